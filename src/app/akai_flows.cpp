@@ -3,6 +3,8 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -76,7 +78,7 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('V', 0): flow::DiskCopy(app, hxc ? 11 : 48); return;
   case Slot('V', 1): flow::DiskCopy(app, hxc ? 48 : 11); return;
   case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('B', 1): flow::DiskCopy(app, 12); return;
+  case Slot('B', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
   if (turn.key == 'C') flow::BankAction(app, 3);
@@ -103,7 +105,7 @@ void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
 void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   const bool hxc = turn.type == -294;
   switch (turn.key) {
-  case '1': flow::DiskCopy(app, 12); return;
+  case '1': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   case '2': flow::DiskCopy(app, hxc ? 11 : 48); return;
   case '3': flow::DiskCopy(app, hxc ? 48 : 11); return;
   default: return;
@@ -113,12 +115,12 @@ void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
 void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, 4); return;
-  case '1': app.RequestFileOverview(12, -2, 1); return;
+  case '1': app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
   case '2': FormatAkaiFloppy(app, 0); return;
   case '3': FormatAkaiFloppy(app, 1); return;
-  case '4': flow::DiskCopy(app, 11); return;
-  case '5': flow::DiskCopy(app, 48); return;
-  case '6': flow::DiskCopy(app, 12); return;
+  case '4': flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
+  case '5': flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
+  case '6': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   case '7': flow::BankAction(app, 2); return;
   case '8': flow::BankAction(app, 3); return;
   default: return;
@@ -137,11 +139,11 @@ void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): case Slot('Y', 0): app.LeaveScreen(); return;
   case Slot('X', 1): FormatAkaiFloppy(app, 0); return;
-  case Slot('Y', 1): flow::DiskCopy(app, 11); return;
-  case Slot('W', 0): app.RequestFileOverview(12, -2, 1); return;
-  case Slot('W', 1): flow::DiskCopy(app, 48); return;
+  case Slot('Y', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
+  case Slot('W', 0): app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
+  case Slot('W', 1): flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
   case Slot('V', 0): flow::BankAction(app, 2); return;
-  case Slot('V', 1): flow::DiskCopy(app, 12); return;
+  case Slot('V', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
   if (turn.key == 'B') flow::BankAction(app, 3);

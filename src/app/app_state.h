@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "prefs/link_settings.h"
 #include "platform/text_file.h"
@@ -32,7 +33,7 @@ inline constexpr int kNoScreenOverride = -99999;
 struct PendingFileOverview {
   int state = kPendingNone;
   int imageType = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int contentsFlag = 0;
   std::string title; // empty for the overview's own title
   int screenOverride = kNoScreenOverride;
@@ -42,7 +43,7 @@ struct PendingFileOverview {
 struct PendingDriveSelection {
   int state = kPendingNone;
   int imageType = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int driveClass = 2; // 2 hard disks, 0 floppy disks
 };
 

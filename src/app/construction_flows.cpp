@@ -5,6 +5,7 @@
 #include "app/construction_flows.h"
 
 #include "app/flow_actions.h"
+#include "catalogue/image_types.h"
 #include "construct/construction_bank_settings.h"
 #include "construct/construction_key_areas.h"
 #include "construct/construction_preset_settings.h"
@@ -22,7 +23,6 @@ namespace {
 
 using flow::Slot;
 
-constexpr int kConstructionFileType = 31;
 constexpr int kEditorAudioPort = 6;
 
 void Start(ApplicationState& app, int samplerType) {
@@ -111,7 +111,7 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
   case '5': app.PushScreen(-176); return;
   case '6': Start(app, 5); return;
   case '7': Start(app, 9); return;
-  case '8': app.RequestFileOverview(kConstructionFileType, -2, 0, std::string(), kNoScreenOverride); return;
+  case '8': app.RequestFileOverview(kImageTypeConstruction, -2, 0, std::string(), kNoScreenOverride); return;
   default: return;
   }
 }

@@ -2,6 +2,7 @@
 // images, and the Emulator III family's hard disks and images.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -33,10 +34,10 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankAction(app, 1); return;
   case Slot('X', 1): flow::BankAction(app, 2); return;
   case Slot('Y', 1): flow::BankAction(app, 3); return;
-  case Slot('W', 1): flow::FormatDisk(app, 2); return;
-  case Slot('V', 1): flow::DiskCopy(app, 42); return;
-  case Slot('B', 1): flow::DiskCopy(app, 46); return;
-  case Slot('C', 1): flow::DiskCopy(app, 2); return;
+  case Slot('W', 1): flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
+  case Slot('V', 1): flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
+  case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
+  case Slot('C', 1): flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('X', 2): flow::OsUpdate(app); return;
   default: return;
   }
@@ -46,7 +47,7 @@ void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, 70); return;
   case '1': flow::BankOverview(app); return;
-  case '2': flow::FormatDisk(app, 2); return;
+  case '2': flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case '3': flow::OsOverview(app); return;
   case '4': flow::BankAction(app, 0); return;
   case '5': app.PushScreen(-290); return;
@@ -60,9 +61,9 @@ void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::DiskCopy(app, 42); return;
-  case '2': flow::DiskCopy(app, 46); return;
-  case '3': flow::DiskCopy(app, 2); return;
+  case '1': flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
+  case '2': flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
+  case '3': flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
   default: return;
   }
 }
@@ -151,7 +152,7 @@ void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
 
 namespace {
 
-void FormatEiiiHardDisk(ApplicationState& app) { flow::FormatDisk(app, 19); }
+void FormatEiiiHardDisk(ApplicationState& app) { flow::FormatDisk(app, kImageTypeEmuIIIHardDisk); }
 
 } // namespace
 

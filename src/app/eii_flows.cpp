@@ -2,6 +2,7 @@
 // hard-disk images: their lists, menus and the small menus reached from them.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -46,10 +47,10 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   // B and C are ToWav and Play on row 0 and whole-image copies on the others.
   if (turn.key == 'B') {
     if (turn.item == 0) flow::BankAction(app, 2);
-    else flow::DiskCopy(app, 32);
+    else flow::DiskCopy(app, kImageTypeEmuIIFloppyImage);
   } else if (turn.key == 'C') {
     if (turn.item == 0) flow::BankAction(app, 3);
-    else flow::DiskCopy(app, 45);
+    else flow::DiskCopy(app, kImageTypeEmuIIHxcImage);
   }
 }
 
@@ -131,10 +132,10 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::OsDetails(app); return;
-  case Slot('X', 1): flow::OsCopy(app, 45, 0); return;
-  case Slot('Y', 0): flow::OsCopy(app, 33, 0); return;
-  case Slot('Y', 1): flow::OsCopy(app, 45, 1); return;
-  case Slot('W', 0): flow::OsCopy(app, 55, 0); return;
+  case Slot('X', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, 0); return;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
+  case Slot('Y', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, 1); return;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
   case Slot('W', 1):
     if (file) flow::AssignToConfiguration(app);
     else flow::EraseOnHardDisk(app);
@@ -142,9 +143,9 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   default: break;
   }
   switch (turn.key) {
-  case 'V': flow::OsCopy(app, 56, 0); return;
-  case 'B': flow::OsCopy(app, 32, 0); return;
-  case 'C': flow::OsCopy(app, 32, 1); return;
+  case 'V': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, 0); return;
+  case 'B': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 0); return;
+  case 'C': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 1); return;
   default: return;
   }
 }
@@ -152,13 +153,13 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
   const bool file = turn.type == -190;
   switch (turn.key) {
-  case '1': flow::OsCopy(app, 33, 0); return;
-  case '2': flow::OsCopy(app, 55, 0); return;
-  case '3': flow::OsCopy(app, 56, 0); return;
-  case '4': flow::OsCopy(app, 32, 0); return;
-  case '5': flow::OsCopy(app, 45, 0); return;
-  case '6': flow::OsCopy(app, 32, 1); return;
-  case '7': flow::OsCopy(app, 45, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, 0); return;
+  case '4': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 0); return;
+  case '5': flow::OsCopy(app, kImageTypeEmuIIHxcImage, 0); return;
+  case '6': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 1); return;
+  case '7': flow::OsCopy(app, kImageTypeEmuIIHxcImage, 1); return;
   case '8':
     if (file) flow::AssignToConfiguration(app);
     else flow::OsDetails(app);
@@ -190,7 +191,7 @@ void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('B', 0): flow::DiskDetails(app); return;
   case Slot('C', 0): flow::BankOverview(app); return;
   case Slot('X', 1): flow::OsOverview(app); return;
-  case Slot('Y', 1): flow::FormatDisk(app, 55); return;
+  case Slot('Y', 1): flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
   case Slot('W', 1): flow::BackupRestore(app, 0); return;
   case Slot('V', 1): flow::BackupRestore(app, 1); return;
   case Slot('B', 1): flow::AssignToConfiguration(app); return;
@@ -202,7 +203,7 @@ void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, 330); return;
   case '1': flow::BankOverview(app); return;
-  case '2': flow::FormatDisk(app, 55); return;
+  case '2': flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
   case '3': flow::OsOverview(app); return;
   case '4': flow::BackupRestore(app, 0); return;
   case '5': flow::BackupRestore(app, 1); return;
@@ -288,7 +289,7 @@ void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(56); return;
+  case '1': app.RequestFileOverview(kImageTypeEmuIIHardDiskImage); return;
   case '2': flow::CreateBlankImage(app, 56); return;
   default: return;
   }

@@ -3,6 +3,7 @@
 // computer, with their menus.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -11,20 +12,14 @@ using flow::Slot;
 namespace {
 
 // Image types the operating systems go to.
-constexpr int kEiiiOsFile = 51;
-constexpr int kEiiiHardDisk = 19;
-constexpr int kEiiiHardDiskImage = 20;
-constexpr int kEiiiOsFloppy = 52;
-constexpr int kEiiiOsFloppyImage = 53;
-constexpr int kEiiiOsHxcImage = 54;
 
 // The copies of the operating system into existing targets: row 0 X, Y, W
 // of every operating-system list.
 bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
-  case Slot('X', 0): flow::OsCopy(app, kEiiiOsFile, 0); return true;
-  case Slot('Y', 0): flow::OsCopy(app, kEiiiHardDisk, 0); return true;
-  case Slot('W', 0): flow::OsCopy(app, kEiiiHardDiskImage, 0); return true;
+  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmuIIIOs, 0); return true;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDisk, 0); return true;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, 0); return true;
   default: return false;
   }
 }
@@ -32,9 +27,9 @@ bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
 // The same copies as options 4 to 6 of their menus.
 bool CopyEiiiOsByOption(ApplicationState& app, char option) {
   switch (option) {
-  case '4': flow::OsCopy(app, kEiiiOsFile, 0); return true;
-  case '5': flow::OsCopy(app, kEiiiHardDisk, 0); return true;
-  case '6': flow::OsCopy(app, kEiiiHardDiskImage, 0); return true;
+  case '4': flow::OsCopy(app, kImageTypeEmuIIIOs, 0); return true;
+  case '5': flow::OsCopy(app, kImageTypeEmuIIIHardDisk, 0); return true;
+  case '6': flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, 0); return true;
   default: return false;
   }
 }
@@ -46,10 +41,10 @@ bool CopyEiiiOsByOption(ApplicationState& app, char option) {
 void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
   const int samplerType = turn.type == -319 ? 3 : 4;
   switch (turn.key) {
-  case '1': app.RequestFileOverview(kEiiiOsFile, samplerType); return;
-  case '2': app.RequestFileOverview(kEiiiOsFloppyImage, samplerType); return;
-  case '3': app.RequestFileOverview(kEiiiOsHxcImage, samplerType); return;
-  case '4': app.RequestDriveSelection(kEiiiOsFloppy, 0); return;
+  case '1': app.RequestFileOverview(kImageTypeEmuIIIOs, samplerType); return;
+  case '2': app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, samplerType); return;
+  case '3': app.RequestFileOverview(kImageTypeEmuIIIOsHxcImage, samplerType); return;
+  case '4': app.RequestDriveSelection(kImageTypeEmuIIIOsFloppyDisk, 0); return;
   default: return;
   }
 }
@@ -61,9 +56,9 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
   }
   if (CopyEiiiOsByKey(app, turn)) return;
   switch (flow::SlotOf(turn)) {
-  case Slot('V', 0): flow::OsCopy(app, kEiiiOsFloppy, 0); return;
-  case Slot('B', 0): flow::OsCopy(app, kEiiiOsFloppyImage, 1); return;
-  case Slot('C', 0): flow::OsCopy(app, kEiiiOsHxcImage, 1); return;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, 0); return;
+  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
+  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
   case Slot('X', 1):
     // Only the operating system of a disk or image can be erased.
     if (turn.type == 314 || turn.type == 315) flow::EraseOnHardDisk(app);
@@ -75,9 +70,9 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
   if (CopyEiiiOsByOption(app, turn.key)) return;
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kEiiiOsFloppy, 0); return;
-  case '2': flow::OsCopy(app, kEiiiOsFloppyImage, 1); return;
-  case '3': flow::OsCopy(app, kEiiiOsHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, 0); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
   case '7':
     if (turn.type == -314 || turn.type == -315) flow::EraseOnHardDisk(app);
     return;
@@ -100,10 +95,10 @@ void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn)
     app.LeaveScreen();
     return;
   case Slot('W', 0): flow::OsOverview(app); return;
-  case Slot('V', 0): flow::FormatDisk(app, kEiiiOsFloppy); return;
-  case Slot('B', 0): flow::DiskCopy(app, kEiiiOsFloppyImage); return;
-  case Slot('C', 0): flow::DiskCopy(app, kEiiiOsHxcImage); return;
-  case Slot('X', 1): flow::DiskCopy(app, kEiiiOsFloppy); return;
+  case Slot('V', 0): flow::FormatDisk(app, kImageTypeEmuIIIOsFloppyDisk); return;
+  case Slot('B', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;
+  case Slot('C', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsHxcImage); return;
+  case Slot('X', 1): flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
   default: return;
   }
 }
@@ -112,10 +107,10 @@ void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn)
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, 316); return;
   case '1': flow::OsOverview(app); return;
-  case '2': flow::FormatDisk(app, kEiiiOsFloppy); return;
-  case '3': flow::DiskCopy(app, kEiiiOsFloppyImage); return;
-  case '4': flow::DiskCopy(app, kEiiiOsHxcImage); return;
-  case '5': flow::DiskCopy(app, kEiiiOsFloppy); return;
+  case '2': flow::FormatDisk(app, kImageTypeEmuIIIOsFloppyDisk); return;
+  case '3': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;
+  case '4': flow::DiskCopy(app, kImageTypeEmuIIIOsHxcImage); return;
+  case '5': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
   default: return;
   }
 }
@@ -128,9 +123,9 @@ void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn) {
   if (CopyEiiiOsByKey(app, turn)) return;
   // The images themselves are copied as a whole.
   switch (flow::SlotOf(turn)) {
-  case Slot('V', 0): flow::DiskCopy(app, kEiiiOsFloppy); return;
-  case Slot('B', 0): flow::DiskCopy(app, kEiiiOsFloppyImage); return;
-  case Slot('C', 0): flow::DiskCopy(app, kEiiiOsHxcImage); return;
+  case Slot('V', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
+  case Slot('B', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;
+  case Slot('C', 0): flow::DiskCopy(app, kImageTypeEmuIIIOsHxcImage); return;
   default: return;
   }
 }
@@ -140,9 +135,9 @@ void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn) {
   // Floppy-image menus offer the HxC layout first, HxC-image menus the floppy one.
   const bool floppy = turn.type == -317 || turn.type == -321;
   switch (turn.key) {
-  case '1': flow::DiskCopy(app, floppy ? kEiiiOsHxcImage : kEiiiOsFloppyImage); return;
-  case '2': flow::DiskCopy(app, floppy ? kEiiiOsFloppyImage : kEiiiOsHxcImage); return;
-  case '3': flow::DiskCopy(app, kEiiiOsFloppy); return;
+  case '1': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage); return;
+  case '2': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsFloppyImage : kImageTypeEmuIIIOsHxcImage); return;
+  case '3': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyDisk); return;
   default: return;
   }
 }

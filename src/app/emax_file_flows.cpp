@@ -2,6 +2,7 @@
 // floppy and HxC image files.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -96,9 +97,9 @@ void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::Upload(app, 0); return;
   case Slot('V', 1): flow::Upload(app, 3); return;
-  case Slot('B', 1): flow::DiskCopy(app, 42); return;
-  case Slot('C', 1): flow::DiskCopy(app, 46); return;
-  case Slot('X', 2): flow::DiskCopy(app, 2); return;
+  case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
+  case Slot('C', 1): flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
+  case Slot('X', 2): flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('Y', 2): flow::OsUpdate(app); return;
   case Slot('W', 2): flow::ReportMenu(app); return;
   default: return;
@@ -119,9 +120,9 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankAction(app, 3); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
-  case Slot('W', 1): flow::DiskCopy(app, 43); return;
-  case Slot('V', 1): flow::DiskCopy(app, 47); return;
-  case Slot('B', 1): flow::DiskCopy(app, 2); return;
+  case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmaxIIFloppyImage); return;
+  case Slot('V', 1): flow::DiskCopy(app, kImageTypeEmaxIIHxcImage); return;
+  case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('C', 1): flow::OsUpdate(app); return;
   case Slot('X', 2): flow::ReportMenu(app); return;
   default: return;
@@ -171,7 +172,7 @@ void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   default: return;
   }
   switch (turn.key) {
-  case '1': flow::DiskCopy(app, 2); return;
+  case '1': flow::DiskCopy(app, kImageTypeEmaxFloppyDisk); return;
   case '2': flow::DiskCopy(app, other); return;
   case '3': flow::DiskCopy(app, same); return;
   default: return;

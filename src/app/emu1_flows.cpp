@@ -5,6 +5,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -43,11 +44,11 @@ void ThroughRelay(ApplicationState& app, char relayKey) {
 
 void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(27); return;
-  case '2': app.RequestFileOverview(28); return;
-  case '3': app.RequestFileOverview(29); return;
-  case '4': app.RequestFileOverview(44); return;
-  case '5': app.RequestFileOverview(30); return;
+  case '1': app.RequestFileOverview(kImageTypeEmuIBank); return;
+  case '2': app.RequestFileOverview(kImageTypeEmuIHalfBank); return;
+  case '3': app.RequestFileOverview(kImageTypeEmuIFloppyImage); return;
+  case '4': app.RequestFileOverview(kImageTypeEmuIHxcImage); return;
+  case '5': app.RequestFileOverview(kImageTypeEmuIOs); return;
   default: return;
   }
 }
@@ -83,8 +84,8 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.type == 167) return;
   switch (flow::SlotOf(turn)) {
   case Slot('Y', 1): EmuIList(app, 'O'); return;
-  case Slot('W', 1): flow::DiskCopy(app, 29); return;
-  case Slot('V', 1): flow::DiskCopy(app, 44); return;
+  case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmuIFloppyImage); return;
+  case Slot('V', 1): flow::DiskCopy(app, kImageTypeEmuIHxcImage); return;
   case Slot('B', 1): flow::OsUpdate(app); return;
   case Slot('C', 1): BootRom(app); return;
   default: return;
@@ -146,22 +147,22 @@ void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): EmuIDetails(app, Flows().ShowEmuIOsDetails); return;
   case Slot('X', 1): BootRom(app); return;
-  case Slot('Y', 0): flow::OsCopy(app, 30, 0); return;
-  case Slot('W', 0): flow::OsCopy(app, 29, 0); return;
-  case Slot('V', 0): flow::OsCopy(app, 29, 1); return;
-  case Slot('B', 0): flow::OsCopy(app, 44, 0); return;
-  case Slot('C', 0): flow::OsCopy(app, 44, 1); return;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
+  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, 0); return;
+  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
   default: return;
   }
 }
 
 void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, 30, 0); return;
-  case '2': flow::OsCopy(app, 29, 0); return;
-  case '3': flow::OsCopy(app, 44, 0); return;
-  case '4': flow::OsCopy(app, 29, 1); return;
-  case '5': flow::OsCopy(app, 44, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIHxcImage, 0); return;
+  case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
+  case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
   case '6': BootRom(app); return;
   case '7': EmuIDetails(app, Flows().ShowEmuIOsDetails); return;
   default: return;

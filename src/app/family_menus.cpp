@@ -1,6 +1,7 @@
 #include "app/family_menus.h"
 
 #include "app/flow_actions.h"
+#include "catalogue/sampler_types.h"
 #include "screen/screen_descriptors.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -21,10 +22,10 @@ void HandleEmuSamplerMenu(ApplicationState& app, const EventObject& turn) {
 void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1':
-    app.RequestFileOverview(7);
+    app.RequestFileOverview(kImageTypeWav);
     return;
   case '2': {
-    app.RequestFileOverview(7, -2, 0, std::string(), 185);
+    app.RequestFileOverview(kImageTypeWav, kSamplerNone, 0, std::string(), 185);
     std::string wavName;
     const ResultRecord r = DescribeEventType(app.ctx, app.current, turn.type, {.form = 1, .samplerCaseMode = 1},
                                              {.samplerName = &wavName});
@@ -46,13 +47,13 @@ void HandleWavFormatMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(1); return;
-  case '2': app.RequestFileOverview(0); return;
-  case '3': app.RequestFileOverview(10, 0); return;
+  case '1': app.RequestFileOverview(kImageTypeEmaxIBank); return;
+  case '2': app.RequestFileOverview(kImageTypeEmaxIEmx); return;
+  case '3': app.RequestFileOverview(kImageTypeEmaxOs, kSamplerEmaxI); return;
   case '4': app.PushScreen(-29); return;
-  case '5': app.RequestDriveSelection(5, 2); return;
-  case '6': app.RequestFileOverview(42); return;
-  case '7': app.RequestFileOverview(46); return;
+  case '5': app.RequestDriveSelection(kImageTypeEmaxIHardDisk, 2); return;
+  case '6': app.RequestFileOverview(kImageTypeEmaxIFloppyImage); return;
+  case '7': app.RequestFileOverview(kImageTypeEmaxIHxcImage); return;
   case '8': app.PushScreen(-287); return;
   case '9': app.PushScreen(-153); return;
   default: return;
@@ -61,22 +62,22 @@ void HandleEmaxIMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIAdditionalMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(24); return;
-  case '2': app.RequestDriveSelection(2, 0); return;
+  case '1': app.RequestFileOverview(kImageTypeEmaxISounddesigner); return;
+  case '2': app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); return;
   default: return;
   }
 }
 
 void HandleEmaxIIMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(38); return;
-  case '2': app.RequestFileOverview(37); return;
-  case '3': app.RequestFileOverview(10, 1); return;
+  case '1': app.RequestFileOverview(kImageTypeEmaxIIBank); return;
+  case '2': app.RequestFileOverview(kImageTypeEmaxIIEmx); return;
+  case '3': app.RequestFileOverview(kImageTypeEmaxOs, kSamplerEmaxII); return;
   case '4': app.PushScreen(-238); return;
-  case '5': app.RequestDriveSelection(3, 2); return;
-  case '6': app.RequestFileOverview(43); return;
-  case '7': app.RequestFileOverview(47); return;
-  case '8': app.RequestDriveSelection(2, 0); return;
+  case '5': app.RequestDriveSelection(kImageTypeEmaxIIHardDisk, 2); return;
+  case '6': app.RequestFileOverview(kImageTypeEmaxIIFloppyImage); return;
+  case '7': app.RequestFileOverview(kImageTypeEmaxIIHxcImage); return;
+  case '8': app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0); return;
   case '9': app.PushScreen(-240); return;
   default: return;
   }
@@ -85,25 +86,25 @@ void HandleEmaxIIMenu(ApplicationState& app, const EventObject& turn) {
 void HandleAkaiMenu(ApplicationState& app, const EventObject& turn) {
   // The Akai overviews read the catalogue of what they list.
   switch (turn.key) {
-  case '1': app.RequestFileOverview(18, -2, 1); return;
-  case '2': app.RequestFileOverview(13, -2, 1); return;
-  case '3': app.RequestFileOverview(14, -2, 1); return;
-  case '4': app.RequestFileOverview(17, -2, 1); return;
-  case '5': app.RequestFileOverview(16, -2, 1); return;
+  case '1': app.RequestFileOverview(kImageTypeAkaiAnyFile, kSamplerNone, 1); return;
+  case '2': app.RequestFileOverview(kImageTypeAkaiProgram, kSamplerNone, 1); return;
+  case '3': app.RequestFileOverview(kImageTypeAkaiSample, kSamplerNone, 1); return;
+  case '4': app.RequestFileOverview(kImageTypeAkaiDrums, kSamplerNone, 1); return;
+  case '5': app.RequestFileOverview(kImageTypeAkaiOs, kSamplerNone, 1); return;
   case '6': app.PushScreen(-278); return;
   case '7': app.PushScreen(-292); return;
-  case '8': app.RequestDriveSelection(12, 0); return;
+  case '8': app.RequestDriveSelection(kImageTypeAkaiFloppyDisk, 0); return;
   default: return;
   }
 }
 
 void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(21); return;
-  case '2': app.RequestFileOverview(39); return;
-  case '3': app.RequestFileOverview(58); return;
+  case '1': app.RequestFileOverview(kImageTypeEmuIIIBank); return;
+  case '2': app.RequestFileOverview(kImageTypeEmuIIIXBank); return;
+  case '3': app.RequestFileOverview(kImageTypeEsiBank); return;
   case '4': app.PushScreen(-28); return;
-  case '5': app.RequestDriveSelection(19, 2); return;
+  case '5': app.RequestDriveSelection(kImageTypeEmuIIIHardDisk, 2); return;
   case '6': app.PushScreen(-319); return;
   case '7': app.PushScreen(-320); return;
   default: return;
@@ -112,7 +113,7 @@ void HandleEmulatorIIIMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(20); return;
+  case '1': app.RequestFileOverview(kImageTypeEmuIIIHardDiskImage); return;
   case '2': flow::CreateBlankImage(app, kImageTypeEmuIIIHardDiskImage); return;
   default: return;
   }

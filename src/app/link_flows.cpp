@@ -6,6 +6,7 @@
 #include "app/screen_flow.h"
 #include "base/format.h"
 #include "browse/flow_calls.h"
+#include "catalogue/image_types.h"
 #include "link/preset_retrieval.h"
 #include "records/sampler_link.h"
 #include "screen/list_screen.h"
@@ -140,12 +141,12 @@ void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
 // and 8, which reach the sampler over RS422.
 void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.RequestFileOverview(22); return;
-  case '2': app.RequestFileOverview(32); return;
-  case '3': app.RequestFileOverview(45); return;
+  case '1': app.RequestFileOverview(kImageTypeEmuIIBank); return;
+  case '2': app.RequestFileOverview(kImageTypeEmuIIFloppyImage); return;
+  case '3': app.RequestFileOverview(kImageTypeEmuIIHxcImage); return;
   case '4': app.PushScreen(-339); return;
-  case '5': app.RequestDriveSelection(55, 2); return;
-  case '6': app.RequestFileOverview(33); return;
+  case '5': app.RequestDriveSelection(kImageTypeEmuIIHardDisk, 2); return;
+  case '6': app.RequestFileOverview(kImageTypeEmuIIOs); return;
   case '7': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1, 22, 0); return;
   case '8':
     Retrieve(app, 1, 2, 0, 0, 1);

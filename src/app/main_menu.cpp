@@ -1,5 +1,7 @@
 #include "app/main_menu.h"
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "media/partition.h"
 #include "screen/prompts.h"
 #include "screen/screen_lines.h"
@@ -32,7 +34,7 @@ void HandleMainMenu(ApplicationState& app, const EventObject& turn) {
   case '1': app.PushScreen(-239); return;
   case '2': app.PushScreen(-15); return;
   case '3': app.PushScreen(-179); return;
-  case '4': app.RequestFileOverview(23, -2, 1); return;
+  case '4': app.RequestFileOverview(kImageTypeSoundFontBank, kSamplerNone, 1); return;
   case '5': app.PushScreen(-180); return;
   case '6': app.PushScreen(-155); return;
   case 'Z': AskToLeave(app); return;

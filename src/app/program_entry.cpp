@@ -6,6 +6,7 @@
 #include "bank/sample_codec_tables.h"
 #include "browse/folder_checks.h"
 #include "browse/working_folder_check.h"
+#include "catalogue/image_types.h"
 #include "prefs/default_folders.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"
@@ -193,7 +194,7 @@ StartOutcome StartApplication(ApplicationState& app) {
     app.folderText.clear();
     return StartOutcome::kStopped;
   }
-  SetTypeFolder(ctx, 1000, 0, app.folderText.c_str());
+  SetTypeFolder(ctx, kImageTypeSoftware, 0, app.folderText.c_str());
   std::string programFolder;
   FolderLengthAllowance = GetProgramFolder(ctx, programFolder);
 

@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/preference_menus.h"
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
@@ -43,7 +44,7 @@ void ApplicationState::RequestDriveSelection(int imageType, int driveClass) {
   driveSelection.state = kPendingRequested;
   driveSelection.imageType = imageType;
   driveSelection.driveClass = driveClass;
-  driveSelection.samplerType = -2;
+  driveSelection.samplerType = kSamplerNone;
 }
 
 void ApplicationState::ClearKey() {

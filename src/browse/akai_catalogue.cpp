@@ -9,6 +9,7 @@
 #include "browse/detail_frame.h"
 #include "catalogue/akai_chars.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -31,14 +32,13 @@ namespace qorv {
 
 namespace {
 
-constexpr int kAkaiSamplerType = 7;
 constexpr std::int32_t kAkaiImageAndFileScreens[] = {2, 9, 10, 11, 22, 23, 284};
 constexpr std::int32_t kAkaiVolumeScreens[] = {2, 8, 284};
 constexpr std::uint32_t kAkaiSampleHeaderBytes = 150;
 constexpr int kAkaiMaxDirectoryEntries = 64;
 
 ResultRecord AkaiFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kAkaiSamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+  return GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                             kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
 }
 

@@ -73,7 +73,7 @@ ResultRecord BuildBankOverviewList(CallContext& ctx, EventObject* screen, Locati
                                    int samplerTypeFilter, std::span<const std::uint8_t> floppyData) {
   ResultRecord r = InitResultRecord();
   std::string prefix;
-  if (samplerTypeFilter != -2) {
+  if (samplerTypeFilter != kSamplerNone) {
     std::string name;
     int ok = 0;
     GetSamplerTypeNameUpper(ctx, samplerTypeFilter, 0, &name, &ok);

@@ -33,8 +33,9 @@
 namespace qorv {
 namespace {
 
-
-bool IsEmulatorIIIFamily(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool IsEmulatorIIIFamily(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 // 1 a floppy drive, 2 a hard disk, 0 no drive (files and images): by the
 // image type's object kind, and by the device record for types without one.
@@ -167,7 +168,7 @@ private:
     check.driveLetter = plat::RawDriveLetter(location_.device.path);
     check.addressScheme = location_.addressScheme;
     check.imageType = imageType_;
-    check.samplerType = -2;
+    check.samplerType = kSamplerNone;
     check.name = IsGivenText(driveText_) ? driveText_ : "-";
     check.driveChange = driveFlag_;
     // The banks are read from the disk: it must be in the drive, and a
@@ -284,7 +285,7 @@ private:
   bool showFailure_ = false;
   LocationRecord location_;
   int imageType_ = 0;
-  int locationSamplerType_ = -2;
+  int locationSamplerType_ = kSamplerNone;
   int screenType_ = 0;
   bool firstLineSelected_ = false;
   int driveClass_ = 0;

@@ -90,19 +90,19 @@ ResultRecord DescribeChooser(CallContext& ctx, const OverviewBuilderArgs& a, Cho
                                       kAllCapitals, kKeepPunctuation, 0, nullptr, &t.typeName, nullptr);
   if (!r.ok()) return r;
   int kind = 0;
-  r = GetImageTypeObjectKind(ctx, kConstructionImageTypeCode, kind);
+  r = GetImageTypeObjectKind(ctx, kImageTypeConstruction, kind);
   if (!r.ok()) return r;
   t.objectWord = kind == 3 || kind == 4 ? "disks" : "files";
   t.objectText = a.mode == 1 ? "target " : "";
   if (IsGivenText(a.qualifier)) t.objectText = a.qualifier;
   if (IsGivenText(a.purposePrefix)) t.titlePrefix = a.purposePrefix;
   ExtensionEnableFlags enabled{};
-  GetExtensionEnableFlags(ctx, kConstructionImageTypeCode, nullptr, &enabled);
-  const int count = GetFileExtensionCount(ctx, kConstructionImageTypeCode);
+  GetExtensionEnableFlags(ctx, kImageTypeConstruction, nullptr, &enabled);
+  const int count = GetFileExtensionCount(ctx, kImageTypeConstruction);
   for (int i = 0; i < count && i < static_cast<int>(enabled.size()) && t.extensions.size() < 7; ++i) {
     if (enabled[static_cast<std::size_t>(i)] != 1) continue;
     std::string extension;
-    if (GetFileExtensions(ctx, kConstructionImageTypeCode, -2, i, extension).ok() &&
+    if (GetFileExtensions(ctx, kImageTypeConstruction, -2, i, extension).ok() &&
         !extension.empty())
       t.extensions.push_back("." + extension);
   }
@@ -147,7 +147,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
     r = MakeResult(2338, 'F',
                    Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
                           "QORV can not continue",
-                          kConstructionImageTypeCode, screen->lineCount, first, static_cast<int>(names.size())));
+                          kImageTypeConstruction, screen->lineCount, first, static_cast<int>(names.size())));
   if (r.ok()) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = names[i].displayName;
     const int key = std::clamp(a.sortKey + 1, 0, 2);
@@ -156,7 +156,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
     SortFlags flags{1, 0, 0, 0, 0, 1, 0, 1, 0};
     ScreenParallelLists lists{nullptr, nullptr, nullptr, nullptr, &nameList, nullptr, &recordList, nullptr};
     r = SortScreenLists(ctx, key, a.direction == 1 ? 1 : 0, static_cast<int>(lines.size()),
-                        kConstructionImageTypeCode, &flags, &locations, &lines, first, lists);
+                        kImageTypeConstruction, &flags, &locations, &lines, first, lists);
   }
   if (r.ok()) {
     std::copy(locations.begin(), locations.end(), all.begin() + cut);
@@ -198,13 +198,13 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
       screen->source.locations ? *screen->source.locations : screen->source.locations.Set(LocationList{});
   int count = 0;
   if (r.ok()) {
-    std::string folder = a.folder.empty() ? GetTypeFolder(ctx, kConstructionImageTypeCode) : a.folder;
+    std::string folder = a.folder.empty() ? GetTypeFolder(ctx, kImageTypeConstruction) : a.folder;
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     if (IsExistingFolder(ctx, folder) != 1)
       r = MakeResult(1654, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
     if (r.ok()) {
       const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-      r = ListFilesOfType(ctx, 0, 0, 0, device, kConstructionImageTypeCode, folder, kSamplerConstruction, locations,
+      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeConstruction, folder, kSamplerConstruction, locations,
                           &count, listShare, a.progressShown, a.progressLevel, a.progressStart);
       if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
       if (r.ok() && (count == 0 || locations.empty()))
@@ -238,7 +238,7 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
     ParallelVector<std::unique_ptr<ConstructionRecord>> recordList(records);
     SortFlags flags{0, 0, 0, 0, 0, 1, 0, 1, 0};
     ScreenParallelLists lists{nullptr, nullptr, nullptr, nullptr, &nameList, nullptr, &recordList, nullptr};
-    r = SortScreenLists(ctx, key, direction, count, kConstructionImageTypeCode, &flags, &locations, nullptr, 0,
+    r = SortScreenLists(ctx, key, direction, count, kImageTypeConstruction, &flags, &locations, nullptr, 0,
                         lists);
   }
   if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, total);

@@ -15,6 +15,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
 #include "diskops/image_details.h"
@@ -152,7 +153,7 @@ private:
     check.addressScheme = item_.addressScheme;
     check.imageType = item_.imageType;
     check.nameByImageType = 0;
-    check.samplerType = -2;
+    check.samplerType = kSamplerNone;
     check.diskCheck = 1;
     check.diskRequired = 1;
     check.inUseCheck = 1;
@@ -357,7 +358,7 @@ private:
     const int entryStatus = d.location.status;
     std::string samplerName = "NOT IDENTIFIED";
     if (entryStatus != 29) {
-      int samplerType = -2;
+      int samplerType = kSamplerNone;
       std::string name;
       const ResultRecord r = GetImageTypeSamplerType(ctx_, d.location.imageType, kLongName, kAllCapitals,
                                                      kKeepPunctuation, kFirstFamilyVariant, samplerType, &name);

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
 #include "filesys/drive_probe.h"
@@ -270,7 +271,7 @@ private:
     s_.driveAccepted = 0;
     s_.diskConfirmed = 0;
     s_.changeRequested = 0;
-    s_.detectedImageType = -2;
+    s_.detectedImageType = kImageTypeNone;
     InitDriveInfo(ctx_, 0, &s_.driveInfo);
   }
 
@@ -382,11 +383,11 @@ private:
 
   bool NameTheTexts() {
     words_.samplerName = "the sampler";
-    if (s_.samplerType != -2 && (s_.nameByImageType == 0 || relatedCount_ == 0)) {
+    if (s_.samplerType != kSamplerNone && (s_.nameByImageType == 0 || relatedCount_ == 0)) {
       int ok = 0;
       GetSamplerTypeNameUpper(ctx_, s_.samplerType, 0, &words_.samplerName, &ok);
     } else {
-      int samplerType = -2;
+      int samplerType = kSamplerNone;
       std::string name;
       const ResultRecord named = GetImageTypeSamplerType(ctx_, imageType_, kLongName, kAllCapitals, kKeepPunctuation,
                                                          kFirstFamilyVariant, samplerType, &name);

@@ -12,6 +12,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
 #include "records/location.h"
 #include "records/partition_records.h"
@@ -32,9 +34,9 @@ struct DriveState {
   char driveLetter = 0;
   AddressScheme addressScheme;
   int companionImageType = -1;
-  int imageType = -2;          // -1 stands for 7
+  int imageType = kImageTypeNone;          // -1 stands for 7
   int nameByImageType = 0;
-  int samplerType = -2;        // -2: the image type's
+  int samplerType = kSamplerNone;        // -2: the image type's
   int diskCheck = 0;           // 0 not, 1 checked, 2 only on a fixed drive
   int diskRequired = 0;        // 1 an unsuitable disk asks for another, 0 a notice
   int driveFirst = 0;          // 1 the first attempt checks the drive, then asks for the disk
@@ -62,7 +64,7 @@ struct DriveState {
   int driveAccepted = 0;
   int driveCheckState = 0;     // 1 passed, 2 floppy driver missing
   int diskState = 0;           // 1 passed, 0 later, 2 refused on a fixed drive, -2 not checked
-  int detectedImageType = -2;
+  int detectedImageType = kImageTypeNone;
   int diskConfirmed = 0;
   int driveChanged = 0;
   int changeRequested = 0;

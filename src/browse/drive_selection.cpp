@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "records/partition_records.h"
@@ -254,8 +255,8 @@ private:
     r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithFamily,
                            kFirstFamilyVariant, label);
     if (!r_.ok()) return Fail(r_);
-    if (sel.samplerType == -2) {
-      int samplerType = -2;
+    if (sel.samplerType == kSamplerNone) {
+      int samplerType = kSamplerNone;
       r_ = GetImageTypeSamplerType(ctx_, imageType_, samplerType);
       if (!r_.ok()) return Fail(r_);
     }

@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "browse/drive_check.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
 #include "records/partition_records.h"
 
@@ -29,7 +30,7 @@ struct DriveSelection {
   int profileUse = -1;             // 1 use a profile, 0 not, -1 the remembered value
   int companionImageType = -1;     // image type 50 only; -1 means 3
   int imageType = 0;               // -1 stands for 7
-  int samplerType = -2;            // named in texts; -2 none
+  int samplerType = kSamplerNone;            // named in texts; -2 none
   int diskRequired = 0;            // 1: the disk in the chosen drive must be present
   int nameByImageType = 0;
   int rememberDrive = 1;           // a changed drive becomes the image type's default device

@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/eii_fs_reading.h"
 #include "filesys/eii_os_area.h"
@@ -47,7 +48,7 @@ ResultRecord PrepareEiiOsPageTexts(CallContext& ctx, const LocationRecord& locat
   ResultRecord r = GetImageTypeLabel(ctx, location.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                                      1, 0, t->label);
   if (!r.ok()) return r;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, location.imageType, kLongName, kAsWritten, kKeepPunctuation, 0, samplerType,
                               &t->samplerName);
   if (!r.ok()) return r;

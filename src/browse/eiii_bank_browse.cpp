@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "browse/eiii_object_lists.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "records/bank_record.h"
 #include "screen/item_selection.h"
@@ -84,11 +85,11 @@ EventObject* ShowBankObjectList(CallContext& ctx, EventObject* current, int* dep
     if (status != nullptr) *status = 2;
     return current;
   }
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   ResultRecord r = FoundSamplerType(ctx, found, &samplerType);
   EventObject* list = nullptr;
   if (r.ok()) {
-    const int family = samplerType == 4 ? 1 : samplerType == 10 ? 2 : 0;
+    const int family = samplerType == kSamplerEmulatorIIIX ? 1 : samplerType == kSamplerEsi ? 2 : 0;
     const std::int32_t type = kind.listTypes[static_cast<std::size_t>(family)];
     int listFlag = 0;
     r = DescribeEventType(ctx, current, type, {.form = 1, .samplerCaseMode = 1},

@@ -10,6 +10,7 @@
 #include "browse/detail_frame.h"
 #include "browse/emu1_lists.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -27,9 +28,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmuISoundFileType = 28;
-constexpr int kEmuIFloppyType = 29;
-constexpr int kEmuIHxcType = 44;
 constexpr int kEmuILabelWidth = 27;
 constexpr std::array<std::int32_t, 4> kEmuIBankPageScreens{kEmuIBankFileScreen, kEmuISoundFileScreen,
                                                            kEmuIFloppyScreen, kEmuIHxcScreen};
@@ -153,7 +151,7 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
     return RefuseEmuIPage(ctx, current, depth, r, status);
   const LocationRecord& location = bank->locations.front();
   const int imageType = location.imageType;
-  const bool image = imageType == kEmuIFloppyType || imageType == kEmuIHxcType;
+  const bool image = imageType == kImageTypeEmuIFloppyImage || imageType == kImageTypeEmuIHxcImage;
   // Read before the page is pushed: a failure leaves nothing half-built.
   OsInfo os;
   if (image) {
@@ -172,12 +170,12 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
     l.Add(w, "Size of bank:", 15, Format("%d Bytes", bank->bankSize));
     l.Add(w, "Size of samples:", 20, Format("%d Bytes", bank->totalSampleBytes), 25,
           Format(" (= %d Sample points)", bank->totalSampleBytes));
-    if (imageType != kEmuISoundFileType)
+    if (imageType != kImageTypeEmuIHalfBank)
       l.Add(w, "Size of sequences:", 20, Format("%d Bytes", bank->sequenceDataSize), 25,
             Format(" (= %d Events)", (bank->sequenceDataSize - 2 * bank->sequenceCount) / 2));
     l.Blank();
     l.Add(w, "Number of Samples/Voices:", 15, Format("%d", bank->sampleCount));
-    if (imageType != kEmuISoundFileType) {
+    if (imageType != kImageTypeEmuIHalfBank) {
       l.Add(w, " - in LOWER Sound:", 15, Format("%d", bank->voiceCount));
       l.Add(w, " - in UPPER Sound:", 15, Format("%d", bank->sampleCount - bank->voiceCount));
       l.Blank();
@@ -264,7 +262,7 @@ EventObject* ShowEmuISoundDetails(CallContext& ctx, EventObject* current, int* d
                                                 : "It's not possible to show details of invalid %s lower/upper sounds",
                                             names.family.c_str())),
                           status);
-  const bool soundFile = BankImageType(*pick.bank) == kEmuISoundFileType;
+  const bool soundFile = BankImageType(*pick.bank) == kImageTypeEmuIHalfBank;
   const bool shifted = sound.number == 1 && !soundFile;
   int low = 100, high = -1;
   for (const BankVoiceGroup& g : sound.voiceGroups) {
@@ -333,7 +331,7 @@ EventObject* ShowEmuIKeyAreaDetails(CallContext& ctx, EventObject* current, int*
         ctx, current, depth,
         MakeResult(1171, 'E', Format("It's not possible to show details of invalid %s key areas", names.family.c_str())),
         status);
-  const bool soundFile = BankImageType(*pick.bank) == kEmuISoundFileType;
+  const bool soundFile = BankImageType(*pick.bank) == kImageTypeEmuIHalfBank;
   int low = area->values[kEmuIAreaLowKey], high = area->values[kEmuIAreaHighKey];
   int original = area->values[kEmuIAreaOriginalKey];
   if (sound.number == 1 && !soundFile) {

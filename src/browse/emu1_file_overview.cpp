@@ -5,6 +5,8 @@
 #include "base/progress_sink.h"
 #include "browse/emu1_lists.h"
 #include "browse/file_overview.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "samplers/emu1/emu1_parser.h"
@@ -14,12 +16,11 @@ namespace qorv {
 
 ResultRecord BuildEmuISoundFileOverviewList(CallContext& ctx, EventObject* screen, int* depth,
                                             const OverviewBuilderArgs& a) {
-  constexpr int kSoundFileType = 28;
   const std::string qualifier = a.qualifier;
   FileOverviewRequest f;
   f.mode = a.mode;
-  f.imageType = kSoundFileType;
-  f.samplerType = -2;
+  f.imageType = kImageTypeEmuIHalfBank;
+  f.samplerType = kSamplerNone;
   f.readDetails = 1;
   f.itemPrefix = qualifier.empty() ? nullptr : qualifier.c_str();
   f.titlePrefix = a.purposePrefix.empty() ? nullptr : a.purposePrefix.c_str();
@@ -61,7 +62,7 @@ ResultRecord BuildEmuISoundFileOverviewList(CallContext& ctx, EventObject* scree
       BankRecord full = NewBankRecord(ctx);
       r = ParseEmuIImage(ctx, *l, 0, {}, &full);
       if (r.ok() && !full.presets.empty())
-        BuildEmuISoundLine(ctx, full.presets.front(), kSoundFileType, scanned.number, &scanned.text, &line);
+        BuildEmuISoundLine(ctx, full.presets.front(), kImageTypeEmuIHalfBank, scanned.number, &scanned.text, &line);
       // The file's date, time and size stay beside the sound's own columns.
       for (std::size_t c = 3; c < 6 && c < line.columns.size(); ++c) line.columns[c] = scanned.columns[c];
     }

@@ -36,7 +36,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kSoundFileImageType = 28;
 constexpr std::array<std::int32_t, 4> kEmuIFileScreens{kEmuIBankFileScreen, kEmuISoundFileScreen,
                                                        kEmuIFloppyScreen, kEmuIHxcScreen};
 constexpr std::array<std::int32_t, 7> kEmuISampleSources{kEmuIBankFileScreen,   kEmuISoundFileScreen,
@@ -108,7 +107,7 @@ int ImageTypeOfBank(const BankRecord* bank) {
 }
 
 bool IsShiftedSound(const BankPreset& sound, int imageType) {
-  return sound.number == 1 && imageType != kSoundFileImageType;
+  return sound.number == 1 && imageType != kImageTypeEmuIHalfBank;
 }
 
 void AddEmuILine(EventObject& list, const std::string& text, const std::array<std::string, 4>& columns) {
@@ -287,11 +286,11 @@ ResultRecord BuildEmuISoundList(CallContext& ctx, EventObject* list, char key, i
 
 void BuildEmuISoundLine(CallContext& ctx, const BankPreset& sound, int imageType, int lineNumber,
                         const std::string* name, ScreenLine* line) {
-  line->ownerType = imageType == kSoundFileImageType ? kEmuISoundFileScreen : kEmuISoundListScreen;
+  line->ownerType = imageType == kImageTypeEmuIHalfBank ? kEmuISoundFileScreen : kEmuISoundListScreen;
   line->number = lineNumber;
   line->lineNumber = lineNumber;
   line->selected = 0;
-  line->text = name != nullptr ? *name : imageType == kSoundFileImageType ? "LOWER / UPPER" : sound.name;
+  line->text = name != nullptr ? *name : imageType == kImageTypeEmuIHalfBank ? "LOWER / UPPER" : sound.name;
   for (std::string& c : line->columns) c.clear();
   if (sound.status == kStatusValid) {
     line->columns[0] = sound.params[kEmuISoundMultiSample] == 0 ? " Simple" : " Multi";
@@ -363,7 +362,7 @@ ResultRecord BuildEmuIKeyAreaList(CallContext& ctx, EventObject* list, int*) {
                    : "SAMPLE " + FormatZeroPaddedNumber(ctx, v->params[kEmuIVoiceSample], 2);
     }
     AddEmuILine(*list, text,
-                {imageType == kSoundFileImageType ? "" : " " + sound->name,
+                {imageType == kImageTypeEmuIHalfBank ? "" : " " + sound->name,
                  EmuINote(ctx, low) + "->" + EmuINote(ctx, high), "ORIG: " + EmuINote(ctx, original), sample});
   }
   FinishEmuILines(*list);

@@ -8,6 +8,7 @@
 #include "browse/emu1_detail_pages.h"
 #include "browse/emu1_lists.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/name_availability.h"
 #include "prefs/preference_tables.h"
@@ -26,12 +27,9 @@ namespace qorv {
 
 namespace {
 
-constexpr int kBankFileType = 27;
-constexpr int kFloppyImageType = 29;
-constexpr int kHxcImageType = 44;
-
 bool HoldsTwoSounds(int imageType) {
-  return imageType == kBankFileType || imageType == kFloppyImageType || imageType == kHxcImageType;
+  return imageType == kImageTypeEmuIBank || imageType == kImageTypeEmuIFloppyImage ||
+         imageType == kImageTypeEmuIHxcImage;
 }
 
 // The half the preferences propose for a source.

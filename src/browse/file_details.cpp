@@ -45,7 +45,10 @@ std::vector<std::int32_t> With(std::initializer_list<std::int32_t> extra, bool b
 
 // The list screen of the key for the family.
 int ListTypeFor(char key, int samplerType) {
-  const int column = samplerType == 1 ? 0 : samplerType == 2 ? 1 : samplerType == 9 ? 2 : 3;
+  const int column = samplerType == kSamplerEmaxII       ? 0
+                     : samplerType == kSamplerEmulatorII ? 1
+                     : samplerType == kSamplerSp12       ? 2
+                                                         : 3;
   auto pick = [column](int a, int b, int c, int d) { return std::array<int, 4>{a, b, c, d}[static_cast<std::size_t>(column)]; };
   switch (key) {
   case 'P': return pick(224, 128, 253, 80);
@@ -129,7 +132,7 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
                                &count, &checked, nullptr);
   }
   if (checked != 1 || found == nullptr) return Fail(ctx, current, depth, InitResultRecord(), 0, status);
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   r = DescribeEventType(ctx, found, found->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   const int listType = ListTypeFor(key, samplerType);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "samplers/akai/akai_reading.h"
 #include "base/format.h"
@@ -281,7 +282,7 @@ ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, con
   if (!r.ok()) return r;
   std::string family = "NOT EMU";
   if (first.status == kUsable || first.status == kSmallerThanFormatted) {
-    int samplerType = -2;
+    int samplerType = kSamplerNone;
     std::string name;
     const ResultRecord named = GetImageTypeSamplerType(ctx, first.imageType, kMediumName, kAllCapitals,
                                                        kBlankPunctuation, kFirstFamilyVariant, samplerType, &name);

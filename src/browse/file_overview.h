@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -16,7 +17,7 @@ struct LocationRecord;
 struct FileOverviewRequest {
   int mode = 0;                  // 1: the overview chooses a target ("target " items)
   int imageType = 0;
-  int samplerType = -2;          // -2: the image type's own
+  int samplerType = kSamplerNone;          // -2: the image type's own
   int readDetails = 1;           // 0: names, dates and sizes only
   const char* itemPrefix = nullptr;  // before the type label of warnings; null, "" or "-" for none
   const char* titlePrefix = nullptr; // before "WARNING" in warning titles

@@ -4,6 +4,7 @@
 #include "base/result_record.h"
 #include "catalogue/display_names.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_probe.h"
 #include "files/host_files.h"
@@ -110,9 +111,9 @@ ResultRecord DescribeFolderNoun(CallContext& ctx, int imageType, int samplerType
   if (!r.ok()) return r;
   std::string label;
   r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                        samplerType == -2 ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
+                        samplerType == kSamplerNone ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (!r.ok()) return r;
-  if (samplerType != -2) {
+  if (samplerType != kSamplerNone) {
     std::string sampler;
     int found = 0;
     GetSamplerTypeNameUpper(ctx, samplerType, 0, &sampler, &found);

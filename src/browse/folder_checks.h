@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -43,7 +44,7 @@ struct FolderAvailabilityRequest {
   const char* name = nullptr;
   int storeFlag = 0;
   int imageType = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   std::string_view folder{};
   const char* previousFolder = nullptr;
   const char* previousLine = nullptr;

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -27,7 +28,7 @@ struct FolderSelection {
   std::string name = "-";
   std::string nounPrefix = "-";
   int imageType = 0;           // -1 stands for 7
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int confirmCancel = 0;
   std::string cancelQuestion;
   int warnUnavailable = 0;

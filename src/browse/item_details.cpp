@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "browse/sub_items.h"
 #include "base/format.h"
@@ -57,7 +58,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
   if (status != nullptr) *status = kDetailShown;
   EventObject* presets = CheckDetailSelection(ctx, current, 255, kDetailPresetLists);
   if (presets == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   ResultRecord r = DescribeEventType(ctx, presets, presets->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const BankRecord* bank = presets->source.bank.get();
@@ -96,7 +97,7 @@ EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* dept
   if (list == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
   std::vector<BankSample> samples;
   BankRecord bank;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   // The list keeps the bank it was built from: it is not loaded again.
   ResultRecord r = CollectSelectedSamples(ctx, list, kWaitNone, 1, list->source.bank.get(), list->type == 261 ? 1 : 0,
                                           &samples, nullptr, nullptr, &bank, nullptr, nullptr, &samplerType);

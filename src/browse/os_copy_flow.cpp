@@ -11,6 +11,7 @@
 #include "browse/file_name_screen.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -91,7 +92,7 @@ struct OsCopyFlowRun {
   OsInfo target;
   std::string family, model, sourceLabel, suffix, samplerName, samplerArticle;
   int sourceKind = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   bool unwind = false;
   EventObject* overview = nullptr;
   int listType = 0;
@@ -511,7 +512,7 @@ struct OsCopyFlowRun {
     ResultRecord unshown = InitResultRecord();
     if (g_physicalConfigChoice != nullptr) {
       current = g_physicalConfigChoice(ctx, current, depth, choice, &index, &unshown, &chosen, nullptr);
-    } else if (targetType != 55 && targetType != 56) {
+    } else if (!IsEmuIIHardDiskType(targetType)) {
       chosen = 1; // only Emulator II hard disks take a configuration
     } else {
       NotAvailableYet(unshown, "ChoosePhysicalConfiguration");
@@ -608,7 +609,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
   pcHd.name = "PC HD";
   pcHd.fullPath = "PC HD";
   LocationRecord chosen = pcHd;
-  const bool blankFirst = req.targetImageType == 30 || req.targetImageType == 33;
+  const bool blankFirst = req.targetImageType == kImageTypeEmuIOs || req.targetImageType == kImageTypeEmuIIOs;
   std::string workingName = req.initialName;
   while (state == 1) {
     FileNameRequest request;

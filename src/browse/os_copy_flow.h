@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "filesys/eii_config_choice.h"
 #include "records/location.h"
 
@@ -25,7 +26,7 @@ EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, i
 // What ChooseTargetOsFile asks with.
 struct TargetOsFileRequest {
   std::string title;
-  int targetImageType = 30;
+  int targetImageType = kImageTypeEmuIOs;
   int warningFlag = 0;
   std::string warningText;
   std::string initialName;

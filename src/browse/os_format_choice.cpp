@@ -54,8 +54,8 @@ EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth
   int ok = 1;
   std::string noun;
   ResultRecord r = OsTargetNoun(ctx, targetImageType, 0, &noun);
-  const bool emaxI = targetImageType == 5 || targetImageType == 6;
-  const bool eii = targetImageType == 55 || targetImageType == 56;
+  const bool emaxI = targetImageType == kImageTypeEmaxIHardDisk || targetImageType == kImageTypeEmaxIHardDiskImage;
+  const bool eii = targetImageType == kImageTypeEmuIIHardDisk || targetImageType == kImageTypeEmuIIHardDiskImage;
   const bool refused = (emaxI && os.osType != 1 && os.osType != 3 && os.osType != 4) || (eii && os.osType != 9);
   if (r.ok() && refused) {
     ok = 0;

@@ -29,9 +29,27 @@ enum class OsPlaceKind { kOsFiles, kImageFile, kDrive };
 
 OsPlaceKind OsPlaceOf(int imageType) {
   switch (imageType) {
-  case 10: case 16: case 30: case 33: case 51: case 53: case 54: return OsPlaceKind::kOsFiles;
-  case 4: case 6: case 11: case 20: case 29: case 32: case 42: case 43: case 44: case 45: case 46: case 47: case 48:
-  case 56:
+  case kImageTypeEmaxOs:
+  case kImageTypeAkaiOs:
+  case kImageTypeEmuIOs:
+  case kImageTypeEmuIIOs:
+  case kImageTypeEmuIIIOs:
+  case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage: return OsPlaceKind::kOsFiles;
+  case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmaxIHardDiskImage:
+  case kImageTypeAkaiFloppyImage:
+  case kImageTypeEmuIIIHardDiskImage:
+  case kImageTypeEmuIFloppyImage:
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmuIHxcImage:
+  case kImageTypeEmuIIHxcImage:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage:
+  case kImageTypeAkaiHxcImage:
+  case kImageTypeEmuIIHardDiskImage:
     return OsPlaceKind::kImageFile;
   default: return OsPlaceKind::kDrive;
   }
@@ -75,8 +93,8 @@ ResultRecord ComposeOsWarning(CallContext& ctx, const OsOverviewListRequest& req
                       Format("Internal error. No meta information found for image type %d. QORV can not continue.",
                              type));
   std::string sampler = t.filterName;
-  if (req.samplerType == -2) {
-    int samplerType = -2;
+  if (req.samplerType == kSamplerNone) {
+    int samplerType = kSamplerNone;
     std::string name;
     const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
     r = GetImageTypeSamplerType(ctx, type, kLongName, kAsWritten, kKeepPunctuation, variant, samplerType, &name);
@@ -160,7 +178,7 @@ ResultRecord WarnAboutOsFinds(CallContext& ctx, EventObject* screen, int* depth,
 }
 
 ResultRecord PrepareOsListTexts(CallContext& ctx, const OsOverviewListRequest& req, OsListTexts* t) {
-  if (req.samplerType != -2) {
+  if (req.samplerType != kSamplerNone) {
     std::string name;
     int ok = 0;
     GetSamplerTypeNameUpper(ctx, req.samplerType, 0, &name, &ok);
@@ -248,7 +266,7 @@ ResultRecord RefreshOsLines(CallContext& ctx, EventObject* screen, const OsOverv
   std::vector<OsInfo> numbered = list;
   for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i].number = static_cast<std::int32_t>(i);
   std::vector<LocationRecord>* akai =
-      req.location.imageType == 16 && screen->source.locations ? &*screen->source.locations : nullptr;
+      req.location.imageType == kImageTypeAkaiOs && screen->source.locations ? &*screen->source.locations : nullptr;
   std::vector<LocationRecord> akaiTail;
   if (akai != nullptr && akai->size() >= all.size()) akaiTail.assign(akai->begin() + cut, akai->begin() + static_cast<std::ptrdiff_t>(all.size()));
   r = SortOsOverviewItems(ctx, OsSortKeyOf(req.sortKey), req.descending, numbered, &names,
@@ -325,7 +343,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   r = ReadOsListDetails(ctx, list, nullptr,
                         {req.progressSpan - scanShare, req.progressShown, req.progressLevel, req.progressStep});
   if (!r.ok()) return r;
-  if (req.samplerType != -2) {
+  if (req.samplerType != kSamplerNone) {
     r = FilterOsListBySampler(ctx, list, req.samplerType, 1, req.verifiedOnly, &count);
     if (!r.ok()) return r;
     if (count == 0)
@@ -334,7 +352,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   }
   r = WarnAboutOsFinds(ctx, screen, depth, req, t, list);
   if (!r.ok()) return r;
-  if (req.samplerType == -2)
+  if (req.samplerType == kSamplerNone)
     r = FilterOsListByStatus(ctx, list, req.verifiedOnly, &count);
   else
     r = FilterOsListBySampler(ctx, list, req.samplerType, 0, req.verifiedOnly, &count);
@@ -356,7 +374,7 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   screen->lineCount = static_cast<std::int32_t>(screen->lines.size());
   screen->selectedCount = 0;
   screen->columnCount = columns;
-  if (type == 16) {
+  if (type == kImageTypeAkaiOs) {
     std::vector<LocationRecord> locations;
     for (const OsInfo& os : list) locations.push_back(os.location);
     screen->source.locations.Set(std::move(locations));

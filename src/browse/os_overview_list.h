@@ -9,6 +9,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/display_names.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "records/os_info.h"
 
@@ -18,7 +19,7 @@ struct EventObject;
 
 struct OsOverviewListRequest {
   LocationRecord location; // its image type: an OS file type (the folder's files) or the medium to look at
-  int samplerType = -2;    // -2: every sampler type
+  int samplerType = kSamplerNone;    // -2: every sampler type
   int targetFlag = 0;      // 1: the messages speak of targets
   int verifiedOnly = 0;
   int warningWalk = 1;

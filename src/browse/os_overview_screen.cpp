@@ -12,6 +12,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "platform/paths.h"
 #include "records/os_info.h"
@@ -36,7 +37,16 @@ bool IsHardDiskDriveList(int type) { return type == 90 || type == 217 || type ==
 
 bool MayHoldSeveralModels(int imageType) {
   switch (imageType) {
-  case 2: case 19: case 20: case 42: case 43: case 46: case 47: case 52: case 53: case 54: return true;
+  case kImageTypeEmaxFloppyDisk:
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIHxcImage:
+  case kImageTypeEmaxIIHxcImage:
+  case kImageTypeEmuIIIOsFloppyDisk:
+  case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage: return true;
   default: return false;
   }
 }
@@ -51,12 +61,26 @@ EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below,
 
 int OsOverviewScreenType(int imageType) {
   switch (imageType) {
-  case 2: case 5: case 6: case 42: case 46: return 68;
-  case 3: case 4: case 43: case 47: return 237;
-  case 11: case 12: case 48: return 12;
-  case 19: case 20: case 52: case 53: case 54: return 314;
-  case 29: case 44: return 175;
-  case 32: case 45: case 55: case 56: return 192;
+  case kImageTypeEmaxFloppyDisk:
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIHxcImage: return 68;
+  case kImageTypeEmaxIIHardDisk:
+  case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIIHxcImage: return 237;
+  case kImageTypeAkaiFloppyImage: case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHxcImage: return 12;
+  case kImageTypeEmuIIIHardDisk:
+  case kImageTypeEmuIIIHardDiskImage:
+  case kImageTypeEmuIIIOsFloppyDisk:
+  case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage: return 314;
+  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage: return 175;
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage:
+  case kImageTypeEmuIIHardDisk:
+  case kImageTypeEmuIIHardDiskImage: return 192;
   default: return 0;
   }
 }
@@ -139,7 +163,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   if (r.ok()) {
     const int variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
     if (info.OsCount > 1) suffix = "(s)";
-    int samplerType = -2;
+    int samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, type, kLongName, kAsWritten, kKeepPunctuation, variant, samplerType,
                                 &samplerName);
   }

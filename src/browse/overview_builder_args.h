@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "catalogue/sampler_types.h"
+
 namespace qorv {
 
 // The non-file list builders: the screen, its depth, mode, qualifier,
@@ -11,7 +13,7 @@ namespace qorv {
 struct OverviewBuilderArgs {
   int mode = 0;
   int imageType = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   std::string qualifier;
   std::string purposePrefix;
   int invalidFileWarnings = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "base/format.h"
 #include "browse/akai_catalogue.h"
@@ -99,7 +100,7 @@ OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
     e.keepsWav = true;
     return e;
   }
-  case kImageTypeEmaxOs: return os(samplerType == 1 ? 236 : 79, false);
+  case kImageTypeEmaxOs: return os(samplerType == kSamplerEmaxII ? 236 : 79, false);
   case kImageTypeAkaiFloppyImage: return files(2, true);
   case kImageTypeAkaiFloppyDisk: return files(8, true);
   case kImageTypeAkaiProgram: return files(9, true);
@@ -147,9 +148,9 @@ OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
   case kImageTypeEmaxIIHxcImage: return files(283, true);
   case kImageTypeAkaiHxcImage: return files(284, true);
   case kImageTypePartitionedHardDiskImage: return files(308, false);
-  case kImageTypeEmuIIIOs: return os(samplerType == 4 ? 313 : 312, false);
-  case kImageTypeEmuIIIOsFloppyImage: return os(samplerType == 4 ? 321 : 317, false);
-  case kImageTypeEmuIIIOsHxcImage: return os(samplerType == 4 ? 322 : 318, false);
+  case kImageTypeEmuIIIOs: return os(samplerType == kSamplerEmulatorIIIX ? 313 : 312, false);
+  case kImageTypeEmuIIIOsFloppyImage: return os(samplerType == kSamplerEmulatorIIIX ? 321 : 317, false);
+  case kImageTypeEmuIIIOsHxcImage: return os(samplerType == kSamplerEmulatorIIIX ? 322 : 318, false);
   case kImageTypeEmuIIHardDiskImage: return files(331, false);
   case kImageTypeEsiBank: return files(340, true, true);
   default: return {};
@@ -274,7 +275,7 @@ private:
   bool failureShown_ = false;
 
   int imageType_ = 0;
-  int samplerType_ = -2;
+  int samplerType_ = kSamplerNone;
   bool akaiOverview_ = false;
   OverviewTableEntry entry_;
   std::int32_t eventType_ = 0;
@@ -366,17 +367,17 @@ bool OverviewRun::Resolve() {
   imageType_ = req().imageType == kImageTypeWavAlias ? kImageTypeWav : req().imageType;
   samplerType_ = req().samplerType;
   // An overview asked for without a family still lists Akai files by its type.
-  akaiOverview_ = samplerType_ == 7;
-  if (samplerType_ == -2) {
+  akaiOverview_ = samplerType_ == kSamplerAkai;
+  if (samplerType_ == kSamplerNone) {
     int family = -2;
-    akaiOverview_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && family == 7;
+    akaiOverview_ = GetImageTypeSamplerType(ctx_, imageType_, family).ok() && family == kSamplerAkai;
   }
   folder_ = req().folder;
   qualifier_ = IsGivenText(req().qualifierText) ? req().qualifierText.substr(0, 19) + " " : std::string();
   purposePrefix_ = IsGivenText(req().purposeText) ? UpperCaseCopy(req().purposeText.substr(0, 52)) + " - " : std::string();
 
   std::string prefix;
-  if (samplerType_ != -2) {
+  if (samplerType_ != kSamplerNone) {
     int ok = 0;
     std::string name;
     GetSamplerTypeNameUpper(ctx_, samplerType_, 0, &name, &ok);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
@@ -280,7 +281,7 @@ EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* dept
   const char* noun = list->type == 253 || list->type == 259 ? "song" : "preset";
   std::vector<BankPreset> presets;
   BankRecord bank;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   ResultRecord r = CollectSelectedPresets(ctx, list, kWaitNone, list->source.bank.get(), list->type == 259 ? 1 : 0,
                                           &presets, nullptr, &bank, nullptr, &samplerType);
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);

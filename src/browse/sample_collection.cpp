@@ -1,5 +1,6 @@
 #include "browse/sample_collection.h"
 
+#include "catalogue/sampler_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "bank/emax_sample_guards.h"
 #include "diskops/voice_sample_lists.h"
@@ -37,7 +38,8 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
     if (!r.ok()) return r;
     bank = std::move(selected);
   }
-  if (mode == 1 && (samplerType == 2 || samplerType == 9) && Prefs().SampleSettingsSource != 0) {
+  if (mode == 1 && (samplerType == kSamplerEmulatorII || samplerType == kSamplerSp12) &&
+      Prefs().SampleSettingsSource != 0) {
     for (BankSample& s : list) {
       if (s.status != kStatusValid || s.voiceSample != 0) continue;
       BankSample replacement;

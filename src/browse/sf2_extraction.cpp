@@ -22,8 +22,8 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4,
   if (counts != nullptr) *counts = Sf2ExtractionCounts{};
   if (refCount != nullptr) *refCount = 0;
   std::string name;
-  ResultRecord r = GetSamplerTypeName(ctx, 5, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerSoundFont, kNoOption, kValueIsOption, kWithNames, kLongName,
+                                      kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
   if (!r.ok()) return r;
   Sf2Bank own;
   const Sf2Bank* bank = &own;

@@ -11,6 +11,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/file_listing.h"
 #include "media/location_text.h"
@@ -148,7 +149,7 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
       r = MakeResult(1653, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
     if (r.ok()) {
       const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeSoundFontBank, folder, kSf2SamplerType, locations, &count,
+      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeSoundFontBank, folder, kSamplerSoundFont, locations, &count,
                           listShare, a.progressShown, a.progressLevel, a.progressStart);
       if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
       if (r.ok() && (count == 0 || locations.empty()))

@@ -61,7 +61,7 @@ Sf2FileContext& EnsureSf2Context(CallContext& ctx, EventObject& screen) {
 }
 
 ResultRecord GetSf2SamplerName(CallContext& ctx, int longName, std::string& out) {
-  return GetSamplerTypeName(ctx, kSf2SamplerType, kNoOption, kValueIsOption, kWithNames,
+  return GetSamplerTypeName(ctx, kSamplerSoundFont, kNoOption, kValueIsOption, kWithNames,
                             longName == 1 ? kLongName : kMediumName, kAllCapitals, kKeepPunctuation,
                             kFirstFamilyVariant, nullptr, &out, nullptr);
 }

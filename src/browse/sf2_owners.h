@@ -22,7 +22,6 @@ inline constexpr std::int32_t kSf2SampleScreen = 139;
 inline constexpr std::int32_t kSf2InstrumentScreen = 140;
 inline constexpr std::int32_t kSf2PresetZoneScreen = 142;
 inline constexpr std::int32_t kSf2InstrumentZoneScreen = 143;
-inline constexpr int kSf2SamplerType = 5;
 
 // The screen's SoundFont 2 context, or null.
 Sf2FileContext* Sf2ContextOf(const EventObject& screen);

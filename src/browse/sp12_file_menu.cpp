@@ -40,7 +40,7 @@ EventObject* ChooseSp12FileMenu(CallContext& ctx, EventObject* current, int* dep
   auto failed = [&](const ResultRecord& failure) { return ShowResultScreen(ctx, failure, current, passed, depth); };
   if (!met) return failed(MakeResult(1791, 'F', "Inconsistency error. Screen flow error. QORV can not continue."));
   const int imageType = GetScreenImageType(ctx, file->type);
-  if (imageType == -2)
+  if (imageType == kImageTypeNone)
     return failed(MakeResult(
         1790, 'F',
         Format("Inconsistency error. Invalid object type. Reason code is %d. QORV can not continue.", file->type)));

@@ -160,7 +160,7 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
                                     int definedSongs, std::vector<BankPreset>* presets, int* copied,
                                     BankRecord* outBank, int* count, int* samplerType) {
   if (count != nullptr) *count = 0;
-  if (samplerType != nullptr) *samplerType = -2;
+  if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (copied != nullptr) *copied = 0;
   ResultRecord r = InitResultRecord();
   const std::vector<std::int32_t> types = BankScreensBut(246);
@@ -195,7 +195,7 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
                               int kind, std::vector<BankVoice>* voices, int* sp12, int* level, BankRecord* outBank,
                               BankPreset* presetCopy, BankVoiceGroup* areaCopy, int* count, int* samplerType) {
   if (count != nullptr) *count = 0;
-  if (samplerType != nullptr) *samplerType = -2;
+  if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (sp12 != nullptr) *sp12 = 0;
   if (level != nullptr) *level = 0;
   ResultRecord r = InitResultRecord();
@@ -296,7 +296,7 @@ ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int w
                                     int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
                                     int* samplerType) {
   if (count != nullptr) *count = 0;
-  if (samplerType != nullptr) *samplerType = -2;
+  if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (copied != nullptr) *copied = 0;
   if (level != nullptr) *level = 0;
   ResultRecord r = InitResultRecord();

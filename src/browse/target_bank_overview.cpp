@@ -31,14 +31,14 @@ namespace {
 
 int TargetBankListType(int imageType) {
   switch (imageType) {
-  case 5: return 65;
-  case 6: return 67;
-  case 3: return 222;
-  case 4: return 223;
-  case 19: return 18;
-  case 20: return 19;
-  case 55: return 332;
-  case 56: return 333;
+  case kImageTypeEmaxIHardDisk: return 65;
+  case kImageTypeEmaxIHardDiskImage: return 67;
+  case kImageTypeEmaxIIHardDisk: return 222;
+  case kImageTypeEmaxIIHardDiskImage: return 223;
+  case kImageTypeEmuIIIHardDisk: return 18;
+  case kImageTypeEmuIIIHardDiskImage: return 19;
+  case kImageTypeEmuIIHardDisk: return 332;
+  case kImageTypeEmuIIHardDiskImage: return 333;
   default: return -1;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
@@ -256,7 +257,7 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
   BankRecord bank;
   BankPreset preset;
   BankVoiceGroup area;
-  int level = 0, samplerType = -2;
+  int level = 0, samplerType = kSamplerNone;
   // The list keeps the bank it was built from: it is not loaded again.
   ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, list->source.bank.get(), inUse, kind, &voices, nullptr,
                                     &level, &bank, &preset, &area, nullptr, &samplerType);

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "browse/folder_checks.h"
 #include "browse/folder_selection.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
@@ -61,8 +62,8 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   const int types[2] = {1001, 1002};
 
   int unusable = 0, st = 1;
-  current = CheckFolderUsable(ctx, current, depth, 1000, -2, 1, GetTypeFolder(ctx, 1000), nullptr, nullptr,
-                              &unusable, &st);
+  current = CheckFolderUsable(ctx, current, depth, 1000, -2, 1, GetTypeFolder(ctx, kImageTypeSoftware), nullptr,
+                              nullptr, &unusable, &st);
   if (st != 1 || unusable == 1) {
     stop = true;
     shown = true;

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "browse/file_name_screen.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -127,7 +128,7 @@ EventObject* EditConstructionFileName(CallContext& ctx, EventObject* current, in
                                       const std::string& family, int* changed, int* goOn, ResultRecord* failure) {
   std::string typeName, extension, target;
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, nullptr);
-  if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kConstructionImageTypeCode, 0, -1, extension);
+  if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, extension);
   if (r.ok())
     r = GetSamplerTypeName(ctx, record->header.targetSamplerType, -1, kValueIsOption, kWithNames, kMediumName,
                            kAllCapitals, kBlankPunctuation, 0, nullptr, &target, nullptr);
@@ -142,7 +143,7 @@ EventObject* EditConstructionFileName(CallContext& ctx, EventObject* current, in
     proposal = Format("%sCONSTRUCTION", target.c_str());
   } else {
     LocationRecord file;
-    InitLocationForImageType(ctx, kConstructionImageTypeCode, &file);
+    InitLocationForImageType(ctx, kImageTypeConstruction, &file);
     file.status = 1;
     file.name = record->header.fileName;
     file.fullPath = record->header.filePath;
@@ -153,8 +154,8 @@ EventObject* EditConstructionFileName(CallContext& ctx, EventObject* current, in
   InitFileNameRequest(ctx, &request);
   request.composeName = 1;
   request.baseNameText = MakeSafeFileName(ctx, 0, proposal);
-  request.imageType = kConstructionImageTypeCode;
-  request.folderImageType = kConstructionImageTypeCode;
+  request.imageType = kImageTypeConstruction;
+  request.folderImageType = kImageTypeConstruction;
   if (existing) {
     // An existing file is renamed in its own folder.
     request.useFolderText = 1;

@@ -3,6 +3,7 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "samplers/sp12/sp12_names.h"
 #include "screen/prompts.h"
@@ -16,8 +17,8 @@ ResultRecord GetConstructionTypeNames(CallContext& ctx, std::string* constructio
     r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                            kKeepPunctuation, 0, nullptr, constructionName, nullptr);
   if (r.ok() && wavName != nullptr)
-    r = GetSamplerTypeName(ctx, -1, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
-                           nullptr, wavName, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerWav, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
+                           0, nullptr, wavName, nullptr);
   return r;
 }
 

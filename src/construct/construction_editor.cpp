@@ -32,7 +32,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmuITarget = 6;
 constexpr int kSp12Keys = 32;
 
 bool IsEditorScreen(int type) {
@@ -391,7 +390,7 @@ ResultRecord BuildConstructionKeyScreen(CallContext& ctx, EventObject* screen, i
   }
   ResultRecord r = BuildConstructionKeyLines(ctx, screen, depth, 0, *record, presetNumber);
   if (!r.ok()) return r;
-  if (attributes != nullptr && record->header.targetSamplerType == kEmuITarget)
+  if (attributes != nullptr && record->header.targetSamplerType == kSamplerEmulatorI)
     FillEmuIAttributes(ctx, *record, screen->lines.size(), attributes);
   return r;
 }

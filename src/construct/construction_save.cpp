@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -54,7 +55,7 @@ struct SaveTexts {
 ResultRecord GetSaveTexts(CallContext& ctx, int targetType, SaveTexts* t) {
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kLongName,
                                       kAllCapitals, kKeepPunctuation, 0, nullptr, &t->typeName, nullptr);
-  if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kConstructionImageTypeCode, 0, -1, t->extension);
+  if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, t->extension);
   if (!r.ok() || targetType < -1) return r;
   r = GetSamplerTypeName(ctx, targetType, -1, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
                          kBlankPunctuation, 0, nullptr, &t->target, nullptr);
@@ -122,7 +123,7 @@ EventObject* SaveConstructedBank(CallContext& ctx, EventObject* current, int* de
   const plat::SystemTime lastSave = record->header.times[1];
 
   LocationRecord target;
-  InitLocationForImageType(ctx, kConstructionImageTypeCode, &target);
+  InitLocationForImageType(ctx, kImageTypeConstruction, &target);
   target.status = 1;
   bool renamed = false;
   if (mode == 1 || mode == 2) {
@@ -135,8 +136,8 @@ EventObject* SaveConstructedBank(CallContext& ctx, EventObject* current, int* de
     const std::string proposal = record->header.fileName.empty() ? Format("%sCONSTRUCTION", t.target.c_str())
                                                                  : WithoutExtension(record->header.fileName);
     request.baseNameText = MakeSafeFileName(ctx, 0, proposal);
-    request.imageType = kConstructionImageTypeCode;
-    request.folderImageType = kConstructionImageTypeCode;
+    request.imageType = kImageTypeConstruction;
+    request.folderImageType = kImageTypeConstruction;
     request.samplerType = kSamplerConstruction;
     request.titleKind = 2;
     request.title = UpperCaseCopy(Format("PLEASE SPECIFY A FILE NAME FOR THE %s FILE", t.typeName.c_str()));

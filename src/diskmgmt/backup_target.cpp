@@ -110,8 +110,9 @@ EventObject* SelectBackupTarget(CallContext& ctx, EventObject* current, int* dep
   int recheckMode = 1;
   ResultRecord r = DeriveBackupTargetTypes(ctx, *q, &q->operation, &q->targetImageType, &q->targetItemType);
   if (!r.ok()) return fail(r);
-  const bool familyInLabel = q->targetImageType != 49 && q->targetImageType != 50;
-  if (q->targetImageType == 50) q->targetImageType = q->targetItemType;
+  const bool familyInLabel =
+      q->targetImageType != kImageTypePartitionedHardDiskImage && q->targetImageType != kImageTypePartitionedHardDisk;
+  if (q->targetImageType == kImageTypePartitionedHardDisk) q->targetImageType = q->targetItemType;
   ImageTypeInfo info;
   int present = 0;
   r = GetImageTypeInfo(ctx, q->targetItemType, info, present);
@@ -157,7 +158,7 @@ EventObject* SelectBackupTarget(CallContext& ctx, EventObject* current, int* dep
       ask.folderImageType = q->targetImageType;
       ask.memberImageType = q->targetItemType;
       ask.samplerType = q->samplerType;
-      if (q->targetImageType == 49) {
+      if (q->targetImageType == kImageTypePartitionedHardDiskImage) {
         const AddressScheme& scheme = previousRecord == 1 && targetName.location.addressScheme.partitioned == kMarkerYes
                                           ? targetName.location.addressScheme
                                           : q->source.addressScheme;
@@ -363,7 +364,7 @@ EventObject* SelectBackupTarget(CallContext& ctx, EventObject* current, int* dep
       }
     }
     if (st == 1 && targetState == 1) {
-      if (q->target.imageType == 55 || q->target.imageType == 56) {
+      if (q->target.imageType == kImageTypeEmuIIHardDisk || q->target.imageType == kImageTypeEmuIIHardDiskImage) {
         int chosen = -1, value = 0;
         current = ShowPhysicalConfigurationList(ctx, current, depth, 7, 0, 0, Prefs().AskPhysicalConfig == 1 ? 0 : 1,
                                                 &q->target, &targetDrive, &q->targetSize, q->target.imageType,

@@ -12,6 +12,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/eii_meta.h"
 #include "media/location_text.h"
 #include "platform/raw_device.h"
@@ -26,8 +28,8 @@ struct DiskBackupRequest {
   // Set by the process before the target step.
   int targetIsDisk = 0;
   int sourceIsDisk = 0;
-  int itemImageType = -2;
-  int samplerType = -2;
+  int itemImageType = kImageTypeNone;
+  int samplerType = kSamplerNone;
   std::string warningSamplerName; // with punctuation and variant
   std::string fileSamplerName;    // for file-name proposals
   LocationRecord source;          // as chosen in the partition step
@@ -47,7 +49,7 @@ struct DiskBackupRequest {
   int configSlot = -1; // the remembered configuration slot
   // Set by the target step.
   int operation = 0; // a DiskCopyOperation
-  int targetImageType = -2;
+  int targetImageType = kImageTypeNone;
   int targetItemType = -2;
   LocationRecord target;
   std::string targetLongLabel, targetShortLabel;

@@ -192,7 +192,7 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     if (q.currentName.size() > 260) q.currentName.resize(260);
     processed = i + 1;
 
-    const bool soundFont = q.samplerType == 5;
+    const bool soundFont = q.samplerType == kSamplerSoundFont;
     const std::string samplerName = SamplerLongName(ctx, q.samplerType);
     const std::string listed = soundFont ? q.currentName : TrimRight(ctx, q.currentName);
     const std::string processing = count > 1 ? Format("PROCESSING ITEM %d OF %d - ", i + 1, count) : std::string();

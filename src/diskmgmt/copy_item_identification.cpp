@@ -132,10 +132,12 @@ ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySource
 }
 
 int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetImageType) {
-  if (sourceImageType != 2) return targetImageType;
-  const bool emaxII = itemSamplerType == 1;
-  if (targetImageType == 42 || targetImageType == 43) return emaxII ? 43 : 42;
-  if (targetImageType == 46 || targetImageType == 47) return emaxII ? 47 : 46;
+  if (sourceImageType != kImageTypeEmaxFloppyDisk) return targetImageType;
+  const bool emaxII = itemSamplerType == kSamplerEmaxII;
+  if (targetImageType == kImageTypeEmaxIFloppyImage || targetImageType == kImageTypeEmaxIIFloppyImage)
+    return emaxII ? kImageTypeEmaxIIFloppyImage : kImageTypeEmaxIFloppyImage;
+  if (targetImageType == kImageTypeEmaxIHxcImage || targetImageType == kImageTypeEmaxIIHxcImage)
+    return emaxII ? kImageTypeEmaxIIHxcImage : kImageTypeEmaxIHxcImage;
   return targetImageType;
 }
 
@@ -186,7 +188,7 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
         // The header check names a bank without a start-up preset name so.
         if (name == "No name") name.clear();
         id.itemName = name.empty() ? std::string("NONAME") : name;
-        if (id.itemSamplerType == 1) id.nameSuffix = Format("_%d", bank.diskNumber);
+        if (id.itemSamplerType == kSamplerEmaxII) id.nameSuffix = Format("_%d", bank.diskNumber);
       }
     } else {
       id.itemVariant = 1;

@@ -13,6 +13,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
@@ -69,7 +70,7 @@ struct CopyItemIdentity {
 // Across the items: the first identified sampler type and whether later
 // ones differ (-1 none yet, 0 all alike, 1 mixed).
 struct CopySamplerTracking {
-  int firstSamplerType = -2;
+  int firstSamplerType = kSamplerNone;
   int mixed = -1;
 };
 

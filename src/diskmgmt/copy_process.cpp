@@ -9,6 +9,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -123,13 +124,22 @@ std::string LocationName(CallContext& ctx, const LocationRecord& location) {
 
 int IsAllowedMediumCopyPair(int s, int t) {
   if (s == t) return 1;
-  auto in = [](int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); };
-  const bool ok = (s == 2 && in(t, {42, 43, 46, 47})) || (in(s, {42, 43, 46, 47}) && t == 2) ||
-                  (s == 42 && t == 46) || (s == 43 && t == 47) || (s == 46 && t == 42) || (s == 47 && t == 43) ||
-                  (s == 12 && in(t, {11, 48})) || (in(s, {11, 48}) && t == 12) || (s == 11 && t == 48) ||
-                  (s == 48 && t == 11) || (s == 32 && t == 45) || (s == 45 && t == 32) || (s == 29 && t == 44) ||
-                  (s == 44 && t == 29) || (s == 52 && in(t, {53, 54})) || (in(s, {53, 54}) && t == 52) ||
-                  (s == 53 && t == 54) || (s == 54 && t == 53);
+  // A floppy disk and its images, and a plain image and its HxC twin.
+  auto pair = [s, t](int a, int b) { return (s == a && t == b) || (s == b && t == a); };
+  auto diskAndImage = [s, t](int disk, bool (*isImage)(ImageType)) {
+    return (s == disk && isImage(t)) || (isImage(s) && t == disk);
+  };
+  const bool ok =
+      diskAndImage(kImageTypeEmaxFloppyDisk, IsEmaxFloppyImageType) ||
+      pair(kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage) ||
+      pair(kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage) ||
+      diskAndImage(kImageTypeAkaiFloppyDisk, IsAkaiFloppyImageType) ||
+      pair(kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage) ||
+      pair(kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage) ||
+      pair(kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage) ||
+      (s == kImageTypeEmuIIIOsFloppyDisk && (t == kImageTypeEmuIIIOsFloppyImage || t == kImageTypeEmuIIIOsHxcImage)) ||
+      ((s == kImageTypeEmuIIIOsFloppyImage || s == kImageTypeEmuIIIOsHxcImage) && t == kImageTypeEmuIIIOsFloppyDisk) ||
+      pair(kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage);
   return ok ? 1 : 0;
 }
 
@@ -320,7 +330,7 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
     bool found = true;
     if (haveInserted == 1) {
       source = inserted;
-    } else if (t.sourceType == 53 || t.sourceType == 54) {
+    } else if (t.sourceType == kImageTypeEmuIIIOsFloppyImage || t.sourceType == kImageTypeEmuIIIOsHxcImage) {
       int ok = 0;
       OsInfo* os = S->source.osList ? GetNthOsNode(ctx, *S->source.osList, line.lineNumber, &ok) : nullptr;
       if (os != nullptr && ok == 1) source = os->location;
@@ -517,7 +527,7 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
     prompt.driveLetter = plat::RawDriveLetter(at.device.path);
     prompt.addressScheme = at.addressScheme;
     prompt.imageType = t.sourceType;
-    prompt.samplerType = -2;
+    prompt.samplerType = kSamplerNone;
     prompt.diskCheck = 1;
     prompt.diskRequired = 1;
     prompt.driveFirst = 1;

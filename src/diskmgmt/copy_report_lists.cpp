@@ -125,10 +125,10 @@ int WriteReportLinesToFile(CallContext& ctx, const CopyReportLists& lists, const
   if (name.folder.empty()) return 0;
   name.relativeFolder = IsRelativePath(name.folder);
   std::string extension;
-  if (!GetFileExtensions(ctx, -2, 0, 0, extension).ok()) return 0;
+  if (!GetFileExtensions(ctx, kImageTypeNone, 0, 0, extension).ok()) return 0;
   name.extension = extension;
   name.baseName = "X";
-  name.location.imageType = -2;
+  name.location.imageType = kImageTypeNone;
   ComposeFileRecordNames(ctx, &name);
   int fits = 0;
   if (!SetFileNamePart(ctx, baseName, kNamePartBase, &name, &fits).ok()) return 0;

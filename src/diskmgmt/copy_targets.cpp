@@ -4,6 +4,7 @@
 #include "browse/drive_check.h"
 #include "browse/file_name_screen.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskmgmt/copy_report_lists.h"
 #include "files/unique_names.h"
@@ -111,7 +112,7 @@ EventObject* SelectCopyTargetDisk(CallContext& ctx, EventObject* current, int* d
     check.addressScheme = drive->addressScheme;
     check.imageType = item.itemTargetImageType;
     check.nameByImageType = 0;
-    check.samplerType = -2;
+    check.samplerType = kSamplerNone;
     check.diskCheck = 1;
     check.diskRequired = 1;
     check.driveFirst = 1;

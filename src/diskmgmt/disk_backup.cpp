@@ -171,10 +171,10 @@ EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* d
     if (r.ok())
       r = GetSamplerTypeName(ctx, q.samplerType, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
                              kBlankPunctuation, variant, nullptr, &plainName, nullptr);
-    if (r.ok() && q.samplerType == 3)
+    if (r.ok() && q.samplerType == kSamplerEmulatorIII)
       r = GetSamplerTypeName(ctx, q.samplerType, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
                              kBlankPunctuation, kFirstFamilyVariant, nullptr, &eiiiName, nullptr);
-    q.fileSamplerName = q.samplerType == 3 ? eiiiName : plainName;
+    q.fileSamplerName = q.samplerType == kSamplerEmulatorIII ? eiiiName : plainName;
     // The item's own words, until the partition step names the chosen source.
     if (r.ok()) r = ComposeBackupLabels(ctx, item->imageType, 1, variant, &q.sourceLongLabel, &q.sourceShortLabel);
     InitDetailTextRecord(ctx, &q.sourceText);
@@ -233,7 +233,7 @@ EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* d
             q.formattedKnown = d.formattedSize > 0 ? 1 : 0;
             if (d.bytesPerSector > 0) q.sectorSize = static_cast<std::uint32_t>(d.bytesPerSector);
             if (d.geometry.BytesPerSector != 0) q.sourceGeometry = d.geometry;
-            if (q.source.imageType == 55) {
+            if (q.source.imageType == kImageTypeEmuIIHardDisk) {
               q.sourceMeta = d.fileSystemMeta;
               result = BuildInternalPhysicalConfig(ctx, 1, q.sourceMeta, &q.sourceConfig);
               if (!result.ok()) st = 2;
@@ -264,7 +264,7 @@ EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* d
             if (result.ok()) {
               q.formattedSize = static_cast<std::int64_t>(ComputeByteAddress(ctx, index));
               q.formattedKnown = 1;
-              if (q.source.imageType == 56) {
+              if (q.source.imageType == kImageTypeEmuIIHardDiskImage) {
                 q.sourceMeta = meta;
                 result = BuildInternalPhysicalConfig(ctx, 1, q.sourceMeta, &q.sourceConfig);
               }
@@ -347,7 +347,7 @@ EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* d
         InitLocationForImageType(ctx, kImageTypeEmuIIDremConfig, &dremFile);
         dremWanted = 0;
         st = 1;
-        if (q.target.imageType == 56 && Prefs().GenerateDremFile == 1) {
+        if (q.target.imageType == kImageTypeEmuIIHardDiskImage && Prefs().GenerateDremFile == 1) {
           current = AskDremFileName(ctx, current, depth, q.target, &dremFile, nullptr, &st);
           if (st == 1) dremWanted = 1;
           if (st == 2) failureShown = 1;

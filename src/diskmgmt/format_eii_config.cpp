@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_run.h"
 
 #include "base/format.h"
@@ -16,11 +17,9 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmulatorIISampler = 2;
-
 FormatOsChoice* FindEiiOsChoice(FormatRun& run) {
   for (FormatOsChoice& c : run.osChoices)
-    if (c.samplerType == kEmulatorIISampler) return &c;
+    if (c.samplerType == kSamplerEmulatorII) return &c;
   return nullptr;
 }
 
@@ -60,7 +59,7 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
   bool shown = false;
   for (FormatTarget& t : run.targets) {
     if (a != 1) break;
-    if (t.samplerType != kEmulatorIISampler) {
+    if (t.samplerType != kSamplerEmulatorII) {
       InitPhysicalConfiguration(ctx, -1, &t.physicalConfiguration);
       t.configIndex = -1;
       continue;
@@ -129,7 +128,7 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
   if (!shown && a != 2) a = saved;
   if (a == 1)
     for (FormatOsChoice& c : run.osChoices)
-      if (c.samplerType != kEmulatorIISampler || c.derivedOnce == 1) c.lastDerivedOs = c.os;
+      if (c.samplerType != kSamplerEmulatorII || c.derivedOnce == 1) c.lastDerivedOs = c.os;
   *answer = a;
   return current;
 }
@@ -139,7 +138,7 @@ EventObject* RunDremFileStep(CallContext& ctx, EventObject* current, int* depth,
   InitLocationForImageType(ctx, kImageTypeEmuIIDremConfig, &run.dremFile);
   run.dremAccepted = 0;
   const bool ask = !run.targets.empty() && run.objectKind == kKindHardDiskImage &&
-                   run.samplerType == kEmulatorIISampler &&
+                   run.samplerType == kSamplerEmulatorII &&
                    run.targets.front().location.addressScheme.partitioned != kMarkerYes &&
                    Prefs().GenerateDremFile == 1;
   if (!ask) return current;

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_run.h"
 
 #include <utility>
@@ -27,7 +28,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kAkaiSampler = 7;
 constexpr int kTemporaryAkaiList = 11;
 
 // The screens from the current one down to the selection screen take the new
@@ -84,7 +84,7 @@ void NameUsersFile(ResultRecord& result, const std::string& temporary, const std
 EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, std::size_t index,
                                int share, int* status) {
   const FormatTarget& t = run.targets[index];
-  const FormatOsChoice* c = FindFormatOsChoice(run, kAkaiSampler);
+  const FormatOsChoice* c = FindFormatOsChoice(run, kSamplerAkai);
   if (c == nullptr) return current;
   ObjectLists lists;
   lists.locations.Set(std::vector<LocationRecord>{c->os.location});

@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_run.h"
 #include "diskmgmt/format_screens.h"
 #include "diskmgmt/target_overwrite.h"
@@ -81,7 +82,8 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
   int fileSampler = -2;
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, run.imageType, kLongName, kAllCapitals, kBlankPunctuation,
-                                run.samplerType == 3 ? 0 : run.labelVariant, fileSampler, &run.fileFamilyName);
+                                run.samplerType == kSamplerEmulatorIII ? 0 : run.labelVariant, fileSampler,
+                                &run.fileFamilyName);
   std::string dremKind;
   if (r.ok())
     r = GetImageTypeLabel(ctx, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
@@ -151,7 +153,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     d.addressScheme = run.target.addressScheme;
     d.companionImageType = TargetTypeOrInitial(run);
     d.imageType = TargetTypeOrInitial(run);
-    d.samplerType = -2;
+    d.samplerType = kSamplerNone;
     d.diskCheck = 1;
     d.diskRequired = 1;
     d.driveFirst = 1;
@@ -333,7 +335,7 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
     }
     case 7: current = RunFormatOsStep(ctx, current, depth, run, &a); break;
     case 8:
-      if (run.samplerType == 7) {
+      if (run.samplerType == kSamplerAkai) {
         LocationRecord named = run.target;
         named.imageType = run.imageType;
         int st = 1;

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_run.h"
 
 #include "browse/os_format_choice.h"
@@ -10,7 +11,12 @@ namespace {
 
 bool CanTakeOs(int samplerType) {
   switch (samplerType) {
-  case 0: case 1: case 2: case 3: case 4: case 7: return true;
+  case kSamplerEmaxI:
+  case kSamplerEmaxII:
+  case kSamplerEmulatorII:
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerAkai: return true;
   default: return false;
   }
 }
@@ -75,7 +81,7 @@ EventObject* InstallFormatOs(CallContext& ctx, EventObject* current, int* depth,
   if (c == nullptr || c->chosen != 1) return current;
   OsInfo target = c->os;
   target.location = t.location;
-  if (t.samplerType == 7) {
+  if (t.samplerType == kSamplerAkai) {
     current = InstallAkaiOsFile(ctx, current, depth, run, index, share, status);
     return current;
   }

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_run.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ ResultRecord PlanFormatTargets(CallContext& ctx, FormatRun& run, int* usable) {
   if (run.partitionType == -1) {
     FormatTarget t;
     t.location = work;
-    t.samplerType = -2;
+    t.samplerType = kSamplerNone;
     if (IsNumberedPartition(work.addressScheme)) {
       PartitionEntry entry;
       std::uint32_t index = 0;
@@ -129,7 +130,7 @@ ResultRecord PlanFormatTargets(CallContext& ctx, FormatRun& run, int* usable) {
     t.location.addressScheme.partitionIndex = static_cast<std::uint32_t>(position);
     t.location.addressScheme.scanReference = work.slot;
     t.partitionSize = entry.sizeBytes;
-    t.samplerType = -2;
+    t.samplerType = kSamplerNone;
     run.targets.push_back(t);
   }
   if (count < 1) *usable = 0;

@@ -12,6 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "browse/drive_check.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
 #include "filesys/eii_fs_reading.h"
 #include "prefs/pref_records.h"
@@ -34,7 +35,7 @@ struct FormatTarget {
   std::string sizeLabel;
   LocationRecord location;
   std::uint64_t partitionSize = 0; // 0 for a new image file without a profile
-  std::int32_t samplerType = -2;
+  std::int32_t samplerType = kSamplerNone;
   std::int32_t bankSlots = 0;
   PhysicalConfiguration physicalConfiguration;
   std::int32_t configIndex = -1; // chosen at the last visit of the configuration step
@@ -42,7 +43,7 @@ struct FormatTarget {
 
 // The operating system chosen for the targets of one sampler type.
 struct FormatOsChoice {
-  std::int32_t samplerType = -2;
+  std::int32_t samplerType = kSamplerNone;
   std::int32_t chosen = 0;
   OsInfo os;
   OsInfo lastDerivedOs;
@@ -66,7 +67,7 @@ struct FormatRun {
   EventObject* selectionScreen = nullptr;
   // What the image type is.
   int objectKind = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int labelVariant = 0;
   int osVariant = 0;
   int partitioningPossible = 0;

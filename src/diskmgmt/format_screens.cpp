@@ -406,8 +406,8 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
   ResultRecord r = InitResultRecord();
   std::string sampler, label;
   int kind = 0;
-  r = GetSamplerTypeName(ctx, 7, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0, nullptr,
-                         &sampler, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerAkai, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
+                         0, nullptr, &sampler, nullptr);
   if (r.ok())
     r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, 0, label);

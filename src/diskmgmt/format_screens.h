@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "media/location_text.h"
 #include "records/location.h"
 
@@ -25,7 +26,7 @@ EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth
 
 struct FormatSamplerAnswer {
   int samplerIndex = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int esiLimit = 0;
   int shown = 0;
   ResultRecord result;
@@ -82,7 +83,7 @@ struct FormatSizeAnswer {
   int bankSlots = 0;
   int reserved = 0;
   std::string sizeLabel;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int shown = 0;
   ResultRecord result;
 };

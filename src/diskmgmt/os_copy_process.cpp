@@ -13,6 +13,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskmgmt/copy_image_write.h"
 #include "diskmgmt/copy_item_identification.h"
@@ -87,12 +88,12 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
     unshown = 2;
   }
   int diskMode = 0, expected = 0;
-  int targetType = -2, samplerType = -2, variant = 0, kind = 0;
+  int targetType = kImageTypeNone, samplerType = kSamplerNone, variant = 0, kind = 0;
   std::string label, noun, preposition;
   if (status == 1) {
     diskMode = S->type == 70 ? 1 : 0;
     targetType = GetScreenImageType(ctx, S->type);
-    if (targetType == -2) {
+    if (targetType == kImageTypeNone) {
       result = MakeResult(1982, 'F',
                           Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
                                  "QORV can not continue.",
@@ -343,7 +344,7 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
     prompt.driveLetter = letter;
     prompt.addressScheme = target.addressScheme;
     prompt.imageType = targetType;
-    prompt.samplerType = -2;
+    prompt.samplerType = kSamplerNone;
     prompt.diskCheck = 1;
     prompt.diskRequired = 1;
     prompt.driveFirst = 1;

@@ -73,7 +73,7 @@ struct SidePhrase {
 
 ResultRecord ComposeSide(CallContext& ctx, int imageType, int kind, bool isSource, int partitionType,
                          int partitionCount, SidePhrase* side) {
-  if (imageType == -2) return InitResultRecord();
+  if (imageType == kImageTypeNone) return InitResultRecord();
   side->word = IsDiskKind(kind) ? "disk" : "file";
   if (imageType == kImageTypePartitionedHardDiskImage || imageType == kImageTypePartitionedHardDisk) {
     side->phrase = Format("%s %s", isSource ? "source" : "target", side->word.c_str());

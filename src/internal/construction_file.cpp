@@ -8,6 +8,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "internal/target_limits.h"
@@ -542,7 +543,7 @@ ResultRecord WriteConstructionFile(CallContext& ctx, int temporary, Construction
   std::vector<std::uint8_t> blocks = PackConstructionBlocks(stream, file);
   WriteBlockChecks(blocks, file, 0);
   // From offset 0 with keep 0: the file is replaced whole, a failure keeps the old one.
-  r = WriteBufferToFile(ctx, kConstructionImageTypeCode, record->header.filePath, nullptr, 0, file - 1, 0, blocks);
+  r = WriteBufferToFile(ctx, kImageTypeConstruction, record->header.filePath, nullptr, 0, file - 1, 0, blocks);
   if (!r.ok()) return r;
   if (temporary == 0) record->header.times[3] = record->header.times[2];
   return r;
@@ -582,7 +583,7 @@ ResultRecord ReadConstructionFileHeader(CallContext& ctx, LocationRecord locatio
     return r;
   }
   std::vector<std::uint8_t> head(2 * kConstructionBlockBytes, 0);
-  r = ReadFileRange(ctx, kConstructionImageTypeCode, location.fullPath, nullptr, 0, head.size() - 1, head);
+  r = ReadFileRange(ctx, kImageTypeConstruction, location.fullPath, nullptr, 0, head.size() - 1, head);
   if (!r.ok()) return r;
   const int plain = head[28] == kConstructionPlainMode ? 1 : 0;
   int good = 0, bad = -1;
@@ -615,7 +616,7 @@ ResultRecord ReadConstructionFile(CallContext& ctx, LocationRecord location, Con
   ResultRecord r = ReadConstructionFileHeader(ctx, location, record, &counts);
   if (!r.ok() || record->header.version != kConstructionFileValid) return r;
   std::vector<std::uint8_t> whole(counts.fileLength, 0);
-  r = ReadFileRange(ctx, kConstructionImageTypeCode, location.fullPath, nullptr, 0, whole.size() - 1, whole);
+  r = ReadFileRange(ctx, kImageTypeConstruction, location.fullPath, nullptr, 0, whole.size() - 1, whole);
   if (!r.ok()) return r;
   const int plain = whole[28] == kConstructionPlainMode ? 1 : 0;
   int good = 0, bad = -1;

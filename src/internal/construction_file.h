@@ -12,12 +12,12 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/construction_record.h"
 #include "records/location.h"
 
 namespace qorv {
 
-inline constexpr int kConstructionImageTypeCode = 31;
 inline constexpr std::uint32_t kConstructionHeaderBytes = 848;
 inline constexpr std::uint32_t kConstructionPieceBytes = 508;
 inline constexpr std::uint32_t kConstructionBlockBytes = 512;

@@ -15,8 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmulatorIType = 6;
-
 std::int32_t& Slot(ConstructionFileHeader* header, int slot) {
   return header->settings[static_cast<std::size_t>(slot)];
 }
@@ -146,7 +144,7 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
     break;
   case 3:
   case 4: {
-    if (type != kEmulatorIType) break;
+    if (type != kSamplerEmulatorI) break;
     int lower = 0, upper = 0, found = 0;
     r = GetEmuIAreaCounts(ctx, bank, &lower, &upper, &found);
     if (!r.ok()) return r;

@@ -12,7 +12,7 @@ ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, i
                                    int margin, int, std::int64_t* size) {
   SamplerTypeInfo info;
   std::int32_t used = 27778;
-  if (GetSamplerTypeInfo(ctx, 6, 0, &info).ok()) {
+  if (GetSamplerTypeInfo(ctx, kSamplerEmulatorI, 0, &info).ok()) {
     used = rate;
     if (info.MinSampleRate != -1 && used < info.MinSampleRate) used = info.MinSampleRate;
     if (info.MaxSampleRate != -1 && used > info.MaxSampleRate) used = info.MaxSampleRate;

@@ -3,6 +3,7 @@
 #include "bank/sample_limits.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/tuning_ranges.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/sf2/sf2_limits.h"
@@ -17,21 +18,21 @@ ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int data
   // The key-dependent families narrow the range unless the area transposes.
   const int narrow = transposition != 1 ? 1 : 0;
   switch (samplerType) {
-  case 2: r = GetEiiTuningLimits(&lo, &hi, &def, &st); break;
-  case 3:
-  case 4:
-  case 10:
+  case kSamplerEmulatorII: r = GetEiiTuningLimits(&lo, &hi, &def, &st); break;
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi:
     r = GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, &lo, &hi, &def, &st);
     break;
-  case 5: r = GetSf2TuningRange(ctx, &lo, &hi, &def, &st); break;
-  case 6: {
+  case kSamplerSoundFont: r = GetSf2TuningRange(ctx, &lo, &hi, &def, &st); break;
+  case kSamplerEmulatorI: {
     int further1 = 0, further2 = 1;
     r = GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, &lo, &hi, &further1, &further2);
     def = further1;
     st = further2;
     break;
   }
-  case 9: r = GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, &lo, &hi, &def, &st); break;
+  case kSamplerSp12: r = GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, &lo, &hi, &def, &st); break;
   default: r = GetEmaxTuningRange(ctx, &lo, &hi, &def, &st); break;
   }
   if (lowest != nullptr) *lowest = lo;

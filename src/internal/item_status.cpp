@@ -18,8 +18,8 @@ struct ItemWords {
 
 ItemWords WordsOf(int samplerType) {
   switch (samplerType) {
-  case 6: return {"sound ", "sound", "sample"};
-  case 9: return {"", "sound bank", "sample"};
+  case kSamplerEmulatorI: return {"sound ", "sound", "sample"};
+  case kSamplerSp12: return {"", "sound bank", "sample"};
   default: return {"preset ", "preset", "voice"};
   }
 }

@@ -58,12 +58,14 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
   int key = 0, lo = 0, hi = 0, ok = 0;
   ResultRecord r;
   switch (samplerType) {
-  case 2: r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, &key, &lo, &hi, &ok); break;
-  case 3:
-  case 4:
-  case 10: r = CheckEiiiKeyZone(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
-  case 5: r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
-  case 9: r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
+  case kSamplerEmulatorII: r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, &key, &lo, &hi, &ok); break;
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi:
+    r = CheckEiiiKeyZone(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok);
+    break;
+  case kSamplerSoundFont: r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
+  case kSamplerSp12: r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
   default: r = ChooseEmaxZoneRoot(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
   }
   if (!r.ok()) return r;
@@ -151,7 +153,8 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
       good = 0;
       issue = 2;
     }
-    if (good == 1 && (samplerType == 3 || samplerType == 6 || samplerType == 9)) {
+    if (good == 1 &&
+        (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12)) {
       int lo = 0, hi = 0;
       r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, &lo, &hi,
                                   nullptr, nullptr);

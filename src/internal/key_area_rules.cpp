@@ -44,13 +44,15 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
   int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
   switch (samplerType) {
-  case 2: r = CheckEiiKeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
-  case 3:
-  case 4:
-  case 10: r = CheckEiiiKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found); break;
-  case 5: r = CheckSf2KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
-  case 6: r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, &lo, &hi, &mid); break;
-  case 9: r = CheckSp12KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  case kSamplerEmulatorII: r = CheckEiiKeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi:
+    r = CheckEiiiKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
+    break;
+  case kSamplerSoundFont: r = CheckSf2KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  case kSamplerEmulatorI: r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, &lo, &hi, &mid); break;
+  case kSamplerSp12: r = CheckSp12KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
   default: r = CheckEmaxKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found); break;
   }
   if (!r.ok()) return r;

@@ -125,8 +125,8 @@ ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samp
   if (!r.ok()) return r;
   const std::int64_t limit = info.MaxSamplePoints;
   auto sizeOf = [&](const SampleInfo& s, int own, std::int64_t* size) {
-    if (samplerType == 2) return ComputeTargetSampleSize(ctx, s, own, sizeOption, 1, 0, size);
-    if (samplerType == 6) return ComputeEmuISampleSize(ctx, s, 1, sizeOption, 1, 0, size);
+    if (samplerType == kSamplerEmulatorII) return ComputeTargetSampleSize(ctx, s, own, sizeOption, 1, 0, size);
+    if (samplerType == kSamplerEmulatorI) return ComputeEmuISampleSize(ctx, s, 1, sizeOption, 1, 0, size);
     return FitSampleToSp12Rate(ctx, s, own, sizeOption, 1, 0, size);
   };
   for (InternalSample& sample : bank.samples) {

@@ -66,14 +66,14 @@ void MakeNumberedNameRecord(CallContext& ctx, std::int32_t number, const std::st
 std::int32_t MakeNumberedTargetName(CallContext& ctx, int part, int numberingSamplerType, int targetSamplerType,
                                     const std::string* record, std::string* out) {
   if (record == nullptr) return -1;
-  if (numberingSamplerType == -1 && part != 0) return -1;
-  const bool inRange = numberingSamplerType >= -1 && numberingSamplerType <= 998 && targetSamplerType >= 0 &&
-                       targetSamplerType <= 998;
+  if (numberingSamplerType == kSamplerWav && part != 0) return -1;
+  const bool inRange = numberingSamplerType >= kSamplerWav && numberingSamplerType < kSamplerConstruction &&
+                       targetSamplerType >= kSamplerEmaxI && targetSamplerType < kSamplerConstruction;
 
   int width = 3;
   int nameLength = kNumberedNamePartWidth;
   bool numbered = inRange;
-  if (numbered && numberingSamplerType != -1) {
+  if (numbered && numberingSamplerType != kSamplerWav) {
     SamplerTypeInfo numbering;
     if (GetSamplerTypeInfo(ctx, numberingSamplerType, -1, &numbering).ok())
       width = CountDigits(std::max(numbering.FirstPresetNumber + numbering.MaxPresets - 1, 0));

@@ -56,7 +56,7 @@ bool VoicePlayed(const InternalBank& bank, std::int32_t voice) {
 ResultRecord KeyRangeOf(CallContext& ctx, int targetSamplerType, int* low, int* high) {
   *low = 0;
   *high = kPresetKeyCount - 1;
-  if (targetSamplerType == -1) return InitResultRecord();
+  if (targetSamplerType == kSamplerWav) return InitResultRecord();
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, targetSamplerType, -1, &info);
   if (!r.ok()) return r;

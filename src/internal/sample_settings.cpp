@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/extensions.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "wav/wav_loops.h"
 #include "prefs/working_folders.h"
@@ -101,11 +102,12 @@ void MergeSampleFlags(CallContext&, int mode, int, int samplerType, const Sample
   };
   // Where A and B differ: 0 when B has 0, else A's.
   const auto clearedByB = [](std::int32_t x, std::int32_t y) { return x != y && y == 0 ? 0 : x; };
-  if (samplerType == 3 && mode == 1) each({0, 4, 5}, [](std::int32_t x, std::int32_t y) { return y != 0 ? y : x; });
-  if (samplerType == 3 && mode == 3) each({0, 4, 5}, [](std::int32_t, std::int32_t y) { return y; });
-  if (samplerType == 9 && (mode == 1 || mode == 3))
+  if (samplerType == kSamplerEmulatorIII && mode == 1)
+    each({0, 4, 5}, [](std::int32_t x, std::int32_t y) { return y != 0 ? y : x; });
+  if (samplerType == kSamplerEmulatorIII && mode == 3) each({0, 4, 5}, [](std::int32_t, std::int32_t y) { return y; });
+  if (samplerType == kSamplerSp12 && (mode == 1 || mode == 3))
     each({1, 2, 3}, [](std::int32_t x, std::int32_t y) { return x != y ? (y != 0 ? y : x) : x; });
-  if (samplerType != 3 && mode == 3) each({0, 4, 5}, clearedByB);
+  if (samplerType != kSamplerEmulatorIII && mode == 3) each({0, 4, 5}, clearedByB);
   *out = m;
 }
 

@@ -21,8 +21,10 @@ namespace qorv {
 
 namespace {
 
-bool IsEmax(int samplerType) { return samplerType == 0 || samplerType == 1; }
-bool IsEiii(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool IsEmax(int samplerType) { return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII; }
+bool IsEiii(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 std::int64_t PlainSize(const SampleInfo& s) {
   return (static_cast<std::int64_t>(s.start) + s.length) * s.channels;
@@ -57,7 +59,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
   std::int32_t extraS = 0, extraV = 0, memories = 0;
   int overflow = 0;
   bool anyValid = false;
-  const int emaxII = samplerType == 1 ? 1 : 0;
+  const int emaxII = samplerType == kSamplerEmaxII ? 1 : 0;
 
   for (const InternalSample& sample : bank.samples) {
     if (!r.ok()) break;
@@ -82,28 +84,28 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
       continue;
     }
     switch (samplerType) {
-    case 2:
+    case kSamplerEmulatorII:
       r = ComputeTargetSampleSize(ctx, sample, 0, cappedRate, 1, 0, &a);
       if (r.ok()) r = ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, &b);
       break;
-    case 3:
-    case 4:
-    case 10:
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi:
       r = ComputeEiiiSampleSize(ctx, sample, cappedRate, 1, splitA, 1, samplerType, 0, &a);
       if (r.ok()) r = ComputeEiiiSampleSize(ctx, sample, rate, 1, splitB, 1, samplerType, 0, &b);
       break;
-    case 5:
-    case -1:
-      if (samplerType == 5 && first) r = CountStereoSamplesAndVoices(ctx, bank, &extraS, &extraV);
+    case kSamplerSoundFont:
+    case kSamplerWav:
+      if (samplerType == kSamplerSoundFont && first) r = CountStereoSamplesAndVoices(ctx, bank, &extraS, &extraV);
       a = PlainSize(sample);
       // Files keep every sample at its own rate.
       b = a;
       break;
-    case 6:
+    case kSamplerEmulatorI:
       r = ComputeEmuISampleSize(ctx, sample, 0, cappedRate, 1, 0, &a);
       if (r.ok()) r = ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, &b);
       break;
-    case 9:
+    case kSamplerSp12:
       r = FitSampleToSp12Rate(ctx, sample, 0, cappedRate, 1, nullptr, &a);
       if (r.ok()) r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, &b);
       break;
@@ -114,7 +116,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
     ownRate += b;
   }
 
-  if (r.ok() && samplerType == 9) {
+  if (r.ok() && samplerType == kSamplerSp12) {
     std::vector<std::int32_t> remaining;
     for (const InternalSample& sample : bank.samples)
       if (sample.status == kItemValid) remaining.push_back(sample.number);
@@ -218,7 +220,7 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
     } else if (info.MaxSamplePoints != -1 && capped > info.MaxSamplePoints) {
       fit = 0;
       why = 1;
-    } else if (samplerType == 9 && (memories > 1 || overflow == 1)) {
+    } else if (samplerType == kSamplerSp12 && (memories > 1 || overflow == 1)) {
       fit = 0;
       why = 3;
     }
@@ -244,15 +246,15 @@ ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, st
     std::int32_t s = 0;
     r = EmaxSplitExtras(ctx, splitFlag, bank, index, sample, &s, nullptr);
     std::int64_t words = 0;
-    if (r.ok()) r = GetEmaxSampleWords(ctx, sample, rate, 1, samplerType == 1 ? 1 : 0, &words, nullptr);
+    if (r.ok()) r = GetEmaxSampleWords(ctx, sample, rate, 1, samplerType == kSamplerEmaxII ? 1 : 0, &words, nullptr);
     size = (s + 1) * words;
-  } else if (samplerType == 2) {
+  } else if (samplerType == kSamplerEmulatorII) {
     r = ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, &size);
   } else if (IsEiii(samplerType)) {
     r = ComputeEiiiSampleSize(ctx, sample, rate, 1, splitFlag, 1, samplerType, 0, &size);
-  } else if (samplerType == 5) {
+  } else if (samplerType == kSamplerSoundFont) {
     size = PlainSize(sample);
-  } else if (samplerType == 9) {
+  } else if (samplerType == kSamplerSp12) {
     r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, &size);
   } else {
     return r;

@@ -18,10 +18,6 @@ namespace qorv {
 namespace {
 
 constexpr std::size_t kTextMax = 260;
-constexpr int kEmulatorIII = 3;
-constexpr int kEmulatorIIIX = 4;
-constexpr int kEsi = 10;
-constexpr int kConstructionType = 999;
 
 std::string TrimEnd(CallContext& ctx, const std::string& text) { return StripCharacter(ctx, text, ' ', 1); }
 
@@ -42,7 +38,7 @@ std::string SequenceSuffix(int style, std::int32_t number) {
 
 // The sampler's short name in capitals without punctuation ("EMAXII").
 std::string ShortTypeName(CallContext& ctx, int samplerType) {
-  if (samplerType == kConstructionType) return "QORV";
+  if (samplerType == kSamplerConstruction) return "QORV";
   std::string name;
   const ResultRecord named = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
                                                 kAllCapitals, kBlankPunctuation, kFirstFamilyVariant, nullptr, &name,
@@ -252,7 +248,7 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
     bankText = method == Method::SourceFile ? *req.sourceBankName : TrimEnd(ctx, *req.sourceBankName);
   if (bankText.empty()) {
     if (req.sourceKind == 1)
-      bankText = ShortTypeName(ctx, kConstructionType) + "2" + ShortTypeName(ctx, req.targetSamplerType);
+      bankText = ShortTypeName(ctx, kSamplerConstruction) + "2" + ShortTypeName(ctx, req.targetSamplerType);
     else if (req.sourceKind == 2) bankText = "WAV2" + ShortTypeName(ctx, req.targetSamplerType);
     else
       bankText = display;
@@ -336,11 +332,11 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
     std::size_t suffixRoom = 0;
     if (req.bankCount > 1) suffixRoom = std::to_string(req.bankCount).size() + (req.bankSuffixStyle == 2 ? 0 : 1);
     std::string mark;
-    if (req.nameKind == 0 && (req.targetSamplerType == kEmulatorIII || req.targetSamplerType == kEmulatorIIIX ||
-                              req.targetSamplerType == kEsi)) {
+    if (req.nameKind == 0 && (req.targetSamplerType == kSamplerEmulatorIII ||
+                              req.targetSamplerType == kSamplerEmulatorIIIX || req.targetSamplerType == kSamplerEsi)) {
       const bool endsInX = req.example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
-      if (req.position16Rule == 1) mark = req.targetSamplerType == kEmulatorIIIX ? "X" : endsInX ? " " : "";
-      else if (req.position16Rule == 2) mark = req.targetSamplerType == kEmulatorIIIX || endsInX ? "X" : "";
+      if (req.position16Rule == 1) mark = req.targetSamplerType == kSamplerEmulatorIIIX ? "X" : endsInX ? " " : "";
+      else if (req.position16Rule == 2) mark = req.targetSamplerType == kSamplerEmulatorIIIX || endsInX ? "X" : "";
     }
     const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
     outHead = req.example == 1 ? bankText : CutText(bankText, headWidth);

@@ -26,8 +26,9 @@ namespace qorv {
 namespace {
 
 bool IsUnloadImageType(int imageType) {
-  return imageType == 0 || imageType == 1 || imageType == 22 || imageType == 24 || imageType == 40 ||
-         imageType == 41;
+  return imageType == kImageTypeEmaxIEmx || imageType == kImageTypeEmaxIBank || imageType == kImageTypeEmuIIBank ||
+         imageType == kImageTypeEmaxISounddesigner || imageType == kImageTypeSp12SoundBank ||
+         imageType == kImageTypeSp12Sequences;
 }
 
 } // namespace
@@ -44,7 +45,7 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
     if (current != nullptr) current->key = 0;
     return current;
   }
-  const bool sequences = imageType == 41;
+  const bool sequences = imageType == kImageTypeSp12Sequences;
   const char* noun = sequences ? "sequences" : "bank";
   const int itemKind = sequences ? 2 : 1;
 
@@ -109,10 +110,10 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
     DescribeLocation(ctx, targetFile, &described);
     const std::string path = described.name;
 
-    if (samplerType == 9) {
+    if (samplerType == kSamplerSp12) {
       Sp12TransferPromptRequest prompt;
       prompt.kind = sequences ? 1 : 0;
-      prompt.samplerType = 9;
+      prompt.samplerType = kSamplerSp12;
       prompt.fileText = path;
       int promptState = 0;
       current = RunSp12TransferPrompt(ctx, current, depth, *port, prompt, &promptState);
@@ -124,16 +125,16 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
                          ShortenLinkPath(ctx, path, 75), 1, 0);
       ShowProgressLevel(ctx, 0);
       int commandIndex = -1, dataKind = -1;
-      if (samplerType == 0) {
+      if (samplerType == kSamplerEmaxI) {
         r = DownloadBankFile(ctx, *port, targetFile, imageType, 1000, 1, 0, 0);
-      } else if (samplerType == 2) {
+      } else if (samplerType == kSamplerEmulatorII) {
         r = UnloadEiiBankToFile(ctx, *port, targetFile, EiiLinkProgress{1, 1000, 0, 0});
       } else {
         r = UnloadSp12ToFile(ctx, *port, targetFile, itemKind, Sp12MidiProgress{1, 1000, 0, 0}, &commandIndex,
                              &dataKind);
       }
       if (!r.ok()) current = ShowResultScreen(ctx, r, current, 0, depth);
-      if (samplerType == 9) {
+      if (samplerType == kSamplerSp12) {
         // Other data than asked for, or a dialogue the drum machine broke off.
         if ((dataKind == 1 || dataKind == 2) && dataKind != itemKind) state = 5;
         else if (!r.ok()) state = 4;

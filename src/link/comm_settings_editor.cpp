@@ -6,6 +6,7 @@
 #include "audio/player/device_caps.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "ports/com_port.h"
 #include "ports/midi_port.h"
@@ -137,9 +138,9 @@ const std::vector<PageEntry>& AudioPage() {
 }
 
 std::vector<PageEntry> PageOf(int samplerType, int medium, int variant) {
-  if (samplerType == -1) return AudioPage();
-  if (samplerType == 9) return Sp12MidiPage();
-  if (samplerType == 2) {
+  if (samplerType == kSamplerWav) return AudioPage();
+  if (samplerType == kSamplerSp12) return Sp12MidiPage();
+  if (samplerType == kSamplerEmulatorII) {
     std::vector<PageEntry> page = EiiRs422Page();
     if (variant == 1)
       std::erase_if(page, [](const PageEntry& e) { return e.setting == 4 || e.setting == 38 || e.setting == 39; });
@@ -150,10 +151,10 @@ std::vector<PageEntry> PageOf(int samplerType, int medium, int variant) {
 
 int PortClassOf(int samplerType, int variant) {
   switch (samplerType) {
-  case 0: return 1;
-  case 1: return 2;
-  case 2: return variant == 1 ? 4 : 0;
-  case 9: return 3;
+  case kSamplerEmaxI: return 1;
+  case kSamplerEmaxII: return 2;
+  case kSamplerEmulatorII: return variant == 1 ? 4 : 0;
+  case kSamplerSp12: return 3;
   default: return -1;
   }
 }
@@ -345,7 +346,7 @@ EventObject* EditCommunicationSettings(CallContext& ctx, EventObject* current, i
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, samplerType, variant, 1, 1, 1, 1, 0, nullptr, &samplerName);
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, samplerType, variant, 1, 1, 1, 1, 1, nullptr, &familyName);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
-  const std::string title = samplerType == -1 ? std::string("AUDIO DEVICE SETTINGS")
+  const std::string title = samplerType == kSamplerWav ? std::string("AUDIO DEVICE SETTINGS")
                             : medium == 1     ? Format("%s MIDI COMMUNICATION SETTINGS", samplerName.c_str())
                                               : Format("%s RS422 COMMUNICATION SETTINGS", samplerName.c_str());
   std::optional<std::vector<ScreenLine>> kept;

@@ -55,14 +55,21 @@ struct UploadClass {
 
 bool ClassifyUploadItems(int imageType, int individual, int wavUpload, const std::string& wavName, UploadClass* c) {
   switch (imageType) {
-  case 0: case 1: case 5: case 6: case 42: case 46: *c = {24, 0, "bank"}; return true;
-  case 24: *c = {-1, 0, "bank"}; return true;
-  case 22: case 32: case 45: *c = {-1, 1, "bank"}; return true;
-  case 55: case 56: *c = {32, 1, "bank"}; return true;
-  case 40:
+  case kImageTypeEmaxIEmx:
+  case kImageTypeEmaxIBank:
+  case kImageTypeEmaxIHardDisk:
+  case kImageTypeEmaxIHardDiskImage:
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIHxcImage: *c = {24, 0, "bank"}; return true;
+  case kImageTypeEmaxISounddesigner: *c = {-1, 0, "bank"}; return true;
+  case kImageTypeEmuIIBank:
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage: *c = {-1, 1, "bank"}; return true;
+  case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: *c = {32, 1, "bank"}; return true;
+  case kImageTypeSp12SoundBank:
     *c = {-1, 1, individual == 0 ? "bank" : wavUpload == 1 ? Format("%s file", wavName.c_str()) : "sound"};
     return true;
-  case 41: *c = {-1, 2, individual == 0 ? "sequences" : "sequence"}; return true;
+  case kImageTypeSp12Sequences: *c = {-1, 2, individual == 0 ? "sequences" : "sequence"}; return true;
   default: return false;
   }
 }
@@ -251,7 +258,7 @@ void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, c
                             const BankHeader& bank, std::string* numberText, std::string* nameText) {
   numberText->clear();
   nameText->clear();
-  if (samplerType != 0 && samplerType != 2) return;
+  if (samplerType != kSamplerEmaxI && samplerType != kSamplerEmulatorII) return;
   *nameText = Format(" %s", StripCharacter(ctx, bank.name, ' ', 1).c_str());
   if (objectKind != 2 && objectKind != 4) return;
   // As many digits as the highest bank number of the family has.
@@ -283,7 +290,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
   std::string wavName;
   int portMedium = 0, portType = 0, variant = 0;
   std::string target;
-  r = GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr);
   if (r.ok()) r = GetLinkPortKind(ctx, portIndex, &portMedium, &portType, &variant);
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, portType, variant, 1, 1, 1, 1, 0, nullptr, &target);
   if (!r.ok()) return failBefore(r);
@@ -301,7 +308,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
     return finish(current);
   }
   const int imageType = GetScreenImageType(ctx, screen->type);
-  if (imageType == -2) {
+  if (imageType == kImageTypeNone) {
     SetResult(r, 2190, 'F',
               Format("Internal error. The selected item(s) can't be sent via %s. Reasoncode is %d. QORV can not "
                      "continue",
@@ -316,7 +323,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
   SamplerTypeInfo info;
   if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return failBefore(r);
-  if (samplerType == 9) {
+  if (samplerType == kSamplerSp12) {
     if (wavUpload == 1) individualItems = 1;
   } else {
     individualItems = 0;
@@ -448,7 +455,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
     }
 
     // SP-12 data: read once per item, its item list shown and kept.
-    if (samplerType == 9 && state == 1 && !repeat) {
+    if (samplerType == kSamplerSp12 && state == 1 && !repeat) {
       std::int32_t reason = 0;
       const Sp12FileKind fileKind = kind.itemKind == 2 ? kSp12SequenceKind : kSp12SoundKind;
       ResultRecord read = ReadSp12FileSections(ctx, fileKind, 1, 1, upload, &dataSection,
@@ -489,11 +496,11 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
       currentText = currentItem != nullptr ? currentItem : "";
       if (previousItem != nullptr && previousItem[0] != '\0') previousText = previousItem;
     }
-    if (samplerType == 9 && state == 1) {
+    if (samplerType == kSamplerSp12 && state == 1) {
       Sp12TransferPromptRequest prompt;
       prompt.kind = kind.itemKind == 2 ? (individualItems == 1 ? 7 : 3)
                                        : wavUpload == 1 ? 8 : (individualItems == 1 ? 6 : 2);
-      prompt.samplerType = 9;
+      prompt.samplerType = kSamplerSp12;
       prompt.fileText = upload.name;
       prompt.itemName = currentText;
       prompt.previousName = previousText;
@@ -513,7 +520,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
     const std::string path = described.name;
     const bool onDisk = objectKind == 3 || objectKind == 4;
 
-    if (samplerType != 9 && state == 1) {
+    if (samplerType != kSamplerSp12 && state == 1) {
       const std::string from = onDisk ? Format("from the disk in drive %s", path.c_str())
                                       : Format("from %s", ShortenLinkPath(ctx, path, 70).c_str());
       const char key = AskOnLinkScreen(ctx, current, depth,
@@ -567,9 +574,9 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
       }
       BeginProgressLevel(ctx, UpperCaseCopy(heading), line1, line2, 1, 0);
       ShowProgressLevel(ctx, 0);
-      if (samplerType == 0) {
+      if (samplerType == kSamplerEmaxI) {
         r = UploadBankFile(ctx, *port, upload, 0, 1000, 1, 0, 0);
-      } else if (samplerType == 2) {
+      } else if (samplerType == kSamplerEmulatorII) {
         r = UploadEiiBankFile(ctx, *port, upload, EiiLinkProgress{1, 1000, 0, 0});
       } else {
         Sp12UploadRequest request;
@@ -604,7 +611,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
         ++failed;
         current = ShowResultScreen(ctx, r, current, 0, depth);
       }
-      if (samplerType == 9) {
+      if (samplerType == kSamplerSp12) {
         if (report.status != -1 && report.status != 1) state = 4;
         else if (report.requestedKind != -1 && report.requestedKind != kind.itemKind) state = 5;
         else if (report.otherData == 1) state = 5;

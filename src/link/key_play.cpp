@@ -46,7 +46,7 @@ ResultRecord SendNoteMessage(CallContext& ctx, const PortSettings& settings, Por
 
 ResultRecord PlayNoteOnSampler(CallContext& ctx, PortSettings settings, PortRecord& record, int samplerType,
                                int medium, int note, int channel, int holdMs) {
-  const int family = samplerType == 2 ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int family = samplerType == kSamplerEmulatorII ? kLinkFamilyEmuII : kLinkFamilyEmax;
   const int keep = GetLinkPortState(ctx, medium, record);
   ResultRecord r = OpenLinkPort(ctx, family, medium, kOpenMidiSpeed, settings, record);
   if (r.code != 0) {

@@ -9,6 +9,7 @@
 #include "bank/sample_location.h"
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "link/sample_dump_wire.h"
 #include "link/sample_dumps.h"
 #include "link/sampler_check.h"
@@ -68,7 +69,7 @@ ResultRecord UnpackEmaxPacked12(CallContext& ctx, std::span<const std::uint8_t> 
 ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settings, const SamplerStatus& status,
                                     const SamplerKeyRecord& key, const KeySampleUnload& u) {
   if (u.loopsWritten != nullptr) *u.loopsWritten = 0;
-  const bool eii = u.linkSamplerType == 2;
+  const bool eii = u.linkSamplerType == kSamplerEmulatorII;
   const std::string sampler = eii ? LinkFamilySamplerName(ctx, kLinkFamilyEmuII) : DumpSamplerName(ctx);
   const int family = eii ? kLinkFamilyEmuII : kLinkFamilyEmax;
   const int samplerType = status.samplerType;
@@ -113,8 +114,8 @@ ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settin
 
   const int first = u.layerSelection == 1 ? 1 : 0;
   const int last = u.layerSelection == 0 ? 0 : 1;
-  const int bits = samplerType == 0 ? 12 : samplerType == 1 ? 16 : 8;
-  const bool remainingMode = samplerType == 1 && GetPortSetting(settings, 20) == 1;
+  const int bits = samplerType == kSamplerEmaxI ? 12 : samplerType == kSamplerEmaxII ? 16 : 8;
+  const bool remainingMode = samplerType == kSamplerEmaxII && GetPortSetting(settings, 20) == 1;
   std::array<LayerData, 2> layers;
   int loopLayer = -1;
   for (int layer = first; layer <= last; ++layer) {
@@ -131,7 +132,7 @@ ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settin
     d.extended = d.points + (remainingMode ? kTwoMegaPoints : 0);
     std::int64_t receiveSize = ReceivedBytes(u.medium, bits, d.extended);
     const std::int64_t firstPart = ReceivedBytes(u.medium, bits, d.points);
-    const bool sameBuffer = samplerType == 1 && u.medium == kPortMediumRs422;
+    const bool sameBuffer = samplerType == kSamplerEmaxII && u.medium == kPortMediumRs422;
     std::vector<std::uint8_t> received(static_cast<std::size_t>(receiveSize), 0);
     int remaining = 0;
     if (eii) {
@@ -168,9 +169,9 @@ ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settin
     d.pcm.assign(static_cast<std::size_t>(d.extended) * 2 + 1, 0);
     if (sameBuffer) {
       std::memcpy(d.pcm.data(), received.data(), std::min(received.size(), d.pcm.size()));
-    } else if (samplerType == 0) {
+    } else if (samplerType == kSamplerEmaxI) {
       r = u.medium == kPortMediumRs422 ? UnpackEmaxPacked12(ctx, received, d.pcm) : UnpackSysex12(ctx, received, d.pcm);
-    } else if (samplerType == 1) {
+    } else if (samplerType == kSamplerEmaxII) {
       r = UnpackSysex16(ctx, received, d.pcm);
     } else {
       r = DecodeDelta51Samples(ctx, received, d.pcm);

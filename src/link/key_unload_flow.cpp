@@ -86,7 +86,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       }
       break;
     case 2:
-      if (Prefs().ReviewCopyConversion == 1 && samplerType == 2) {
+      if (Prefs().ReviewCopyConversion == 1 && samplerType == kSamplerEmulatorII) {
         int choice = PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(samplerType + 1)];
         current = ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, &st);
         if (st == 1) *truncatedChoice = choice;
@@ -143,7 +143,7 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
   LocationRecord destination;
   InitLocation(ctx, &destination);
   destination.status = 1;
-  destination.imageType = -2;
+  destination.imageType = kImageTypeNone;
   destination.fullPath = target != nullptr && !target->fullPath.empty() && target->fullPath != "-" ? target->fullPath
                                                                                                   : GetTypeFolder(ctx, kImageTypeWav);
   static constexpr std::array<std::int32_t, 1> kTypes{kUnloadKeyListType};
@@ -209,7 +209,10 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
     if (state == 1) {
       const bool usesPri = unloadMode <= 1 ? pri : unloadMode == 2;
       const bool usesSec = unloadMode <= 1 ? sec : unloadMode == 3;
-      p.truncated = type == 2 && ((usesPri && k.samples[0].truncated == 1) || (usesSec && k.samples[1].truncated == 1)) ? 1 : 0;
+      p.truncated = type == kSamplerEmulatorII &&
+                            ((usesPri && k.samples[0].truncated == 1) || (usesSec && k.samples[1].truncated == 1))
+                        ? 1
+                        : 0;
       p.loops = (usesPri && (k.samples[0].sustainLoopOn == 1 || k.samples[0].releaseLoopOn == 1)) ||
                         (usesSec && (k.samples[1].sustainLoopOn == 1 || k.samples[1].releaseLoopOn == 1))
                     ? 1
@@ -451,11 +454,11 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
   report.relativeFolder = IsRelativePath(report.folder);
   int writeFile = Prefs().UnloadReport;
   std::string extension;
-  if (GetFileExtensions(ctx, -2, 0, 0, extension).code != 0) writeFile = 0;
+  if (GetFileExtensions(ctx, kImageTypeNone, 0, 0, extension).code != 0) writeFile = 0;
   report.extension = extension;
   report.baseName = "X";
   report.location.status = 1;
-  report.location.imageType = -2;
+  report.location.imageType = kImageTypeNone;
   ComposeFileRecordNames(ctx, &report);
   plat::SystemTime utc, local;
   plat::GetSystemTime(&utc);

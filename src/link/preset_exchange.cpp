@@ -87,7 +87,7 @@ ResultRecord ReadSamplerStatus(CallContext& ctx, const PresetExchangeLink& link,
   if ((r = scope.Open()).code != 0) return scope.Close(r);
 
   if (eii) {
-    status.samplerType = 2;
+    status.samplerType = kSamplerEmulatorII;
     std::vector<std::uint8_t> text(16, 0);
     EiiBankDataRead read{0x220, 16, 1, link.progressOn, 1, link.progressShare / 6, link.progressLevel, link.progressStep};
     if ((r = ReceiveEiiBankData(ctx, settings, record, read, text.data())).code != 0) return scope.Close(r);

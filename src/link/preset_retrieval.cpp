@@ -96,7 +96,7 @@ EventObject* RetrieveCurrentPreset(CallContext& ctx, EventObject* current, int* 
   int medium = 0, portType = 0, variant = 0;
   r = GetLinkPortKind(ctx, q.portIndex, &medium, &portType, &variant);
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
-  const int family = q.samplerType == 2 ? kLinkFamilyEmuII : kLinkFamilyEmax;
+  const int family = q.samplerType == kSamplerEmulatorII ? kLinkFamilyEmuII : kLinkFamilyEmax;
   PortRecord record;
   ClearPortRecord(ctx, record);
   const char* mediumText = q.medium == 0 ? "RS422" : "MIDI";

@@ -6,6 +6,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "link/preset_exchange.h"
 #include "link/sample_dump_wire.h"
@@ -28,7 +29,8 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   const bool rs422 = d.medium == kPortMediumRs422;
   const int size = std::max(d.destinationSize, 0);
   const int packets = (size + kDumpPacketData - 1) / kDumpPacketData;
-  const bool remainingMode = d.samplerType == 1 && d.dataFormat != kDumpBankImage && GetPortSetting(settings, 20) == 1;
+  const bool remainingMode =
+      d.samplerType == kSamplerEmaxII && d.dataFormat != kDumpBankImage && GetPortSetting(settings, 20) == 1;
   const int firstPackets = remainingMode ? (std::max(d.firstPartSize, 0) + kDumpPacketData - 1) / kDumpPacketData : packets;
   int remaining = remainingMode ? 1 : 0;
   std::vector<std::uint8_t> received(static_cast<std::size_t>(packets) * kDumpPacketData, 0);
@@ -49,7 +51,7 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
     r = ReadSamplerStatus(ctx, link, settings, wire.record(), drain, status);
     if (r.code != 0) return wire.Close(r);
     drain = 0;
-    if (status.samplerType != 0)
+    if (status.samplerType != kSamplerEmaxI)
       return wire.Close(MakeResult(1099, 'E',
                                    Format("The connected sampler is not an %s sampler. Bank downloads are only possible on %s samplers.",
                                           bankSampler.c_str(), bankSampler.c_str())));

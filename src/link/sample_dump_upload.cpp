@@ -203,7 +203,7 @@ ResultRecord MakeTemporarySounddesignerLocation(CallContext& ctx, const Location
   *out = from;
   out->imageType = kImageTypeEmaxISounddesigner;
   out->name = Format("%s.%s", base.c_str(), extension.c_str());
-  out->fullPath = Format("%s%s", GetTypeFolder(ctx, 1001).c_str(), out->name.c_str());
+  out->fullPath = Format("%s%s", GetTypeFolder(ctx, kImageTypeTemporary).c_str(), out->name.c_str());
   out->device = DeviceRecord{};
   return r;
 }

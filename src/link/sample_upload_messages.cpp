@@ -4,6 +4,7 @@
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "link/key_parameters.h"
 #include "ports/link_port.h"
 #include "ports/link_transfer.h"
@@ -96,14 +97,15 @@ private:
   int keep_;
 };
 
-int CountBits(int samplerType) { return samplerType == 1 ? 21 : 19; }
+int CountBits(int samplerType) { return samplerType == kSamplerEmaxII ? 21 : 19; }
 
 } // namespace
 
 ResultRecord ChangeSampleMemory(CallContext& ctx, const UploadMessageLink& link, const PortSettings& settings,
                                 PortRecord& record, const SampleMemoryChange& c) {
   if (c.lengthChange == 0) return InitResultRecord();
-  const long long size = std::llabs(static_cast<long long>(c.lengthChange)) * (link.samplerType == 1 ? 2 : 1);
+  const long long size =
+      std::llabs(static_cast<long long>(c.lengthChange)) * (link.samplerType == kSamplerEmaxII ? 2 : 1);
   UploadMessage m(ctx, c.lengthChange < 0 ? 0x1F : 0x20);
   m.Byte(c.keyNumber, "key number");
   m.Byte(c.layer, "layer");
@@ -161,7 +163,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
     const SamplerKeyVoice& v = key.voices[static_cast<std::size_t>(source)];
     originalKey = v.originalKey, outFrom = v.outputChannelFrom, outTo = v.outputChannelTo;
   }
-  if (status.samplerType == 1) outFrom = 0;
+  if (status.samplerType == kSamplerEmaxII) outFrom = 0;
   // The placements and the key area mode are made before anything is sent,
   // so that a value outside its field changes nothing on the sampler.
   std::vector<std::uint8_t> placements[2], areaMode, message, answer;
@@ -180,7 +182,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
   UploadMessage area(ctx, 0x14);
   area.Byte(first, "first key of the key area");
   area.Byte(last, "last key of the key area");
-  area.Byte(status.samplerType == 1 ? 4 : 0, "key area mode");
+  area.Byte(status.samplerType == kSamplerEmaxII ? 4 : 0, "key area mode");
   area.Byte(0, "key area mode");
   if ((r = area.Finish(&areaMode)).code != 0) return r;
   if ((r = port.Open()).code != 0) return port.Close(r);
@@ -210,7 +212,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
   }
   if ((r = Exchange(ctx, link, settings, record, areaMode, 0, 0, 5, 0x38, &answer)).code != 0) return port.Close(r);
   bool alreadyStereo = false;
-  if (status.samplerType == 1) {
+  if (status.samplerType == kSamplerEmaxII) {
     UploadMessage request(ctx, 0x04);
     request.Byte(key.keyNumber, "key number");
     if ((r = request.Finish(&message)).code != 0) return port.Close(r);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/link_settings.h"
 #include "screen/event_object.h"
 #include "screen/screen_lines.h"
@@ -14,7 +15,7 @@ namespace qorv {
 
 struct Sp12TransferPromptRequest {
   int kind = 0;         // 0..8
-  int samplerType = 9;
+  int samplerType = kSamplerSp12;
   std::string fileText;
   std::string userName;
   std::string itemName;

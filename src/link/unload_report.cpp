@@ -94,7 +94,8 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
     std::string sampler, wavName;
     if ((r = GetSamplerTypeName(ctx, firstFlow->step->samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &sampler, nullptr)).code != 0)
       return finish(r);
-    if ((r = GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr)).code != 0) return finish(r);
+    if ((r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr)).code != 0)
+      return finish(r);
     const std::string& description = firstFlow->step->name;
     const std::size_t colon = description.find(':');
     const std::string preset = colon == std::string::npos ? std::string() : description.substr(colon + 1);

@@ -68,7 +68,7 @@ int PreselectFor(const std::vector<ChoiceItem>& items, int remembered, int first
 ResultRecord UploadNames(CallContext& ctx, int samplerType, std::string* target, std::string* wav) {
   ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, target, nullptr);
   if (!r.ok()) return r;
-  return GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 1, 1, 0, nullptr, wav, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, wav, nullptr);
 }
 
 } // namespace
@@ -82,7 +82,7 @@ EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int*
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   FormatNoteName(ctx, key.keyNumber, &note);
   bool pri = true, sec = true;
-  if (samplerType == 2) {
+  if (samplerType == kSamplerEmulatorII) {
     // The Emulator II only takes samples in place of existing ones.
     if (key.voices[0].voiceNumber == kNoVoice && key.voices[1].voiceNumber == kNoVoice) {
       (void)AskOnLinkScreen(ctx, current, depth,
@@ -130,7 +130,7 @@ EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* dept
     *status = 2;
     return current;
   }
-  if (samplerType == 2) {
+  if (samplerType == kSamplerEmulatorII) {
     *receiveMode = 1;
     *choice = 2;
     *status = 2;
@@ -166,7 +166,7 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
   std::string target, wavName, model, emaxII;
   ResultRecord r = UploadNames(ctx, q.samplerType, &target, &wavName);
   if (r.ok()) r = GetSamplerTypeName(ctx, sampler.samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, &model, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, 1, -1, 0, 1, 1, 1, 1, 1, nullptr, &emaxII, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerEmaxII, -1, 0, 1, 1, 1, 1, 1, nullptr, &emaxII, nullptr);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   const std::string title = Format("SELECT DESTINATION SAMPLE RATE FOR %s", shortName.c_str());
 
@@ -191,7 +191,7 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
     *status = 2;
     return current;
   }
-  if (q.samplerType == 2) {
+  if (q.samplerType == kSamplerEmulatorII) {
     *rate = closest;
     *choice = 1;
     *status = 2;
@@ -229,7 +229,7 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
           &ShowWarningPrompt);
       continue;
     }
-    if (sampler.samplerType == 0 && (picked == 39000 || picked == 39063)) {
+    if (sampler.samplerType == kSamplerEmaxI && (picked == 39000 || picked == 39063)) {
       const char* m = model.c_str();
       const char key = AskOnLinkScreen(
           ctx, current, depth,

@@ -11,8 +11,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSp12Type = 9;
-
 // Whether the screen of a step matters for this upload; read afresh at each
 // step, since a screen may change the loop preference.
 bool UploadStepShown(int step, int samplerType, int hasLoops, int severalOfOneKind, int severalKinds,
@@ -26,7 +24,7 @@ bool UploadStepShown(int step, int samplerType, int hasLoops, int severalOfOneKi
   case 3: return hasLoops != 0 && severalOfOneKind != 0 && loops;
   case 4: return hasLoops != 0 && loopPlacement == 1 && loops;
   case 5:
-  case 6: return samplerType == kSp12Type;
+  case 6: return samplerType == kSamplerSp12;
   default: return false;
   }
 }

@@ -57,7 +57,6 @@ namespace {
 
 constexpr int kWavOverviewType = 87;
 constexpr int kSp12SoundFileListType = 246;
-constexpr int kSp12SoundImageType = 40;
 constexpr int kMaxFileNameLength = 260;
 
 // Per-file end states.
@@ -477,8 +476,8 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     return screen;
   };
   ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, &run.target, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 1, 1, 0, nullptr, &run.wav, nullptr);
-  if (r.ok()) r = GetFileExtensions(ctx, -1, 0, 0, run.extension);
+  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &run.wav, nullptr);
+  if (r.ok()) r = GetFileExtensions(ctx, kImageTypeWavAlias, 0, 0, run.extension);
   if (!r.ok()) {
     *outcome = 2;
     return leave(ShowResultScreen(ctx, r, current, 0, depth));
@@ -520,7 +519,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   if (*outcome != 1) return leave(current);
 
   if (samplerType == kSamplerSp12) {
-    current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerSp12, kSp12SoundImageType, nullptr,
+    current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerSp12, kImageTypeSp12SoundBank, nullptr,
                                          &run.format, outcome);
     if (*outcome != 1) return leave(current);
     SamplerTypeInfo info;

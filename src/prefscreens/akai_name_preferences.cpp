@@ -19,14 +19,10 @@ namespace qorv {
 
 namespace {
 
-constexpr int kAkai = 7;
-constexpr int kAkaiFloppyDisk = 12;
-constexpr int kAkaiFloppyImage = 11;
-constexpr int kAkaiHxcImage = 48;
 constexpr int kHardDiskImageKind = 2;
 
 ResultRecord FamilyName(CallContext& ctx, int form, std::string& out) {
-  return GetSamplerTypeName(ctx, kAkai, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
+  return GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
                             kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
 }
 
@@ -85,9 +81,9 @@ EventObject* ChooseAkaiFileNameSize(CallContext& ctx, EventObject* parent, int* 
   std::string image;
   std::string hxc;
   ResultRecord r = FamilyName(ctx, kLongName, family);
-  if (r.ok()) r = Label(ctx, kAkaiFloppyDisk, kLongName, kWithoutFamily, disk);
-  if (r.ok()) r = Label(ctx, kAkaiFloppyImage, kLongName, kWithoutFamily, image);
-  if (r.ok()) r = Label(ctx, kAkaiHxcImage, kLongName, kWithoutFamily, hxc);
+  if (r.ok()) r = Label(ctx, kImageTypeAkaiFloppyDisk, kLongName, kWithoutFamily, disk);
+  if (r.ok()) r = Label(ctx, kImageTypeAkaiFloppyImage, kLongName, kWithoutFamily, image);
+  if (r.ok()) r = Label(ctx, kImageTypeAkaiHxcImage, kLongName, kWithoutFamily, hxc);
   if (!r.ok()) return FailAkai(ctx, r, parent, depth, st);
   const std::string title =
       UpperCaseCopy(Format("DEFINE THE MAXIMUM SIZE OF %s FILE NAMES CREATED BY QORV\nON %s %sS, %sS AND %sS",
@@ -111,8 +107,8 @@ EventObject* ChooseOverwriteConfirmation(CallContext& ctx, EventObject* parent, 
   if (mode == 0) {
     std::string image;
     std::string hxc;
-    ResultRecord r = Label(ctx, kAkaiFloppyImage, kLongName, kWithFamily, image);
-    if (r.ok()) r = Label(ctx, kAkaiHxcImage, kLongName, kWithFamily, hxc);
+    ResultRecord r = Label(ctx, kImageTypeAkaiFloppyImage, kLongName, kWithFamily, image);
+    if (r.ok()) r = Label(ctx, kImageTypeAkaiHxcImage, kLongName, kWithFamily, hxc);
     if (!r.ok()) return FailAkai(ctx, r, parent, depth, st);
     const std::string imageFile = Format("%s file", image.c_str());
     const std::string object = Format("%ss or %s file", imageFile.c_str(), hxc.c_str());
@@ -145,8 +141,10 @@ EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int
   int& st = status != nullptr ? *status : own;
   st = 1;
   const bool show = showFailures == 1;
-  const std::vector<int> types = imageType == -2 ? std::vector<int>{kAkaiFloppyDisk, kAkaiFloppyImage, kAkaiHxcImage}
-                                                 : std::vector<int>{imageType};
+  const std::vector<int> types =
+      imageType == kImageTypeNone
+          ? std::vector<int>{kImageTypeAkaiFloppyDisk, kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage}
+          : std::vector<int>{imageType};
   std::string family;
   ResultRecord r = FamilyName(ctx, kLongName, family);
   if (!r.ok()) return FailAkai(ctx, r, parent, depth, st, show);
@@ -183,12 +181,14 @@ EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, i
   st = 1;
   Preferences& p = Prefs();
   const bool fromProcess = openedFrom == 1;
-  if (fromProcess && imageType != kAkaiFloppyImage && imageType != kAkaiFloppyDisk && imageType != kAkaiHxcImage) {
+  if (fromProcess && imageType != kImageTypeAkaiFloppyImage && imageType != kImageTypeAkaiFloppyDisk &&
+      imageType != kImageTypeAkaiHxcImage) {
     if (value != nullptr) *value = p.CopiedNameFormat;
     return parent;
   }
-  const std::vector<int> types = fromProcess ? std::vector<int>{imageType}
-                                             : std::vector<int>{kAkaiFloppyImage, kAkaiFloppyDisk, kAkaiHxcImage};
+  const std::vector<int> types =
+      fromProcess ? std::vector<int>{imageType}
+                  : std::vector<int>{kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage};
   std::string family;
   std::string shortFamily;
   ResultRecord r = FamilyName(ctx, kLongName, family);

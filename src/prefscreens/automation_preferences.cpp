@@ -44,15 +44,16 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
     shortFirst = true;
   }
 
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   if (codeGiven == 1 && targetCode == kTargetWavFiles) samplerType = -1;
-  else if (codeGiven == 1 && (targetCode == kTargetAkaiSamples || targetCode == kTargetAkaiFiles)) samplerType = 7;
-  else if (codeGiven != 1 && imageType != -2) {
+  else if (codeGiven == 1 && (targetCode == kTargetAkaiSamples || targetCode == kTargetAkaiFiles))
+    samplerType = kSamplerAkai;
+  else if (codeGiven != 1 && imageType != kImageTypeNone) {
     int found = -2;
     if (GetImageTypeSamplerType(ctx, imageType, found).ok()) samplerType = found;
   }
   std::string itemNoun = "banks";
-  if (samplerType != -2) {
+  if (samplerType != kSamplerNone) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
                                               kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name,
@@ -70,7 +71,7 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   int kind = -2;
   if (codeGiven == 1) {
     kind = targetCode;
-  } else if (imageType != -2) {
+  } else if (imageType != kImageTypeNone) {
     const ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
     if (!r.ok()) {
       st = 2;

@@ -21,9 +21,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kNoSamplerType = -1;   // WAV
-constexpr int kConstruction = 999;
-
 // One line of the line model.
 enum LineCode { kSameCaption = 100, kNormalCopy = 1, kResizeCopy = 2, kCrossCaption = 200, kCrossCaptionA = 201,
                 kCrossCaptionB = 202, kOriginal = 4, kResized = 5, kConvertTo = 3, kBlank = 300 };
@@ -53,7 +50,7 @@ bool Qualifies(CallContext& ctx, int imageType, ImageTypeInfo& info) {
   if (!GetImageTypeInfo(ctx, imageType, info, present).ok() || present == 0 || info.HoldsBanks != 1) return false;
   for (int i = 0; i < info.SamplerTypeCount; ++i) {
     const int t = info.SamplerTypes[static_cast<std::size_t>(i)];
-    if (t != kNoSamplerType && t != kConstruction) return true;
+    if (t != kSamplerWav && t != kSamplerConstruction) return true;
   }
   return false;
 }
@@ -63,7 +60,7 @@ std::vector<int> HeldTypes(const ImageTypeInfo& info) {
   std::vector<int> out;
   for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i) {
     const int t = info.SamplerTypes[static_cast<std::size_t>(i)];
-    if (t != kNoSamplerType && t != kConstruction) out.push_back(t);
+    if (t != kSamplerWav && t != kSamplerConstruction) out.push_back(t);
   }
   return out;
 }

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kFolderColumnWidth = 33;
 constexpr int kFolderPathWidth = 36;
-constexpr int kAnyAkaiFile = 18;
 constexpr int kAnyReport = 36;
 
 ResultRecord FolderFamilyMissing(int samplerType) {
@@ -41,7 +40,7 @@ ResultRecord FolderFamilyMissing(int samplerType) {
 }
 
 ResultRecord FillFolderNouns(CallContext& ctx, FolderTypeEntry& e) {
-  if (e.imageType == kAnyAkaiFile) {
+  if (e.imageType == kImageTypeAkaiAnyFile) {
     e.shortNoun = e.longNoun = "any";
   } else {
     ResultRecord r = GetImageTypeLabel(ctx, e.imageType, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
@@ -162,7 +161,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
   table.clear();
   for (int index = 0; index < 30; ++index) {
     const int samplerType = GetSamplerTypeOfIndex(ctx, index);
-    if (samplerType == -2) continue;
+    if (samplerType == kSamplerNone) continue;
     int count = 0, osCount = 0, drem = 0;
     std::vector<int> types, kinds;
     ResultRecord r = GetSupportedImageTypes(ctx, samplerType, 0, 0, 1, 0, 0, &count, &osCount, &drem, &types, &kinds,
@@ -195,8 +194,8 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
   for (int t : ids) {
     int kind = -2;
     if (!GetImageTypeObjectKind(ctx, t, kind).ok()) continue;
-    int samplerType = -2;
-    if (!GetImageTypeSamplerType(ctx, t, samplerType).ok() || samplerType != -2) continue;
+    int samplerType = kSamplerNone;
+    if (!GetImageTypeSamplerType(ctx, t, samplerType).ok() || samplerType != kSamplerNone) continue;
     FolderTypeEntry e;
     e.imageType = t;
     e.objectKind = kind;

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -17,7 +18,7 @@ struct EventObject;
 struct FolderTypeEntry {
   int imageType = 0;
   int objectKind = 0;         // 3 floppy and 4 hard disk are disk types
-  int samplerType = -2;       // the family it is listed under; -2 neutral
+  int samplerType = kSamplerNone;       // the family it is listed under; -2 neutral
   std::vector<int> affiliated; // other sampler types it serves
   std::vector<int> related;    // image types sharing its working folder
   std::string shortFamily;

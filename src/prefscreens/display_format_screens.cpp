@@ -79,7 +79,7 @@ EventObject* ChooseOverviewRanges(CallContext& ctx, EventObject* parent, int* de
 
 EventObject* EnterUndoBufferSize(CallContext& ctx, EventObject* parent, int* depth) {
   std::string wav;
-  const ResultRecord r = GetSamplerTypeName(ctx, -1, kNoOption, kValueIsOption, kWithNames, kLongName,
+  const ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName,
                                             kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &wav,
                                             nullptr);
   if (!r.ok()) return ShowResultScreen(ctx, r, parent, 0, depth);

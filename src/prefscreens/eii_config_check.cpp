@@ -7,6 +7,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "media/location_text.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"
@@ -16,8 +17,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kEiiSamplerTypeForCheck = 2;
 
 // "... %d sound banks." or, for one, "... %d sound bank.".
 std::string BanksText(const char* head, const char* tail, int count) {
@@ -53,7 +52,7 @@ EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* curr
                    Format("Internal error. No meta information can be found for the requested image type. "
                           "Reasoncode is %d. QORV can not continue.",
                           target.imageType));
-  if (r.ok() && (info.SamplerTypeCount < 1 || info.SamplerTypes[0] != kEiiSamplerTypeForCheck))
+  if (r.ok() && (info.SamplerTypeCount < 1 || info.SamplerTypes[0] != kSamplerEmulatorII))
     r = MakeResult(2462, 'F',
                    Format("Internal error. No configurations can be defined for this type of image. "
                           "Reasoncode is %d. QORV can not continue",
@@ -65,11 +64,11 @@ EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* curr
   if (r.ok() && kind != kKindFloppyDisk && kind != kKindHardDisk) targetLabel += " file";
 
   const bool fromSource = configuration.identifier == -1;
-  if (r.ok() && fromSource && question.sourceImageType == -2)
+  if (r.ok() && fromSource && question.sourceImageType == kImageTypeNone)
     r = MakeResult(2463, 'F',
                    "Internal error. Meta information about the configuration's image or disk is missing. "
                    "QORV can not continue");
-  if (r.ok() && question.sourceImageType != -2) {
+  if (r.ok() && question.sourceImageType != kImageTypeNone) {
     r = GetImageTypeLabel(ctx, question.sourceImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                           kWithFamily, kFirstFamilyVariant, sourceLabel);
     if (r.ok() && Format("another %s %s or another target %s", role.c_str(), sourceLabel.c_str(), medium.c_str())

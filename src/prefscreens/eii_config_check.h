@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "prefs/pref_records.h"
 #include "samplers/emu2/eii_config_target.h"
 
@@ -15,7 +16,7 @@ struct EventObject;
 struct ConfigTargetQuestion {
   int restoreFlag = 0;       // 0 format, 1 restore or copy
   ConfigTargetRequest check; // handed to the evaluation unchanged
-  int sourceImageType = -2;  // whose configuration is used, -2 none
+  int sourceImageType = kImageTypeNone;  // whose configuration is used, -2 none
 };
 
 // *accepted 1 when the configuration may be used; *shown 1 when a prompt or a

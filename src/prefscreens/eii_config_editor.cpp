@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -144,11 +145,11 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
       failure = MakeResult(2434, 'F', "Internal error. Input image is missing. QORV can not continue");
     } else {
       switch (medium->imageType) {
-      case 55: importMode = 0; break;
-      case 56: importMode = 1; break;
-      case 33: importMode = 2; break;
-      case 32: importMode = 3; break;
-      case 45: importMode = 4; break;
+      case kImageTypeEmuIIHardDisk: importMode = 0; break;
+      case kImageTypeEmuIIHardDiskImage: importMode = 1; break;
+      case kImageTypeEmuIIOs: importMode = 2; break;
+      case kImageTypeEmuIIFloppyImage: importMode = 3; break;
+      case kImageTypeEmuIIHxcImage: importMode = 4; break;
       default:
         failure = MakeResult(2435, 'F',
                              Format("Internal error. Wrong image type, image can't be assigned to a physical configuration. Reasoncode is %d. QORV can not continue",
@@ -165,8 +166,8 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
   PhysicalConfiguration work = config != nullptr ? *config : PhysicalConfiguration{};
   std::string samplerLong, hd, img;
   if (failure.ok())
-    failure = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                                 kFirstFamilyVariant, nullptr, &samplerLong, nullptr);
+    failure = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+                                 kKeepPunctuation, kFirstFamilyVariant, nullptr, &samplerLong, nullptr);
   if (failure.ok()) failure = GetObjectKindNameEx(ctx, 4, kLongName, kAsWritten, kKeepPunctuation, 0, hd);
   if (failure.ok()) failure = GetObjectKindNameEx(ctx, 2, kLongName, kAsWritten, kKeepPunctuation, 0, img);
   if (!failure.ok()) state = 3; // shown at the end

@@ -83,8 +83,8 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
                          Format("Internal error. Configuration importmode is invalid. Reasoncode is %d. QORV can not continue",
                                 importMode));
   if (failure.ok())
-    failure = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                                 kFirstFamilyVariant, nullptr, &sampler, nullptr);
+    failure = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+                                 kKeepPunctuation, kFirstFamilyVariant, nullptr, &sampler, nullptr);
   if (failure.ok())
     failure = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                                 kFirstFamilyVariant, label);
@@ -109,7 +109,7 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
     } else if (disk) {
       auto selection = NewDriveSelection(ctx);
       InitDriveSelection(ctx, imageType, selection.get());
-      selection->samplerType = 2;
+      selection->samplerType = kSamplerEmulatorII;
       selection->title = title;
       if (chosenBefore) {
         selection->devicePath = chosen.device.path;
@@ -139,7 +139,7 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
       if (chosenBefore) {
         request->preselect = 0;
         request->preselectLocation.Set(chosen);
-        if (imageType == 33) request->preselectOs.Set(chosenOs);
+        if (imageType == kImageTypeEmuIIOs) request->preselectOs.Set(chosenOs);
       }
       ResultRecord r;
       int st = 0;
@@ -163,7 +163,7 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
         break;
       }
       chosen = request->chosenFile->location;
-      if (imageType == 33 && request->chosenOs) {
+      if (imageType == kImageTypeEmuIIOs && request->chosenOs) {
         os = *request->chosenOs;
         osGiven = true;
         chosenOs = os;
@@ -188,8 +188,10 @@ EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current,
     }
 
     int osValid = 0;
-    const bool needsOs = imageType == 32 || imageType == 45 || imageType == 33;
-    if (imageType == 32 || imageType == 45 || (assign == 1 && imageType == 33)) {
+    const bool needsOs = imageType == kImageTypeEmuIIFloppyImage || imageType == kImageTypeEmuIIHxcImage ||
+                         imageType == kImageTypeEmuIIOs;
+    if (imageType == kImageTypeEmuIIFloppyImage || imageType == kImageTypeEmuIIHxcImage ||
+        (assign == 1 && imageType == kImageTypeEmuIIOs)) {
       std::vector<OsInfo> found;
       int count = 0;
       const ResultRecord r = GetOsDataForCopy(ctx, chosen, 0, 0, nullptr, &found, &count, 0);

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kClListType = 113;
 constexpr int kClSlots = 6;
-constexpr int kClEmulatorII = 2;
 
 std::string ClNamePart(const std::string& name) { return name.empty() ? std::string() : Format(" %s", name.c_str()); }
 
@@ -105,10 +104,10 @@ struct ClPhrases {
 
 ResultRecord BuildClPhrases(CallContext& ctx, ClPhrases* p) {
   std::string longName, shortName, hd, img, hdShort, imgShort;
-  ResultRecord r = GetSamplerTypeName(ctx, kClEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &longName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
+                                      kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &longName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, kClEmulatorII, kNoOption, kValueIsOption, kWithoutNames, kLongName, kAsWritten,
+    r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithoutNames, kLongName, kAsWritten,
                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &shortName, nullptr);
   if (r.ok()) r = GetObjectKindNameEx(ctx, kKindHardDisk, kLongName, kAsWritten, kKeepPunctuation, 0, hd);
   if (r.ok()) r = GetObjectKindNameEx(ctx, kKindHardDiskImage, kLongName, kAsWritten, kKeepPunctuation, 0, img);
@@ -263,13 +262,13 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
       if (r.ok())
         r = objectKind == kKindOsFile ? GetImageTypeOsInfo(ctx, imageType, info, present)
                                       : GetImageTypeInfo(ctx, imageType, info, present);
-      int sampler = -2;
+      int sampler = kSamplerNone;
       if (r.ok() && present != 1)
         r = MakeResult(2431, 'F',
                        Format("Internal error. No meta information can be found for the requested image type. Reasoncode is %d. QORV can not continue.",
                               imageType));
       if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, sampler);
-      if (r.ok() && sampler != kClEmulatorII)
+      if (r.ok() && sampler != kSamplerEmulatorII)
         r = MakeResult(2425, 'F',
                        Format("Internal error. No configurations can be defined for this type of image. Reasoncode is %d. QORV can not continue",
                               imageType));
@@ -288,8 +287,8 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
     }
   }
   if (r.ok())
-    (void)GetImageTypeLabel(ctx, 57, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
-                            kFirstFamilyVariant, dremLabel);
+    (void)GetImageTypeLabel(ctx, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                            kWithFamily, kFirstFamilyVariant, dremLabel);
   int targetFlag = 0, detectionFlag = 0, sourceValue = 0;
   if (mode == 5 || mode == 6) PackConfigChoiceOptions(ctx, 1, &targetFlag, &detectionFlag, &sourceValue, &packedOptions);
   std::string sourceWording, sourceWord;

@@ -6,6 +6,7 @@
 
 #include "base/format.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/text_utils.h"
@@ -16,9 +17,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kEiiHardDiskType = 55;
-constexpr int kEiiHardDiskImageType = 56;
 
 std::string EiiFamilyName(CallContext& ctx) {
   std::string name;
@@ -34,7 +32,7 @@ std::string EiiDiskLabel(CallContext& ctx, int imageType, bool withFamily) {
                                            withFamily ? kAllCapitals : kAsWritten, kKeepPunctuation,
                                            withFamily ? kWithFamily : kWithoutFamily, kFirstFamilyVariant, label);
   if (r.ok()) return label;
-  return imageType == kEiiHardDiskType ? "EMULATOR-II HARD DISK" : "EMULATOR-II HARD DISK IMAGE";
+  return imageType == kImageTypeEmuIIHardDisk ? "EMULATOR-II HARD DISK" : "EMULATOR-II HARD DISK IMAGE";
 }
 
 // Marks the option of `value` among options whose codes are listed in line order.
@@ -51,8 +49,8 @@ EventObject* ChooseEiiFormatDetection(CallContext& ctx, EventObject* parent, int
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
   const std::string family = EiiFamilyName(ctx);
-  const std::string disk = EiiDiskLabel(ctx, kEiiHardDiskType, false);
-  const std::string image = EiiDiskLabel(ctx, kEiiHardDiskImageType, false);
+  const std::string disk = EiiDiskLabel(ctx, kImageTypeEmuIIHardDisk, false);
+  const std::string image = EiiDiskLabel(ctx, kImageTypeEmuIIHardDiskImage, false);
   const char* f = family.c_str();
   static const std::vector<int> kOwnCodes = {1, 0};
   static const std::vector<int> kMethodCodes = {3, 1, 2, 0};
@@ -100,8 +98,8 @@ EventObject* ChooseEiiEmptyBankDetection(CallContext& ctx, EventObject* parent, 
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
-  const std::string disk = EiiDiskLabel(ctx, kEiiHardDiskType, true);
-  const std::string image = EiiDiskLabel(ctx, kEiiHardDiskImageType, true);
+  const std::string disk = EiiDiskLabel(ctx, kImageTypeEmuIIHardDisk, true);
+  const std::string image = EiiDiskLabel(ctx, kImageTypeEmuIIHardDiskImage, true);
   static const std::vector<int> kModeCodes = {3, 2, 0, 1};
   static const std::vector<int> kCaseCodes = {0, 1};
   QuestionList list;

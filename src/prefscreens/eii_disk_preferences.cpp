@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -21,10 +22,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmulatorII = 2;
-constexpr int kEiiHardDiskImage = 56;
-constexpr int kDremFileType = 57;
-
 struct EiiNames {
   std::string longName;  // EMULATOR-II
   std::string shortName; // EMU-II
@@ -35,11 +32,11 @@ struct EiiNames {
 };
 
 ResultRecord ReadEiiNames(CallContext& ctx, EiiNames& n) {
-  ResultRecord r = GetSamplerTypeName(ctx, kEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
                                       kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &n.longName,
                                       nullptr);
   if (!r.ok()) return r;
-  r = GetSamplerTypeName(ctx, kEmulatorII, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+  r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &n.shortName, nullptr);
   if (!r.ok()) return r;
   const struct {
@@ -163,14 +160,14 @@ EventObject* ChooseDremCreationOptions(CallContext& ctx, EventObject* parent, in
   std::string imageLabel;
   std::string imageKindLabel;
   std::string dremLabel;
-  ResultRecord r = GetImageTypeLabel(ctx, kEiiHardDiskImage, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
-                                     kWithFamily, kFirstFamilyVariant, imageLabel);
+  ResultRecord r = GetImageTypeLabel(ctx, kImageTypeEmuIIHardDiskImage, kLongName, kAsWritten, kAllCapitals,
+                                     kKeepPunctuation, kWithFamily, kFirstFamilyVariant, imageLabel);
   if (r.ok())
-    r = GetImageTypeLabel(ctx, kEiiHardDiskImage, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+    r = GetImageTypeLabel(ctx, kImageTypeEmuIIHardDiskImage, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, kFirstFamilyVariant, imageKindLabel);
   if (r.ok())
-    r = GetImageTypeLabel(ctx, kDremFileType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily,
-                          kFirstFamilyVariant, dremLabel);
+    r = GetImageTypeLabel(ctx, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
+                          kWithoutFamily, kFirstFamilyVariant, dremLabel);
   if (!r.ok()) return FailEiiScreen(ctx, r, parent, depth, st);
   const std::string imageFile = Format("%s file", imageLabel.c_str());
   const std::string imageKind = Format("%s %s", n.shortName.c_str(), imageKindLabel.c_str());

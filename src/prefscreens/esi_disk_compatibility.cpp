@@ -20,10 +20,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEsiSamplerType = 10;
-constexpr int kEiiiHardDisk = 19;
-constexpr int kEiiiHardDiskImage = 20;
-
 struct EsiCompatibilityNames {
   std::string esi;
   std::string others; // "EMULATOR-III and EMULATOR-IIIX samplers"
@@ -39,17 +35,17 @@ ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out
 ResultRecord ReadEsiCompatibilityNames(CallContext& ctx, EsiCompatibilityNames& n) {
   ImageTypeInfo info;
   int present = 0;
-  ResultRecord r = GetImageTypeInfo(ctx, kEiiiHardDisk, info, present);
+  ResultRecord r = GetImageTypeInfo(ctx, kImageTypeEmuIIIHardDisk, info, present);
   if (!r.ok()) return r;
   if (present == 0)
     return MakeResult(2541, 'F',
                       Format("Internal error. Image type is not supported. Reasoncode is %d. QORV can not continue",
-                             kEiiiHardDisk));
-  if ((r = LongSamplerName(ctx, kEsiSamplerType, &n.esi)).code != 0) return r;
+                             kImageTypeEmuIIIHardDisk));
+  if ((r = LongSamplerName(ctx, kSamplerEsi, &n.esi)).code != 0) return r;
   std::vector<std::string> others;
   for (int i = 0; i < info.CompatibleSamplerCount && i < kImageTypeInfoSlots; ++i) {
     const int type = info.CompatibleSamplerTypes[static_cast<std::size_t>(i)];
-    if (type == kEsiSamplerType) continue;
+    if (type == kSamplerEsi) continue;
     std::string name;
     if ((r = LongSamplerName(ctx, type, &name)).code != 0) return r;
     others.push_back(name);
@@ -60,11 +56,11 @@ ResultRecord ReadEsiCompatibilityNames(CallContext& ctx, EsiCompatibilityNames& 
     joined += others[i];
   }
   n.others = Format("%s samplers", joined.c_str());
-  if ((r = GetImageTypeLabel(ctx, kEiiiHardDisk, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
+  if ((r = GetImageTypeLabel(ctx, kImageTypeEmuIIIHardDisk, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
                              kWithoutFamily, kFirstFamilyVariant, n.hardDisk))
           .code != 0)
     return r;
-  return GetImageTypeLabel(ctx, kEiiiHardDiskImage, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
+  return GetImageTypeLabel(ctx, kImageTypeEmuIIIHardDiskImage, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
                            kWithoutFamily, kFirstFamilyVariant, n.hardDiskImage);
 }
 
@@ -118,7 +114,8 @@ EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, int imageT
                                           EventObject* parent, int* depth, int* value, int* shown, int* proceed) {
   int go = 1, screen = 0, answer = 0;
   EventObject* current = parent;
-  if ((imageType != kEiiiHardDisk && imageType != kEiiiHardDiskImage) || samplerType != kEsiSamplerType) {
+  if ((imageType != kImageTypeEmuIIIHardDisk && imageType != kImageTypeEmuIIIHardDiskImage) ||
+      samplerType != kSamplerEsi) {
     const ResultRecord r = MakeResult(
         2545, 'F',
         Format("Internal error. Multi-sampler compatibility is not supported. Reasoncode is %d/%d. QORV can not "

@@ -207,9 +207,9 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
   FxNames names;
   std::string source, target;
   ResultRecord r = GetFxNames(ctx, names);
-  if (r.ok() && request.conversionMode == 1 && request.sourceType != -2)
+  if (r.ok() && request.conversionMode == 1 && request.sourceType != kSamplerNone)
     r = FxSuffix(ctx, request.sourceType, request.severalSources, source);
-  if (r.ok() && request.conversionMode == 1 && request.targetType != -2)
+  if (r.ok() && request.conversionMode == 1 && request.targetType != kSamplerNone)
     r = FxSuffix(ctx, request.targetType, request.severalTargets, target);
   if (!r.ok()) {
     st = 2;

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -15,9 +16,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kEmulatorI = 6;
-constexpr int kHalfImageType = 28; // the Emulator I lower/upper half file
 
 ResultRecord LongCapitalName(CallContext& ctx, int samplerType, int value, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, value, kValueIsOption, kWithNames, kLongName, kAllCapitals,
@@ -38,12 +36,12 @@ EventObject* ChooseKeyboardHalf(CallContext& ctx, EventObject* parent, int* dept
   std::string halfLower;
   ResultRecord r = InitResultRecord();
   if (nameTarget == 1) r = LongCapitalName(ctx, targetType, targetValue, target);
-  if (r.ok()) r = LongCapitalName(ctx, kEmulatorI, kNoOption, emulatorI);
+  if (r.ok()) r = LongCapitalName(ctx, kSamplerEmulatorI, kNoOption, emulatorI);
   if (r.ok())
-    r = GetImageTypeLabel(ctx, kHalfImageType, kLongName, kAllCapitals, kAllCapitals, kKeepPunctuation,
+    r = GetImageTypeLabel(ctx, kImageTypeEmuIHalfBank, kLongName, kAllCapitals, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, kFirstFamilyVariant, halfUpper);
   if (r.ok())
-    r = GetImageTypeLabel(ctx, kHalfImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+    r = GetImageTypeLabel(ctx, kImageTypeEmuIHalfBank, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                           kWithoutFamily, kFirstFamilyVariant, halfLower);
   if (!r.ok()) {
     st = 2;

@@ -24,8 +24,9 @@ EventObject* ChooseAlwaysAskDevice(CallContext& ctx, EventObject* parent, int* d
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
   std::string wav;
-  const ResultRecord r = GetSamplerTypeName(ctx, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &wav, nullptr);
+  const ResultRecord r =
+      GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &wav, nullptr);
   auto& table = PrefTables().AlwaysAskPort;
   if (!r.ok() || deviceClass < 0 || static_cast<std::size_t>(deviceClass) >= table.size()) {
     st = 2;

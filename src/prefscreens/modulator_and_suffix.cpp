@@ -80,8 +80,8 @@ EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int*
   std::string eiiix;
   std::string eiii;
   std::string esi;
-  ResultRecord r = GetSamplerTypeName(ctx, 4, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                      kKeepPunctuation, 1, nullptr, &family, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX, kNoOption, kValueIsOption, kWithNames, kLongName,
+                                      kAllCapitals, kKeepPunctuation, 1, nullptr, &family, nullptr);
   const int types[3] = {4, 3, 10};
   std::string* tags[3] = {&eiiix, &eiii, &esi};
   for (int i = 0; i < 3 && r.ok(); ++i)

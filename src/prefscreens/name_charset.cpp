@@ -17,10 +17,11 @@ EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, in
   int st = 1;
   std::string titleName;
   std::string lineName;
-  ResultRecord r = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &titleName, nullptr);
+  ResultRecord r =
+      GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &titleName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, 2, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+    r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &lineName, nullptr);
   EventObject* after = parent;
   if (r.ok()) {

@@ -96,7 +96,7 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   if (q.callerMode == 0) {
     q.operation = 2;
   } else if (q.operation == 3) {
-    if (q.sourceType != 0 && q.sourceType != 1) q.operation = 1;
+    if (q.sourceType != kSamplerEmaxI && q.sourceType != kSamplerEmaxII) q.operation = 1;
   } else if (q.operation != 1) {
     q.operation = 0;
   }
@@ -114,8 +114,8 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   a.commonScope = q.common == 1 || (q.sourceType == -1 && count == 0);
   a.follow = a.commonScope ? 2 : 0;
   a.origin = 0;
-  if (q.operation == 0 && q.sourceImageType == 31) a.origin = 1; // construction
-  if (q.operation == 0 && q.sourceImageType == 7) a.origin = 2;  // WAV
+  if (q.operation == 0 && q.sourceImageType == kImageTypeConstruction) a.origin = 1; // construction
+  if (q.operation == 0 && q.sourceImageType == kImageTypeWav) a.origin = 2;  // WAV
   const bool wav = a.origin == 2;
 
   // Input checks.
@@ -341,7 +341,8 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   const char* opWord = q.operation == 1 ? "copying" : q.operation == 2 ? "copying/converting" : "converting";
   const MediumLabel src = LabelOf(ctx, q.sourceImageType, sourceKind);
   const MediumLabel tgt = LabelOf(ctx, a.targetImage, a.targetKind);
-  const bool emu3Disk = q.sourceImageType == 19 || q.sourceImageType == 20;
+  const bool emu3Disk =
+      q.sourceImageType == kImageTypeEmuIIIHardDisk || q.sourceImageType == kImageTypeEmuIIIHardDiskImage;
   std::string srcObjects;
   if (a.origin == 0) {
     if (!src.known) srcObjects = "objects ";

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/sampler_attributes.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/naming_prefs.h"
 #include "prefscreens/file_name_rules.h"
@@ -167,9 +168,10 @@ std::vector<std::vector<EditorLine>> EditorSections(const NamingAnalysis& a) {
                            a.request.callerMode == 0 ? a.noRulesClause.c_str() : ""),
                     false}});
   if (s[6] == 1)
-    out.push_back({{600, Format("The character on position 16 of the target %s bank name", a.targetLong.c_str()), true},
-                   {50, "can have any value, including 'X'", false},
-                   {51, a.targetType == 4 ? "must be an 'X'" : "can have any value, except 'X'", false}});
+    out.push_back(
+        {{600, Format("The character on position 16 of the target %s bank name", a.targetLong.c_str()), true},
+         {50, "can have any value, including 'X'", false},
+         {51, a.targetType == kSamplerEmulatorIIIX ? "must be an 'X'" : "can have any value, except 'X'", false}});
   if (s[7] == 1)
     out.push_back({{500, "-", true},
                    {40, Format("Ignore above %s-specific rules, use common rules instead", a.sourceLong.c_str()),

@@ -27,7 +27,6 @@ namespace qorv {
 namespace {
 
 constexpr int kPfPageType = 113;
-constexpr int kPfEmulatorII = 2;
 constexpr int kPfHardDiskKind = 4;
 constexpr int kPfHardDiskImageKind = 2;
 constexpr int kPfFormatSlots = 6;
@@ -76,7 +75,7 @@ std::int64_t PfSizeBytes(const PhysicalFormat& f) {
 // The Emulator II family name and the long names of a hard disk and a
 // hard-disk image.
 ResultRecord PfNames(CallContext& ctx, std::string* family, std::string* hardDisk, std::string* image) {
-  ResultRecord r = GetSamplerTypeName(ctx, kPfEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
                                       kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, family, nullptr);
   if (!r.ok()) return r;
   r = GetObjectKindNameEx(ctx, kPfHardDiskKind, kLongName, kAsWritten, kKeepPunctuation, 0, *hardDisk);

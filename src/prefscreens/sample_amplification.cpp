@@ -19,7 +19,6 @@ namespace qorv {
 namespace {
 
 constexpr int kKeepOriginalLevel = 101; // no level chosen yet
-constexpr int kWavType = -1;
 
 ResultRecord AmplificationFamilyName(CallContext& ctx, int samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
@@ -184,7 +183,7 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
   if (shown != nullptr) *shown = 1;
   AmplificationNames names;
   ResultRecord r = AmplificationFamilyName(ctx, t, names.sampler);
-  if (r.ok()) r = AmplificationFamilyName(ctx, kWavType, names.wav);
+  if (r.ok()) r = AmplificationFamilyName(ctx, kSamplerWav, names.wav);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);

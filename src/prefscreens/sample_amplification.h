@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -21,7 +22,7 @@ inline constexpr int kAmplification = 1;
 struct SampleAmplificationRequest {
   int context = kAmplifyConverting;
   int summary = 0; // 1: a closing summary after a change
-  int samplerType = 6;
+  int samplerType = kSamplerEmulatorI;
   int direction = kAmplification;
   int ask = 1; // 0 shows nothing
 };

@@ -37,15 +37,15 @@ EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, i
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   std::string family, item, word;
-  if (singleFamily == 1 && samplerType == 2) {
+  if (singleFamily == 1 && samplerType == kSamplerEmulatorII) {
     family = eii;
     item = Format("%s VOICE", eii.c_str());
     word = "Voice";
-  } else if (singleFamily == 1 && samplerType == 5) {
+  } else if (singleFamily == 1 && samplerType == kSamplerSoundFont) {
     family = sf2;
     item = Format("%s INSTRUMENT ZONE", sf2.c_str());
     word = "Zone";
-  } else if (singleFamily == 1 && samplerType == 9) {
+  } else if (singleFamily == 1 && samplerType == kSamplerSp12) {
     family = sp12;
     item = Format("%s SOUND", sp12.c_str());
     word = "Sound";

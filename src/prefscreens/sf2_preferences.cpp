@@ -17,8 +17,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSoundFont2 = 5;
-
 ResultRecord Sf2Name(CallContext& ctx, int samplerType, int form, int family, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
                             kKeepPunctuation, family, nullptr, &out, nullptr);
@@ -59,7 +57,7 @@ EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* paren
   if (show != 1) return parent;
   if (mode == 0) questions = 2;
   std::string sf2;
-  ResultRecord r = Sf2Name(ctx, kSoundFont2, kLongName, kFirstFamilyVariant, sf2);
+  ResultRecord r = Sf2Name(ctx, kSamplerSoundFont, kLongName, kFirstFamilyVariant, sf2);
   if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
   std::string sampler = "sampler";
   std::vector<int> noOption2;
@@ -173,7 +171,7 @@ EventObject* ChooseSampleNameFormat(CallContext& ctx, EventObject* parent, int* 
   sh = 0;
   if (show != 1) return parent;
   std::string sf2;
-  ResultRecord r = Sf2Name(ctx, kSoundFont2, kLongName, kFirstFamilyVariant, sf2);
+  ResultRecord r = Sf2Name(ctx, kSamplerSoundFont, kLongName, kFirstFamilyVariant, sf2);
   if (!r.ok()) return FailSf2(ctx, r, parent, depth, st);
   std::string forAny;
   std::string onlyIf;

@@ -24,7 +24,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kWavSource = -1;
 constexpr int kSp12SoundKind = 2;
 constexpr int kFirstUserSound = 24;
 constexpr int kLastKey = 87;
@@ -95,7 +94,7 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
   std::string target, wav, first, user;
   int low = 0, high = kLastKey;
   ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, target);
-  if (r.ok()) r = Sp12ScreenName(ctx, kWavSource, kLongName, wav);
+  if (r.ok()) r = Sp12ScreenName(ctx, kSamplerWav, kLongName, wav);
   if (r.ok() && sourceType >= 0) {
     SamplerTypeInfo info;
     r = GetSamplerTypeInfo(ctx, sourceType, -1, &info);
@@ -110,7 +109,8 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
   const char* t = target.c_str();
   std::string title;
   if (sourceType == kSamplerSp12) title = Format("DEFINE HOW %s SOUNDS SHOULD BE ASSIGNED TO %s SOUNDS", t, t);
-  else if (sourceType == kWavSource) title = Format("DEFINE HOW %s FILES SHOULD BE ASSIGNED TO %s SOUNDS", wav.c_str(), t);
+  else if (sourceType == kSamplerWav)
+    title = Format("DEFINE HOW %s FILES SHOULD BE ASSIGNED TO %s SOUNDS", wav.c_str(), t);
   else if (sourceType == kSamplerEmulatorI)
     title = Format("DEFINE HOW %s KEYS OR SAMPLES SHOULD BE ASSIGNED TO %s SOUNDS", "SOURCE", t);
   else title = Format("DEFINE HOW %s PRESETS OR SAMPLES SHOULD BE ASSIGNED TO %s SOUNDS", "SOURCE", t);
@@ -128,7 +128,7 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
   const char* s0 = first.c_str();
   const char* u1 = user.c_str();
 
-  if (sourceType == kWavSource) {
+  if (sourceType == kSamplerWav) {
     int& preference = Prefs().SoundAssignmentStart;
     QuestionList list;
     const int firstLine = list.AddQuestion({Format("start mapping to sound %s", s0), Format("start mapping to sound %s", u1),
@@ -447,7 +447,7 @@ EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* parent, int*
   st = 1;
   std::string sp12, wav;
   ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
-  if (r.ok()) r = Sp12ScreenName(ctx, kWavSource, kLongName, wav);
+  if (r.ok()) r = Sp12ScreenName(ctx, kSamplerWav, kLongName, wav);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

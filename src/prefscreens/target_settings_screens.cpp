@@ -16,9 +16,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEiiiType = 3;
-constexpr int kEiiixType = 4;
-
 ResultRecord TargetFamilyName(CallContext& ctx, int samplerType, std::string& out) {
   return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                             kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
@@ -199,7 +196,8 @@ ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* 
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   const int t = request.samplerType;
-  const bool ladder = t == kSamplerEmaxI || t == kSamplerEmaxII || t == kEiiiType || t == kEiiixType || t == kSamplerEsi;
+  const bool ladder = t == kSamplerEmaxI || t == kSamplerEmaxII || t == kSamplerEmulatorIII ||
+                      t == kSamplerEmulatorIIIX || t == kSamplerEsi;
   const bool fixed = t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kSamplerSp12;
   if (!ladder && !fixed && t != kSamplerSoundFont) return InitResultRecord();
   st = 1;
@@ -274,7 +272,7 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
   st = 1;
   if (usePassed == 1 && value == nullptr)
     return MakeResult(2533, 'F', "Internal error. No input sampler size type available. QORV can not continue");
-  if (samplerType != kEiiiType && samplerType != kEiiixType && samplerType != kSamplerEsi)
+  if (samplerType != kSamplerEmulatorIII && samplerType != kSamplerEmulatorIIIX && samplerType != kSamplerEsi)
     return MakeResult(2534, 'F',
                       Format("Internal error. Sampler type not supported for selecting memory size. Reasoncode is %d. "
                              "QORV can not continue",
@@ -407,8 +405,8 @@ ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int
   case kSamplerEmaxII: return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
   case kSamplerEmulatorII:
   case kSamplerEmulatorI: return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
-  case kEiiiType:
-  case kEiiixType:
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
   case kSamplerEsi: return ChooseSamplerMemorySize(ctx, parent, depth, samplerType, value, usePassed, proceed);
   case kSamplerSoundFont: return ChooseSf2Size(ctx, parent, depth, value, proceed);
   case kSamplerSp12: return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
@@ -420,8 +418,8 @@ ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* 
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
-  static constexpr std::array<int, 9> kTypes = {kSamplerEmulatorI, kSamplerEmulatorII, kEiiiType,
-                                                kEiiixType,        kSamplerEsi,           kSamplerEmaxI,
+  static constexpr std::array<int, 9> kTypes = {kSamplerEmulatorI, kSamplerEmulatorII, kSamplerEmulatorIII,
+                                                kSamplerEmulatorIIIX,        kSamplerEsi,           kSamplerEmaxI,
                                                 kSamplerEmaxII,    kSamplerSoundFont,  kSamplerSp12};
   std::vector<std::string> options;
   int marked = 6; // the Emax-I line when nothing matches

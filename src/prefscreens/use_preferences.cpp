@@ -124,8 +124,9 @@ EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject
 
 EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status) {
   std::string wav;
-  const ResultRecord r = GetSamplerTypeName(ctx, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &wav, nullptr);
+  const ResultRecord r =
+      GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &wav, nullptr);
   if (!r.ok()) {
     *status = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

@@ -18,13 +18,12 @@ namespace qorv {
 
 namespace {
 
-constexpr int kLoopWavType = -1;
 constexpr int kLoopCyclesValue = 255;
 constexpr int kLoopLengthValue = 254;
 constexpr int kLastLoopLine = 241;
 
 ResultRecord WavLoopFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kLoopWavType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+  return GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                             kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
 }
 

@@ -44,10 +44,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kAkaiRunSamplerType = 7;
 constexpr int kAkaiRunNameScreenType = 113;
-constexpr int kAkaiRunLogsFolder = 1002;
-constexpr int kAkaiRunReportType = -2;
 
 // One selected item while the frame and its conversion work on it.
 struct AkaiRunItem {
@@ -210,7 +207,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
       int s = 1;
       int shown = 0;
       ResultRecord chosen = InitResultRecord();
-      current = work.calls.SelectTargetLocation(ctx, current, depth, 0, work.targetImageType, kAkaiRunSamplerType,
+      current = work.calls.SelectTargetLocation(ctx, current, depth, 0, work.targetImageType, kSamplerAkai,
                                                 0, run.automaticNames, std::string(), 0, &run.target, &chosen,
                                                 &shown, &s);
       *status = s;
@@ -242,15 +239,15 @@ FileNameRecord AkaiRunReportName(CallContext& ctx, const AkaiConversionWork& wor
                                  int* usable) {
   FileNameRecord record;
   InitFileNameRecord(ctx, &record);
-  record.folder = GetTypeFolder(ctx, kAkaiRunLogsFolder);
+  record.folder = GetTypeFolder(ctx, kImageTypeLog);
   record.relativeFolder = IsRelativePath(record.folder);
   std::string extension;
-  ResultRecord r = GetFileExtensions(ctx, kAkaiRunReportType, 0, -1, extension);
+  ResultRecord r = GetFileExtensions(ctx, kImageTypeNone, 0, -1, extension);
   record.extension = extension;
   record.baseName = "X";
   record.suffix.clear();
   record.numberPending = 0;
-  record.location.imageType = kAkaiRunReportType;
+  record.location.imageType = kImageTypeNone;
   record.location.status = 1;
   ComposeFileRecordNames(ctx, &record);
   plat::SystemTime now{};
@@ -376,7 +373,7 @@ EventObject* RunAkaiConversionFrame(CallContext& ctx, EventObject* current, int*
     if (!item.files.empty()) {
       ProcessStep target = NewProcessStep(ctx);
       target.state = 1;
-      target.samplerType = kAkaiRunSamplerType;
+      target.samplerType = kSamplerAkai;
       target.locationCount = static_cast<std::int32_t>(item.files.size());
       target.locations = CopyLocationList(ctx, item.files);
       work.FillTargetStep(ctx, item, target);
@@ -422,7 +419,7 @@ public:
     screenCode = kTargetAkaiFiles;
     conversionKind = 2;
     reportCode = 1645;
-    targetImageType = 18;
+    targetImageType = kImageTypeAkaiAnyFile;
     sourceKindFallback = 0;
     targetKindFallback = 999;
     lastStep = 4;
@@ -432,11 +429,11 @@ public:
     int samplerType = -1;
     ResultRecord r = DescribeEventType(ctx, screen, screen->type, {}, {.samplerType = &samplerType});
     std::string extension;
-    if (r.ok()) r = GetFileExtensions(ctx, 13, kAkaiRunSamplerType, -1, extension);
-    if (r.ok()) r = AkaiRunFamilyNames(ctx, kAkaiRunSamplerType, &run.targetLong, &run.targetTag);
+    if (r.ok()) r = GetFileExtensions(ctx, kImageTypeAkaiProgram, kSamplerAkai, -1, extension);
+    if (r.ok()) r = AkaiRunFamilyNames(ctx, kSamplerAkai, &run.targetLong, &run.targetTag);
     if (r.ok()) r = AkaiRunFamilyNames(ctx, samplerType, &run.sourceLong, nullptr);
     nameLength = GetAkaiNameLength(ctx, 0);
-    chorusChoice = PrefTables().ChorusToDetunedVoices[kAkaiRunSamplerType];
+    chorusChoice = PrefTables().ChorusToDetunedVoices[kSamplerAkai];
     shared = &run;
     return r;
   }
@@ -453,7 +450,7 @@ public:
     request.enterAtEnd = before == 0 ? 1 : 0;
     request.sourceKind = 1;
     request.imageTypeMode = 2;
-    request.samplerType = kAkaiRunSamplerType;
+    request.samplerType = kSamplerAkai;
     request.askChorus = 1;
     ConversionSettingValues values;
     values.chorus = chorusChoice;
@@ -520,7 +517,7 @@ public:
       prefix.kind = 1;
       prefix.folderImageType = targetImageType;
       prefix.extensionImageType = targetImageType;
-      prefix.extensionCode = kAkaiRunSamplerType;
+      prefix.extensionCode = kSamplerAkai;
       prefix.extensionVariant = -1;
       prefix.useFolderText = run.targetFolder.empty() ? 0 : 1;
       prefix.folderText = run.targetFolder;
@@ -592,7 +589,7 @@ public:
                     Format("Suggested %s sample prefix is [%s].", run.targetLong.c_str(), samplePrefix.c_str()));
       const std::string typed =
           EnterText(ctx, prompt, Format("%s - CREATE %s FILES", item.itemText.c_str(), run.targetLong.c_str()),
-                    samplePrefix, "name", nameLength - 3, GetNameCharsetId(ctx, kAkaiRunSamplerType), 1);
+                    samplePrefix, "name", nameLength - 3, GetNameCharsetId(ctx, kSamplerAkai), 1);
       if (prompt->key == 'Z') item.state = 0;
       else samplePrefix = typed;
       current = PopEventObject(ctx, prompt, depth);
@@ -665,7 +662,7 @@ public:
     screenCode = kTargetAkaiSamples;
     conversionKind = 3;
     reportCode = 1647;
-    targetImageType = 14;
+    targetImageType = kImageTypeAkaiSample;
     sourceKindFallback = 12;
     targetKindFallback = 10;
     lastStep = 7;
@@ -673,16 +670,16 @@ public:
 
   ResultRecord Prepare(CallContext& ctx, EventObject* screen, AkaiRunShared& run) override {
     std::string extension;
-    ResultRecord r = GetFileExtensions(ctx, targetImageType, kAkaiRunSamplerType, -1, extension);
+    ResultRecord r = GetFileExtensions(ctx, targetImageType, kSamplerAkai, -1, extension);
     if (r.ok()) r = GetImageTypeLabel(ctx, targetImageType, 1, 0, 0, 1, 1, 0, targetLabel);
     if (r.ok()) r = AkaiRunFamilyNames(ctx, -1, &run.sourceLong, &run.sourceTag);
-    if (r.ok()) r = AkaiRunFamilyNames(ctx, kAkaiRunSamplerType, &run.targetLong, &run.targetTag);
+    if (r.ok()) r = AkaiRunFamilyNames(ctx, kSamplerAkai, &run.targetLong, &run.targetTag);
     if (!r.ok()) return r;
     shortLength = GetAkaiNameLength(ctx, 0);
     fullLength = GetAkaiNameLength(ctx, 1);
     SamplerTypeInfo info;
     // Without the record the loop-type step is never offered.
-    if (GetSamplerTypeInfo(ctx, kAkaiRunSamplerType, -1, &info).ok()) loopTypeFlag = info.LoopSupport != 0 ? 1 : 0;
+    if (GetSamplerTypeInfo(ctx, kSamplerAkai, -1, &info).ok()) loopTypeFlag = info.LoopSupport != 0 ? 1 : 0;
     shared = &run;
 
     // The loops of the selection, until all three are known.
@@ -710,7 +707,7 @@ public:
     const bool converted = Prefs().ConvertLoopsTo == 1;
     int s = 1;
     if (step == 3 && loops) {
-      current = calls.EditLoopConversionPreferences(ctx, current, depth, 1, 1, kAkaiRunSamplerType, &s);
+      current = calls.EditLoopConversionPreferences(ctx, current, depth, 1, 1, kSamplerAkai, &s);
     } else if (step == 4 && loops && severalKinds == 1 && converted) {
       current = calls.ChooseLoopTypePriority(ctx, current, depth, 1, &s);
     } else if (step == 5 && loops && severalOfOneKind == 1 && converted) {
@@ -747,7 +744,7 @@ public:
 
   void FillSourceStep(CallContext& ctx, std::size_t index, ProcessStep& step) override {
     const WavFileRecord& w = (*found->source.wavRecords)[index];
-    step.imageType = 7;
+    step.imageType = kImageTypeWav;
     step.mediumClass = AkaiRunObjectKind(ctx, 7, sourceKindFallback);
     step.samplerType = -1;
     step.name = StripCharacter(ctx, w.name, ' ', 1);
@@ -780,7 +777,7 @@ public:
     naming.Mode = stereo ? 1 : 0;
     naming.FolderImageType = targetImageType;
     naming.ExtensionImageType = targetImageType;
-    naming.ExtensionCode = kAkaiRunSamplerType;
+    naming.ExtensionCode = kSamplerAkai;
     naming.ExtensionVariant = -1;
     naming.UseFolderText = run.targetFolder.empty() ? 0 : 1;
     naming.FolderText = run.targetFolder;
@@ -874,7 +871,7 @@ public:
       for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*prompt, static_cast<int>(i) + 1, lines[i]);
       const std::string typed = EnterText(
           ctx, prompt, Format("%s - CREATE %s FILE", item.itemText.c_str(), AkaiRunUpper(targetLabel).c_str()), name,
-          "name", width, GetNameCharsetId(ctx, kAkaiRunSamplerType), 1);
+          "name", width, GetNameCharsetId(ctx, kSamplerAkai), 1);
       if (prompt->key == 'Z') item.state = 0;
       else name = typed;
       current = PopEventObject(ctx, prompt, depth);

@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/unique_names.h"
 #include "media/location_text.h"
@@ -27,8 +28,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kAkaiNamesSamplerType = 7;
 
 std::string ShortenForLook(CallContext& ctx, const std::string& text, int width) {
   const NameDisplaySettings& look = PrefTables().FileNameDisplay;
@@ -99,7 +98,7 @@ EventObject* NameAkaiVolumeTarget(CallContext& ctx, EventObject* current, int* d
       std::string typed = shown;
       char key = 'D';
       if (ask) {
-        typed = EnterText(ctx, page, title, shown, "name", maxLength, GetNameCharsetId(ctx, kAkaiNamesSamplerType),
+        typed = EnterText(ctx, page, title, shown, "name", maxLength, GetNameCharsetId(ctx, kSamplerAkai),
                           1);
         key = page->key;
         if (questionsShown != nullptr) *questionsShown = 1;
@@ -213,7 +212,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
     return current;
   }
   std::string extension;
-  r = GetFileExtensions(ctx, imageType, kAkaiNamesSamplerType, -1, extension);
+  r = GetFileExtensions(ctx, imageType, kSamplerAkai, -1, extension);
   if (!r.ok()) {
     *loop = 2;
     *result = r;
@@ -243,7 +242,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
     ask.proposal = record;
     ask.imageType = imageType;
     ask.folderImageType = imageType;
-    ask.samplerType = kAkaiNamesSamplerType;
+    ask.samplerType = kSamplerAkai;
     ask.useFolderText = 1;
     ask.folderText = record.folder;
     ask.baseNameText = record.baseName;

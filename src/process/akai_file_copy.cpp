@@ -45,7 +45,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kCopyAkaiSamplerType = 7;
 constexpr std::int32_t kAkaiCopySources[] = {6, 7, 3, 21, 9, 10, 11, 12, 22, 23};
 constexpr std::int32_t kAkaiImageListScreens[] = {2, 284};
 
@@ -104,10 +103,10 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
   const std::string prefix = req.titlePrefix != nullptr ? Format("%s - ", req.titlePrefix) : std::string();
   ResultRecord r = InitResultRecord();
   std::string family, familyTag;
-  r = GetSamplerTypeName(ctx, kCopyAkaiSamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+  r = GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, kCopyAkaiSamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+    r = GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                            kBlankPunctuation, kFirstFamilyVariant, nullptr, &familyTag, nullptr);
   const int nameLength = GetAkaiNameLength(ctx, 0);
 
@@ -169,7 +168,7 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
   int derivedType = kImageTypeAkaiAnyFile;
   if (r.ok() && !targetVolume && sourceScreen != nullptr) {
     int counterpart = -2, flag = 0;
-    if (GetCounterpartEventType(ctx, -1, kCopyAkaiSamplerType, &counterpart, &flag, sourceScreen->type) > 0 &&
+    if (GetCounterpartEventType(ctx, -1, kSamplerAkai, &counterpart, &flag, sourceScreen->type) > 0 &&
         flag == 0)
       derivedType = GetScreenImageType(ctx, counterpart);
   }
@@ -299,7 +298,7 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
         InitFileNameRequest(ctx, &ask);
         ask.imageType = targetType;
         ask.folderImageType = targetType;
-        ask.samplerType = kCopyAkaiSamplerType;
+        ask.samplerType = kSamplerAkai;
         ask.baseNameText = Format("%s_IMAGE", familyTag.c_str());
         ask.composeName = 1;
         ask.title = Format("PLEASE SELECT A TARGET %s", CapitalsOf(targetNoun).c_str());
@@ -351,7 +350,7 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
         LocationRecord chosen = target;
         int shownFlag = 0;
         int st = 1;
-        current = SelectTargetLocation(ctx, current, depth, 0, derivedType, kCopyAkaiSamplerType, 0, automatic, prefix,
+        current = SelectTargetLocation(ctx, current, depth, 0, derivedType, kSamplerAkai, 0, automatic, prefix,
                                        req.progressLevel, &chosen, &r, &shownFlag, &st);
         answer(st);
         if (st == 1) folder = chosen.fullPath;

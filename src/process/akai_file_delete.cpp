@@ -89,7 +89,7 @@ EventObject* DeleteSelectedAkaiFiles(CallContext& ctx, EventObject* current, int
   const std::vector<LocationRecord>* locations = found->source.locations.get();
   const int imageType = locations != nullptr && !locations->empty() ? locations->front().imageType : -2;
   std::string noun, family;
-  int kind = 0, samplerType = -2;
+  int kind = 0, samplerType = kSamplerNone;
   r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
                         kFirstFamilyVariant, noun);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, kind);

@@ -18,11 +18,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEiiiTarget = 3;
-constexpr int kEiiixTarget = 4;
-constexpr int kEsiTarget = 10;
-constexpr int kAkaiTarget = 7;
-
 // One step of the series: whether it applies, and its screen, which answers
 // with a proceed value (0 ESC, 1 on, 2 failure) and says whether it showed.
 struct SettingsStep {
@@ -50,7 +45,7 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
   v.stereoLayerMode = 1;
   const bool known = t >= 0 && t < kSamplerTableSize;
   if (known && !passed) v.memoryOption = GetSamplerSubtypeOfIndex(ctx, t, PrefTables().SamplerMemoryOption[t]);
-  const bool storedRates = !passed || t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kAkaiTarget ||
+  const bool storedRates = !passed || t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kSamplerAkai ||
                            t == kSamplerSp12;
   if (known && storedRates) {
     v.minimumRate = GetSamplerRateOfIndex(ctx, t, PrefTables().MinSampleRateIndex[t] + 1);
@@ -124,9 +119,9 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
              {q.askStereo == 1, stereo},
              {t == kSamplerEmaxII && q.askEffects == 1, effects(0)}};
     break;
-  case kEiiiTarget:
-  case kEiiixTarget:
-  case kEsiTarget:
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi:
     steps = {{true,
               [&](bool* displayed) {
                 int p = 1;
@@ -135,8 +130,8 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
               }},
              {true, rate(1)},
              {true, rate(0)},
-             {t == kEsiTarget && q.askEffects == 1, effects(7)},
-             {t == kEsiTarget && q.askEffects == 1, effects(8)},
+             {t == kSamplerEsi && q.askEffects == 1, effects(7)},
+             {t == kSamplerEsi && q.askEffects == 1, effects(8)},
              {q.askStereo == 1, stereo}};
     break;
   case kSamplerEmulatorII:
@@ -163,7 +158,7 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
     // with its summary.
     if (q.amplificationMode != 1) entry = 1;
     break;
-  case kAkaiTarget:
+  case kSamplerAkai:
     steps = {{true, chorus}};
     break;
   case kSamplerSp12:

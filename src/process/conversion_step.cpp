@@ -16,6 +16,13 @@ namespace {
 constexpr int kFloppyDisk = 3;
 constexpr int kHardDisk = 4;
 
+bool StepIsEmaxFamily(int samplerType) { return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII; }
+// The Emulator II and III families, whose target banks are kept as a header.
+bool StepHasBankHeader(int samplerType) {
+  return samplerType == kSamplerEmulatorII || samplerType == kSamplerEmulatorIII ||
+         samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
+
 const LocationRecord* SourceLocationOf(const CopyFunctionRequest& job) {
   if (job.sourceName != nullptr) return &job.sourceName->location;
   return job.itemLocation;
@@ -109,7 +116,7 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
         sourceInfo.MultiDiskBanks[static_cast<std::size_t>(position)] == 1)
       partText = Format(" part %d/%d", bank->diskNumber, bank->requiredDisks);
     std::string bNumber;
-    if (kind == kHardDisk && bank != nullptr && ((samplerType >= 0 && samplerType <= 4) || samplerType == 10))
+    if (kind == kHardDisk && bank != nullptr && (StepIsEmaxFamily(samplerType) || StepHasBankHeader(samplerType)))
       bNumber = Format("B%s ", FormatZeroPaddedNumber(ctx, bank->bankNumber, 2).c_str());
     if (kind == kFloppyDisk)
       diskText = Format("disk %d/%d of %s%s%s", job.partIteration + 1, job.partIterations, bankWord, name.c_str(),
@@ -119,8 +126,8 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   } else {
     const char* noun = samplerType == kSamplerEmulatorI ? "sound" : "bank";
     const BankHeader* targetBank = nullptr;
-    if (samplerType == 0 || samplerType == 1) targetBank = job.targetBank;
-    else if ((samplerType >= 2 && samplerType <= 4) || samplerType == 10) targetBank = job.targetHeader;
+    if (StepIsEmaxFamily(samplerType)) targetBank = job.targetBank;
+    else if (StepHasBankHeader(samplerType)) targetBank = job.targetHeader;
     std::string bNumber;
     if (kind == kHardDisk && targetBank != nullptr)
       bNumber = Format("B%s", FormatZeroPaddedNumber(ctx, targetBank->bankNumber, 2).c_str());

@@ -16,6 +16,7 @@
 #include "browse/item_details.h"
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
@@ -72,7 +73,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
                                   int* status, const CopyConvertEntryCalls& calls) {
   ResultRecord r;
   int state = 1;
-  int driveSource = 0, sampleList = 0, fixed = 0, sourceImageType = -2;
+  int driveSource = 0, sampleList = 0, fixed = 0, sourceImageType = kImageTypeNone;
   std::array<int, 30> counts{};
   int sourceSamplerType = -2, familySource = 0, familyWide = 0;
   std::vector<int> exclusions;
@@ -94,7 +95,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
     } else {
       std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
       SetupFileOverviewRequest(ctx, 12, request.get());
-      request->imageType = 12;
+      request->imageType = kImageTypeAkaiFloppyDisk;
       request->showList = 0; // act on the selected entry at once
       current = calls.RunOverviewScreen(ctx, current, depth, request.get(), port, 0, 1, 0, 0, 0, nullptr, &driveState);
     }
@@ -139,7 +140,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
     for (const ScreenLine& line : list->lines) {
       if (line.selected != 1 || state != 1) continue;
       const int t = LineImageType(ctx, line, fixed, sourceImageType);
-      if (t == -2) {
+      if (t == kImageTypeNone) {
         r = MakeResult(1551, 'F',
                        Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
                               "QORV can not continue.",
@@ -165,7 +166,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
   for (const ScreenLine& line : state == 1 ? list->lines : std::vector<ScreenLine>{}) {
     if (line.selected != 1 || state != 1) continue;
     int t = LineImageType(ctx, line, fixed, sourceImageType);
-    if (t == -2) {
+    if (t == kImageTypeNone) {
       r = MakeResult(1480, 'F',
                      Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. QORV "
                             "can not continue.",
@@ -256,11 +257,11 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
   }
   if (state == 1 && mode == 0) {
     switch (sourceImageType) {
-    case 3: exclusions.push_back(5); break;
-    case 4: exclusions.push_back(6); break;
-    case 5: exclusions.push_back(3); break;
-    case 6: exclusions.push_back(4); break;
-    case 27: case 29: case 44:
+    case kImageTypeEmaxIIHardDisk: exclusions.push_back(5); break;
+    case kImageTypeEmaxIIHardDiskImage: exclusions.push_back(6); break;
+    case kImageTypeEmaxIHardDisk: exclusions.push_back(3); break;
+    case kImageTypeEmaxIHardDiskImage: exclusions.push_back(4); break;
+    case kImageTypeEmuIBank: case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage:
       if (!fixed) exclusions.push_back(28);
       break;
     default: break;
@@ -317,7 +318,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
       } else if (s == 0) {
         state = 0;
         step = 1;
-      } else if (targetImageType == -2) {
+      } else if (targetImageType == kImageTypeNone) {
         EventObject* warning = PushEventObject(ctx, current, depth, kWarningScreenType);
         SetScreenLine(*warning, 1, "No target disk/file types are available to copy or convert");
         SetScreenLine(*warning, 2, Format("the source %s %s(s) to", sourceName.c_str(), sourceLabel.c_str()));
@@ -335,7 +336,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
       }
     } else {
       int s = 1;
-      if (targetSamplerType == -1) {
+      if (targetSamplerType == kSamplerWav) {
         if (Flows().PrepareSamplePlay != nullptr) {
           current = Flows().PrepareSamplePlay(ctx, current, depth, driveSource, mode == 3 ? 1 : 0, port, &s, nullptr);
         } else {
@@ -343,8 +344,8 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
           NotAvailableYet(absent, "PrepareSamplePlay");
           current = ShowStandInAnswer(ctx, absent, current, depth, &s);
         }
-      } else if (targetSamplerType == 7) {
-        if (sourceSamplerType != 0 && sourceSamplerType != 1) {
+      } else if (targetSamplerType == kSamplerAkai) {
+        if (sourceSamplerType != kSamplerEmaxI && sourceSamplerType != kSamplerEmaxII) {
           r = MakeResult(1554, 'F',
                          Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
                                 UpperName(ctx, 7, 0).c_str(), emaxName.c_str()));
@@ -378,7 +379,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
       while (current != nullptr && current != below) current = PopEventObject(ctx, current, depth);
       break;
     }
-  } else if ((mode == 0 || mode == 1) && produced && targetImageType != -2 && state != 3) {
+  } else if ((mode == 0 || mode == 1) && produced && targetImageType != kImageTypeNone && state != 3) {
     std::vector<int> wanted;
     const int own = GetImageTypeScreen(ctx, targetImageType, 1);
     if (own != -2) wanted.push_back(own);
@@ -387,7 +388,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
       GetAffiliatedImageType(ctx, 1, targetImageType, -2, &others);
       for (int i = 0; i < others; ++i) {
         const int t = GetAffiliatedImageType(ctx, 1, targetImageType, i);
-        const int screen = t == -2 ? -2 : GetImageTypeScreen(ctx, t, 1);
+        const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx, t, 1);
         if (screen != -2) wanted.push_back(screen);
       }
     }

@@ -107,7 +107,7 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
   int autoTargets = Prefs().AutomaticProcessingFlags & 1;
   int autoPartial = (Prefs().AutomaticProcessingFlags >> 1) & 1;
   int autoProblems = (Prefs().AutomaticProcessingFlags >> 2) & 1;
-  if (runState == 1 && targetSamplerType == -2 && !infos.empty()) {
+  if (runState == 1 && targetSamplerType == kSamplerNone && !infos.empty()) {
     int common = -3;
     for (const ImageTypeInfo& info : infos) {
       const int only = info.SamplerTypeCount == 1 ? info.SamplerTypes[0] : -3;
@@ -356,7 +356,7 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
       const std::string name = MakeFreeReportBaseName(ctx, folder, base, extension);
       LocationRecord where = NewLocation(ctx);
       where.status = 1;
-      where.imageType = -2;
+      where.imageType = kImageTypeNone;
       where.name = name + "." + extension;
       where.fullPath = folder + where.name;
       BuildFileNameRecord(ctx, where, &reportFile);

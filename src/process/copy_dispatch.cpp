@@ -1,5 +1,7 @@
 #include "process/copy_dispatch.h"
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "process/os_copy.h"
 
 #include "base/format.h"
@@ -16,7 +18,7 @@ namespace {
 
 // The part kind of an Emulator I location: its half file, else the selection.
 int EmuIPartKind(const LocationRecord& location, int selection) {
-  if (location.imageType == 28) return 2;
+  if (location.imageType == kImageTypeEmuIHalfBank) return 2;
   return selection == 0 ? 2 : selection == 1 ? 3 : 1;
 }
 
@@ -144,7 +146,7 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int prog
                                               job.stagePartCount, &mode, nullptr, nullptr, nullptr);
     if (!r.ok()) return r;
     if (mode == 1) {
-      if (targetType == 5 && job.targetExtra != nullptr)
+      if (targetType == kSamplerSoundFont && job.targetExtra != nullptr)
         name = job.targetExtra->text;
       else if (job.targetHeader != nullptr)
         name = job.targetHeader->name;

@@ -6,7 +6,9 @@
 #include "catalogue/akai_chars.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/bank_samples_wav.h"
 #include "files/file_ops.h"
@@ -31,7 +33,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kSamplerTypeAkai = 7;
 constexpr int kTemporaryFolderId = 1001;
 
 std::string EmaxAkaiFolder(CallContext& ctx, int id) {
@@ -125,8 +126,8 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
 
   const int nameLength = GetAkaiNameLength(ctx, 0);
   std::string programExt, sampleExt;
-  ResultRecord r = GetFileExtensions(ctx, 13, 0, -1, programExt);
-  if (r.ok()) r = GetFileExtensions(ctx, 14, 0, -1, sampleExt);
+  ResultRecord r = GetFileExtensions(ctx, kImageTypeAkaiProgram, 0, -1, programExt);
+  if (r.ok()) r = GetFileExtensions(ctx, kImageTypeAkaiSample, 0, -1, sampleExt);
   if (!r.ok()) return r;
   const std::string temporary = EmaxAkaiFolder(ctx, kTemporaryFolderId);
   std::string folder = targetFolder;
@@ -142,7 +143,7 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
   int named = 0;
   GetSamplerTypeNameUpper(ctx, TranslateSamplerCode(ctx, working.samplerCode, 0), 0, &sourceName, &named);
   if (named == 0) sourceName = "EMAX";
-  GetSamplerTypeNameUpper(ctx, kSamplerTypeAkai, 0, &targetName, &named);
+  GetSamplerTypeNameUpper(ctx, kSamplerAkai, 0, &targetName, &named);
   if (named == 0) targetName = "AKAI S1000";
 
   int finding = 0;

@@ -17,10 +17,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kExecConstruction = 999;
-constexpr int kExecSoundFont = 5;
-constexpr int kExecSp12 = 9;
-
 // What the item's progress bar is advanced with.
 struct ProgressTrack {
   bool on = false;
@@ -77,11 +73,11 @@ std::int64_t SourceSampleWords(CallContext& ctx, const FlowExecution& run, int s
   if (!GetSamplerTypeInfo(ctx, samplerType, variant, &info).ok()) return 0;
   const std::int64_t width = info.BitsPerSample > 0 ? info.BitsPerSample : 8;
   switch (samplerType) {
-  case kExecSoundFont:
+  case kSamplerSoundFont:
     return run.sourceSoundFont != nullptr ? static_cast<std::int64_t>(run.sourceSoundFont->header.sampleDataSize) * 8 / width
                                           : 0;
-  case kExecSp12: return run.sourceBank != nullptr ? run.sourceBank->totalSampleBytes : 0;
-  case kExecConstruction:
+  case kSamplerSp12: return run.sourceBank != nullptr ? run.sourceBank->totalSampleBytes : 0;
+  case kSamplerConstruction:
     return run.construction != nullptr && run.construction->bank != nullptr
                ? run.construction->bank->totalSampleLength
                : 0;
@@ -95,7 +91,7 @@ std::int64_t SourceSampleWords(CallContext& ctx, const FlowExecution& run, int s
 // and what a target holds.
 ResultRecord PlanExecutorProgress(CallContext& ctx, const FlowExecution& run, const FlowWork& work,
                                   ProgressTrack& progress) {
-  const int variant = work.firstSourceSamplerType == kExecConstruction ? work.constructionTarget : -1;
+  const int variant = work.firstSourceSamplerType == kSamplerConstruction ? work.constructionTarget : -1;
   const std::int64_t size = SourceSampleWords(ctx, run, work.firstSourceSamplerType, variant);
   std::int64_t capacity = size;
   if (work.hasConversion == 1 && work.conversionFamilyCopy == 1) {
@@ -111,7 +107,7 @@ ResultRecord PlanExecutorProgress(CallContext& ctx, const FlowExecution& run, co
                                         run.targetSpec.format.objectKind, 1, run.sourceBank, run.sourceSoundFont);
   const FlowStageArray& stages = *run.stages;
   const int runMode = !stages.empty() && stages.back().lastKind == 2 ? 1
-                      : work.firstSourceSamplerType == kExecConstruction ? 2
+                      : work.firstSourceSamplerType == kSamplerConstruction ? 2
                                                                          : 0;
   return PlanItemProgress(ctx, 0, stages, &progress.plan, run.progressStart, run.progressEnd - run.progressStart,
                           banks, imagesPerPart, runMode, 1);
@@ -224,7 +220,7 @@ EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, in
     ResultRecord r = PlanExecutorProgress(ctx, run, work, progress);
     if (!r.ok()) FailImage(r, &status, &itemResult);
   }
-  if (stageCount > 0 && work.firstSourceSamplerType == kExecConstruction && run.construction != nullptr)
+  if (stageCount > 0 && work.firstSourceSamplerType == kSamplerConstruction && run.construction != nullptr)
     work.constructionCount =
         std::max(run.construction->header.settings[static_cast<std::size_t>(kConstructionCountSetting)], 0);
   if (status == 1) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "files/unique_names.h"
 #include "media/hfe_geometry.h"
 #include "platform/console.h"
@@ -15,8 +17,6 @@ namespace qorv {
 namespace {
 
 constexpr int kPlanLastScannedType = 69;
-constexpr int kPlanEmulatorI = 6;
-constexpr int kPlanConstruction = 999;
 
 ResultRecord PlanFailure(std::int32_t code, std::string text) { return MakeResult(code, 'F', std::move(text)); }
 
@@ -147,13 +147,13 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
   const int source = stage.sourceSamplerType;
   if (stage.isConversion == 1 && stage.familyCopy == 0) {
     switch (source) {
-    case kPlanConstruction: *function = 10; break;
-    case 0: case 1: *function = 5; break;
-    case 2: *function = 7; break;
-    case 3: case 4: case 10: *function = 8; break;
-    case 5: *function = 9; break;
-    case kPlanEmulatorI: *function = 6; break;
-    case 9: *function = 12; break;
+    case kSamplerConstruction: *function = 10; break;
+    case kSamplerEmaxI: case kSamplerEmaxII: *function = 5; break;
+    case kSamplerEmulatorII: *function = 7; break;
+    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: *function = 8; break;
+    case kSamplerSoundFont: *function = 9; break;
+    case kSamplerEmulatorI: *function = 6; break;
+    case kSamplerSp12: *function = 12; break;
     default: return fail();
     }
     return InitResultRecord();
@@ -166,7 +166,7 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
     return InitResultRecord();
   }
   const auto floppySide = [](int mediumClass, int samplerType) {
-    return (mediumClass == kKindFloppyImage || mediumClass == kKindFloppyDisk) && samplerType != kPlanEmulatorI;
+    return (mediumClass == kKindFloppyImage || mediumClass == kKindFloppyDisk) && samplerType != kSamplerEmulatorI;
   };
   if (floppySide(stage.sourceMediumClass, stage.sourceSamplerType) ||
       floppySide(stage.targetMediumClass, stage.targetSamplerType)) {
@@ -174,19 +174,21 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
     return InitResultRecord();
   }
   switch (source) {
-  case 0: case 1: *function = 0; return InitResultRecord();
-  case kPlanEmulatorI: *function = 1; return InitResultRecord();
-  case 2:
+  case kSamplerEmaxI: case kSamplerEmaxII: *function = 0; return InitResultRecord();
+  case kSamplerEmulatorI: *function = 1; return InitResultRecord();
+  case kSamplerEmulatorII:
     switch (stage.sourceImageType) {
-    case 22: *function = stage.targetImageType == 55 || stage.targetImageType == 56 ? 4 : 2; return InitResultRecord();
-    case 32: case 45: *function = 2; return InitResultRecord();
-    case 55: case 56: *function = 3; return InitResultRecord();
+    case kImageTypeEmuIIBank: *function = IsEmuIIHardDiskType(stage.targetImageType) ? 4 : 2; return InitResultRecord();
+    case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIHxcImage: *function = 2; return InitResultRecord();
+    case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: *function = 3; return InitResultRecord();
     default: return fail();
     }
-  case 3: case 4: case 10:
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
     switch (stage.sourceImageType) {
-    case 19: case 20: *function = 3; return InitResultRecord();
-    case 21: case 39: case 58: *function = 4; return InitResultRecord();
+    case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: *function = 3; return InitResultRecord();
+    case kImageTypeEmuIIIBank:
+    case kImageTypeEmuIIIXBank:
+    case kImageTypeEsiBank: *function = 4; return InitResultRecord();
     default: return fail();
     }
   default: return fail();
@@ -457,7 +459,7 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
 
     r = PlanCopyFunction(ctx, stage, &stage.copyFunction);
     if (!r.ok()) return r;
-    if (stage.sourceSamplerType == kPlanConstruction) {
+    if (stage.sourceSamplerType == kSamplerConstruction) {
       stage.constructionSubtype = itemPlan.constructionSubtype;
       stage.constructionTarget = itemPlan.targetSamplerType;
     } else {

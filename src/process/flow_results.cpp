@@ -4,6 +4,8 @@
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/numbered_names.h"
 #include "prefs/default_folders.h"
@@ -15,9 +17,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kResultsEmulatorI = 6;
-constexpr int kResultsSoundFont = 5;
-constexpr int kResultsConstruction = 999;
 constexpr std::size_t kPartNameMax = 260;
 constexpr std::size_t kStepNameMax = 267;
 
@@ -30,8 +29,8 @@ bool IsDiskSide(int mediumClass) { return mediumClass == 2 || mediumClass == 4; 
 // The name of the item's source: the SoundFont's, the bank under
 // construction's, or the bank's.
 std::string ItemSourceName(const FlowExecution& run, int samplerType) {
-  if (samplerType == kResultsSoundFont) return run.sourceSoundFont != nullptr ? run.sourceSoundFont->header.name : "";
-  if (samplerType == kResultsConstruction)
+  if (samplerType == kSamplerSoundFont) return run.sourceSoundFont != nullptr ? run.sourceSoundFont->header.name : "";
+  if (samplerType == kSamplerConstruction)
     return run.construction != nullptr && run.construction->bank != nullptr ? run.construction->bank->name : "";
   return run.sourceBank != nullptr ? run.sourceBank->name : "";
 }
@@ -69,7 +68,7 @@ ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run,
   // A file names the item after itself; a disk, hard disk or bank under
   // construction after the bank.
   const bool fileName = (stage.sourceMediumClass == 0 || stage.sourceMediumClass == 1) &&
-                        (sourceSampler != kResultsConstruction || stage.constructionSubtype == 0);
+                        (sourceSampler != kSamplerConstruction || stage.constructionSubtype == 0);
   std::string first = fileName && run.sourceLocation != nullptr
                           ? CopyNameWithoutExtension(ctx, run.sourceLocation->name, nullptr)
                           : MakeSafeFileNameTrimmed(ctx, 0, work.sourceNameText);
@@ -106,21 +105,21 @@ void RecordMainStep(CallContext& ctx, const FlowExecution& run, const FlowStage&
     step.constructionSubtype = stage.constructionSubtype;
     step.constructionTarget = stage.constructionTarget;
     const int sampler = stage.sourceSamplerType;
-    if (sampler == kResultsConstruction && source.sourceInternalBank != nullptr)
+    if (sampler == kSamplerConstruction && source.sourceInternalBank != nullptr)
       step.name = source.sourceInternalBank->name;
     else
       step.name = ItemSourceName(run, sampler);
     step.name = CutText(step.name, kStepNameMax);
     if (IsDiskSide(stage.sourceMediumClass)) {
-      if (sampler == kResultsSoundFont && run.sourceSoundFont != nullptr)
+      if (sampler == kSamplerSoundFont && run.sourceSoundFont != nullptr)
         step.number = run.sourceSoundFont->header.bankNumber;
-      else if (sampler != kResultsSoundFont && run.sourceBank != nullptr)
+      else if (sampler != kSamplerSoundFont && run.sourceBank != nullptr)
         step.number = run.sourceBank->bankNumber;
     }
     const SamplerFormat& format = run.targetSpec.format;
     if (stage.selection == -2)
       step.partDesignation = 2;
-    else if (format.samplerType == kResultsEmulatorI && (format.category == 1 || format.category == 2))
+    else if (format.samplerType == kSamplerEmulatorI && (format.category == 1 || format.category == 2))
       step.partDesignation = format.category - 1;
     else
       step.partDesignation = stage.selection;
@@ -187,16 +186,18 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
     if (imageIndex == 0) {
       const int sampler = stage.targetSamplerType;
       step.number = -1;
-      if (IsDiskSide(stage.targetMediumClass) && (sampler == 3 || sampler == 4 || sampler == 2 || sampler == 10) &&
+      if (IsDiskSide(stage.targetMediumClass) &&
+          (sampler == kSamplerEmulatorIII || sampler == kSamplerEmulatorIIIX || sampler == kSamplerEmulatorII ||
+           sampler == kSamplerEsi) &&
           item.targetHeader)
         step.number = item.targetHeader->bankNumber;
-      else if ((sampler == 0 || sampler == 1) && item.targetBank)
+      else if ((sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) && item.targetBank)
         step.number = item.targetBank->bankNumber;
       const std::string entry = work.hasPartNameTable && k < work.partNameTable.size() ? work.partNameTable[k] : "";
       MakeNumberedTargetName(ctx, 0, work.firstSourceSamplerType, work.finalTargetSamplerType, &entry, &step.name);
       step.name = CutText(step.name, kStepNameMax);
       step.partDesignation = stage.selectionOption == -2 ? 2 : stage.selectionOption;
-      if (stage.targetImageType == 28 && step.partDesignation == -1) step.partDesignation = 2;
+      if (stage.targetImageType == kImageTypeEmuIHalfBank && step.partDesignation == -1) step.partDesignation = 2;
       if (work.hasConversion == 1 && work.conversionFamilyCopy == 0 && flow.eventObject) {
         int namingMode = 0;
         ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, 0, work.bankCount,
@@ -491,8 +492,8 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   settings.imageSubtype = format.category;
   // The Emulator I conversion stage writes a whole bank, or the bank's
   // halves on the way to a floppy image.
-  if (stage.isConversion == 1 && stage.targetSamplerType == kResultsEmulatorI)
-    settings.imageSubtype = stage.targetImageType == 27 ? 0 : 4;
+  if (stage.isConversion == 1 && stage.targetSamplerType == kSamplerEmulatorI)
+    settings.imageSubtype = stage.targetImageType == kImageTypeEmuIBank ? 0 : 4;
   settings.lowerRate = format.minSampleRate;
   settings.upperRate = format.maxSampleRate;
   settings.chorusMode = format.chorusToDetunedVoices;

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/emax/bank_validation.h"
 #include "internal/emax/emax_to_internal.h"
@@ -22,8 +23,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kBankUnderConstruction = 999;
 
 int HeldWithin(int value, int low, int high) { return std::min(std::max(value, low), high); }
 
@@ -45,27 +44,27 @@ ResultRecord GetGenerationWeight(CallContext&, const GenerationRequest& request,
   const ResultRecord invalid = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
   int w = 0;
   switch (request.sourceSamplerType) {
-  case kBankUnderConstruction: w = 100; break;
-  case 0:
-  case 2:
-  case 6:
-  case 9:
+  case kSamplerConstruction: w = 100; break;
+  case kSamplerEmaxI:
+  case kSamplerEmulatorII:
+  case kSamplerEmulatorI:
+  case kSamplerSp12:
     if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
     w = 400;
     break;
-  case 1:
+  case kSamplerEmaxII:
     if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
     w = SampleAreaWeight(*request.sourceBank);
     break;
-  case 3:
-  case 4:
-  case 10: {
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi: {
     const BankRecord* header = request.sourceEiiiBank != nullptr ? request.sourceEiiiBank->header.get() : nullptr;
     if (header == nullptr || header->status != kStatusValid) return invalid;
     w = SampleAreaWeight(*header);
     break;
   }
-  case 5: {
+  case kSamplerSoundFont: {
     if (request.sourceSf2Bank == nullptr || request.sourceSf2Bank->header.status != 99) return invalid;
     const Sf2InfoHeader& h = request.sourceSf2Bank->header;
     const std::int64_t bytes = std::min<std::int64_t>(std::max<std::int64_t>(h.pdtaSize, 1000), 100000);
@@ -100,25 +99,25 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
   };
   if (r.ok()) {
     switch (type) {
-    case 0:
-    case 1:
+    case kSamplerEmaxI:
+    case kSamplerEmaxII:
       if (needs(request.sourceBank))
         r = TranslateEmaxToInternal(ctx, *request.sourceBank, location, 0, bank.get(), wavs, &count, progressOn,
                                     progressLevel, progressStep);
       break;
-    case 2:
+    case kSamplerEmulatorII:
       if (needs(request.sourceBank))
         r = TranslateEmuIIToInternal(ctx, *request.sourceBank, location, 0, bank.get(), wavs, &count, progressOn,
                                      progressLevel, progressStep);
       break;
-    case 3:
-    case 4:
-    case 10:
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi:
       if (needs(request.sourceEiiiBank))
         r = TranslateEmuIIIToInternal(ctx, *request.sourceEiiiBank, location, 0, bank.get(), wavs, &count,
                                       progressStart, progressAmount, progressOn, progressLevel, progressStep);
       break;
-    case 5:
+    case kSamplerSoundFont:
       if (needs(request.sourceSf2Bank)) {
         int n = 0;
         r = TranslateSf2ToEmuBank(ctx, *request.sourceSf2Bank, location, 0, *bank, wavs, &n, request.sf2Option,
@@ -126,17 +125,17 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
         count = n;
       }
       break;
-    case 6:
+    case kSamplerEmulatorI:
       if (needs(request.sourceBank))
         r = GenerateEmulatorIBank(ctx, *request.sourceBank, location, 0, request.eiKindChange == 1 ? 1 : 0,
                                   bank.get(), wavs, &count, progressAmount, progressOn, progressLevel, progressStep);
       break;
-    case 9:
+    case kSamplerSp12:
       if (needs(request.sourceBank))
         r = GenerateSp12Bank(ctx, request.targetSamplerType, *request.sourceBank, location, 0, *bank, wavs, &count,
                              progressAmount, progressOn, progressLevel, progressStep);
       break;
-    case kBankUnderConstruction: {
+    case kSamplerConstruction: {
       bank = CloneInternalBank(ctx, request.sourceInternalBank);
       if (!bank) {
         r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
@@ -195,7 +194,7 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
                                     int progressAmount, int progressOn, int progressLevel, int progressStep,
                                     const GenerateConvertCalls& calls) {
   const ConversionSettings& s = request.settings;
-  const bool construction = s.sourceSamplerType == kBankUnderConstruction;
+  const bool construction = s.sourceSamplerType == kSamplerConstruction;
   std::unique_ptr<GenerationRequest> generation = NewGenerationRequest(ctx);
   generation->sourceBank = request.sourceBank;
   generation->sourceEiiiBank = request.sourceEiiiBank;

@@ -50,7 +50,6 @@ namespace qorv {
 namespace {
 
 constexpr std::int32_t kConstructionFileScreen = 188;
-constexpr int kConstructionImageType = 31;
 
 std::string WithoutDashesAndBlanks(const std::string& name) {
   std::string out;
@@ -293,7 +292,7 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
     std::string base;
     if (common == 2) {
       std::string wav;
-      (void)GetSamplerTypeName(ctx, -1, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
+      (void)GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
       base = Format("QORV%s%s%sLOG_%s", single >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
                     single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "", stamp.c_str());
     } else {
@@ -304,7 +303,7 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
     InitFileNameRecord(ctx, &reportFile);
     LocationRecord where = NewLocation(ctx);
     where.status = 1;
-    where.imageType = -2;
+    where.imageType = kImageTypeNone;
     const std::string folder = GetTypeFolder(ctx, kImageTypeLog);
     where.name = base + ".TXT";
     where.fullPath = folder + where.name;
@@ -382,7 +381,7 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
   const int saveKind = kind == 0 ? 1 : 2;
   const int target = chosen->header.targetSamplerType;
   std::string extension, targetName, sourceName;
-  r = GetFileExtensionsOfVariant(ctx, kConstructionImageType, 0, -1, extension);
+  r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, extension);
   if (r.ok()) r = GetSamplerTypeName(ctx, target, -1, 0, 1, 0, 0, 1, 0, nullptr, &targetName, nullptr);
   if (r.ok()) r = GetSamplerTypeName(ctx, sourceType, -1, 0, 1, 0, 0, 1, 0, nullptr, &sourceName, nullptr);
   if (!r.ok()) {
@@ -417,7 +416,7 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
   InternalBankHolder holder;
   holder.records.push_back(std::move(copy));
   lists.contexts->internalBank.Set(std::move(holder));
-  const int screenType = GetImageTypeScreen(ctx, kConstructionImageType, 0);
+  const int screenType = GetImageTypeScreen(ctx, kImageTypeConstruction, 0);
   EventObject* screen = PushEventObject(ctx, current, depth, screenType, &lists);
   SetScreenLine(*screen, 1, file.name);
   screen->lines[0].ownerType = screenType;
@@ -509,7 +508,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
       current = BuildTargetTypeMenu(ctx, current, depth, target, 0, 0, 0, 1, 1, 1, 0, 1, 0,
                                     Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong.c_str()), 3, 0, 0,
                                     0, {}, &imageType, &kind, &pair, &typeShown, &st);
-      if (st == 1 && imageType != -2) {
+      if (st == 1 && imageType != kImageTypeNone) {
         targetSpec.format.imageType = imageType;
         targetSpec.format.objectKind = kind;
         int category = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "records/construction_record.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -18,7 +19,7 @@ namespace qorv {
 struct GenerationRunRequest {
   int noQuestions = 0;
   int fixedTarget = 0;
-  int fixedImageType = -2;
+  int fixedImageType = kImageTypeNone;
   int fixedObjectKind = -2;
   int preparation = 0;
   LocationList* results = nullptr;

@@ -30,7 +30,6 @@ namespace qorv {
 namespace {
 
 constexpr int kLastTargetStep = 15;
-constexpr int kEmuIHalfImageType = 28;
 
 std::string LastFolderName(const std::string& folder) {
   std::string f = folder;
@@ -124,7 +123,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
                                         Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", name.c_str()), 3, 0, 0, 0,
                                         {}, &imageType, &kind, &pair, &menuShown, &st);
           if (menuShown) shown = 1;
-          if (st == 1 && imageType != -2) {
+          if (st == 1 && imageType != kImageTypeNone) {
             f.imageType = imageType;
             f.objectKind = kind;
           }
@@ -179,12 +178,12 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
       break;
     case 3: {
       SamplerFormat& f = work[static_cast<std::size_t>(kSamplerEmulatorI)].format;
-      if (!preparing && table[kSamplerEmulatorI][0] > 0 && f.imageType == kEmuIHalfImageType) {
+      if (!preparing && table[kSamplerEmulatorI][0] > 0 && f.imageType == kImageTypeEmuIHalfBank) {
         if (!reviewed) {
           TargetImageSpec fresh;
           InitTargetImageSpec(ctx, kSamplerEmulatorI, &fresh);
-          current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerEmulatorI, kEmuIHalfImageType, nullptr,
-                                               &fresh.format, &st);
+          current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank,
+                                               nullptr, &fresh.format, &st);
           if (st == 1) f.objectKind = fresh.format.objectKind;
         } else {
           int code = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "process/process_run_record.h"
 #include "screen/event_object.h"
 
@@ -20,7 +21,7 @@ struct GenerationTargetRequest {
   int preparation = 0;
   int selectedCount = 0;
   int fixedTarget = 0;
-  int fixedImageType = -2;
+  int fixedImageType = kImageTypeNone;
   int fixedObjectKind = -2;
   int loopSummary = 0; // 0 no loops, 1 loops, 2 several kinds, 3 several of a kind, 4 both
 };

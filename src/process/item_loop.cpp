@@ -37,9 +37,6 @@ namespace qorv {
 namespace {
 
 constexpr int kLoopSoundFontList = 132; // the SoundFont 2 file overview
-constexpr int kLoopSoundFont = 5;
-constexpr int kLoopConstruction = 999;
-constexpr int kLoopEmuIHalf = 28;
 constexpr int kLineTaken = 3; // a line processed as a further part of an earlier item
 
 ResultRecord ItemFault(int code, const char* what, int number, int owner) {
@@ -96,7 +93,9 @@ void ComposeItemTexts(CallContext& ctx, const LocationRecord& location, int samp
   }
 }
 
-bool LoopIsEiiiItem(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool LoopIsEiiiItem(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 // Measures the source medium of a hard-disk run and reads its index once:
 // its size, formatted size and sector size identify it for every item.
@@ -222,7 +221,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
       std::string itemName;
       ScreenContextSet* contexts = sourceScreen->source.contexts ? &*sourceScreen->source.contexts : nullptr;
       if (itemState == 1 && generation) {
-        samplerType = kLoopConstruction;
+        samplerType = kSamplerConstruction;
         const ConstructionRecord* entry = nullptr;
         if (contexts != nullptr && contexts->internalBank) {
           const auto& records = contexts->internalBank->records;
@@ -244,7 +243,7 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
           else if (construction->bank != nullptr) itemName = construction->bank->name;
         }
       } else if (itemState == 1 && line.ownerType == kLoopSoundFontList) {
-        samplerType = kLoopSoundFont;
+        samplerType = kSamplerSoundFont;
         int found = 0;
         if (contexts != nullptr && contexts->sf2File)
           soundFont = GetNthSf2FileInfo(ctx, contexts->sf2File->files, line.number, &found);
@@ -335,36 +334,36 @@ EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* d
           fail(MakeResult(1463, 'F', Format("Source image type %d not supported. QORV can not continue.", sourceImage)));
       }
       mainStep.imageType = sourceImage;
-      mainStep.constructionSubtype = samplerType == kLoopConstruction ? subtype : 999;
-      mainStep.constructionTarget = samplerType == kLoopConstruction ? targetSampler : 999;
+      mainStep.constructionSubtype = samplerType == kSamplerConstruction ? subtype : 999;
+      mainStep.constructionTarget = samplerType == kSamplerConstruction ? targetSampler : 999;
 
       // The plan.
       const int row = samplerType >= 0 && samplerType < kRunSamplerTypes ? samplerType : 0;
       const int entryPart = static_cast<std::size_t>(itemIndex) < itemParts.size()
                                 ? itemParts[static_cast<std::size_t>(itemIndex)]
                                 : -1;
-      plan.sourceSamplerType = generation ? kLoopConstruction : samplerType;
+      plan.sourceSamplerType = generation ? kSamplerConstruction : samplerType;
       plan.sourceImageType = sourceImage;
       plan.targetSamplerType = targetSampler;
       plan.targetImageType = targetImage;
       plan.translate = generation ? 1 : table[static_cast<std::size_t>(row)][kRunTypeConversion];
       plan.familyCopy = generation ? 0 : table[static_cast<std::size_t>(row)][kRunTypeReportKind];
-      plan.partCount = samplerType == kLoopSoundFont || !bank ? 1 : std::max(bank->requiredDisks, 1);
+      plan.partCount = samplerType == kSamplerSoundFont || !bank ? 1 : std::max(bank->requiredDisks, 1);
       plan.autoTargetChoice = run.autoTargetLocations;
       plan.autoPartialFiles = run.autoPartialFiles;
       const int chosenSound = chosenTarget != nullptr ? chosenTarget->format.category - 1 : -1;
       if (generation) {
-        plan.presetSelection = targetImage == kLoopEmuIHalf ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0)
-                                                            : -1;
-        plan.halfTarget = targetImage == kLoopEmuIHalf ? 1 : 0;
+        plan.presetSelection =
+            targetImage == kImageTypeEmuIHalfBank ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0) : -1;
+        plan.halfTarget = targetImage == kImageTypeEmuIHalfBank ? 1 : 0;
         plan.selectionMode = 2;
         plan.constructionSubtype = subtype;
-      } else if (sourceImage == kLoopEmuIHalf) {
+      } else if (sourceImage == kImageTypeEmuIHalfBank) {
         plan.presetSelection = -2;
         plan.selectionMode = table[static_cast<std::size_t>(row)][kRunTypeStageSelector];
       } else {
         plan.presetSelection = entryPart;
-        if (targetImage == kLoopEmuIHalf && entryPart == -1) {
+        if (targetImage == kImageTypeEmuIHalfBank && entryPart == -1) {
           plan.presetSelection = chosenSound;
           plan.halfTarget = 1;
         }

@@ -39,9 +39,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kStepSoundFont = 5;
-constexpr int kStepConstruction = 999;
-constexpr int kEmuIHalf = 28;
 constexpr int kTitleWidth = 78;
 constexpr std::uint8_t kFileBankState = 0x81;
 constexpr int kDetailScreen = 113;
@@ -51,7 +48,9 @@ const ItemStepScreens& Screens(const ItemStepContext& c) {
   return c.screens != nullptr ? *c.screens : real;
 }
 
-bool IsEiiiTarget(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool IsEiiiTarget(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 bool IsBankLocation(int kind) { return kind == 2 || kind == 4; }
 
 std::string FitMiddle(CallContext& ctx, const std::string& text, int width) {
@@ -142,8 +141,9 @@ void CountTargetFiles(const ItemStepContext& c, StepWork& w) {
 // The source's name for the names of the target.
 std::string SourceBankName(CallContext& ctx, const ItemStepContext& c, int sourceSampler) {
   std::string name;
-  if (sourceSampler == kStepSoundFont && c.itemSoundFont != nullptr) name = c.itemSoundFont->header.name;
-  else if (sourceSampler == kStepConstruction && c.itemConstruction != nullptr && c.itemConstruction->bank != nullptr)
+  if (sourceSampler == kSamplerSoundFont && c.itemSoundFont != nullptr) name = c.itemSoundFont->header.name;
+  else if (sourceSampler == kSamplerConstruction && c.itemConstruction != nullptr &&
+           c.itemConstruction->bank != nullptr)
     name = c.itemConstruction->bank->name;
   else if (c.itemBank != nullptr) name = c.itemBank->name;
   return StripCharacter(ctx, name, ' ', 1);
@@ -155,7 +155,7 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
   const FlowStage& stage = *c.stage;
   const std::string sourceName = SourceBankName(ctx, c, sourceSampler);
   const bool keepsSource = c.hasConversion == 0 || c.conversionFamilyCopy != 0;
-  const int contentMode = sourceSampler == kStepConstruction ? (stage.constructionSubtype == 2 ? 2 : 1) : 0;
+  const int contentMode = sourceSampler == kSamplerConstruction ? (stage.constructionSubtype == 2 ? 2 : 1) : 0;
   int usedCommon = 0;
   const int currentPresetRule = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
   const int fileRule = AccessNamingRuleFlagC(ctx, 2, 1, namingSampler, 0, &usedCommon);
@@ -241,9 +241,9 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
     const int namingMode = currentPresetRule == 1 && afterPreset ? 2 : singlePreset ? 1 : 0;
     w.namesPerPart = styleMark == 1 ? namingMode : 0;
     if (c.hasPartTargetName == 1) w.bankName = c.partTargetName;
-    else if (stage.sourceSamplerType == kStepSoundFont && c.checkedSf2Data != nullptr)
+    else if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
       w.bankName = c.checkedSf2Data->header.name;
-    else if (stage.sourceSamplerType == kStepConstruction) w.bankName = sourceName;
+    else if (stage.sourceSamplerType == kSamplerConstruction) w.bankName = sourceName;
     else if (c.checkedHeader != nullptr) w.bankName = c.checkedHeader->name;
     else w.bankName = sourceName;
     if (namingMode == 1) {
@@ -263,7 +263,7 @@ void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler,
     }
     // The name shown for the source: a bank's internal name where it has one.
     std::string displayName = sourceName;
-    if (stage.sourceSamplerType == kStepSoundFont && c.checkedSf2Data != nullptr)
+    if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
       displayName = c.checkedSf2Data->header.name;
     else if (c.checkedHeader != nullptr)
       displayName = c.checkedHeader->presetNameStatus == 99 ? c.checkedHeader->presetName : c.checkedHeader->name;
@@ -373,7 +373,7 @@ EventObject* RunNameStep(CallContext& ctx, EventObject* current, int* depth, Ite
 // the item: whole images only, once per item.
 bool ChoosesEmuISound(const ItemStepContext& c, const StepWork& w) {
   const FlowStage& stage = *c.stage;
-  return stage.targetSamplerType == 6 && stage.targetImageType != kEmuIHalf &&
+  return stage.targetSamplerType == kSamplerEmulatorI && stage.targetImageType != kImageTypeEmuIHalfBank &&
          (c.part->selectionValue != 0 || (w.askMark == 1 && stage.selectionOption >= 0)) && c.partIndex == 0 &&
          c.imageIndex == 0;
 }
@@ -481,7 +481,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
       proposal = request.result;
       if (request.folderChanged == 1) {
         InitLocation(ctx, &w.stepLocation);
-        w.stepLocation.imageType = -2;
+        w.stepLocation.imageType = kImageTypeNone;
         w.stepLocation.status = 1;
         w.stepLocation.fullPath = request.result.folder;
         w.locationChanged = 1;
@@ -850,7 +850,7 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, co
   const FlowStage& stage = *c.stage;
   const FlowStage& first = c.stages != nullptr && !c.stages->empty() ? c.stages->front() : stage;
   const int targetCount = q.targetCount, namesPerPart = q.namesPerPart;
-  const bool construction = first.sourceSamplerType == kStepConstruction;
+  const bool construction = first.sourceSamplerType == kSamplerConstruction;
   const int sourceSampler = construction ? stage.targetSamplerType : first.sourceSamplerType;
   ResultRecord r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr,
                                       &t->targetSamplerLong, nullptr);
@@ -866,7 +866,7 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, co
   const int contentMode = construction ? std::clamp(static_cast<int>(first.constructionSubtype), 0, 2) : 0;
   if (r.ok() && construction) r = GetConstructionFileTypeName(ctx, contentMode, 1, 0, 1, 1, &constructionNoun);
   if (!r.ok()) return r;
-  t->targetNoun = stage.targetImageType == kEmuIHalf ? "sound" : "bank";
+  t->targetNoun = stage.targetImageType == kImageTypeEmuIHalfBank ? "sound" : "bank";
 
   // The source.
   const LocationRecord source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
@@ -901,7 +901,8 @@ ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, co
   if (first.selection == -2) unit = "SOUND", unitLower = "sound";
   else if (first.selection == 0) unit = "LOW SND", unitLower = "lower sound";
   else if (first.selection == 1) unit = "UP SND", unitLower = "upper sound";
-  else if (first.sourceSamplerType == 6 || first.sourceSamplerType == 9) unit = "SOUNDS", unitLower = "sounds";
+  else if (first.sourceSamplerType == kSamplerEmulatorI || first.sourceSamplerType == kSamplerSp12)
+    unit = "SOUNDS", unitLower = "sounds";
 
   // Part texts.
   const bool split = c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1;
@@ -1090,9 +1091,10 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
   else if (c.stages->front().parts.empty()) missing(6);
   const int sourceSampler = w.status == 1 ? c.stages->front().sourceSamplerType : 0;
   if (w.status == 1) {
-    if (sourceSampler == kStepSoundFont && c.itemSoundFont == nullptr) missing(3);
-    else if (sourceSampler == kStepConstruction && c.itemConstruction == nullptr) missing(5);
-    else if (sourceSampler != kStepSoundFont && sourceSampler != kStepConstruction && c.itemBank == nullptr) missing(4);
+    if (sourceSampler == kSamplerSoundFont && c.itemSoundFont == nullptr) missing(3);
+    else if (sourceSampler == kSamplerConstruction && c.itemConstruction == nullptr) missing(5);
+    else if (sourceSampler != kSamplerSoundFont && sourceSampler != kSamplerConstruction && c.itemBank == nullptr)
+      missing(4);
   }
 
   if (w.status == 1) {
@@ -1126,7 +1128,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
 
   if (w.status == 1) {
     const FlowStage& stage = *c.stage;
-    const int namingSampler = sourceSampler == kStepConstruction ? stage.targetSamplerType : sourceSampler;
+    const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
     SamplerTypeInfo targetInfo, namingInfo;
     ResultRecord r = GetSamplerTypeInfo(ctx, stage.targetSamplerType, -1, &targetInfo);
     if (r.ok()) r = GetSamplerTypeInfo(ctx, namingSampler, -1, &namingInfo);
@@ -1146,7 +1148,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
         const int sourceType = c.stages->front().sourceImageType;
         r = GetImageTypeInfo(ctx, sourceType, info, present);
         if (!r.ok()) Fail(w, r);
-        else if (present == 0 && sourceSampler != kStepConstruction)
+        else if (present == 0 && sourceSampler != kSamplerConstruction)
           Fail(w, MakeResult(1622, 'F',
                              Format("Inconistency error. No sampler information found for image type %d. QORV can "
                                     "not continue.",
@@ -1238,12 +1240,12 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
                          "continue."));
     // Only a SoundFont source brings SoundFont information; from any other
     // source the conversion makes the SoundFont file itself.
-    if (w.status == 1 && stage.targetSamplerType == kStepSoundFont) {
-      if (c.checkedSf2Data == nullptr && stage.sourceSamplerType == kStepSoundFont)
+    if (w.status == 1 && stage.targetSamplerType == kSamplerSoundFont) {
+      if (c.checkedSf2Data == nullptr && stage.sourceSamplerType == kSamplerSoundFont)
         Fail(w, MakeResult(2571, 'F',
                            "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
       else c.targetExtra.text = settledName;
-    } else if (w.status == 1 && stage.targetSamplerType != kStepConstruction) {
+    } else if (w.status == 1 && stage.targetSamplerType != kSamplerConstruction) {
       BankHeader header;
       if (w.writerBank) header = static_cast<const BankHeader&>(*w.writerBank);
       else if (w.targetHeader) header = *w.targetHeader;

@@ -82,15 +82,39 @@ int IsAllowedFloppyOsCopy(ImageType diskType, ImageType otherType, ImageType osT
   };
   bool bank = false, os = false;
   switch (diskType) {
-  case 42: case 46: bank = otherType == 0; os = osType == 10; break;
-  case 43: case 47: bank = otherType == 37; os = osType == 10; break;
-  case 2: bank = one(otherType, {0, 37}); os = osType == 10; break;
-  case 29: case 44: bank = otherType == 27; os = osType == 30; break;
-  case 32: case 45: bank = otherType == 22; os = osType == 33; break;
-  case 52: case 53: case 54: bank = true; os = osType == 51; break;
+  case kImageTypeEmaxIFloppyImage:
+  case kImageTypeEmaxIHxcImage:
+    bank = otherType == kImageTypeEmaxIEmx;
+    os = osType == kImageTypeEmaxOs;
+    break;
+  case kImageTypeEmaxIIFloppyImage:
+  case kImageTypeEmaxIIHxcImage:
+    bank = otherType == kImageTypeEmaxIIEmx;
+    os = osType == kImageTypeEmaxOs;
+    break;
+  case kImageTypeEmaxFloppyDisk:
+    bank = one(otherType, {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx});
+    os = osType == kImageTypeEmaxOs;
+    break;
+  case kImageTypeEmuIFloppyImage:
+  case kImageTypeEmuIHxcImage:
+    bank = otherType == kImageTypeEmuIBank;
+    os = osType == kImageTypeEmuIOs;
+    break;
+  case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIHxcImage:
+    bank = otherType == kImageTypeEmuIIBank;
+    os = osType == kImageTypeEmuIIOs;
+    break;
+  case kImageTypeEmuIIIOsFloppyDisk:
+  case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage:
+    bank = true;
+    os = osType == kImageTypeEmuIIIOs;
+    break;
   default: return 0;
   }
-  return bank && (osType == -2 || os) ? 1 : 0;
+  return bank && (osType == kImageTypeNone || os) ? 1 : 0;
 }
 
 ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* task, OsTransferContext* sourceOs,
@@ -141,7 +165,7 @@ ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* ta
 
   // Whether an operating system goes along, and which.
   int osState = 0;
-  ImageType osImageType = -2;
+  ImageType osImageType = kImageTypeNone;
   LocationRecord osFile;
   std::uint32_t dataLimit = 0;
   const auto samplerOsType = [&](std::int32_t code) {

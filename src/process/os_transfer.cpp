@@ -67,12 +67,20 @@ bool SourceClassFits(int sourceClass, int kind) {
 }
 
 bool CopyableTargetType(int t) {
-  return (t >= 2 && t <= 6) || t == 10 || t == 29 || t == 30 || t == 32 || t == 33 || (t >= 42 && t <= 47) ||
-         (t >= 51 && t <= 56);
+  switch (t) {
+  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIIHardDiskImage:
+  case kImageTypeEmaxIHardDisk: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs:
+  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIOs: case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIOs:
+  case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmuIHxcImage:
+  case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
+  case kImageTypeEmuIIIOs: case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage:
+  case kImageTypeEmuIIIOsHxcImage: case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: return true;
+  default: return false;
+  }
 }
 
 struct Candidate {
-  int imageType = -2;
+  int imageType = kImageTypeNone;
   ImageTypeInfo info;
 };
 
@@ -146,7 +154,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
   // The sampler types the compatible image type's operating systems add.
   ImageTypeInfo compatible;
   int compatiblePresent = 0;
-  if (outcome == 1 && req.compatibleImageType != -2) {
+  if (outcome == 1 && req.compatibleImageType != kImageTypeNone) {
     ResultRecord c = GetImageTypeOsInfo(ctx, req.compatibleImageType, compatible, compatiblePresent);
     if (!c.ok()) stop(c, 2);
   }
@@ -351,7 +359,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
         }
         FileNameRecord name;
         InitFileNameRecord(ctx, &name);
-        name.folder = GetTypeFolder(ctx, 1001);
+        name.folder = GetTypeFolder(ctx, kImageTypeTemporary);
         name.baseName = Format("%s_%d", noun.c_str(), number);
         name.extension = extension;
         name.location.imageType = osImageType;

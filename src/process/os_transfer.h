@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "os/os_copy.h"
 #include "prefs/default_folders.h"
 #include "records/location.h"
@@ -31,7 +32,7 @@ struct OsRunTransferRequest {
   int direction = 0;     // 0 extract, 1 copy to the target, 2 copy from source to target
   LocationRecord source;
   int targetImageType = 0;
-  int compatibleImageType = -2;
+  int compatibleImageType = kImageTypeNone;
   int includeAffiliated = 0;
   int writeSelector = -1;
   const LocationRecord* target = nullptr; // null: temporary files

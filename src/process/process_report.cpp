@@ -149,19 +149,19 @@ ResultRecord FormatReportItemLines(CallContext& ctx, const ReportItemRequest& re
     if (targets > 0 && !step.locations.empty()) {
       programs = samples = 0;
       for (const LocationRecord& l : step.locations) {
-        if (l.imageType == 13) ++programs;
-        if (l.imageType == 14) ++samples;
+        if (l.imageType == kImageTypeAkaiProgram) ++programs;
+        if (l.imageType == kImageTypeAkaiSample) ++samples;
       }
     }
     name = Format("%s%s%s", programs == 1 ? "Program" : programs > 1 ? "Programs" : "",
                   programs > 0 && samples > 0 ? " and " : "", samples == 1 ? "Sample" : samples > 1 ? "Samples" : "");
-  } else if (side == 0 && step.samplerType == -1 && step.constructionSubtype == 999) {
+  } else if (side == 0 && step.samplerType == kSamplerWav && step.constructionSubtype == 999) {
     name.clear();
   } else {
     name = StripCharacter(ctx, step.name, ' ', 1);
     if (name.empty() && processed) name = "(no name)";
   }
-  const bool wavItem = side == 0 && step.samplerType == -1 && step.constructionSubtype == 999;
+  const bool wavItem = side == 0 && step.samplerType == kSamplerWav && step.constructionSubtype == 999;
 
   std::string bankWord;
   if (extraction && side == 0) {
@@ -534,8 +534,9 @@ ResultRecord WriteProcessReport(CallContext& ctx, int extraction, const RequestL
       if (main->locationCount >= 1) {
         for (const ProcessStep& s : flow->steps) {
           targetCount += s.locationCount;
-          if (s.imageType == 28) half = true;
-          if (conversion && flow->reportKind == 3 && s.imageType == 14 && s.number == 999) loopNote = true;
+          if (s.imageType == kImageTypeEmuIHalfBank) half = true;
+          if (conversion && flow->reportKind == 3 && s.imageType == kImageTypeAkaiSample && s.number == 999)
+            loopNote = true;
         }
         const bool one = extraction == 1 ? counts.selectedSamples == 1 : main->locationCount == 1;
         const bool notDone = !completed && outcomeClass == 2;

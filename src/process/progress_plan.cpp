@@ -12,8 +12,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kProgressEmulatorI = 6;
-
 // Gives the children their positions inside the node in order, each by its
 // fraction; the last one takes what is left.
 void PlaceProgressChildren(ProgressPlanNode& node) {
@@ -229,7 +227,7 @@ void FreeOsTransferContext(CallContext&, std::unique_ptr<OsTransferContext>& con
 
 void MakeSelectionSuffix(CallContext&, std::int32_t number, int samplerType, std::string* out) {
   if (out == nullptr) return;
-  if (samplerType == kProgressEmulatorI) {
+  if (samplerType == kSamplerEmulatorI) {
     *out = number == 0 ? "_L" : "_U";
     return;
   }
@@ -242,17 +240,19 @@ void MakeSelectionSuffix(CallContext&, std::int32_t number, int samplerType, std
 
 int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSamplerType, int targetKind,
                         int itemCount, const BankRecord* bank, const Sf2FileInfo* soundFont) {
-  if (sourceSamplerType == -1 || sourceSamplerType == 999 || targetSamplerType == 5) return 1;
+  if (sourceSamplerType == kSamplerWav || sourceSamplerType == kSamplerConstruction ||
+      targetSamplerType == kSamplerSoundFont)
+    return 1;
   SamplerTypeInfo target;
   if (!GetSamplerTypeInfo(ctx, targetSamplerType, -1, &target).ok()) return 1;
   const int perBank = std::max(target.MaxPresets, 1);
   int presets = std::max(itemCount, 1);
   switch (sourceSamplerType) {
-  case 5:
+  case kSamplerSoundFont:
     if (soundFont != nullptr) presets = soundFont->header.presetCount;
     break;
-  case kProgressEmulatorI: presets = 1; break;
-  case 9: {
+  case kSamplerEmulatorI: presets = 1; break;
+  case kSamplerSp12: {
     Sp12KeyAssignmentPlan plan;
     if (PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan).ok()) presets = plan.presetCount;
     break;
@@ -262,7 +262,7 @@ int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSampl
     break;
   }
   int units = std::max((presets + perBank - 1) / perBank, 1);
-  if (targetSamplerType == kProgressEmulatorI && targetKind == 3) units *= 2;
+  if (targetSamplerType == kSamplerEmulatorI && targetKind == 3) units *= 2;
   return units;
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "records/sf2_records.h"
@@ -133,7 +134,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
         return SelectionFault(1575, Format("Inconsistency problem. Bank information of selected item %d of type %d is "
                                            "not found. QORV can not continue.",
                                            line.number, line.ownerType));
-      samplerType = 5;
+      samplerType = kSamplerSoundFont;
       name.number = 0;
       name.name = file->header.name;
     } else {

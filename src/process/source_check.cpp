@@ -8,6 +8,7 @@
 #include "browse/drive_open.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -42,16 +43,9 @@ namespace {
 constexpr int kLineWidth = 79;
 constexpr int kShortNameWidth = 12;
 
-bool IsEiiiFamily(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
-bool IsEiiiBankFile(int imageType) { return imageType == 21 || imageType == 39 || imageType == 58; }
-// The image types whose banks may lie in several files.
-bool IsEmaxPartFileType(int imageType) {
-  switch (imageType) {
-  case 0: case 37: case 42: case 43: case 46: case 47: return true;
-  default: return false;
-  }
+bool IsEiiiFamily(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
 }
-constexpr int kFloppyDiskType = 2;
 
 // The phases whose words mean: prepare and keep.
 bool Kept(int word) { return word == 1 || word == 3; }
@@ -152,7 +146,7 @@ ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const Chec
   switch (sampler) {
   case kSamplerEmaxI:
   case kSamplerEmaxII: {
-    const int multi = IsEmaxPartFileType(stage.sourceImageType) && c.mergeKind != 0 ? 1 : 0;
+    const int multi = IsEmaxDiskFileType(stage.sourceImageType) && c.mergeKind != 0 ? 1 : 0;
     return ValidateBankHeader(ctx, multi, location, header, a.hasBuffer, a.headerCopy, f.expectedCode, nullptr);
   }
   case kSamplerEmulatorII: {
@@ -178,7 +172,7 @@ ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const Chec
     return r;
   }
   default:
-    if (IsEiiiFamily(sampler) && IsEiiiBankFile(stage.sourceImageType)) {
+    if (IsEiiiFamily(sampler) && IsEmuIIIBankType(stage.sourceImageType)) {
       if (!a.layout) a.layout = NewEiiiBankLayout(ctx);
       return ReadEiiiBankHeader(ctx, location, header, &*a.layout);
     }
@@ -455,7 +449,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
       const std::uint8_t same = CompareBankRecords(ctx, *c.referenceBank, *c.sourceBank, 1);
       match = same == 0 || same == 40;
     }
-    const bool file = IsEmaxPartFileType(imageType);
+    const bool file = IsEmaxDiskFileType(imageType);
     // A candidate from the part list that did not match counts as an answer:
     // asking again instead of taking it again for ever.
     const bool missedCandidate = !match && next.unpromptedCandidate == 1;
@@ -469,7 +463,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
                             expected, total, sampler.c_str(), bankName.c_str()));
     } else {
       if (answeredBefore == 1 || missedCandidate) {
-        if (file || imageType == kFloppyDiskType) {
+        if (file || imageType == kImageTypeEmaxFloppyDisk) {
           TemporaryScreen warning(ctx, depth);
           std::string title = "WARNING";
           if (file) {
@@ -490,7 +484,7 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
           ShowSkippablePrompt(ctx, warning.get(), title);
         }
       }
-      if (imageType == kFloppyDiskType) {
+      if (imageType == kImageTypeEmaxFloppyDisk) {
         if (asked != nullptr) *asked = 1;
         next.location = part.merged == 1 && c.imageIndex >= 1 && c.prevLocation
                             ? *c.prevLocation

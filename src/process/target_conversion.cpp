@@ -42,7 +42,6 @@ namespace qorv {
 namespace {
 
 constexpr int kTargetReportScreen = 113;
-constexpr int kConstructionSampler = 999;
 
 ResultRecord RefusedTarget(int code, const std::string& typeName) {
   return MakeResult(code, 'E', Format("Conversions to %s are not supported by QORV", typeName.c_str()));
@@ -76,8 +75,8 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
   const TargetNamingGroup& n = w.naming;
   ResultRecord r = InitResultRecord();
   switch (w.targetSamplerType) {
-  case 0:
-  case 1: {
+  case kSamplerEmaxI:
+  case kSamplerEmaxII: {
     EmaxTranslationRequest req;
     req.minRate = s.lowerRate;
     req.maxRate = s.upperRate;
@@ -107,7 +106,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     w.reportB = outcome.stereoResult;
     break;
   }
-  case 2: {
+  case kSamplerEmulatorII: {
     EiiTranslationRequest req;
     req.rate = s.lowerRate;
     req.chorus = s.chorusMode;
@@ -130,9 +129,9 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     w.reportA = outcome.tuningsKept;
     break;
   }
-  case 3:
-  case 4:
-  case 10: {
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi: {
     EiiiTranslationRequest req;
     req.minRate = s.lowerRate;
     req.maxRate = s.upperRate;
@@ -163,7 +162,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     w.reportB = outcome.stereoOutcome;
     break;
   }
-  case 5: {
+  case kSamplerSoundFont: {
     Sf2TargetNaming naming;
     naming.baseName = n.baseName;
     naming.folder = n.folder;
@@ -181,7 +180,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
     w.count = 1;
     break;
   }
-  case 6: {
+  case kSamplerEmulatorI: {
     EmuITargetNaming naming;
     naming.baseName = n.baseName;
     naming.folder = n.folder;
@@ -201,7 +200,7 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
                                w.progressLevel, w.progressStep);
     break;
   }
-  case 9: {
+  case kSamplerSp12: {
     Sp12ConversionRequest req;
     req.baseName = n.baseName;
     req.folder = n.folder;
@@ -241,23 +240,24 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
   ResultRecord r = InitResultRecord();
   switch (w.targetSamplerType) {
-  case 0:
-  case 1: return WriteEmaxBanks(ctx, w.banks, w.outputWavs, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
-  case 2:
+  case kSamplerEmaxI:
+  case kSamplerEmaxII:
+    return WriteEmaxBanks(ctx, w.banks, w.outputWavs, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
+  case kSamplerEmulatorII:
     return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "", w.progressShare, w.progressOn,
                          w.progressLevel, w.progressStep);
-  case 3:
-  case 4:
-  case 10:
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi:
     return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs, w.progressStart, w.progressShare, w.progressOn,
                              w.progressLevel, w.progressStep);
-  case 5:
+  case kSamplerSoundFont:
     return WriteSf2File(ctx, w.sf2, w.outputWavs, w.progressStart, w.progressShare, w.progressOn, w.progressLevel,
                         w.progressStep);
-  case 6:
+  case kSamplerEmulatorI:
     return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "", w.progressShare, w.progressOn,
                              w.progressLevel, w.progressStep);
-  case 9:
+  case kSamplerSp12:
     return WriteSp12Banks(ctx, w.banks, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
   default: return r;
   }
@@ -273,25 +273,26 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     req.writeFile = w.reportNamed;
     req.reportFile = w.reportName;
     req.progressShare = w.progressShare;
-    req.progressFlag = w.targetSamplerType == 5 ? w.progressOn : 0;
+    req.progressFlag = w.targetSamplerType == kSamplerSoundFont ? w.progressOn : 0;
     req.progressLevel = w.progressLevel;
     req.progressStep = w.progressStep;
     return WriteFileTranslationReport(ctx, lines, *w.bank, req);
   }
-  if (w.sourceSf2Bank != nullptr && w.settings->sourceSamplerType == 5) {
+  if (w.sourceSf2Bank != nullptr && w.settings->sourceSamplerType == kSamplerSoundFont) {
     int presets = 0, samples = 0;
     const ResultRecord added = AppendUntranslatedSf2Items(ctx, *w.sourceSf2Bank, *w.bank, &presets, &samples);
     if (!added.ok()) return added;
   }
   const TranslationReportRequest req = FamilyReportRequest(w);
   switch (w.targetSamplerType) {
-  case 0:
-  case 1: return WriteEmaxTranslationReport(ctx, lines, *w.bank, w.banks, req);
-  case 2: return WriteEiiTranslationReport(ctx, lines, *w.bank, w.banks, req, {w.reportC, w.sourceSf2Bank});
-  case 3:
-  case 4:
-  case 10: return WriteEiiiTranslationReport(ctx, lines, *w.bank, w.eiiiBanks, req);
-  case 5: {
+  case kSamplerEmaxI:
+  case kSamplerEmaxII: return WriteEmaxTranslationReport(ctx, lines, *w.bank, w.banks, req);
+  case kSamplerEmulatorII:
+    return WriteEiiTranslationReport(ctx, lines, *w.bank, w.banks, req, {w.reportC, w.sourceSf2Bank});
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi: return WriteEiiiTranslationReport(ctx, lines, *w.bank, w.eiiiBanks, req);
+  case kSamplerSoundFont: {
     Sf2TranslationReportRequest sf2;
     sf2.sourceCode = w.sourceCode;
     sf2.halvesSwapped = req.halvesSwapped;
@@ -299,8 +300,8 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     sf2.reportFile = w.reportName;
     return ShowSf2TranslationReport(ctx, lines, *w.bank, w.sf2, sf2);
   }
-  case 6: return WriteBankTranslationReport(ctx, lines, *w.bank, w.banks, req);
-  case 9: return ShowSp12TranslationReport(ctx, lines, *w.bank, w.banks, req, {w.reportD, w.sourceSf2Bank});
+  case kSamplerEmulatorI: return WriteBankTranslationReport(ctx, lines, *w.bank, w.banks, req);
+  case kSamplerSp12: return ShowSp12TranslationReport(ctx, lines, *w.bank, w.banks, req, {w.reportD, w.sourceSf2Bank});
   default: return InitResultRecord();
   }
 }

@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "process/copy_function_requests.h"
 #include "records/bank_record.h"
 #include "records/eiii_records.h"
@@ -46,8 +47,8 @@ struct TargetConversionWork {
   TargetNamingGroup naming;
   int sourceCode = -1;
   int reportSubtype = 0;
-  int sourceImageType = -2;
-  int targetLocationImageType = -2;
+  int sourceImageType = kImageTypeNone;
+  int targetLocationImageType = kImageTypeNone;
   std::int32_t intermediateNumber = -1;
   const Sf2Bank* sourceSf2Bank = nullptr;
   // Produced.

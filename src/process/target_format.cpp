@@ -10,10 +10,12 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmuIHalfImage = 28;
-
 bool HasTargetFormat(int samplerType) {
-  return (samplerType >= 0 && samplerType <= 6) || samplerType == 9 || samplerType == 10;
+  switch (samplerType) {
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
+  case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi: return true;
+  default: return false;
+  }
 }
 
 bool OnlySp12Selected(const std::vector<std::int32_t>* selected) {
@@ -45,8 +47,8 @@ EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, 
     r = BuildSamplerFormat(ctx, preferenceSet, targetSamplerType, targetImageType, &built);
     if (!r.ok()) st = 2;
   }
-  if (st == 1 && selected != nullptr && targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage &&
-      OnlySp12Selected(selected))
+  if (st == 1 && selected != nullptr && targetSamplerType == kSamplerEmulatorI &&
+      targetImageType == kImageTypeEmuIHalfBank && OnlySp12Selected(selected))
     built.category = 1;
   if (st == 1 && format != nullptr) *format = built;
   if (st == 2) current = ShowResultScreen(ctx, r, current, 0, depth);
@@ -68,7 +70,7 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
     r = UnsupportedFormat(1461, targetSamplerType);
     st = 2;
   } else {
-    halfMode = targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage &&
+    halfMode = targetSamplerType == kSamplerEmulatorI && targetImageType == kImageTypeEmuIHalfBank &&
                        question.halfBankC != 1 && question.halfBankA == 0 && !sp12Only
                    ? 1
                    : 2;
@@ -126,7 +128,8 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
   }
   if (st == 1) {
     if (targetSamplerType == kSamplerEmulatorI && halfMode == 1) category = half;
-    else if (targetSamplerType == kSamplerEmulatorI && targetImageType == kEmuIHalfImage && sp12Only) category = 1;
+    else if (targetSamplerType == kSamplerEmulatorI && targetImageType == kImageTypeEmuIHalfBank && sp12Only)
+      category = 1;
     f.samplerType = targetSamplerType;
     f.chorusToDetunedVoices = chorus;
     if (askStereo) f.stereoSampleHandling = answers.stereo;

@@ -18,7 +18,6 @@ namespace qorv {
 namespace {
 
 constexpr int kImageTypeListScreen = 84;
-constexpr int kEmuIHalfFile = 28;
 constexpr int kOsObjectKind = 5;
 
 struct ImageTypeEntry {
@@ -41,10 +40,10 @@ std::vector<ImageTypeEntry> ImageTypeEntries(int target, int sourceKind, int cho
   if (target != 6) return {};
   if (sourceKind == 2)
     return {{27, 0, "Bank        image  from selected WAV file(s)"},
-            {kEmuIHalfFile, 1, "Lower/Upper images from selected WAV file(s)"},
+            {kImageTypeEmuIHalfBank, 1, "Lower/Upper images from selected WAV file(s)"},
             {29, 0, "Disk        image  from selected WAV file(s)"}};
-  const ImageTypeEntry lower{kEmuIHalfFile, 1, "Lower images from preset's lower keys"};
-  const ImageTypeEntry upper{kEmuIHalfFile, 2, "Upper images from preset's upper keys"};
+  const ImageTypeEntry lower{kImageTypeEmuIHalfBank, 1, "Lower images from preset's lower keys"};
+  const ImageTypeEntry upper{kImageTypeEmuIHalfBank, 2, "Upper images from preset's upper keys"};
   if (choiceMode == 1) return {lower, upper};
   if (sourceKind == 1)
     return {{27, 0, "Bank  images from each source preset"}, lower, upper,
@@ -70,7 +69,7 @@ EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* 
 
   const int index = GetIndexOfSamplerType(ctx, targetSamplerType);
   const bool indexOk = index >= 0 && index < kTargetTableSize;
-  int defaultType = kEmuIHalfFile;
+  int defaultType = kImageTypeEmuIHalfBank;
   if (choiceMode != 1) {
     defaultType = indexOk ? PrefTables().TargetFileType[static_cast<std::size_t>(index)] : -2;
     int kind = 0;

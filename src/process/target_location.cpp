@@ -24,7 +24,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kTemporaryFolderType = 1001;
 constexpr int kPromptScreen = 89;
 
 bool IsDiskOrImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
@@ -32,7 +31,8 @@ bool IsDiskOrImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
 // The Emax, Emulator II and Emulator III families' hard disks hold what
 // users can not afford to lose.
 bool HoldsUserBackups(int samplerType) {
-  return (samplerType >= 0 && samplerType <= 4) || samplerType == 10;
+  return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorII ||
+         samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
 }
 
 } // namespace
@@ -201,11 +201,11 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
     }
     work = selection->chosenDrive.location;
   } else {
-    const int folderType = internal == 1 ? kTemporaryFolderType : imageType;
+    const int folderType = internal == 1 ? kImageTypeTemporary : imageType;
     if (work.fullPath.empty() || work.fullPath == "-") {
       InitLocation(ctx, &work);
       work.fullPath = GetTypeFolder(ctx, folderType);
-      work.imageType = -2;
+      work.imageType = kImageTypeNone;
     }
     if (userChoosesFolders == 1 && internal != 1) {
       wasShown = 1;
@@ -246,7 +246,7 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
           LocationRecord next;
           InitLocation(ctx, &next);
           next.fullPath = path;
-          next.imageType = -2;
+          next.imageType = kImageTypeNone;
           work = next;
           if (GetFileEntryInfo(ctx, path, &reason, &probe) == 1) {
             work = probe;
@@ -257,7 +257,7 @@ EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* d
         if (!found) {
           InitLocation(ctx, &work);
           work.fullPath = program;
-          work.imageType = -2;
+          work.imageType = kImageTypeNone;
         }
       }
     }

@@ -171,7 +171,7 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
                                  int* imageType, int* objectKind, int* affiliatedPair, int* screenShown,
                                  int* state) {
   *state = 1;
-  *imageType = -2;
+  *imageType = kImageTypeNone;
   if (screenShown != nullptr) *screenShown = 0;
   if (processKind != 1) familyList = 0;
   const int variant = nameVariant == 0 ? 0 : 1;
@@ -189,7 +189,9 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
   }
 
   const char* verb = processKind == 1 ? "Copy to " : processKind == 2 ? "Convert to " : "Generate to ";
-  const char* noun = targetSamplerType == 6 ? "Sound(s)" : targetSamplerType == 9 ? "Sounds" : "Bank";
+  const char* noun = targetSamplerType == kSamplerEmulatorI ? "Sound(s)"
+                     : targetSamplerType == kSamplerSp12    ? "Sounds"
+                                                            : "Bank";
 
   ResultRecord r;
   int count = 0;

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "files/name_availability.h"
 #include "files/unique_names.h"
 #include "prefs/naming_prefs.h"
@@ -11,8 +12,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kNamingEmulatorI = 6;
 
 // A floppy image, floppy disk or HxC image of a family other than the
 // Emulator I: copied with its operating system by the floppy medium copy.
@@ -22,10 +21,10 @@ ResultRecord IsFloppyMediumCopy(CallContext& ctx, int imageType, bool* floppy) {
   ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
   if (!r.ok()) return r;
   if (kind != kKindFloppyImage && kind != kKindFloppyDisk && kind != kKindHxcImage) return r;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, imageType, 0, 0, 0, 0, samplerType);
   if (!r.ok()) return r;
-  *floppy = samplerType != kNamingEmulatorI;
+  *floppy = samplerType != kSamplerEmulatorI;
   return r;
 }
 

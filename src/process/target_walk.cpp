@@ -116,7 +116,7 @@ private:
       }
     }
     targetType_ = q_.targetSamplerType;
-    if (q_.targetSamplerType == -2) {
+    if (q_.targetSamplerType == kSamplerNone) {
       r = GetImageTypeSamplerType(ctx_, q_.targetImageType, targetType_);
       if (!r.ok()) return Fail(r);
     }
@@ -132,11 +132,12 @@ private:
           someKept_ = true;
           someChanged_ = false;
         }
-        const bool same = t == r0 && (t == 2 || t == 5 || t == 6);
+        const bool same = t == r0 && (t == kSamplerEmulatorII || t == kSamplerSoundFont || t == kSamplerEmulatorI);
         row[kRowConvert] = same || (t == r0 && q_.convertSameType == 0) ? 0 : 1;
         if (row[kRowConvert] == 1) {
           anyConversion_ = true;
-          if ((t == 0 && r0 == 1) || (t == 1 && r0 == 0)) emaxCross_ = true;
+          if ((t == kSamplerEmaxI && r0 == kSamplerEmaxII) || (t == kSamplerEmaxII && r0 == kSamplerEmaxI))
+            emaxCross_ = true;
         }
       } else {
         row[kRowConvert] = 0;
@@ -212,7 +213,7 @@ private:
       InitLocation(ctx_, &l);
       l.device = GetDefaultDeviceRecord(imageType);
       l.status = 1;
-      l.imageType = -2;
+      l.imageType = kImageTypeNone;
       if (!IsDiskTargetKind(targetKind_)) {
         l.fullPath = GetTypeFolder(ctx_, imageType);
         l.name = GetLastFolderName(ctx_, l.fullPath);
@@ -285,7 +286,7 @@ private:
 
   // Steps.
   void Step1() {
-    const bool runs = q_.targetSamplerType == -2 || (someKept_ && q_.convertSameType == 0);
+    const bool runs = q_.targetSamplerType == kSamplerNone || (someKept_ && q_.convertSameType == 0);
     if (!runs) return;
     const std::vector<std::int32_t> mask32 = Mask();
     std::array<int, kTypes> mask{}, same{}, other{}, targets{};
@@ -294,7 +295,7 @@ private:
     int asked = 0, sameAsked = 0, crossAsked = 0, st = 1;
     current_ = DefineCopyPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, mask.data(), targetType_,
                                      q_.targetImageType, q_.affiliated, 0,
-                                     q_.targetSamplerType == -2 && q_.affiliated == 0 ? 0 : 1, same.data(),
+                                     q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1, same.data(),
                                      other.data(), targets.data(), &asked, &sameAsked, &crossAsked, &st);
     if (((asked == 0 || !Asking()) && entry != 1) || st != 1) {
       if (asked == 0 || !Asking()) st = st == 1 ? entry : st;
@@ -316,7 +317,7 @@ private:
             anyConversion_ = true;
             row[kRowResizeSameSampler] = 1;
             row[kRowConvert] = 1;
-            if (t == 0 || t == 1) emaxCross_ = true;
+            if (t == kSamplerEmaxI || t == kSamplerEmaxII) emaxCross_ = true;
           } else {
             row[kRowResizeSameSampler] = 0;
           }
@@ -328,7 +329,7 @@ private:
           if (a == 1 || a == 2) {
             row[kRowConvert] = 1;
             anyConversion_ = true;
-            if (t == 0 || t == 1) emaxCross_ = true;
+            if (t == kSamplerEmaxI || t == kSamplerEmaxII) emaxCross_ = true;
           }
           if (a == 1) row[kRowConversionMethod] = 0;
           if (a == 2) answeredOther = true;
@@ -392,8 +393,9 @@ private:
   }
 
   void Step3() {
-    const auto& row1 = table_[1];
-    const int direction = row1[kRowItemCount] > 0 && row1[kRowConvert] == 1 && row1[kRowTargetSamplerType] == 0 ? 0 : 1;
+    const auto& row1 = table_[kSamplerEmaxII];
+    const int direction =
+        row1[kRowItemCount] > 0 && row1[kRowConvert] == 1 && row1[kRowTargetSamplerType] == kSamplerEmaxI ? 0 : 1;
     const int entry = dir_;
     int stereoAnswer = 0, methodAnswer = 0, st = 1;
     current_ = DefineConversionMethodPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, direction, 0,
@@ -407,8 +409,8 @@ private:
       }
       return;
     }
-    table_[0][kRowConversionMethod] = methodAnswer != 0 ? 1 : 0;
-    table_[1][kRowConversionMethod] = methodAnswer != 0 ? stereoAnswer + 1 : 0;
+    table_[kSamplerEmaxI][kRowConversionMethod] = methodAnswer != 0 ? 1 : 0;
+    table_[kSamplerEmaxII][kRowConversionMethod] = methodAnswer != 0 ? stereoAnswer + 1 : 0;
     methodAnswer_ = methodAnswer;
     dir_ = 1;
   }
@@ -431,7 +433,7 @@ private:
         question.halfBankA = 0;
         question.valueBSwitch = 1;
         question.thirdValue = 0;
-        question.halfBankC = table_[6][kRowPartSelection];
+        question.halfBankC = table_[kSamplerEmulatorI][kRowPartSelection];
         current_ = AskTargetSamplerFormat(ctx_, current_, depth_, question, &mask, t, imageType, &s.format, shown, &st);
       }
       if (st == 2) {
@@ -456,20 +458,23 @@ private:
   }
 
   void Step6() {
-    const auto& row6 = table_[6];
-    const bool runs = ((Asking() && targetType_ != 6) ||
-                       (targetType_ == 6 && q_.targetImageType != 28 && locations_ == 1)) &&
-                      q_.affiliated == 0 && !sp12Target_ && (row6[kRowPartSelection] != 0 || row6[kRowHalfScreenItems] != 0);
+    const auto& row6 = table_[kSamplerEmulatorI];
+    const bool runs =
+        ((Asking() && targetType_ != kSamplerEmulatorI) ||
+         (targetType_ == kSamplerEmulatorI && q_.targetImageType != kImageTypeEmuIHalfBank && locations_ == 1)) &&
+        q_.affiliated == 0 && !sp12Target_ && (row6[kRowPartSelection] != 0 || row6[kRowHalfScreenItems] != 0);
     const bool fromSounds = row6[kRowHalfScreenItems] != 0;
     if (!runs) {
       if (dir_ == 1)
-        table_[6][kRowKeyboardHalf] = sp12Target_ ? 0 : fromSounds ? Prefs().KeyboardHalfChoice : Prefs().KeyboardHalfChoiceFiles;
+        table_[kSamplerEmulatorI][kRowKeyboardHalf] = sp12Target_  ? 0
+                                                      : fromSounds ? Prefs().KeyboardHalfChoice
+                                                                   : Prefs().KeyboardHalfChoiceFiles;
       return;
     }
     int value = row6[kRowKeyboardHalf], proceed = 1;
     current_ = ChooseKeyboardHalf(ctx_, current_, depth_, 0, fromSounds ? 0 : 1, 1, targetType_, 1, &value, &proceed);
     if (proceed == 1) {
-      table_[6][kRowKeyboardHalf] = value;
+      table_[kSamplerEmulatorI][kRowKeyboardHalf] = value;
       dir_ = 1;
     } else if (proceed == 0) {
       dir_ = 0;
@@ -498,15 +503,15 @@ private:
     int st = saved, shown = 0;
     switch (step) {
     case 7:
-      if (!(any && RowHasItems(5) && asking)) return;
+      if (!(any && RowHasItems(kSamplerSoundFont) && asking)) return;
       current_ = ChooseModulatorConversion(ctx_, current_, depth_, 0, &st);
       return Simple(st);
     case 8:
-      if (!(any && targetType_ == 5 && asking)) return;
+      if (!(any && targetType_ == kSamplerSoundFont && asking)) return;
       current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 0, mask.data(), 1, &shown, &st);
       return ShownScreen(saved, shown, st);
     case 9: {
-      if (!(any && RowHasItems(5) && asking)) return;
+      if (!(any && RowHasItems(kSamplerSoundFont) && asking)) return;
       std::array<int, kTypes> only{};
       const bool inside = targetType_ >= 0 && targetType_ < kTypes;
       if (inside) only[static_cast<std::size_t>(targetType_)] = 1;
@@ -515,15 +520,15 @@ private:
       return ShownScreen(saved, shown, st);
     }
     case 10:
-      if (!(any && targetType_ == 5 && asking)) return;
+      if (!(any && targetType_ == kSamplerSoundFont && asking)) return;
       current_ = ChooseSampleNameFormat(ctx_, current_, depth_, 1, mask.data(), 1, &shown, &st);
       return ShownScreen(saved, shown, st);
     case 11:
-      if (!(any && RowHasItems(9) && !everyKept_ && asking)) return;
+      if (!(any && RowHasItems(kSamplerSp12) && !everyKept_ && asking)) return;
       current_ = ChooseKeyAssignment(ctx_, current_, depth_, targetType_, &st);
       return Simple(st);
     case 12:
-      if (!(any && RowHasItems(9) && !everyKept_ && asking)) return;
+      if (!(any && RowHasItems(kSamplerSp12) && !everyKept_ && asking)) return;
       current_ = ChooseFilterVelocitySettings(ctx_, current_, depth_, &st);
       return Simple(st);
     case 13: {
@@ -537,7 +542,7 @@ private:
       std::sort(rows.begin(), rows.end());
       ForEach(rows, [&](int t, int, int* s, int* answer) {
         int r = 1;
-        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[6][kRowPartSelection], &r);
+        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[kSamplerEmulatorI][kRowPartSelection], &r);
         *s = 1; // it is always put up
         *answer = r;
       });
@@ -547,7 +552,7 @@ private:
       if (!(sp12Target_ && any && asking && Prefs().SoundAssignmentB > 2 && (multiLayer_ || stereo_))) return;
       bool other = false;
       for (int t = 0; t < kTypes; ++t)
-        if (t != 6 && t != kSamplerSp12 && RowHasItems(t)) other = true;
+        if (t != kSamplerEmulatorI && t != kSamplerSp12 && RowHasItems(t)) other = true;
       if (other) {
         int layers = 0, stereoLayers = 0;
         current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, &stereoLayers, 0, &st);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 #include "process/process_run_record.h"
 #include "records/location.h"
 #include "records/os_info.h"
@@ -33,7 +34,7 @@ inline constexpr int kRowHalfScreenItems = 9;
 // What the run asks; read only.
 struct TargetWalkRequest {
   int targetImageType = 0;
-  int targetSamplerType = -2; // -2 a copy, -1 WAV
+  int targetSamplerType = kSamplerNone; // -2 a copy, -1 WAV
   int affiliated = 0;
   int convertSameType = 0;
   int selectedCount = 0;

@@ -291,7 +291,7 @@ int AskOverviewChoice(CallContext& ctx, int* depth, const std::vector<std::strin
 struct OverviewRun {
   EventObject* list = nullptr;
   int form = kReportFormText;
-  int imageType = -2;
+  int imageType = kImageTypeNone;
   ImageTypeInfo info;
   OverviewEntryRequest q;
   OverviewItemWords words = OverviewWordsFor(kOverviewPresets);
@@ -551,7 +551,7 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   const char* formWord = OverviewFormWord(run.form);
   const int reportImageType = run.form == kReportFormCsv ? kImageTypeReportCsv : kImageTypeReportText;
   std::string extension;
-  ResultRecord r = GetFileExtensions(ctx, -2, 0, run.form, extension);
+  ResultRecord r = GetFileExtensions(ctx, kImageTypeNone, 0, run.form, extension);
   if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
 
   int selected = 0, checked = 0;
@@ -574,7 +574,7 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   }
   run.words = OverviewWordsFor(run.q.itemKind);
   run.imageType = GetScreenImageType(ctx, type);
-  if (run.imageType == -2)
+  if (run.imageType == kImageTypeNone)
     return FinishOverviewReport(
         ctx, current, depth, run,
         MakeResult(2555, 'F',

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kConstructionSp12Code = 8;
 constexpr int kConstructionSf2Code = 7;
-constexpr int kWavSamplerType = -1;
 
 // One generated bank as the report walks it.
 struct ConstructedBank {
@@ -88,7 +87,7 @@ ResultRecord ConstructedLoopNotes(CallContext& ctx, const ConstructedBank& b, in
 ResultRecord WriteFileTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                         const ConstructionReportRequest& request) {
   ResultRecord r;
-  const std::string source = ConstructionSamplerName(ctx, kWavSamplerType, &r);
+  const std::string source = ConstructionSamplerName(ctx, kSamplerWav, &r);
   if (!r.ok()) return r;
   const std::vector<ConstructedBank> banks = ChooseConstructedBanks(request);
   std::size_t total = 0;

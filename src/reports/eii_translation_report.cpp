@@ -1,6 +1,7 @@
 #include "reports/eii_translation_report.h"
 
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "samplers/emu2/eii_transposition_mark.h"
 #include "samplers/sf2/sf2_item_refs.h"
@@ -8,8 +9,6 @@
 namespace qorv {
 
 namespace {
-
-constexpr int kEiiTargetType = 2;
 
 std::string EiiPresetLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& preset) {
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
@@ -60,7 +59,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
                                        const BankPointerList& targets, const TranslationReportRequest& request,
                                        const EiiReportExtras& extras) {
   TranslationReportRequest eii = request;
-  eii.targetType = kEiiTargetType;
+  eii.targetType = kSamplerEmulatorII;
   std::vector<TargetBankView> views;
   views.reserve(targets.size());
   for (const BankRecord& target : targets) {

@@ -3,12 +3,12 @@
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
 namespace {
 
-constexpr int kEmaxIITarget = 1;
 constexpr std::uint32_t kEmaxShortestLoop = 32;
 
 std::string EmaxStereoVerdict(int handling, int verdict) {
@@ -53,7 +53,7 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
   line = AppendSampleOrigin(ctx, frame, line, sample.auxNumber, [](const std::string& soFar, const std::string& second) {
     return Format("%s and/or S%s)", soFar.c_str(), second.c_str());
   });
-  if (targetType == kEmaxIITarget && HasShortEmaxLoop(sample)) line = Format("%s Loop problem !", line.c_str());
+  if (targetType == kSamplerEmaxII && HasShortEmaxLoop(sample)) line = Format("%s Loop problem !", line.c_str());
   return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
+#include "catalogue/sampler_types.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/sf2/sf2_item_refs.h"
 
@@ -9,7 +10,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmuITargetType = 6;
 // Merged for the stereo to mono conversion, or replaced by the stereo
 // handling: both live on in another item.
 constexpr std::int32_t kEmuIMergedItem = 514;
@@ -78,7 +78,7 @@ std::string EmuISampleLine(CallContext& ctx, const ReportFrame& frame, const Ban
 ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                         const BankPointerList& targets, const TranslationReportRequest& request) {
   TranslationReportRequest emuI = request;
-  emuI.targetType = kEmuITargetType;
+  emuI.targetType = kSamplerEmulatorI;
   std::vector<TargetBankView> views;
   views.reserve(targets.size());
   for (const BankRecord& target : targets) {

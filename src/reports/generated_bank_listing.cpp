@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
+#include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -33,8 +34,6 @@ constexpr int kCodeEmuI = 6;
 constexpr int kCodeSf2 = 7;
 constexpr int kCodeSp12 = 8;
 constexpr int kCodeEsi = 9;
-constexpr int kEiiBankFileImage = 22;
-constexpr int kEmuIHalfBankImage = 28;
 constexpr int kNoVoice = 255;
 
 // One voice slot of a key area: its text and its loop marks.
@@ -98,7 +97,7 @@ ResultRecord GatherListingFacts(CallContext& ctx, const GeneratedBankListing& in
   f->targetType = TranslateSamplerCode(ctx, f->code, 0);
   f->digits = f->code == kCodeEiiiX || f->code == kCodeEsi ? 3 : 2;
   int subtype = -1;
-  if (f->code == kCodeEii) subtype = f->location.imageType == kEiiBankFileImage ? 0 : 1;
+  if (f->code == kCodeEii) subtype = f->location.imageType == kImageTypeEmuIIBank ? 0 : 1;
   else if (f->code == kCodeEmuI || f->code == kCodeSf2) subtype = 0;
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, f->targetType, subtype, &info);
@@ -435,7 +434,7 @@ ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& lis
   int count = lines.lineCount;
   const bool emuI = L.facts.code == kCodeEmuI;
   // A half-bank file holds one sound only and gets no heading.
-  const bool halfBank = emuI && L.facts.location.imageType == kEmuIHalfBankImage;
+  const bool halfBank = emuI && L.facts.location.imageType == kImageTypeEmuIHalfBank;
   if (in.headerFlag == 1 && !halfBank) {
     const std::string heading =
         emuI ? std::string(in.presetIndex == 0 ? "LOWER SOUND:" : "UPPER SOUND:")

@@ -1,6 +1,7 @@
 #include "reports/sf2_translation_report.h"
 
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "reports/translation_report_frame.h"
 #include "samplers/sf2/sf2_queries.h"
 
@@ -8,7 +9,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSf2TargetType = 5;
 constexpr int kSf2ItemStatusSet = 99;
 constexpr int kSf2SampleEmpty = 98;
 
@@ -103,7 +103,7 @@ std::string Sf2SoundPrefix(const InternalVoice& v) { return v.sourceVoiceNumber 
 ResultRecord ShowSf2TranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                       const Sf2Bank& sf2, const Sf2TranslationReportRequest& request) {
   ReportFrame frame;
-  ResultRecord r = OpenReportFrame(ctx, lines, kSf2TargetType, request.sourceCode, request.halvesSwapped, &frame);
+  ResultRecord r = OpenReportFrame(ctx, lines, kSamplerSoundFont, request.sourceCode, request.halvesSwapped, &frame);
   if (!r.ok()) return r;
   AddReportLine(frame, kReportLevelHeading,
                 ComposeReportSourceLine(ctx, frame, bank.sourceName, " has been translated to"));

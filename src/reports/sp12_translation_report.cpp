@@ -6,6 +6,7 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "samplers/sf2/sf2_item_refs.h"
 #include "samplers/sp12/sp12_sample_refs.h"
@@ -16,7 +17,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kSp12TargetType = 9;
 // Merged for the stereo to mono conversion: it lives on in its partner.
 constexpr std::int32_t kSp12MergedItem = 514;
 constexpr int kEmuIHalfKey = 38;
@@ -195,7 +195,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
                                        const BankPointerList& targets, const TranslationReportRequest& request,
                                        const Sp12ReportExtras& extras) {
   ReportFrame frame;
-  ResultRecord r = OpenReportFrame(ctx, lines, kSp12TargetType, request.sourceCode, request.halvesSwapped, &frame);
+  ResultRecord r = OpenReportFrame(ctx, lines, kSamplerSp12, request.sourceCode, request.halvesSwapped, &frame);
   if (!r.ok()) return r;
   const char* tgt = frame.targetName.c_str();
   AddReportLine(frame, kReportLevelHeading, ComposeReportSourceLine(ctx, frame, bank.sourceName, ""));

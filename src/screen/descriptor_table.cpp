@@ -30,7 +30,7 @@ struct DescriptorEntry {
   const char* shortNoun = "";
   int nounClass = 3;
   int listFlag = 0;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int familyVariant = 0;
   int uploadPrompt = 0;
 };
@@ -589,11 +589,11 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, int nounPhr
   // The two names that titles embed.
   std::string emaxIName;
   std::string emulatorIIIName;
-  result = GetSamplerTypeName(ctx, 0, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
-                              kFirstFamilyVariant, nullptr, &emaxIName, nullptr);
+  result = GetSamplerTypeName(ctx, kSamplerEmaxI, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                              kKeepPunctuation, kFirstFamilyVariant, nullptr, &emaxIName, nullptr);
   if (!result.ok()) return result;
-  result = GetSamplerTypeName(ctx, 3, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
-                              kFirstFamilyVariant, nullptr, &emulatorIIIName, nullptr);
+  result = GetSamplerTypeName(ctx, kSamplerEmulatorIII, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                              kKeepPunctuation, kFirstFamilyVariant, nullptr, &emulatorIIIName, nullptr);
   if (!result.ok()) return result;
 
   const DescriptorEntry entry = descriptor >= 1 && descriptor <= 354 ? GetDescriptorEntry(descriptor)
@@ -613,7 +613,7 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, int nounPhr
 
   const bool longForm = form == 1;
   std::string samplerName;
-  if ((samplerPrefix == 1 || wantSamplerName == 1 || wantHeader == 1) && entry.samplerType != -2) {
+  if ((samplerPrefix == 1 || wantSamplerName == 1 || wantHeader == 1) && entry.samplerType != kSamplerNone) {
     result = GetSamplerTypeName(ctx, entry.samplerType, kNoOption, kValueIsOption, kWithNames, longForm ? 1 : 0,
                                 samplerCaseMode, kKeepPunctuation, entry.familyVariant, nullptr, &samplerName, nullptr);
     if (!result.ok()) return result;

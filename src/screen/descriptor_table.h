@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "screen/screen_header.h"
 
 namespace qorv {
@@ -32,7 +33,7 @@ struct EventTypeTexts {
   std::string noun;
   std::string samplerName;
   std::string nounPhrase;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int nounClass = 3;
   int listFlag = 0;
   int menuFlag = 0;

@@ -46,7 +46,7 @@ ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wante
                            int samplerType, std::string& text) {
   if (noun != nullptr) {
     text = noun;
-    if (samplerType != -2) {
+    if (samplerType != kSamplerNone) {
       std::string name;
       ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
                                           kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
@@ -59,7 +59,8 @@ ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wante
   std::vector<std::string> nouns;
   for (const std::int32_t type : wantedTypes) {
     EventTypeTexts texts;
-    ResultRecord r = DescribeEventTypeTexts(ctx, type, 1, 1, samplerType != -2 ? 1 : 0, 1, 1, 2, 0, 0, 0, texts);
+    ResultRecord r =
+        DescribeEventTypeTexts(ctx, type, 1, 1, samplerType != kSamplerNone ? 1 : 0, 1, 1, 2, 0, 0, 0, texts);
     if (!r.ok()) return r;
     std::string phrase = texts.nounPhrase;
     phrase = phrase.substr(0, kNounMax);

@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -31,7 +32,7 @@ struct ItemSelectionCheck {
   int subcode = 0;
   std::span<const std::int32_t> wantedTypes{};
   const char* noun = nullptr;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   int reserved = 0;
   int noListMode = 0;
   int noneSelectedMode = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "records/record_slot.h"
 
@@ -45,7 +46,7 @@ struct OverviewRequest {
   std::array<std::int32_t, 4> matchOptions{};
   std::int32_t imageType = 0;        // -1 means 7 (WAV)
   std::int32_t screenType = kNoScreenType;
-  std::int32_t samplerType = -2;
+  std::int32_t samplerType = kSamplerNone;
   std::int32_t showList = 0;         // 0: accept the preselected line at once
   std::int32_t readContents = 0;
   std::int32_t readItemCatalogue = 0;

@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
+#include "catalogue/image_types.h"
 #include "flow_recorder.h"
 #include "records/bank_record.h"
 #include "screen/flow_test_support.h"
@@ -167,7 +168,7 @@ TEST_F(EiiFlowTest, SamplerMenuRequestsOverviewsAndTheDriveSelection) {
   Push(-30);
   EXPECT_EQ(Act('5'), "");
   EXPECT_EQ(app.driveSelection.state, kPendingRequested);
-  EXPECT_EQ(app.driveSelection.imageType, 55);
+  EXPECT_EQ(app.driveSelection.imageType, kImageTypeEmuIIHardDisk);
   EXPECT_EQ(app.driveSelection.driveClass, 2);
   Reset();
   Push(-30);

@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
+#include "catalogue/image_types.h"
 #include "flow_recorder.h"
 #include "records/bank_record.h"
 #include "records/eiii_view_data.h"
@@ -120,7 +121,7 @@ TEST_F(EiiiOsFlowTest, OperatingSystemMenusRequestTheirOverviewsAndTheDrive) {
     Push(menu);
     EXPECT_EQ(Act('4'), "");
     EXPECT_EQ(app.driveSelection.state, kPendingRequested) << menu;
-    EXPECT_EQ(app.driveSelection.imageType, 52) << menu;
+    EXPECT_EQ(app.driveSelection.imageType, kImageTypeEmuIIIOsFloppyDisk) << menu;
     EXPECT_EQ(app.driveSelection.driveClass, 0) << menu;
     app.driveSelection = {};
     app.fileOverview = {};

@@ -19,6 +19,7 @@
 
 #include "bank/bank_fixtures.h"
 #include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "filesys/bank_index.h"
@@ -646,7 +647,7 @@ TEST(EndToEnd, FormattingAnEmaxFloppyWithAnEmaxIIOs) {
     qorv::CallContext ctx;
     qorv::LocationRecord image;
     qorv::InitLocation(ctx, &image);
-    image.imageType = 42;
+    image.imageType = qorv::kImageTypeEmaxIFloppyImage;
     std::string win = "Z:" + folder + "/a.img";
     std::replace(win.begin(), win.end(), '/', '\\');
     image.fullPath = win;
@@ -1620,7 +1621,7 @@ TEST(EndToEnd, TwoWavFilesConvertedToAnEmaxIIBankFileInBatch) {
   ASSERT_GT(bytes.size(), 28672u);
   qorv::CallContext ctx;
   qorv::LocationRecord loc = qorv::NewLocation(ctx);
-  loc.imageType = 38;
+  loc.imageType = qorv::kImageTypeEmaxIIBank;
   loc.fullPath = "Z:\\BANK.EB2";
   qorv::BankHeader header;
   ASSERT_TRUE(qorv::ValidateBankHeader(ctx, 0, loc, &header, 1, bytes, 1, nullptr).ok());
@@ -1964,7 +1965,7 @@ TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
   ASSERT_GT(bytes.size(), 28672u);
   qorv::CallContext ctx;
   qorv::LocationRecord loc = qorv::NewLocation(ctx);
-  loc.imageType = 38;
+  loc.imageType = qorv::kImageTypeEmaxIIBank;
   loc.fullPath = "Z:\\BANK.EB2";
   qorv::BankHeader header;
   ASSERT_TRUE(qorv::ValidateBankHeader(ctx, 0, loc, &header, 1, bytes, 1, nullptr).ok());

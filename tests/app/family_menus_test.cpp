@@ -5,6 +5,8 @@
 #include "app/main_loop.h"
 #include "app/main_menu.h"
 #include "app/screen_flow.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "flow_recorder.h"
 #include "screen/flow_test_support.h"
 
@@ -106,14 +108,14 @@ TEST_F(FamilyMenuTest, OptionsRequestDriveSelections) {
     EXPECT_EQ(e.drive.state, kPendingRequested) << c.menu << " " << c.key;
     EXPECT_EQ(e.drive.imageType, c.imageType) << c.menu << " " << c.key;
     EXPECT_EQ(e.drive.driveClass, c.driveClass) << c.menu << " " << c.key;
-    EXPECT_EQ(e.drive.samplerType, -2);
+    EXPECT_EQ(e.drive.samplerType, kSamplerNone);
   }
 }
 
 TEST_F(FamilyMenuTest, BasicWavConversionSelectsFilesOnItsOwnScreen) {
   const Effect e = Run(-179, '2');
   EXPECT_EQ(e.overview.state, kPendingRequested);
-  EXPECT_EQ(e.overview.imageType, 7);
+  EXPECT_EQ(e.overview.imageType, kImageTypeWav);
   EXPECT_EQ(e.overview.screenOverride, 185);
   EXPECT_EQ(e.overview.title, "SELECT WAV FILES TO BE CONVERTED");
 }

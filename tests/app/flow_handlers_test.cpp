@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "flow_recorder.h"
 #include "screen/flow_test_support.h"
@@ -40,7 +41,7 @@ protected:
       s->lines.push_back(line);
       LocationRecord l;
       l.name = line.text;
-      l.imageType = 4;
+      l.imageType = kImageTypeEmaxIIHardDiskImage;
       locations.push_back(l);
     }
     s->lineCount = lines;

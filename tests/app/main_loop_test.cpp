@@ -6,6 +6,7 @@
 
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
+#include "catalogue/image_types.h"
 #include "construct/construction_holder.h"
 #include "app_test_support.h"
 #include "filesys/check/check_images.h"
@@ -147,7 +148,7 @@ TEST_F(MainLoopTest, PendingFileOverviewRunsTheOverviewScreen) {
   ASSERT_TRUE(RunTurn(app)); // draws, reads '4'
   ASSERT_TRUE(RunTurn(app)); // the main menu requests the overview
   EXPECT_EQ(app.fileOverview.state, kPendingRequested);
-  EXPECT_EQ(app.fileOverview.imageType, 23);
+  EXPECT_EQ(app.fileOverview.imageType, kImageTypeSoundFontBank);
   EXPECT_EQ(app.fileOverview.contentsFlag, 1);
   // A folder without SoundFont files: the overview offers another folder;
   // ESC leaves it for the menu, which reads its next option.
@@ -161,7 +162,7 @@ TEST_F(MainLoopTest, PendingFileOverviewRunsTheOverviewScreen) {
 TEST_F(MainLoopTest, APendingFileOverviewLeavesItsListWithTheKey) {
   ASSERT_TRUE(drive.WriteHostFile("Logs/REPORT.TXT", "x"));
   app.fileOverview.state = kPendingRequested;
-  app.fileOverview.imageType = 34;
+  app.fileOverview.imageType = kImageTypeReportText;
   app.current->key = '9';  // a key the main menu ignores: nothing is drawn after the overview
   keys.Type("3\r");        // the report below the change-folder line and the log
   ASSERT_TRUE(RunTurn(app));
@@ -209,7 +210,7 @@ namespace qorv {
 namespace {
 
 TEST_F(MainLoopTest, APendingDriveSelectionShowsTheDriveListOfTheImageType) {
-  app.RequestDriveSelection(2, 0);
+  app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
   // The list waits for a key under the title built for the image type.
   try {
     RunTurn(app);
@@ -221,7 +222,7 @@ TEST_F(MainLoopTest, APendingDriveSelectionShowsTheDriveListOfTheImageType) {
 }
 
 TEST_F(MainLoopTest, LeavingThePendingDriveListEndsTheRequest) {
-  app.RequestDriveSelection(2, 0);
+  app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
   keys.Press(plat::Key::Escape).Type("5");
   ASSERT_TRUE(RunTurn(app));
   EXPECT_EQ(app.driveSelection.state, kPendingNone);
@@ -239,7 +240,7 @@ TEST_F(MainLoopTest, AFailedDriveOperationLeavesThroughTheDriveList) {
   app.PushScreen(70);
   app.PushScreen(71);
   app.driveSelection.state = kPendingAgain;
-  app.driveSelection.imageType = 2;
+  app.driveSelection.imageType = kImageTypeEmaxFloppyDisk;
   SetOverviewReturnRequest(app.ctx, 0); // the last operation on the drive ended with outcome 0
   keys.Type("5");
   ASSERT_TRUE(RunTurn(app));
@@ -325,7 +326,7 @@ TEST_F(DriveScreenLoopTest, BanksOnADriveWithoutItsFloppyImageAskForADisk) {
   Map('A', "floppy:" + drive.Host("missing.img") + ",driver");
   FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
   app.current->key = '9';
-  app.RequestDriveSelection(2, 0);
+  app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
   keys.Type("b"); // Banks on the drive list
   try {
     RunTurn(app);
@@ -351,7 +352,7 @@ TEST_F(DriveScreenLoopTest, AFloppyMappedWithoutItsDriverNamesTheDriverAndTheDri
   Map('A', "floppy:" + drive.Host("b.img"));
   FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
   app.current->key = '9';
-  app.RequestDriveSelection(2, 0);
+  app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
   keys.Type("b"); // Banks on the drive list
   try {
     RunTurn(app);
@@ -379,7 +380,7 @@ TEST_F(DriveScreenLoopTest, BanksOnAFolderDriveTellItHoldsNoSamplerDisk) {
   Map('D', "folder:" + drive.Host("dfolder"));
   FolderPrefs().defaultDevices[5].path = "\\\\.\\D:";
   app.current->key = '9';
-  app.RequestDriveSelection(5, 0);
+  app.RequestDriveSelection(kImageTypeEmaxIHardDisk, 0);
   keys.Press(plat::Key::Enter).Type("1");
   std::string shown;
   try {

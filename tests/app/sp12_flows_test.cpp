@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
+#include "catalogue/image_types.h"
 #include "flow_recorder.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_lines.h"
@@ -155,9 +156,9 @@ TEST_F(Sp12FlowTest, SamplerMenuRequestsTheFileOverviews) {
   Push(-245, 0, 0);
   EXPECT_EQ(Act('1'), "");
   EXPECT_EQ(app.fileOverview.state, kPendingRequested);
-  EXPECT_EQ(app.fileOverview.imageType, 40);
+  EXPECT_EQ(app.fileOverview.imageType, kImageTypeSp12SoundBank);
   EXPECT_EQ(Act('2'), "");
-  EXPECT_EQ(app.fileOverview.imageType, 41);
+  EXPECT_EQ(app.fileOverview.imageType, kImageTypeSp12Sequences);
 }
 
 TEST_F(Sp12FlowTest, FileMenuOffersSingleFileOptionsForOneFile) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "records/bank_record.h"
@@ -170,7 +171,7 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     EXPECT_EQ(Script().calls, 1);
     EXPECT_EQ(Script().updateMode, 5);
     EXPECT_EQ(Script().letter, 'A');
-    EXPECT_EQ(Script().imageType, 2);
+    EXPECT_EQ(Script().imageType, kImageTypeEmaxFloppyDisk);
     EXPECT_EQ(Script().recordings, std::vector<std::string>{"1 0 2"});
     PopEventObject(ctx, list, &depth);
     PopEventObject(ctx, source, &depth);

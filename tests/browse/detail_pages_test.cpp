@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "bank/parameter_value_labels.h"
 #include "browse/bank_details.h"
@@ -97,7 +98,7 @@ BankHeader EmaxBank(int code) {
   b.totalSampleBytes = 2000000;
   b.bankSize = 2028672;
   LocationRecord l;
-  l.imageType = 43;
+  l.imageType = kImageTypeEmaxIIFloppyImage;
   b.locations = {l};
   return b;
 }
@@ -123,7 +124,7 @@ TEST_F(DetailPagesTest, BankLines) {
   bank = EmaxBank(0);
   bank.sampleCount = 0;
   bank.presetCount = 0;
-  bank.locations[0].imageType = 5;
+  bank.locations[0].imageType = kImageTypeEmaxIHardDisk;
   bank.indexState = 0x81;
   l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 222).ok());
@@ -132,7 +133,7 @@ TEST_F(DetailPagesTest, BankLines) {
   EXPECT_EQ(Value("Start up with Preset:", 27), "None");
   EXPECT_EQ(Value("Backup Status:", 27), "Backup required");
   EXPECT_EQ(Value("Bank number:", 27), "B07");
-  bank.locations[0].imageType = 38;
+  bank.locations[0].imageType = kImageTypeEmaxIIBank;
   l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 218).ok());
   EXPECT_EQ(Value("Backup Status:", 27), "Not applicable");
@@ -140,7 +141,7 @@ TEST_F(DetailPagesTest, BankLines) {
   // An Emulator IIIX bank whose start-up preset holds "none".
   bank = EmaxBank(4);
   bank.startupPreset = -1;
-  bank.locations[0].imageType = 39;
+  bank.locations[0].imageType = kImageTypeEmuIIIXBank;
   l = Fresh();
   ASSERT_TRUE(BuildBankDetailLines(ctx, l, bank, 274).ok());
   EXPECT_EQ(Value("Start up with Preset:", 27), "None");
@@ -158,7 +159,7 @@ TEST_F(DetailPagesTest, EmulatorIiHardDiskSystemShowsTheDisksItFormats) {
   std::copy(second, second + 4, image.begin() + 3068);
   ASSERT_TRUE(drive.WriteHostFile("e2.img", std::string(image.begin(), image.end())));
   BankHeader bank = EmaxBank(5);
-  bank.locations[0].imageType = 32;
+  bank.locations[0].imageType = kImageTypeEmuIIFloppyImage;
   bank.locations[0].fullPath = drive.Win("e2.img");
   bank.locations[0].name = "e2.img";
   DetailLines l = Fresh();
@@ -673,7 +674,7 @@ TEST_F(DetailPagesTest, Sp12TitlesNameTheItemAfterItsFile) {
   s.number = 5, s.name = "SNARE", s.end = 100, s.rate = 27500, s.status = 99;
   bank.samples = {s};
   LocationRecord file;
-  file.imageType = 41;
+  file.imageType = kImageTypeSp12Sequences;
   file.name = "KIT.SP1";
   file.fullPath = "C:\\SP12\\KIT.SP1";
   using Show = EventObject* (*)(CallContext&, EventObject*, int*, int*);

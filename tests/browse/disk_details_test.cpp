@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "support/drive_images.h"
 #include "base/call_context.h"
 #include "base/format.h"
@@ -60,7 +61,10 @@ protected:
     l.slot = 0;
     l.sizeLow = static_cast<std::uint32_t>(size);
     if (scheme != nullptr) l.addressScheme = *scheme;
-    EventObject* list = PushEventObject(ctx, menu, &depth, imageType == 4 ? 219 : imageType == 56 ? 331 : 73);
+    EventObject* list = PushEventObject(ctx, menu, &depth,
+                                        imageType == kImageTypeEmaxIIHardDiskImage  ? 219
+                                        : imageType == kImageTypeEmuIIHardDiskImage ? 331
+                                                                                    : 73);
     list->source.locations.Set(LocationList{l});
     SetScreenLine(*list, 1, name);
     list->lines[0].selected = 1;

@@ -8,6 +8,7 @@
 #include "base/call_context.h"
 #include "base/format.h"
 #include "browse/drive_selection.h"
+#include "catalogue/image_types.h"
 #include "filesys/check/check_images.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/base.h"
@@ -200,7 +201,7 @@ TEST_F(DriveCheckTest, AFloppyTypeOnACdDriveAsksForAnotherDrive) {
   for (const int change : {0, 1}) {
     DriveState* s = NewDriveState(ctx);
     s->driveLetter = 'F';
-    s->imageType = 2;
+    s->imageType = kImageTypeEmaxFloppyDisk;
     s->diskCheck = 1;
     s->diskRequired = 1;
     s->driveChange = change;
@@ -227,7 +228,7 @@ TEST_F(DriveCheckTest, AnOpenCatalogueIsFatal) {
   open.open = 1;
   DriveState* s = NewDriveState(ctx);
   s->driveLetter = 'A';
-  s->imageType = 2;
+  s->imageType = kImageTypeEmaxFloppyDisk;
   s->openCatalogue = &open;
   keys.Type("x");
   EXPECT_THROW(CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, nullptr), plat::ProcessExit);
@@ -254,7 +255,7 @@ TEST_F(DriveCheckTest, NoDiskAsksForADiskThenForAnother) {
   for (const auto& c : cases) {
     DriveState* s = NewDriveState(ctx);
     s->driveLetter = 'A';
-    s->imageType = 2;
+    s->imageType = kImageTypeEmaxFloppyDisk;
     s->diskCheck = 1;
     s->diskRequired = 1;
     s->floppyDensity = 2;
@@ -279,7 +280,7 @@ TEST_F(DriveCheckTest, AWrongDiskInAFixedDriveRefusesTheDrive) {
   for (const char* title : {"", "COPY - CHOOSE A DISK"}) {
     DriveState* s = NewDriveState(ctx);
     s->driveLetter = 'E';
-    s->imageType = 3;
+    s->imageType = kImageTypeEmaxIIHardDisk;
     s->diskCheck = 1;
     s->diskRequired = 1;
     s->expectedContent = 3;
@@ -307,7 +308,7 @@ TEST_F(DriveCheckTest, DriveFirstAsksForTheDiskWithoutAVerdict) {
   Map('B', "floppy:" + drive.Host("b.img") + ",driver");
   DriveState* s = NewDriveState(ctx);
   s->driveLetter = 'B';
-  s->imageType = 2;
+  s->imageType = kImageTypeEmaxFloppyDisk;
   s->diskCheck = 1;
   s->driveFirst = 1;
   s->escAllowed = 1;
@@ -336,7 +337,7 @@ TEST_F(DriveCheckTest, AnEmaxFloppyIsOfferedForAnOsFloppyAndYAcceptsIt) {
   Map('B', "floppy:" + drive.Host("emax.img") + ",driver");
   DriveState* s = NewDriveState(ctx);
   s->driveLetter = 'B';
-  s->imageType = 52;
+  s->imageType = kImageTypeEmuIIIOsFloppyDisk;
   s->diskCheck = 1;
   s->diskRequired = 1;
   s->expectedContent = 2;
@@ -347,7 +348,7 @@ TEST_F(DriveCheckTest, AnEmaxFloppyIsOfferedForAnOsFloppyAndYAcceptsIt) {
   CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
   EXPECT_EQ(status, 1) << console.Dump();
   EXPECT_EQ(s->driveAccepted, 1);
-  EXPECT_EQ(s->detectedImageType, 2);
+  EXPECT_EQ(s->detectedImageType, kImageTypeEmaxFloppyDisk);
   EXPECT_EQ(s->driveInfo.location.status, 1);
   EXPECT_TRUE(ScreenShows("PLEASE ACCEPT DISK OR INSERT ANOTHER DISK IN DRIVE B")) << console.Dump();
   EXPECT_TRUE(ScreenShows("or press [Y] if you want to use the current disk anyway"));
@@ -363,7 +364,7 @@ namespace {
 TEST_F(DriveCheckTest, AWindowsDiskIsInAPcFormat) {
   DriveState* s = NewDriveState(ctx);
   s->driveLetter = 'T';
-  s->imageType = 3;
+  s->imageType = kImageTypeEmaxIIHardDisk;
   s->diskCheck = 1;
   s->diskRequired = 1;
   s->expectedContent = 3;
@@ -399,7 +400,7 @@ protected:
   DriveState* Request() {
     DriveState* s = NewDriveState(ctx);
     s->driveLetter = 'E';
-    s->imageType = 3;
+    s->imageType = kImageTypeEmaxIIHardDisk;
     s->diskCheck = 1;
     s->diskRequired = 1;
     s->expectedContent = 3;
@@ -468,7 +469,7 @@ TEST_F(DriveCheckTest, AFolderDriveNamesTheFormatOfItsVolume) {
     DriveState s;
     InitDriveState(ctx, &s);
     s.driveLetter = letter;
-    s.imageType = 5;
+    s.imageType = kImageTypeEmaxIHardDisk;
     s.diskCheck = 1;
     s.diskRequired = 1;
     s.expectedContent = 3;
@@ -524,7 +525,7 @@ TEST_F(DriveCheckTest, AnEmaxFloppyDriveComesBackAsAFloppyDrive) {
   Map('A', "floppy:" + drive.Host("emax.img") + ",driver");
   DriveState* s = NewDriveState(ctx);
   s->driveLetter = 'A';
-  s->imageType = 2;
+  s->imageType = kImageTypeEmaxFloppyDisk;
   s->diskCheck = 2; // as the drive selection asks when no disk is required
   s->escAllowed = 1;
   int status = -1;

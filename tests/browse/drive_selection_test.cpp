@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "support/drive_images.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
@@ -240,7 +241,7 @@ protected:
     Map('F', "cdrom:" + drive.Host("cd.iso"));
     LocationRecord cd;
     cd.device.path = "\\\\.\\F:";
-    cd.imageType = 2;
+    cd.imageType = kImageTypeEmaxFloppyDisk;
     cd.name = "FLOPPY DISK";
     LocationRecord other = cd;
     other.device.path = "\\\\.\\T:";
@@ -265,7 +266,7 @@ protected:
   int Open(int updateMode) {
     DriveState* state = NewDriveState(ctx);
     state->driveLetter = 'F';
-    state->imageType = 2;
+    state->imageType = kImageTypeEmaxFloppyDisk;
     state->diskCheck = 1;
     state->diskRequired = 1;
     state->driveChange = 1;
@@ -378,7 +379,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
 
 TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
   LocationRecord own;
-  InitLocationForImageType(ctx, 2, &own);
+  InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &own);
   for (const int foreignType : {2, 1}) {
     EventObject* screen = PushEventObject(ctx, menu, &depth, 70);
     LocationRecord shown = own;

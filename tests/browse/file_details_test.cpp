@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
@@ -53,7 +54,7 @@ protected:
     EXPECT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());
     EXPECT_TRUE(drive->WriteHostFile("BANK.EB2", std::string(block.begin(), block.end())));
     LocationRecord file = NewLocation(ctx);
-    file.imageType = 38;
+    file.imageType = kImageTypeEmaxIIBank;
     file.name = "BANK.EB2";
     file.fullPath = drive->Win("BANK.EB2");
     file.status = 1;

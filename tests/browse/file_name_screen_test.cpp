@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "browse/overview_fixture.h"
+#include "catalogue/image_types.h"
 #include "prefs/working_folders.h"
 #include "records/file_name_request.h"
 #include "settings/preferences.h"
@@ -19,8 +20,8 @@ protected:
     InitFileNameRequest(ctx, &q);
     q.composeName = 1;
     q.baseNameText = "NAME";
-    q.imageType = 1;
-    q.folderImageType = 1;
+    q.imageType = kImageTypeEmaxIBank;
+    q.folderImageType = kImageTypeEmaxIBank;
     q.kindText = "bank";
     q.nounText = "file name";
     return q;
@@ -154,7 +155,7 @@ TEST_F(FileNameScreenTest, ASuffixOfTheProposalIsDroppedFromAnotherName) {
   q.proposal.suffix = "_01";
   q.proposal.extension = "EB1";
   ComposeFileRecordNames(ctx, &q.proposal);
-  q.imageType = 1;
+  q.imageType = kImageTypeEmaxIBank;
   q.kindText = "bank";
   q.nounText = "file name";
   q.titleKind = 2;
@@ -255,12 +256,12 @@ TEST_F(FileNameScreenTest, InconsistentRequestsAreFatal) {
 
 TEST_F(FileNameScreenTest, TheOverviewOfTheFolderOffersItsFilesAndANewName) {
   // Reports: the overview lists them by name.
-  SetTypeFolder(ctx, 34, 0, "P:\\QORV\\Images\\");
+  SetTypeFolder(ctx, kImageTypeReportText, 0, "P:\\QORV\\Images\\");
   Touch("Images/OLD.TXT");
   auto request = [&]() {
     FileNameRequest q = Request();
-    q.imageType = 34;
-    q.folderImageType = 34;
+    q.imageType = kImageTypeReportText;
+    q.folderImageType = kImageTypeReportText;
     q.kindText = "report";
     q.showOverview = 1;
     q.offerNewFile = 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "browse/file_overview.h"
@@ -49,7 +50,7 @@ TEST_F(FileOverviewPartitions, ThePartitionLabelStandsInColumnZero) {
   lists.locations.Set(LocationList{});
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 67, &lists);
   FileOverviewRequest q;
-  q.imageType = 4;
+  q.imageType = kImageTypeEmaxIIHardDiskImage;
   const std::string folder = drive_->Win("cards");
   q.folder = folder.c_str();
   q.invalidWarnings = 0;

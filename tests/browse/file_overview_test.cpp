@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "filesys/hard_disk_image.h"
@@ -47,7 +48,7 @@ protected:
   }
   FileOverviewRequest Request(int readDetails = 1) {
     FileOverviewRequest q;
-    q.imageType = 38;
+    q.imageType = kImageTypeEmaxIIBank;
     q.readDetails = readDetails;
     folder = drive->Win("banks");
     q.folder = folder.c_str();
@@ -164,7 +165,7 @@ TEST_F(FileOverviewTest, AnImageSmallerThanFormattedIsWarnedAndKept) {
   }
   ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.EZ2", std::string(image.begin(), image.end())));
   FileOverviewRequest q = Request();
-  q.imageType = 4;
+  q.imageType = kImageTypeEmaxIIHardDiskImage;
   keys.Type("x");
   ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -201,7 +202,7 @@ TEST_F(FileOverviewTest, AnImageThatCannotBeReadIsWarnedAboutAndTheOthersListed)
     ASSERT_TRUE(drive->WriteHostFile(std::string("banks/") + name, std::string(image.begin(), image.end())));
   }
   FileOverviewRequest q = Request();
-  q.imageType = 4;
+  q.imageType = kImageTypeEmaxIIHardDiskImage;
   keys.Type("xx");
   const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -223,7 +224,7 @@ TEST_F(FileOverviewTest, EsiBankFilesAreChecked) {
   const std::vector<std::uint8_t> bank = esi.Build();
   ASSERT_TRUE(drive->WriteHostFile("banks/TWO.ESI", std::string(bank.begin(), bank.end())));
   FileOverviewRequest q = Request();
-  q.imageType = 58;
+  q.imageType = kImageTypeEsiBank;
   keys.Type("x");
   const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -239,7 +240,7 @@ TEST_F(FileOverviewTest, EmulatorIIIBankFilesKeepTheirLayouts) {
   for (const char* name : {"banks/ONE.EB3", "banks/TWO.EB3"})
     ASSERT_TRUE(drive->WriteHostFile(name, std::string(bank.begin(), bank.end())));
   FileOverviewRequest q = Request();
-  q.imageType = 21;
+  q.imageType = kImageTypeEmuIIIBank;
   const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(Texts(), (std::vector<std::string>{"ONE", "TWO"}));
@@ -253,7 +254,7 @@ TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {
   ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.IMG", "x"));
   ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.EM2FD", "x"));
   FileOverviewRequest q = Request();
-  q.imageType = 43;
+  q.imageType = kImageTypeEmaxIIFloppyImage;
   keys.Type("xx");
   const ResultRecord r = BuildFileOverviewList(ctx, screen, &depth, q);
   EXPECT_EQ(r.code, 218);

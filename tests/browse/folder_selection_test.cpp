@@ -11,6 +11,7 @@
 #include "browse/folder_list.h"
 #include "browse/working_folder_check.h"
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "files/folder_scan.h"
 #include "platform/base.h"
 #include "platform/paths.h"
@@ -42,10 +43,10 @@ protected:
     ASSERT_TRUE(plat::SetCurrentDirectoryA(drive.Win("")));
     for (const char* f : {"Images", "Images/Alpha", "Images/Beta", "Images/Beta/Deep", "Temp", "Logs", "Wav"})
       ASSERT_TRUE(drive.MakeHostFolder(f));
-    SetTypeFolder(ctx, 1, 1, drive.Win("Images").c_str());
-    SetTypeFolder(ctx, 1001, 1, drive.Win("Temp").c_str());
-    SetTypeFolder(ctx, 1002, 1, drive.Win("Logs").c_str());
-    SetTypeFolder(ctx, 7, 1, drive.Win("Wav").c_str());
+    SetTypeFolder(ctx, kImageTypeEmaxIBank, 1, drive.Win("Images").c_str());
+    SetTypeFolder(ctx, kImageTypeTemporary, 1, drive.Win("Temp").c_str());
+    SetTypeFolder(ctx, kImageTypeLog, 1, drive.Win("Logs").c_str());
+    SetTypeFolder(ctx, kImageTypeWav, 1, drive.Win("Wav").c_str());
     menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }
   void TearDown() override {
@@ -140,12 +141,12 @@ TEST_F(FolderSelectionTest, EnterOnTheUseLineKeepsTheOriginal) {
   FolderSelection s = Request();
   s.remember = 1;
   s.originalFolder = drive.Win("images"); // differs only in case
-  const std::string before = GetTypeFolder(ctx, 1);
+  const std::string before = GetTypeFolder(ctx, kImageTypeEmaxIBank);
   keys.Press(Key::Enter);
   EXPECT_EQ(Select(s), 1);
   EXPECT_EQ(s.changed, 0);
   EXPECT_EQ(s.markFound, 1);
-  EXPECT_EQ(GetTypeFolder(ctx, 1), before);
+  EXPECT_EQ(GetTypeFolder(ctx, kImageTypeEmaxIBank), before);
 }
 
 TEST_F(FolderSelectionTest, HistoryFollowsParentRootAndPrevious) {
@@ -223,7 +224,7 @@ TEST_F(FolderSelectionTest, TheTempConflictQuestionNamesTheTypes) {
                                  "QORV can not guarantee that WAV files"}},
       {"the program folder and more", "", {"used for some important files, e.g.", "QORV can not guarantee that these important files"}},
   };
-  SetTypeFolder(ctx, 2, 1, drive.Win("").c_str());
+  SetTypeFolder(ctx, kImageTypeEmaxFloppyDisk, 1, drive.Win("").c_str());
   for (const auto& c : cases) {
     keys.Type("n");
     int conflict = -1, accepted = -1, status = -1;
@@ -269,7 +270,7 @@ TEST_F(FolderSelectionTest, AVanishedFolderFallsBackInOrder) {
 }
 
 TEST_F(FolderSelectionTest, AVanishedTempFolderAsksForANewOne) {
-  SetTypeFolder(ctx, 1001, 1, "Q:\\Temp");
+  SetTypeFolder(ctx, kImageTypeTemporary, 1, "Q:\\Temp");
   // The fallback warning, the selection (cancelled), "go on", the selection
   // again without the warning, and Enter on its use line.
   keys.Type("x");
@@ -279,7 +280,7 @@ TEST_F(FolderSelectionTest, AVanishedTempFolderAsksForANewOne) {
   CheckWorkingFolders(ctx, menu, &depth, 1, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(keys.Remaining(), 0u);
-  EXPECT_NE(GetTypeFolder(ctx, 1001), "Q:\\Temp\\");
+  EXPECT_NE(GetTypeFolder(ctx, kImageTypeTemporary), "Q:\\Temp\\");
   EXPECT_TRUE(ScreenShows("PLEASE SELECT A NEW DEFAULT FOLDER FOR TEMPORARY FILES")) << console.Dump();
 }
 
@@ -292,7 +293,7 @@ namespace {
 TEST_F(FolderSelectionTest, AReadOnlyLogsFolderWarnsThenAsks) {
   plat::testing::TempDrive readOnly('R', true);
   ASSERT_TRUE(readOnly.MakeHostFolder("Logs"));
-  SetTypeFolder(ctx, 1002, 1, "R:\\Logs");
+  SetTypeFolder(ctx, kImageTypeLog, 1, "R:\\Logs");
   // The warning, then the selection for a new Logs folder taken on Logs of T:.
   keys.Type("x");
   keys.Type("O");
@@ -333,7 +334,7 @@ namespace qorv {
 namespace {
 
 TEST_F(FolderSelectionTest, ASharedTempFolderIsAskedAboutAtStartUpOnly) {
-  SetTypeFolder(ctx, 1001, 1, drive.Win("Wav").c_str());
+  SetTypeFolder(ctx, kImageTypeTemporary, 1, drive.Win("Wav").c_str());
   for (const int skipConflict : {0, 1}) {
     keys.Clear();
     keys.Type("y");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browse/overview_fixture.h"
+#include "catalogue/image_types.h"
 #include "os/os_fixture.h"
 #include "records/os_info.h"
 #include "screen/event_object.h"
@@ -34,7 +35,7 @@ protected:
     keys.Uninstall();
     watching.Install();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
-    SetTypeFolder(ctx, 10, 0, "P:\\QORV\\Os\\");
+    SetTypeFolder(ctx, kImageTypeEmaxOs, 0, "P:\\QORV\\Os\\");
   }
   OsInfo Os(const std::string& name, int osType) {
     OsInfo os;

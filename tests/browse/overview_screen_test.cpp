@@ -5,6 +5,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
 #include "browse/overview_fixture.h"
+#include "catalogue/image_types.h"
 #include "wav/wav_test_support.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
@@ -84,7 +85,7 @@ TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {
 }
 
 TEST_F(OverviewScreenTest, WavFilesAreListedByTheirBuilder) {
-  SetTypeFolder(ctx, 7, 0, Win("Other\\").c_str());
+  SetTypeFolder(ctx, kImageTypeWav, 0, Win("Other\\").c_str());
   const testing::Bytes wav = testing::RiffWave(
       {testing::Chunk("fmt ", testing::FmtPayload(1, 2, 44100, 16)), testing::Chunk("data", testing::Bytes(176400, 0))});
   Touch("Other/SONG.WAV", std::string(wav.begin(), wav.end()));
@@ -203,7 +204,7 @@ TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier
   drives->lines[0].selected = 1;
   drives->selectedCount = 1;
   LocationRecord floppy;
-  floppy.imageType = 12;
+  floppy.imageType = kImageTypeAkaiFloppyDisk;
   floppy.device.path = "\\\\.\\A:";
   drives->source.locations.Set(LocationList{floppy});
   OverviewRequest r;
@@ -430,7 +431,7 @@ TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   SetScreenLine(*old, 1, "GONE.EB1");
   LocationRecord gone;
   InitLocation(ctx, &gone);
-  gone.imageType = 1;
+  gone.imageType = kImageTypeEmaxIBank;
   old->source.locations.Set(LocationList{gone});
   OverviewRequest r = Browse();
   keys.Type("2\r");  // the first file, after the change-folder line

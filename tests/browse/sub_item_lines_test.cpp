@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
@@ -58,7 +59,7 @@ protected:
     EXPECT_TRUE(e.ok()) << e.text;
     EXPECT_TRUE(drive->WriteHostFile("BANK.EB2", std::string(block.begin(), block.end())));
     LocationRecord file = NewLocation(ctx);
-    file.imageType = 38;
+    file.imageType = kImageTypeEmaxIIBank;
     file.name = "BANK.EB2";
     file.fullPath = drive->Win("BANK.EB2");
     file.status = 1;
@@ -211,7 +212,7 @@ TEST_F(SubItemLinesTest, Sp12SoundAndSampleLines) {
     return std::string(f.begin(), f.end());
   }()));
   LocationRecord file = NewLocation(ctx);
-  file.imageType = 40;
+  file.imageType = kImageTypeSp12SoundBank;
   file.name = "KIT.SP1";
   file.fullPath = drive->Win("KIT.SP1");
   file.status = 1;

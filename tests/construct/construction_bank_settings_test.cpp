@@ -72,11 +72,11 @@ TEST_F(ConstructionBankSettingsTest, InformationLines) {
 
 TEST_F(ConstructionBankSettingsTest, FiguresAgainstTheLimit) {
   SamplerTypeInfo info;
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 1, -1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmaxII, -1, &info).ok());
   const std::string count = Text(kSettingTotalCount);
   EXPECT_EQ(count, Format("%-8d (<%d)", 0, info.MaxSamples));
   Start(5);
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 5, -1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info).ok());
   if (info.MaxSamples == -1) {
     EXPECT_EQ(Text(kSettingTotalCount), "0");
   }

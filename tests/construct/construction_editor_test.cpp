@@ -90,7 +90,7 @@ TEST_F(ConstructionEditorTest, PresetLines) {
 }
 
 TEST_F(ConstructionEditorTest, Sp12PresetLinesNameNoSounds) {
-  record->header.targetSamplerType = 9;
+  record->header.targetSamplerType = kSamplerSp12;
   AddPreset("DRUMS");
   ASSERT_TRUE(BuildConstructionPresetLines(ctx, list, &depth, 0).ok());
   for (const ScreenLine& line : list->lines) {

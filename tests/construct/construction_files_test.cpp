@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "construct/construction_files.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +32,8 @@ protected:
     OverviewFlowTest::SetUp();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Cons"));
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
-    SetTypeFolder(ctx, kConstructionImageTypeCode, 0, Win("Cons\\").c_str());
-    SetTypeFolder(ctx, 1001, 1, Win("Temp\\").c_str());
+    SetTypeFolder(ctx, kImageTypeConstruction, 0, Win("Cons\\").c_str());
+    SetTypeFolder(ctx, kImageTypeTemporary, 1, Win("Temp\\").c_str());
     start = PushEventObject(ctx, menu, &depth, -180);
     start->key = '2';
   }
@@ -91,7 +93,7 @@ TEST_F(ConstructionFilesTest, ANewConstructionOpensTheEmptyBank) {
   ConstructionRecord* record = Held(editor);
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record, Held(start)); // one record, shared
-  EXPECT_EQ(record->header.targetSamplerType, 1);
+  EXPECT_EQ(record->header.targetSamplerType, kSamplerEmaxII);
   EXPECT_EQ(record->undoPosition, 0);
   EXPECT_EQ(record->snapshotCount, 1);
   EXPECT_EQ(record->actions[0].eventType, -180);
@@ -233,7 +235,7 @@ TEST_F(ConstructionFilesTest, TheChooserListsValidFilesAndOpensOne) {
   ASSERT_EQ(editor->type, kPresetListScreen);
   ConstructionRecord* record = Held(editor);
   ASSERT_NE(record, nullptr);
-  EXPECT_EQ(record->header.targetSamplerType, 5);
+  EXPECT_EQ(record->header.targetSamplerType, kSamplerSoundFont);
   EXPECT_EQ(record->header.fileName, "TWO.QORV");
   EXPECT_EQ(record->bank->samples.size(), 999u);
   EXPECT_EQ(record->undoPosition, 0);

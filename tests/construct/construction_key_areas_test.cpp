@@ -156,7 +156,7 @@ TEST_F(ConstructionKeyAreasTest, AnEmptyRangeDescribesItsParameters) {
   const SamplerTypeInfo info = Info();
   for (int code : {1000, 5, 6, 2026}) {
     KeyAreaParameterQuery q;
-    q.targetSamplerType = 1;
+    q.targetSamplerType = kSamplerEmaxII;
     q.presetReference = 0;
     q.lowKey = info.LowestKey;
     q.highKey = info.LowestKey + 3;

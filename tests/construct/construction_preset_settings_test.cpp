@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "construct/construction_preset_settings.h"
 
 #include "construction_dialog_support.h"
@@ -108,7 +109,7 @@ TEST_F(ConstructionPresetSettingsTest, MovingAPresetRenumbersByPosition) {
     Start(1);
     for (int i = 0; i < 4; ++i) AddPreset("P" + std::to_string(i), i, i);
     PresetParameterChange change;
-    change.targetSamplerType = 1;
+    change.targetSamplerType = kSamplerEmaxII;
     change.presetNumber = c.from;
     change.code = kPresetParameterPosition;
     keys.Type(std::to_string(c.to + 1) + "\r");

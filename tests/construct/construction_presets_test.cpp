@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "construct/construction_presets.h"
 
 #include "construction_dialog_support.h"
@@ -125,7 +126,7 @@ TEST_F(ConstructionPresetsTest, StoreKeySelectionCopiesTheMarkedKeyLines) {
   StoreKeySelection(ctx, keyScreen, &depth);
   for (int k = 0; k < kConstructionKeyCount; ++k) EXPECT_EQ(record->selectedKeys[static_cast<std::size_t>(k)], 0);
   SamplerTypeInfo info;
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 1, -1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmaxII, -1, &info).ok());
   keyScreen->lines[0].selected = 1;
   StoreKeySelection(ctx, keyScreen, &depth);
   EXPECT_EQ(record->selectedKeys[static_cast<std::size_t>(info.LowestKey)], 1);

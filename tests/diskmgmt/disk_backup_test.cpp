@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "diskmgmt/backup_target.h"
 #include "diskmgmt/disk_backup.h"
 #include "filesys/filesys_fixture.h"
@@ -35,7 +36,7 @@ protected:
   void SetUp() override {
     FilesysTest::SetUp();
     plat::testing::ThrowOnExit(true);
-    SetTypeFolder(ctx, 4, 0, drive_->Win("").c_str());
+    SetTypeFolder(ctx, kImageTypeEmaxIIHardDiskImage, 0, drive_->Win("").c_str());
     SetTypeFolder(ctx, kImageTypeTemporary, 0, drive_->Win("").c_str());
   }
   void TearDown() override {
@@ -193,8 +194,8 @@ TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
   DiskBackupRequest q;
   q.sourceIsDisk = 0;
   q.targetIsDisk = 1;
-  q.source.imageType = 1; // a bank file has no hard-disk counterpart
-  q.itemImageType = 1;
+  q.source.imageType = kImageTypeEmaxIBank; // a bank file has no hard-disk counterpart
+  q.itemImageType = kImageTypeEmaxIBank;
   int operation = -1, target = -1, item = -1;
   EXPECT_EQ(DeriveBackupTargetTypes(ctx, q, &operation, &target, &item).code, 2248);
 }

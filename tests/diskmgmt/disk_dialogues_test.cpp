@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "diskmgmt/partition_or_entire.h"
 #include "diskmgmt/physical_format_warning.h"
 #include "diskmgmt/target_overwrite.h"
@@ -209,7 +210,7 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
   (void)ChooseSelectedOrEntire(ctx, nullptr, &depth, 0, one, 0, &o.choice, &o.chosen, &o.status);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.choice, 0);
-  EXPECT_EQ(o.chosen.imageType, 4);
+  EXPECT_EQ(o.chosen.imageType, kImageTypeEmaxIIHardDiskImage);
 }
 
 TEST_F(DiskDialoguesTest, AFreeDremNameIsTakenWithoutAScreen) {
@@ -239,7 +240,7 @@ TEST_F(DiskDialoguesTest, AnExistingDremFileAsksAndMayBeCancelled) {
   EXPECT_EQ(depth, 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(again.imageType, 57);
+  EXPECT_EQ(again.imageType, kImageTypeEmuIIDremConfig);
   EXPECT_TRUE(again.fullPath.empty());
   EXPECT_TRUE(Seen("PLEASE SPECIFY A NAME FOR THE ")) << (keys_.screens.empty() ? "" : keys_.screens.front());
 }

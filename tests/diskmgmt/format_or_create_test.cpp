@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "diskmgmt/format_or_create.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
     watching.Install();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
     for (const int type : {4, 6, 20, 56}) SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
-    SetTypeFolder(ctx, 10, 0, "P:\\QORV\\Os\\");
+    SetTypeFolder(ctx, kImageTypeEmaxOs, 0, "P:\\QORV\\Os\\");
   }
   std::string Seen() const {
     std::string all;
@@ -193,7 +194,7 @@ TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIO
   plat::testing::StartDriveRecorder('A');
   LocationRecord floppy;
   InitLocation(ctx, &floppy);
-  floppy.imageType = 2;
+  floppy.imageType = kImageTypeEmaxFloppyDisk;
   floppy.name = "FLOPPY DISK";
   floppy.fullPath = floppy.name;
   floppy.device.path = "\\\\.\\A:";
@@ -246,9 +247,9 @@ TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIO
 }
 
 TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
-  SetTypeFolder(ctx, 11, 0, "P:\\QORV\\Images\\");
+  SetTypeFolder(ctx, kImageTypeAkaiFloppyImage, 0, "P:\\QORV\\Images\\");
   ASSERT_TRUE(drive_->MakeHostFolder("QORV/AkaiOs"));
-  SetTypeFolder(ctx, 16, 0, "P:\\QORV\\AkaiOs\\");
+  SetTypeFolder(ctx, kImageTypeAkaiOs, 0, "P:\\QORV\\AkaiOs\\");
   // The high-density size, no OS, the name, Y; then the size and the name
   // proposed from the first image, N.
   const std::string clear(9, '\x08');

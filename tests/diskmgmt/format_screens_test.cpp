@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_screens.h"
 
 #include <gtest/gtest.h>
@@ -179,7 +180,7 @@ TEST_F(FormatScreensTest, TheEmulatorIIIImageOffersThreeSamplersAndRemembersTheC
   EXPECT_EQ(status, 1);
   EXPECT_EQ(a.shown, 1);
   EXPECT_EQ(a.samplerIndex, 2);
-  EXPECT_EQ(a.samplerType, 10);
+  EXPECT_EQ(a.samplerType, kSamplerEsi);
   EXPECT_EQ(a.esiLimit, 0);
   EXPECT_TRUE(Saw("SELECT THE SAMPLER FOR WHICH THE HARD DISK IMAGE SHOULD BE FORMATTED")) << Seen();
   EXPECT_TRUE(Saw("Format hard disk image for use on")) << Seen();
@@ -187,7 +188,7 @@ TEST_F(FormatScreensTest, TheEmulatorIIIImageOffersThreeSamplersAndRemembersTheC
   watching.Type("1\r");
   (void)ChooseFormatSampler(ctx, menu, &depth, 20, -2, &a, &status);
   EXPECT_EQ(a.samplerIndex, 0);
-  EXPECT_EQ(a.samplerType, 3);
+  EXPECT_EQ(a.samplerType, kSamplerEmulatorIII);
   EXPECT_EQ(PrefTables().FormatSamplerChoice[20], 0);
 }
 
@@ -320,7 +321,7 @@ TEST_F(FormatScreensTest, AHardDiskOfSevenHundredMegabytesRecommendsItsSize) {
   s = RunSize({.imageType = 3, .target = disk, .physicalSize = 700 * kFormatMb});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, 1001);
-  EXPECT_EQ(s.answer.samplerType, 1);
+  EXPECT_EQ(s.answer.samplerType, kSamplerEmaxII);
 }
 
 TEST_F(FormatScreensTest, TheSuggestedValueReturnsTheSuggestedBytes) {

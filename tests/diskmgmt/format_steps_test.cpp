@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskmgmt/format_run.h"
 
 #include <gtest/gtest.h>
@@ -81,8 +82,8 @@ protected:
     FormatCalls().BuildConfigFromFileSystemMeta = &CountingBuild;
     FormatCalls().ShowPhysicalConfigurationList = &CountingList;
     FormatCalls().WriteDremConfigFile = &CountingDrem;
-    SetTypeFolder(ctx, 56, 0, "P:\\QORV\\Images\\");
-    SetTypeFolder(ctx, 57, 0, "P:\\QORV\\Images\\");
+    SetTypeFolder(ctx, kImageTypeEmuIIHardDiskImage, 0, "P:\\QORV\\Images\\");
+    SetTypeFolder(ctx, kImageTypeEmuIIDremConfig, 0, "P:\\QORV\\Images\\");
   }
   std::string Seen() const {
     std::string all;
@@ -206,24 +207,24 @@ TEST_F(FormatStepsTest, AProfileWithoutEnabledDevicesSaysSo) {
 
 FormatRun EiiRun(CallContext& ctx, int partitions, int chosen) {
   FormatRun run;
-  run.imageType = 56;
+  run.imageType = kImageTypeEmuIIHardDiskImage;
   run.objectKind = 2;
-  run.samplerType = 2;
+  run.samplerType = kSamplerEmulatorII;
   for (int i = 0; i < partitions; ++i) {
     FormatTarget t;
     InitLocation(ctx, &t.location);
-    t.location.imageType = 56;
-    t.samplerType = 2;
+    t.location.imageType = kImageTypeEmuIIHardDiskImage;
+    t.samplerType = kSamplerEmulatorII;
     t.bankSlots = 46;
     run.targets.push_back(t);
   }
   FormatOsChoice c;
-  c.samplerType = 2;
+  c.samplerType = kSamplerEmulatorII;
   c.chosen = chosen;
   if (chosen == 1) {
     c.os.name = "EII HD";
     c.os.location.fullPath = "P:\\QORV\\Os\\eii.img";
-    c.os.location.imageType = 56;
+    c.os.location.imageType = kImageTypeEmuIIHardDiskImage;
   }
   run.osChoices.push_back(c);
   return run;
@@ -276,7 +277,7 @@ TEST_F(FormatStepsTest, NoDerivationWarnsOnlyWhenTheSourceConfigurationIsTheDefa
 // the volume name asks again only where the choice must not stand.
 TEST_F(FormatStepsTest, EachSamplerTypeIsAskedForItsSystemInTurn) {
   ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
-  SetTypeFolder(ctx, 51, 0, "P:\\QORV\\Os\\");
+  SetTypeFolder(ctx, kImageTypeEmuIIIOs, 0, "P:\\QORV\\Os\\");
   const std::string asked = "SELECT THE OPERATING SYSTEM THAT SHOULD BE ADDED TO THE ";
   auto times = [&](const std::string& sampler) {
     int n = 0;
@@ -286,8 +287,8 @@ TEST_F(FormatStepsTest, EachSamplerTypeIsAskedForItsSystemInTurn) {
   };
   FormatRun run = ImageRun(20, kKindHardDiskImage);
   run.osChoices.resize(2);
-  run.osChoices[0].samplerType = 3;
-  run.osChoices[1].samplerType = 4;
+  run.osChoices[0].samplerType = kSamplerEmulatorIII;
+  run.osChoices[1].samplerType = kSamplerEmulatorIIIX;
   // The blank line both times.
   watching.Type("\r").Type("\r");
   int answer = 1;
@@ -316,8 +317,8 @@ TEST_F(FormatStepsTest, EachSamplerTypeIsAskedForItsSystemInTurn) {
     watching.screens.clear();
     FormatRun mixed = ImageRun(20, kKindHardDiskImage);
     mixed.osChoices.resize(2);
-    mixed.osChoices[0].samplerType = 3;
-    mixed.osChoices[1].samplerType = 10;
+    mixed.osChoices[0].samplerType = kSamplerEmulatorIII;
+    mixed.osChoices[1].samplerType = kSamplerEsi;
     if (c.asked == 0 && c.answerIn == 1) mixed.osQuestionsDone = 1;
     if (c.executedOnce == 1) mixed.osQuestionsDone = 1;
     mixed.executedOnce = c.executedOnce;
@@ -376,7 +377,7 @@ TEST_F(FormatStepsTest, AFailedDremWriteIsReportedNotFailed) {
 TEST_F(FormatStepsTest, TheReportNamesTheDevicesTheNotesAndAsksForAnother) {
   FormatRun run = ImageRun(4, 2);
   run.completion = 1;
-  run.containerImageType = 49;
+  run.containerImageType = kImageTypePartitionedHardDiskImage;
   run.partitionType = 0;
   run.targets.resize(3);
   run.objectText = "SCSI2SD hard disk image for EMAX-II";
@@ -386,7 +387,7 @@ TEST_F(FormatStepsTest, TheReportNamesTheDevicesTheNotesAndAsksForAnother) {
   run.physicalInitFailed = 1;
   run.dremOutcome = 1;
   run.dremLabel = "DREM file";
-  InitLocationForImageType(ctx, 57, &run.dremFile);
+  InitLocationForImageType(ctx, kImageTypeEmuIIDremConfig, &run.dremFile);
   run.dremFile.fullPath = Win("Images\\new.dsk");
   watching.Type("x");
   int status = 1;

@@ -10,6 +10,7 @@
 #include "catalogue/emax_floppy_layout.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
+#include "catalogue/image_types.h"
 #include "diskmgmt/copy_image_write.h"
 #include "diskmgmt/copy_item_identification.h"
 #include "diskmgmt/copy_process.h"
@@ -234,7 +235,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   };
   for (const Case c : {Case{1, 42, 43}, Case{0, 42, 42}, Case{1, 46, 47}, Case{0, 2, 2}}) {
     CopyItemRequest q;
-    q.sourceImageType = 2;
+    q.sourceImageType = kImageTypeEmaxFloppyDisk;
     q.sourceSamplerType = 0;
     q.targetImageType = c.target;
     q.source = FileLocation("X", 2);
@@ -263,9 +264,9 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   }
   // Content that is no bank is copied all the same and told as such.
   CopyItemRequest q;
-  q.sourceImageType = 2;
+  q.sourceImageType = kImageTypeEmaxFloppyDisk;
   q.sourceSamplerType = 0;
-  q.targetImageType = 42;
+  q.targetImageType = kImageTypeEmaxIFloppyImage;
   q.source = FileLocation("X", 2);
   const std::vector<std::uint8_t> noise(819200, 0xFF);
   q.image = noise;
@@ -581,7 +582,7 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
   plat::testing::MapDrive(m);
   LocationRecord floppy;
   InitLocation(ctx, &floppy);
-  floppy.imageType = 2;
+  floppy.imageType = kImageTypeEmaxFloppyDisk;
   floppy.name = "FLOPPY DISK";
   floppy.fullPath = "FLOPPY DISK";
   floppy.device.path = "\\\\.\\B:";
@@ -685,7 +686,7 @@ TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
   plat::testing::MapDrive(m);
   LocationRecord floppy;
   InitLocation(ctx, &floppy);
-  floppy.imageType = 2;
+  floppy.imageType = kImageTypeEmaxFloppyDisk;
   floppy.name = "FLOPPY DISK";
   floppy.fullPath = "FLOPPY DISK";
   floppy.device.path = "\\\\.\\B:";

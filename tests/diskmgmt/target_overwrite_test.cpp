@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "diskmgmt/target_overwrite.h"
 #include "filesys/drive_info.h"
 #include "filesys/filesys_fixture.h"
@@ -34,7 +35,7 @@ protected:
     FilesysTest::SetUp();
     plat::testing::ThrowOnExit(true);
     int found = 0;
-    programDrive_ = GetPathDriveLetter(ctx, 1, GetTypeFolder(ctx, 1000), &found);
+    programDrive_ = GetPathDriveLetter(ctx, 1, GetTypeFolder(ctx, kImageTypeSoftware), &found);
     config_ = plat::GetConfiguration();
     SetWindows("W:\\WINDOWS");
   }
@@ -53,7 +54,7 @@ protected:
     d.letter = letter;
     d.driveKind = driveKind;
     InitLocation(ctx, &d.location);
-    d.location.imageType = 3;
+    d.location.imageType = kImageTypeEmaxIIHardDisk;
     d.location.name = "EXT HD CD";
     d.location.fullPath = "EXT HD CD";
     d.location.device.path = std::string("\\\\.\\") + letter + ":";

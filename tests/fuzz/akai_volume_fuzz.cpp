@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalogue/akai_chars.h"
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
 #include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
@@ -97,7 +98,7 @@ const std::vector<std::uint8_t>& EmptyVolumeHeader() {
     std::vector<std::uint8_t> bytes(4096, 0);
     LocationRecord location;
     InitLocation(ctx, &location);
-    location.imageType = 11;
+    location.imageType = kImageTypeAkaiFloppyImage;
     QORV_FUZZ_CHECK(InitAkaiVolume(ctx, 1, location, 0, nullptr, nullptr, bytes).ok());
     return bytes;
   }();
@@ -111,7 +112,7 @@ QORV_FUZZ_TARGET(akai_volume) {
   std::vector<std::uint8_t> header = EmptyVolumeHeader();
   LocationRecord location;
   InitLocation(ctx, &location);
-  location.imageType = 11;
+  location.imageType = kImageTypeAkaiFloppyImage;
   std::copy(data, data + std::min<std::size_t>(size, 4096), header.begin());
   // The readers of the in-memory copy see only its header; the rest of the
   // volume is zero.

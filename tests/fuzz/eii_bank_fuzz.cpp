@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
 #include "samplers/emu2/eii_bank.h"
 
@@ -16,7 +17,7 @@ using namespace qorv;
 bool Load(std::span<const std::uint8_t> data, BankRecord* bank) {
   CallContext ctx;
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = 22;
+  loc.imageType = kImageTypeEmuIIBank;
   InitBankRecord(ctx, bank);
   if (!CheckEiiBank(ctx, loc, 1, 2, 0, data, bank, nullptr, nullptr).ok()) return false;
   const std::size_t m = static_cast<std::size_t>(bank->sampleParameterAddress);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/eii_bank_services.h"
@@ -72,7 +73,7 @@ QORV_FUZZ_TARGET(eii_disk_index) {
   CallContext ctx;
   LocationRecord location;
   InitLocation(ctx, &location);
-  location.imageType = 56;
+  location.imageType = kImageTypeEmuIIHardDiskImage;
   location.name = name;
   location.fullPath = drive.Win();
   BankReadingContext context = NewBankReadingContext(ctx);

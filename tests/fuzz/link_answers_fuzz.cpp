@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_target.h"
 #include "link/preset_exchange.h"
@@ -48,7 +49,7 @@ QORV_FUZZ_TARGET(link_answers) {
   if (r.code == 0) {
     QORV_FUZZ_CHECK(s.osName.size() <= 16);
     QORV_FUZZ_CHECK(s.presetName.size() == 12);
-    QORV_FUZZ_CHECK(s.samplerType == 0 || s.samplerType == 1);
+    QORV_FUZZ_CHECK(s.samplerType == kSamplerEmaxI || s.samplerType == kSamplerEmaxII);
   }
   QORV_FUZZ_CHECK(GetLinkPortState(ctx, kPortMediumMidi, record) == 0);
   plat::testing::ResetMidiDevices();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "diskmgmt/copy_image_write.h"
 #include "diskmgmt/copy_item_identification.h"
 #include "diskmgmt/copy_process.h"
@@ -90,21 +91,23 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   QORV_FUZZ_CHECK(status == 1 || !r.ok());
   if (status == 1) {
     QORV_FUZZ_CHECK(id.contentState == 0 || id.contentState == 1);
-    QORV_FUZZ_CHECK(IsAllowedMediumCopyPair(c.imageType, id.itemTargetImageType) == 1 ||
-                    (c.imageType == 2 && (id.itemTargetImageType == 43 || id.itemTargetImageType == 47)));
+    QORV_FUZZ_CHECK(
+        IsAllowedMediumCopyPair(c.imageType, id.itemTargetImageType) == 1 ||
+        (c.imageType == kImageTypeEmaxFloppyDisk && (id.itemTargetImageType == kImageTypeEmaxIIFloppyImage ||
+                                                     id.itemTargetImageType == kImageTypeEmaxIIHxcImage)));
     QORV_FUZZ_CHECK(!id.contentLine.empty());
     QORV_FUZZ_CHECK(tracking.mixed == 0);
   }
 
   // The whole image through the safe write, and back.
-  if (c.imageType != 42) return;
+  if (c.imageType != kImageTypeEmaxIFloppyImage) return;
   plat::testing::TempDrive drive('Q');
   const std::string temporary = GetTypeFolder(ctx, kImageTypeTemporary);
   SetTypeFolder(ctx, kImageTypeTemporary, 0, drive.Win("").c_str());
   const std::string name = "copy" + std::to_string(getpid()) + ".img";
   LocationRecord target;
   InitLocation(ctx, &target);
-  target.imageType = 42;
+  target.imageType = kImageTypeEmaxIFloppyImage;
   target.name = name;
   target.fullPath = drive.Win(name);
   target.status = 1;

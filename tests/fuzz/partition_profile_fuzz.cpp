@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/byte_access.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "fuzz/fuzz_target.h"
 #include "media/address_scheme.h"
@@ -115,7 +116,7 @@ const plat::testing::TempDrive& Card() {
 void ReadPartition(CallContext& ctx, ByteReader& in, const PartitionProfile& profile) {
   MediumHandle h;
   InitMediumHandle(ctx, &h);
-  h.imageType = 6; // a hard-disk image, which may be partitioned
+  h.imageType = kImageTypeEmaxIHardDiskImage; // a hard-disk image, which may be partitioned
   h.addressScheme.partitioned = kMarkerYes;
   h.addressScheme.profile = profile;
   h.addressScheme.partitionNumber = Field(in);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_target.h"
 #include "link/sample_dumps.h"
@@ -45,7 +46,7 @@ QORV_FUZZ_TARGET(sample_dump) {
   std::vector<std::uint8_t> out(300, 0xA5);
   int remaining = -1;
   SampleDumpDownload d;
-  d.samplerType = 1;
+  d.samplerType = kSamplerEmaxII;
   d.medium = 1;
   d.dataFormat = kDumpEmaxIISamples;
   d.destination = out.data();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "fuzz/fuzz_drive.h"
 #include "fuzz/fuzz_target.h"
 #include "internal/sp12/internal_to_sp12.h"
@@ -29,7 +30,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   const std::string temp = drive.Win("TEMP\\");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = 40;
+  loc.imageType = kImageTypeSp12SoundBank;
   loc.name = "SRC.SP12";
   loc.fullPath = drive.Win("SRC.SP12");
   BankRecord source;
@@ -52,7 +53,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   req.folder = drive.Win("OUT\\");
   req.extension = "SP12";
   req.memoryVariant = 2;
-  req.sourceSamplerType = 9;
+  req.sourceSamplerType = kSamplerSp12;
   req.wavFiles = &sourceWavs;
   std::vector<BankRecord> banks;
   WavRecordList wavs;

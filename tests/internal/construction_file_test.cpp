@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "internal/construction_file.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ protected:
   // One preset with one voicegroup, one voice and one sample.
   std::unique_ptr<ConstructionRecord> OneOfEach() {
     auto record = NewConstructionRecord(ctx);
-    record->header.targetSamplerType = 1;
+    record->header.targetSamplerType = kSamplerEmaxII;
     record->header.settings[5] = 0;
     record->header.times[2] = plat::SystemTime{2024, 5, 1, 3, 10, 20, 30, 400};
     record->bank = NewInternalBank(ctx);
@@ -90,7 +92,7 @@ protected:
   LocationRecord Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     EXPECT_TRUE(drive->WriteHostFile("work/" + name, std::string(bytes.begin(), bytes.end())));
     LocationRecord l = NewLocation(ctx);
-    InitLocationForImageType(ctx, kConstructionImageTypeCode, &l);
+    InitLocationForImageType(ctx, kImageTypeConstruction, &l);
     l.status = 1;
     l.name = name;
     l.fullPath = drive->Win("work\\" + name);
@@ -161,14 +163,14 @@ TEST_F(ConstructionFileTest, WrittenFileReadsBackAsItWas) {
   ASSERT_TRUE(WriteConstructionFile(ctx, 0, record.get()).ok());
   EXPECT_EQ(record->header.times[3].wYear, 2024);
   LocationRecord l = NewLocation(ctx);
-  InitLocationForImageType(ctx, kConstructionImageTypeCode, &l);
+  InitLocationForImageType(ctx, kImageTypeConstruction, &l);
   l.status = 1;
   l.name = "OLDNAME.QORV";
   l.fullPath = drive->Win("work\\OLDNAME.QORV");
   auto read = NewConstructionRecord(ctx);
   ASSERT_TRUE(ReadConstructionFile(ctx, l, read.get()).ok());
   ASSERT_EQ(read->header.version, 1);
-  EXPECT_EQ(read->header.targetSamplerType, 1);
+  EXPECT_EQ(read->header.targetSamplerType, kSamplerEmaxII);
   EXPECT_EQ(read->header.settings, record->header.settings);
   EXPECT_EQ(read->header.times[2].wMilliseconds, 400);
   EXPECT_EQ(read->header.times[3].wSecond, read->header.times[2].wSecond);

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "internal/construction_history.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST_F(ConstructionHistoryTest, UndoRestoresTheStateButKeepsTheFileAndItsName) {
   EXPECT_EQ(committed->selectedKeys[1], 1);
   EXPECT_EQ(committed->selectedKeys[2], 0);
   EXPECT_EQ(committed->header.settings[0], 1001);
-  EXPECT_EQ(committed->header.targetSamplerType, 1);
+  EXPECT_EQ(committed->header.targetSamplerType, kSamplerEmaxII);
   EXPECT_EQ(committed->header.fileName, "SAVED.QCF");
   EXPECT_EQ(committed->header.filePath, "C:\\WORK\\SAVED.QCF");
   EXPECT_EQ(committed->header.times[0].wYear, 2024);
@@ -157,7 +158,7 @@ TEST_F(ConstructionHistoryTest, HeaderDefaultsTakeTheConstructionSettings) {
   EXPECT_EQ(header.settings[3], 0); // no bank: no Emulator I key areas
   EXPECT_EQ(header.id, 42);
   EXPECT_EQ(header.version, 1);
-  EXPECT_EQ(header.targetSamplerType, 6);
+  EXPECT_EQ(header.targetSamplerType, kSamplerEmulatorI);
   EXPECT_TRUE(header.fileName.empty());
   EXPECT_EQ(header.times[1].wYear, 1800);
   EXPECT_EQ(header.times[1].wMonth, 1);

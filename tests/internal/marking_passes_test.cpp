@@ -86,7 +86,7 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
 TEST(MarkingPassesTest, OversizedSamplesAndWhatOnlyTheyServe) {
   CallContext ctx;
   SamplerTypeInfo info;
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 2, -1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmulatorII, -1, &info).ok());
   // The length at which a sample at the Emulator II's rate takes the limit.
   SampleInfo probe;
   probe.channels = 1;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "internal/target_names.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_F(TargetNamesTest, FileNameRulesRemoveLeadingAndTrailingParts) {
 
 TEST_F(TargetNamesTest, AnImageKeepsItsFileNameAndTheBankItsOwnName) {
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = 42;
+  loc.imageType = kImageTypeEmaxIFloppyImage;
   loc.name = "DISK.IMG";
   loc.fullPath = "C:\\X\\DISK.IMG";
   const std::string bankName = "STRINGS   ";
@@ -101,8 +102,8 @@ TEST(TargetBaseNameTest, AnUnnamedBankTakesAPresetNameOrTheFallback) {
   ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, &bank, &name, &origin).ok());
   EXPECT_EQ(origin, 2);
   std::string wav, emax;
-  ASSERT_TRUE(GetSamplerTypeName(ctx, -1, -1, 0, 1, 0, 1, 0, 0, nullptr, &wav, nullptr).ok());
-  ASSERT_TRUE(GetSamplerTypeName(ctx, 1, -1, 0, 1, 0, 1, 0, 0, nullptr, &emax, nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 0, 1, 0, 0, nullptr, &wav, nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII, -1, 0, 1, 0, 1, 0, 0, nullptr, &emax, nullptr).ok());
   EXPECT_EQ(name, wav + "2" + emax);
   bank.name = "STRINGS";
   ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, &bank, &name, &origin).ok());

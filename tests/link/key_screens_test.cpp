@@ -2,6 +2,7 @@
 
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
+#include "catalogue/sampler_types.h"
 #include "link/key_details_screen.h"
 #include "link/preset_retrieval.h"
 #include "link/unload_report.h"
@@ -48,7 +49,7 @@ protected:
 
 TEST_F(KeyScreensTest, DetailsShowTheStatusAndTheKey) {
   SamplerStatus st;
-  st.samplerType = 2;
+  st.samplerType = kSamplerEmulatorII;
   st.osName = "EMU II";
   st.freeSampleMemory = 2097150;
   st.currentPreset = 3;
@@ -152,7 +153,7 @@ TEST_F(KeyScreensTest, AReportNamesTheFilesTheirLoopsAndFailures) {
     ProcessRequest request = NewProcessRequest(ctx);
     request.flow = NewProcessFlow(ctx);
     ProcessStep main = NewProcessStep(ctx);
-    main.samplerType = 1;
+    main.samplerType = kSamplerEmaxII;
     main.number = i == 0 ? 1 : 2;
     main.name = i == 0 ? "PRI and SEC samples on key C1:P03 STRINGS" : "PRI sample on key D1:P03 STRINGS";
     request.flow->step = main;

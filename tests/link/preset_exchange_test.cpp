@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "link/preset_exchange.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_F(PresetExchangeTest, AnEmaxIIPresetComesOverMidi) {
   std::vector<SamplerKeyRecord> keys;
   SamplerStatus status;
   ASSERT_EQ(ExchangePresetData(ctx_, link_, settings_, keys, status, 1, record_).code, 0);
-  EXPECT_EQ(status.samplerType, 1);
+  EXPECT_EQ(status.samplerType, kSamplerEmaxII);
   EXPECT_EQ(status.osRevision, 5);
   EXPECT_EQ(status.osName, "EMAX II REV 2.14");
   EXPECT_EQ(status.currentPreset, 7);
@@ -78,7 +79,7 @@ TEST_F(PresetExchangeTest, AnUnknownSystemIsAnEmaxWith19BitAddresses) {
   sim_->freeSample = (1 << 20) + 5;
   SamplerStatus status;
   ASSERT_EQ(ReadSamplerStatus(ctx_, link_, settings_, record_, 1, status).code, 0);
-  EXPECT_EQ(status.samplerType, 0);
+  EXPECT_EQ(status.samplerType, kSamplerEmaxI);
   EXPECT_EQ(status.freeSampleMemory, 5);
 }
 
@@ -143,7 +144,7 @@ TEST_F(PresetExchangeTest, AShortKeyAreaAnswerIsComplete) {
   (void)InitSamplerKeyRecord(ctx_, key, 5);
   KeyParameterRead q;
   q.medium = kPortMediumMidi;
-  q.samplerType = 1;
+  q.samplerType = kSamplerEmaxII;
   q.osRevision = 5;
   q.keyArea = 1;
   q.keyNumber = 5;

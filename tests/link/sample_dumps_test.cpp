@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "link/sample_dumps.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
   }
   ResultRecord Download(std::vector<std::uint8_t>& out, int firstPart, int* remaining = nullptr, int medium = kPortMediumMidi) {
     SampleDumpDownload d;
-    d.samplerType = 1;
+    d.samplerType = kSamplerEmaxII;
     d.medium = medium;
     d.dataFormat = kDumpEmaxIISamples;
     d.keyNumber = 40;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "catalogue/sampler_types.h"
 #include "link/key_unload.h"
 #include "link/preset_exchange.h"
 #include "link/sample_sending.h"
@@ -123,7 +124,7 @@ TEST_F(SampleUploadTest, TheSourceLayerIsReadWithItsKeyArea) {
   PortRecord record;
   ASSERT_EQ(CompleteStereoKeyUpload(ctx_, link, settings_, record, status_, keys_, keys_[40], 0, 1).code, 0);
   // The read's key area request, then the stereo check of the Emax II.
-  EXPECT_EQ(Requests(0x18, 0x04), status_.samplerType == 1 ? 2 : 1);
+  EXPECT_EQ(Requests(0x18, 0x04), status_.samplerType == kSamplerEmaxII ? 2 : 1);
   EXPECT_EQ(Requests(0x18, 0x1C), 1);
 }
 
@@ -158,14 +159,14 @@ TEST_F(SampleUploadTest, SendingRefusesWhatCanNotBeSent) {
   q.medium = kPortMediumMidi;
   ResultRecord r = SendSamplesToSampler(ctx_, settings_, status_, keys_, keys_[40], wav, q);
   EXPECT_EQ(r.code, 1057);
-  q.samplerType = 2;
+  q.samplerType = kSamplerEmulatorII;
   q.primaryMode = 0;
   r = SendSamplesToSampler(ctx_, settings_, status_, keys_, keys_[40], wav, q);
   EXPECT_EQ(r.code, 1106);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_TRUE(sim_->requests.empty());
   // A changed sampler: nothing is sent.
-  q.samplerType = 1;
+  q.samplerType = kSamplerEmaxII;
   sim_->currentPreset = 9;
   r = SendSamplesToSampler(ctx_, settings_, status_, keys_, keys_[40], wav, q);
   EXPECT_EQ(r.code, 1066);
@@ -193,7 +194,7 @@ void RoundTrip(SampleUploadTest& t, CallContext& ctx, const PortSettings& settin
   wav.sampleRate = 44100;
   ASSERT_EQ(WriteWavFile(ctx, wav, bytes, {}, static_cast<std::uint32_t>(frames.size())).code, 0);
   SampleSend q;
-  q.samplerType = 1;
+  q.samplerType = kSamplerEmaxII;
   q.medium = medium;
   q.primaryMode = 0;
   q.leadingSilence = 2;
@@ -207,7 +208,7 @@ void RoundTrip(SampleUploadTest& t, CallContext& ctx, const PortSettings& settin
   PortRecord record;
   ASSERT_EQ(ExchangePresetData(ctx, link, settings, keys, status, 1, record).code, 0);
   KeySampleUnload u;
-  u.linkSamplerType = 1;
+  u.linkSamplerType = kSamplerEmaxII;
   u.medium = medium;
   LocationRecord out;
   out.name = "OUT.WAV";
@@ -255,7 +256,7 @@ protected:
   ResultRecord Unload(int layerSelection, int writeLoops = 0, int* loops = nullptr) {
     KeySampleUnload u;
     u.layerSelection = layerSelection;
-    u.linkSamplerType = 1;
+    u.linkSamplerType = kSamplerEmaxII;
     u.medium = Medium();
     u.writeLoops = writeLoops;
     u.loopsWritten = loops;

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "link/upload_choices.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
     key_.voices[1].voiceNumber = 2;
     key_.samples[0].sampleLength = 100000;
     key_.samples[1].sampleLength = 100000;
-    status_.samplerType = 1;
+    status_.samplerType = kSamplerEmaxII;
     status_.freeSampleMemory = 2000000;
   }
   void TearDown() override {

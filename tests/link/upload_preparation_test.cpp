@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "link/upload_preparation.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(drive_.MakeHostFolder("Temp"));
     SetTypeFolder(ctx_, kImageTypeTemporary, 0, drive_.Win("Temp\\").c_str());
-    status_.samplerType = 1; // Emax II
+    status_.samplerType = kSamplerEmaxII; // Emax II
     SampleInfo info;
     (void)InitSampleInfo(ctx_, 0, &info);
     ASSERT_TRUE(EvaluateSampleForSampler(ctx_, status_.samplerType, 0, info, &lead_, &trail_).ok());

@@ -298,7 +298,7 @@ EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, in
   const std::vector<std::uint8_t> bytes = sp12test::File(image.bytes, sp12test::SoundNames());
   for (int i = 0; i < Doubles().files; ++i) {
     LocationRecord file = NewLocation(ctx);
-    file.imageType = 40;
+    file.imageType = kImageTypeSp12SoundBank;
     file.name = Format("GEN%d.SP12", i);
     file.fullPath = Doubles().folder + file.name;
     file.status = 1;

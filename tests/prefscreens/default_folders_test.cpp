@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefscreens/default_folders.h"
 
 #include "platform/testing/temp_drive.h"
@@ -68,7 +69,7 @@ TEST_F(DefaultFoldersScreenTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
 
 TEST_F(DefaultFoldersScreenTest, TheListShowsDrivesAndShortenedFolders) {
   const std::string longFolder = "C:\\" + std::string(50, 'x') + "\\QORV\\";
-  SetTypeFolder(ctx, 31, 0, longFolder.c_str());
+  SetTypeFolder(ctx, kImageTypeConstruction, 0, longFolder.c_str());
   keys.Type("\x1b");
   int status = -1;
   ExpectBack(SetDefaultFoldersScreen(ctx, menu, &depth, &status));

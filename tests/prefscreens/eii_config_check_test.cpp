@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefscreens/eii_config_check.h"
 
 #include <string>
@@ -28,11 +29,11 @@ protected:
     drive.geometry.BytesPerSector = 512;
     ConfigTargetQuestion q;
     q.restoreFlag = restore;
-    q.check.target.imageType = 55;
+    q.check.target.imageType = kImageTypeEmuIIHardDisk;
     q.check.target.fullPath = "\\\\.\\E:";
     q.check.drive = &drive;
     q.check.size = &size;
-    q.sourceImageType = 56;
+    q.sourceImageType = kImageTypeEmuIIHardDiskImage;
     return q;
   }
   int Check(const std::string& typed, const ConfigTargetQuestion& q, const PhysicalConfiguration& c, int* shown,
@@ -79,8 +80,8 @@ TEST_F(EiiConfigCheckTest, InternalErrors) {
   PhysicalConfiguration source = Slot(0, 0);
   source.identifier = -1;
   ConfigTargetQuestion wrongType = MismatchQuestion(0), noSource = MismatchQuestion(0);
-  wrongType.check.target.imageType = 14;
-  noSource.sourceImageType = -2;
+  wrongType.check.target.imageType = kImageTypeAkaiSample;
+  noSource.sourceImageType = kImageTypeNone;
   const struct {
     ConfigTargetQuestion q;
     PhysicalConfiguration c;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefscreens/eii_config_screens.h"
 
 #include <map>
@@ -120,7 +121,7 @@ TEST_F(EiiConfigScreensTest, EnterWithoutAConfigurationStoresTheOptionsAndEscKee
 TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) {
   Slot(3).enabled = 0;
   LocationRecord target;
-  target.imageType = 56;
+  target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   // Slot 4's first line is line 9, below the source pair.
   const std::string warning = At("09\r", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = 56}); });
@@ -136,7 +137,7 @@ TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) 
 TEST_F(EiiConfigScreensTest, ARefusedPickKeepsTheUsersMarks) {
   Slot(3).enabled = 0;
   LocationRecord target;
-  target.imageType = 56;
+  target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   const std::string again = At("09\r ", [&] { (void)List("", {.mode = 5, .target = &target, .titleType = 56}); });
   // The list is back with slot 4's line marked, not the default's.
@@ -154,7 +155,7 @@ TEST_F(EiiConfigScreensTest, ARefusedPickKeepsTheUsersMarks) {
 
 TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
   LocationRecord target;
-  target.imageType = 56;
+  target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   int chosen = -9, shown = -9;
   EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &chosen, &shown), 1);
@@ -164,7 +165,7 @@ TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
 
 TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
   LocationRecord medium;
-  medium.imageType = 56;
+  medium.imageType = kImageTypeEmuIIHardDiskImage;
   medium.fullPath = "T:\\disk.img";
   DefaultHdosCopyConfig() = 0;
   EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = 56}), 0);
@@ -248,7 +249,7 @@ TEST_F(EiiConfigScreensTest, ResettingThe23BankDefaultPendsTheBuiltInOne) {
 TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
   PhysicalConfiguration c = Slot(2);
   LocationRecord bank;
-  bank.imageType = 22;
+  bank.imageType = kImageTypeEmuIIBank;
   // The fatal result ends the program after its key.
   keys.Clear();
   keys.Type("x");
@@ -265,7 +266,7 @@ TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
   plat::testing::TempDrive drive{'T'};
   ASSERT_TRUE(drive.WriteHostFile("plain.img", std::string(573440, '\0')));
   LocationRecord floppy;
-  floppy.imageType = 32;
+  floppy.imageType = kImageTypeEmuIIFloppyImage;
   floppy.fullPath = drive.Win("plain.img");
   PhysicalConfiguration c = Slot(2);
   const std::string before = c.name;
@@ -332,8 +333,8 @@ TEST_F(EiiConfigScreensTest, ImportingIntoAnEnabledConfigurationAsksBeforeReplac
 
 TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {
   PhysicalConfigurationChoice choice;
-  choice.sourceImageType = 33;
-  choice.targetImageType = 22;
+  choice.sourceImageType = kImageTypeEmuIIOs;
+  choice.targetImageType = kImageTypeEmuIIBank;
   int index = -9, status = -1;
   ResultRecord unshown = MakeResult(1, 'E', "stale");
   keys.Clear();
@@ -348,8 +349,8 @@ TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {
 TEST_F(EiiConfigScreensTest, TheChoiceSaysWhetherItAsked) {
   Prefs().AskPhysicalConfig = 1;
   PhysicalConfigurationChoice choice;
-  choice.sourceImageType = 33;
-  choice.targetImageType = 56;
+  choice.sourceImageType = kImageTypeEmuIIOs;
+  choice.targetImageType = kImageTypeEmuIIHardDiskImage;
   for (const int allowed : {0, 1}) {
     SCOPED_TRACE(allowed);
     choice.askAllowed = allowed;

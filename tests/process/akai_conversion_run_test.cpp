@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/akai_conversion_run.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST_F(AkaiConversionRunTest, AutomaticNamesConvertEveryBank) {
   EXPECT_EQ(first.conversionKind, 2);
   ASSERT_TRUE(first.step);
   EXPECT_EQ(first.step->state, 1); // processed: the report lists its files
-  EXPECT_EQ(first.step->imageType, 38);
+  EXPECT_EQ(first.step->imageType, kImageTypeEmaxIIBank);
   EXPECT_EQ(first.step->name, "BANK1");
   ASSERT_EQ(first.steps.size(), 1u);
   EXPECT_EQ(first.steps[0].imageType, 18);

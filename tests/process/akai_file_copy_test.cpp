@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browse/akai_catalogue.h"
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
@@ -151,7 +152,7 @@ TEST_F(AkaiFileCopyTest, AnOsGoesOnlyOntoAVolumeWithoutOne) {
   const std::vector<std::uint8_t> before = Read("vol.img");
   EventObject* files = ComputerFiles(23, {{"sys.os", 13, 500}, {"prog.p", 13, 500}}, 2);
   // The first line is an operating-system file.
-  (*files->source.locations)[0].imageType = 16;
+  (*files->source.locations)[0].imageType = kImageTypeAkaiOs;
   int status = 1;
   EXPECT_EQ(Copy(11, &image, &status).code, 456);
   EXPECT_EQ(Read("vol.img"), before);
@@ -176,7 +177,7 @@ TEST_F(AkaiFileCopyTest, EscAtTheAssignmentQuestionEndsTheRunUnwritten) {
   Prefs().FileNameAssignmentC = 1;
   keys.Press(plat::Key::Escape);
   AkaiFileCopyRequest q;
-  q.targetImageType = 11;
+  q.targetImageType = kImageTypeAkaiFloppyImage;
   q.targetLocation = &image;
   int status = 1;
   EventObject* list = top;
@@ -218,7 +219,7 @@ TEST_F(AkaiFileCopyTest, ANewImageMadeByACancelledRunIsDeletedAgain) {
   Prefs().FileNameAssignment = 0;
   keys.Press(plat::Key::Escape).Type("y");
   AkaiFileCopyRequest q;
-  q.targetImageType = 11;
+  q.targetImageType = kImageTypeAkaiFloppyImage;
   q.targetLocation = &image;
   int status = 1;
   top = RunAkaiFileCopy(ctx, top, &depth, q, &status);
@@ -307,8 +308,8 @@ TEST_F(AkaiFileCopyTest, ComputerNamesTakeTheVolumeNameByFormat) {
     int loop = -1, asked = 0;
     (void)NameAkaiComputerTarget(ctx, nullptr, &depth, naming, Entry("PIANO", 2), &folder, &out, &asked, &r, &loop);
     ASSERT_EQ(loop, 1) << r.text;
-    EXPECT_EQ(folder, GetTypeFolder(ctx, 14));
-    EXPECT_EQ(out.imageType, 14);
+    EXPECT_EQ(folder, GetTypeFolder(ctx, kImageTypeAkaiSample));
+    EXPECT_EQ(out.imageType, kImageTypeAkaiSample);
     EXPECT_EQ(out.name.substr(0, out.name.rfind('.')), c.file);
   }
 }

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "process/conversion_settings.h"
 
 #include <string>
@@ -70,7 +71,7 @@ TEST_F(ConversionSettingsTest, EmulatorIiiGoesFromTheMinimumToStereoAndTheEsiAsk
   ConversionSettingsRequest q = FromMenu(3);
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r", q), kStereo));
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r\x1b", q), kMinimum));
-  q.samplerType = 10;
+  q.samplerType = kSamplerEsi;
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r", q), "DEFINE IF THE ASSUMED TARGET SAMPLER"));
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r\r", q), "DEFINE IF A TURBO OPTION"));
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r\r\r", q), kStereo));
@@ -78,7 +79,7 @@ TEST_F(ConversionSettingsTest, EmulatorIiiGoesFromTheMinimumToStereoAndTheEsiAsk
 
 TEST_F(ConversionSettingsTest, NothingToAskFromTheEndBacksOut) {
   ConversionSettingsRequest q;
-  q.samplerType = 2;
+  q.samplerType = kSamplerEmulatorII;
   q.enterAtEnd = 1;
   q.imageTypeMode = 1;
   int shown = -1;
@@ -110,7 +111,7 @@ TEST_F(ConversionSettingsTest, AkaiAsksOnlyTheChorus) {
 
 TEST_F(ConversionSettingsTest, EmulatorIiAsksTheImageTypeThenTheChorusAndEscStepsBack) {
   ConversionSettingsRequest q;
-  q.samplerType = 2;
+  q.samplerType = kSamplerEmulatorII;
   q.imageTypeMode = 0;
   q.askChorus = 1;
   EXPECT_TRUE(Has(ScreenAfter("", q), "SELECT TARGET EMULATOR-II IMAGE TYPE"));
@@ -126,7 +127,7 @@ TEST_F(ConversionSettingsTest, EmulatorIiAsksTheImageTypeThenTheChorusAndEscStep
 
 TEST_F(ConversionSettingsTest, EmulatorIAsksTheImageTypeTheLayersAndTheAmplification) {
   ConversionSettingsRequest q;
-  q.samplerType = 6;
+  q.samplerType = kSamplerEmulatorI;
   q.sourceKind = 1;
   q.askLayers = 1;
   q.amplificationMode = 2;

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "process/conversion_step.h"
 
 #include <string>
@@ -21,8 +23,8 @@ protected:
     job.itemNumber = 2;
     job.itemCount = 4;
     job.partIterations = 1;
-    job.settings.sourceSamplerType = 1;
-    job.settings.targetSamplerType = 1;
+    job.settings.sourceSamplerType = kSamplerEmaxII;
+    job.settings.targetSamplerType = kSamplerEmaxII;
     bank.name = "STRINGS         ";
   }
 
@@ -37,8 +39,8 @@ protected:
 };
 
 TEST_F(ConversionStepTest, TheSecondDiskOfAFloppyBankIsNamedWithTheBank) {
-  source.location.imageType = 2; // Emax floppy disk
-  target.location.imageType = 38;
+  source.location.imageType = kImageTypeEmaxFloppyDisk; // Emax floppy disk
+  target.location.imageType = kImageTypeEmaxIIBank;
   bank.diskNumber = 2;
   bank.requiredDisks = 2;
   job.partIteration = 1;
@@ -50,15 +52,15 @@ TEST_F(ConversionStepTest, TheSecondDiskOfAFloppyBankIsNamedWithTheBank) {
 }
 
 TEST_F(ConversionStepTest, AHardDiskBankCarriesItsNumber) {
-  source.location.imageType = 3; // Emax II hard disk
-  target.location.imageType = 38;
+  source.location.imageType = kImageTypeEmaxIIHardDisk; // Emax II hard disk
+  target.location.imageType = kImageTypeEmaxIIBank;
   bank.bankNumber = 7;
   EXPECT_EQ(Compose(1).line2, "(bank B07 STRINGS)");
 }
 
 TEST_F(ConversionStepTest, WritingGeneratedBanksToAHardDiskCountsThem) {
-  source.location.imageType = 38;
-  target.location.imageType = 3;
+  source.location.imageType = kImageTypeEmaxIIBank;
+  target.location.imageType = kImageTypeEmaxIIHardDisk;
   targetBank.bankNumber = 12;
   job.targetBank = &targetBank;
   job.partIndex = 2;
@@ -100,9 +102,9 @@ TEST_F(ConversionStepTest, FloppyDiskTextsNameTheBankOrCountTheGeneratedBanks) {
 }
 
 TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
-  source.location.imageType = 38;
-  target.location.imageType = 23; // SoundFont 2 file
-  job.settings.targetSamplerType = 5;
+  source.location.imageType = kImageTypeEmaxIIBank;
+  target.location.imageType = kImageTypeSoundFontBank; // SoundFont 2 file
+  job.settings.targetSamplerType = kSamplerSoundFont;
   job.copyFunction = 5;
   bank.status = 3; // refused before anything is read or written
   const ConversionHeading h = Compose(0);
@@ -118,7 +120,7 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
 }
 
 TEST_F(ConversionStepTest, AnUnknownImageTypeIsFatal) {
-  source.location.imageType = 38;
+  source.location.imageType = kImageTypeEmaxIIBank;
   target.location.imageType = 9999;
   int onDisk = -1;
   ConversionHeading h;

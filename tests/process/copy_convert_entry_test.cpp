@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/copy_convert_entry.h"
 
 #include <string>
@@ -47,7 +48,7 @@ protected:
     }
     list->selectedCount = static_cast<int>(items.size());
     list->source.banks.Set(banks);
-    if (diskImageType != -2) {
+    if (diskImageType != kImageTypeNone) {
       LocationRecord l = NewLocation(ctx);
       l.imageType = diskImageType;
       list->source.locations.Set(LocationList{l});
@@ -152,7 +153,7 @@ struct EntryDoubles {
   std::vector<std::vector<int>> exclusions; // per target type menu
   int formatCalls = 0, menuCalls = 0, runs = 0, akaiRuns = 0;
   int formatTarget = 7;   // what the format menu answers
-  int menuImageType = -2; // what the target type menu answers (state 1)
+  int menuImageType = kImageTypeNone; // what the target type menu answers (state 1)
   int menuState = 0;
   int menuShown = 1;              // whether the target type menu was shown
   int runState = 1, produced = 0; // what the run answers
@@ -244,7 +245,7 @@ TEST_F(CopyConvertEntryTest, NoTargetTypeWarnsThenAsksTheFormatAgainOrEnds) {
 TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
   EntryDoubles doubles;
   doubles.menuState = 1;
-  doubles.menuImageType = 18;
+  doubles.menuImageType = kImageTypeAkaiAnyFile;
   List(26, {{26, 3}}); // an Emulator III bank file
   EXPECT_EQ(Run(1, "x", doubles.Calls()), 99);
   EXPECT_TRUE(Shows("Errorcode 1554")) << console.Dump();
@@ -253,7 +254,7 @@ TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
 
   EntryDoubles emax;
   emax.menuState = 1;
-  emax.menuImageType = 18;
+  emax.menuImageType = kImageTypeAkaiAnyFile;
   List(220, {{220, 1}});
   EXPECT_EQ(Run(1, "", emax.Calls()), 1);
   EXPECT_EQ(emax.akaiRuns, 1);
@@ -279,7 +280,7 @@ TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly
   };
   EXPECT_EQ(Run(0, "", c), 0);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(overviewImageType, 12);
+  EXPECT_EQ(overviewImageType, kImageTypeAkaiFloppyDisk);
   EXPECT_EQ(showList, 0) << "acts on the selected drive at once";
   EXPECT_EQ(doubles.menuCalls, 0) << "nothing else is shown";
   EXPECT_EQ(keys.Consumed(), 0u);
@@ -300,7 +301,7 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
   for (const Case& c : cases) {
     EntryDoubles doubles;
     doubles.formatTarget = 1;
-    doubles.menuImageType = 1;
+    doubles.menuImageType = kImageTypeEmaxIBank;
     doubles.menuState = c.menuState;
     doubles.menuShown = c.menuShown;
     doubles.runState = c.runState;
@@ -326,7 +327,7 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
 }
 
 TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
-  const int targetImageType = 23; // SoundFont 2 files
+  const int targetImageType = kImageTypeSoundFontBank; // SoundFont 2 files
   const int overviewType = GetImageTypeScreen(ctx, targetImageType, 1);
   ASSERT_NE(overviewType, -2);
   struct Case {

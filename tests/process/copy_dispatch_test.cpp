@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/copy_dispatch.h"
 
 #include <gtest/gtest.h>
@@ -101,8 +102,8 @@ TEST_F(CopyDispatchTest, AFamilyConversionReportsTheTargetBankAsProduced) {
 
 TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
   job.copyFunction = 1;
-  source.location.imageType = 28;
-  target.location.imageType = 27;
+  source.location.imageType = kImageTypeEmuIHalfBank;
+  target.location.imageType = kImageTypeEmuIBank;
   job.targetSelection = 0;
   (void)Dispatch(); // the files do not exist; only the kinds matter here
   EXPECT_EQ(job.kindChange, 0);
@@ -113,10 +114,10 @@ TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
 
 TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
   job.copyFunction = 2;
-  source.location.imageType = 22;
+  source.location.imageType = kImageTypeEmuIIBank;
   source.location.name = "NONE.EII";
   source.location.fullPath = "T:\\NONE.EII";
-  target.location.imageType = 32;
+  target.location.imageType = kImageTypeEmuIIFloppyImage;
   target.location.name = "T.IMG";
   target.location.fullPath = "T:\\T.IMG";
   const ResultRecord r = Dispatch();

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/emax_to_akai.h"
 
 #include <gtest/gtest.h>
@@ -248,7 +249,7 @@ TEST_F(EmaxToAkaiTest, ATemporaryWavNameInUseIsLeftAlone) {
 
 // Without a target folder the files go into the Akai working folder.
 TEST_F(EmaxToAkaiTest, EmptyFolderMeansTheAkaiWorkingFolder) {
-  SetTypeFolder(ctx, 18, 0, "P:\\QORV\\AkaiS1000\\");
+  SetTypeFolder(ctx, kImageTypeAkaiAnyFile, 0, "P:\\QORV\\AkaiS1000\\");
   const ResultRecord r = Convert(PutBank(MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 1), "BANK1.EB2"), "");
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(Names("AkaiS1000"), (std::vector<std::string>{"BANK1_1.S", "BANK1_P1_PIANO.P"}));

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bank/sample_codecs.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
 #include "prefs/preference_tables.h"
 #include "process/target_conversion.h"
@@ -60,17 +62,17 @@ TEST_F(EmaxToEmuITest, EachSampleKeepsItsSoundInTheImage) {
   request.targetName.baseName = "OUT";
   request.targetName.folder = Win("Images\\");
   request.targetName.extension = "EMUFD";
-  request.targetName.location.imageType = 29;
-  request.settings.sourceSamplerType = 1;
-  request.settings.targetSamplerType = 6;
-  request.settings.targetImageType = 29;
+  request.targetName.location.imageType = kImageTypeEmuIFloppyImage;
+  request.settings.sourceSamplerType = kSamplerEmaxII;
+  request.settings.targetSamplerType = kSamplerEmulatorI;
+  request.settings.targetImageType = kImageTypeEmuIFloppyImage;
   request.settings.imageSubtype = 4;
   const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, {});
   ASSERT_TRUE(r.ok()) << r.text;
 
   LocationRecord l;
   InitLocation(ctx, &l);
-  l.imageType = 29;
+  l.imageType = kImageTypeEmuIFloppyImage;
   l.name = "OUT.EMUFD";
   l.fullPath = Win("Images\\OUT.EMUFD");
   l.status = 1;

@@ -16,6 +16,7 @@
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
 #include "internal/emax/wav_bank_builder.h"
 #include "internal/numbered_names.h"
@@ -150,7 +151,7 @@ protected:
     g.sourceSf2Bank = &l.sf2;
     g.itemLocation = &l.location;
     g.sourceSamplerType = l.family;
-    g.targetSamplerType = 5;
+    g.targetSamplerType = kSamplerSoundFont;
     const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<Sound> sounds;
@@ -306,7 +307,7 @@ protected:
     g.sourceSf2Bank = &l.sf2;
     g.itemLocation = &l.location;
     g.sourceSamplerType = l.family;
-    g.targetSamplerType = 5;
+    g.targetSamplerType = kSamplerSoundFont;
     const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<SampleInfo> samples;
@@ -546,7 +547,7 @@ TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
       InternalBank bank;
       (void)InitBankHeader(ctx, 0, &bank);
       WavBankRequest request;
-      request.targetSamplerType = 1;
+      request.targetSamplerType = kSamplerEmaxII;
       request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, 1, format.memoryOption);
       request.formatCategory = format.category;
       request.sampleRate = format.minSampleRate;

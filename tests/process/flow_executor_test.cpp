@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "process/flow_executor.h"
 
 #include <gtest/gtest.h>
@@ -177,11 +179,11 @@ protected:
     source = NewLocation(ctx);
     source.name = "PIANO.EM1FD";
     source.fullPath = Win("Images\\PIANO.EM1FD");
-    source.imageType = 42;
+    source.imageType = kImageTypeEmaxIFloppyImage;
     bank.name = "PIANO";
     bank.bankNumber = 3;
     InitTargetImageSpec(ctx, 5, &targetFormat);
-    targetFormat.format.imageType = 23;
+    targetFormat.format.imageType = kImageTypeSoundFontBank;
     processed.assign(1, NewLocation(ctx));
     screen = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }
@@ -303,7 +305,7 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
     EXPECT_EQ(seen.copyFunction, functions[s]) << s;
     EXPECT_EQ(seen.conversionKind, kinds[s]) << s;
     EXPECT_EQ(seen.settings.targetSamplerType, targets[s]) << s;
-    EXPECT_EQ(seen.settings.targetImageType, 23) << s;
+    EXPECT_EQ(seen.settings.targetImageType, kImageTypeSoundFontBank) << s;
     EXPECT_EQ(seen.settings.memoryVariant, 3);
     EXPECT_EQ(seen.settings.imageSubtype, 7);
     EXPECT_EQ(seen.settings.lowerRate, 22050);
@@ -324,9 +326,9 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
   ASSERT_TRUE(flow.step);
   EXPECT_EQ(flow.hasConversion, 1);
   EXPECT_EQ(flow.reportKind, 0);
-  EXPECT_EQ(flow.step->imageType, 42);
+  EXPECT_EQ(flow.step->imageType, kImageTypeEmaxIFloppyImage);
   EXPECT_EQ(flow.step->mediumClass, 1);
-  EXPECT_EQ(flow.step->samplerType, 0);
+  EXPECT_EQ(flow.step->samplerType, kSamplerEmaxI);
   EXPECT_EQ(flow.step->name, "PIANO");
   EXPECT_EQ(flow.step->number, -1) << "only disks number their banks";
   EXPECT_EQ(flow.step->locationCount, 1);
@@ -334,8 +336,8 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
   EXPECT_EQ(flow.step->locations[0].fullPath, source.fullPath);
   ASSERT_EQ(flow.steps.size(), 1u);
   const ProcessStep& produced = flow.steps[0];
-  EXPECT_EQ(produced.imageType, 23);
-  EXPECT_EQ(produced.samplerType, 5);
+  EXPECT_EQ(produced.imageType, kImageTypeSoundFontBank);
+  EXPECT_EQ(produced.samplerType, kSamplerSoundFont);
   EXPECT_EQ(produced.name, "PIANO");
   EXPECT_EQ(produced.locationCount, 1);
   ASSERT_EQ(produced.locations.size(), 1u);
@@ -520,7 +522,7 @@ TEST_F(FlowExecutorTest, MissingSourceAndTargetNames) {
 TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
   source.name = "PART1.EM2FD";
   source.fullPath = Win("Images\\PART1.EM2FD");
-  source.imageType = 43;
+  source.imageType = kImageTypeEmaxIIFloppyImage;
   Plan(ItemPlan(1, 43, 5, 23, 3));
   ASSERT_EQ(stages[0].parts[0].merged, 1);
   SubStepDoubles doubles = Doubles();
@@ -650,9 +652,9 @@ TEST_F(FlowExecutorTest, TheReportLinesAreFoundByTheBankNumbersWhereverTheyStart
 TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
   source.name = "PIANO.EB1";
   source.fullPath = Win("Images\\PIANO.EB1");
-  source.imageType = 1;
-  targetFormat.format.samplerType = 1;
-  targetFormat.format.imageType = 43;
+  source.imageType = kImageTypeEmaxIBank;
+  targetFormat.format.samplerType = kSamplerEmaxII;
+  targetFormat.format.imageType = kImageTypeEmaxIIFloppyImage;
   Plan(ItemPlan(0, 1, 1, 43));
   ASSERT_EQ(stages.size(), 3u); // 1 -> 38, 38 -> 37, 37 -> 43
   SubStepDoubles doubles = Doubles();

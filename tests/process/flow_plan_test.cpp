@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/flow_plan.h"
 
 #include <gtest/gtest.h>
@@ -322,12 +323,12 @@ TEST_F(FlowPlanTest, PreparingTargetPartsRefusesBrokenPlans) {
 
   // A full bank ends before the conversion starts.
   FlowStageArray broken(2);
-  broken[0].sourceImageType = 1;
-  broken[0].targetImageType = 1;
+  broken[0].sourceImageType = kImageTypeEmaxIBank;
+  broken[0].targetImageType = kImageTypeEmaxIBank;
   broken[0].targetBankLevel = 1;
   broken[0].parts.assign(1, FlowPart{});
   broken[1].sourceImageType = 0;
-  broken[1].targetImageType = 42;
+  broken[1].targetImageType = kImageTypeEmaxIFloppyImage;
   broken[1].isConversion = 1;
   broken[1].parts.assign(1, FlowPart{});
   r = PrepareTargetParts(ctx, broken, 0, 1);
@@ -352,11 +353,11 @@ TEST_F(FlowPlanTest, InternalFileNames) {
     ASSERT_TRUE(MakeInternalFileName(ctx, c.form, 1, 1, 0, -1, c.first, c.second, c.third, templ, &out).ok());
     EXPECT_EQ(out.suffix, c.suffix);
     EXPECT_EQ(out.extension, "EB1");
-    EXPECT_EQ(out.location.imageType, 1);
+    EXPECT_EQ(out.location.imageType, kImageTypeEmaxIBank);
     EXPECT_EQ(out.location.name, "PIANO" + c.suffix + ".EB1");
     EXPECT_EQ(out.location.fullPath, "P:\\QORV\\Temp\\PIANO" + c.suffix + ".EB1");
     EXPECT_EQ(out.numberPending, 0);
-    EXPECT_EQ(out.location.device.path, GetDefaultDeviceRecord(1).path);
+    EXPECT_EQ(out.location.device.path, GetDefaultDeviceRecord(kImageTypeEmaxIBank).path);
   }
 
   // A folder that leaves no room: fatal only when asked to be.

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "process/generate_convert.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
     request.sourceBank = &bank;
     request.sourceSf2Bank = &sf2;
     request.settings.sourceSamplerType = 0;
-    request.settings.targetSamplerType = 5;
+    request.settings.targetSamplerType = kSamplerSoundFont;
   }
 
   int Weight(int sourceType) {
@@ -117,7 +118,7 @@ TEST_F(GenerateConvertTest, NoGeneratedWavFileRemainsWhateverFails) {
 TEST_F(GenerateConvertTest, ASourceTypeWithoutTranslatorIsRefusedInsteadOfConvertedEmpty) {
   std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
   g->sourceBank = &bank;
-  g->sourceSamplerType = 7;
+  g->sourceSamplerType = kSamplerAkai;
   const ResultRecord r = GenerateTargetBank(ctx, *g, 0, 100, 0, 0, 0);
   EXPECT_EQ(r.code, 1838);
   EXPECT_EQ(r.severity, 'E');

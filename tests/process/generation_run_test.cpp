@@ -236,7 +236,7 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
   for (const char* folder : {"Logs", "Emax2", "Sp12", "Constr"}) ASSERT_TRUE(drive->MakeHostFolder(folder));
   SetTypeFolder(ctx, kImageTypeLog, 0, drive->Win("Logs\\").c_str());
   SetTypeFolder(ctx, kImageTypeEmaxIIBank, 0, drive->Win("Emax2\\").c_str());
-  SetTypeFolder(ctx, 40, 0, drive->Win("Sp12\\").c_str());
+  SetTypeFolder(ctx, kImageTypeSp12SoundBank, 0, drive->Win("Sp12\\").c_str());
   struct Case {
     const char* what;
     bool wavFilesThere;
@@ -259,7 +259,7 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
       record->header.filePath = drive->Win("Constr\\" + name);
       ASSERT_EQ(WriteConstructionFile(ctx, 1, record.get()).code, 0);
       LocationRecord l = NewLocation(ctx);
-      l.imageType = 31;
+      l.imageType = kImageTypeConstruction;
       l.name = name;
       l.fullPath = record->header.filePath;
       l.status = 1;
@@ -318,7 +318,7 @@ TEST_F(GenerationRunTest, ItemsForTwoSamplersAreGeneratedUnderOneReport) {
       ASSERT_EQ(emax.size(), 1u) << c.what;
       ASSERT_EQ(sp12.size(), 1u) << c.what;
       LocationRecord sound = NewLocation(ctx);
-      sound.imageType = 40;
+      sound.imageType = kImageTypeSp12SoundBank;
       sound.name = sp12[0];
       sound.fullPath = drive->Win("Sp12\\" + sp12[0]);
       BankRecord bank;

@@ -58,7 +58,7 @@ TEST_F(GenerationTargetsTest, AFixedTargetShowsNoTypeMenuAndTheSpecTakesIt) {
   GenerationTargetRequest request;
   request.preparation = 1;
   request.fixedTarget = 1;
-  request.fixedImageType = 38;
+  request.fixedImageType = kImageTypeEmaxIIBank;
   request.fixedObjectKind = 0;
   (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &targets, &partial, &problems,
                                  &state);
@@ -79,7 +79,7 @@ TEST_F(GenerationTargetsTest, TheTargetFolderScreenHasOneTitleLine) {
   int types = -1, targets = 1, partial = 0, problems = 0, state = -1;
   GenerationTargetRequest request;
   request.fixedTarget = 1;
-  request.fixedImageType = 38;
+  request.fixedImageType = kImageTypeEmaxIIBank;
   request.fixedObjectKind = 0;
   keys.Clear();
   std::string shown;
@@ -116,7 +116,7 @@ TEST_F(GenerationTargetsTest, EscOnALoopScreenGoesBackToTheOneBefore) {
   GenerationTargetRequest request;
   request.selectedCount = 1;
   request.fixedTarget = 1;
-  request.fixedImageType = 38;
+  request.fixedImageType = kImageTypeEmaxIIBank;
   request.fixedObjectKind = 0;
   request.loopSummary = 2; // more than one loop kind: the loop screens and the priority
   keys.Type("\r\x1b\x1b"); // the loop screen, ESC on the priority, ESC on the loop screen again

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/item_loop.h"
 
 #include <string>
@@ -229,7 +230,7 @@ protected:
     const std::vector<std::uint8_t> bytes = b.Build();
     ASSERT_TRUE(drive->WriteHostFile("hd.img", std::string(bytes.begin(), bytes.end())));
     InitLocation(ctx, &image);
-    image.imageType = 4;
+    image.imageType = kImageTypeEmaxIIHardDiskImage;
     image.name = "hd.img";
     image.fullPath = drive->Win("hd.img");
     image.device.path = "\\\\.\\T:";
@@ -252,7 +253,7 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 5;
-    run->targetImageType = 4;
+    run->targetImageType = kImageTypeEmaxIIHardDiskImage;
     run->autoProblems = 1;
     RunTypeTable table{};
     for (std::size_t t = 0; t < table.size(); ++t) {
@@ -331,7 +332,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   banks[1].samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, 3, 1));
   screen->source.banks.Set(banks);
   LocationList locations = *screen->source.locations;
-  locations[1].imageType = 21; // an Emulator III bank file
+  locations[1].imageType = kImageTypeEmuIIIBank; // an Emulator III bank file
   screen->source.locations.Set(locations);
   const auto runOnce = [&](int* state) {
     std::optional<EiiiBankLayout> layout;
@@ -355,7 +356,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   run->sourceScreen = screen;
   run->selectedCount = 1;
   run->autoProblems = 1;
-  run->targetImageType = 21;
+  run->targetImageType = kImageTypeEmuIIIBank;
   RunTypeTable table{};
   for (std::size_t t = 0; t < table.size(); ++t) {
     table[t].fill(0);

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "process/item_step.h"
 
 #include <memory>
@@ -54,15 +55,15 @@ public:
     bank.locations.push_back(source);
     InitLocation(ctx, &runTarget);
     runTarget.fullPath = drive->Win("out\\");
-    runTarget.imageType = -2;
+    runTarget.imageType = kImageTypeNone;
     runTarget.status = 1;
     FlowStage stage;
     stage.isFirst = 1;
     stage.lastKind = 1;
     stage.sourceImageType = kStepEmaxIIFile;
-    stage.sourceSamplerType = 1;
+    stage.sourceSamplerType = kSamplerEmaxII;
     stage.targetImageType = kStepEmaxIIFile;
-    stage.targetSamplerType = 1;
+    stage.targetSamplerType = kSamplerEmaxII;
     stage.copyFunction = 0;
     stage.parts.push_back(FlowPart{});
     stages.push_back(stage);
@@ -153,7 +154,7 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
     stages[0].isConversion = 1;
     stages[0].familyCopy = 0;
     stages[0].copyFunction = 10;
-    stages[0].sourceSamplerType = 999;
+    stages[0].sourceSamplerType = kSamplerConstruction;
     stages[0].targetSamplerType = c.samplerType;
     stages[0].targetImageType = c.imageType;
     context.lastKind = 0;
@@ -210,7 +211,7 @@ TEST_F(ItemStepTest, AnEmaxIBankCopiedToAnEmaxIIBankFileKeepsItsPoints) {
   stages[0].sourceImageType = kImageTypeEmaxIBank;
   stages[0].sourceSamplerType = 0;
   stages[0].targetImageType = kImageTypeEmaxIIBank;
-  stages[0].targetSamplerType = 1;
+  stages[0].targetSamplerType = kSamplerEmaxII;
   stages[0].isConversion = 1;
   stages[0].familyCopy = 1;
   context.nameText = "RAMP";
@@ -275,10 +276,10 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
   const BankHeader& header = bank;
   for (const Family& from : families) {
     for (const Family& to : families) {
-      if (to.samplerType == from.samplerType || to.samplerType == 999) continue;
+      if (to.samplerType == from.samplerType || to.samplerType == kSamplerConstruction) continue;
       for (int last : {0, 1}) {
         SCOPED_TRACE(std::string(from.name) + " to " + to.name + (last == 1 ? ", final" : ", intermediate"));
-        const bool ownHeader = from.samplerType != 5 && from.samplerType != 999;
+        const bool ownHeader = from.samplerType != kSamplerSoundFont && from.samplerType != kSamplerConstruction;
         stages[0].lastKind = last;
         stages[0].isConversion = 1;
         stages[0].familyCopy = 0;
@@ -290,11 +291,11 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
         context.lastKind = last;
         // What the source check keeps for the stage.
         context.itemBank = ownHeader ? &bank : nullptr;
-        context.itemSoundFont = from.samplerType == 5 ? &soundFont : nullptr;
-        context.itemConstruction = from.samplerType == 999 ? &construction : nullptr;
+        context.itemSoundFont = from.samplerType == kSamplerSoundFont ? &soundFont : nullptr;
+        context.itemConstruction = from.samplerType == kSamplerConstruction ? &construction : nullptr;
         context.checkedHeader = ownHeader && last == 1 ? &header : nullptr;
         context.checkedBank = ownHeader && from.copyFunction != 8 ? &bank : nullptr;
-        context.checkedSf2Data = from.samplerType == 5 && last == 1 ? &soundFont : nullptr;
+        context.checkedSf2Data = from.samplerType == kSamplerSoundFont && last == 1 ? &soundFont : nullptr;
         context.targetHeader.reset();
         context.targetBank.reset();
         context.targetName.reset();
@@ -307,7 +308,7 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
         }
         ASSERT_EQ(outcome, 1) << result.code << " " << result.text;
         ASSERT_TRUE(context.targetName);
-        if (to.samplerType == 5) continue;
+        if (to.samplerType == kSamplerSoundFont) continue;
         ASSERT_TRUE(context.targetHeader);
         if (!ownHeader) {
           EXPECT_EQ(context.targetHeader->samplerCode, TranslateSamplerCode(ctx, to.samplerType, 1));
@@ -356,8 +357,8 @@ TEST_F(ItemStepTest, ALaterSubPartOfAMergedSourceWritesToTheFirstOnesTarget) {
 // A bank over two files converted into one SoundFont file: the second file
 // goes to the first one's target, and its SoundFont name comes along.
 TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarget) {
-  stages[0].targetSamplerType = 5;
-  stages[0].targetImageType = 23;
+  stages[0].targetSamplerType = kSamplerSoundFont;
+  stages[0].targetImageType = kImageTypeSoundFontBank;
   stages[0].isConversion = 1;
   stages[0].copyFunction = 5;
   FlowPart& part = stages[0].parts[0];
@@ -472,7 +473,7 @@ protected:
     for (LocationRecord* l : {&image, &otherImage}) InitLocation(ctx, l);
     image.fullPath = drive->Win("hd.img");
     image.name = "hd.img";
-    image.imageType = 4;
+    image.imageType = kImageTypeEmaxIIHardDiskImage;
     image.status = 1;
     otherImage = image;
     otherImage.fullPath = drive->Win("other.img");
@@ -481,8 +482,8 @@ protected:
     bank.locations.assign(1, image);
     bank.bankNumber = 5;
     bank.name = "Piano";
-    stages[0].sourceImageType = 4;
-    stages[0].targetImageType = 4;
+    stages[0].sourceImageType = kImageTypeEmaxIIHardDiskImage;
+    stages[0].targetImageType = kImageTypeEmaxIIHardDiskImage;
     stages[0].sourceMediumClass = 2;
     stages[0].targetMediumClass = 2;
     runTarget = image;
@@ -648,8 +649,8 @@ TEST_F(TargetBankTest, EscInTheListLeadsToAnotherTargetAfterTheSourceCheck) {
 }
 
 TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
-  stages[0].targetSamplerType = 6;
-  stages[0].targetImageType = 27;
+  stages[0].targetSamplerType = kSamplerEmulatorI;
+  stages[0].targetImageType = kImageTypeEmuIBank;
   stages[0].parts[0].selectionValue = 1;
   ItemStepScreens screens;
   std::string heading;
@@ -705,8 +706,8 @@ TEST_F(ItemStepTest, ACopysBankNameFollowsTheTargetsNamingRules) {
 // A conversion into two target files: one prefix from the preset-name rule,
 // numbered per part (the prefix's pending number is the one appended).
 TEST_F(ItemStepTest, ATwoPartConversionNumbersThePrefixPerPart) {
-  stages[0].targetSamplerType = 3; // Emulator III bank files
-  stages[0].targetImageType = 21;
+  stages[0].targetSamplerType = kSamplerEmulatorIII; // Emulator III bank files
+  stages[0].targetImageType = kImageTypeEmuIIIBank;
   context.hasConversion = 1;
   stages[0].parts.push_back(FlowPart{});
   stages[0].parts[1].partIndex = 1;
@@ -732,11 +733,11 @@ TEST_F(ItemStepTest, ATwoPartConversionNumbersThePrefixPerPart) {
 // itself, unless the SP-12 takes the samples only, which makes one bank
 // named from the source under a prefix of its own.
 TEST_F(ItemStepTest, AnSp12TakingTheSamplesOnlyIsNotNamedPerPreset) {
-  stages[0].sourceImageType = 2; // an Emax floppy disk
+  stages[0].sourceImageType = kImageTypeEmaxFloppyDisk; // an Emax floppy disk
   stages[0].sourceMediumClass = 3;
-  source.imageType = 2;
-  stages[0].targetSamplerType = 9;
-  stages[0].targetImageType = 40; // an SP-12 sound bank file
+  source.imageType = kImageTypeEmaxFloppyDisk;
+  stages[0].targetSamplerType = kSamplerSp12;
+  stages[0].targetImageType = kImageTypeSp12SoundBank; // an SP-12 sound bank file
   stages[0].isConversion = 1;
   stages[0].copyFunction = 5;
   context.hasConversion = 1;
@@ -771,20 +772,20 @@ TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
   } rows[] = {
       {"one bank per preset",
        [](ItemStepTest& t, CallContext&) {
-         t.stages[0].sourceImageType = t.source.imageType = 2; // an Emax floppy disk
+         t.stages[0].sourceImageType = t.source.imageType = kImageTypeEmaxFloppyDisk; // an Emax floppy disk
          t.stages[0].sourceMediumClass = 3;
-         t.stages[0].targetSamplerType = 9;
-         t.stages[0].targetImageType = 40;
+         t.stages[0].targetSamplerType = kSamplerSp12;
+         t.stages[0].targetImageType = kImageTypeSp12SoundBank;
          t.stages[0].copyFunction = 5;
          Prefs().SoundAssignmentB = 6;
        },
        "STRINGS_STRINGS.SP12"},
       {"named after the current preset",
        [](ItemStepTest& t, CallContext& c) {
-         t.stages[0].sourceSamplerType = 3;
-         t.stages[0].sourceImageType = t.source.imageType = 21; // an Emulator III bank file
+         t.stages[0].sourceSamplerType = kSamplerEmulatorIII;
+         t.stages[0].sourceImageType = t.source.imageType = kImageTypeEmuIIIBank; // an Emulator III bank file
          t.stages[0].sourceMediumClass = 0;
-         t.stages[0].targetSamplerType = 1;
+         t.stages[0].targetSamplerType = kSamplerEmaxII;
          t.stages[0].targetImageType = kStepEmaxIIFile;
          t.stages[0].copyFunction = 5;
          SetCommonRulesFlag(c, 3, 0);
@@ -824,7 +825,7 @@ TEST_F(ItemStepTest, TheStepTitleAndCreationLinesFollowTheSourceKind) {
          t.source.fullPath = t.drive->Win("hd.img");
          t.source.name = "hd.img";
          t.stages[0].sourceMediumClass = 2;
-         t.stages[0].sourceImageType = 4;
+         t.stages[0].sourceImageType = kImageTypeEmaxIIHardDiskImage;
        },
        "PROCESSING ITEM 1/1 - COPYING EMAXII BANK STRINGS FROM HD.IMG", "from EMAX-II bank STRINGS",
        "in hard disk image file hd.img"},
@@ -832,13 +833,13 @@ TEST_F(ItemStepTest, TheStepTitleAndCreationLinesFollowTheSourceKind) {
        [](ItemStepTest& t) {
          t.source.device.path = "\\\\.\\A:";
          t.stages[0].sourceMediumClass = 3;
-         t.stages[0].sourceImageType = 2;
+         t.stages[0].sourceImageType = kImageTypeEmaxFloppyDisk;
        },
        "PROCESSING ITEM 1/1 - COPYING EMAXII BANK STRINGS FROM DISK IN A:", "from EMAX-II bank STRINGS",
        "on floppy disk in drive A"},
       {"a construction in memory",
        [](ItemStepTest& t) {
-         t.stages[0].sourceSamplerType = 999;
+         t.stages[0].sourceSamplerType = kSamplerConstruction;
          t.stages[0].constructionSubtype = 1;
          t.context.hasConversion = 1;
        },
@@ -907,7 +908,7 @@ TEST_F(ItemStepTest, StepTitlesMakeRoomForTheSource) {
   // On a disk the 16 columns of the bank name go first.
   source.device.path = "\\\\.\\A:";
   stages[0].sourceMediumClass = 3;
-  stages[0].sourceImageType = 2;
+  stages[0].sourceImageType = kImageTypeEmaxFloppyDisk;
   q.sourceBankName = "ORCHESTRAL STRINGS PAD";
   ASSERT_TRUE(ComposeItemStepTexts(ctx, context, q, &t).ok());
   EXPECT_EQ(t.stepTitle, "PROCESSING ITEM 12/14 - #1/3 OF COPY OF EMAXII BANK (#1/2) FROM DISK IN A:");
@@ -929,8 +930,8 @@ TEST_F(ItemStepTest, AnEmulatorIHalfIsNamedInTheTitleAndTheSourceLine) {
       {-1, "SOUNDS", "from EMULATOR-I sounds VOICES"},
   };
   for (const Case& c : cases) {
-    stages[0].sourceSamplerType = 6;
-    stages[0].sourceImageType = 27;
+    stages[0].sourceSamplerType = kSamplerEmulatorI;
+    stages[0].sourceImageType = kImageTypeEmuIBank;
     stages[0].selection = c.selection;
     source.name = "voices.ei1";
     source.fullPath = drive->Win("voices.ei1");

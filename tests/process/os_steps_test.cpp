@@ -48,7 +48,7 @@ protected:
     testing::ProgramDriveTest::SetUp();
     plat::testing::ThrowOnExit(true);
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
-    SetTypeFolder(ctx, 1001, 1, Win("Temp\\").c_str());
+    SetTypeFolder(ctx, kImageTypeTemporary, 1, Win("Temp\\").c_str());
     services.GetOsDataForCopy = [this](CallContext&, LocationRecord, int identifiedOnly, int, const std::vector<std::uint8_t>*,
                                        std::vector<OsInfo>* list, int* count, int) {
       list->clear();

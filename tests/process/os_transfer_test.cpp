@@ -38,7 +38,7 @@ protected:
   void SetUp() override {
     testing::ProgramDriveTest::SetUp();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
-    SetTypeFolder(ctx, 1001, 1, Win("Temp\\").c_str());
+    SetTypeFolder(ctx, kImageTypeTemporary, 1, Win("Temp\\").c_str());
     services.GetOsDataForCopy = [this](CallContext&, LocationRecord, int, int, const std::vector<std::uint8_t>*,
                                        std::vector<OsInfo>* list, int* count, int) {
       *list = found;

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "process/process_report.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +46,16 @@ protected:
     flow.runState.counter = endState == 0 ? 1 : 0;
     ProcessStep main = NewProcessStep(ctx);
     main.state = completed == 1 || endState == 2 ? 1 : 0;
-    main.imageType = 43;
+    main.imageType = kImageTypeEmaxIIFloppyImage;
     main.mediumClass = 1;
-    main.samplerType = 1;
+    main.samplerType = kSamplerEmaxII;
     main.name = name;
     main.locationCount = 1;
     main.locations.push_back(FileAt("Images\\SOURCE.EII"));
     flow.step = main;
     if (completed == 1) {
       ProcessStep target = NewProcessStep(ctx);
-      target.imageType = 37;
+      target.imageType = kImageTypeEmaxIIEmx;
       target.mediumClass = 0;
       target.samplerType = 0;
       target.name = name;
@@ -235,14 +237,14 @@ TEST_F(ProcessReportTest, TargetDisksTellWhichOperatingSystemEachReceived) {
   for (const Case& c : cases) {
     ProcessStep target = NewProcessStep(ctx);
     target.state = 1;
-    target.imageType = 2;
+    target.imageType = kImageTypeEmaxFloppyDisk;
     target.mediumClass = 3;
-    target.samplerType = 1;
+    target.samplerType = kSamplerEmaxII;
     target.name = "PIANO";
     target.locationCount = 3;
     for (const char letter : {'A', 'B', 'C'}) {
       LocationRecord l = NewLocation(ctx);
-      l.imageType = 2;
+      l.imageType = kImageTypeEmaxFloppyDisk;
       l.fullPath = std::string(1, letter) + ":";
       l.device.path = std::string("\\\\.\\") + letter + ":";
       target.locations.push_back(l);

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "process/progress_plan.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +16,8 @@ FlowStage MakeStage(int sourceClass, int targetClass, int isFirst, int lastKind)
   stage.lastKind = lastKind;
   stage.sourceMediumClass = sourceClass;
   stage.targetMediumClass = targetClass;
-  stage.sourceImageType = 2;
-  stage.targetImageType = 2;
+  stage.sourceImageType = kImageTypeEmaxFloppyDisk;
+  stage.targetImageType = kImageTypeEmaxFloppyDisk;
   stage.parts.assign(1, FlowPart{});
   return stage;
 }
@@ -79,10 +81,10 @@ TEST_F(ProgressPlanTest, StagesAfterTheConversionFollowTheBanks) {
   FlowStage conversion = MakeStage(0, 0, 1, 0);
   conversion.isConversion = 1;
   conversion.sourceSamplerType = 0;
-  conversion.targetSamplerType = 5;
+  conversion.targetSamplerType = kSamplerSoundFont;
   FlowStage insertion = MakeStage(0, 1, 0, 1);
   insertion.parts[0].targetMulti = 1; // a multi-part target not planned yet
-  insertion.targetImageType = 43;
+  insertion.targetImageType = kImageTypeEmaxIIFloppyImage;
   const FlowStageArray stages{conversion, insertion};
   ProgressPlanNode root;
   ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, 0, 1000, 3, 2, 0, 1).ok());

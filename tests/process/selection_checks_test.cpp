@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/selection_checks.h"
 
 #include <string>
@@ -73,7 +74,7 @@ protected:
     BankList banks;
     for (int n = 1; n <= count; ++n) {
       LocationRecord l = NewLocation(ctx);
-      l.imageType = 42;
+      l.imageType = kImageTypeEmaxIFloppyImage;
       l.name = "BANK" + std::to_string(n);
       locations.push_back(l);
       BankListNode b;

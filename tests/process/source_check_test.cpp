@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "process/source_check.h"
 
 #include <memory>
@@ -36,7 +38,7 @@ protected:
     bank.samplerCode = kSamplerCodeEmaxII;
     bank.locations.push_back(source);
     stage.sourceImageType = kEmaxIIFile;
-    stage.sourceSamplerType = 1;
+    stage.sourceSamplerType = kSamplerEmaxII;
     stage.isFirst = 1;
     part.sourceParts = {1};
     context.stage = &stage;
@@ -122,8 +124,8 @@ TEST_F(SourceCheckTest, IntermediateFilesAfterATranslatingStageTakeTheShortNumbe
   } cases[] = {{1, 0, "_2_1"}, {1, 1, "_2_1_1"}, {0, 0, "_2_1_1"}};
   for (const Case& c : cases) {
     stage.isFirst = 0;
-    stage.sourceImageType = 23;
-    stage.sourceSamplerType = 5;
+    stage.sourceImageType = kImageTypeSoundFontBank;
+    stage.sourceSamplerType = kSamplerSoundFont;
     stage.copyFunction = 11;
     context.isFirst = 0;
     context.stageIndex = 2;
@@ -269,7 +271,7 @@ TEST_F(NextPartTest, AWrongFileWarnsAndTheChoiceOpensAgain) {
 }
 
 TEST_F(NextPartTest, ASourceThatCanNotHoldPartsIsAnInternalFault) {
-  stage.sourceImageType = 23;
+  stage.sourceImageType = kImageTypeSoundFontBank;
   context.sourceBank->diskNumber = 1;
   try {
     Request(0);
@@ -316,8 +318,8 @@ TEST_F(NextPartTest, ThePartChoiceFromAFileOverviewLeavesTheOverview) {
 // A wrong floppy disk after an answer is warned about by the part it is not;
 // the disk prompt then asks for that part.
 TEST_F(NextPartTest, AWrongDiskWarnsByTheExpectedPart) {
-  stage.sourceImageType = 2;
-  source.imageType = 2;
+  stage.sourceImageType = kImageTypeEmaxFloppyDisk;
+  source.imageType = kImageTypeEmaxFloppyDisk;
   source.fullPath.clear();
   source.device.path = "\\\\.\\A:";
   const std::string warning = ScreenAtFirstKey([&] { Request(1); });

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bank/sample_codecs.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "diskops/bank_samples_wav.h"
 #include "process/generate_convert.h"
 #include "prefs/preference_tables.h"
@@ -118,8 +120,8 @@ protected:
     request.targetName.folder = Win("Wav\\");
     request.targetName.extension = "SF2";
     request.settings.sourceSamplerType = samplerType;
-    request.settings.targetSamplerType = 5;
-    request.settings.targetImageType = 23;
+    request.settings.targetSamplerType = kSamplerSoundFont;
+    request.settings.targetImageType = kImageTypeSoundFontBank;
     const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<std::int16_t> points;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
 #include "files/program_drive_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
@@ -47,7 +48,7 @@ protected:
     keys.Type("1\r" + answer);
     LocationRecord location;
     InitLocation(ctx, &location);
-    location.imageType = 4;
+    location.imageType = kImageTypeEmaxIIHardDiskImage;
     ResultRecord result;
     int shown = -1, direction = -1;
     EventObject* after = SelectTargetLocation(ctx, screen, &depth, 0, 4, 1, 0, 1, "-", 0, &location, &result, &shown,

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "process/target_conversion.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,10 @@ protected:
         if (name == "translate") {
           naming = w.naming;
           w.count = 1;
-          if (w.targetSamplerType == 5) {
+          if (w.targetSamplerType == kSamplerSoundFont) {
             w.sf2.header.name = "PIANO";
-          } else if (w.targetSamplerType == 3 || w.targetSamplerType == 4 || w.targetSamplerType == 10) {
+          } else if (w.targetSamplerType == kSamplerEmulatorIII || w.targetSamplerType == kSamplerEmulatorIIIX ||
+                     w.targetSamplerType == kSamplerEsi) {
             EiiiBank e;
             BankRecord h;
             h.name = "PIANO";
@@ -92,7 +94,7 @@ protected:
 
   ResultRecord Convert(int target, int amount = 1000) {
     request.settings.targetSamplerType = target;
-    request.settings.targetImageType = 23;
+    request.settings.targetImageType = kImageTypeSoundFontBank;
     return ConvertToTargetSampler(ctx, 0, request, 0, amount, 0, 0, 0, Doubles());
   }
 };
@@ -110,7 +112,7 @@ TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportI
     EXPECT_EQ(naming.extension, "SF2");
     EXPECT_EQ(naming.firstNumber, 1);
     EXPECT_EQ(naming.notFinal, 0) << "the translation is the item's last stage";
-    EXPECT_EQ(naming.targetImageType, 23);
+    EXPECT_EQ(naming.targetImageType, kImageTypeSoundFontBank);
     EXPECT_EQ(request.bankCount, 1);
     ASSERT_EQ(request.bankNames.size(), 1u);
     EXPECT_TRUE(request.reportScreen) << "the report screen is handed up";
@@ -132,8 +134,8 @@ TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
     calls.clear();
     shares.clear();
     bank.sampleCount = c.samples;
-    request.settings.targetSamplerType = 5;
-    request.settings.targetImageType = 23;
+    request.settings.targetSamplerType = kSamplerSoundFont;
+    request.settings.targetImageType = kImageTypeSoundFontBank;
     const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, 0, 1000, 0, 0, 0, Doubles());
     ASSERT_TRUE(r.ok()) << c.samples << ": " << r.text;
     EXPECT_EQ(shares, c.shares) << c.samples;
@@ -155,7 +157,7 @@ TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIs
 }
 
 TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTranslator) {
-  request.settings.targetSamplerType = 9;
+  request.settings.targetSamplerType = kSamplerSp12;
   request.settings.memoryVariant = 1;
   const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, TargetConversionCalls{});
   EXPECT_EQ(r.code, 1850);
@@ -171,7 +173,7 @@ TEST_F(TargetConversionTest, AnEmulatorITargetReportsItsMappedSubtypeOrRefusesAn
     subtype = w.reportSubtype;
     return InitResultRecord();
   };
-  request.settings.targetSamplerType = 6;
+  request.settings.targetSamplerType = kSamplerEmulatorI;
   ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, c).ok());
   EXPECT_EQ(subtype, 1);
   for (const int bad : {5, -1}) {
@@ -209,8 +211,8 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
   InitLocation(ctx, &where);
   where.imageType = 9999; // no image type: the bank's file name can not be made
   request.itemLocation = &where;
-  request.settings.targetSamplerType = 5;
-  request.settings.targetImageType = 23;
+  request.settings.targetSamplerType = kSamplerSoundFont;
+  request.settings.targetImageType = kImageTypeSoundFontBank;
   const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, 0, 1000, 0, 0, 0, Doubles());
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(calls.empty());

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "process/target_format.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST_F(TargetFormatTest, ASourceWithoutChorusKeepsTheFormatsChorusAnswer) {
   ASSERT_EQ(status, 1);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(format.chorusToDetunedVoices, 1);
-  EXPECT_EQ(format.samplerType, 0);
+  EXPECT_EQ(format.samplerType, kSamplerEmaxI);
 }
 
 TEST_F(TargetFormatTest, TheEmulatorIAsksLowerOrUpperOnlyForHalfBankFilesFromTheKeys) {

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/target_location.h"
 
 #include <gtest/gtest.h>
@@ -117,8 +118,8 @@ TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
     const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.Finish(ctx));
     ASSERT_TRUE(drive.WriteHostFile("Sf2/PRESET 0.SF2", std::string(image.begin(), image.end())));
   }
-  SetTypeFolder(ctx, 23, 0, drive.Win("Sf2\\").c_str());
-  SetTypeFolder(ctx, 10, 0, drive.Win("Os\\").c_str());
+  SetTypeFolder(ctx, kImageTypeSoundFontBank, 0, drive.Win("Sf2\\").c_str());
+  SetTypeFolder(ctx, kImageTypeEmaxOs, 0, drive.Win("Os\\").c_str());
   for (const int type : {132, 188}) {
     SCOPED_TRACE(type);
     EventObject* overview = PushEventObject(ctx, screen, &depth, type);
@@ -130,7 +131,7 @@ TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
     overview->lineCount = 1;
     overview->selectedCount = 1;
     TargetOsChoiceRequest q;
-    q.targetImageType = 2;
+    q.targetImageType = kImageTypeEmaxFloppyDisk;
     q.targetSamplerType = 0;
     q.nameVariant = 1;
     q.titleMode = 2;
@@ -156,9 +157,9 @@ TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
 TEST_F(TargetLocationTest, TheOsListOpensOnTheBlankEntryWithoutAStoredOs) {
   plat::testing::TempDrive drive('T');
   ASSERT_TRUE(drive.MakeHostFolder("Os"));
-  SetTypeFolder(ctx, 10, 0, drive.Win("Os\\").c_str());
+  SetTypeFolder(ctx, kImageTypeEmaxOs, 0, drive.Win("Os\\").c_str());
   TargetOsChoiceRequest q;
-  q.targetImageType = 2;
+  q.targetImageType = kImageTypeEmaxFloppyDisk;
   q.targetSamplerType = 0;
   q.nameVariant = 1;
   q.titleMode = 2;

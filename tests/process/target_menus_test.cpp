@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/target_menus.h"
 
 #include <string>
@@ -94,17 +95,17 @@ TEST_F(TargetMenusTest, EmaxIiTypeLinesForConvertAndCopy) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Types("5", 1, c.kind, 0, 0), 1);
-    EXPECT_EQ(imageType, 4);
+    EXPECT_EQ(imageType, kImageTypeEmaxIIHardDiskImage);
     EXPECT_EQ(shown, 1);
     for (const std::string& line : c.lines) EXPECT_TRUE(Shows(line)) << line << console.Dump();
   }
   EXPECT_EQ(Types("\x1b", 1, 1, 0, 0), 0);
-  EXPECT_EQ(imageType, -2);
+  EXPECT_EQ(imageType, kImageTypeNone);
 }
 
 TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselected) {
   EXPECT_EQ(Types("\r", 0, 1, 1, 2), 1);
-  EXPECT_EQ(imageType, 1);
+  EXPECT_EQ(imageType, kImageTypeEmaxIBank);
   EXPECT_EQ(pair, 0);
   for (const char* line : {"Copy to EMAX Bank File(s)", "Copy to EMAX-I Bank File(s) (and convert EMAX-II)",
                            "Copy to EMAX-II Bank File(s) (and convert EMAX-I)",
@@ -115,12 +116,12 @@ TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselect
 
 TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
   EXPECT_EQ(Types("", 1, 1, 0, 0, {38, 37, 43, 47, 4, 3, 2}), 1);
-  EXPECT_EQ(imageType, -2);
+  EXPECT_EQ(imageType, kImageTypeNone);
   EXPECT_EQ(shown, 0);
 }
 
 TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
-  const auto index = static_cast<std::size_t>(GetIndexOfSamplerType(ctx, 1));
+  const auto index = static_cast<std::size_t>(GetIndexOfSamplerType(ctx, kSamplerEmaxII));
   struct Case {
     const char* what;
     int target, useRemembered, remembered, bankDefault, allowScreen, showSingleLine;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "process/target_naming.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,8 @@ TEST_F(TargetNamingTest, ReportLines) {
 
 TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
   FlowStage stage;
-  stage.sourceImageType = 42;
-  stage.targetImageType = 42;
+  stage.sourceImageType = kImageTypeEmaxIFloppyImage;
+  stage.targetImageType = kImageTypeEmaxIFloppyImage;
   stage.lastKind = 1;
   stage.parts.assign(1, FlowPart{});
   struct Case {
@@ -127,8 +128,8 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
 
 TEST_F(TargetNamingTest, TheSourceOperatingSystemGoesWithTheFirstImage) {
   FlowStage first, last;
-  first.sourceImageType = 42;
-  last.targetImageType = 43;
+  first.sourceImageType = kImageTypeEmaxIFloppyImage;
+  last.targetImageType = kImageTypeEmaxIIFloppyImage;
   OsTransferContext transfer;
   transfer.stage = &first;
   transfer.lastStage = &last;
@@ -147,9 +148,11 @@ TEST_F(TargetNamingTest, TheSourceOperatingSystemGoesWithTheFirstImage) {
       {"no system wanted", [](OsTransferContext& t, FlowStage&, FlowStage&) { t.osMode = 1; }},
       {"a later image", [](OsTransferContext& t, FlowStage&, FlowStage&) { t.imageIndex = 1; }},
       {"a later stage", [](OsTransferContext& t, FlowStage&, FlowStage&) { t.isFirst = 0; }},
-      {"a hard-disk image", [](OsTransferContext&, FlowStage& f, FlowStage&) { f.sourceImageType = 4; }},
-      {"a bank file", [](OsTransferContext&, FlowStage& f, FlowStage&) { f.sourceImageType = 1; }},
-      {"another family's target", [](OsTransferContext&, FlowStage&, FlowStage& l) { l.targetImageType = 32; }},
+      {"a hard-disk image",
+       [](OsTransferContext&, FlowStage& f, FlowStage&) { f.sourceImageType = kImageTypeEmaxIIHardDiskImage; }},
+      {"a bank file", [](OsTransferContext&, FlowStage& f, FlowStage&) { f.sourceImageType = kImageTypeEmaxIBank; }},
+      {"another family's target",
+       [](OsTransferContext&, FlowStage&, FlowStage& l) { l.targetImageType = kImageTypeEmuIIFloppyImage; }},
   };
   for (const Change& c : changes) {
     OsTransferContext changed = transfer;
@@ -175,7 +178,7 @@ using TargetOsStateTest = testing::ProgramDriveTest;
 // there already; disks always have one.
 TEST_F(TargetOsStateTest, ANewAndAnExistingTargetImage) {
   FlowStage stage;
-  stage.targetImageType = 42;
+  stage.targetImageType = kImageTypeEmaxIFloppyImage;
   stage.lastKind = 1;
   stage.parts.assign(1, FlowPart{});
   FileNameRecord name;
@@ -211,9 +214,9 @@ TEST_F(TargetOsStateTest, ANewAndAnExistingTargetImage) {
       {"an intermediate stage", [](TargetOsContext& t, FlowStage&) { t.lastKind = 0; }, 1},
       {"no system wanted", [](TargetOsContext& t, FlowStage&) { t.osMode = 1; }, 1},
       {"no target", [](TargetOsContext& t, FlowStage&) { t.targetName = nullptr; }, -1},
-      {"a bank file", [](TargetOsContext&, FlowStage& s) { s.targetImageType = 1; }, 0},
-      {"a hard-disk image keeps its system apart", [](TargetOsContext&, FlowStage& s) { s.targetImageType = 4; },
-       0},
+      {"a bank file", [](TargetOsContext&, FlowStage& s) { s.targetImageType = kImageTypeEmaxIBank; }, 0},
+      {"a hard-disk image keeps its system apart",
+       [](TargetOsContext&, FlowStage& s) { s.targetImageType = kImageTypeEmaxIIHardDiskImage; }, 0},
       {"a later disk at a merge point",
        [](TargetOsContext& t, FlowStage& s) {
          s.parts[0].mergePoint = 1;
@@ -236,7 +239,7 @@ TEST_F(TargetOsStateTest, ANewAndAnExistingTargetImage) {
   }
 
   // A floppy disk is always read: no file to look for.
-  stage.targetImageType = 2;
+  stage.targetImageType = kImageTypeEmaxFloppyDisk;
   ASSERT_TRUE(CheckTargetOsState(ctx, 1, target, &state, &canHold).ok());
   EXPECT_EQ(state, 2);
   stage.targetImageType = 8;

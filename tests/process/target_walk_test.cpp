@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "process/target_walk.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ protected:
     Prefs().OsFromFolder = 1;
     specs.assign(kRunSamplerTypes, TargetImageSpec{});
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
-    request.sourceLocation.imageType = 42;
+    request.sourceLocation.imageType = kImageTypeEmaxIFloppyImage;
     screen = PushEventObject(ctx, nullptr, &depth, 273);
   }
   void TearDown() override {
@@ -68,8 +69,8 @@ protected:
 TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
   Items(0, 1);
   Items(1, 2);
-  request.targetImageType = 42;
-  request.targetSamplerType = -2;
+  request.targetImageType = kImageTypeEmaxIFloppyImage;
+  request.targetSamplerType = kSamplerNone;
   request.affiliated = 1;
   Walk();
   ASSERT_EQ(direction, 1);
@@ -108,10 +109,10 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
 
 TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
   Items(1, 1);
-  request.targetImageType = 1; // an Emax-I bank file
-  request.targetSamplerType = -2;
+  request.targetImageType = kImageTypeEmaxIBank; // an Emax-I bank file
+  request.targetSamplerType = kSamplerNone;
   request.affiliated = 0;
-  request.sourceLocation.imageType = 38;
+  request.sourceLocation.imageType = kImageTypeEmaxIIBank;
   Walk();
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[1][1], 0) << "a copy converts nothing";
@@ -121,8 +122,8 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
 
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
   Items(0, 1);
-  request.targetImageType = 23;
-  request.targetSamplerType = 5;
+  request.targetImageType = kImageTypeSoundFontBank;
+  request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 7;
   Walk();
   ASSERT_EQ(direction, 1);
@@ -134,8 +135,8 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
 
 TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
   Items(0, 1);
-  request.targetImageType = 23;
-  request.targetSamplerType = 5;
+  request.targetImageType = kImageTypeSoundFontBank;
+  request.targetSamplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
   Prefs().ReviewAutomation = 1;
   Prefs().ReviewOs = 1;
@@ -150,8 +151,8 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
 
 TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
   Items(0, 1);
-  request.targetImageType = 23;
-  request.targetSamplerType = 5;
+  request.targetImageType = kImageTypeSoundFontBank;
+  request.targetSamplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
   Prefs().ReviewAutomation = 1;
   Prefs().ReviewOs = 1;
@@ -173,7 +174,7 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   Items(0, 1);
   request.targetImageType = 9999;
-  request.targetSamplerType = 5;
+  request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("x");
   bool ended = false;
@@ -202,9 +203,9 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
     Items(1, 1);
     table[1][kRowPartialFiles] = 1;
     request.targetImageType = c.targetImageType;
-    request.targetSamplerType = -2;
+    request.targetSamplerType = kSamplerNone;
     request.affiliated = 0;
-    request.sourceLocation.imageType = 37;
+    request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
     Prefs().ReviewAutomation = 1;
     keys.Clear();
     keys.Type("\x1b");
@@ -219,8 +220,8 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
 TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
   Items(1, 1);
   request.targetImageType = kImageTypeSp12SoundBank;
-  request.targetSamplerType = 9;
-  request.sourceLocation.imageType = 37;
+  request.targetSamplerType = kSamplerSp12;
+  request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
   Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
   Prefs().SoundAssignmentMode = 0;
@@ -241,7 +242,7 @@ TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
 TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   plat::testing::TempDrive drive('T');
   ASSERT_TRUE(drive.MakeHostFolder("Sf2"));
-  SetTypeFolder(ctx, 23, 0, drive.Win("Sf2\\").c_str());
+  SetTypeFolder(ctx, kImageTypeSoundFontBank, 0, drive.Win("Sf2\\").c_str());
   Prefs().ReviewCopyConversion = 1;
   Prefs().SoundAssignmentB = 5;
   struct Case {
@@ -282,9 +283,9 @@ protected:
     TargetWalkTest::SetUp();
     plat::InstallRawDeviceHooks();
     testing::MapImageDrive(drive, 'A', "floppy, driver", 819200);
-    request.targetImageType = 2;
-    request.targetSamplerType = -2;
-    request.sourceLocation.imageType = 38;
+    request.targetImageType = kImageTypeEmaxFloppyDisk;
+    request.targetSamplerType = kSamplerNone;
+    request.sourceLocation.imageType = kImageTypeEmaxIIBank;
     Prefs().ReviewCopyConversion = 1;
     Prefs().ReviewAutomation = 1;
     Prefs().ConversionMethod = 1; // native, with stereo voices as pan settings
@@ -350,7 +351,7 @@ protected:
     TargetWalkTest::SetUp();
     Items(2, 1);
     request.targetImageType = kImageTypeEmuIIFloppyImage;
-    request.targetSamplerType = 2;
+    request.targetSamplerType = kSamplerEmulatorII;
     request.sourceLocation.imageType = kImageTypeEmuIIFloppyImage;
     request.osCarryMode = 1;
     Prefs().OsOnTargetDisks = 2;

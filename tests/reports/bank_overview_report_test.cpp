@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "reports/bank_overview_report.h"
 
 #include <cstdio>
@@ -134,7 +135,7 @@ TEST_F(BankOverviewReportTest, SoundFontPresetsKeepTheirBankAndSortByBankThenPre
   InitLocation(ctx, &file.header.location);
   file.header.location.name = "TEST.SF2";
   file.header.location.fullPath = Win("Images\\TEST.SF2");
-  file.header.location.imageType = 23;
+  file.header.location.imageType = kImageTypeSoundFontBank;
 
   EventObject* list = PushEventObject(ctx, menu, &depth, 132);
   SetScreenLine(*list, 1, "TEST.SF2");

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "reports/generated_bank_listing.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST_F(GeneratedBankListingTest, EmulatorIHalvesAndHalfBankFiles) {
                           .diskBank = &gen});
   const std::vector<std::string> wantUpper{"", "  UPPER SOUND:", "   KEY C3  ->C5  : LOW.WAV"};
   EXPECT_EQ(upper.texts, wantUpper);
-  gen.locations[0].imageType = 28;
+  gen.locations[0].imageType = kImageTypeEmuIHalfBank;
   const Run half = List({.sourceKind = -1, .headerFlag = 1, .presetNumber = 0, .bank = &wavs, .diskBank = &gen});
   ASSERT_EQ(half.texts.size(), 1u);
 }

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "screen/overview_request.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ TEST_F(OverviewRequestTest, SetupsByMode) {
     EXPECT_EQ(r.checkFileOnAccept, c.choice);
     EXPECT_EQ(r.selectionKind, c.choice == 1 ? 1 : 2);
     EXPECT_EQ(r.preselect, c.choice == 1 ? 2 : 1);
-    EXPECT_EQ(r.folder, GetTypeFolder(ctx, 1));
+    EXPECT_EQ(r.folder, GetTypeFolder(ctx, kImageTypeEmaxIBank));
     EXPECT_EQ(r.offerChangeFolder, 1);
     EXPECT_EQ(r.newFileText, "-- NEW FILE --");
     EXPECT_EQ(r.screenType, kNoScreenType);
@@ -54,15 +56,15 @@ TEST_F(OverviewRequestTest, SetupsByMode) {
 TEST_F(OverviewRequestTest, RetargetKeepsTheModeAndPointsAtTheNewType) {
   OverviewRequest r;
   SetupFileChoiceRequest(ctx, 1, &r);
-  r.samplerType = 1;
+  r.samplerType = kSamplerEmaxII;
   r.preselectLocation.Set(LocationRecord{});
   RetargetOverviewRequest(ctx, 38, &r);
   EXPECT_EQ(r.mode, 1);
-  EXPECT_EQ(r.imageType, 38);
-  EXPECT_EQ(r.folder, GetTypeFolder(ctx, 38));
+  EXPECT_EQ(r.imageType, kImageTypeEmaxIIBank);
+  EXPECT_EQ(r.folder, GetTypeFolder(ctx, kImageTypeEmaxIIBank));
   EXPECT_EQ(r.selectionKind, 3);
   EXPECT_EQ(r.preselect, 3);
-  EXPECT_EQ(r.samplerType, 1);
+  EXPECT_EQ(r.samplerType, kSamplerEmaxII);
   EXPECT_TRUE(r.preselectLocation);
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "screen/screen_descriptors.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_F(DescriptorTest, MainMenuShowsTheProgramTitleLine) {
   EXPECT_EQ(d.header.hasMenuTitle, 1);
   EXPECT_EQ(d.header.hasTitle, 0);
   EXPECT_EQ(d.menuFlag, 1);
-  EXPECT_EQ(d.samplerType, -2);
+  EXPECT_EQ(d.samplerType, kSamplerNone);
   EXPECT_EQ(d.samplerName, "");
 }
 
@@ -137,7 +138,7 @@ TEST_F(DescriptorTest, UploadPromptNamesTheSampler) {
             "PLEASE SELECT A SOUND FOR UPLOAD TO THE SP-12 AND PRESS ENTER\nOR PRESS ESCAPE TO LEAVE");
   EXPECT_EQ(d.header.menuTitle, "SP-12 SOUND MENU");
   EXPECT_EQ(d.samplerName, "SP-12");
-  EXPECT_EQ(d.samplerType, 9);
+  EXPECT_EQ(d.samplerType, kSamplerSp12);
 }
 
 TEST_F(DescriptorTest, TitlesWithTheMainLoopsArguments) {

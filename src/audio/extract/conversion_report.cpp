@@ -291,7 +291,7 @@ ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int 
         line.wavName = text.shortName;
       }
       line.sectionKind = item.status == 1 ? 0 : 1;
-      line.withNumbers = samplerType != 7 ? 1 : 0;
+      line.withNumbers = samplerType != kSamplerAkai ? 1 : 0;
       line.stereoPresent = stereoPresent ? 1 : 0;
       line.numberWidth = numberWidth;
       line.nameWidth = nameWidth;

@@ -42,7 +42,9 @@ constexpr char kLineHandled = 3; // a line handled together with an earlier item
 constexpr int kDriverSoundFontList = 132;
 
 bool IsDriverAkaiScreen(int type) { return type == 2 || type == 8 || type == 10 || type == 23 || type == 284; }
-bool IsDriverEiii(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool IsDriverEiii(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 ResultRecord DriverItemFault(int code, const char* what, int number, int owner) {
   return MakeResult(code, 'F',
@@ -239,17 +241,18 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
         LocationList keptLocations;
         int rebound = 0;
         if (itemState == 1 && IsDriverAkaiScreen(line.ownerType)) {
-          samplerType = 7;
+          samplerType = kSamplerAkai;
           if (contexts != nullptr && contexts->akaiIndex) {
             akaiIndex = contexts->akaiIndex.get();
-          } else if (imageType == 11 || imageType == 12 || imageType == 48) {
+          } else if (imageType == kImageTypeAkaiFloppyImage || imageType == kImageTypeAkaiFloppyDisk ||
+                     imageType == kImageTypeAkaiHxcImage) {
             ownAkaiIndex.emplace();
             const ResultRecord a = GetAkaiVolumeMetaData(ctx, source, &*ownAkaiIndex);
             if (!a.ok()) fail(a);
             akaiIndex = &*ownAkaiIndex;
           }
         } else if (itemState == 1 && line.ownerType == kDriverSoundFontList) {
-          samplerType = 5;
+          samplerType = kSamplerSoundFont;
           int found = 0;
           if (contexts != nullptr && contexts->sf2File)
             soundFont = GetNthSf2FileInfo(ctx, contexts->sf2File->files, line.number, &found);
@@ -334,7 +337,8 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
             t.location.resize(t.location.size() - ext);
           t.location = CutText(t.location, 264);
         }
-        if (samplerType != 7 && samplerType != 9) t.bankName = FitTextToWidth(ctx, itemName, 16, 1, 0);
+        if (samplerType != kSamplerAkai && samplerType != kSamplerSp12)
+          t.bankName = FitTextToWidth(ctx, itemName, 16, 1, 0);
         if (bankNumber != -1) {
           const int banks = info.HardDiskBankSlots > 0 ? info.HardDiskBankSlots : 999;
           t.bankLabel = Format("B%s ", FormatZeroPaddedNumber(ctx, bankNumber,
@@ -343,7 +347,7 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
         }
 
         // Items that are skipped with a warning.
-        if (itemState == 1 && (imageType == 13 || imageType == 17)) {
+        if (itemState == 1 && (imageType == kImageTypeAkaiProgram || imageType == kImageTypeAkaiDrums)) {
           itemState = 4;
           itemResult = MakeResult(1600, 'W',
                                   Format("The selected %s file %s%s is %s %s%s. It's not possible to %s samples from "
@@ -363,7 +367,7 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
                                                t.family.c_str(), t.bankName.c_str(), t.preposition.c_str(),
                                                t.article.c_str(), t.label.c_str(), t.fileWord.c_str(),
                                                (t.location + t.extension).c_str(), modeWord));
-        } else if (itemState == 1 && imageType == 14) {
+        } else if (itemState == 1 && imageType == kImageTypeAkaiSample) {
           akaiCounter = play ? entryIndex : akaiCounter + 1;
         }
 
@@ -532,7 +536,7 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
           c.temporaryFiles = &preparation->temporaryFiles;
           c.temporaryCount = preparation->temporaryCount;
           c.deleteTemporaryFiles = preparation->deleteTemporaryFiles;
-          c.itemName = samplerType == 7 ? std::string() : itemName;
+          c.itemName = samplerType == kSamplerAkai ? std::string() : itemName;
           if (naming->akaiVolumeIndex != nullptr) c.volumeName = naming->akaiVolumeIndex->indexData.volumeName;
           c.bankNumber = bankNumber;
           c.loadedBank = preparation->loadedBank ? &*preparation->loadedBank : nullptr;
@@ -729,7 +733,7 @@ EventObject* ExtractOrPlaySamples(CallContext& ctx, EventObject* current, int* d
           } else {
             AudioItemPlay call;
             call.wholeItems = series || request.itemCount > 1 || request.sampleCount == 0 ? 1 : 0;
-            call.navigationMode = audio->imageType == 14 ? 1 : 0;
+            call.navigationMode = audio->imageType == kImageTypeAkaiSample ? 1 : 0;
             call.requestedItem = &playing.navigation;
             call.autoStart = &playing.autoStart;
             call.playAllSamples = &playing.playAllSamples;

@@ -53,7 +53,7 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
   int& put = shown != nullptr ? *shown : ownShown;
   st = 1;
   const bool valid = samplerType >= 0 && samplerType < kSamplerTableSize;
-  const int effective = samplerType == 5 ? show : 0;
+  const int effective = samplerType == kSamplerSoundFont ? show : 0;
   put = effective;
   auto& table = PrefTables().ExtractLinkedAsStereo;
   if (effective == 0) {

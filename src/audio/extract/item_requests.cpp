@@ -5,6 +5,7 @@
 #include "browse/emu1_sample_selection.h"
 #include "browse/sample_collection.h"
 #include "browse/sf2_extraction.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {
@@ -64,7 +65,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
   request.convertibleSamples = 0;
   request.invalidSamples = 0;
   switch (request.samplerType) {
-  case 0: case 1: case 2: case 9: {
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerSp12: {
     std::vector<BankSample> found;
     int count = 0, invalid = 0, valid = 0;
     r = CollectBankSamples(ctx, 1, 0, request.source, request.bankRecord, 0, {}, request.sampleScreen, &found, &count,
@@ -77,7 +78,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
     if (count > 0) request.bankSamples = std::move(found);
     return r;
   }
-  case 3: case 4: case 10: {
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: {
     if (request.bankRecord == nullptr || request.eiiiBankAddress == nullptr) return r;
     std::vector<EiiiSample> found;
     std::int32_t count = 0, invalid = 0, valid = 0;
@@ -91,7 +92,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
     if (count > 0) request.eiiiSamples = std::move(found);
     return r;
   }
-  case 5: {
+  case kSamplerSoundFont: {
     if (request.sf2Info == nullptr) return r;
     const int expected = request.sf2Info->header.sampleCount;
     Sf2SampleZoneUsageList table(static_cast<std::size_t>(expected > 0 ? expected : 0));
@@ -112,7 +113,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
     request.invalidSamples = counts.unusable;
     request.convertibleSamples = counts.usable;
     request.selectMarkA = 99;
-    request.selectMarkB = PrefTables().ExtractLinkedAsStereo[5] == 1 ? 99 : 4;
+    request.selectMarkB = PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 ? 99 : 4;
     if (counts.total > 0) request.sf2Samples = std::move(found);
     request.sf2SampleTable = std::move(table);
     request.sf2SampleTableSize = expected > 0 ? expected : 0;
@@ -120,7 +121,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
     request.sf2SampleRefCount = static_cast<std::int32_t>(request.sf2SampleRefs.size());
     return r;
   }
-  case 6: {
+  case kSamplerEmulatorI: {
     std::vector<BankSample> found;
     std::int32_t count = 0, invalid = 0, valid = 0;
     r = CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, &count, &invalid, &valid);
@@ -132,7 +133,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
     if (count > 0) request.bankSamples = std::move(found);
     return r;
   }
-  case 7: {
+  case kSamplerAkai: {
     AkaiSample sample = NewAkaiSample(ctx);
     DiskIndexRecord index;
     std::int32_t kind = -1, count = 0, unusable = 0, usable = 0;

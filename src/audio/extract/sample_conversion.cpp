@@ -132,14 +132,14 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
   std::vector<ConversionSample> work;
   int toConvert = request.preparedConvertibleCount;
   std::int64_t totalLength = 0;
-  const bool joinPairs = request.samplerType == 5 && request.stereoLinkMode == 1;
+  const bool joinPairs = request.samplerType == kSamplerSoundFont && request.stereoLinkMode == 1;
   if (state == 1) {
     switch (request.samplerType) {
-    case 3: case 4: case 10:
+    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
       if (request.eiiiSamples != nullptr) eiiiWork = *request.eiiiSamples;
       totalLength = SumEiiiSamplePoints(ctx, 2, 0, eiiiWork);
       break;
-    case 5:
+    case kSamplerSoundFont:
       if (request.sf2Samples != nullptr) sf2Work = *request.sf2Samples;
       if (joinPairs && request.loadedSf2Bank != nullptr) {
         Sf2SampleList joined;
@@ -155,11 +155,11 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
       if (request.loadedSf2Bank != nullptr)
         totalLength = TotalSf2ExtractLength(joinPairs ? 1 : 0, request.loadedSf2Bank->samples, sf2Work);
       break;
-    case 7:
+    case kSamplerAkai:
       if (request.preparedAkaiSamples != nullptr) akaiWork = *request.preparedAkaiSamples;
       for (const AkaiSample& s : akaiWork) totalLength += s.length;
       break;
-    case 9: {
+    case kSamplerSp12: {
       int kept = 0, skipped = 0, valid = 0, invalid = 0;
       ResultRecord copied = InitResultRecord();
       if (request.bankSamples != nullptr)
@@ -174,9 +174,10 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
       break;
     }
     for (std::size_t i = 0; i < bankWork.size(); ++i)
-      work.push_back({bankWork[i].number, bankWork[i].status,
-                      request.samplerType == 9 ? StripCharacter(ctx, bankWork[i].name, ' ', 1) : std::string(),
-                      bankWork[i].rate, 1, 1, -1, 0, i});
+      work.push_back(
+          {bankWork[i].number, bankWork[i].status,
+           request.samplerType == kSamplerSp12 ? StripCharacter(ctx, bankWork[i].name, ' ', 1) : std::string(),
+           bankWork[i].rate, 1, 1, -1, 0, i});
     for (std::size_t i = 0; i < eiiiWork.size(); ++i)
       work.push_back({eiiiWork[i].number, eiiiWork[i].status, StripCharacter(ctx, eiiiWork[i].name, ' ', 1),
                       eiiiWork[i].sampleRate,
@@ -246,16 +247,16 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
       items.push_back(item);
     };
     switch (request.samplerType) {
-    case 3: case 4: case 10:
+    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
       if (request.eiiiSamples != nullptr)
         for (const EiiiSample& s : *request.eiiiSamples) add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, 1, -1);
       break;
-    case 5:
+    case kSamplerSoundFont:
       if (request.sf2Samples != nullptr)
         for (const Sf2Sample& s : *request.sf2Samples)
           add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, s.sampleType, s.link);
       break;
-    case 7:
+    case kSamplerAkai:
       if (request.preparedAkaiSamples != nullptr)
         for (const AkaiSample& s : *request.preparedAkaiSamples)
           add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, 1, -1);
@@ -263,8 +264,9 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
     default:
       if (request.bankSamples != nullptr)
         for (const BankSample& s : *request.bankSamples)
-          add(s.number, s.status, request.samplerType == 9 ? StripCharacter(ctx, s.name, ' ', 1) : std::string(),
-              request.samplerType == 9 ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
+          add(s.number, s.status,
+              request.samplerType == kSamplerSp12 ? StripCharacter(ctx, s.name, ' ', 1) : std::string(),
+              request.samplerType == kSamplerSp12 ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
       break;
     }
   }
@@ -290,7 +292,7 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
     const double endAmount = drawn + 3;
     const std::string number = FormatZeroPaddedNumber(ctx, sample.number, numberWidth);
     const std::string identification =
-        request.samplerType == 7 ? Format("[%s]", number.c_str()) : Format("S%s", number.c_str());
+        request.samplerType == kSamplerAkai ? Format("[%s]", number.c_str()) : Format("S%s", number.c_str());
     std::int32_t rate = sample.rate, channels = sample.channels;
     if (joinPairs && (sample.sampleType == 2 || sample.sampleType == 3)) {
       Sf2Sample partner;
@@ -395,12 +397,12 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
     const int marks = progress.shown == 1 ? CountProgressCells(ctx, level, step, endAmount - 1) : 0;
     if (state == 1) {
       switch (request.samplerType) {
-      case 0: case 1: case 2: case 9:
+      case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerSp12:
         sampleResult = WriteBankSamplesAsWav(ctx, request.loadedBank, bankWork[sample.index], 1, request.mode,
                                              writerWav, settingsOut, &kind, marks, progress.position,
                                              progress.shown, level, step);
         break;
-      case 3: case 4: case 10:
+      case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
         if (request.loadedEiiiBank == nullptr)
           sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
         else
@@ -408,7 +410,7 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
                                                 writerWav, settingsOut, &kind, marks, progress.position,
                                                 progress.shown, level, step);
         break;
-      case 5: {
+      case kSamplerSoundFont: {
         if (request.loadedSf2Bank == nullptr) {
           sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
           break;
@@ -430,14 +432,14 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
                                              settingsOut, &source, &outcome);
         break;
       }
-      case 6:
+      case kSamplerEmulatorI:
         if (request.loadedBank == nullptr)
           sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
         else
           sampleResult = ExtractEmuISampleToWav(ctx, *request.loadedBank, sample.number, request.mode, writerWav,
                                                 settingsOut, &kind, request.amplification);
         break;
-      case 7: {
+      case kSamplerAkai: {
         std::int32_t flag = 0;
         sampleResult = ExtractAkaiSampleAudio(ctx, request.mode, target.location, readFrom, request.mode, writerWav,
                                               settingsOut, &flag);

@@ -115,20 +115,22 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
     if (!r.ok()) break;
     if (kind != 3 && kind != 4) noun += " file";
     bool any = false;
-    if (location->imageType == 13) {
+    if (location->imageType == kImageTypeAkaiProgram) {
       ++reasons[0].count;
       reasons[0].text = noun;
       any = true;
     }
-    if (location->imageType == 17) {
+    if (location->imageType == kImageTypeAkaiDrums) {
       ++reasons[1].count;
       reasons[1].text = noun;
       any = true;
     }
     if (validity != 99) {
       ++reasons[2].count;
-      reasons[2].text = kind == 3 || kind == 4 ? (samplerType == 7 || samplerType == 9 ? "invalid disk" : "invalid bank")
-                                               : (samplerType == 7 || samplerType == 9 ? "invalid file" : "invalid bank");
+      reasons[2].text =
+          kind == 3 || kind == 4
+              ? (samplerType == kSamplerAkai || samplerType == kSamplerSp12 ? "invalid disk" : "invalid bank")
+              : (samplerType == kSamplerAkai || samplerType == kSamplerSp12 ? "invalid file" : "invalid bank");
       any = true;
     }
     if (any) {
@@ -187,9 +189,9 @@ EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* dept
   LocationRecord target;
   InitLocation(ctx, &target);
   std::string wavLong, wavShort;
-  (void)GetSamplerTypeName(ctx, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
-                           0, nullptr, &wavLong, nullptr); // the WAV type always has its names
-  (void)GetSamplerTypeName(ctx, -1, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+  (void)GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                           kKeepPunctuation, 0, nullptr, &wavLong, nullptr); // the WAV type always has its names
+  (void)GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
                            kBlankPunctuation, 0, nullptr, &wavShort, nullptr);
 
   // The selection.
@@ -270,7 +272,10 @@ EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* dept
       int samplerType = -1;
       const ResultRecord r = DescribeEventType(ctx, itemScreen, itemScreen->type, {}, {.samplerType = &samplerType});
       if (!r.ok()) fail(r);
-      else settingsSource = samplerType == 2 || samplerType == 5 || samplerType == 9 ? 1 : 0;
+      else if (samplerType == kSamplerEmulatorII || samplerType == kSamplerSoundFont || samplerType == kSamplerSp12)
+        settingsSource = 1;
+      else
+        settingsSource = 0;
     }
   }
 
@@ -342,10 +347,10 @@ EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* dept
   if (internal == 1) {
     const char* itemPlural = play == 1 ? "" : itemCount > 1 ? "s" : sameImageType == 1 ? "(s)" : "";
     int imageType = GetScreenImageType(ctx, itemScreen->type);
-    if (imageType == -2 && itemScreen->source.locations && !itemScreen->source.locations->empty())
+    if (imageType == kImageTypeNone && itemScreen->source.locations && !itemScreen->source.locations->empty())
       imageType = itemScreen->source.locations->front().imageType;
     std::string noun;
-    if (imageType == -2) {
+    if (imageType == kImageTypeNone) {
       noun = Format("%sfile%s/disk%s", typeName.c_str(), itemPlural, itemPlural);
     } else {
       int kind = 0;
@@ -429,12 +434,12 @@ EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* dept
     int writeFile = p.FullCopyReport == 1 ? 1 : 0;
     FileNameRecord reportFile;
     InitFileNameRecord(ctx, &reportFile);
-    reportFile.location.imageType = -2;
+    reportFile.location.imageType = kImageTypeNone;
     reportFile.location.status = 1;
     reportFile.folder = FolderWithBackslash(GetTypeFolder(ctx, kImageTypeLog));
     reportFile.relativeFolder = IsRelativePath(reportFile.folder);
     std::string extension;
-    const ResultRecord e = GetFileExtensions(ctx, -2, 0, -1, extension);
+    const ResultRecord e = GetFileExtensions(ctx, kImageTypeNone, 0, -1, extension);
     reportFile.extension = extension;
     reportFile.baseName = "X";
     ComposeFileRecordNames(ctx, &reportFile);

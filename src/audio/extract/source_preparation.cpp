@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "prefs/default_folders.h"
 #include "process/akai_file_copy.h"
@@ -32,7 +33,6 @@ namespace qorv {
 namespace {
 
 constexpr int kPrepAkaiFileScreen = 23;
-constexpr int kPrepAkaiSampleFile = 14;
 constexpr int kPrepImageTypes = 70;
 
 bool ListsSamplerType(const ImageTypeInfo& info, int samplerType) {
@@ -46,7 +46,7 @@ ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& reques
   ResultRecord r = InitResultRecord();
   const LocationRecord copy = request.temporaryFiles.front();
   switch (request.samplerType) {
-  case 0: case 1: {
+  case kSamplerEmaxI: case kSamplerEmaxII: {
     BankHeader header;
     r = ValidateBankHeader(ctx, 0, copy, &header, 0, {}, request.samplerType, nullptr);
     if (!r.ok()) return r;
@@ -55,7 +55,7 @@ ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& reques
     if (r.ok()) request.loadedBank = std::move(bank);
     return r;
   }
-  case 2: {
+  case kSamplerEmulatorII: {
     BankRecord bank = NewBankRecord(ctx);
     std::int32_t voicesEnd = 0, sequenceStart = 0;
     r = CheckEiiBank(ctx, copy, 0, 0, 0, {}, &bank, &voicesEnd, &sequenceStart);
@@ -65,7 +65,7 @@ ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& reques
     if (r.ok()) request.loadedBank = std::move(loaded);
     return r;
   }
-  case 3: case 4: case 10: {
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: {
     BankHeader header;
     EiiiBankLayout layout;
     r = ReadEiiiBankHeader(ctx, copy, &header, &layout);
@@ -75,7 +75,7 @@ ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& reques
     if (r.ok()) request.loadedEiiiBank = std::move(bank);
     return r;
   }
-  case 5: {
+  case kSamplerSoundFont: {
     Sf2InfoHeader header;
     r = LoadSf2File(ctx, copy, header);
     if (!r.ok()) return r;
@@ -84,7 +84,7 @@ ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& reques
     if (r.ok()) request.loadedSf2Bank = std::move(bank);
     return r;
   }
-  case 6: {
+  case kSamplerEmulatorI: {
     BankRecord header = NewBankRecord(ctx);
     r = ReadEmuIBankRecord(ctx, copy, 0, {}, &header);
     if (!r.ok()) return r;
@@ -93,7 +93,7 @@ ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& reques
     if (r.ok()) request.loadedBank = std::move(bank);
     return r;
   }
-  case 9: {
+  case kSamplerSp12: {
     BankRecord header = NewBankRecord(ctx);
     std::int32_t reason = 0;
     r = ReadSp12FileItems(ctx, copy, 1, &header, &reason);
@@ -143,9 +143,9 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
   // 2. Disks of a multi-disk bank that hold the selected samples.
   int diskCount = -1;
   std::vector<int> disks;
-  if (r.ok() && request.samplerType != 5 && request.samplerType != 7 && request.samplerType != 8 &&
-      request.bankRecord != nullptr && request.bankRecord->requiredDisks > 1 && request.samplerType == 1 &&
-      request.bankSamples != nullptr) {
+  if (r.ok() && request.samplerType != kSamplerSoundFont && request.samplerType != kSamplerAkai &&
+      request.samplerType != kSamplerMirage && request.bankRecord != nullptr && request.bankRecord->requiredDisks > 1 &&
+      request.samplerType == kSamplerEmaxII && request.bankSamples != nullptr) {
     r = ListSampleDataDisks(ctx, 0, *request.bankRecord, *request.bankSamples, nullptr, &diskCount);
     if (r.ok()) r = ListSampleDataDisks(ctx, 1, *request.bankRecord, *request.bankSamples, &disks, &diskCount);
   }
@@ -157,7 +157,7 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
   if (r.ok()) {
     if (mode == 1 && !(request.totalSamples > 1 && request.objectKind >= 2 && request.objectKind <= 4)) {
       copy = false;
-    } else if (request.samplerType == 7) {
+    } else if (request.samplerType == kSamplerAkai) {
       if (mode == 3) akaiCopy = true;
       else if (mode != 2)
         r = MakeResult(1625, 'F',
@@ -340,7 +340,7 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
       const std::string message =
           Format("QORV is copying the selected %s samples to a temporary folder.", family.c_str());
       AkaiFileCopyRequest copyRequest;
-      copyRequest.targetImageType = kPrepAkaiSampleFile;
+      copyRequest.targetImageType = kImageTypeAkaiSample;
       copyRequest.targetLocation = &temporaryFolder;
       copyRequest.automatic = 1;
       copyRequest.errorsShownByCaller = 1;
@@ -409,7 +409,7 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
 
   // 8. The model of the copy (or of a file read in place).
   // A bank file read in place needs its model too, or its writer has nothing to read.
-  const bool inPlaceFile = !copy && !akaiCopy && request.samplerType != 7 && request.objectKind != 2 &&
+  const bool inPlaceFile = !copy && !akaiCopy && request.samplerType != kSamplerAkai && request.objectKind != 2 &&
                            request.objectKind != 3 && request.objectKind != 4;
   if (r.ok() && cancelled == 0 && (copy || inPlaceFile) && request.temporaryCount > 0)
     r = LoadPreparedCopy(ctx, request);

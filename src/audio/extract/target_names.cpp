@@ -106,11 +106,11 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
   std::vector<NamedSample> samples;
   std::optional<Sf2Bank> pdta;
   switch (record.samplerType) {
-  case 3: case 4: case 10:
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
     for (const EiiiSample& s : record.eiiiSamples)
       if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
     break;
-  case 5:
+  case kSamplerSoundFont:
     for (const Sf2Sample& s : record.sf2Samples) {
       if (!IsMarkedStatus(record, s.status)) continue;
       NamedSample named{s.number, s.name, -1, {}};
@@ -140,7 +140,7 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
       samples.push_back(named);
     }
     break;
-  case 7:
+  case kSamplerAkai:
     if (!record.akaiSamples.empty()) {
       for (const AkaiSample& s : record.akaiSamples)
         if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
@@ -289,7 +289,8 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
   naming.invalidSamples = request.invalidSamples;
   naming.selectMarkA = request.selectMarkA;
   naming.selectMarkB = request.selectMarkB;
-  if (request.samplerType == 5 && PrefTables().ExtractLinkedAsStereo[5] == 1 && request.sf2Info != nullptr) {
+  if (request.samplerType == kSamplerSoundFont && PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 &&
+      request.sf2Info != nullptr) {
     Sf2SampleList joined;
     Sf2ExtractionListCounts counts;
     r = PrepareSf2ExtractionList(ctx, request.sf2Info->header, naming.sf2Samples, joined, &counts);
@@ -300,7 +301,7 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
       naming.invalidSamples = counts.listedOther;
       naming.stereoJoined = 1;
     }
-  } else if (request.samplerType == 9) {
+  } else if (request.samplerType == kSamplerSp12) {
     int kept = 0, skipped = 0, marked = 0, others = 0;
     ResultRecord copied = InitResultRecord();
     naming.bankSamples = CopySampleListByFlag(ctx, 2, naming.bankSamples, &kept, &copied, &skipped, &marked, &others);
@@ -320,11 +321,11 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
   // The proposal.
   std::string bankName;
   const char* itemWord = "BANK";
-  if (request.samplerType == 5) {
+  if (request.samplerType == kSamplerSoundFont) {
     if (request.sf2Info != nullptr) bankName = StripCharacter(ctx, request.sf2Info->header.name, ' ', 1);
-  } else if (request.samplerType == 6 || request.samplerType == 9) {
+  } else if (request.samplerType == kSamplerEmulatorI || request.samplerType == kSamplerSp12) {
     itemWord = "SOUNDS";
-  } else if (request.samplerType == 7) {
+  } else if (request.samplerType == kSamplerAkai) {
     itemWord = "VOLUME";
     if (request.akaiVolumeIndex != nullptr) {
       bankName = StripCharacter(ctx, request.akaiVolumeIndex->indexData.volumeName, ' ', 1);
@@ -450,7 +451,10 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
                from.c_str());
     std::string label;
     (void)GetExtractKindLabel(ctx, request.imageType, &label); // an unknown type leaves the label empty
-    const std::string itemLower = request.samplerType == 7 ? "volume" : (request.samplerType == 6 || request.samplerType == 9) ? "sounds" : "bank";
+    const std::string itemLower = request.samplerType == kSamplerAkai ? "volume"
+                                  : (request.samplerType == kSamplerEmulatorI || request.samplerType == kSamplerSp12)
+                                      ? "sounds"
+                                      : "bank";
     const std::string fittedBank = bankName.empty() ? "" : " " + FitTextToWidth(ctx, bankName, 16, 0, 0);
     std::string where;
     if (request.objectKind == 2) {

@@ -11,6 +11,7 @@
 #include "audio/player/sample_items.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -36,7 +37,7 @@ struct AudioItem {
   std::int32_t itemPosition = 0;
   std::int32_t itemCount = 0;
   std::int32_t sampleCount = 0;
-  std::int32_t samplerType = -2;
+  std::int32_t samplerType = kSamplerNone;
   std::int32_t imageType = -1;
   std::int32_t objectKind = -1;
   std::string bankName;

@@ -4,6 +4,7 @@
 
 #include "audio/player/player_loop.h"
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "screen/event_object.h"
 #include "screen/result_screen.h"
 
@@ -26,7 +27,7 @@ EventObject* PlayAudioItem(CallContext& ctx, EventObject* current, int* depth, P
   PlayerState state;
   if (call.state) state = *call.state;
   else ResetPlayerState(ctx, 0, &state);
-  const bool wav = item.samplerType == -1;
+  const bool wav = item.samplerType == kSamplerWav;
   const std::string noun = Format(wav ? "%s file" : "%s sample", item.familyName.c_str());
   int requestedItem = item.itemPosition;
 

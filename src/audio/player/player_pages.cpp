@@ -14,8 +14,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kWavType = -1;
-constexpr int kAkaiType = 7;
 constexpr int kPageWidth = 79;
 
 std::string PageColumns(std::initializer_list<ColumnField> fields) {
@@ -36,7 +34,7 @@ std::string LoopText(const char* label, int type, std::int64_t start, std::int64
                 PointsText(std::max(end, start)).c_str());
 }
 
-const char* ItemNoun(const PlayerState& s) { return s.samplerType == kWavType ? "file" : "sample"; }
+const char* ItemNoun(const PlayerState& s) { return s.samplerType == kSamplerWav ? "file" : "sample"; }
 
 std::string PositionHeading(const PlayerState& s, const char* groupNoun) {
   const bool fileLevel = s.navigationMode == 1;
@@ -114,8 +112,8 @@ void FormatLatestRequestText(CallContext&, PlayerState s, const char* itemNoun, 
 
 ResultRecord BuildPlayerPage(CallContext& ctx, PlayerState s, int hasReport, const PlayerPageText& out) {
   ResultRecord r = InitResultRecord();
-  const bool wav = s.samplerType == kWavType;
-  const bool akai = s.samplerType == kAkaiType;
+  const bool wav = s.samplerType == kSamplerWav;
+  const bool akai = s.samplerType == kSamplerAkai;
   const bool fileLevel = s.navigationMode == 1;
   const char* itemNoun = ItemNoun(s);
   const char* groupNoun = (akai && s.objectKind == 3) ? "disk" : ((wav || akai) ? "file" : "bank");
@@ -322,8 +320,8 @@ ResultRecord BuildPlayProblemsPage(CallContext& ctx, PlayerState s, const EventO
     WriteOut(out, {}, "", "");
     return r;
   }
-  const bool wav = s.samplerType == kWavType;
-  const char* groupNoun = (wav || s.samplerType == kAkaiType) ? "file" : "bank";
+  const bool wav = s.samplerType == kSamplerWav;
+  const char* groupNoun = (wav || s.samplerType == kSamplerAkai) ? "file" : "bank";
   const std::string heading = UpperCaseCopy(Format("%s\nProblems detected while preparing %s %ss for audio play",
                                                    PositionHeading(s, groupNoun).c_str(), s.familyName.c_str(),
                                                    ItemNoun(s)));

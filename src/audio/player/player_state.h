@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -41,7 +42,7 @@ struct PlayerState {
   std::int32_t itemPositionShown = 0;
   std::int32_t itemPosition = 0;
   std::int32_t itemCount = 0;
-  std::int32_t samplerType = -2;
+  std::int32_t samplerType = kSamplerNone;
   std::int32_t imageType = 0;
   std::int32_t objectKind = 0;
   std::int32_t navigationMode = 0;

@@ -228,9 +228,9 @@ ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, 
       r = ValidateEmaxLimits(ctx, 0, samplerType, subtype, minRate, contentFlag, bank, &index, &ok, &found);
       break;
     case kSamplerEmulatorII: r = ValidateEmuIILimits(ctx, 0, bank, &ok, &found); break;
-    case 3:
-    case 4:
-    case 10: {
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
       ResultRecord worded = MakeResult(0, 'E', "");
       r = ValidateEmuIIILimits(ctx, 0, samplerType, subtype, minRate, contentFlag, bank, &ok, &worded);
       found.code = worded.code;

@@ -5,6 +5,7 @@
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
@@ -23,8 +24,6 @@ namespace qorv {
 namespace {
 
 constexpr std::int32_t kFirstPresetOffset = 428;
-constexpr std::int32_t kEmaxIImageType = 38;
-constexpr std::int32_t kEmaxIImageTypeI = 1;
 
 const InternalSample* ValidSampleOf(const InternalBank& bank, std::int32_t number) {
   for (const InternalSample& s : bank.samples)
@@ -431,7 +430,7 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
     location.slot = cluster.number;
     location.name = fileName;
     location.fullPath = Format("%s%s", folder.c_str(), fileName.c_str());
-    location.imageType = emaxII != 0 ? kEmaxIImageType : kEmaxIImageTypeI;
+    location.imageType = emaxII != 0 ? kImageTypeEmaxIIBank : kImageTypeEmaxIBank;
     location.sizeLow = static_cast<std::uint32_t>(out.bankSize);
     location.device.sectorSize = 512;
     out.locations = {location};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -19,7 +20,7 @@ namespace qorv {
 
 // The inputs of the preset naming rule for the banks' names.
 struct EmaxNamingInputs {
-  int targetImageType = 38;
+  int targetImageType = kImageTypeEmaxIIBank;
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;

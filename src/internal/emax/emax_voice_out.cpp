@@ -128,7 +128,7 @@ ResultRecord TranslatePresetVoicesToEmax(CallContext& ctx, const InternalVoice& 
   out->name = name;
   out->status = kStatusValid;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 0, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEmaxI, -1, &info);
   if (!r.ok()) return r;
   const std::int32_t outputs = info.TargetPolyphony > 0 ? info.TargetPolyphony : kEmaxOutputs;
 

@@ -40,7 +40,7 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
   if (report != nullptr) *report = InitResultRecord();
   const int type = request.targetSamplerType;
   std::string wavLabel = "WAV", samplerLabel = "sampler";
-  ResultRecord r = GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 0, 1, 0, nullptr, &wavLabel, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 0, 1, 0, nullptr, &wavLabel, nullptr);
   if (r.ok()) r = GetSamplerTypeName(ctx, type, -1, 0, 1, 1, 0, 1, 0, nullptr, &samplerLabel, nullptr);
   if (!r.ok()) return r;
   const int n = static_cast<int>(files.size());

@@ -7,6 +7,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
 #include "catalogue/grouped_ids.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
@@ -296,9 +297,10 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                              "because all presets contain at least one invalid object, or because none of its presets "
                              "and samples can be compressed into one or more %s banks. Sorry...",
                              bank.sourceName.c_str(), longName.c_str()));
-  const bool pairOk = (soundMode == 0 && targetImageType == 27) ||
-                      (soundMode >= 1 && soundMode <= 3 && targetImageType == 28) ||
-                      (soundMode == 4 && (targetImageType == 29 || targetImageType == 44));
+  const bool pairOk =
+      (soundMode == 0 && targetImageType == kImageTypeEmuIBank) ||
+      (soundMode >= 1 && soundMode <= 3 && targetImageType == kImageTypeEmuIHalfBank) ||
+      (soundMode == 4 && (targetImageType == kImageTypeEmuIFloppyImage || targetImageType == kImageTypeEmuIHxcImage));
   if (!pairOk)
     return MakeResult(2170, 'F',
                       Format("Inconsistency error. The target image type of bank %s is not valid. Reasoncode is %d/%d",

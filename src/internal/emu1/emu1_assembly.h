@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -18,7 +19,7 @@ namespace qorv {
 
 // The five inputs of the preset naming rule for the banks' names.
 struct EmuINamingInputs {
-  int targetImageType = 27;
+  int targetImageType = kImageTypeEmuIBank;
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;

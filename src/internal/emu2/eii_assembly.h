@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "internal/multibank_clusters.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
@@ -18,7 +19,7 @@ namespace qorv {
 
 // The inputs of the preset naming rule for the banks' names.
 struct EiiNamingInputs {
-  int targetImageType = 22;
+  int targetImageType = kImageTypeEmuIIBank;
   int ruleCode = 0;
   int useCurrentPreset = 1;
   int bankSuffixStyle = 0;

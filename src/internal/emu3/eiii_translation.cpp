@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "catalogue/sampler_types.h"
 #include "internal/emu3/eiii_bank_clusters.h"
 #include "internal/emu3/eiii_limit_passes.h"
 #include "internal/emu3/internal_to_emu3.h"
@@ -178,7 +179,7 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   const int model = request.modelCode;
   // A model of no sampler of the family would write a layout nothing reads.
   const int modelType = GetEiiiTargetSamplerType(ctx, model);
-  if (modelType != 3 && modelType != 4 && modelType != 10)
+  if (modelType != kSamplerEmulatorIII && modelType != kSamplerEmulatorIIIX && modelType != kSamplerEsi)
     return MakeResult(1499, 'F',
                       Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", model,
                              modelType));

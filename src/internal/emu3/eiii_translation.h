@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "internal/emu3/eiii_bank_clusters.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/stereo_passes.h"
@@ -32,7 +33,7 @@ struct EiiiTranslationRequest {
   std::int32_t firstBankNumber = -1;
   int alwaysNumber = 0;
   EiiiNamingInputs naming;
-  int targetImageType = 21;
+  int targetImageType = kImageTypeEmuIIIBank;
   EiiiProgressSlice progress; // the stereo handling's share of it, then the clustering's
 };
 

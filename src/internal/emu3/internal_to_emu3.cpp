@@ -23,8 +23,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kTranslatedEsiType = 10;
-
 std::string TranslatedEiiiName(const std::string& name) {
   std::string out = name.substr(0, std::min<std::size_t>(name.size(), 16));
   for (char& c : out)
@@ -54,8 +52,9 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
   v.sourceId = voice.sourcePresetNumber;
   v.sourceNumber = voice.sourceVoiceNumber;
   const bool turbo = Prefs().AssumeTurboOption == 1;
-  const std::int32_t submixLimit =
-      type == 4 || (type == kTranslatedEsiType && turbo) ? info.SubmixChannelsTurbo : (type == kTranslatedEsiType ? info.SubmixChannels : 0);
+  const std::int32_t submixLimit = type == kSamplerEmulatorIIIX || (type == kSamplerEsi && turbo)
+                                       ? info.SubmixChannelsTurbo
+                                       : (type == kSamplerEsi ? info.SubmixChannels : 0);
 
   // The level converter works on the sampler's scale.
   voice.parameters[25] = EiiiAttenuationToLevel(ctx, voice.parameters[25]);
@@ -111,7 +110,7 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
   v.keyboardNontranspose = OnFlag((*slot)[0]);
   v.arpeggiator = OnFlag((*slot)[4]);
 
-  const bool hasEffects = type == kTranslatedEsiType && turbo;
+  const bool hasEffects = type == kSamplerEsi && turbo;
   if (!hasEffects && Prefs().FxToVoiceConversion == 1) {
     std::int32_t amount = 0;
     if (v.chorus == 0 && GetPresetControlAmount(ctx, 0, v.submix, 100, preset, &amount) == 1) v.chorus = 1;
@@ -119,7 +118,7 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
       v.lfoAmount[3] = std::clamp(amount, 0, 100);
   }
   ConvertRangeScale(ctx, 1, channelCount, info.TargetPolyphony, (*slot)[2], (*slot)[3], &v.outputFirst, &v.outputLast);
-  if (type == kTranslatedEsiType) {
+  if (type == kSamplerEsi) {
     std::int32_t channelCode = 0;
     std::int32_t first = v.outputFirst, last = v.outputLast;
     r = DeriveOutputChannels(ctx, 1, nullptr, &voicegroups, channelCount, &channelCode, &first, &last);
@@ -143,7 +142,7 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
     return MakeResult(747, 'F', Format("Inconsistency error. Could not find preset %d during preset conversion.", entry.number));
   const InternalPreset& P = *found;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
-  const bool esi = type == kTranslatedEsiType;
+  const bool esi = type == kSamplerEsi;
   const int code = TranslateSamplerCode(ctx, type, 1);
   const auto& q = P.parameters;
   EiiiPreset& e = *out;
@@ -353,8 +352,8 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
   auto flag = [](std::int32_t x) { return x == -1 ? 0 : x; };
   e.forwardLoop = flag(s->loopOn);
   e.releaseLoop = flag(s->releaseLoopOn);
-  e.backwardPlay = type == kTranslatedEsiType ? 0 : flag(s->backwardPlay);
-  e.forwardBackwardLoop = type == 3 ? flag(s->forwardBackwardLoop) : 0;
+  e.backwardPlay = type == kSamplerEsi ? 0 : flag(s->backwardPlay);
+  e.forwardBackwardLoop = type == kSamplerEmulatorIII ? flag(s->forwardBackwardLoop) : 0;
   e.loopEndFlag = 1;
   e.wavPath = wav != nullptr ? wav->path : std::string();
   *out = e;
@@ -478,7 +477,7 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
   if (!r.ok()) return r;
   const int code = TranslateSamplerCode(ctx, type, 1);
-  const bool three = type == 3;
+  const bool three = type == kSamplerEmulatorIII;
   const std::int32_t idBase = GetClusterNumberBase(ctx, clusters);
   for (std::size_t k = 0; k < clusters.size(); ++k) {
     const BankCluster& cluster = clusters[k];

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/item_lookup.h"
@@ -287,7 +288,7 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
                         : Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str());
   h.location.fullPath = Format("%s%s", naming.folder.c_str(), h.location.name.c_str());
   h.location.status = 0;
-  h.location.imageType = 23;
+  h.location.imageType = kImageTypeSoundFontBank;
   h.location.device = DeviceRecord{};
   h.location.device.sectorSize = 512;
   h.location.device.path = "PC HD";
@@ -394,7 +395,7 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
                                         const Sf2TargetNaming& naming, int progressStart, int progressAmount,
                                         int progressFlag, int level, int step) {
-  const std::string family = SamplerLongName(ctx, 5);
+  const std::string family = SamplerLongName(ctx, kSamplerSoundFont);
   if (bank.status >= kItemUnused)
     return MakeResult(1824, 'E',
                       Format("Bank %s can not be translated because none of its presets or samples are valid, or "
@@ -509,7 +510,7 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBan
                                    int progressAmount, int progressFlag, int level, int step) {
   *wavCount = 0;
   int ownNames = 0;
-  if (sourceType == 999) {
+  if (sourceType == kSamplerConstruction) {
     ownNames = 1;
   } else if (Prefs().SampleNameRuleScope == 1) {
     SamplerTypeInfo info;

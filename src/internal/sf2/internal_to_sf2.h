@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/internal_bank.h"
 #include "records/sf2_records.h"
 #include "wav/wav_records.h"
@@ -25,7 +26,7 @@ struct Sf2TargetNaming {
   std::string extension = "SF2";
   std::int32_t number = -1; // -1: the bank's number
   int numbered = 0;         // 1: "%s_%d.%s"
-  int targetImageType = 23;
+  int targetImageType = kImageTypeSoundFontBank;
   int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
   int ruleCode = 0;
   int useCurrentPreset = 1;

@@ -431,7 +431,7 @@ ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank&, const
     std::int32_t cls = 0;
     if ((classPref == 1 || classPref == 3) && slot[2] != -1 && slot[2] == slot[3]) {
       SamplerTypeInfo info;
-      if (!(r = GetSamplerTypeInfo(ctx, 5, -1, &info)).ok()) return r;
+      if (!(r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info)).ok()) return r;
       std::int32_t low = slot[2];
       ConvertRangeScale(ctx, 1, Par(preset, kPresetChannels), info.TargetPolyphony, slot[2], slot[3], &low, nullptr);
       cls = low;

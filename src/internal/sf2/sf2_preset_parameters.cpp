@@ -239,7 +239,7 @@ ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const
   preset->status = kItemValid;
   auto& par = preset->parameters;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 5, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
   par[71] = info.TargetPolyphony;
   Keyboard kb;

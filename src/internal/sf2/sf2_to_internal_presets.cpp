@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kFirstKey = 21;
 constexpr int kLastKey = 108;
-constexpr int kSoundFont2 = 5;
 
 struct Layer {
   std::int32_t instrument = -1, zone = -1, presetZone = -1;
@@ -271,7 +270,7 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
                                     InternalPreset* preset) {
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, kSoundFont2, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
   const std::int32_t channels = std::max(info.TargetPolyphony, 1);
   const auto& par = preset->parameters;

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1_voice_choice.h"
@@ -26,9 +27,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmuISourceType = 6;
-constexpr int kEmuIWholeImageType = 28;
-
 std::string Sp12FileFamilyName(CallContext& ctx) {
   std::string name;
   if (!GetSamplerTypeName(ctx, kSamplerSp12, -1, 0, 1, 1, 0, 0, 0, nullptr, &name, nullptr).ok() || name.empty())
@@ -38,7 +36,7 @@ std::string Sp12FileFamilyName(CallContext& ctx) {
 
 // Which half of an Emulator I source a preset's bank is named after.
 int EmuIHalfOf(const Sp12ConversionRequest& request, std::int32_t presetSource) {
-  if (request.sourceSamplerType != kEmuISourceType || request.sourceImageType == kEmuIWholeImageType ||
+  if (request.sourceSamplerType != kSamplerEmulatorI || request.sourceImageType == kImageTypeEmuIHalfBank ||
       presetSource == -1 || presetSource == 2)
     return 0;
   if (request.eiKindChange == 1) return presetSource == 0 ? 2 : 1;
@@ -228,8 +226,8 @@ ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12C
   if (!r.ok()) return r;
   const std::int32_t rate = info.MinSampleRate;
   int sourceType = request.sourceSamplerType;
-  if (sourceType == -1 || sourceType == kSamplerConstruction)
-    sourceType = request.constructionSubtype == 2 ? -1 : kSamplerConstruction;
+  if (sourceType == kSamplerWav || sourceType == kSamplerConstruction)
+    sourceType = request.constructionSubtype == 2 ? kSamplerWav : kSamplerConstruction;
   Sp12ConversionOptions options;
   r = MapSp12SoundsToKeys(ctx,
                           {.sourceType = sourceType,

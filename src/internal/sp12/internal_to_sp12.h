@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sp12_key_mapping.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
@@ -23,7 +24,7 @@ struct Sp12ConversionRequest {
   std::int32_t startNumber = -1;
   int alwaysNumber = 0;
   // The preset naming rule.
-  int targetImageType = 40;
+  int targetImageType = kImageTypeSp12SoundBank;
   int ruleCode = 0;
   int useCurrentPreset = 0;
   int bankSuffixStyle = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
@@ -23,7 +24,6 @@ namespace qorv {
 namespace {
 
 constexpr std::uint8_t kSoundBeingAssigned = 'd';
-constexpr int kSp12SoundImageType = 40;
 constexpr std::int8_t kSp12BankSamplerCode = 8;
 
 std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
@@ -32,7 +32,7 @@ std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
 
 std::string Sp12WavFamilyName(CallContext& ctx) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, -1, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr).ok() || name.empty())
+  if (!GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr).ok() || name.empty())
     return "WAV";
   return name;
 }
@@ -330,9 +330,9 @@ ResultRecord BuildSp12BankHeader(CallContext& ctx, const std::vector<BankVoice>&
           ? Format("%s_%d.%s", request.baseName.c_str(), fileNumber, request.extension.c_str())
           : Format("%s.%s", request.baseName.c_str(), request.extension.c_str());
   LocationRecord location;
-  InitLocationForImageType(ctx, kSp12SoundImageType, &location);
-  location.imageType = kSp12SoundImageType;
-  location.device = GetDefaultDeviceRecord(kSp12SoundImageType);
+  InitLocationForImageType(ctx, kImageTypeSp12SoundBank, &location);
+  location.imageType = kImageTypeSp12SoundBank;
+  location.device = GetDefaultDeviceRecord(kImageTypeSp12SoundBank);
   // The file's size as the location's 64-bit size.
   location.sizeHigh = 0;
   location.sizeLow = static_cast<std::uint32_t>(std::max(FileSize(b), 0));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "platform/base.h"
 #include "platform/testing/temp_drive.h"
 #include "prefscreens/preference_screen_test_support.h"
@@ -50,7 +51,7 @@ TEST_F(SourcePreparationTest, SourcesReadInPlaceGetNoCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SourcePreparationRequest request;
-    request.samplerType = 1;
+    request.samplerType = kSamplerEmaxII;
     request.imageType = c.imageType;
     request.objectKind = c.objectKind;
     request.totalSamples = c.samples;
@@ -72,7 +73,7 @@ TEST_F(SourcePreparationTest, AVolumeEntryWithoutALineIsAnInconsistency) {
   wanted.entries = volume.entries;
   wanted.entries.push_back({.number = 9, .name = "GONE"});
   SourcePreparationRequest request;
-  request.samplerType = 7;
+  request.samplerType = kSamplerAkai;
   request.imageType = kImageTypeAkaiFloppyImage;
   request.objectKind = 1;
   request.totalSamples = 4;

@@ -8,6 +8,7 @@
 #include "audio/extract/target_names.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "platform/testing/scripted_keys.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "prefscreens/screen_at_end_of_keys.h"
@@ -39,7 +40,7 @@ SampleNamingRecord BankNaming(CallContext& ctx, int samplerType, int count) {
 
 SampleNamingRecord AkaiNaming(CallContext& ctx, const std::vector<std::string>& names) {
   SampleNamingRecord record = NewSampleNamingRecord(ctx);
-  record.samplerType = 7;
+  record.samplerType = kSamplerAkai;
   record.selectMarkA = record.selectMarkB = 1;
   int n = 0;
   for (const std::string& name : names) {
@@ -128,7 +129,7 @@ TEST(ExtractItemNames, NamesAndNumbersOfAnEmulatorIIIBank) {
   for (const Case& c : cases) {
     Prefs().ExtractNameRuleNumbered = c.format;
     SampleNamingRecord record = NewSampleNamingRecord(ctx);
-    record.samplerType = 3;
+    record.samplerType = kSamplerEmulatorIII;
     record.selectMarkA = record.selectMarkB = 99;
     EiiiSample s;
     s.number = 3;
@@ -162,14 +163,14 @@ TEST(ExtractItemNames, ASoundFontSampleNamesItsPartnerOnlyWhenTheyMakeAStereoPai
   ASSERT_FALSE(image.empty());
   ASSERT_TRUE(drive.WriteHostFile("PAIRS.SF2", std::string(image.begin(), image.end())));
   LocationRecord location = NewLocation(ctx);
-  location.imageType = 23;
+  location.imageType = kImageTypeSoundFontBank;
   location.name = "PAIRS.SF2";
   location.fullPath = drive.Win("PAIRS.SF2");
   Sf2FileInfo info;
   ASSERT_TRUE(LoadSf2File(ctx, location, info.header).ok());
 
   SampleNamingRecord record = NewSampleNamingRecord(ctx);
-  record.samplerType = 5;
+  record.samplerType = kSamplerSoundFont;
   record.selectMarkA = record.selectMarkB = 99;
   record.stereoJoined = 1;
   record.sf2Info = &info;
@@ -268,7 +269,7 @@ TEST_F(NamingStepTest, AnAkaiVolumeIsProposedByItsNameUnlessItIsNotNamed) {
     DiskIndexRecord volume;
     volume.indexData.volumeName = c.volume;
     for (int n = 1; n <= 2; ++n) volume.entries.push_back({.number = n, .name = "SAMPLE " + std::to_string(n)});
-    request_.samplerType = 7;
+    request_.samplerType = kSamplerAkai;
     request_.imageType = kImageTypeAkaiFloppyImage;
     request_.objectKind = 3; // a floppy in a drive
     request_.source.imageType = kImageTypeAkaiFloppyImage;
@@ -301,7 +302,7 @@ TEST(ExtractionRequests, FreshRecordsAndTheirRelease) {
 TEST(ExtractionRequests, AFamilyWithoutCollectorFindsNothing) {
   CallContext ctx;
   std::unique_ptr<SampleListRequest> request = NewSampleListRequest(ctx);
-  request->samplerType = 8;
+  request->samplerType = kSamplerMirage;
   const ResultRecord r = CollectItemSamples(ctx, *request);
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(request->totalSamples, 0);
@@ -319,7 +320,7 @@ TEST_F(DeriveTargetNamesTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen)
   BankRecord bank;
   bank.name = "PIANO";
   NamingRequest request;
-  request.samplerType = 1;
+  request.samplerType = kSamplerEmaxII;
   request.imageType = kImageTypeEmaxIIBank;
   request.objectKind = 1;
   request.itemIndex = request.itemCount = 1;

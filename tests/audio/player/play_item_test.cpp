@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "platform/base.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -62,7 +63,7 @@ protected:
     item.itemCount = count;
     item.sampleCount = 1;
     item.samplerType = -1;
-    item.imageType = 7;
+    item.imageType = kImageTypeWav;
     item.familyName = "WAV";
     item.itemKindLabel = "file";
     item.locationText = "a";

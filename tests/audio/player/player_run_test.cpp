@@ -9,6 +9,7 @@
 #include "audio/player/player_loop.h"
 #include "audio/player/player_pages.h"
 #include "audio/player/player_screen.h"
+#include "catalogue/image_types.h"
 #include "platform/config.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -58,7 +59,7 @@ protected:
     item.itemCount = 1;
     item.sampleCount = 1;
     item.samplerType = -1;
-    item.imageType = 7;
+    item.imageType = kImageTypeWav;
     item.familyName = "WAV";
     item.itemKindLabel = "file";
     item.locationText = "a";

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "internal/emax/bank_validation.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(TargetValidationWavTest, TwoSamplesOnOneMissingWavFileGiveOneWarning) {
 
 TEST_F(TargetValidationWavTest, ModeTwoChecksACloneAndOnlyRecountsTheRecord) {
   ConstructionRecord record;
-  record.header.targetSamplerType = 7;
+  record.header.targetSamplerType = kSamplerAkai;
   record.bank = std::make_unique<InternalBank>();
   (void)InitBankHeader(ctx, 0, record.bank.get());
   record.bank->sampleCount = 42;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "wav/wav_test_support.h"
 
@@ -30,7 +31,7 @@ protected:
     bank.samplerCode = samplerCode;
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = 42;
+    l.imageType = kImageTypeEmaxIFloppyImage;
     l.name = "F.IMG";
     l.fullPath = Win("Images\\F.IMG");
     l.status = 1;

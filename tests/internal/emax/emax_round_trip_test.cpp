@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/bank_sample_writing.h"
@@ -227,7 +228,7 @@ protected:
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/BACK.IMG", std::string(image.begin(), image.end())));
     back.locations[0].fullPath = Win("Images\\BACK.IMG");
     back.locations[0].name = "BACK.IMG";
-    back.locations[0].imageType = 42;
+    back.locations[0].imageType = kImageTypeEmaxIFloppyImage;
     WavFileRecord out = NewWavRecord(ctx);
     out.id = 90;
     out.name = "BACK.WAV";

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "internal/emu2/eii_assembly.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST(EiiAssembly, FileNames) {
       const LocationRecord& l = banks[i].locations[0];
       EXPECT_EQ(l.name, c.names[i]);
       EXPECT_EQ(l.fullPath, "P:\\OUT\\" + c.names[i]);
-      EXPECT_EQ(l.imageType, 22);
+      EXPECT_EQ(l.imageType, kImageTypeEmuIIBank);
       EXPECT_EQ(l.sizeLow, 485887u);
       // No preset: the empty bank's names.
       EXPECT_EQ(banks[i].presetName.substr(0, 10), "EMPTY BANK");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bank/sample_codec_tables.h"
+#include "catalogue/image_types.h"
 #include "internal/emax/internal_to_emax.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "internal/emu2/internal_to_emu2.h"
@@ -39,7 +40,7 @@ protected:
     ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/SOUNDS.EII", std::string(bytes.begin(), bytes.end())));
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = 22;
+    l.imageType = kImageTypeEmuIIBank;
     l.name = "SOUNDS.EII";
     l.fullPath = Win("Images\\SOUNDS.EII");
     l.status = 1;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "internal/emu2/emu2_to_internal.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/SOUNDS.EII", std::string(bytes.begin(), bytes.end())));
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = 22;
+    l.imageType = kImageTypeEmuIIBank;
     l.name = "SOUNDS.EII";
     l.fullPath = Win("Images\\SOUNDS.EII");
     l.status = 1;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "internal/emu2/internal_to_emu2.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ protected:
   BankRecord ReadBack(const std::string& name) {
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = 22;
+    l.imageType = kImageTypeEmuIIBank;
     l.name = name;
     l.fullPath = Win("Images\\" + name);
     l.status = 1;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/emu3/eiii_translation.h"
 
@@ -228,15 +229,15 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
     s.rightInUse = s.channels == 2 ? 1 : 0;
   }
   ConversionSettings settings;
-  settings.targetSamplerType = 3;
-  settings.targetImageType = 21;
+  settings.targetSamplerType = kSamplerEmulatorIII;
+  settings.targetImageType = kImageTypeEmuIIIBank;
   settings.memoryVariant = 0;
   settings.lowerRate = 22050;
   settings.upperRate = 50000;
   WavRecordList wavs;
   for (const int n : {7, 12, 30}) wavs.push_back(Read("C" + std::to_string(n) + ".WAV"));
   TargetConversionWork w;
-  w.targetSamplerType = 3;
+  w.targetSamplerType = kSamplerEmulatorIII;
   w.settings = &settings;
   w.bank = &bank;
   w.wavFiles = &wavs;
@@ -244,7 +245,7 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
   w.naming.folder = Win("Images\\");
   w.naming.extension = "E3B";
   w.naming.notFinal = 0;
-  w.naming.targetImageType = 21;
+  w.naming.targetImageType = kImageTypeEmuIIIBank;
   ResultRecord r = TranslateToTargetFamily(ctx, w);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(w.eiiiBanks.size(), 1u);
@@ -629,8 +630,8 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
     s.rightInUse = s.channels == 2 ? 1 : 0;
   }
   ConversionSettings settings;
-  settings.targetSamplerType = 3;
-  settings.targetImageType = 21;
+  settings.targetSamplerType = kSamplerEmulatorIII;
+  settings.targetImageType = kImageTypeEmuIIIBank;
   settings.memoryVariant = 31;
   settings.lowerRate = 22050;
   settings.upperRate = 50000;
@@ -639,7 +640,7 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
   auto nameOf = [&](const std::string& bankName, int namingMode) {
     bank.name = bankName;
     TargetConversionWork w;
-    w.targetSamplerType = 3;
+    w.targetSamplerType = kSamplerEmulatorIII;
     w.settings = &settings;
     w.bank = &bank;
     w.wavFiles = &wavs;
@@ -647,7 +648,7 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
     w.naming.folder = Win("Images\\");
     w.naming.extension = "E3B";
     w.naming.notFinal = 0;
-    w.naming.targetImageType = 21;
+    w.naming.targetImageType = kImageTypeEmuIIIBank;
     w.naming.namingMode = namingMode;
     const ResultRecord r = TranslateToTargetFamily(ctx, w);
     EXPECT_TRUE(r.ok()) << r.text;

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "internal/sp12/internal_to_sp12.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +86,7 @@ protected:
     LocationRecord location;
     location.fullPath = path;
     location.name = path.substr(path.find_last_of('\\') + 1);
-    location.imageType = 40;
+    location.imageType = kImageTypeSp12SoundBank;
     BankRecord bank;
     std::int32_t reason = -1;
     const ResultRecord r = LoadSp12Image(ctx, 1, 0, 40, &location, {}, {}, &bank, 1, &reason);
@@ -236,7 +238,7 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   std::int32_t count = 0;
   ASSERT_TRUE(GenerateSp12Bank(ctx, 9, loaded, loaded.locations.front(), 0, bank, generated, &count, 0, 0, 0, 0).ok());
   Sp12ConversionRequest req = Request(&generated);
-  req.sourceSamplerType = 9;
+  req.sourceSamplerType = kSamplerSp12;
   req.baseName = "AGAIN";
   std::vector<BankRecord> again;
   WavRecordList againWavs;

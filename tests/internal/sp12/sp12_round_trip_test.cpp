@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"
@@ -103,7 +105,7 @@ protected:
     LocationRecord loc = made.locations[0];
     loc.fullPath = Win("Images\\BACK.IMG");
     loc.name = "BACK.IMG";
-    loc.imageType = 42;
+    loc.imageType = kImageTypeEmaxIFloppyImage;
     back.locations = {loc};
     return back;
   }
@@ -121,7 +123,7 @@ protected:
     LocationRecord l;
     l.fullPath = path;
     l.name = path.substr(path.find_last_of('\\') + 1);
-    l.imageType = 40;
+    l.imageType = kImageTypeSp12SoundBank;
     return l;
   }
   // Every file of the lists goes, as the process's clean-up does.
@@ -150,7 +152,7 @@ protected:
     req.folder = Win("Out\\");
     req.extension = "SP12";
     req.memoryVariant = 2;
-    req.sourceSamplerType = 1;
+    req.sourceSamplerType = kSamplerEmaxII;
     req.wavFiles = &run.workFiles;
     std::int32_t banks = 0, wavs = 0;
     run.result = ConvertBankToSp12(ctx, internal, req, &run.banks, &banks, &run.sp12Wavs, &wavs, nullptr, nullptr);

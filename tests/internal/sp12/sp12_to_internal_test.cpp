@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "internal/sp12/sp12_to_internal.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
     LocationRecord l;
     l.name = "DRUMS.SP12";
     l.fullPath = Win("Images\\DRUMS.SP12");
-    l.imageType = 40;
+    l.imageType = kImageTypeSp12SoundBank;
     return l;
   }
   ResultRecord Generate(const BankRecord& source, int target, InternalBank& out, WavRecordList& wavs,
