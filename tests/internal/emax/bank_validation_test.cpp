@@ -1,4 +1,5 @@
-#include "internal/emax/bank_validation.h"
+#include "internal/bank_validation.h"
+#include "internal/emax/emax_limits.h"
 
 #include <gtest/gtest.h>
 
