@@ -75,6 +75,12 @@ ResultRecord NoFamilyLimits(CallContext&, const FamilyLimitQuery&, InternalBank&
   return InitResultRecord();
 }
 
+// The Emax's tuning range, which the families without one of their own share.
+ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                        int* defaultTuning, int* step) {
+  return GetEmaxTuningRange(ctx, lowest, highest, defaultTuning, step);
+}
+
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
   return {
@@ -86,18 +92,25 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                    issue);
        },
        .checkKeyArea = &CheckEmaxKeyArea,
-       .limitOriginalKey = &ChooseEmaxZoneRoot},
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = &TuneAsEmax},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) { return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue); },
+                            ValidationIssue* issue) {
+         return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue);
+       },
        .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
                           int* preferred, int*) {
          return CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, lowest, highest, preferred);
        },
        // Its original keys are chosen as the Emax's are.
-       .limitOriginalKey = &ChooseEmaxZoneRoot},
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
+                         int* lowest, int* highest, int* defaultTuning, int* step) {
+         return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+       }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -109,6 +122,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                               int* lowest, int* highest, int* found) {
          return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
+       },
+       .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                         int* defaultTuning, int* step) {
+         return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
        },
        .readBankParameters = &ReadEiiBankParameters},
       {.name = "Emulator III",
@@ -124,7 +141,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return r;
        },
        .checkKeyArea = &CheckEiiiKeyArea,
-       .limitOriginalKey = &CheckEiiiKeyZone},
+       .limitOriginalKey = &CheckEiiiKeyZone,
+       .tuningRange = [](CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
+                         int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
+         return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
+                                    highest, defaultTuning, step);
+       }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -138,13 +160,18 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                               int* lowest, int* highest, int* found) {
          return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+       },
+       .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
+                         int* lowest, int* highest, int* defaultTuning, int* step) {
+         return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
        }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
-       .limitOriginalKey = &ChooseEmaxZoneRoot},
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = &TuneAsEmax},
       {.name = "SoundFont 2",
        .samplerTypes = {kSamplerSoundFont},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -156,12 +183,17 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                               int* lowest, int* highest, int* found) {
          return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+       },
+       .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                         int* defaultTuning, int* step) {
+         return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
        }},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
-       .limitOriginalKey = &ChooseEmaxZoneRoot},
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = &TuneAsEmax},
   };
 }
 
@@ -246,7 +278,7 @@ std::vector<std::string> ListUnwiredServices() {
        "flow entries");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
-             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr,
+             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr,
          Format("%s family", family.name != nullptr ? family.name : "a"));
   // Every sampler type with banks of its own has its family; the Emax's
   // reader hands the Emulator II's banks in its record to their family.

@@ -50,6 +50,12 @@ struct SamplerFamily {
   ResultRecord (*limitOriginalKey)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey,
                                    int highKey, int mode, int* originalKey, int* lowestTuning, int* highestTuning,
                                    int* found) = nullptr;
+  // The family's tuning range in cents for the key area, with its default
+  // and step (1 any cents, 100 whole semitones); narrow 1 when the area does
+  // not transpose with the keys.
+  ResultRecord (*tuningRange)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
+                              int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning,
+                              int* step) = nullptr;
   // The parameter data of one of the family's banks that the Emax's reader
   // meets in its bank record; empty for a family whose banks it does not
   // carry (the Emax reads its own).
