@@ -1,11 +1,16 @@
 #include "app/program_wiring.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/live_sampler_entries.h"
 #include "app/medium_copy_wiring.h"
 #include "app/preference_calls.h"
 #include "audio/extract/play_selected.h"
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
+#include "bank/sample_limits.h"
+#include "base/format.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check_calls.h"
 #include "browse/drive_selection.h"
@@ -13,6 +18,9 @@
 #include "browse/os_copy_flow.h"
 #include "browse/os_copy_screens.h"
 #include "browse/partition_profile_entry.h"
+#include "catalogue/emu2_key_areas.h"
+#include "catalogue/emu3_key_areas.h"
+#include "catalogue/tuning_ranges.h"
 #include "diskmgmt/bank_name_change.h"
 #include "diskmgmt/copy_process.h"
 #include "diskmgmt/disk_backup.h"
@@ -25,8 +33,13 @@
 #include "filesys/eii_bank_services.h"
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
+#include "internal/eiii_limit_validation.h"
+#include "internal/emax/emax_limits.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1_area_fit_service.h"
+#include "internal/emu2/eii_limits.h"
+#include "internal/sf2_validation.h"
+#include "internal/sp12_validation.h"
 #include "link/key_details_screen.h"
 #include "link/key_unload_flow.h"
 #include "link/sp12_item_upload.h"
@@ -39,13 +52,156 @@
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
 #include "process/generation_run.h"
+#include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
+#include "samplers/emu1/emu1_tuning.h"
+#include "samplers/emu2/eii_bank.h"
 #include "samplers/emu2/eii_bank_rules.h"
+#include "samplers/sf2/sf2_limits.h"
 
 namespace qorv {
 
+namespace {
+
+// The sampler types whose banks a family serves (the Mirage is a name only).
+constexpr SamplerType kFamilySamplerTypes[] = {kSamplerWav,       kSamplerEmaxI,       kSamplerEmaxII,
+                                               kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+                                               kSamplerSoundFont,  kSamplerEmulatorI,   kSamplerAkai,
+                                               kSamplerSp12,       kSamplerEsi};
+
+// A family that sets an internal bank no limits of its own.
+ResultRecord NoFamilyLimits(CallContext&, const FamilyLimitQuery&, InternalBank&, int*, ValidationIssue*) {
+  return InitResultRecord();
+}
+
+// The Emax's tuning range, which the families without one of their own share.
+ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                        int* defaultTuning, int* step) {
+  return GetEmaxTuningRange(ctx, lowest, highest, defaultTuning, step);
+}
+
+// The sampler families, each with its operations.
+std::vector<SamplerFamily> MakeSamplerFamilies() {
+  return {
+      {.name = "Emax",
+       .samplerTypes = {kSamplerEmaxI, kSamplerEmaxII},
+       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                            ValidationIssue* issue) {
+         return ValidateEmaxLimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank, q.index, valid,
+                                   issue);
+       },
+       .checkKeyArea = &CheckEmaxKeyArea,
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = &TuneAsEmax},
+      // A bank to generate (wording 1) may keep silent runs that are no key area.
+      {.name = "Emulator I",
+       .samplerTypes = {kSamplerEmulatorI},
+       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                            ValidationIssue* issue) {
+         return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue);
+       },
+       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                          int* preferred, int*) {
+         return CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, lowest, highest, preferred);
+       },
+       // Its original keys are chosen as the Emax's are.
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
+                         int* lowest, int* highest, int* defaultTuning, int* step) {
+         return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+       }},
+      {.name = "Emulator II",
+       .samplerTypes = {kSamplerEmulatorII},
+       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
+                            ValidationIssue* issue) { return ValidateEmuIILimits(ctx, 0, bank, valid, issue); },
+       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                          int* preferred, int* found) {
+         return CheckEiiKeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+       },
+       .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
+                              int* lowest, int* highest, int* found) {
+         return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
+       },
+       .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                         int* defaultTuning, int* step) {
+         return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
+       },
+       .readBankParameters = &ReadEiiBankParameters},
+      {.name = "Emulator III",
+       .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                            ValidationIssue* issue) {
+         ResultRecord worded = MakeResult(0, 'E', "");
+         ResultRecord r = ValidateEmuIIILimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank, valid,
+                                               &worded);
+         issue->code = worded.code;
+         issue->severity = worded.severity;
+         issue->text = worded.text;
+         return r;
+       },
+       .checkKeyArea = &CheckEiiiKeyArea,
+       .limitOriginalKey = &CheckEiiiKeyZone,
+       .tuningRange = [](CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
+                         int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
+         return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
+                                    highest, defaultTuning, step);
+       }},
+      {.name = "SP-12",
+       .samplerTypes = {kSamplerSp12},
+       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                            ValidationIssue* issue) {
+         return ValidateBankForSp12(ctx, 0, q.subtype, bank, q.sp12Setting, valid, issue);
+       },
+       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                          int* preferred, int* found) {
+         return CheckSp12KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+       },
+       .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
+                              int* lowest, int* highest, int* found) {
+         return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+       },
+       .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
+                         int* lowest, int* highest, int* defaultTuning, int* step) {
+         return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+       }},
+      // The Akai's and the WAV files' key areas follow the Emax's rules.
+      {.name = "Akai",
+       .samplerTypes = {kSamplerAkai},
+       .validateLimits = &NoFamilyLimits,
+       .checkKeyArea = &CheckEmaxKeyArea,
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = &TuneAsEmax},
+      {.name = "SoundFont 2",
+       .samplerTypes = {kSamplerSoundFont},
+       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
+                            ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
+       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                          int* preferred, int* found) {
+         return CheckSf2KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+       },
+       .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
+                              int* lowest, int* highest, int* found) {
+         return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+       },
+       .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                         int* defaultTuning, int* step) {
+         return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
+       }},
+      {.name = "WAV",
+       .samplerTypes = {kSamplerWav},
+       .validateLimits = &NoFamilyLimits,
+       .checkKeyArea = &CheckEmaxKeyArea,
+       .limitOriginalKey = &ChooseEmaxZoneRoot,
+       .tuningRange = &TuneAsEmax},
+  };
+}
+
+} // namespace
+
 void WireProgramServices() {
+  // The sampler families, which the code serving any family asks.
+  SetSamplerFamilies(MakeSamplerFamilies());
   // The file systems reach the families' bank code, the operating systems
   // and the construction files above them.
   SetEiiBankServices(MakeEiiBankServices());
@@ -87,7 +243,7 @@ void WireProgramServices() {
 
 std::vector<std::string> ListUnwiredServices() {
   std::vector<std::string> missing;
-  const auto need = [&missing](bool wired, const char* name) {
+  const auto need = [&missing](bool wired, const std::string& name) {
     if (!wired) missing.emplace_back(name);
   };
   const EiiBankServices& eii = GetEiiBankServices();
@@ -120,6 +276,17 @@ std::vector<std::string> ListUnwiredServices() {
            f.UploadSp12Files && f.UnloadBankToFile && f.ShowSamplerKeyDetails && f.UnloadKeySamplesToWav &&
            f.PlaySamplerKey,
        "flow entries");
+  for (const SamplerFamily& family : GetSamplerFamilies())
+    need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
+             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr,
+         Format("%s family", family.name != nullptr ? family.name : "a"));
+  // Every sampler type with banks of its own has its family; the Emax's
+  // reader hands the Emulator II's banks in its record to their family.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) { return FamilyOf(type) != nullptr; }),
+       "sampler families");
+  const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
+  need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   return missing;
 }
 

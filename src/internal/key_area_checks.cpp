@@ -3,19 +3,15 @@
 #include <algorithm>
 
 #include "bank/parameter_encodings.h"
-#include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
-#include "catalogue/emu2_key_areas.h"
-#include "catalogue/emu3_key_areas.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
-#include "samplers/sf2/sf2_limits.h"
-#include "catalogue/tuning_ranges.h"
+#include "records/sampler_family.h"
 #include "samplers/sp12/sp12_names.h"
 #include "wav/rate_fitting.h"
 
@@ -57,17 +53,14 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
                                  int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found) {
   int key = 0, lo = 0, hi = 0, ok = 0;
   ResultRecord r;
-  switch (samplerType) {
-  case kSamplerEmulatorII: r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, &key, &lo, &hi, &ok); break;
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi:
-    r = CheckEiiiKeyZone(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok);
-    break;
-  case kSamplerSoundFont: r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
-  case kSamplerSp12: r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
-  default: r = ChooseEmaxZoneRoot(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok); break;
+  // A type without a family of its own keys its areas as the Emax does.
+  const SamplerFamily* family = FamilyOf(samplerType);
+  if (family == nullptr) family = FamilyOf(kSamplerEmaxI);
+  if (family == nullptr || family->limitOriginalKey == nullptr) {
+    NotAvailableYet(r, "GetOriginalKeyLimit");
+    return r;
   }
+  r = family->limitOriginalKey(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok);
   if (!r.ok()) return r;
   if (originalKey != nullptr) *originalKey = key;
   if (lowestTuning != nullptr) *lowestTuning = lo;
@@ -153,8 +146,7 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
       good = 0;
       issue = 2;
     }
-    if (good == 1 &&
-        (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12)) {
+    if (good == 1 && (samplerType == 3 || samplerType == 6 || samplerType == 9)) {
       int lo = 0, hi = 0;
       r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, &lo, &hi,
                                   nullptr, nullptr);

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <array>
 
-#include "bank/sample_limits.h"
 #include "base/format.h"
-#include "catalogue/emu2_key_areas.h"
-#include "catalogue/emu3_key_areas.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1_area_fit_service.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_checks.h"
+#include "records/sampler_family.h"
 #include "samplers/emu1/emu1_layout.h"
-#include "samplers/emu1/emu1_tuning.h"
-#include "samplers/sf2/sf2_limits.h"
-#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 
@@ -43,18 +38,14 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
                                    int* lowestKey, int* highestKey, int* preferredKey) {
   int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
-  switch (samplerType) {
-  case kSamplerEmulatorII: r = CheckEiiKeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi:
-    r = CheckEiiiKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
-    break;
-  case kSamplerSoundFont: r = CheckSf2KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
-  case kSamplerEmulatorI: r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, &lo, &hi, &mid); break;
-  case kSamplerSp12: r = CheckSp12KeyArea(ctx, lowKey, highKey, &lo, &hi, &mid, &found); break;
-  default: r = CheckEmaxKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found); break;
+  // A type without a family of its own keys its areas as the Emax does.
+  const SamplerFamily* family = FamilyOf(samplerType);
+  if (family == nullptr) family = FamilyOf(kSamplerEmaxI);
+  if (family == nullptr || family->checkKeyArea == nullptr) {
+    NotAvailableYet(r, "CheckKeyAreaForTarget");
+    return r;
   }
+  r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
   if (!r.ok()) return r;
   if (lowestKey != nullptr) *lowestKey = lo;
   if (highestKey != nullptr) *highestKey = hi;

@@ -7,15 +7,9 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "records/validation_issue.h"
 
 namespace qorv {
-
-// The first problem a check of a bank against a target found.
-struct ValidationIssue {
-  std::int32_t code = 0; // 0 none
-  char severity = 'E';
-  std::string text;
-};
 
 inline constexpr int kIssueMissingWavFile = 50016;
 inline constexpr int kIssueParameterSize = 50013;

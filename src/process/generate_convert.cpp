@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "base/format.h"
+#include "base/progress_sink.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "internal/emax/bank_validation.h"
+#include "internal/bank_validation.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emu1/emu1_to_internal.h"
 #include "internal/emu2/emu2_to_internal.h"
@@ -17,7 +18,6 @@
 #include "internal/sf2/sf2_to_internal.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "internal/target_validation.h"
-#include "base/progress_sink.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/process_state.h"
 #include "filesys/akai_volume_services.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/os_services.h"
 #include "os/os_copy.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 namespace {
@@ -14,6 +18,42 @@ namespace {
 TEST(ProgramWiring, EveryServiceSlotIsFilled) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{});
+}
+
+// Each sampler type with banks of its own is served by its family, found by
+// the sampler type and by an image type of the family.
+TEST(ProgramWiring, EachSamplerTypeHasItsFamily) {
+  WireProgramServices();
+  struct Case {
+    SamplerType samplerType;
+    ImageType imageType;
+    const char* family;
+  };
+  const Case cases[] = {
+      {kSamplerEmaxI, kImageTypeEmaxIBank, "Emax"},
+      {kSamplerEmaxII, kImageTypeEmaxIIHardDisk, "Emax"},
+      {kSamplerEmulatorI, kImageTypeEmuIBank, "Emulator I"},
+      {kSamplerEmulatorII, kImageTypeEmuIIFloppyImage, "Emulator II"},
+      {kSamplerEmulatorIII, kImageTypeEmuIIIBank, "Emulator III"},
+      {kSamplerEmulatorIIIX, kImageTypeEmuIIIXBank, "Emulator III"},
+      {kSamplerEsi, kImageTypeEsiBank, "Emulator III"},
+      {kSamplerSp12, kImageTypeSp12SoundBank, "SP-12"},
+      {kSamplerAkai, kImageTypeAkaiProgram, "Akai"},
+      {kSamplerSoundFont, kImageTypeSoundFontBank, "SoundFont 2"},
+      {kSamplerWav, kImageTypeWav, "WAV"},
+  };
+  CallContext ctx;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.family);
+    const SamplerFamily* bySampler = FamilyOf(c.samplerType);
+    ASSERT_NE(bySampler, nullptr);
+    EXPECT_STREQ(bySampler->name, c.family);
+    EXPECT_EQ(FamilyOfImageType(ctx, c.imageType), bySampler);
+  }
+  // A name without banks, a bank under construction and a report have none.
+  EXPECT_EQ(FamilyOf(kSamplerMirage), nullptr);
+  EXPECT_EQ(FamilyOf(kSamplerConstruction), nullptr);
+  EXPECT_EQ(FamilyOfImageType(ctx, kImageTypeReportText), nullptr);
 }
 
 // The check sees a slot that nothing filled, which a caller would meet as
@@ -24,11 +64,26 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
   OsCopyScreenCalls screens = GetOsCopyScreenCalls();
   screens.listMediumOs = nullptr;
   SetOsCopyScreenCalls(screens);
+  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  for (SamplerFamily& family : families) {
+    if (std::string(family.name) == "SP-12") family.validateLimits = nullptr;
+    if (std::string(family.name) == "Emulator II") family.readBankParameters = nullptr;
+  }
+  SetSamplerFamilies(families);
   EXPECT_EQ(ListUnwiredServices(),
             (std::vector<std::string>{"Akai volume services", "operating-system services",
-                                      "operating-system copy screens"}));
+                                      "operating-system copy screens", "SP-12 family",
+                                      "Emulator II bank parameters"}));
   ResetProcessStateForTest();
   EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{});
+}
+
+// A family missing from the table leaves its sampler types without one.
+TEST(ProgramWiring, AMissingFamilyIsNamed) {
+  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  std::erase_if(families, [](const SamplerFamily& f) { return std::string(f.name) == "Akai"; });
+  SetSamplerFamilies(families);
+  EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{"sampler families"});
 }
 
 } // namespace

@@ -8,15 +8,15 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/sp12_key_mapping.h"
+#include "internal/bank_validation.h"
 #include "internal/construction_history.h"
 #include "internal/construction_key_changes.h"
-#include "internal/emax/bank_validation.h"
 #include "internal/emu1_wav_keys.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
 #include "internal/wav_key_assignment.h"
 #include "records/construction_record.h"
-#include "catalogue/sp12_key_mapping.h"
 
 namespace qorv {
 

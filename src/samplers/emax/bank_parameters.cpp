@@ -15,7 +15,7 @@
 #include "filesys/bank_clusters.h"
 #include "filesys/index_summary.h"
 #include "media/location_text.h"
-#include "samplers/emu2/eii_bank.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 
@@ -456,8 +456,11 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
                                     int dataGiven, std::span<const std::uint8_t> data) {
   DetailTextRecord text;
   DescribeLocation(ctx, location, &text);
-  const bool eii = header.samplerCode == 5;
-  const std::int64_t size = eii ? header.sampleParameterAddress : kParameterBlockSize;
+  // The record also carries banks of another family (the sampler code
+  // tells), whose parameter data that family reads.
+  const SamplerFamily* family = FamilyOfSamplerCode(ctx, header.samplerCode);
+  const bool foreign = family != nullptr && family->readBankParameters != nullptr;
+  const std::int64_t size = foreign ? header.sampleParameterAddress : kParameterBlockSize;
   if (size <= 0)
     return MakeResult(2224, 'E', Format("No parameter data found %s %s %s.", text.preposition.c_str(), text.noun.c_str(),
                                         text.taggedName.c_str()));
@@ -488,7 +491,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     FreeBankReadingContext(ctx, &reading);
     if (!r.ok()) return r;
     data = read;
-  } else if (!eii && data.size() < static_cast<std::size_t>(size)) {
+  } else if (!foreign && data.size() < static_cast<std::size_t>(size)) {
     // Given bytes that end inside the block read as the block with zeros
     // after them, as a read from the medium does: a preset must not read as
     // corrupt here and whole once written out, in room it no longer fits.
@@ -496,7 +499,7 @@ ResultRecord ValidateBankParameters(CallContext& ctx, LocationRecord location, B
     std::copy(data.begin(), data.end(), read.begin());
     data = read;
   }
-  if (eii) return ReadEiiBankParameters(ctx, data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))), header, out);
+  if (foreign) return family->readBankParameters(ctx, data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))), header, out);
   ByteReader block(data.first(std::min<std::size_t>(data.size(), static_cast<std::size_t>(size))));
   std::vector<BankSample> samples;
   for (int n = 1; n <= header.sampleCount; ++n) {

@@ -1,5 +1,6 @@
 #include "catalogue/sampler_types.h"
-#include "internal/emax/bank_validation.h"
+#include "internal/bank_validation.h"
+#include "internal/emax/emax_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,158 @@
+#include "internal/emax/emax_limits.h"
+
+#include <array>
+#include <string>
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "internal/key_area_checks.h"
+#include "internal/multibank_clusters.h"
+#include "internal/target_limits.h"
+
+namespace qorv {
+
+ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int subtype, int contentFlag,
+                                      const InternalBank& bank, const BankIndex* index, std::int32_t* size,
+                                      int* fits, int* reason) {
+  if (fits != nullptr) *fits = 1;
+  if (reason != nullptr) *reason = 0;
+  std::int64_t total = 428;
+  if (size != nullptr) *size = static_cast<std::int32_t>(total);
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  std::int32_t validPresets = 0;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    ++validPresets;
+    // Only the preset's own parameters: the samples, the bank header and the
+    // preset table are counted below, once for the bank.
+    std::int32_t presetSize = 0;
+    r = ComputeEmaxPresetSize(ctx, 1, bank, index, node.preset->number, 0, 0, contentFlag, 0, &presetSize);
+    if (!r.ok()) return r;
+    total += presetSize;
+  }
+  if (validPresets <= info.MaxPresets) total += info.MaxPresets - validPresets;
+  std::int32_t entries = 0;
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) ++entries;
+  std::int32_t extraSamples = 0, extraVoices = 0;
+  r = CountStereoSplitExtras(ctx, 0, 1, contentFlag, &bank, index, -1, &extraSamples, &extraVoices);
+  if (!r.ok()) return r;
+  entries += extraSamples;
+  total += 32LL * entries;
+  int why = 0;
+  if (validPresets > info.MaxPresets)
+    why = 2;
+  else if (entries > info.MaxSamples)
+    why = 3;
+  else if (total > info.MaxParameterBytes)
+    why = 1;
+  if (size != nullptr) *size = static_cast<std::int32_t>(total);
+  if (fits != nullptr) *fits = why == 0 ? 1 : 0;
+  if (reason != nullptr) *reason = why;
+  return r;
+}
+
+ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, int subtype, std::int32_t minRate,
+                                int contentFlag, const InternalBank& bank, const BankIndex* index, int* valid,
+                                ValidationIssue* issue) {
+  ValidationIssue found;
+  std::array<std::string, 4> t;
+  BankIndex own;
+  if (index == nullptr) {
+    own = NewBankIndex(ctx);
+    ResultRecord built = BuildBankIndex(ctx, &bank, &own);
+    if (!built.ok()) {
+      FreeBankIndex(ctx, &own);
+      return built;
+    }
+    index = &own;
+  }
+  auto finish = [&](ResultRecord result) {
+    if (index == &own) FreeBankIndex(ctx, &own);
+    return result;
+  };
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return finish(r);
+  int code = 0;
+  r = CheckBankCountLimits(ctx, samplerType, subtype, contentFlag, bank, index, &code, &t[0], &t[1], &t[2], &t[3]);
+  if (!r.ok()) return finish(r);
+  if (code == 0) {
+    std::int32_t bytes = 0;
+    int fits = 1, reason = 0;
+    r = ComputeEmaxParameterSize(ctx, samplerType, subtype, contentFlag, bank, index, &bytes, &fits, &reason);
+    if (!r.ok()) return finish(r);
+    if (reason == 1) {
+      code = kIssueParameterSize;
+      t[0] = Format("%d", info.MaxParameterBytes);
+      t[1] = Format("%d", bytes);
+    } else if (reason == 2) {
+      code = kIssueTooManyPresetsInBank;
+      t[0] = Format("%d", info.MaxPresets);
+    } else if (reason == 3) {
+      code = kIssueTooManySamples;
+      t[0] = Format("%d", info.MaxSamples);
+    }
+  }
+  if (code == 0) {
+    std::int64_t capped = 0, ownRate = 0;
+    std::int32_t count = 0;
+    int fits = 1, reason = 0;
+    r = CheckSampleCapacity(ctx, samplerType, subtype, contentFlag, minRate, bank, index, &capped, &ownRate, &count,
+                            &fits, &reason);
+    if (!r.ok()) return finish(r);
+    if (fits == 0) {
+      code = reason == 1 ? kIssueSampleMemory : kIssueTooManySamples;
+      t[0] = reason == 1 ? Format("%d", info.MaxSamplePoints) : Format("%d", info.MaxSamples);
+    }
+  }
+  if (code == 0) {
+    std::int32_t presets = 0;
+    for (const PresetNode& node : bank.presets) {
+      if (++presets > info.MaxPresets) {
+        code = kIssueTooManyPresetsInBank;
+        t[0] = Format("%d", info.MaxPresets);
+        break;
+      }
+      if (!node.preset) continue;
+      r = CheckVoicegroupLimits(ctx, samplerType, subtype, minRate, bank, *node.preset, 0, &code, &t[0], &t[1], &t[2],
+                                &t[3]);
+      if (!r.ok()) return finish(r);
+      if (code != 0) break;
+    }
+  }
+  if (code == 0) {
+    std::int32_t entries = 0;
+    for (const InternalSample& s : bank.samples) {
+      std::int32_t extra = 0;
+      SampleStereoUseQuery query;
+      query.statusFilter = 1;
+      query.splitFlag = contentFlag;
+      query.bank = &bank;
+      query.index = index;
+      query.sample = s;
+      r = CountSampleStereoUses(ctx, query, {.extraSamples = &extra});
+      if (!r.ok()) return finish(r);
+      entries += 1 + extra;
+      if (entries > info.MaxSamples) {
+        code = kIssueTooManySamples;
+        t[0] = Format("%d", info.MaxSamples);
+        break;
+      }
+      r = CheckSampleSizes(ctx, samplerType, subtype, minRate, contentFlag, 0, bank, index, s, &code, &t[0],
+                           &t[1], &t[2]);
+      if (!r.ok()) return finish(r);
+      if (code != 0) break;
+    }
+  }
+  found.code = code;
+  r = DescribeValidationIssue(ctx, samplerType, subtype, wording, t[0], t[1], t[2], t[3], &found);
+  if (!r.ok()) return finish(r);
+  if (valid != nullptr) *valid = code == 0 ? 1 : 0;
+  if (issue != nullptr) *issue = found;
+  return finish(r);
+}
+
+} // namespace qorv

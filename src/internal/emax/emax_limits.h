@@ -1,0 +1,26 @@
+// Whether an internal bank fits what an Emax can hold: the family's check
+// with its parameter memory.
+#pragma once
+
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "internal/bank_index.h"
+#include "internal/target_validation.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+
+// The Emax-I (0) or Emax II (1) check.
+ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, int subtype, std::int32_t minRate,
+                                int contentFlag, const InternalBank& bank, const BankIndex* index, int* valid,
+                                ValidationIssue* issue);
+
+// The parameter memory an Emax bank needs. *reason 0 fits, 1 too many
+// bytes, 2 too many presets, 3 too many sample entries.
+ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int subtype, int contentFlag,
+                                      const InternalBank& bank, const BankIndex* index, std::int32_t* size,
+                                      int* fits, int* reason);
+
+} // namespace qorv

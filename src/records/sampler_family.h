@@ -1,0 +1,77 @@
+// The sampler families as one table: each family hands in its operations as
+// one record of functions, and code that serves any family asks the table
+// for the family of a sampler or image type instead of switching on it. The
+// program builds the table when it starts (app/program_wiring); until then
+// no family is found.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "records/bank_record.h"
+#include "records/internal_bank.h"
+#include "records/validation_issue.h"
+
+namespace qorv {
+
+// The internal bank's lookups, built by the bank's owner and only passed on.
+struct BankIndex;
+
+// What a family's check of a bank against its limits is asked.
+struct FamilyLimitQuery {
+  int wording = 0;                    // 1 a bank to generate, 0 a change under consideration
+  SamplerType samplerType = kSamplerNone;
+  int subtype = -1;
+  std::int32_t minRate = 0;
+  int contentFlag = 0;
+  std::int32_t sp12Setting = 0;
+  const BankIndex* index = nullptr;   // the bank's lookups, up to date
+};
+
+struct SamplerFamily {
+  const char* name = nullptr;
+  std::vector<SamplerType> samplerTypes; // the sampler types the family serves
+  // The bank against the family's limits: *valid 0 with the first issue
+  // found; a family without limits of its own leaves both as they are.
+  ResultRecord (*validateLimits)(CallContext& ctx, const FamilyLimitQuery& query, InternalBank& bank, int* valid,
+                                 ValidationIssue* issue) = nullptr;
+  // The lowest, highest and preferred original key the family allows a key
+  // area lowKey..highKey of samples at the rate that dataSelector gives;
+  // *found 0 when no key fits.
+  ResultRecord (*checkKeyArea)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
+                               int* lowestKey, int* highestKey, int* preferredKey, int* found) = nullptr;
+  // The family's original key for the area by mode (0 preferred, 1 lowest,
+  // 2 highest) and its tuning range; *found 0 when no key fits.
+  ResultRecord (*limitOriginalKey)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey,
+                                   int highKey, int mode, int* originalKey, int* lowestTuning, int* highestTuning,
+                                   int* found) = nullptr;
+  // The family's tuning range in cents for the key area, with its default
+  // and step (1 any cents, 100 whole semitones); narrow 1 when the area does
+  // not transpose with the keys.
+  ResultRecord (*tuningRange)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
+                              int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning,
+                              int* step) = nullptr;
+  // The parameter data of one of the family's banks that the Emax's reader
+  // meets in its bank record; empty for a family whose banks it does not
+  // carry (the Emax reads its own).
+  ResultRecord (*readBankParameters)(CallContext& ctx, std::span<const std::uint8_t> data, const BankHeader& header,
+                                     BankRecord* out) = nullptr;
+};
+
+void SetSamplerFamilies(std::vector<SamplerFamily> families);
+const std::vector<SamplerFamily>& GetSamplerFamilies();
+
+// The family serving the sampler type, or the image type's sampler type;
+// nullptr for none (WAV as a target, Mirage, construction files, unknown
+// types) and while the table is not built.
+const SamplerFamily* FamilyOf(SamplerType samplerType);
+const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType);
+// The family of a bank whose record carries the sampler code.
+const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode);
+
+} // namespace qorv
