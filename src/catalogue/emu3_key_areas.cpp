@@ -14,7 +14,7 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
                                  int* step) {
   int low = -100, high = 100;
   ResultRecord r;
-  if (unit == 1 && samplerType == 3) {
+  if (unit == 1 && samplerType == kSamplerEmulatorIII) {
     SamplerTypeInfo info;
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
     if (r.ok()) r = ClampTuningRange(ctx, 3, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
