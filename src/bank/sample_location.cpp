@@ -137,9 +137,9 @@ ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, co
     ResultRecord r = LocateSampleData(ctx, *header, sample, &lead, &tail);
     if (!r.ok()) return r;
   }
-  const bool sp12Voice = samplerType == 9 && sample.voiceSample == 1;
+  const bool sp12Voice = samplerType == kSamplerSp12 && sample.voiceSample == 1;
   const std::uint32_t s = static_cast<std::uint32_t>(sample.start);
-  const std::uint32_t e = samplerType == 9 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
+  const std::uint32_t e = samplerType == kSamplerSp12 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
   const std::uint32_t ulead = static_cast<std::uint32_t>(lead), utail = static_cast<std::uint32_t>(tail);
   auto inside = [](std::uint32_t distance, std::uint32_t edge) { return distance < edge ? edge - distance : 0u; };
   SampleEdgeShifts x;

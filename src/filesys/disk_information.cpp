@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/disk_validation.h"
 #include "media/address_scheme.h"
 #include "media/floppy_media.h"
@@ -90,7 +91,7 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
   const std::int32_t slot = drive->location.slot;
 
   InitDriveInfo(ctx, 2, drive);
-  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
+  if (imageType == -1) imageType = kImageTypeWav;
   int objectKind = -2;
   if (imageType != kImageTypeNone) {
     ResultRecord r = GetImageTypeObjectKind(ctx, imageType, objectKind);
@@ -393,8 +394,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
         drive->formattedSize = taken ? formatted : 0;
         drive->sizesValid = taken ? sizesValid : 0;
         if (!taken) {
-          drive->foundImageType = -2;
-          drive->foundSamplerType = -2;
+          drive->foundImageType = kImageTypeNone;
+          drive->foundSamplerType = kSamplerNone;
           drive->foundVariant = -2;
           if (position == 2 || notedState != 0) {
             volumeState = 2;

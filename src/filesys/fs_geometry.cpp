@@ -382,7 +382,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
   }
   g.selection = selection;
   g.secondSelection = compatible ? 1 : selection;
-  g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == 10 ? 1 : 0;
+  g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == kSamplerEsi ? 1 : 0;
 
   // Code check of the modes that measure, build or write.
   if (checkCode == 1) {

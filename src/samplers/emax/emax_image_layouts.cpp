@@ -143,9 +143,9 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
       if (r.ok()) {
         sourceConverted = true;
         for (LocationRecord& l : sourceBank.locations)
-          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = kImageTypeEmaxIEmx;
+          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = 0;
         sourceBank.locations[k] = selected.locations[0];
-        sourceBank.locations[0].imageType = kImageTypeEmaxIEmx;
+        sourceBank.locations[0].imageType = 0;
       }
     }
     if (r.ok() && targetSd) {
@@ -161,7 +161,7 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
     int fits = 1;
     r = GetFileExtensions(ctx, 24, 0, -1, extension);
     if (r.ok()) r = SetFileNamePart(ctx, extension, kNamePartExtension, &final, &fits);
-    final.location.imageType = 24;
+    final.location.imageType = kImageTypeEmaxISounddesigner;
     if (r.ok()) r = ConvertEmaxutilToSd4emax(ctx, &targetBank, final.location, 1);
   }
   // The temporary image never stays; the outcome of the copy comes first.
