@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -56,7 +57,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
   int total = 0;
   ResultRecord r = GetImageTypeLayout(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!r.ok()) return r;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   std::string samplerName;
   r = GetImageTypeSamplerType(ctx, t, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant, samplerType,
                               &samplerName);
@@ -129,11 +130,11 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
     }
   } handBack{req.useOpenMedium, medium, working};
 
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (!r.ok()) return r;
-  if (samplerType == 7) req.writeMode = kWriteImageWhole;
-  if (req.writeMode == kWriteImageParameters && samplerType != 0 && samplerType != 1)
+  if (samplerType == kSamplerAkai) req.writeMode = kWriteImageWhole;
+  if (req.writeMode == kWriteImageParameters && samplerType != kSamplerEmaxI && samplerType != kSamplerEmaxII)
     return MakeResult(2349, 'F',
                       Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
                              "can not continue",
@@ -230,7 +231,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
       initialise = size < 0 || (IsHfeImageType(ctx, t) == 0 && size != fixedSize);
     }
     if (initialise) {
-      if (samplerType == 7) {
+      if (samplerType == kSamplerAkai) {
         r = GenerateFileSystem(
             ctx, {.mode = kGenerateCreateImage, .diskImageType = t, .location = staging, .sizeCode = req.akaiDensity});
       } else {
@@ -309,7 +310,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
                           static_cast<double>(done));
       }
     }
-    if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == 2 &&
+    if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == kSamplerEmulatorII &&
         (req.writeMode == kWriteImageBank || req.writeMode == kWriteImageWhole)) {
       if (req.writeMode == kWriteImageWhole && req.forceEiiFileSystem != 1 && GetFastLoadCopyRule(ctx) != 1)
         return InitResultRecord();
