@@ -43,7 +43,8 @@ ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int list
   static constexpr int kEii[] = {27778};
   std::vector<int> ladder;
   if (samplerType == kSamplerEmaxI && ctx.compressedMode != 1) ladder.assign(std::begin(kEmaxI), std::end(kEmaxI));
-  else if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
+  else if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII)
+    ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
   else if (samplerType == kSamplerEmulatorII) ladder.assign(std::begin(kEii), std::end(kEii));
   else return InitResultRecord();
   if (count != nullptr) *count = static_cast<int>(ladder.size());

@@ -139,7 +139,8 @@ ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, co
   }
   const bool sp12Voice = samplerType == kSamplerSp12 && sample.voiceSample == 1;
   const std::uint32_t s = static_cast<std::uint32_t>(sample.start);
-  const std::uint32_t e = samplerType == kSamplerSp12 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
+  const std::uint32_t e =
+      samplerType == kSamplerSp12 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
   const std::uint32_t ulead = static_cast<std::uint32_t>(lead), utail = static_cast<std::uint32_t>(tail);
   auto inside = [](std::uint32_t distance, std::uint32_t edge) { return distance < edge ? edge - distance : 0u; };
   SampleEdgeShifts x;

@@ -247,8 +247,7 @@ int GetCounterpartImageType(CallContext&, int imageType, int samplerVariant, int
       return samplerVariant == 1 ? kImageTypeEmaxIIFloppyImage : kImageTypeEmaxIFloppyImage;
     case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmaxIHxcImage:
     case kImageTypeEmaxIIHxcImage: return kImageTypeEmaxFloppyDisk;
-    case kImageTypeEmuIIIOsFloppyDisk:
-      return hxcFlag == 1 ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage;
+    case kImageTypeEmuIIIOsFloppyDisk: return hxcFlag == 1 ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage;
     case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage: return kImageTypeEmuIIIOsFloppyDisk;
     default: return -1;
   }
@@ -451,8 +450,10 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int su
 int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, int imageType, int eventType) {
   constexpr int kBufferSize = 32768;
   if (bySampler != 0) {
-    if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && imageType == kImageTypeEmaxFloppyDisk) return kBufferSize;
-    if ((samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX) && imageType == kImageTypeEmuIIIOsFloppyDisk && mode == 1)
+    if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && imageType == kImageTypeEmaxFloppyDisk)
+      return kBufferSize;
+    if ((samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX) &&
+        imageType == kImageTypeEmuIIIOsFloppyDisk && mode == 1)
       return kBufferSize;
     return 0;
   }

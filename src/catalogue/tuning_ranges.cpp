@@ -37,7 +37,7 @@ ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int
 }
 
 int IsTuningRangeFamily(CallContext&, int samplerType) {
-  return (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12) ? 1 : 0;
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12 ? 1 : 0;
 }
 
 ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, int highKey,

@@ -86,7 +86,9 @@ ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, con
   return r;
 }
 
-bool HasNameFields(int samplerType) { return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi; }
+bool HasNameFields(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 std::uint32_t PieceLength(std::uint32_t total, std::uint32_t p) {
   const std::uint64_t from = static_cast<std::uint64_t>(p) * kCopyPieceBytes;

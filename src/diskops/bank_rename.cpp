@@ -32,7 +32,9 @@ std::string WithoutTrailingBlanks(CallContext& ctx, std::string_view text) {
   return StripCharacter(ctx, text, ' ', 1);
 }
 
-bool IsEmuIIIFamily(int samplerType) { return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi; }
+bool IsEmuIIIFamily(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 // Opens the medium of a hard disk or image (or bank file) for reading and
 // writing into the context.

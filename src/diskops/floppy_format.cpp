@@ -133,7 +133,8 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   }
   FloppyFormatter f(ctx, device);
   const bool driver = device.mediaVariant == 1;
-  const bool emuFamily = samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX;
+  const bool emuFamily = samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII ||
+                         samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX;
   // Other samplers, and the Akai without the driver, have no media type to format with.
   if (!emuFamily && !(samplerType == kSamplerAkai && driver))
     return MakeResult(184, 'E',
@@ -144,7 +145,9 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
                                   : density == 0 ? plat::MEDIA_TYPE_DRIVER_AKAI_DD
                                                  : plat::MEDIA_TYPE_DRIVER_AKAI_HD;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;
-  const int imageType = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX ? 52 : samplerType == kSamplerAkai ? 12 : 2;
+  const int imageType = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIOsFloppyDisk
+                        : samplerType == kSamplerAkai                                       ? kImageTypeAkaiFloppyDisk
+                                                                                            : kImageTypeEmaxFloppyDisk;
   const int kept = imageType == kImageTypeEmaxFloppyDisk ? progressTotal / 27 : 0;
   const int formatShare = progressTotal - kept;
   const char letter = f.letter();

@@ -23,7 +23,8 @@ namespace qorv {
 namespace {
 
 bool IsOsFamily(int samplerType) {
-  return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorII || samplerType == kSamplerEmulatorI;
+  return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorII ||
+         samplerType == kSamplerEmulatorI;
 }
 
 } // namespace

@@ -266,7 +266,8 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
     if (!r.ok()) return r;
     switch (samplerType) {
-    case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerAkai: case kSamplerEsi: r = readImageOs(1); break;
+    case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
+    case kSamplerAkai: case kSamplerEsi: r = readImageOs(1); break;
     case kSamplerEmulatorII: r = ReadEiiOperatingSystem(ctx, &os, 1, memory); break;
     case kSamplerEmulatorI: r = ReadEmuIOs(ctx, &os, 1, memory); break;
     default: os.status = 0; break;

@@ -129,7 +129,8 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
 }
 
 int MapOsRevisionToOsType(CallContext&, int samplerType, int revision) {
-  if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX) return revision == 0 ? 10 : revision == 1 ? 11 : -1;
+  if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX)
+    return revision == 0 ? 10 : revision == 1 ? 11 : -1;
   switch (revision) {
   case 0: return 0;
   case 1: return 1;

@@ -104,7 +104,9 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request) {
 ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
                                 SamplerFormat* format) {
   switch (samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi:
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12:
+  case kSamplerEsi:
     break;
   default:
     return MakeResult(1461, 'F',

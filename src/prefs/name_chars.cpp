@@ -23,7 +23,8 @@ int FilterNameText(CallContext&, std::string_view text, std::string& out) {
 
 std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType) {
   switch (samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi:
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
+  case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi:
     return ReplaceNonPrintable(name);
   default: {
     std::string out;

@@ -9,7 +9,9 @@ int HasNamingCapability(int capability, int samplerType) {
   if (capability < 0 || capability > 2) return 0;
   switch (samplerType) {
   case kSamplerWav: case kSamplerConstruction: return capability == 0 ? 1 : 0;
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi: return 1;
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12:
+  case kSamplerEsi: return 1;
   case kSamplerAkai: return capability <= 1 ? 1 : 0;
   default: return 0;
   }
