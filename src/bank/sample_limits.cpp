@@ -134,9 +134,9 @@ ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int*
 ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, int, int* before, int* after) {
   int b = 0, a = 4;
   if (flag == 1) {
-    const std::int64_t lead = GetMinSamplePoints(ctx, 6, 0) - (std::int64_t{s.start} + s.loopStart);
+    const std::int64_t lead = GetMinSamplePoints(ctx, kSamplerEmulatorI, 0) - (std::int64_t{s.start} + s.loopStart);
     const std::int64_t past =
-        GetMinSamplePoints(ctx, 6, 1) - (std::int64_t{s.length} - s.loopLength - s.loopStart);
+        GetMinSamplePoints(ctx, kSamplerEmulatorI, 1) - (std::int64_t{s.length} - s.loopLength - s.loopStart);
     b = lead > 0 ? static_cast<int>(lead) : 0;
     a += past > 0 ? static_cast<int>(past) : 0;
   }

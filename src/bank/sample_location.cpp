@@ -234,7 +234,7 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
     const std::uint64_t l = (static_cast<std::uint32_t>(endByte - 1)) / kDiskBytes + 1;
     std::string typeName;
     int ok = 0;
-    GetSamplerTypeNameUpper(ctx, 1, 0, &typeName, &ok);
+    GetSamplerTypeNameUpper(ctx, kSamplerEmaxII, 0, &typeName, &ok);
     auto invalid = [&](int reason) {
       return MakeResult(1594, 'E',
                         Format("Sample %d of %s bank %s is invalid. It's not possible to derive the images/disks which "

@@ -17,7 +17,7 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
   if (unit == 1 && samplerType == kSamplerEmulatorIII) {
     SamplerTypeInfo info;
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
-    if (r.ok()) r = ClampTuningRange(ctx, 3, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
+    if (r.ok()) r = ClampTuningRange(ctx, kSamplerEmulatorIII, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
   }
   if (lowest != nullptr) *lowest = low;
   if (highest != nullptr) *highest = high;

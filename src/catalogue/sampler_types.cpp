@@ -844,7 +844,7 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
     case kSamplerWav:
     case kSamplerConstruction:
       switch (subtype) {
-        case -1: return GetSamplerTypeInfoEx(ctx, 5, -1, limitedEsi, info);
+        case -1: return GetSamplerTypeInfoEx(ctx, kSamplerSoundFont, -1, limitedEsi, info);
         case 0:
         case 1:
         case 2:

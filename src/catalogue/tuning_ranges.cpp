@@ -20,7 +20,7 @@ ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int
   int downRange = 0;
   int upRange = 0;
   ResultRecord r = samplerType == kSamplerEmulatorIII
-                       ? GetEiiiTranspositionRange(ctx, 3, 1, sampleRate, &downRange, &upRange)
+                       ? GetEiiiTranspositionRange(ctx, kSamplerEmulatorIII, 1, sampleRate, &downRange, &upRange)
                        : GetSp12TuningSpan(ctx, 1, &downRange, &upRange);
   if (!r.ok()) return r;
   downRange = -downRange;
@@ -52,9 +52,9 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
   if (keyAreaFlag != 1) return InitResultRecord();
 
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 9, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
   if (!r.ok()) return r;
-  r = ClampTuningRange(ctx, 9, lowKey, highKey, rootKey, -1, -1600, 1500, &low, &high);
+  r = ClampTuningRange(ctx, kSamplerSp12, lowKey, highKey, rootKey, -1, -1600, 1500, &low, &high);
   if (!r.ok()) return r;
   if (lowLimit != nullptr) *lowLimit = low;
   if (highLimit != nullptr) *highLimit = high;

@@ -248,7 +248,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
 
   if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
     LocationRecord location;
-    InitLocationForImageType(ctx, 2, &location);
+    InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &location);
     location.device = device;
     location.slot = 0;
     location.status = 1;
@@ -282,7 +282,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   }
   if (samplerType == kSamplerAkai) {
     LocationRecord location;
-    InitLocationForImageType(ctx, 12, &location);
+    InitLocationForImageType(ctx, kImageTypeAkaiFloppyDisk, &location);
     location.device = device;
     location.slot = 0;
     location.status = 1;

@@ -245,7 +245,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
       if (!old.empty()) {
         r = ReadFileRange(ctx, -2, req.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
-        r = WriteBufferToFile(ctx, -2, staging.fullPath, nullptr, 0, old.size() - 1, 1, old);
+        r = WriteBufferToFile(ctx, kImageTypeNone, staging.fullPath, nullptr, 0, old.size() - 1, 1, old);
         if (!r.ok()) return r;
       }
     }

@@ -424,7 +424,7 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
 
 std::string GetTemporaryCopyPath(CallContext& ctx, const LocationRecord& source,
                                  std::int8_t number) {
-  return Format("%s%s_t%d_.tmp", GetTypeFolder(ctx, 1001).c_str(),
+  return Format("%s%s_t%d_.tmp", GetTypeFolder(ctx, kImageTypeTemporary).c_str(),
                 MakeSafeFileNameTrimmed(ctx, 0, source.name).c_str(), static_cast<int>(number));
 }
 

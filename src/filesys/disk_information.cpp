@@ -289,7 +289,7 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
         DeviceRecord device;
         ClearDeviceRecord(ctx, &device);
         device.path = drive->devicePath;
-        ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, -2, nullptr, nullptr, &mediaState, &text);
+        ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &mediaState, &text);
         if (!media.ok()) {
           // The drive shows as not checked; the failure is the media check's own.
           mediaState = -2;

@@ -313,7 +313,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
     if (floppy && d.busType == 7 && Prefs().AllowUsbFloppyDrives != 1) {
       state = 2;
     } else if (floppy) {
-      ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, -2, nullptr, nullptr, &state, &d.driverText);
+      ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &state, &d.driverText);
       if (!media.ok()) {
         // The drive is shown as not checked; the failure itself is not the probe's.
         state = -2;

@@ -153,7 +153,7 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
     std::uint32_t clusterSize;
   } values{physical[2], physical[11]};
   EiiFileSystemValues info{};
-  r = GetEiiFileSystemInfo(ctx, 56, &info);
+  r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDiskImage, &info);
   if (!r.ok()) return r;
   PhysicalDiskSize sized;
   r = ComputePhysicalDiskSize(ctx, {.bankSlots = g.bankSlots, .imageType = diskImageType,

@@ -22,7 +22,7 @@ bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum
   if (!InRange(minimum, 0, limits.maximumIndex) || !InRange(maximum, 0, limits.maximumIndex)) return false;
   // The Emax II ladder is not in rate order: compare the rates themselves.
   if (samplerType == kSamplerEmaxII)
-    return GetSamplerRateOfIndex(ctx, 1, minimum + 1) <= GetSamplerRateOfIndex(ctx, 1, maximum + 1);
+    return GetSamplerRateOfIndex(ctx, kSamplerEmaxII, minimum + 1) <= GetSamplerRateOfIndex(ctx, kSamplerEmaxII, maximum + 1);
   return minimum <= maximum;
 }
 

@@ -90,8 +90,8 @@ ResultRecord MakeSampleInfoFromWav(CallContext& ctx, int takeLoop, int loopAlsoR
     loopLength = frames;
   } else if (rangeMode == 2) {
     const std::int32_t k = record.sampleRate / 7000;
-    const std::int32_t before = GetMinSamplePoints(ctx, -2, 0);
-    const std::int32_t after = GetMinSamplePoints(ctx, -2, 1);
+    const std::int32_t before = GetMinSamplePoints(ctx, kSamplerNone, 0);
+    const std::int32_t after = GetMinSamplePoints(ctx, kSamplerNone, 1);
     loopStart = before * k;
     if (loopStart > frames) loopStart = before;
     if (loopStart > frames) loopStart = 0;
