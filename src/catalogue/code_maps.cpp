@@ -37,7 +37,8 @@ constexpr int kSamplerCodePairs[][2] = {{0, 0}, {1, 1}, {2, 7}, {3, 3}, {4, 4},
                                         {5, 2}, {6, 6}, {7, 5}, {8, 9}, {9, 10}};
 
 // Menu order of the sampler families.
-constexpr int kMenuSamplerTypes[] = {0, 1, 7, 6, 2, 3, 4};
+constexpr int kMenuSamplerTypes[] = {kSamplerEmaxI,      kSamplerEmaxII,      kSamplerAkai,        kSamplerEmulatorI,
+                                      kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX};
 
 } // namespace
 

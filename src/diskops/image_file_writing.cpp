@@ -37,7 +37,14 @@ namespace {
 constexpr int kEmptyBankBlock = 28672;
 
 bool IsInitialisableImageType(ImageType t) {
-  static constexpr ImageType kTypes[] = {0, 10, 22, 24, 27, 28, 29, 30, 32, 33, 37, 42, 43, 44, 45, 46, 47, 53, 54};
+  static constexpr ImageType kTypes[] = {kImageTypeEmaxIEmx, kImageTypeEmaxOs, kImageTypeEmuIIBank,
+                                         kImageTypeEmaxISounddesigner, kImageTypeEmuIBank,
+                                         kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIOs,
+                                         kImageTypeEmuIIFloppyImage, kImageTypeEmuIIOs, kImageTypeEmaxIIEmx,
+                                         kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage,
+                                         kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage,
+                                         kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage,
+                                         kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage};
   return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
 }
 
