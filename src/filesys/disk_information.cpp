@@ -91,7 +91,7 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
   const std::int32_t slot = drive->location.slot;
 
   InitDriveInfo(ctx, 2, drive);
-  if (imageType == -1) imageType = kImageTypeWav;
+  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
   int objectKind = -2;
   if (imageType != kImageTypeNone) {
     ResultRecord r = GetImageTypeObjectKind(ctx, imageType, objectKind);

@@ -102,7 +102,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location,
   // 1. Preparation. The checks narrow the request as they learn the medium.
   SamplerDiskValidationRequest req = request;
   LocationRecord loc = location;
-  const ImageType requested = location.imageType == -1 ? kImageTypeWav : location.imageType;
+  const ImageType requested = location.imageType == kImageTypeWavAlias ? kImageTypeWav : location.imageType;
   loc.imageType = kImageTypeNone;
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
