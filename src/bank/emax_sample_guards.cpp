@@ -4,19 +4,20 @@
 #include <cstdint>
 
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
 ResultRecord EvaluateEmaxSample(CallContext& ctx, SampleInfo info, int loopAdjust, int samplerType, int* before,
                                 int* after) {
   // An Emax-I bank in the original compressed-sample mode keeps fewer guard words.
-  const bool plainEmaxI = samplerType == 0 && ctx.compressedMode == 0;
+  const bool plainEmaxI = samplerType == kSamplerEmaxI && ctx.compressedMode == 0;
   std::int64_t words = 0;
   if (loopAdjust == 0) {
     words = plainEmaxI ? 2 : 40;
   } else {
     words = plainEmaxI ? 0 : 40;
-    const std::int64_t minimum = GetMinSamplePoints(ctx, samplerType == 1 ? 1 : 0, 1);
+    const std::int64_t minimum = GetMinSamplePoints(ctx, samplerType == kSamplerEmaxII ? 1 : 0, 1);
     const auto shortfall = [&](std::int32_t start, std::int32_t length) {
       const std::int64_t tail = std::int64_t{info.length} - start - length;
       return tail < minimum ? minimum - tail : std::int64_t{0};

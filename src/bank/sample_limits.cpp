@@ -14,8 +14,8 @@
 namespace qorv {
 
 int GetReservedSampleWords(CallContext& ctx, int samplerType) {
-  if (samplerType == 1) return 44;
-  if (samplerType == 0) return ctx.compressedMode != 0 ? 44 : 0;
+  if (samplerType == kSamplerEmaxII) return 44;
+  if (samplerType == kSamplerEmaxI) return ctx.compressedMode != 0 ? 44 : 0;
   return 0;
 }
 
@@ -25,11 +25,11 @@ ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int*
     SetResult(r, 1068, 'F', Format("The provided samplerate %d is not supported by the sampler.", rate));
     if (code != nullptr) *code = 0;
   };
-  if (samplerType == 0 || samplerType == 1) {
+  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
     const int c = GetEmaxRateCode(ctx, rate);
     if (GetEmaxRate(ctx, c) != rate && !(rate == 39000 && c == 8)) refuse();
     else if (code != nullptr) *code = c;
-  } else if (samplerType == 2) {
+  } else if (samplerType == kSamplerEmulatorII) {
     if (rate != 27778) refuse();
     else if (code != nullptr) *code = 0;
   }
@@ -42,9 +42,10 @@ ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int list
   static constexpr int kEmaxII[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
   static constexpr int kEii[] = {27778};
   std::vector<int> ladder;
-  if (samplerType == 0 && ctx.compressedMode != 1) ladder.assign(std::begin(kEmaxI), std::end(kEmaxI));
-  else if (samplerType == 0 || samplerType == 1) ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
-  else if (samplerType == 2) ladder.assign(std::begin(kEii), std::end(kEii));
+  if (samplerType == kSamplerEmaxI && ctx.compressedMode != 1) ladder.assign(std::begin(kEmaxI), std::end(kEmaxI));
+  else if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII)
+    ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
+  else if (samplerType == kSamplerEmulatorII) ladder.assign(std::begin(kEii), std::end(kEii));
   else return InitResultRecord();
   if (count != nullptr) *count = static_cast<int>(ladder.size());
   if (listFlag != 0) {
@@ -133,9 +134,9 @@ ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int*
 ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, int, int* before, int* after) {
   int b = 0, a = 4;
   if (flag == 1) {
-    const std::int64_t lead = GetMinSamplePoints(ctx, 6, 0) - (std::int64_t{s.start} + s.loopStart);
+    const std::int64_t lead = GetMinSamplePoints(ctx, kSamplerEmulatorI, 0) - (std::int64_t{s.start} + s.loopStart);
     const std::int64_t past =
-        GetMinSamplePoints(ctx, 6, 1) - (std::int64_t{s.length} - s.loopLength - s.loopStart);
+        GetMinSamplePoints(ctx, kSamplerEmulatorI, 1) - (std::int64_t{s.length} - s.loopLength - s.loopStart);
     b = lead > 0 ? static_cast<int>(lead) : 0;
     a += past > 0 ? static_cast<int>(past) : 0;
   }
@@ -147,18 +148,18 @@ ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, in
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
                                       int* after) {
   switch (samplerType) {
-    case 0:
-    case 1: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
-    case 2: return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
-    case 3:
-    case 4:
-    case 10: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
-    case 5:
+    case kSamplerEmaxI:
+    case kSamplerEmaxII: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
+    case kSamplerEmulatorII: return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
+    case kSamplerSoundFont:
       if (before != nullptr) *before = 0;
       if (after != nullptr) *after = 0;
       return InitResultRecord();
-    case 6: return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
-    case 9: return GetSp12SamplePadding(ctx, info, loopAdjust, before, after);
+    case kSamplerEmulatorI: return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
+    case kSamplerSp12: return GetSp12SamplePadding(ctx, info, loopAdjust, before, after);
     default: return InitResultRecord();
   }
 }
@@ -189,7 +190,7 @@ ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int perce
   if (!r.ok()) return r;
   if (rate == -1) rate = 10000;
   int span = info.HighestKey - info.LowestKey;
-  int limit = samplerType == 1 ? span : EmaxIUpwardLimit(rate, 25);
+  int limit = samplerType == kSamplerEmaxII ? span : EmaxIUpwardLimit(rate, 25);
   if (percent != 0) span *= 100, limit *= 100;
   if (keySpan != nullptr) *keySpan = span;
   if (upwardLimit != nullptr) *upwardLimit = limit;

@@ -137,9 +137,10 @@ ResultRecord GetSampleEdgeShifts(CallContext& ctx, int mode, int samplerType, co
     ResultRecord r = LocateSampleData(ctx, *header, sample, &lead, &tail);
     if (!r.ok()) return r;
   }
-  const bool sp12Voice = samplerType == 9 && sample.voiceSample == 1;
+  const bool sp12Voice = samplerType == kSamplerSp12 && sample.voiceSample == 1;
   const std::uint32_t s = static_cast<std::uint32_t>(sample.start);
-  const std::uint32_t e = samplerType == 9 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
+  const std::uint32_t e =
+      samplerType == kSamplerSp12 ? s + static_cast<std::uint32_t>(sample.end) : static_cast<std::uint32_t>(sample.end);
   const std::uint32_t ulead = static_cast<std::uint32_t>(lead), utail = static_cast<std::uint32_t>(tail);
   auto inside = [](std::uint32_t distance, std::uint32_t edge) { return distance < edge ? edge - distance : 0u; };
   SampleEdgeShifts x;
@@ -233,7 +234,7 @@ ResultRecord GetSampleDiskRange(CallContext& ctx, BankHeader header, BankSample 
     const std::uint64_t l = (static_cast<std::uint32_t>(endByte - 1)) / kDiskBytes + 1;
     std::string typeName;
     int ok = 0;
-    GetSamplerTypeNameUpper(ctx, 1, 0, &typeName, &ok);
+    GetSamplerTypeNameUpper(ctx, kSamplerEmaxII, 0, &typeName, &ok);
     auto invalid = [&](int reason) {
       return MakeResult(1594, 'E',
                         Format("Sample %d of %s bank %s is invalid. It's not possible to derive the images/disks which "

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 
 
 namespace qorv {
 
 ResultRecord MapImageSubtype(CallContext&, int direction, int samplerType, int subtype, int* out) {
   int mapped = subtype;
-  if (samplerType == 6) {
+  if (samplerType == kSamplerEmulatorI) {
     if (direction == 0)
       mapped = subtype == 0 ? 0 : (subtype >= 1 && subtype <= 3) ? 1 : subtype == 4 ? 2 : -1;
     else
@@ -36,7 +37,8 @@ constexpr int kSamplerCodePairs[][2] = {{0, 0}, {1, 1}, {2, 7}, {3, 3}, {4, 4},
                                         {5, 2}, {6, 6}, {7, 5}, {8, 9}, {9, 10}};
 
 // Menu order of the sampler families.
-constexpr int kMenuSamplerTypes[] = {0, 1, 7, 6, 2, 3, 4};
+constexpr int kMenuSamplerTypes[] = {kSamplerEmaxI,      kSamplerEmaxII,      kSamplerAkai,        kSamplerEmulatorI,
+                                      kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX};
 
 } // namespace
 
@@ -94,26 +96,26 @@ int ConvertSamplerMenuIndex(CallContext&, int value, int reverse, int* found) {
 
 int GetFamilyBaseSamplerType(CallContext&, int samplerType, int* found) {
   switch (samplerType) {
-    case 0:
-    case 1: SetFound(found, 1); return 0;
-    case 3:
-    case 4:
-    case 10: SetFound(found, 1); return 3;
+    case kSamplerEmaxI:
+    case kSamplerEmaxII: SetFound(found, 1); return kSamplerEmaxI;
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: SetFound(found, 1); return kSamplerEmulatorIII;
     default: SetFound(found, 0); return samplerType;
   }
 }
 
 int GetSiblingSamplerType(CallContext&, int samplerType, int mode, int* found) {
   switch (samplerType) {
-    case 0: SetFound(found, 1); return 1;
-    case 1: SetFound(found, 1); return 0;
-    case 3:
-    case 4:
-    case 10:
+    case kSamplerEmaxI: SetFound(found, 1); return kSamplerEmaxII;
+    case kSamplerEmaxII: SetFound(found, 1); return kSamplerEmaxI;
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi:
       if (mode > 1) break; // no sibling of that kind
       SetFound(found, 1);
-      if (mode == 1) return samplerType == 10 ? 4 : 10;
-      return samplerType == 3 ? 4 : 3;
+      if (mode == 1) return samplerType == kSamplerEsi ? kSamplerEmulatorIIIX : kSamplerEsi;
+      return samplerType == kSamplerEmulatorIII ? kSamplerEmulatorIIIX : kSamplerEmulatorIII;
     default: break;
   }
   SetFound(found, 0);

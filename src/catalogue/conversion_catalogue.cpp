@@ -21,8 +21,8 @@ struct TargetEntry {
 
 // The row of a source family in the target matrix; -1 outside it.
 int RowOf(int samplerType) {
-  if (samplerType == -1) return 0;
-  if (samplerType == 999) return 1;
+  if (samplerType == kSamplerWav) return 0;
+  if (samplerType == kSamplerConstruction) return 1;
   if (samplerType >= 0 && samplerType <= 27) return samplerType + 2;
   return -1;
 }
@@ -71,49 +71,80 @@ std::vector<Member> Members(std::initializer_list<int> types, int mark) {
 bool FamilyList(int samplerType, bool siblings, bool banksOnly, std::vector<Member>& list, std::vector<Member>& os,
                 std::vector<Member>& drem) {
   switch (samplerType) {
-  case 0:
-    list = siblings ? std::vector<Member>{{1, 2}, {38, 1}, {0, 2}, {37, 1}, {24, 2}, {42, 2}, {43, 1},
-                                          {46, 2}, {47, 1}, {6, 2}, {4, 1}, {5, 2}, {3, 1}, {2, 0}}
-                    : Members({1, 0, 24, 42, 46, 6, 5, 2}, 0);
-    os = Members({10}, 0);
+  case kSamplerEmaxI:
+    list = siblings ? std::vector<Member>{{kImageTypeEmaxIBank, 2},          {kImageTypeEmaxIIBank, 1},
+                                          {kImageTypeEmaxIEmx, 2},           {kImageTypeEmaxIIEmx, 1},
+                                          {kImageTypeEmaxISounddesigner, 2}, {kImageTypeEmaxIFloppyImage, 2},
+                                          {kImageTypeEmaxIIFloppyImage, 1},  {kImageTypeEmaxIHxcImage, 2},
+                                          {kImageTypeEmaxIIHxcImage, 1},     {kImageTypeEmaxIHardDiskImage, 2},
+                                          {kImageTypeEmaxIIHardDiskImage, 1}, {kImageTypeEmaxIHardDisk, 2},
+                                          {kImageTypeEmaxIIHardDisk, 1},     {kImageTypeEmaxFloppyDisk, 0}}
+                    : Members({kImageTypeEmaxIBank, kImageTypeEmaxIEmx, kImageTypeEmaxISounddesigner,
+                               kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIHardDiskImage,
+                               kImageTypeEmaxIHardDisk, kImageTypeEmaxFloppyDisk},
+                              0);
+    os = Members({kImageTypeEmaxOs}, 0);
     return true;
-  case 1:
-    list = siblings ? std::vector<Member>{{38, 2}, {1, 1}, {37, 2}, {0, 1}, {24, 1}, {43, 2}, {42, 1},
-                                          {47, 2}, {46, 1}, {4, 2}, {6, 1}, {3, 2}, {5, 1}, {2, 0}}
-                    : Members({38, 37, 43, 47, 4, 3, 2}, 0);
-    os = Members({10}, 0);
+  case kSamplerEmaxII:
+    list = siblings ? std::vector<Member>{{kImageTypeEmaxIIBank, 2},         {kImageTypeEmaxIBank, 1},
+                                          {kImageTypeEmaxIIEmx, 2},          {kImageTypeEmaxIEmx, 1},
+                                          {kImageTypeEmaxISounddesigner, 1}, {kImageTypeEmaxIIFloppyImage, 2},
+                                          {kImageTypeEmaxIFloppyImage, 1},   {kImageTypeEmaxIIHxcImage, 2},
+                                          {kImageTypeEmaxIHxcImage, 1},      {kImageTypeEmaxIIHardDiskImage, 2},
+                                          {kImageTypeEmaxIHardDiskImage, 1}, {kImageTypeEmaxIIHardDisk, 2},
+                                          {kImageTypeEmaxIHardDisk, 1},      {kImageTypeEmaxFloppyDisk, 0}}
+                    : Members({kImageTypeEmaxIIBank, kImageTypeEmaxIIEmx, kImageTypeEmaxIIFloppyImage,
+                               kImageTypeEmaxIIHxcImage, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIIHardDisk,
+                               kImageTypeEmaxFloppyDisk},
+                              0);
+    os = Members({kImageTypeEmaxOs}, 0);
     return true;
-  case 2:
-    list = Members({22, 32, 45, 56, 55}, 0);
-    os = Members({33}, 0);
-    drem = Members({57}, 0);
+  case kSamplerEmulatorII:
+    list = Members({kImageTypeEmuIIBank, kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage,
+                    kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIHardDisk},
+                   0);
+    os = Members({kImageTypeEmuIIOs}, 0);
+    drem = Members({kImageTypeEmuIIDremConfig}, 0);
     return true;
-  case 3: case 4: case 10: {
-    const int own = samplerType == 3 ? 21 : samplerType == 4 ? 39 : 58;
-    const int a = samplerType == 3 ? 39 : 21;
-    const int b = samplerType == 10 ? 39 : 58;
-    list = siblings ? std::vector<Member>{{own, 2}, {a, 1}, {b, 1}, {20, 0}, {19, 0}}
-                    : Members({own, 20, 19}, 0);
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: {
+    const int own = samplerType == kSamplerEmulatorIII    ? kImageTypeEmuIIIBank
+                    : samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIXBank
+                                                          : kImageTypeEsiBank;
+    const int a = samplerType == kSamplerEmulatorIII ? kImageTypeEmuIIIXBank : kImageTypeEmuIIIBank;
+    const int b = samplerType == kSamplerEsi ? kImageTypeEmuIIIXBank : kImageTypeEsiBank;
+    list = siblings ? std::vector<Member>{{own, 2}, {a, 1}, {b, 1}, {kImageTypeEmuIIIHardDiskImage, 0},
+                                          {kImageTypeEmuIIIHardDisk, 0}}
+                    : Members({own, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIHardDisk}, 0);
     // The ESI runs the Emulator III operating systems only as a sibling.
-    if (samplerType != 10) os = Members({51, 53, 54, 52}, 0);
-    else if (siblings) os = Members({51, 53, 54, 52}, 1);
+    const std::initializer_list<int> osTypes = {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
+                                                kImageTypeEmuIIIOsHxcImage, kImageTypeEmuIIIOsFloppyDisk};
+    if (samplerType != kSamplerEsi) os = Members(osTypes, 0);
+    else if (siblings) os = Members(osTypes, 1);
     return true;
   }
-  case 5: list = Members({23}, 0); return true;
-  case 6:
-    list = Members({27, 28, 29, 44}, 0);
-    os = Members({30}, 0);
+  case kSamplerSoundFont: list = Members({kImageTypeSoundFontBank}, 0); return true;
+  case kSamplerEmulatorI:
+    list = Members({kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}, 0);
+    os = Members({kImageTypeEmuIOs}, 0);
     return true;
-  case 7:
-    list = banksOnly ? Members({18}, 0) : Members({18, 13, 14, 17, 11, 48, 12}, 0);
-    os = Members({16}, 0);
+  case kSamplerAkai:
+    list = banksOnly ? Members({kImageTypeAkaiAnyFile}, 0)
+                     : Members({kImageTypeAkaiAnyFile, kImageTypeAkaiProgram, kImageTypeAkaiSample,
+                                kImageTypeAkaiDrums, kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage,
+                                kImageTypeAkaiFloppyDisk},
+                               0);
+    os = Members({kImageTypeAkaiOs}, 0);
     return true;
-  case 9: list = banksOnly ? Members({40}, 0) : Members({40, 41}, 0); return true;
-  case -1: list = Members({7}, 0); return true;
-  case 999: list = Members({31}, 0); return true;
+  case kSamplerSp12:
+    list = banksOnly ? Members({kImageTypeSp12SoundBank}, 0)
+                     : Members({kImageTypeSp12SoundBank, kImageTypeSp12Sequences}, 0);
+    return true;
+  case kSamplerWav: list = Members({kImageTypeWav}, 0); return true;
+  case kSamplerConstruction: list = Members({kImageTypeConstruction}, 0); return true;
   default: return false;
   }
 }
+
 
 } // namespace
 
@@ -203,18 +234,18 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, int baseM
 
 int GetSamplerBankImageType(CallContext&, int samplerType) {
   switch (samplerType) {
-  case -1: return 7;
-  case 0: return 1;
-  case 1: return 38;
-  case 2: return 22;
-  case 3: return 21;
-  case 4: return 39;
-  case 5: return 23;
-  case 6: return 27;
-  case 7: return 18;
-  case 9: return 40;
-  case 10: return 58;
-  case 999: return 31;
+  case kSamplerWav: return kImageTypeWav;
+  case kSamplerEmaxI: return kImageTypeEmaxIBank;
+  case kSamplerEmaxII: return kImageTypeEmaxIIBank;
+  case kSamplerEmulatorII: return kImageTypeEmuIIBank;
+  case kSamplerEmulatorIII: return kImageTypeEmuIIIBank;
+  case kSamplerEmulatorIIIX: return kImageTypeEmuIIIXBank;
+  case kSamplerSoundFont: return kImageTypeSoundFontBank;
+  case kSamplerEmulatorI: return kImageTypeEmuIBank;
+  case kSamplerAkai: return kImageTypeAkaiAnyFile;
+  case kSamplerSp12: return kImageTypeSp12SoundBank;
+  case kSamplerEsi: return kImageTypeEsiBank;
+  case kSamplerConstruction: return kImageTypeConstruction;
   default: return -1;
   }
 }

@@ -14,10 +14,10 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
                                  int* step) {
   int low = -100, high = 100;
   ResultRecord r;
-  if (unit == 1 && samplerType == 3) {
+  if (unit == 1 && samplerType == kSamplerEmulatorIII) {
     SamplerTypeInfo info;
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
-    if (r.ok()) r = ClampTuningRange(ctx, 3, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
+    if (r.ok()) r = ClampTuningRange(ctx, kSamplerEmulatorIII, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
   }
   if (lowest != nullptr) *lowest = low;
   if (highest != nullptr) *highest = high;

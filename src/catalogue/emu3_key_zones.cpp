@@ -44,7 +44,7 @@ ResultRecord GetEiiiTranspositionRange(CallContext& ctx, int samplerType, int un
 
   int up = 0;
   int down = 0;
-  if (samplerType == 3) {
+  if (samplerType == kSamplerEmulatorIII) {
     constexpr int rows = static_cast<int>(sizeof kEiiiTranspositionTable /
                                           sizeof kEiiiTranspositionTable[0]);
     const TranspositionRow& first = kEiiiTranspositionTable[0];

@@ -18,48 +18,50 @@ struct Variants {
 
 Variants VariantsOf(int imageType) {
   switch (imageType) {
-    case 0: return {{"EM1"}, 1};
-    case 37: return {{"EM2"}, 1};
-    case 1: return {{"EB1"}, 1};
-    case 38: return {{"EB2"}, 1};
-    case 4: return {{"EZ2", "ISO", "IMG"}, 3};
-    case 6: return {{"EZ1", "ISO", "IMG"}, 3};
-    case 20: return {{"EZ3", "ISO", "IMG"}, 3};
-    case 7: case -1: return {{"WAV"}, 1};
-    case 10: return {{"EMX"}, 1};
-    case 11: return {{"AKI", "IMG"}, 2};
-    case 13: return {{"P", "AKP"}, 2};
-    case 14: return {{"S", "AKS"}, 2};
-    case 16: return {{"AKO"}, 1};
-    case 17: return {{"AKD"}, 1};
-    case 18: return {{"P", "S", "AKD", "AKP", "AKS"}, 5};
-    case 21: return {{"EB3", "E3B"}, 2};
-    case 22: return {{"EII"}, 1};
-    case 23: return {{"SF2"}, 1};
-    case 24: return {{"EMS"}, 1};
-    case 27: return {{"E1B"}, 1};
-    case 28: return {{"E1H"}, 1};
-    case 29: return {{"EMUFD", "IMG"}, 2};
-    case 30: return {{"E1O"}, 1};
-    case 31: return {{"QORV"}, 1};
-    case 32: return {{"EMUIIFD", "IMG"}, 2};
-    case 33: return {{"E2O"}, 1};
-    case 34: return {{"TXT"}, 1};
-    case 35: return {{"CSV"}, 1};
-    case 36: case 1002: case -2: return {{"TXT", "CSV"}, 2};
-    case 39: return {{"E3X", "EB3", "ESI"}, 3};
-    case 40: return {{"SP12"}, 1};
-    case 41: return {{"SQ12"}, 1};
-    case 42: return {{"EM1FD", "IMG"}, 2};
-    case 43: return {{"EM2FD", "IMG"}, 2};
-    case 44: case 45: case 46: case 47: case 48: case 54: return {{"HFE"}, 1};
-    case 49: return {{"ISO", "IMG"}, 2};
-    case 51: return {{"E3O"}, 1};
-    case 53: return {{"E3OFD", "IMG"}, 2};
-    case 56: return {{"DSK", "EMUIIHD", "ISO", "IMG"}, 4};
-    case 57: return {{"CFG"}, 1};
-    case 58: return {{"ESI", "E3X"}, 2};
-    case 1001: return {{"TMP"}, 1};
+    case kImageTypeEmaxIEmx: return {{"EM1"}, 1};
+    case kImageTypeEmaxIIEmx: return {{"EM2"}, 1};
+    case kImageTypeEmaxIBank: return {{"EB1"}, 1};
+    case kImageTypeEmaxIIBank: return {{"EB2"}, 1};
+    case kImageTypeEmaxIIHardDiskImage: return {{"EZ2", "ISO", "IMG"}, 3};
+    case kImageTypeEmaxIHardDiskImage: return {{"EZ1", "ISO", "IMG"}, 3};
+    case kImageTypeEmuIIIHardDiskImage: return {{"EZ3", "ISO", "IMG"}, 3};
+    case kImageTypeWav: case kImageTypeWavAlias: return {{"WAV"}, 1};
+    case kImageTypeEmaxOs: return {{"EMX"}, 1};
+    case kImageTypeAkaiFloppyImage: return {{"AKI", "IMG"}, 2};
+    case kImageTypeAkaiProgram: return {{"P", "AKP"}, 2};
+    case kImageTypeAkaiSample: return {{"S", "AKS"}, 2};
+    case kImageTypeAkaiOs: return {{"AKO"}, 1};
+    case kImageTypeAkaiDrums: return {{"AKD"}, 1};
+    case kImageTypeAkaiAnyFile: return {{"P", "S", "AKD", "AKP", "AKS"}, 5};
+    case kImageTypeEmuIIIBank: return {{"EB3", "E3B"}, 2};
+    case kImageTypeEmuIIBank: return {{"EII"}, 1};
+    case kImageTypeSoundFontBank: return {{"SF2"}, 1};
+    case kImageTypeEmaxISounddesigner: return {{"EMS"}, 1};
+    case kImageTypeEmuIBank: return {{"E1B"}, 1};
+    case kImageTypeEmuIHalfBank: return {{"E1H"}, 1};
+    case kImageTypeEmuIFloppyImage: return {{"EMUFD", "IMG"}, 2};
+    case kImageTypeEmuIOs: return {{"E1O"}, 1};
+    case kImageTypeConstruction: return {{"QORV"}, 1};
+    case kImageTypeEmuIIFloppyImage: return {{"EMUIIFD", "IMG"}, 2};
+    case kImageTypeEmuIIOs: return {{"E2O"}, 1};
+    case kImageTypeReportText: return {{"TXT"}, 1};
+    case kImageTypeReportCsv: return {{"CSV"}, 1};
+    case kImageTypeReportAny: case kImageTypeLog: case kImageTypeNone: return {{"TXT", "CSV"}, 2};
+    case kImageTypeEmuIIIXBank: return {{"E3X", "EB3", "ESI"}, 3};
+    case kImageTypeSp12SoundBank: return {{"SP12"}, 1};
+    case kImageTypeSp12Sequences: return {{"SQ12"}, 1};
+    case kImageTypeEmaxIFloppyImage: return {{"EM1FD", "IMG"}, 2};
+    case kImageTypeEmaxIIFloppyImage: return {{"EM2FD", "IMG"}, 2};
+    case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage:
+    case kImageTypeEmaxIIHxcImage: case kImageTypeAkaiHxcImage: case kImageTypeEmuIIIOsHxcImage:
+      return {{"HFE"}, 1};
+    case kImageTypePartitionedHardDiskImage: return {{"ISO", "IMG"}, 2};
+    case kImageTypeEmuIIIOs: return {{"E3O"}, 1};
+    case kImageTypeEmuIIIOsFloppyImage: return {{"E3OFD", "IMG"}, 2};
+    case kImageTypeEmuIIHardDiskImage: return {{"DSK", "EMUIIHD", "ISO", "IMG"}, 4};
+    case kImageTypeEmuIIDremConfig: return {{"CFG"}, 1};
+    case kImageTypeEsiBank: return {{"ESI", "E3X"}, 2};
+    case kImageTypeTemporary: return {{"TMP"}, 1};
     default: return {};
   }
 }
@@ -146,11 +148,15 @@ ResultRecord GetImageTypeOfExtension(CallContext&, std::string_view extension, i
 
 int GetGenericExtensionMask(CallContext&, int imageType) {
   switch (imageType) {
-    case 4: case 6: case 20: return 0b110;
-    case 11: case 29: case 32: case 42: case 43: case 53: return 0b10;
-    case 44: case 45: case 46: case 47: case 48: case 54: return 0b1;
-    case 49: return 0b11;
-    case 56: return 0b1100;
+    case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmuIIIHardDiskImage:
+      return 0b110;
+    case kImageTypeAkaiFloppyImage: case kImageTypeEmuIFloppyImage: case kImageTypeEmuIIFloppyImage:
+    case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmuIIIOsFloppyImage:
+      return 0b10;
+    case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage:
+    case kImageTypeEmaxIIHxcImage: case kImageTypeAkaiHxcImage: case kImageTypeEmuIIIOsHxcImage: return 0b1;
+    case kImageTypePartitionedHardDiskImage: return 0b11;
+    case kImageTypeEmuIIHardDiskImage: return 0b1100;
     default: return 0;
   }
 }

@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 
 namespace qorv {
@@ -130,10 +132,10 @@ Related RelatedOf(int eventType, int samplerType) {
     case 17: return one(27, 1);
     case 18: case 19:
       switch (samplerType) {
-        case -2: return {{26, 229}, {0, 0}, 2, 2};
-        case 3: return one(26);
-        case 4: return one(229);
-        case 10: return one(340);
+        case kSamplerNone: return {{26, 229}, {0, 0}, 2, 2};
+        case kSamplerEmulatorIII: return one(26);
+        case kSamplerEmulatorIIIX: return one(229);
+        case kSamplerEsi: return one(340);
         default: return none;
       }
     case 21: return one(22);
@@ -149,9 +151,9 @@ Related RelatedOf(int eventType, int samplerType) {
     case 69: return {{273, 75}, {0, 0}, 2, 2};
     case 70:
       switch (samplerType) {
-        case -2: return {{273, 274}, {1, 0}, 2, 2};
-        case 0: return one(273, 1);
-        case 1: return one(274, 1);
+        case kSamplerNone: return {{273, 274}, {1, 0}, 2, 2};
+        case kSamplerEmaxI: return one(273, 1);
+        case kSamplerEmaxII: return one(274, 1);
         default: return none;
       }
     case 73: return one(90, 1);
@@ -185,9 +187,9 @@ Related RelatedOf(int eventType, int samplerType) {
     case 315: return one(313);
     case 316:
       switch (samplerType) {
-        case -2: return {{317, 321}, {1, 0}, 2, 2};
-        case 3: return one(317, 1);
-        case 4: return one(321, 1);
+        case kSamplerNone: return {{317, 321}, {1, 0}, 2, 2};
+        case kSamplerEmulatorIII: return one(317, 1);
+        case kSamplerEmulatorIIIX: return one(321, 1);
         default: return none;
       }
     case 317: return {{316}, {1}, 1, 2};
@@ -415,11 +417,11 @@ int GetListKindImageType(CallContext&, int listKind, int index) {
 int GetSamplerOsImageType(CallContext&, int samplerType, int* found) {
   int type = -2;
   switch (samplerType) {
-    case 0: case 1: type = 10; break;
-    case 2: type = 33; break;
-    case 3: case 4: type = 51; break;
-    case 6: type = 30; break;
-    case 7: type = 16; break;
+    case kSamplerEmaxI: case kSamplerEmaxII: type = 10; break;
+    case kSamplerEmulatorII: type = 33; break;
+    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: type = 51; break;
+    case kSamplerEmulatorI: type = 30; break;
+    case kSamplerAkai: type = 16; break;
     default: break;
   }
   if (found != nullptr) *found = type != kImageTypeNone ? 1 : 0;
@@ -428,7 +430,7 @@ int GetSamplerOsImageType(CallContext&, int samplerType, int* found) {
 
 ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int subType, int& mapped) {
   mapped = subType;
-  if (samplerType == 6) {
+  if (samplerType == kSamplerEmulatorI) {
     mapped = -1;
     if (emu1Flag == 1) {
       if (subType == 0 || subType == 1) mapped = subType;
@@ -448,8 +450,10 @@ ResultRecord MapImageSubType(CallContext&, int emu1Flag, int samplerType, int su
 int GetExtraBufferSize(CallContext&, int bySampler, int mode, int samplerType, int imageType, int eventType) {
   constexpr int kBufferSize = 32768;
   if (bySampler != 0) {
-    if ((samplerType == 0 || samplerType == 1) && imageType == kImageTypeEmaxFloppyDisk) return kBufferSize;
-    if ((samplerType == 3 || samplerType == 4) && imageType == kImageTypeEmuIIIOsFloppyDisk && mode == 1)
+    if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && imageType == kImageTypeEmaxFloppyDisk)
+      return kBufferSize;
+    if ((samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX) &&
+        imageType == kImageTypeEmuIIIOsFloppyDisk && mode == 1)
       return kBufferSize;
     return 0;
   }

@@ -9,11 +9,22 @@
 namespace qorv {
 namespace {
 
-// The fourteen single-value fields, in the order the tables list them.
+// The fourteen single-value fields; a description names those that are not 0.
 struct InfoFlags {
-  int BankFileTarget, HoldsOs, OsInImage, MultiDiskPart, HalfBanks, WholeHalfBank, FamilyNaming,
-      FullBanks, IntermediatePriority, HardDiskType, SampleExtraction, OsCount, HoldsBanks,
-      FamilyVariant;
+  int BankFileTarget = 0;
+  int HoldsOs = 0;
+  int OsInImage = 0;
+  int MultiDiskPart = 0;
+  int HalfBanks = 0;
+  int WholeHalfBank = 0;
+  int FamilyNaming = 0;
+  int FullBanks = 0;
+  int IntermediatePriority = 0;
+  int HardDiskType = 0;
+  int SampleExtraction = 0;
+  int OsCount = 0;
+  int HoldsBanks = 0;
+  int FamilyVariant = 0;
 };
 
 // One exchange entry: the type, its half flag and its step flag.
@@ -67,215 +78,292 @@ void SetLists(ImageTypeInfo& info, std::initializer_list<int> compatible, std::i
 // Fills the bank-side record; false when the type has none.
 bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
   switch (imageType) {
-    case 0:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0});
-      SetLists(info, {0, 1}, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {24, 0, 0}, {42, 0, 0}, {46, 0, 0}}, {69});
+    case kImageTypeEmaxIEmx:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.IntermediatePriority = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIEmx, 0, 0}, {kImageTypeEmaxIBank, 0, 0}, {kImageTypeEmaxFloppyDisk, 0, 0},
+                {kImageTypeEmaxISounddesigner, 0, 0}, {kImageTypeEmaxIFloppyImage, 0, 0},
+                {kImageTypeEmaxIHxcImage, 0, 0}},
+               {69});
       break;
-    case 1:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {0, 1}, {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}, {6, 0, 0}}, {66});
+    case kImageTypeEmaxIBank:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIEmx, 0, 0}, {kImageTypeEmaxIBank, 0, 0}, {kImageTypeEmaxIHardDisk, 0, 0},
+                {kImageTypeEmaxIHardDiskImage, 0, 0}},
+               {66});
       break;
-    case 2:
-      SetSamplers(info, {0, 1}, {0, 1});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, -1, 0, 0, 1, 1, 1});
-      SetLists(info, {0, 1}, {{0, 0, 0}, {37, 0, 0}}, {75, 221});
+    case kImageTypeEmaxFloppyDisk:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIEmx, 0, 0}, {kImageTypeEmaxIIEmx, 0, 0}},
+               {75, 221});
       break;
-    case 3:
-      SetSamplers(info, {1}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{38, 0, 0}}, {222});
+    case kImageTypeEmaxIIHardDisk:
+      SetSamplers(info, {kSamplerEmaxII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIBank, 0, 0}}, {222});
       break;
-    case 4:
-      SetSamplers(info, {1}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{38, 0, 0}}, {223});
+    case kImageTypeEmaxIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmaxII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIBank, 0, 0}}, {223});
       break;
-    case 5:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{1, 0, 0}}, {65});
+    case kImageTypeEmaxIHardDisk:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIBank, 0, 0}}, {65});
       break;
-    case 6:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{1, 0, 0}}, {67});
+    case kImageTypeEmaxIHardDiskImage:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIBank, 0, 0}}, {67});
       break;
-    case 11:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 3, 1, 1, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {48, 0, 0}}, {2});
+    case kImageTypeAkaiFloppyImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiHxcImage, 0, 0}},
+               {2});
       break;
-    case 12:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 3, 1, 1, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {48, 0, 0}}, {8});
+    case kImageTypeAkaiFloppyDisk:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiHxcImage, 0, 0}},
+               {8});
       break;
-    case 13:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 1, 0});
-      SetLists(info, {7}, {{13, 0, 0}}, {9});
+    case kImageTypeAkaiProgram:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.IntermediatePriority = -1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai}, {{kImageTypeAkaiProgram, 0, 0}}, {9});
       break;
-    case 14:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 1, 0, 1, 0});
-      SetLists(info, {7}, {{14, 0, 0}}, {10});
+    case kImageTypeAkaiSample:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.IntermediatePriority = -1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai}, {{kImageTypeAkaiSample, 0, 0}}, {10});
       break;
-    case 17:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 1, 0});
-      SetLists(info, {7}, {{17, 0, 0}}, {22});
+    case kImageTypeAkaiDrums:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.IntermediatePriority = -1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai}, {{kImageTypeAkaiDrums, 0, 0}}, {22});
       break;
-    case 18:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 2, 0, 1, 0});
-      SetLists(info, {7}, {}, {23});
+    case kImageTypeAkaiAnyFile:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.IntermediatePriority = -1, .SampleExtraction = 2, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai}, {}, {23});
       break;
-    case 19:
-      SetSamplers(info, {3, 4, 10}, {0, 0, 0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 1, 1, -1, 1, 1, 2, 1, 1});
-      SetLists(info, {3, 4, 10}, {{21, 0, 0}, {39, 0, 0}, {58, 0, 0}}, {18});
+    case kImageTypeEmuIIIHardDisk:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}, {0, 0, 0});
+      SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .HardDiskType = 1, .SampleExtraction = 1, .OsCount = 2, .HoldsBanks = 1,
+                      .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIBank, 0, 0}, {kImageTypeEmuIIIXBank, 0, 0}, {kImageTypeEsiBank, 0, 0}},
+               {18});
       break;
-    case 20:
-      SetSamplers(info, {3, 4, 10}, {0, 0, 0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 1, 1, -1, 1, 1, 2, 1, 1});
-      SetLists(info, {3, 4, 10}, {{21, 0, 0}, {39, 0, 0}, {58, 0, 0}}, {19});
+    case kImageTypeEmuIIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}, {0, 0, 0});
+      SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .HardDiskType = 1, .SampleExtraction = 1, .OsCount = 2, .HoldsBanks = 1,
+                      .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIBank, 0, 0}, {kImageTypeEmuIIIXBank, 0, 0}, {kImageTypeEsiBank, 0, 0}},
+               {19});
       break;
-    case 21:
-      SetSamplers(info, {3}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {3, 4, 10}, {{19, 0, 0}, {20, 0, 0}, {21, 0, 0}}, {26});
+    case kImageTypeEmuIIIBank:
+      SetSamplers(info, {kSamplerEmulatorIII}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEmuIIIBank, 0, 0}},
+               {26});
       break;
-    case 22:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {2}, {{22, 0, 0}, {32, 0, 0}, {45, 0, 0}, {55, 0, 0}, {56, 0, 0}}, {31});
+    case kImageTypeEmuIIBank:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII},
+               {{kImageTypeEmuIIBank, 0, 0}, {kImageTypeEmuIIFloppyImage, 0, 0}, {kImageTypeEmuIIHxcImage, 0, 0},
+                {kImageTypeEmuIIHardDisk, 0, 0}, {kImageTypeEmuIIHardDiskImage, 0, 0}},
+               {31});
       break;
-    case 23:
-      SetSamplers(info, {5}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {5}, {{23, 0, 0}}, {132});
+    case kImageTypeSoundFontBank:
+      SetSamplers(info, {kSamplerSoundFont}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerSoundFont}, {{kImageTypeSoundFontBank, 0, 0}}, {132});
       break;
-    case 24:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 1, 0});
-      SetLists(info, {0, 1}, {{0, 0, 0}}, {137});
+    case kImageTypeEmaxISounddesigner:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.FullBanks = 1, .IntermediatePriority = 2, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {137});
       break;
-    case 27:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {1, 0, 0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {6}, {{27, 0, 0}, {28, 0, 1}, {29, 0, 0}, {27, 1, 1}, {29, 1, 1}, {44, 0, 0}, {44, 1, 1}}, {167});
+    case kImageTypeEmuIBank:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIBank, 0, 0}, {kImageTypeEmuIHalfBank, 0, 1}, {kImageTypeEmuIFloppyImage, 0, 0},
+                {kImageTypeEmuIBank, 1, 1}, {kImageTypeEmuIFloppyImage, 1, 1}, {kImageTypeEmuIHxcImage, 0, 0},
+                {kImageTypeEmuIHxcImage, 1, 1}},
+               {167});
       break;
-    case 28:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {0, 0, 0, 0, 1, 0, 0, 1, -1, 0, 1, 0, 1, 0});
-      SetLists(info, {6}, {{27, 0, 0}, {28, 0, 0}, {29, 0, 0}, {27, 1, 0}, {29, 1, 0}, {44, 0, 0}, {44, 1, 0}}, {168, 171, 172});
+    case kImageTypeEmuIHalfBank:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HalfBanks = 1, .FullBanks = 1, .IntermediatePriority = -1, .SampleExtraction = 1,
+                      .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIBank, 0, 0}, {kImageTypeEmuIHalfBank, 0, 0}, {kImageTypeEmuIFloppyImage, 0, 0},
+                {kImageTypeEmuIBank, 1, 0}, {kImageTypeEmuIFloppyImage, 1, 0}, {kImageTypeEmuIHxcImage, 0, 0},
+                {kImageTypeEmuIHxcImage, 1, 0}},
+               {168, 171, 172});
       break;
-    case 29:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {0, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {6}, {{27, 0, 0}, {28, 0, 1}, {29, 0, 0}, {27, 1, 1}, {29, 1, 1}, {44, 0, 0}, {44, 1, 1}}, {169});
+    case kImageTypeEmuIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIBank, 0, 0}, {kImageTypeEmuIHalfBank, 0, 1}, {kImageTypeEmuIFloppyImage, 0, 0},
+                {kImageTypeEmuIBank, 1, 1}, {kImageTypeEmuIFloppyImage, 1, 1}, {kImageTypeEmuIHxcImage, 0, 0},
+                {kImageTypeEmuIHxcImage, 1, 1}},
+               {169});
       break;
-    case 31:
-      SetSamplers(info, {999}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0});
-      SetLists(info, {999}, {}, {188});
+    case kImageTypeConstruction:
+      SetSamplers(info, {kSamplerConstruction}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerConstruction}, {}, {188});
       break;
-    case 32:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {2}, {{22, 0, 0}}, {189});
+    case kImageTypeEmuIIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {189});
       break;
-    case 37:
-      SetSamplers(info, {1}, {1});
-      SetFlags(info, {0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0});
-      SetLists(info, {0, 1}, {{37, 0, 0}, {38, 0, 0}, {2, 0, 0}, {43, 0, 0}, {47, 0, 0}}, {220});
+    case kImageTypeEmaxIIEmx:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.MultiDiskPart = 1, .IntermediatePriority = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIIEmx, 0, 0}, {kImageTypeEmaxIIBank, 0, 0}, {kImageTypeEmaxFloppyDisk, 0, 0},
+                {kImageTypeEmaxIIFloppyImage, 0, 0}, {kImageTypeEmaxIIHxcImage, 0, 0}},
+               {220});
       break;
-    case 38:
-      SetSamplers(info, {1}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {0, 1}, {{37, 0, 0}, {38, 0, 0}, {3, 0, 0}, {4, 0, 0}}, {218});
+    case kImageTypeEmaxIIBank:
+      SetSamplers(info, {kSamplerEmaxII}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIIEmx, 0, 0}, {kImageTypeEmaxIIBank, 0, 0}, {kImageTypeEmaxIIHardDisk, 0, 0},
+                {kImageTypeEmaxIIHardDiskImage, 0, 0}},
+               {218});
       break;
-    case 39:
-      SetSamplers(info, {4}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {3, 4, 10}, {{19, 0, 0}, {20, 0, 0}, {39, 0, 0}}, {229});
+    case kImageTypeEmuIIIXBank:
+      SetSamplers(info, {kSamplerEmulatorIIIX}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEmuIIIXBank, 0, 0}},
+               {229});
       break;
-    case 40:
-      SetSamplers(info, {9}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {9}, {{40, 0, 0}}, {246});
+    case kImageTypeSp12SoundBank:
+      SetSamplers(info, {kSamplerSp12}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerSp12}, {{kImageTypeSp12SoundBank, 0, 0}}, {246});
       break;
-    case 41:
-      SetSamplers(info, {9}, {0});
-      SetFlags(info, {0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 1, 0});
-      SetLists(info, {9}, {{41, 0, 0}}, {247});
+    case kImageTypeSp12Sequences:
+      SetSamplers(info, {kSamplerSp12}, {0});
+      SetFlags(info, {.IntermediatePriority = -1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerSp12}, {{kImageTypeSp12Sequences, 0, 0}}, {247});
       break;
-    case 42:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 0, 2, 0, 0, 1, 1, 0});
-      SetLists(info, {0, 1}, {{0, 0, 0}}, {273});
+    case kImageTypeEmaxIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = 2, .OsCount = 1,
+                      .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {273});
       break;
-    case 43:
-      SetSamplers(info, {1}, {1});
-      SetFlags(info, {0, 1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 1, 1, 0});
-      SetLists(info, {0, 1}, {{37, 0, 0}}, {274});
+    case kImageTypeEmaxIIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIEmx, 0, 0}}, {274});
       break;
-    case 44:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {0, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {6}, {{27, 0, 0}, {28, 0, 1}, {29, 0, 0}, {27, 1, 1}, {29, 1, 1}, {44, 0, 0}, {44, 1, 1}}, {280});
+    case kImageTypeEmuIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIBank, 0, 0}, {kImageTypeEmuIHalfBank, 0, 1}, {kImageTypeEmuIFloppyImage, 0, 0},
+                {kImageTypeEmuIBank, 1, 1}, {kImageTypeEmuIFloppyImage, 1, 1}, {kImageTypeEmuIHxcImage, 0, 0},
+                {kImageTypeEmuIHxcImage, 1, 1}},
+               {280});
       break;
-    case 45:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {2}, {{22, 0, 0}}, {281});
+    case kImageTypeEmuIIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {281});
       break;
-    case 46:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 0, 2, 0, 0, 1, 1, 0});
-      SetLists(info, {0, 1}, {{0, 0, 0}}, {282});
+    case kImageTypeEmaxIHxcImage:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = 2, .OsCount = 1,
+                      .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {282});
       break;
-    case 47:
-      SetSamplers(info, {1}, {1});
-      SetFlags(info, {0, 1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 1, 1, 0});
-      SetLists(info, {0, 1}, {{37, 0, 0}}, {283});
+    case kImageTypeEmaxIIHxcImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIEmx, 0, 0}}, {283});
       break;
-    case 48:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 3, 1, 1, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {48, 0, 0}}, {284});
+    case kImageTypeAkaiHxcImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiHxcImage, 0, 0}},
+               {284});
       break;
-    case 52:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {}, {316});
+    case kImageTypeEmuIIIOsFloppyDisk:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {316});
       break;
-    case 53:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {}, {317, 321});
+    case kImageTypeEmuIIIOsFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {317, 321});
       break;
-    case 54:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {}, {318, 322});
+    case kImageTypeEmuIIIOsHxcImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {318, 322});
       break;
-    case 55:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {2}, {{22, 0, 0}}, {332});
+    case kImageTypeEmuIIHardDisk:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {332});
       break;
-    case 56:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {2}, {{22, 0, 0}}, {333});
+    case kImageTypeEmuIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {333});
       break;
-    case 58:
-      SetSamplers(info, {10}, {0});
-      SetFlags(info, {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 0});
-      SetLists(info, {3, 4, 10}, {{19, 0, 0}, {20, 0, 0}, {58, 0, 0}}, {340});
+    case kImageTypeEsiBank:
+      SetSamplers(info, {kSamplerEsi}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEsiBank, 0, 0}},
+               {340});
       break;
     default:
       return false;
@@ -286,145 +374,197 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
 // Fills the operating-system-side record; false when the type has none.
 bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
   switch (imageType) {
-    case 2:
-      SetSamplers(info, {0, 1}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, -1, 0, 0, 1, 1, 1});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {68, 237});
+    case kImageTypeEmaxFloppyDisk:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68, 237});
       break;
-    case 3:
-      SetSamplers(info, {1}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {237});
+    case kImageTypeEmaxIIHardDisk:
+      SetSamplers(info, {kSamplerEmaxII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
       break;
-    case 4:
-      SetSamplers(info, {1}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {237});
+    case kImageTypeEmaxIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmaxII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
       break;
-    case 5:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {68});
+    case kImageTypeEmaxIHardDisk:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
       break;
-    case 6:
-      SetSamplers(info, {0}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {68});
+    case kImageTypeEmaxIHardDiskImage:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
       break;
-    case 10:
-      SetSamplers(info, {0, 1}, {0, 0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1});
-      SetLists(info, {0, 1}, {{10, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {42, 0, 0}, {43, 0, 0}, {46, 0, 0}, {47, 0, 0}}, {79, 236});
+    case kImageTypeEmaxOs:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsCount = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxOs, 0, 0}, {kImageTypeEmaxFloppyDisk, 0, 0}, {kImageTypeEmaxIIHardDisk, 0, 0},
+                {kImageTypeEmaxIIHardDiskImage, 0, 0}, {kImageTypeEmaxIHardDisk, 0, 0},
+                {kImageTypeEmaxIHardDiskImage, 0, 0}, {kImageTypeEmaxIFloppyImage, 0, 0},
+                {kImageTypeEmaxIIFloppyImage, 0, 0}, {kImageTypeEmaxIHxcImage, 0, 0},
+                {kImageTypeEmaxIIHxcImage, 0, 0}},
+               {79, 236});
       break;
-    case 11:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 3, 1, 1, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {16, 0, 0}, {48, 0, 0}}, {2});
+    case kImageTypeAkaiFloppyImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
+                {kImageTypeAkaiHxcImage, 0, 0}},
+               {2});
       break;
-    case 12:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 3, 1, 1, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {16, 0, 0}, {48, 0, 0}}, {8});
+    case kImageTypeAkaiFloppyDisk:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
+                {kImageTypeAkaiHxcImage, 0, 0}},
+               {8});
       break;
-    case 16:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {16, 0, 0}, {48, 0, 0}}, {11});
+    case kImageTypeAkaiOs:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.HoldsOs = 1, .IntermediatePriority = -1, .OsCount = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
+                {kImageTypeAkaiHxcImage, 0, 0}},
+               {11});
       break;
-    case 19:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 1, 1, -1, 1, 1, 2, 1, 2});
-      SetLists(info, {3, 4}, {{51, 0, 0}}, {314, 315});
+    case kImageTypeEmuIIIHardDisk:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .HardDiskType = 1, .SampleExtraction = 1, .OsCount = 2, .HoldsBanks = 1,
+                      .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {314, 315});
       break;
-    case 20:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 1, 1, -1, 1, 1, 2, 1, 2});
-      SetLists(info, {3, 4}, {{51, 0, 0}}, {314, 315});
+    case kImageTypeEmuIIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .HardDiskType = 1, .SampleExtraction = 1, .OsCount = 2, .HoldsBanks = 1,
+                      .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {314, 315});
       break;
-    case 29:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {0, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {6}, {{30, 0, 0}}, {169});
+    case kImageTypeEmuIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {169});
       break;
-    case 30:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0});
-      SetLists(info, {6}, {{30, 0, 0}, {29, 0, 0}, {44, 0, 0}}, {170});
+    case kImageTypeEmuIOs:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIOs, 0, 0}, {kImageTypeEmuIFloppyImage, 0, 0}, {kImageTypeEmuIHxcImage, 0, 0}},
+               {170});
       break;
-    case 32:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {2}, {{33, 0, 0}}, {189});
+    case kImageTypeEmuIIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
       break;
-    case 33:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 0, 1, 0, 0});
-      SetLists(info, {2}, {{33, 0, 0}, {32, 0, 0}, {45, 0, 0}}, {190});
+    case kImageTypeEmuIIOs:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .OsCount = 1});
+      SetLists(info, {kSamplerEmulatorII},
+               {{kImageTypeEmuIIOs, 0, 0}, {kImageTypeEmuIIFloppyImage, 0, 0}, {kImageTypeEmuIIHxcImage, 0, 0}},
+               {190});
       break;
-    case 42:
-      SetSamplers(info, {0, 1}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, 2, 0, 0, 1, 1, 1});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {68});
+    case kImageTypeEmaxIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
       break;
-    case 43:
-      SetSamplers(info, {1}, {1});
-      SetFlags(info, {0, 1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 1, 1, 0});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {237});
+    case kImageTypeEmaxIIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
       break;
-    case 44:
-      SetSamplers(info, {6}, {0});
-      SetFlags(info, {0, 1, 1, 0, 1, 1, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {6}, {{30, 0, 0}}, {280});
+    case kImageTypeEmuIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {280});
       break;
-    case 45:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 1, -1, 0, 1, 1, 1, 0});
-      SetLists(info, {2}, {{33, 0, 0}}, {189});
+    case kImageTypeEmuIIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
       break;
-    case 46:
-      SetSamplers(info, {0, 1}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 1, 0, 2, 0, 0, 1, 1, 1});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {68});
+    case kImageTypeEmaxIHxcImage:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
       break;
-    case 47:
-      SetSamplers(info, {1}, {1});
-      SetFlags(info, {0, 1, 1, 1, 0, 0, 0, 0, 2, 0, 0, 1, 1, 0});
-      SetLists(info, {0, 1}, {{10, 0, 0}}, {237});
+    case kImageTypeEmaxIIHxcImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
       break;
-    case 48:
-      SetSamplers(info, {7}, {0});
-      SetFlags(info, {1, 1, 1, 0, 0, 0, 0, 1, 0, 0, 3, 1, 1, 0});
-      SetLists(info, {7}, {{11, 0, 0}, {12, 0, 0}, {16, 0, 0}, {48, 0, 0}}, {284});
+    case kImageTypeAkaiHxcImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
+                {kImageTypeAkaiHxcImage, 0, 0}},
+               {284});
       break;
-    case 51:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {{51, 0, 0}, {19, 0, 0}, {20, 0, 0}, {52, 0, 0}, {53, 0, 0}, {54, 0, 0}}, {312, 313});
+    case kImageTypeEmuIIIOs:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .IntermediatePriority = -1, .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX},
+               {{kImageTypeEmuIIIOs, 0, 0}, {kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0},
+                {kImageTypeEmuIIIOsFloppyDisk, 0, 0}, {kImageTypeEmuIIIOsFloppyImage, 0, 0},
+                {kImageTypeEmuIIIOsHxcImage, 0, 0}},
+               {312, 313});
       break;
-    case 52:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {{51, 0, 0}}, {314, 315});
+    case kImageTypeEmuIIIOsFloppyDisk:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = -1, .OsCount = 1,
+                      .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {314, 315});
       break;
-    case 53:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {{51, 0, 0}}, {317, 321});
+    case kImageTypeEmuIIIOsFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = -1, .OsCount = 1,
+                      .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {317, 321});
       break;
-    case 54:
-      SetSamplers(info, {3, 4}, {0, 0});
-      SetFlags(info, {0, 1, 1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 2});
-      SetLists(info, {3, 4}, {{51, 0, 0}}, {318, 322});
+    case kImageTypeEmuIIIOsHxcImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = -1, .OsCount = 1,
+                      .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {318, 322});
       break;
-    case 55:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {2}, {{33, 0, 0}}, {192});
+    case kImageTypeEmuIIHardDisk:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {192});
       break;
-    case 56:
-      SetSamplers(info, {2}, {0});
-      SetFlags(info, {0, 1, 0, 0, 0, 0, 0, 1, -1, 1, 1, 1, 1, 0});
-      SetLists(info, {2}, {{33, 0, 0}}, {192});
+    case kImageTypeEmuIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {192});
       break;
     default:
       return false;
@@ -445,61 +585,80 @@ ResultRecord NotSupported(std::int32_t code, ImageType t) {
 
 ObjectKind KindOf(ImageType t) {
   switch (t) {
-    case 1: case 21: case 22: case 23: case 27: case 38: case 39: case 58:
+    case kImageTypeEmaxIBank: case kImageTypeEmuIIIBank: case kImageTypeEmuIIBank:
+    case kImageTypeSoundFontBank: case kImageTypeEmuIBank: case kImageTypeEmaxIIBank:
+    case kImageTypeEmuIIIXBank: case kImageTypeEsiBank:
       return kKindBankFile;
-    case 11: case 25: case 29: case 32: case 42: case 43: case 53:
+    case kImageTypeAkaiFloppyImage: case kImageTypeMirageFloppyImage: case kImageTypeEmuIFloppyImage:
+    case kImageTypeEmuIIFloppyImage: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
+    case kImageTypeEmuIIIOsFloppyImage:
       return kKindFloppyImage;
-    case 4: case 6: case 20: case 49: case 56:
+    case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmuIIIHardDiskImage:
+    case kImageTypePartitionedHardDiskImage: case kImageTypeEmuIIHardDiskImage:
       return kKindHardDiskImage;
-    case 2: case 12: case 52:
+    case kImageTypeEmaxFloppyDisk: case kImageTypeAkaiFloppyDisk: case kImageTypeEmuIIIOsFloppyDisk:
       return kKindFloppyDisk;
-    case 3: case 5: case 15: case 19: case 26: case 50: case 55:
+    case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk: case kImageTypeAkaiHardDisk:
+    case kImageTypeEmuIIIHardDisk: case kImageTypeMirageHardDisk: case kImageTypePartitionedHardDisk:
+    case kImageTypeEmuIIHardDisk:
       return kKindHardDisk;
-    case 10: case 16: case 30: case 33: case 51:
+    case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIOs: case kImageTypeEmuIIOs:
+    case kImageTypeEmuIIIOs:
       return kKindOsFile;
-    case 24: return kKindSounddesigner;
-    case 0: case 37: return kKindEmxFile;
-    case 28: return kKindHalfBank;
-    case 13: return kKindAkaiProgram;
-    case 14: return kKindAkaiSample;
-    case 17: return kKindAkaiDrums;
-    case 7: return kKindWav;
-    case 34: case 35: case 36: return kKindReport;
+    case kImageTypeEmaxISounddesigner: return kKindSounddesigner;
+    case kImageTypeEmaxIEmx: case kImageTypeEmaxIIEmx: return kKindEmxFile;
+    case kImageTypeEmuIHalfBank: return kKindHalfBank;
+    case kImageTypeAkaiProgram: return kKindAkaiProgram;
+    case kImageTypeAkaiSample: return kKindAkaiSample;
+    case kImageTypeAkaiDrums: return kKindAkaiDrums;
+    case kImageTypeWav: return kKindWav;
+    case kImageTypeReportText: case kImageTypeReportCsv: case kImageTypeReportAny: return kKindReport;
     case kImageTypeTemporary: return kKindTemporary;
     case kImageTypeLog: return kKindLog;
     case kImageTypeSoftware: return kKindSoftware;
-    case 41: return kKindSp12Sequences;
-    case 40: return kKindSp12SoundBank;
-    case 44: case 45: case 46: case 47: case 48: case 54:
+    case kImageTypeSp12Sequences: return kKindSp12Sequences;
+    case kImageTypeSp12SoundBank: return kKindSp12SoundBank;
+    case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage:
+    case kImageTypeEmaxIIHxcImage: case kImageTypeAkaiHxcImage: case kImageTypeEmuIIIOsHxcImage:
       return kKindHxcImage;
-    case 57: return kKindDremConfig;
-    case 18: case 31: return kKindGroup;
+    case kImageTypeEmuIIDremConfig: return kKindDremConfig;
+    case kImageTypeAkaiAnyFile: case kImageTypeConstruction: return kKindGroup;
     default: return -2;
   }
 }
 
 int SamplerTypeOf(ImageType t) {
   switch (t) {
-    case 0: case 1: case 2: case 5: case 6: case 10: case 24: case 42: case 46:
-      return 0;
-    case 3: case 4: case 37: case 38: case 43: case 47:
-      return 1;
-    case 22: case 32: case 33: case 45: case 55: case 56: case 57:
-      return 2;
-    case 19: case 20: case 21: case 51: case 52: case 53: case 54:
-      return 3;
-    case 39: return 4;
-    case 23: return 5;
-    case 27: case 28: case 29: case 30: case 44:
-      return 6;
-    case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 48:
-      return 7;
-    case 25: case 26: return 8;
-    case 40: case 41: return 9;
-    case 58: return 10;
-    case 31: return 999;
-    case 7: return -1;
-    default: return -2; // reports, partitioned types, the special ids
+    case kImageTypeEmaxIEmx: case kImageTypeEmaxIBank: case kImageTypeEmaxFloppyDisk:
+    case kImageTypeEmaxIHardDisk: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs:
+    case kImageTypeEmaxISounddesigner: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIHxcImage:
+      return kSamplerEmaxI;
+    case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIIEmx:
+    case kImageTypeEmaxIIBank: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmaxIIHxcImage:
+      return kSamplerEmaxII;
+    case kImageTypeEmuIIBank: case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIOs:
+    case kImageTypeEmuIIHxcImage: case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage:
+    case kImageTypeEmuIIDremConfig:
+      return kSamplerEmulatorII;
+    case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
+    case kImageTypeEmuIIIOs: case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage:
+    case kImageTypeEmuIIIOsHxcImage:
+      return kSamplerEmulatorIII;
+    case kImageTypeEmuIIIXBank: return kSamplerEmulatorIIIX;
+    case kImageTypeSoundFontBank: return kSamplerSoundFont;
+    case kImageTypeEmuIBank: case kImageTypeEmuIHalfBank: case kImageTypeEmuIFloppyImage:
+    case kImageTypeEmuIOs: case kImageTypeEmuIHxcImage:
+      return kSamplerEmulatorI;
+    case kImageTypeAkaiFloppyImage: case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiProgram:
+    case kImageTypeAkaiSample: case kImageTypeAkaiHardDisk: case kImageTypeAkaiOs: case kImageTypeAkaiDrums:
+    case kImageTypeAkaiAnyFile: case kImageTypeAkaiHxcImage:
+      return kSamplerAkai;
+    case kImageTypeMirageFloppyImage: case kImageTypeMirageHardDisk: return kSamplerMirage;
+    case kImageTypeSp12SoundBank: case kImageTypeSp12Sequences: return kSamplerSp12;
+    case kImageTypeEsiBank: return kSamplerEsi;
+    case kImageTypeConstruction: return kSamplerConstruction;
+    case kImageTypeWav: return kSamplerWav;
+    default: return kSamplerNone; // reports, partitioned types, the special ids
   }
 }
 
@@ -527,7 +686,10 @@ namespace {
 // file and the Emulator I floppy images, which hold one bank with both halves.
 int IsSingleBankImage(ImageType imageType) {
   switch (imageType) {
-  case 1: case 21: case 22: case 23: case 27: case 29: case 31: case 38: case 39: case 40: case 44: case 58:
+  case kImageTypeEmaxIBank: case kImageTypeEmuIIIBank: case kImageTypeEmuIIBank: case kImageTypeSoundFontBank:
+  case kImageTypeEmuIBank: case kImageTypeEmuIFloppyImage: case kImageTypeConstruction:
+  case kImageTypeEmaxIIBank: case kImageTypeEmuIIIXBank: case kImageTypeSp12SoundBank:
+  case kImageTypeEmuIHxcImage: case kImageTypeEsiBank:
     return 1;
   default:
     return 0;
@@ -564,7 +726,7 @@ ResultRecord GetImageTypeOsInfo(CallContext& ctx, ImageType imageType, ImageType
 ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int form, int familyCaseMode,
                                      int keepPunctuation, int familyVariant, int& samplerType, std::string* name) {
   if (!IsKnownImageType(imageType)) {
-    samplerType = -2;
+    samplerType = kSamplerNone;
     return NotSupported(1387, imageType);
   }
   samplerType = SamplerTypeOf(imageType);
@@ -584,13 +746,19 @@ ResultRecord GetImageTypeCategory(CallContext&, int emu1Flag, ImageType imageTyp
     return NotSupported(1498, imageType);
   }
   switch (imageType) {
-    case 1: case 21: case 22: case 23: case 27: case 31: case 38: case 39: case 40: case 58:
+    case kImageTypeEmaxIBank: case kImageTypeEmuIIIBank: case kImageTypeEmuIIBank:
+    case kImageTypeSoundFontBank: case kImageTypeEmuIBank: case kImageTypeConstruction:
+    case kImageTypeEmaxIIBank: case kImageTypeEmuIIIXBank: case kImageTypeSp12SoundBank:
+    case kImageTypeEsiBank:
       category = 0;
       break;
-    case 11: case 25: case 28: case 32: case 42: case 43: case 45: case 46: case 47: case 48: case 53: case 54:
+    case kImageTypeAkaiFloppyImage: case kImageTypeMirageFloppyImage: case kImageTypeEmuIHalfBank:
+    case kImageTypeEmuIIFloppyImage: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
+    case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
+    case kImageTypeAkaiHxcImage: case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage:
       category = 1;
       break;
-    case 29: case 44:
+    case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage:
       category = emu1Flag != 0 ? 4 : 2;
       break;
     default:
@@ -609,23 +777,28 @@ ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int repor
   Layout l{0, 0, 0, -1, -1, 0};
   bool fixed = true;
   switch (imageType) {
-    case 0: case 37: l = {552999, 552960, 0, 39, -1, 0}; break;
-    case 2: case 42: case 43: case 46: case 47: {
+    case kImageTypeEmaxIEmx: case kImageTypeEmaxIIEmx: l = {552999, 552960, 0, 39, -1, 0}; break;
+    case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
+    case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage: {
       constexpr EmaxFloppyLayout f = kEmaxFloppyLayout;
       l = {f.totalSize(), f.bankSize(), f.osSize(), f.bankParameters.first, 0, 0};
       break;
     }
-    case 5: case 6: l = {19915776, 552960, 266240, -1, -1, 0}; break;
-    case 10: l = {266240, 0, 266240, -1, -1, 0}; break;
-    case 22: l = {485887, 485887, 0, 0, -1, 0}; break;
-    case 24: l = {553080, 552960, 0, 0, -1, 0}; break;
-    case 27: l = {118272, 118272, 0, 0, -1, 0}; break;
-    case 28: l = {57344, 57344, 0, 0, -1, 0}; break;
-    case 29: case 44: l = {125440, 118272, 7168, 7168, 2, 0}; break;
-    case 30: l = {7168, 0, 7168, -1, -1, 0}; break;
-    case 32: case 45: l = {573440, 485887, 72704, 78848, 0, 0}; break;
-    case 33: l = {72704, 0, 72704, -1, -1, 0}; break;
-    case 52: case 53: case 54: l = {819200, 0, 819200, -1, 0, 1}; break;
+    case kImageTypeEmaxIHardDisk: case kImageTypeEmaxIHardDiskImage:
+      l = {19915776, 552960, 266240, -1, -1, 0}; break;
+    case kImageTypeEmaxOs: l = {266240, 0, 266240, -1, -1, 0}; break;
+    case kImageTypeEmuIIBank: l = {485887, 485887, 0, 0, -1, 0}; break;
+    case kImageTypeEmaxISounddesigner: l = {553080, 552960, 0, 0, -1, 0}; break;
+    case kImageTypeEmuIBank: l = {118272, 118272, 0, 0, -1, 0}; break;
+    case kImageTypeEmuIHalfBank: l = {57344, 57344, 0, 0, -1, 0}; break;
+    case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage:
+      l = {125440, 118272, 7168, 7168, 2, 0}; break;
+    case kImageTypeEmuIOs: l = {7168, 0, 7168, -1, -1, 0}; break;
+    case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIHxcImage:
+      l = {573440, 485887, 72704, 78848, 0, 0}; break;
+    case kImageTypeEmuIIOs: l = {72704, 0, 72704, -1, -1, 0}; break;
+    case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage:
+      l = {819200, 0, 819200, -1, 0, 1}; break;
     default: fixed = false; break;
   }
   ResultRecord r = InitResultRecord();

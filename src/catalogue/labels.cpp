@@ -126,7 +126,7 @@ ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int ca
       family = form == 1 ? "partitioned" : "part";
       if (familyCaseMode == 1) family = UpperCaseCopy(family);
     } else {
-      int samplerType = -2;
+      int samplerType = kSamplerNone;
       ResultRecord r = GetImageTypeSamplerType(ctx, imageType, form, familyCaseMode, keepPunctuation,
                                                familyVariant, samplerType, &family);
       if (!r.ok()) return r;
@@ -172,10 +172,11 @@ ResultRecord GetBankUnitNoun(CallContext&, int samplerType, int mode, int caseMo
                              std::string& out) {
   out = "bank";
   switch (samplerType) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 10:
+    case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEsi:
       if (mode == 1) out = "disk image";
       break;
-    case 6:
+    case kSamplerEmulatorI:
       if (mode == 1) out = "lower/upper";
       else if (mode == 2) out = "disk image";
       break;
@@ -192,8 +193,10 @@ ResultRecord GetBankUnitNoun(CallContext&, int samplerType, int mode, int caseMo
 
 int GetSamplerVariantCount(CallContext&, int samplerType) {
   switch (samplerType) {
-    case 2: return 2;
-    case -1: case 0: case 1: case 3: case 4: case 5: case 6: case 7: case 9: return 1;
+    case kSamplerEmulatorII: return 2;
+    case kSamplerWav: case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerAkai:
+    case kSamplerSp12: return 1;
     default: return 0;
   }
 }

@@ -30,25 +30,25 @@ int MemoryOptionCountOf(CallContext& ctx, int samplerType, int fallback) {
 
 int GetSamplerSubtypeIndex(CallContext& ctx, int samplerType, int subtype) {
   switch (samplerType) {
-    case 1: return (subtype >= 1 && subtype <= 8) ? subtype : 8;
-    case 3: return subtype == 30 ? 1 : 2;
-    case 4:
-    case 10: {
+    case kSamplerEmaxII: return (subtype >= 1 && subtype <= 8) ? subtype : 8;
+    case kSamplerEmulatorIII: return subtype == 30 ? 1 : 2;
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
       const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
       const int base = samplerType * 10;
       return (subtype >= base && subtype <= base + count - 1) ? subtype - base + 1 : count;
     }
-    case 9: return (subtype == 1 || subtype == 2) ? subtype : 2;
+    case kSamplerSp12: return (subtype == 1 || subtype == 2) ? subtype : 2;
     default: return 0;
   }
 }
 
 int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex) {
   switch (samplerType) {
-    case 1: return (optionIndex >= 1 && optionIndex <= 8) ? optionIndex : 8;
-    case 3: return optionIndex == 1 ? 30 : 31;
-    case 4:
-    case 10: {
+    case kSamplerEmaxII: return (optionIndex >= 1 && optionIndex <= 8) ? optionIndex : 8;
+    case kSamplerEmulatorIII: return optionIndex == 1 ? 30 : 31;
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
       const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
       if (optionIndex >= 1 && optionIndex <= count) return samplerType * 10 + optionIndex - 1;
       int subtype = 0;
@@ -57,24 +57,24 @@ int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex)
         return subtype;
       return samplerType * 10 + count - 1;
     }
-    case 9: return (optionIndex == 1 || optionIndex == 2) ? optionIndex : 2;
+    case kSamplerSp12: return (optionIndex == 1 || optionIndex == 2) ? optionIndex : 2;
     default: return 0;
   }
 }
 
 int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
   switch (samplerType) {
-    case 1: {
+    case kSamplerEmaxII: {
       const int n = kilobytes / 1024;
       if (n < 0 || n > 8) return 8;
       return n == 0 ? 1 : n;
     }
-    case 3: {
+    case kSamplerEmulatorIII: {
       const int k = kilobytes / 4096 - 1;
       return 30 + ((k < 0 || k > 1) ? 1 : k);
     }
-    case 4:
-    case 10: {
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
       int largest = samplerType * 10 + 10;
       int sub = 0;
       if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, &sub, nullptr, nullptr).ok())
@@ -89,7 +89,7 @@ int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
         return sub;
       return largest;
     }
-    case 9: {
+    case kSamplerSp12: {
       const int n = kilobytes / 48;
       return n <= 1 ? 1 : 2;
     }
@@ -104,22 +104,22 @@ int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
   if (optionIndex == -1) return count;
   if (count > 1 && (optionIndex < 1 || optionIndex > count)) return -2;
   switch (samplerType) {
-    case 0:
-    case 2: return 512;
-    case 1: return optionIndex * 1024;
-    case 3: return optionIndex * 4096;
-    case 4:
-    case 10: {
+    case kSamplerEmaxI:
+    case kSamplerEmulatorII: return 512;
+    case kSamplerEmaxII: return optionIndex * 1024;
+    case kSamplerEmulatorIII: return optionIndex * 4096;
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
       int subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, optionIndex);
       int bytes = 0;
       if (!GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, nullptr).ok())
         return -2;
       return bytes / 1024;
     }
-    case 5:
-    case 7: return -1;
-    case 6: return 128;
-    case 9: {
+    case kSamplerSoundFont:
+    case kSamplerAkai: return -1;
+    case kSamplerEmulatorI: return 128;
+    case kSamplerSp12: {
       const int kb = optionIndex * 48;
       return kb >= 49 ? 192 : 48;
     }
@@ -129,11 +129,11 @@ int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
 
 int GetModelCodeSamplerType(CallContext&, int samplerType, int subtype) {
   switch (samplerType) {
-    case 0:
-    case 1: return subtype >= 1 ? 1 : 0;
-    case 3:
-    case 4:
-    case 10: {
+    case kSamplerEmaxI:
+    case kSamplerEmaxII: return subtype >= 1 ? 1 : 0;
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
       const int model = subtype / 10;
       if (model == 5) return 4;
       if (model == 11) return 10;
@@ -145,12 +145,12 @@ int GetModelCodeSamplerType(CallContext&, int samplerType, int subtype) {
 
 int GetDefaultSamplerSubtype(CallContext&, int samplerType, int imageType) {
   switch (samplerType) {
-    case 1: return 8;
-    case 3: return 31;
-    case 4: return 43;
-    case 10: return 103;
-    case 9: return 2;
-    case 6:
+    case kSamplerEmaxII: return 8;
+    case kSamplerEmulatorIII: return 31;
+    case kSamplerEmulatorIIIX: return 43;
+    case kSamplerEsi: return 103;
+    case kSamplerSp12: return 2;
+    case kSamplerEmulatorI:
       if (imageType == kImageTypeEmuIHalfBank) return 1;
       if (IsEmuIFloppyType(imageType)) return 2;
       return 0;
@@ -168,15 +168,15 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
   int options[kEsiConfigurationCount];
   int count = 0;
   switch (samplerType) {
-    case 1:
+    case kSamplerEmaxII:
       for (int n = 1; n <= 8; ++n) options[count++] = n;
       break;
-    case 3:
+    case kSamplerEmulatorIII:
       options[count++] = 30;
       options[count++] = 31;
       break;
-    case 4:
-    case 10:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi:
       for (int r = 0; r < kEsiConfigurationCount; ++r) {
         int rank = r;
         int sub = 0;
@@ -186,7 +186,7 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
         options[count++] = sub;
       }
       break;
-    case 9:
+    case kSamplerSp12:
       options[count++] = 1;
       options[count++] = 2;
       break;
@@ -213,17 +213,17 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
 ResultRecord FindSmallestSubtypeForBankSize(CallContext& ctx, int samplerType, int bankBytes,
                                             int samplePoints, int imageType, int* subtype) {
   switch (samplerType) {
-    case 6:
+    case kSamplerEmulatorI:
       if (subtype != nullptr) *subtype = bankBytes < 57345 ? 1 : bankBytes < 118273 ? 0 : 2;
       return InitResultRecord();
-    case 9:
+    case kSamplerSp12:
       return FindSmallestSubtypeForSamplePoints(ctx, samplerType, samplePoints, subtype);
     default: break;
   }
   // The Emulator III family keeps a small header beside the parameters; on
   // floppy images and disks it takes a whole 512-byte block.
   std::int64_t header = 0;
-  if (samplerType == 3 || samplerType == 4 || samplerType == 10) {
+  if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
     int kind = -2;
     const bool known = imageType != -1 && GetImageTypeObjectKind(ctx, imageType, kind).ok();
     header = (known && (kind == 1 || kind == 3 || kind == 19)) ? 512 : 76;
@@ -245,15 +245,15 @@ ResultRecord FindSmallestSubtypeForSamplePoints(CallContext& ctx, int samplerTyp
 
 int GetSamplerRateIndex(CallContext& ctx, int samplerType, int rate) {
   switch (samplerType) {
-    case 0:
-    case 1: return GetEmaxRateCode(ctx, rate) + 1;
-    case 2: return GetEiiRateCode(ctx, rate) + 1;
-    case 3:
-    case 4:
-    case 10: return GetEiiiRateCode(ctx, rate) + 1;
-    case 6: return GetEiRateCode(ctx, rate) + 1;
-    case 7: return GetAkaiRateCode(ctx, rate) + 1;
-    case 9: return GetSp12CodeOfRate(ctx, rate) + 1;
+    case kSamplerEmaxI:
+    case kSamplerEmaxII: return GetEmaxRateCode(ctx, rate) + 1;
+    case kSamplerEmulatorII: return GetEiiRateCode(ctx, rate) + 1;
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: return GetEiiiRateCode(ctx, rate) + 1;
+    case kSamplerEmulatorI: return GetEiRateCode(ctx, rate) + 1;
+    case kSamplerAkai: return GetAkaiRateCode(ctx, rate) + 1;
+    case kSamplerSp12: return GetSp12CodeOfRate(ctx, rate) + 1;
     default: return 0; // SoundFont 2 keeps rates as they are; others have no ladder
   }
 }
@@ -264,23 +264,23 @@ int GetSamplerRateOfIndex(CallContext& ctx, int samplerType, int index) {
   if (index == -1) return info.SampleRateCount;
   const int code = index - 1;
   switch (samplerType) {
-    case 0:
-    case 1: return GetEmaxRate(ctx, code);
-    case 2: return GetEiiRate(ctx, code);
-    case 3:
-    case 4:
-    case 10: return GetEiiiRate(ctx, code);
-    case 5: return GetSf2Rate(ctx, code);
-    case 6: return GetEiRate(ctx, code);
-    case 7: return GetAkaiRate(ctx, code);
-    case 9: return GetSp12RateOfCode(ctx, code);
+    case kSamplerEmaxI:
+    case kSamplerEmaxII: return GetEmaxRate(ctx, code);
+    case kSamplerEmulatorII: return GetEiiRate(ctx, code);
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: return GetEiiiRate(ctx, code);
+    case kSamplerSoundFont: return GetSf2Rate(ctx, code);
+    case kSamplerEmulatorI: return GetEiRate(ctx, code);
+    case kSamplerAkai: return GetAkaiRate(ctx, code);
+    case kSamplerSp12: return GetSp12RateOfCode(ctx, code);
     default: return -1;
   }
 }
 
 ResultRecord CheckKeyAreaRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
                                int* ok) {
-  if (samplerType == 6) {
+  if (samplerType == kSamplerEmulatorI) {
     if (ok != nullptr) *ok = 0;
     return MakeResult(1367, 'F', "Generic key area validation is not supported for Emulator-I");
   }
@@ -304,17 +304,17 @@ int GetMinSamplePoints(CallContext&, int samplerType, int what) {
   static constexpr int kEmulatorI[4] = {1, 0, 2, 3};
   static constexpr int kSp12[4] = {0, 0, 3, 3};
   switch (samplerType) {
-    case -2:
-    case 5: return kGeneric[what];
-    case 0: return kEmaxI[what];
-    case 1: return kEmaxII[what];
-    case 2: return kEmulatorII[what];
-    case 3:
-    case 4:
-    case 7:
-    case 10: return kEmulatorIII[what];
-    case 6: return kEmulatorI[what];
-    case 9: return kSp12[what];
+    case kSamplerNone:
+    case kSamplerSoundFont: return kGeneric[what];
+    case kSamplerEmaxI: return kEmaxI[what];
+    case kSamplerEmaxII: return kEmaxII[what];
+    case kSamplerEmulatorII: return kEmulatorII[what];
+    case kSamplerEmulatorIII:
+    case kSamplerEmulatorIIIX:
+    case kSamplerAkai:
+    case kSamplerEsi: return kEmulatorIII[what];
+    case kSamplerEmulatorI: return kEmulatorI[what];
+    case kSamplerSp12: return kSp12[what];
     default: return 0;
   }
 }

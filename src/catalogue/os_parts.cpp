@@ -2,6 +2,8 @@
 
 #include "catalogue/code_maps.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 namespace {
@@ -17,19 +19,23 @@ struct Parts {
 
 Parts PartsOf(int imageType) {
   switch (imageType) {
-    case 2: case 10: case 42: case 46:
+    case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxOs: case kImageTypeEmaxIFloppyImage:
+    case kImageTypeEmaxIHxcImage:
       return {{{120, 0, 266240, 1}, {120, 1, 266240, 1}}, 2};
-    case 3: case 4: case 43: case 47:
+    case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIIFloppyImage:
+    case kImageTypeEmaxIIHxcImage:
       return {{{120, 1, 258048, 1}}, 1};
-    case 5: case 6:
+    case kImageTypeEmaxIHardDisk: case kImageTypeEmaxIHardDiskImage:
       return {{{120, 0, 266240, 1}}, 1};
-    case 19: case 20:
+    case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage:
       return {{{109, 3, 819200, 1}, {108, 3, 819200, 0}, {107, 4, 819200, 1}}, 3};
-    case 29: case 30: case 44:
+    case kImageTypeEmuIFloppyImage: case kImageTypeEmuIOs: case kImageTypeEmuIHxcImage:
       return {{{128, 6, 7168, 1}}, 1};
-    case 32: case 33: case 45: case 55: case 56:
+    case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIOs: case kImageTypeEmuIIHxcImage:
+    case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage:
       return {{{121, 2, 72704, 1}}, 1};
-    case 51: case 52: case 53: case 54:
+    case kImageTypeEmuIIIOs: case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage:
+    case kImageTypeEmuIIIOsHxcImage:
       return {{{109, 3, 819200, 1}, {107, 4, 819200, 1}}, 2};
     default:
       return {{}, 0};
@@ -79,7 +85,7 @@ void FillKind(OsFileKindInfo& i, int code, int samplerType, std::uint32_t size, 
       SetRelated(i, 1, 107, 4, 1, "E3X Main Code");
       break;
     case 120:
-      if (samplerType == 1) {
+      if (samplerType == kSamplerEmaxII) {
         i.Name = "EMAX2 Software";
         i.UsedSize = 258048, i.ReservedSize = 258048;
       } else {
@@ -123,7 +129,7 @@ ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, int sam
       case 107: type = 4; break;
       case 108: case 109: type = 3; break;
       case 121: type = 2; break;
-      case 120: type = samplerType == -1 || samplerType == 1 ? 1 : 0; break;
+      case 120: type = samplerType == -1 || samplerType == kSamplerEmaxII ? 1 : 0; break;
       default: return NotRelated(3, direction, key, samplerType);
     }
     otherKey = ConvertSamplerMenuIndex(ctx, type, 1, &found);

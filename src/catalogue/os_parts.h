@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -32,7 +33,7 @@ ResultRecord GetOsImageParts(CallContext& ctx, int imageType, OsPartSlots* codes
 // What is known about one OS file code.
 struct OsFileKindInfo {
   int OtherKey = 0;    // the menu index (from a code) or the code (from a menu index)
-  int SamplerType = -2;
+  int SamplerType = kSamplerNone;
   int FixedPlace = 0;  // 1: at a fixed first cluster of a hard-disk file system
   int FirstCluster = 0;
   int SizeGiven = 0;

@@ -22,7 +22,7 @@ int GetImageTypeLastFlag(CallContext& ctx, int imageType) {
 }
 
 int IsEsiCompatibleDiskType(CallContext&, int imageType, int samplerType) {
-  return IsEmuIIIHardDiskType(imageType) && (samplerType == -1 || samplerType == 10) ? 1 : 0;
+  return IsEmuIIIHardDiskType(imageType) && (samplerType == -1 || samplerType == kSamplerEsi) ? 1 : 0;
 }
 
 int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB, int* countA, int* countB) {
@@ -68,7 +68,8 @@ int IgnoresDiskNumber(CallContext&, int imageType) {
   case kImageTypeEmaxIEmx: case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIHardDisk:
   case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs: case kImageTypeEmuIIBank:
   case kImageTypeEmaxISounddesigner: case kImageTypeEmuIBank: case kImageTypeEmuIHalfBank:
-  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIOs: case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIOs:
+  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIOs: case kImageTypeEmuIIFloppyImage:
+  case kImageTypeEmuIIOs:
   case kImageTypeEmaxIIEmx: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
   case kImageTypeEmuIHxcImage: case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage:
   case kImageTypeEmaxIIHxcImage: case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage:
@@ -108,21 +109,21 @@ int GetEiiiTargetModelPref(CallContext&, int imageType) {
 int NeedsXSuffixChange(CallContext&, int samplerType, int* kind) {
   const int rule = Prefs().XSuffixNamingRule;
   int k = 0;
-  if (samplerType == 4 && (rule == 0 || rule == 1)) k = 1;
-  else if ((samplerType == 3 || samplerType == 10) && rule == 0) k = 2;
+  if (samplerType == kSamplerEmulatorIIIX && (rule == 0 || rule == 1)) k = 1;
+  else if ((samplerType == kSamplerEmulatorIII || samplerType == kSamplerEsi) && rule == 0) k = 2;
   if (kind != nullptr) *kind = k;
   return k != 0 ? 1 : 0;
 }
 
 void SetXSuffixRuleForChoice(CallContext&, int samplerType, int choice) {
   int& rule = Prefs().XSuffixNamingRule;
-  const bool removing = samplerType == 3 || samplerType == 10;
+  const bool removing = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEsi;
   if (choice == 0) {
     if (removing && rule == 0) rule = 1;
-    else if (samplerType == 4) rule = 2;
+    else if (samplerType == kSamplerEmulatorIIIX) rule = 2;
   } else if (choice == 1) {
     if (removing) rule = 0;
-    else if (samplerType == 4 && rule == 2) rule = 1;
+    else if (samplerType == kSamplerEmulatorIIIX && rule == 2) rule = 1;
   }
 }
 
@@ -282,10 +283,10 @@ int ListSamplerTypesInMenuOrder(CallContext&, int withFiles, std::array<int, 11>
 
 int GetSamplerTypeAttribute(CallContext&, int column, int samplerType) {
   if (column < 0 || column > 2) return 0;
-  if (samplerType == -1 || samplerType == 999) return column == 0 ? 1 : 0;
+  if (samplerType == kSamplerWav || samplerType == kSamplerConstruction) return column == 0 ? 1 : 0;
   if (samplerType < 0 || samplerType > 29) return 0;
-  if (column == 2) return samplerType <= 6 || samplerType == 9 || samplerType == 10 ? 1 : 0;
-  return samplerType <= 10 && samplerType != 8 ? 1 : 0;
+  if (column == 2) return samplerType <= 6 || samplerType == kSamplerSp12 || samplerType == kSamplerEsi ? 1 : 0;
+  return samplerType <= 10 && samplerType != kSamplerMirage ? 1 : 0;
 }
 
 int ListSamplerTypesByAttribute(CallContext& ctx, int column, std::vector<int>* out) {

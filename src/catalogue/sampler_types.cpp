@@ -611,7 +611,7 @@ std::string RemoveChars(const std::string& text, bool blanksToo, bool slashToUnd
 // Hardware model of an Emulator IIIX or ESI configuration from its three
 // availability flags; for the ESI the Emulator IIIX flag does not count.
 int HardwareModelOfConfiguration(int samplerType, const int* flags) {
-  const bool onEiiix = samplerType == 4 && flags[0] == 1;
+  const bool onEiiix = samplerType == kSamplerEmulatorIIIX && flags[0] == 1;
   if (onEiiix) return 0;
   if (flags[1] == 1 && flags[2] == 1) return 3;
   if (flags[1] != 1) return 2;
@@ -653,13 +653,13 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
   bool namesAsMemoryNames = true; // families with a single memory size
 
   switch (samplerType) {
-    case -2: namesAsMemoryNames = false; break;
-    case -1: names = {"wav", "wav", "wav"}; break;
-    case 0:
+    case kSamplerNone: namesAsMemoryNames = false; break;
+    case kSamplerWav: names = {"wav", "wav", "wav"}; break;
+    case kSamplerEmaxI:
       names = {"emax-I", "emax-I", "emax1"};
       if (haveValue) memValue = isMemory ? 0 : 512;
       break;
-    case 1: {
+    case kSamplerEmaxII: {
       names = {"emax-II", "emax-II", "emax2"};
       if (!haveValue) break;
       int option = 0;
@@ -678,11 +678,11 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
       namesAsMemoryNames = false;
       break;
     }
-    case 2:
+    case kSamplerEmulatorII:
       names = {"emu-II", "emulator-II", "eII"};
       if (haveValue) memValue = isMemory ? 0 : 512;
       break;
-    case 3: {
+    case kSamplerEmulatorIII: {
       names = {"emu-III", "emulator-III", "eIII"};
       if (!haveValue) break;
       int option = 0;
@@ -701,9 +701,9 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
       namesAsMemoryNames = false;
       break;
     }
-    case 4:
-    case 10: {
-      if (samplerType == 4)
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi: {
+      if (samplerType == kSamplerEmulatorIIIX)
         names = {"emu-IIIX", "emulator-IIIX", "eiiix"};
       else if (esiVariant == 1)
         names = {"esi", "esi", "esi"};
@@ -737,14 +737,14 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
       namesAsMemoryNames = false;
       break;
     }
-    case 5: names = {"sf2", "soundfont2", "sf2"}; break;
-    case 6:
+    case kSamplerSoundFont: names = {"sf2", "soundfont2", "sf2"}; break;
+    case kSamplerEmulatorI:
       names = {"emu-I", "emulator-I", "eI"};
       if (haveValue) memValue = isMemory ? 0 : 128;
       break;
-    case 7: names = {"akai", "akai s1000", "akai"}; break;
-    case 8: names = {"mirage", "mirage", "mir"}; break;
-    case 9: {
+    case kSamplerAkai: names = {"akai", "akai s1000", "akai"}; break;
+    case kSamplerMirage: names = {"mirage", "mirage", "mir"}; break;
+    case kSamplerSp12: {
       names = {"sp-12", "sp-12", "sp12"};
       if (!haveValue) break;
       int option = 0;
@@ -762,7 +762,7 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
       namesAsMemoryNames = false;
       break;
     }
-    case 999: names = {"qorv", "qorv construction", "qorv"}; break;
+    case kSamplerConstruction: names = {"qorv", "qorv construction", "qorv"}; break;
     default: return UnsupportedSubtype(value, samplerType);
   }
 
@@ -770,10 +770,10 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
     memShort = names.shortName;
     memLong = names.longName;
   }
-  if ((samplerType == 0 || samplerType == 1) && familyVariant != 0) {
+  if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && familyVariant != 0) {
     names = {"emax", "emax", "emax"};
-  } else if (samplerType == 3 || samplerType == 4 || samplerType == 10) {
-    if (familyVariant == 2 && samplerType != 10)
+  } else if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
+    if (familyVariant == 2 && samplerType != kSamplerEsi)
       names = {"eIII/X", "emulator-III/X", "e3/3x"};
     else if (familyVariant != 0)
       names = {"eIII/X/esi", "emulator-III/X/esi", "e3esi"};
@@ -821,7 +821,7 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
 
   // Memory of the Emulator IIIX or ESI configuration, in sample points.
   int configPoints = 0;
-  if (samplerType == 4 || samplerType == 10) {
+  if (samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
     int configSubtype = subtype;
     if (subtype == -1) {
       int rank = 0;
@@ -841,10 +841,10 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
 
   SamplerTypeInfo record;
   switch (samplerType) {
-    case -1:
-    case 999:
+    case kSamplerWav:
+    case kSamplerConstruction:
       switch (subtype) {
-        case -1: return GetSamplerTypeInfoEx(ctx, 5, -1, limitedEsi, info);
+        case -1: return GetSamplerTypeInfoEx(ctx, kSamplerSoundFont, -1, limitedEsi, info);
         case 0:
         case 1:
         case 2:
@@ -856,14 +856,14 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
         case 10: return GetSamplerTypeInfoEx(ctx, subtype, -1, limitedEsi, info);
         default: return unsupportedSubtype();
       }
-    case 0: FillEmaxI(record); break;
-    case 1: {
+    case kSamplerEmaxI: FillEmaxI(record); break;
+    case kSamplerEmaxII: {
       const int option = subtype == -1 ? 8 : subtype;
       if (option < 1 || option > 8) return unsupportedSubtype();
       FillEmaxII(record, option * 524288);
       break;
     }
-    case 2: {
+    case kSamplerEmulatorII: {
       int first = -1;
       int second = -1;
       int third = 0;
@@ -875,7 +875,7 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       FillEmulatorII(record, first, second);
       break;
     }
-    case 3: {
+    case kSamplerEmulatorIII: {
       // Sample memory less what the sampler keeps for itself; the 4 MB
       // machine keeps 64 points more than the 8 MB one.
       int points = 0;
@@ -888,17 +888,17 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       FillEmulatorIII(record, points);
       break;
     }
-    case 4:
-    case 10:
-      FillEmulatorIIIXFamily(record, samplerType == 10, configPoints);
-      if (samplerType == 10) {
+    case kSamplerEmulatorIIIX:
+    case kSamplerEsi:
+      FillEmulatorIIIXFamily(record, samplerType == kSamplerEsi, configPoints);
+      if (samplerType == kSamplerEsi) {
         if (Prefs().AssumedSourceVoices == 1) record.SourcePolyphony = 32;
         if (Prefs().AssumedTargetVoices == 1) record.TargetPolyphony = 32;
         if (limitedEsi == 1) record.MaxDiskSectors = 8388608;
       }
       break;
-    case 5: FillSoundFont2(record); break;
-    case 6:
+    case kSamplerSoundFont: FillSoundFont2(record); break;
+    case kSamplerEmulatorI:
       if (subtype == 1)
         FillEmulatorI(record, false);
       else if (subtype == -1 || subtype == 0 || subtype == 2)
@@ -906,8 +906,8 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       else
         return unsupportedSubtype();
       break;
-    case 7: FillAkaiS1000(record); break;
-    case 9: FillSp12(record, subtype != 1); break;
+    case kSamplerAkai: FillAkaiS1000(record); break;
+    case kSamplerSp12: FillSp12(record, subtype != 1); break;
     default:
       return MakeResult(
           2601, 'F',
@@ -993,7 +993,7 @@ ResultRecord GetHardwareSamplerName(CallContext&, int model, int caseMode, int l
 }
 
 int GetIndexOfSamplerType(CallContext&, int samplerType) {
-  return samplerType == 999 ? 0 : samplerType + 2;
+  return samplerType == kSamplerConstruction ? 0 : samplerType + 2;
 }
 
 int ListBankOverviewSamplerTypes(CallContext&, int includeExtra, std::vector<int>* out) {

@@ -12,15 +12,15 @@ namespace qorv {
 ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int highKey,
                               int originalKey, int sampleRate, int lowestTuning, int highestTuning,
                               int* lowestOut, int* highestOut) {
-  if (samplerType != 3 && samplerType != 9) {
+  if (samplerType != kSamplerEmulatorIII && samplerType != kSamplerSp12) {
     if (lowestOut != nullptr) *lowestOut = lowestTuning;
     if (highestOut != nullptr) *highestOut = highestTuning;
     return InitResultRecord();
   }
   int downRange = 0;
   int upRange = 0;
-  ResultRecord r = samplerType == 3
-                       ? GetEiiiTranspositionRange(ctx, 3, 1, sampleRate, &downRange, &upRange)
+  ResultRecord r = samplerType == kSamplerEmulatorIII
+                       ? GetEiiiTranspositionRange(ctx, kSamplerEmulatorIII, 1, sampleRate, &downRange, &upRange)
                        : GetSp12TuningSpan(ctx, 1, &downRange, &upRange);
   if (!r.ok()) return r;
   downRange = -downRange;
@@ -37,7 +37,7 @@ ResultRecord ClampTuningRange(CallContext& ctx, int samplerType, int lowKey, int
 }
 
 int IsTuningRangeFamily(CallContext&, int samplerType) {
-  return (samplerType == 3 || samplerType == 6 || samplerType == 9) ? 1 : 0;
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorI || samplerType == kSamplerSp12 ? 1 : 0;
 }
 
 ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, int highKey,
@@ -52,9 +52,9 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
   if (keyAreaFlag != 1) return InitResultRecord();
 
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 9, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
   if (!r.ok()) return r;
-  r = ClampTuningRange(ctx, 9, lowKey, highKey, rootKey, -1, -1600, 1500, &low, &high);
+  r = ClampTuningRange(ctx, kSamplerSp12, lowKey, highKey, rootKey, -1, -1600, 1500, &low, &high);
   if (!r.ok()) return r;
   if (lowLimit != nullptr) *lowLimit = low;
   if (highLimit != nullptr) *highLimit = high;

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
@@ -85,7 +86,9 @@ ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, con
   return r;
 }
 
-bool HasNameFields(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool HasNameFields(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 std::uint32_t PieceLength(std::uint32_t total, std::uint32_t p) {
   const std::uint64_t from = static_cast<std::uint64_t>(p) * kCopyPieceBytes;

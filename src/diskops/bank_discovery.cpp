@@ -47,7 +47,7 @@ struct CodeRange {
 };
 
 CodeRange RangeOf(CallContext& ctx, int samplerTypeFilter) {
-  if (samplerTypeFilter == -2) return {};
+  if (samplerTypeFilter == kSamplerNone) return {};
   const int c = TranslateSamplerCode(ctx, samplerTypeFilter, 1);
   return {c, c};
 }

@@ -32,7 +32,9 @@ std::string WithoutTrailingBlanks(CallContext& ctx, std::string_view text) {
   return StripCharacter(ctx, text, ' ', 1);
 }
 
-bool IsEmuIIIFamily(int samplerType) { return samplerType == 3 || samplerType == 4 || samplerType == 10; }
+bool IsEmuIIIFamily(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 // Opens the medium of a hard disk or image (or bank file) for reading and
 // writing into the context.
@@ -198,7 +200,7 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
     return SaveBankToHdFileSystem(ctx, kHdRewrite, request.bank, context, 0, nullptr, 0, 0);
   }
 
-  if (request.samplerType == 5) {
+  if (request.samplerType == kSamplerSoundFont) {
     const std::uint64_t expected = static_cast<std::uint64_t>(request.sf2Header.riffSize) + 8;
     std::uint32_t low = 0, high = 0;
     int fits = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"

@@ -69,7 +69,7 @@ ResultRecord ReadWholeFile(CallContext& ctx, const std::string& path, std::vecto
     return MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
   out->assign(low, 0);
   std::uint64_t got = 0;
-  r = ReadFileRange(ctx, -2, path, nullptr, 0, low - 1u, *out, &got);
+  r = ReadFileRange(ctx, kImageTypeNone, path, nullptr, 0, low - 1u, *out, &got);
   if (r.ok() && got != low)
     r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
   return r;

@@ -134,9 +134,10 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   }
   FloppyFormatter f(ctx, device);
   const bool driver = device.mediaVariant == 1;
-  const bool emuFamily = samplerType == 0 || samplerType == 1 || samplerType == 3 || samplerType == 4;
+  const bool emuFamily = samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII ||
+                         samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX;
   // Other samplers, and the Akai without the driver, have no media type to format with.
-  if (!emuFamily && !(samplerType == 7 && driver))
+  if (!emuFamily && !(samplerType == kSamplerAkai && driver))
     return MakeResult(184, 'E',
                       Format("Floppy disks of this sampler type can not be formatted in drive %c. Reasoncode is "
                              "%d/%d.",
@@ -145,7 +146,9 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
                                   : density == 0 ? plat::MEDIA_TYPE_DRIVER_AKAI_DD
                                                  : plat::MEDIA_TYPE_DRIVER_AKAI_HD;
   const plat::DWORD media = driver ? driverMedia : plat::MEDIA_TYPE_F3_720_512;
-  const int imageType = samplerType == 3 || samplerType == 4 ? 52 : samplerType == 7 ? 12 : 2;
+  const int imageType = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIOsFloppyDisk
+                        : samplerType == kSamplerAkai                                       ? kImageTypeAkaiFloppyDisk
+                                                                                            : kImageTypeEmaxFloppyDisk;
   const int kept = imageType == kImageTypeEmaxFloppyDisk ? progressTotal / 27 : 0;
   const int formatShare = progressTotal - kept;
   const char letter = f.letter();
@@ -244,9 +247,9 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
                                                        }}}));
   if (!r.ok()) return r;
 
-  if (samplerType == 0 || samplerType == 1) {
+  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
     LocationRecord location;
-    InitLocationForImageType(ctx, 2, &location);
+    InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &location);
     location.device = device;
     location.slot = 0;
     location.status = 1;
@@ -257,7 +260,7 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
     r = BuildEmptyBankData(ctx, TranslateSamplerCode(ctx, samplerType, 1), block);
     if (!r.ok()) return r;
     MediumHandle medium;
-    medium.imageType = 2;
+    medium.imageType = kImageTypeEmaxFloppyDisk;
     medium.addressScheme = location.addressScheme;
     const plat::HANDLE h = OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE,
                                       plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
@@ -278,9 +281,9 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
     f.Close(h, medium, 2351, r);
     return r;
   }
-  if (samplerType == 7) {
+  if (samplerType == kSamplerAkai) {
     LocationRecord location;
-    InitLocationForImageType(ctx, 12, &location);
+    InitLocationForImageType(ctx, kImageTypeAkaiFloppyDisk, &location);
     location.device = device;
     location.slot = 0;
     location.status = 1;

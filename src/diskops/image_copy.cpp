@@ -23,7 +23,8 @@ namespace qorv {
 namespace {
 
 bool IsOsFamily(int samplerType) {
-  return samplerType == 0 || samplerType == 1 || samplerType == 2 || samplerType == 6;
+  return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII || samplerType == kSamplerEmulatorII ||
+         samplerType == kSamplerEmulatorI;
 }
 
 } // namespace
@@ -129,10 +130,10 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
   if (progressShown != 0) AdvanceProgress(ctx, 0, progressLevel, step, 2);
 
   if (renaming) {
-    if (samplerType == 3 || samplerType == 4 || samplerType == 10) {
+    if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
       if (static_cast<std::size_t>(headerOffset) < data.size())
         WriteBankNameFields(ctx, std::span<std::uint8_t>(data).subspan(static_cast<std::size_t>(headerOffset)), name);
-    } else if (samplerType == 5) {
+    } else if (samplerType == kSamplerSoundFont) {
       std::uint32_t length = 0;
       r = RenameSf2Bank(ctx, 0, name.c_str(), data.data(), low, nullptr, &length);
       if (!r.ok()) return r;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "samplers/akai/akai_reading.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu1/emu1_parser.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -36,7 +37,14 @@ namespace {
 constexpr int kEmptyBankBlock = 28672;
 
 bool IsInitialisableImageType(ImageType t) {
-  static constexpr ImageType kTypes[] = {0, 10, 22, 24, 27, 28, 29, 30, 32, 33, 37, 42, 43, 44, 45, 46, 47, 53, 54};
+  static constexpr ImageType kTypes[] = {kImageTypeEmaxIEmx, kImageTypeEmaxOs, kImageTypeEmuIIBank,
+                                         kImageTypeEmaxISounddesigner, kImageTypeEmuIBank,
+                                         kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIOs,
+                                         kImageTypeEmuIIFloppyImage, kImageTypeEmuIIOs, kImageTypeEmaxIIEmx,
+                                         kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage,
+                                         kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage,
+                                         kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage,
+                                         kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage};
   return std::find(std::begin(kTypes), std::end(kTypes), t) != std::end(kTypes);
 }
 
@@ -56,7 +64,7 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
   int total = 0;
   ResultRecord r = GetImageTypeLayout(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (!r.ok()) return r;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   std::string samplerName;
   r = GetImageTypeSamplerType(ctx, t, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant, samplerType,
                               &samplerName);
@@ -129,11 +137,11 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
     }
   } handBack{req.useOpenMedium, medium, working};
 
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (!r.ok()) return r;
-  if (samplerType == 7) req.writeMode = kWriteImageWhole;
-  if (req.writeMode == kWriteImageParameters && samplerType != 0 && samplerType != 1)
+  if (samplerType == kSamplerAkai) req.writeMode = kWriteImageWhole;
+  if (req.writeMode == kWriteImageParameters && samplerType != kSamplerEmaxI && samplerType != kSamplerEmaxII)
     return MakeResult(2349, 'F',
                       Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
                              "can not continue",
@@ -230,7 +238,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
       initialise = size < 0 || (IsHfeImageType(ctx, t) == 0 && size != fixedSize);
     }
     if (initialise) {
-      if (samplerType == 7) {
+      if (samplerType == kSamplerAkai) {
         r = GenerateFileSystem(
             ctx, {.mode = kGenerateCreateImage, .diskImageType = t, .location = staging, .sizeCode = req.akaiDensity});
       } else {
@@ -244,7 +252,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
       if (!old.empty()) {
         r = ReadFileRange(ctx, -2, req.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
-        r = WriteBufferToFile(ctx, -2, staging.fullPath, nullptr, 0, old.size() - 1, 1, old);
+        r = WriteBufferToFile(ctx, kImageTypeNone, staging.fullPath, nullptr, 0, old.size() - 1, 1, old);
         if (!r.ok()) return r;
       }
     }
@@ -309,7 +317,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
                           static_cast<double>(done));
       }
     }
-    if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == 2 &&
+    if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == kSamplerEmulatorII &&
         (req.writeMode == kWriteImageBank || req.writeMode == kWriteImageWhole)) {
       if (req.writeMode == kWriteImageWhole && req.forceEiiFileSystem != 1 && GetFastLoadCopyRule(ctx) != 1)
         return InitResultRecord();

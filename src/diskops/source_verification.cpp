@@ -38,7 +38,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   ResultRecord r = GetImageTypeObjectKind(ctx, recorded.imageType, kind);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, current.imageType, currentKind);
   if (!r.ok()) return r;
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   r = GetImageTypeSamplerType(ctx, sourceImageType, samplerType);
   if (!r.ok()) return r;
   if (sourceImageType == kAkaiFloppy && fingerprint.inputData == nullptr) {

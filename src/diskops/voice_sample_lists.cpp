@@ -12,7 +12,6 @@ namespace qorv {
 
 namespace {
 
-constexpr int kEmulatorIISamplerType = 2;
 // The candidates are only compared; no file is ever written under this name.
 const char* const kPlaceholderWav = "DUMMYWAV";
 
@@ -38,7 +37,7 @@ ResultRecord CheckVoiceSamples(CallContext& ctx, int samplerType, int mode, cons
   for (const BankVoice& voice : bank->voices) {
     if (voice.status != kStatusValid || voice.sample.number != sample.number) continue;
     InternalSample info = NewInternalSample(ctx);
-    if (samplerType == kEmulatorIISamplerType)
+    if (samplerType == kSamplerEmulatorII)
       r = GetEiiVoiceSampleCut(ctx, *bank, voice.sample, voice.number, sample.start, sample.end, kPlaceholderWav,
                                &info);
     else

@@ -1,6 +1,7 @@
 #include "files/conversion_report_name.h"
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/unique_names.h"
@@ -23,9 +24,9 @@ ResultRecord MakeConversionReportName(CallContext& ctx, int sourceSamplerType, i
   FileNameRecord record;
   InitFileNameRecord(ctx, &record);
   std::string extension;
-  r = GetFileExtensions(ctx, -2, 0, 0, extension);
+  r = GetFileExtensions(ctx, kImageTypeNone, 0, 0, extension);
   if (!r.ok()) return r;
-  record.folder = GetTypeFolder(ctx, 1002);
+  record.folder = GetTypeFolder(ctx, kImageTypeLog);
   record.relativeFolder = IsRelativePath(record.folder);
   record.extension = extension;
   record.baseName = MakeSafeFileNameTrimmed(ctx, 0, base);

@@ -1,6 +1,7 @@
 #include "files/folder_probe.h"
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "files/file_ops.h"
 #include "files/unique_names.h"
 #include "platform/files.h"
@@ -36,8 +37,8 @@ ResultRecord TestFolderWritable(CallContext& ctx, std::string_view folder, int* 
   request.useFolderText = 1;
   request.folderText = full;
   request.baseName = kProbeBaseName;
-  request.folderImageType = 1001;
-  request.extensionImageType = 1001;
+  request.folderImageType = kImageTypeTemporary;
+  request.extensionImageType = kImageTypeTemporary;
   request.nameMode = 1;
   request.checkWhere = 0;
   ResultRecord r = GenerateUniqueFileName(ctx, &request);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "catalogue/image_types.h"
 #include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
@@ -210,7 +211,7 @@ int GetFileEntryInfo(CallContext& ctx, std::string_view path, std::int32_t* reas
     location->status = status;
     location->name = GetLastFolderName(ctx, full);
     location->fullPath = full;
-    location->imageType = -2;
+    location->imageType = kImageTypeNone;
   }
   return status == kEntryUsable ? 1 : 0;
 }
@@ -256,7 +257,7 @@ ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, Locat
         LocationRecord loc = NewLocation(ctx);
         loc.name = entry.cFileName;
         loc.fullPath = path + entry.cFileName + "\\";
-        loc.imageType = -2;
+        loc.imageType = kImageTypeNone;
         loc.status = GetEntryStatusOfAttributes(entry.dwFileAttributes, 0);
         loc.device = req.device;
         loc.modified = ToLocalSystemTime(entry.ftLastWriteTime);
@@ -423,7 +424,7 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
 
 std::string GetTemporaryCopyPath(CallContext& ctx, const LocationRecord& source,
                                  std::int8_t number) {
-  return Format("%s%s_t%d_.tmp", GetTypeFolder(ctx, 1001).c_str(),
+  return Format("%s%s_t%d_.tmp", GetTypeFolder(ctx, kImageTypeTemporary).c_str(),
                 MakeSafeFileNameTrimmed(ctx, 0, source.name).c_str(), static_cast<int>(number));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/image_types.h"
 #include "prefs/default_folders.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"

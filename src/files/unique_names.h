@@ -17,6 +17,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/location.h"
 
 namespace qorv {

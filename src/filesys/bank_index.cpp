@@ -209,7 +209,7 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   // Slot i (from 1) holds the record's bank i - 1, numbered from the
   // sampler's first bank number as the writers and the bank lists number it.
   SamplerTypeInfo info;
-  r = GetSamplerTypeInfo(ctx, 2, 0, &info);
+  r = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info);
   if (!r.ok()) return close(r);
   DiskIndexEntryList list;
   for (int i = 0; i <= slots; ++i) {

@@ -144,7 +144,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
   SamplerTypeInfo samplerInfo;
   if (ResultRecord known = GetSamplerTypeInfo(ctx, samplerType, -1, &samplerInfo); !known.ok()) return known;
   if (*os) return RemoveOsBanks(ctx, bank, kindInfo, samplerType, *disk, context, reinitFailure, progress);
-  if (samplerType == 2) {
+  if (samplerType == kSamplerEmulatorII) {
     // The slot keeps its place: it is re-initialised with the NULL PRESET
     // bank, padded with zeros to whole clusters.
     std::vector<std::uint8_t> data;

@@ -157,7 +157,7 @@ ResultRecord CheckEmaxFloppyContent(CallContext& ctx, DiskContentInput& in, Disk
   if (out.code == 0 || out.osFound == 1) {
     out.declaredSize = out.formattedSize = in.size32;
     out.sizesSet = 1;
-    in.location->imageType = 2;
+    in.location->imageType = kImageTypeEmaxFloppyDisk;
   }
   return InitResultRecord();
 }
@@ -187,7 +187,7 @@ ResultRecord CheckEiiiOsFloppyContent(CallContext& ctx, DiskContentInput& in, Di
   if (out.code == 0) {
     out.declaredSize = out.formattedSize = in.size32;
     out.sizesSet = 1;
-    in.location->imageType = 52;
+    in.location->imageType = kImageTypeEmuIIIOsFloppyDisk;
   }
   return InitResultRecord();
 }

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/disk_validation.h"
 #include "media/address_scheme.h"
 #include "media/floppy_media.h"
@@ -288,7 +289,7 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
         DeviceRecord device;
         ClearDeviceRecord(ctx, &device);
         device.path = drive->devicePath;
-        ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, -2, nullptr, nullptr, &mediaState, &text);
+        ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &mediaState, &text);
         if (!media.ok()) {
           // The drive shows as not checked; the failure is the media check's own.
           mediaState = -2;
@@ -393,8 +394,8 @@ ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*sam
         drive->formattedSize = taken ? formatted : 0;
         drive->sizesValid = taken ? sizesValid : 0;
         if (!taken) {
-          drive->foundImageType = -2;
-          drive->foundSamplerType = -2;
+          drive->foundImageType = kImageTypeNone;
+          drive->foundSamplerType = kSamplerNone;
           drive->foundVariant = -2;
           if (position == 2 || notedState != 0) {
             volumeState = 2;

@@ -103,7 +103,7 @@ ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location,
   SamplerDiskValidationRequest req = request;
   LocationRecord loc = location;
   const ImageType requested = location.imageType == kImageTypeWavAlias ? kImageTypeWav : location.imageType;
-  loc.imageType = -2;
+  loc.imageType = kImageTypeNone;
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   medium.addressScheme = loc.addressScheme;

@@ -1,6 +1,8 @@
 #include "filesys/drive_info.h"
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "media/location_text.h"
 #include "platform/paths.h"
 
@@ -60,8 +62,8 @@ void InitDriveInfo(CallContext& ctx, int part, DriveInfo* record) {
     record->freeBytesAvailable = 0;
     record->totalBytes = 0;
     record->totalFreeBytes = 0;
-    record->foundImageType = -2;
-    record->foundSamplerType = -2;
+    record->foundImageType = kImageTypeNone;
+    record->foundSamplerType = kSamplerNone;
     record->foundVariant = -2;
     record->typeStates = fresh.typeStates;
     record->samplerDiskState = fresh.samplerDiskState;
@@ -180,7 +182,7 @@ void FormatCurrentDriveLine(CallContext& ctx, char letter, const AddressScheme& 
   const char up = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
   LocationRecord location;
   InitLocation(ctx, &location);
-  location.imageType = -2;
+  location.imageType = kImageTypeNone;
   location.device.path = Format("\\\\.\\%c:", up);
   location.addressScheme = scheme;
   DetailTextRecord detail;

@@ -10,6 +10,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/neighbour_services.h"
 #include "platform/raw_device.h"
 #include "records/location.h"
@@ -49,8 +51,8 @@ struct DriveInfo {
   std::int64_t freeBytesAvailable = 0;
   std::int64_t totalBytes = 0;
   std::int64_t totalFreeBytes = 0;
-  std::int32_t foundImageType = -2;
-  std::int32_t foundSamplerType = -2;
+  std::int32_t foundImageType = kImageTypeNone;
+  std::int32_t foundSamplerType = kSamplerNone;
   std::int32_t foundVariant = -2;
   std::array<std::int32_t, 59> typeStates = FilledTypeStates();
   std::int32_t samplerDiskState = 999;

@@ -5,6 +5,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "files/host_files.h"
 #include "media/device_answers.h"
 #include "media/floppy_media.h"
@@ -312,7 +313,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
     if (floppy && d.busType == 7 && Prefs().AllowUsbFloppyDrives != 1) {
       state = 2;
     } else if (floppy) {
-      ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, -2, nullptr, nullptr, &state, &d.driverText);
+      ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &state, &d.driverText);
       if (!media.ok()) {
         // The drive is shown as not checked; the failure itself is not the probe's.
         state = -2;
@@ -326,7 +327,7 @@ ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, Dri
   if (d.driveKind >= 3 && d.driveKind <= 5) d.optical = 1;
   d.probeStatus = probe;
   d.location.device.path = d.devicePath;
-  d.location.imageType = -2;
+  d.location.imageType = kImageTypeNone;
   d.location.status = 2;
   d.location.device.unusable = probe == 2 ? 1 : 0;
   FillDriveTexts(ctx, &d);

@@ -8,6 +8,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
 
 namespace qorv {

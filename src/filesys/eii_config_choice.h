@@ -3,6 +3,7 @@
 // below the screens reach it through an entry handed in at start-up.
 #pragma once
 
+#include "catalogue/image_types.h"
 #include "filesys/drive_info.h"
 #include "records/location.h"
 #include "records/os_info.h"

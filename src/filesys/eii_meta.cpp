@@ -5,6 +5,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
 #include "catalogue/os_parts.h"
 #include "catalogue/sampler_types.h"
 
@@ -335,7 +336,7 @@ ResultRecord GenerateSamplerFileSystem(CallContext& ctx, const EiiGenerationRequ
   int osCode = kOsCodeEiiSoftware;
   if (hd) {
     SamplerTypeInfo info;
-    r = GetSamplerTypeInfo(ctx, 2, 0, &info);
+    r = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info);
     if (!r.ok()) return r;
     firstBank = info.FirstBankNumber;
     OsPartSlots codes{}, kinds{}, required{};

@@ -121,7 +121,7 @@ void BuildInitPresetBankRecords(CallContext& ctx, int count, const LocationRecor
                                 std::vector<BankHeader>* banks) {
   if (count < 1 || banks == nullptr) return;
   SamplerTypeInfo info;
-  const int first = GetSamplerTypeInfo(ctx, 2, 0, &info).ok() ? info.FirstBankNumber : 0;
+  const int first = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info).ok() ? info.FirstBankNumber : 0;
   EiiFileSystemValues v{};
   const std::int32_t size = GetEiiFileSystemInfo(ctx, location.imageType, &v).ok() ? static_cast<std::int32_t>(v[6]) : 0;
   banks->resize(static_cast<std::size_t>(count));

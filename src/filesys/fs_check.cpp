@@ -215,7 +215,7 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
   ResultRecord r = GetEiiFileSystemInfo(ctx, eiiType, &values);
   if (!r.ok()) return r;
   const bool retry = objectKind == kKindHardDisk && passNumber == 1 && sectorSize > 0 &&
-                     static_cast<std::uint32_t>(sectorSize) == values[11] && GetEiiImageClassFlag(ctx, 55) == 1;
+                     static_cast<std::uint32_t>(sectorSize) == values[11] && GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk) == 1;
 
   if (MediumSeekFailed(ctx, osHandle, medium, offset)) {
     r = MakeResult(272, 'E',

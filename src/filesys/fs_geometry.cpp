@@ -153,7 +153,7 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
     std::uint32_t clusterSize;
   } values{physical[2], physical[11]};
   EiiFileSystemValues info{};
-  r = GetEiiFileSystemInfo(ctx, 56, &info);
+  r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDiskImage, &info);
   if (!r.ok()) return r;
   PhysicalDiskSize sized;
   r = ComputePhysicalDiskSize(ctx, {.bankSlots = g.bankSlots, .imageType = diskImageType,
@@ -382,7 +382,7 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
   }
   g.selection = selection;
   g.secondSelection = compatible ? 1 : selection;
-  g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == 10 ? 1 : 0;
+  g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == kSamplerEsi ? 1 : 0;
 
   // Code check of the modes that measure, build or write.
   if (checkCode == 1) {

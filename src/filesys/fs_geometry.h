@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/neighbour_services.h"
 #include "prefs/pref_records.h"
 #include "records/location.h"
@@ -46,7 +47,7 @@ struct FileSystemGeometry {
   // selection
   std::int32_t selection = 0;
   std::int32_t secondSelection = 0;
-  std::int32_t samplerType = -2; // sampler type of the selection
+  std::int32_t samplerType = kSamplerNone; // sampler type of the selection
   // geometry
   std::uint64_t totalSectors = 0;    // T
   std::uint64_t physicalSectors = 0; // P

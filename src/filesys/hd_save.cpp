@@ -12,6 +12,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/os_parts.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/bank_index.h"
 #include "filesys/fs_check.h"

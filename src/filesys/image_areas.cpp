@@ -8,6 +8,8 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/fs_check.h"
 #include "filesys/eii_bank_services.h"
 #include "filesys/eii_config_fs.h"
@@ -49,20 +51,20 @@ ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t ch
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
   std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
   switch (samplerType) {
-  case 0:
-  case 1: return GetImageBufferLayout(ctx, t, kind, &a);
-  case 2:
+  case kSamplerEmaxI:
+  case kSamplerEmaxII: return GetImageBufferLayout(ctx, t, kind, &a);
+  case kSamplerEmulatorII:
     (void)GetEiiImageLayout(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
     a = SingleArea(first, last, chunk, firstChunk);
     return InitResultRecord();
-  case 3:
-  case 4:
-  case 10: return GetImageDataAreas(ctx, t, kind, &a);
-  case 6:
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi: return GetImageDataAreas(ctx, t, kind, &a);
+  case kSamplerEmulatorI:
     (void)GetEmuIPartRange(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
     a = SingleArea(first, last, chunk, firstChunk);
     return InitResultRecord();
-  case 7: {
+  case kSamplerAkai: {
     std::int32_t total = 0;
     GetAkaiFloppyParameters(ctx, t, density, &total, &chunk, &firstChunk);
     a = SingleArea(0, total - 1, chunk, firstChunk);
@@ -156,7 +158,7 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
                       Format("Internal error. Image type is not related to floppy disks or floppy disk image files. "
                              "Reasoncode is %d/%d. QORV can not continue.",
                              imageType, kind));
-  int samplerType = -2;
+  int samplerType = kSamplerNone;
   std::string name;
   r = GetImageTypeSamplerType(ctx, imageType, kLongName, kAsWritten, kKeepPunctuation, kFirstFamilyVariant, samplerType,
                               &name);
@@ -181,7 +183,7 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
       at += length;
     }
   };
-  if (direction != 0 && samplerType == 2 && os.count > 0 && bank.count > 0) {
+  if (direction != 0 && samplerType == kSamplerEmulatorII && os.count > 0 && bank.count > 0) {
     // The default file system between the operating system and the bank.
     const std::int64_t gapStart = os.ends[static_cast<std::size_t>(os.count - 1)] + 1;
     const std::int64_t gapLength = bank.starts[0] - gapStart;
@@ -304,7 +306,7 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, 
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;
-  if (samplerType == 7) req.selector = 3;
+  if (samplerType == kSamplerAkai) req.selector = 3;
   const int dataKind = kKinds[std::clamp(req.selector, 0, 3)];
   std::int64_t bound = -1;
   if (req.selector == 1 && req.lengthLimit > 0) {

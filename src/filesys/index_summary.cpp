@@ -1,4 +1,5 @@
 #include "filesys/index_summary.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/akai_volume_services.h"
 
 #include <array>
@@ -332,7 +333,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   d.location = location;
   const bool physical = IsPhysicalDiskKind(kind) == 1;
   const bool given = physical ? knownGeometry != nullptr : knownSize != nullptr;
-  bool open = samplerType != 7; // Akai volumes are opened by their own reader
+  bool open = samplerType != kSamplerAkai; // Akai volumes are opened by their own reader
   if (open && given) open = NeedsReading(type) || (IsEmuIIHardDiskType(type) && eiiMode != 2);
   if (given) {
     if (physical) {

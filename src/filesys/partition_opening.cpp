@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "media/address_scheme.h"
 #include "media/location_compare.h"

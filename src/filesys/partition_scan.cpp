@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/fs_details.h"
 #include "media/address_scheme.h"
 #include "prefs/partition_prefs.h"
@@ -48,7 +49,7 @@ void ClearMedium(DriveInfo& e) { e.mediaPresent = 0; }
 void MarkFolded(ImageDetails&, ImageType) {}
 void MarkFolded(DriveInfo& e, ImageType imageType) {
   e.foundImageType = imageType;
-  e.foundSamplerType = -2;
+  e.foundSamplerType = kSamplerNone;
   e.foundVariant = -2;
 }
 

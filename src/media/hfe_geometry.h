@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 

@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"
@@ -26,7 +27,7 @@ int IsPartitionTypeAllowed(CallContext& ctx, int type, int imageType, int noneFl
   if (kind != kKindHardDiskImage && kind != kKindHardDisk) return 0;
   int samplerType = 0;
   if (!GetImageTypeSamplerType(ctx, imageType, samplerType).ok()) return 0;
-  return samplerType != 2 || eiiFlag == 1 ? 1 : 0;
+  return samplerType != kSamplerEmulatorII || eiiFlag == 1 ? 1 : 0;
 }
 
 int ListAllowedPartitionTypes(CallContext& ctx, int imageType, int eiiFlag,

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/os_parts.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_runs.h"
 #include "filesys/eii_meta.h"
@@ -110,7 +111,7 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
   // fixed starts and the runs are counted in cluster numbers, the map is
   // looked at by position.
   EiiClusterMap eiiMap;
-  const bool eii = samplerType == 2;
+  const bool eii = samplerType == kSamplerEmulatorII;
   if (eii) {
     EiiFileSystemMeta meta;
     r = DecodeEiiFileSystemMeta(ctx, &meta, context.indexData.eiiSystemBlock);

@@ -262,13 +262,14 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
   ResultRecord r;
   if (dataGiven == 1) {
     single = true;
-    int samplerType = -2;
+    int samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
     if (!r.ok()) return r;
     switch (samplerType) {
-    case 0: case 1: case 3: case 4: case 7: case 10: r = readImageOs(1); break;
-    case 2: r = ReadEiiOperatingSystem(ctx, &os, 1, memory); break;
-    case 6: r = ReadEmuIOs(ctx, &os, 1, memory); break;
+    case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
+    case kSamplerAkai: case kSamplerEsi: r = readImageOs(1); break;
+    case kSamplerEmulatorII: r = ReadEiiOperatingSystem(ctx, &os, 1, memory); break;
+    case kSamplerEmulatorI: r = ReadEmuIOs(ctx, &os, 1, memory); break;
     default: os.status = 0; break;
     }
   } else {

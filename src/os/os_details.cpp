@@ -8,6 +8,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/bank_index.h"
 #include "media/location_text.h"
 #include "media/medium.h"
@@ -62,10 +63,10 @@ bool IsEmaxFloppyOsType(ImageType t) { return t == 2 || t == 42 || t == 43 || t 
 // Bytes of the identification areas of a sampler type, one after the other.
 std::size_t IdentificationLength(int samplerType, int skip) {
   switch (samplerType) {
-  case 0: case 1: return skip == 1 ? 512 : 1024;
-  case 2: return 3072;
-  case 3: case 4: case 10: return skip == 1 ? 512 : 32768;
-  case 6: return 7168;
+  case kSamplerEmaxI: case kSamplerEmaxII: return skip == 1 ? 512 : 1024;
+  case kSamplerEmulatorII: return 3072;
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: return skip == 1 ? 512 : 32768;
+  case kSamplerEmulatorI: return 7168;
   default: return 1024;
   }
 }
@@ -244,7 +245,7 @@ void IdentifyAkaiOs(OsInfo& os, const std::vector<std::uint8_t>& work) {
         b.GetU8(64) == 0x2E && b.GetU8(65) == 0xC6))
     os.status = 2;
   os.version = b28 > 99 || b29 > 99 ? std::string("??.??") : Format("%d.%d", b29, b28);
-  if (os.location.imageType == 16) os.name = Format("AKAIOS %s", os.version.c_str());
+  if (os.location.imageType == kImageTypeAkaiOs) os.name = Format("AKAIOS %s", os.version.c_str());
   if (os.status == 0) os.status = 1;
 }
 

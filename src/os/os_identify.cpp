@@ -7,6 +7,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "records/location.h"
 
@@ -128,7 +129,8 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
 }
 
 int MapOsRevisionToOsType(CallContext&, int samplerType, int revision) {
-  if (samplerType == 3 || samplerType == 4) return revision == 0 ? 10 : revision == 1 ? 11 : -1;
+  if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX)
+    return revision == 0 ? 10 : revision == 1 ? 11 : -1;
   switch (revision) {
   case 0: return 0;
   case 1: return 1;

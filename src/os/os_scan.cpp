@@ -47,10 +47,10 @@ OsInfo MakeOsFileEntry(CallContext& ctx, const LocationRecord& location) {
   OsInfo os;
   InitOsInfo(ctx, &os);
   switch (location.imageType) {
-  case 16: os.modelIndex = 2, os.osType = 6; break;
-  case 30: os.modelIndex = 3, os.osType = 7; break;
-  case 33: os.modelIndex = 4, os.osType = 8; break;
-  case 51: os.modelIndex = 5, os.osType = 10; break;
+  case kImageTypeAkaiOs: os.modelIndex = 2, os.osType = 6; break;
+  case kImageTypeEmuIOs: os.modelIndex = 3, os.osType = 7; break;
+  case kImageTypeEmuIIOs: os.modelIndex = 4, os.osType = 8; break;
+  case kImageTypeEmuIIIOs: os.modelIndex = 5, os.osType = 10; break;
   default: os.modelIndex = 0, os.osType = 0; break;
   }
   os.location = location;

@@ -693,7 +693,7 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
       } else if (r.ok() && mode == kOsWrite) {
         // From the start the file is replaced whole, so that a failed write
         // leaves the old one; a later range overwrites an existing file.
-        r = WriteBufferToFile(ctx, -2, loc.fullPath, nullptr, req.start, req.end, 0,
+        r = WriteBufferToFile(ctx, kImageTypeNone, loc.fullPath, nullptr, req.start, req.end, 0,
                               req.buffer.first(static_cast<std::size_t>(length)));
       }
       describeWhole();

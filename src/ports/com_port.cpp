@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/format.h"
+#include "catalogue/sampler_types.h"
 #include "platform/comm.h"
 #include "platform/midi.h"
 #include "ports/audio_device_services.h"
@@ -244,12 +245,12 @@ ResultRecord GetComPortName(CallContext& ctx, int portNumber, std::string* name,
 ResultRecord GetLinkPortIndex(CallContext&, int medium, int samplerType, int variant, int* index) {
   ResultRecord r = InitResultRecord();
   int i = -1;
-  if (samplerType == 0 || samplerType == 1) {
-    if (medium == 0) i = samplerType == 0 ? 0 : 3;
-    else if (medium == 1) i = samplerType == 0 ? 2 : 4;
-  } else if (samplerType == 2 && medium == 0) {
+  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
+    if (medium == 0) i = samplerType == kSamplerEmaxI ? 0 : 3;
+    else if (medium == 1) i = samplerType == kSamplerEmaxI ? 2 : 4;
+  } else if (samplerType == kSamplerEmulatorII && medium == 0) {
     i = variant == 1 ? 7 : 1;
-  } else if (samplerType == 9 && medium == 1) {
+  } else if (samplerType == kSamplerSp12 && medium == 1) {
     i = 5;
   } else if (samplerType == -1 && medium == 2) {
     i = 6;

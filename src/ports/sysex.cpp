@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "platform/files.h"
 #include "ports/com_port.h"
 #include "ports/link_timing.h"
@@ -19,7 +20,7 @@ bool IsDpx1(const PortSettings& s) { return SysexSetting(s, 20) == 1; }
 std::string ControlSamplerName(CallContext& ctx, const PortSettings& s) {
   std::string name;
   int ok = 0;
-  GetSamplerLinkName(ctx, 2, IsDpx1(s) ? 1 : 0, 1, &name, &ok);
+  GetSamplerLinkName(ctx, kSamplerEmulatorII, IsDpx1(s) ? 1 : 0, 1, &name, &ok);
   return name;
 }
 

@@ -1,6 +1,7 @@
 #include "prefs/default_folders.h"
 
 #include "catalogue/extensions.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/extension_prefs.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -103,7 +104,9 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request) {
 ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
                                 SamplerFormat* format) {
   switch (samplerType) {
-  case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10:
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12:
+  case kSamplerEsi:
     break;
   default:
     return MakeResult(1461, 'F',
@@ -135,17 +138,17 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   f.osMode = osFromFolder != 0 ? p.OsFromFolder : p.OsOnTargetDisks;
 
   switch (samplerType) {
-  case 3:
-  case 4:
-  case 10:
+  case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX:
+  case kSamplerEsi:
     f.memoryOption = samplerType * 10 + f.memoryOption - 1;
     break;
-  case 6:
+  case kSamplerEmulatorI:
     f.layerSelection = p.LayerSelectionB;
     f.stereoLayerMode = p.StereoLayerToMonoB;
     if (imageType == kImageTypeEmuIHalfBank) f.objectKind = p.EmuIHalfGenerationMode;
     break;
-  case 9:
+  case kSamplerSp12:
     f.layerSelection = p.LayerSelectionA;
     f.stereoLayerMode = p.StereoLayerToMonoA;
     break;

@@ -10,6 +10,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "records/os_info.h"
 #include "prefs/working_folders.h"

@@ -1,5 +1,6 @@
 #include "prefs/name_chars.h"
 
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_catalogue.h"
 
@@ -22,7 +23,8 @@ int FilterNameText(CallContext&, std::string_view text, std::string& out) {
 
 std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType) {
   switch (samplerType) {
-  case 0: case 1: case 3: case 4: case 5: case 6: case 9: case 10:
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
+  case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi:
     return ReplaceNonPrintable(name);
   default: {
     std::string out;

@@ -363,9 +363,9 @@ void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayNa
 int GetNameCharsetId(CallContext&, int samplerType) {
   if (IsOneOf(samplerType, {0, 1, 3, 4, 10})) return 8;
   switch (samplerType) {
-  case 2: return 7;
-  case 5: return 6;
-  case 7: return 9;
+  case kSamplerEmulatorII: return 7;
+  case kSamplerSoundFont: return 6;
+  case kSamplerAkai: return 9;
   default: return 5;
   }
 }

@@ -21,8 +21,8 @@ bool IsValidRatePair(CallContext& ctx, int samplerType, int minimum, int maximum
   const SampleRateIndexLimits limits = GetSampleRateIndexLimits(samplerType);
   if (!InRange(minimum, 0, limits.maximumIndex) || !InRange(maximum, 0, limits.maximumIndex)) return false;
   // The Emax II ladder is not in rate order: compare the rates themselves.
-  if (samplerType == 1)
-    return GetSamplerRateOfIndex(ctx, 1, minimum + 1) <= GetSamplerRateOfIndex(ctx, 1, maximum + 1);
+  if (samplerType == kSamplerEmaxII)
+    return GetSamplerRateOfIndex(ctx, kSamplerEmaxII, minimum + 1) <= GetSamplerRateOfIndex(ctx, kSamplerEmaxII, maximum + 1);
   return minimum <= maximum;
 }
 
@@ -52,7 +52,7 @@ bool ListsSamplerType(CallContext& ctx, int imageType, int samplerType) {
 
 bool IsValidTargetFileType(CallContext& ctx, int index, int imageType) {
   const int samplerType = GetTargetIndexSamplerType(ctx, index);
-  if (samplerType == -2) return false;
+  if (samplerType == kSamplerNone) return false;
   if (!InRange(imageType, 0, kImageTypeCount - 1)) return false;
   return ListsSamplerType(ctx, imageType, samplerType);
 }

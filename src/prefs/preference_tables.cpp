@@ -39,20 +39,20 @@ AmplificationDefaults GetAmplificationDefaults(int samplerType) {
 
 SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType) {
   switch (samplerType) {
-  case 0: return {7, 7};
-  case 1: return {8, 7};
-  case 3: case 4: case 10: return {13, 13};
-  case 7: return {1, 1};
+  case kSamplerEmaxI: return {7, 7};
+  case kSamplerEmaxII: return {8, 7};
+  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: return {13, 13};
+  case kSamplerAkai: return {1, 1};
   default: return {0, 0};
   }
 }
 
 MemoryOptionLimits GetMemoryOptionLimits(int samplerType) {
   switch (samplerType) {
-  case 1: return {1, 8, 8};
-  case 3: return {1, 2, 2};
-  case 4: case 10: return {1, 11, 4};
-  case 9: return {1, 2, 2};
+  case kSamplerEmaxII: return {1, 8, 8};
+  case kSamplerEmulatorIII: return {1, 2, 2};
+  case kSamplerEmulatorIIIX: case kSamplerEsi: return {1, 11, 4};
+  case kSamplerSp12: return {1, 2, 2};
   default: return {0, 0, 0};
   }
 }
@@ -70,7 +70,7 @@ int CountAffiliatedImageTypes(CallContext& ctx, int imageType) {
 
 int GetDefaultTargetFileType(CallContext& ctx, int index) {
   const int samplerType = GetTargetIndexSamplerType(ctx, index);
-  if (samplerType == -2) return -1;
+  if (samplerType == kSamplerNone) return -1;
   return GetSamplerBankImageType(ctx, samplerType);
 }
 

@@ -1,15 +1,18 @@
 #include "prefs/store_utils.h"
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
 int HasNamingCapability(int capability, int samplerType) {
   if (capability < 0 || capability > 2) return 0;
   switch (samplerType) {
-  case -1: case 999: return capability == 0 ? 1 : 0;
-  case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10: return 1;
-  case 7: return capability <= 1 ? 1 : 0;
+  case kSamplerWav: case kSamplerConstruction: return capability == 0 ? 1 : 0;
+  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
+  case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12:
+  case kSamplerEsi: return 1;
+  case kSamplerAkai: return capability <= 1 ? 1 : 0;
   default: return 0;
   }
 }

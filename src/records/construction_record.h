@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_types.h"
 #include "platform/time.h"
 #include "records/internal_bank.h"
 

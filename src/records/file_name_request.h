@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "records/record_slot.h"
 

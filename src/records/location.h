@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "records/partition_records.h"
 #include "platform/time.h"
 

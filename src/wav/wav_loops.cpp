@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
 #include "bank/sample_limits.h"
@@ -89,8 +90,8 @@ ResultRecord MakeSampleInfoFromWav(CallContext& ctx, int takeLoop, int loopAlsoR
     loopLength = frames;
   } else if (rangeMode == 2) {
     const std::int32_t k = record.sampleRate / 7000;
-    const std::int32_t before = GetMinSamplePoints(ctx, -2, 0);
-    const std::int32_t after = GetMinSamplePoints(ctx, -2, 1);
+    const std::int32_t before = GetMinSamplePoints(ctx, kSamplerNone, 0);
+    const std::int32_t after = GetMinSamplePoints(ctx, kSamplerNone, 1);
     loopStart = before * k;
     if (loopStart > frames) loopStart = before;
     if (loopStart > frames) loopStart = 0;
@@ -159,7 +160,8 @@ void GetCutSampleKeeps(int firstWritten, int secondWritten, std::int32_t firstLo
 ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, const WavLoopRequest& req, const BankSample& sample,
                                        int* firstWritten, int* secondWritten, WavFileRecord& record) {
   const std::int64_t start = sample.start;
-  const std::int64_t end = req.samplerType == 9 ? start + sample.end : sample.end; // SP-12: the end field is a length
+  // SP-12: the end field is a length
+  const std::int64_t end = req.samplerType == kSamplerSp12 ? start + sample.end : sample.end;
   int first = 0, second = 0;
   ChooseBankSampleLoops(sample, req.writeLoops, &first, &second);
   std::int32_t startKeep = 0, endKeep = 0;
@@ -180,7 +182,8 @@ ResultRecord SetWavLoopsFromBankSample(CallContext& ctx, const WavLoopRequest& r
   record.loopsInFile = 0;
   record.loopsKept = 0;
   ClearWavLoops(ctx, &record);
-  const int kind = req.samplerType == 2 && sample.forwardBackward == 1 ? kLoopAlternating : kLoopForward;
+  const int kind =
+      req.samplerType == kSamplerEmulatorII && sample.forwardBackward == 1 ? kLoopAlternating : kLoopForward;
   const int written = first + second;
   int slot = 0;
   auto put = [&](std::int64_t loopStart, std::int64_t loopLength) {
@@ -234,7 +237,8 @@ ResultRecord FitWavLoopsToSendSlot(CallContext& ctx, int samplerType, int slot, 
         for (LoopPointPair& pair : s.loopPoints) pair = {start + startOffset, end + startOffset};
         s.loopOn = 1;
         if (Prefs().LoopTypeTarget == 1) s.releaseLoop = 1;
-        if ((kind == kLoopBackward || kind == kLoopAlternating) && samplerType == 2) s.alternatingLoop = 1;
+        if ((kind == kLoopBackward || kind == kLoopAlternating) && samplerType == kSamplerEmulatorII)
+          s.alternatingLoop = 1;
       }
     }
   }

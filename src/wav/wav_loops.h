@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"

@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "platform/time.h"
 #include "records/location.h"
 
@@ -17,7 +18,7 @@ namespace qorv {
 
 // The WAV image type, and the status offset a location carries for a WAV
 // status other than 1.
-inline constexpr int kWavImageType = 7;
+inline constexpr int kWavImageType = kImageTypeWav;
 inline constexpr std::int32_t kWavLocationStatusOffset = 80;
 
 // Loop kinds: the rows of the loop table.

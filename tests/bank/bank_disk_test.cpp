@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/sampler_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
@@ -129,7 +130,7 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
   EXPECT_EQ(tail, 40); // all zero: the tail stays
 
   SampleEdgeShifts shifts;
-  ASSERT_TRUE(GetSampleEdgeShifts(ctx, 0, 1, &bank, 0, 0, s, 0, 1000, &shifts).ok());
+  ASSERT_TRUE(GetSampleEdgeShifts(ctx, 0, kSamplerEmaxII, &bank, 0, 0, s, 0, 1000, &shifts).ok());
   EXPECT_EQ(shifts.start, 2u);
   EXPECT_EQ(shifts.end, 1u);
 

@@ -1,4 +1,5 @@
 #include "bank/sample_limits.h"
+#include "catalogue/sampler_types.h"
 
 #include <gtest/gtest.h>
 
@@ -10,48 +11,48 @@ namespace {
 TEST(SampleLimits, ReserveAndLadders) {
   CallContext ctx;
   ctx.compressedMode = 0;
-  EXPECT_EQ(GetReservedSampleWords(ctx, 0), 0);
-  EXPECT_EQ(GetReservedSampleWords(ctx, 1), 44);
+  EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxI), 0);
+  EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxII), 44);
   std::vector<int> rates;
   int low = 0, high = 0, count = 0;
-  ASSERT_TRUE(GetSupportedSampleRates(ctx, 0, 1, &low, &high, &rates, &count).ok());
+  ASSERT_TRUE(GetSupportedSampleRates(ctx, kSamplerEmaxI, 1, &low, &high, &rates, &count).ok());
   EXPECT_EQ(count, 8);
   EXPECT_EQ(std::count(rates.begin(), rates.end(), 39063), 0);
   ctx.compressedMode = 1;
-  EXPECT_EQ(GetReservedSampleWords(ctx, 0), 44);
-  ASSERT_TRUE(GetSupportedSampleRates(ctx, 0, 1, &low, &high, &rates, &count).ok());
+  EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxI), 44);
+  ASSERT_TRUE(GetSupportedSampleRates(ctx, kSamplerEmaxI, 1, &low, &high, &rates, &count).ok());
   EXPECT_EQ(count, 9);
   EXPECT_EQ(rates[6], 39063);
   EXPECT_EQ(low, 10000);
   EXPECT_EQ(high, 44100);
 
   int code = -1;
-  ASSERT_TRUE(GetSampleRateCode(ctx, 0, 39063, &code).ok());
+  ASSERT_TRUE(GetSampleRateCode(ctx, kSamplerEmaxI, 39063, &code).ok());
   EXPECT_EQ(code, 8);
-  ASSERT_TRUE(GetSampleRateCode(ctx, 1, 39000, &code).ok());
+  ASSERT_TRUE(GetSampleRateCode(ctx, kSamplerEmaxII, 39000, &code).ok());
   EXPECT_EQ(code, 8);
-  ResultRecord r = GetSampleRateCode(ctx, 1, 32000, &code);
+  ResultRecord r = GetSampleRateCode(ctx, kSamplerEmaxII, 32000, &code);
   EXPECT_EQ(r.code, 1068);
   EXPECT_EQ(r.text, "The provided samplerate 32000 is not supported by the sampler.");
-  EXPECT_EQ(GetSampleRateCode(ctx, 2, 27778, &code).code, 0);
+  EXPECT_EQ(GetSampleRateCode(ctx, kSamplerEmulatorII, 27778, &code).code, 0);
 }
 
 TEST(SampleLimits, RateForMemory) {
   CallContext ctx;
   int nearest = 0, fitting = 0, limited = -1;
   // 32000 Hz: nearest 31250; 100000 frames fit 200000 words at the top rate.
-  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, 1, 200000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 200000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
   EXPECT_EQ(nearest, 31250);
   EXPECT_EQ(fitting, 44100);
   EXPECT_EQ(limited, 0);
   // Room for about 70000 words: 22050 Hz is the highest that fits.
-  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, 1, 70000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 70000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
   EXPECT_EQ(fitting, 22050);
   EXPECT_EQ(nearest, 22050);
-  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, 1, 100, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 100, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
   EXPECT_EQ(fitting, -1);
   EXPECT_EQ(nearest, -1);
-  EXPECT_EQ(ChooseSampleRateForMemory(ctx, 1, 100, 0, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).code, 1069);
+  EXPECT_EQ(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 100, 0, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).code, 1069);
 }
 
 TEST(SampleLimits, GuardWordsAndTransposition) {
@@ -67,7 +68,7 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
     EXPECT_EQ(after, c.after) << c.type;
   }
   int before = -7, after = -7;
-  ASSERT_TRUE(EvaluateSample(ctx, 7, 0, &before, &after).ok());
+  ASSERT_TRUE(EvaluateSample(ctx, kSamplerAkai, 0, &before, &after).ok());
   EXPECT_EQ(before, -7);
   // Widening by the loops answers 4991 in the name of the family's own
   // function; the Emulator III family has nothing to widen.
@@ -114,17 +115,17 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   SampleInfo looped;
   looped.length = 100;
   looped.loopLength = 103;
-  ASSERT_TRUE(EvaluateSampleForSampler(ctx, 6, 1, looped, &before, &after).ok());
+  ASSERT_TRUE(EvaluateSampleForSampler(ctx, kSamplerEmulatorI, 1, looped, &before, &after).ok());
   EXPECT_EQ(before, 1);
   EXPECT_EQ(after, 7);
 
   int span = 0, limit = 0;
-  ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 0, 31250, &span, &limit).ok());
+  ASSERT_TRUE(GetTranspositionLimits(ctx, kSamplerEmaxI, 0, 31250, &span, &limit).ok());
   EXPECT_EQ(span, 87);
   EXPECT_EQ(limit, 6);
-  ASSERT_TRUE(GetTranspositionLimits(ctx, 0, 1, -1, &span, &limit).ok());
+  ASSERT_TRUE(GetTranspositionLimits(ctx, kSamplerEmaxI, 1, -1, &span, &limit).ok());
   EXPECT_EQ(limit, 2500);
-  ASSERT_TRUE(GetTranspositionLimits(ctx, 1, 0, 44100, &span, &limit).ok());
+  ASSERT_TRUE(GetTranspositionLimits(ctx, kSamplerEmaxII, 0, 44100, &span, &limit).ok());
   EXPECT_EQ(limit, 87);
 
   // A group played 10 keys above the root of a 31250 Hz sample is too high.

@@ -1,4 +1,5 @@
 #include "bank/sample_location.h"
+#include "catalogue/sampler_types.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(SampleLocation, TailsFromTheData) {
 
   CallContext ctx;
   int lead = 0, tail = 0;
-  EXPECT_EQ(ComputeSampleOffsetsFromData(ctx, 3, Sample(0, 10), words, 16, &lead, &tail).code, 1058);
+  EXPECT_EQ(ComputeSampleOffsetsFromData(ctx, kSamplerEmulatorIII, Sample(0, 10), words, 16, &lead, &tail).code, 1058);
 }
 
 TEST(SampleLocation, EdgeShifts) {
@@ -52,7 +53,7 @@ TEST(SampleLocation, EdgeShifts) {
   BankSample s = Sample(101, 1000);
   s.loopStart = 1, s.loopLength = 898;
   SampleEdgeShifts x;
-  ASSERT_TRUE(GetSampleEdgeShifts(ctx, 1, 1, nullptr, 2, 40, s, 100, 1010, &x).ok());
+  ASSERT_TRUE(GetSampleEdgeShifts(ctx, 1, kSamplerEmaxII, nullptr, 2, 40, s, 100, 1010, &x).ok());
   EXPECT_EQ(x.start, 1u);
   EXPECT_EQ(x.end, 30u);
   EXPECT_EQ(x.loopStart, 1u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "platform/raw_device.h"
@@ -229,7 +230,7 @@ TEST_F(LoadSelectedBankTest, LoadsFromTheFirstUsableLocation) {
   ASSERT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());
   ASSERT_TRUE(drive->WriteHostFile("BANK.EB2", std::string(block.begin(), block.end())));
   LocationRecord file = NewLocation(ctx);
-  file.imageType = 38;
+  file.imageType = kImageTypeEmaxIIBank;
   file.name = "BANK.EB2";
   file.fullPath = drive->Win("BANK.EB2");
   file.status = 1;
@@ -237,7 +238,7 @@ TEST_F(LoadSelectedBankTest, LoadsFromTheFirstUsableLocation) {
   ASSERT_TRUE(ValidateBankHeader(ctx, 0, file, &node, 0, {}, 0, nullptr).ok());
   // An Emax II floppy image that is not present comes first: it is passed over.
   LocationRecord gone = file;
-  gone.imageType = 43;
+  gone.imageType = kImageTypeEmaxIIFloppyImage;
   gone.status = 0;
   node.locations.insert(node.locations.begin(), gone);
   ObjectLists lists;
@@ -256,7 +257,7 @@ TEST_F(LoadSelectedBankTest, LoadsFromTheFirstUsableLocation) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(type, 1);
 
-  (*banks->source.banks)[1].locations[1].imageType = 47;
+  (*banks->source.banks)[1].locations[1].imageType = kImageTypeEmaxIIHxcImage;
   (*banks->source.banks)[1].locations[1].status = 0;
   r = LoadSelectedBank(ctx, banks, kWaitNone, {}, &bank);
   EXPECT_EQ(r.code, 2179);

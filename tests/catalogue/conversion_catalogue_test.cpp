@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -80,7 +81,7 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
   }
   // Object kinds and affiliation flags of the listed types.
   std::vector<int> types, kinds, affiliated;
-  ASSERT_TRUE(GetSupportedImageTypes(ctx, 0, 0, 0, 1, 0, 0, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
+  ASSERT_TRUE(GetSupportedImageTypes(ctx, kSamplerEmaxI, 0, 0, 1, 0, 0, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
                                      &affiliated)
                   .ok());
   EXPECT_EQ(kinds[0], 0);  // the bank
@@ -88,7 +89,7 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
   EXPECT_EQ(affiliated[0], 1);  // the Emax-I bank has its Emax II counterpart
   EXPECT_EQ(affiliated[7], 0);  // the floppy disk is shared
 
-  const ResultRecord mirage = GetSupportedImageTypes(ctx, 8, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &types,
+  const ResultRecord mirage = GetSupportedImageTypes(ctx, kSamplerMirage, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &types,
                                                      nullptr, nullptr, nullptr);
   EXPECT_EQ(mirage.code, 1536);
   EXPECT_EQ(mirage.severity, 'F');

@@ -37,7 +37,7 @@ TEST(Emu3KeyZonesTest, TranspositionRanges) {
     EXPECT_EQ(step, 1);
   }
   int low = 0, high = 0;
-  ASSERT_TRUE(GetEiiiTuningLimits(ctx, 3, 0, 7000, 0, 87, 0, &low, &high, nullptr, nullptr).ok());
+  ASSERT_TRUE(GetEiiiTuningLimits(ctx, kSamplerEmulatorIII, 0, 7000, 0, 87, 0, &low, &high, nullptr, nullptr).ok());
   EXPECT_EQ(low, -100) << "semitones are not narrowed";
   EXPECT_EQ(high, 100);
 }
@@ -51,7 +51,7 @@ TEST(Emu3KeyZonesTest, TheTuningOfAZoneKeepsWhatItsOuterKeysLeaveOfTheRange) {
   for (const Row& row : {Row{0, 17, 0, -100, 61}, Row{30, 40, 35, -100, 100}, Row{0, 17, 17, -100, 100},
                          Row{20, 58, 58, -9, 100}}) {
     int low = 0, high = 0, def = 9, step = 0;
-    ASSERT_TRUE(GetEiiiTuningLimits(ctx, 3, 1, 44100, row.lowest, row.highest, row.root, &low, &high, &def, &step).ok());
+    ASSERT_TRUE(GetEiiiTuningLimits(ctx, kSamplerEmulatorIII, 1, 44100, row.lowest, row.highest, row.root, &low, &high, &def, &step).ok());
     EXPECT_EQ(low, row.low) << row.lowest << ".." << row.highest << " root " << row.root;
     EXPECT_EQ(high, row.high) << row.lowest << ".." << row.highest << " root " << row.root;
     EXPECT_EQ(def, 0);
@@ -64,25 +64,25 @@ TEST(Emu3KeyZonesTest, TheLowestAndTheHighestRootKeyOfAZone) {
   // 17 semitones up and 38 down at 44100 Hz: a zone of keys 10..50 takes
   // roots 33..48.
   int root = -1, low = 0, high = 0, found = -1;
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, 3, 44100, 10, 50, 1, &root, &low, &high, &found).ok());
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 1, &root, &low, &high, &found).ok());
   EXPECT_EQ(found, 1);
   EXPECT_EQ(root, 33);
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, 3, 44100, 10, 50, 2, &root, &low, &high, &found).ok());
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 2, &root, &low, &high, &found).ok());
   EXPECT_EQ(found, 1);
   EXPECT_EQ(root, 48);
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, 3, 44100, 0, 87, 0, &root, &low, &high, &found).ok());
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 0, 87, 0, &root, &low, &high, &found).ok());
   EXPECT_EQ(found, 0);
 }
 
 TEST(Emu3KeyZonesTest, KeyAreaChecksEveryMode) {
   CallContext ctx;
   int lowest = -1, highest = -1, middle = -1, all = -1;
-  ASSERT_TRUE(CheckEiiiKeyArea(ctx, 3, 44100, 30, 40, &lowest, &highest, &middle, &all).ok());
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 44100, 30, 40, &lowest, &highest, &middle, &all).ok());
   EXPECT_EQ(all, 1);
   EXPECT_LE(lowest, middle);
   EXPECT_LE(middle, highest);
   // A 7000 Hz sample goes down only 6 semitones: no root serves 0..87.
-  ASSERT_TRUE(CheckEiiiKeyArea(ctx, 3, 7000, 0, 87, &lowest, &highest, &middle, &all).ok());
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 7000, 0, 87, &lowest, &highest, &middle, &all).ok());
   EXPECT_EQ(all, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
 #include "prefs/extension_prefs.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(Extensions, VariantEdges) {
     EXPECT_EQ(out, c.text);
   }
   std::string out;
-  const ResultRecord r = GetFileExtensions(ctx, 11, 77, 2, out);
+  const ResultRecord r = GetFileExtensions(ctx, kImageTypeAkaiFloppyImage, 77, 2, out);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "File type corresponding to code 11.77.2 not supported by QORV. QORV can not continue.");
 }
@@ -168,9 +169,9 @@ TEST(Extensions, GenericVariants) {
     EXPECT_EQ(GetGenericExtensionMask(ctx, type), mask) << type;
     EXPECT_EQ(IsExtensionSelectable(ctx, type, n), 0);
   }
-  EXPECT_EQ(CountSelectableExtensions(ctx, 56), 2);
-  EXPECT_EQ(CountSelectableExtensions(ctx, 44), 1);
-  EXPECT_EQ(CountSelectableExtensions(ctx, 0), 0);
+  EXPECT_EQ(CountSelectableExtensions(ctx, kImageTypeEmuIIHardDiskImage), 2);
+  EXPECT_EQ(CountSelectableExtensions(ctx, kImageTypeEmuIHxcImage), 1);
+  EXPECT_EQ(CountSelectableExtensions(ctx, kImageTypeEmaxIEmx), 0);
   EXPECT_EQ(IsGenericImageExtension(ctx, "iso"), 1);
   EXPECT_EQ(IsGenericImageExtension(ctx, ""), 0);
   EXPECT_EQ(IsGenericImageExtension(ctx, "DSK"), 0);
@@ -257,31 +258,31 @@ TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
     EXPECT_EQ(IsExtensionEnabled(ctx, c.type, c.variant, c.set), c.enabled)
         << c.type << "/" << c.variant << "/" << c.set;
   ExtensionEnableFlags excluded{}, reported{};
-  GetExtensionEnableFlags(ctx, 56, &excluded, &reported);
+  GetExtensionEnableFlags(ctx, kImageTypeEmuIIHardDiskImage, &excluded, &reported);
   EXPECT_EQ(excluded, (ExtensionEnableFlags{0, 0, 0, 1, 0, 0, 0}));
   EXPECT_EQ(reported, (ExtensionEnableFlags{1, 1, 0, 0, 1, 1, 1}));
-  GetExtensionEnableFlags(ctx, 56, nullptr, &reported);
+  GetExtensionEnableFlags(ctx, kImageTypeEmuIIHardDiskImage, nullptr, &reported);
   EXPECT_EQ(reported[0], 1);
 }
 
 TEST_F(ExtensionPrefs, SettingAndClearingBits) {
   PreferenceTables& t = PrefTables();
-  SetExtensionEnabled(ctx, 4, 1, 0, 1);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, 0, 1);
   EXPECT_EQ(t.GenericExtensionExcluded[4], 0b110);
-  EXPECT_EQ(IsExtensionEnabled(ctx, 4, 1, 0), 1);
-  SetExtensionEnabled(ctx, 4, 2, 0, 0);
+  EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, 0), 1);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, 0, 0);
   EXPECT_EQ(t.GenericExtensionExcluded[4], 0b010);
-  SetExtensionEnabled(ctx, 49, 0, 1, 1);
-  EXPECT_EQ(IsExtensionEnabled(ctx, 49, 0, 1), 1);
+  SetExtensionEnabled(ctx, kImageTypePartitionedHardDiskImage, 0, 1, 1);
+  EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypePartitionedHardDiskImage, 0, 1), 1);
   // A bit of a variant that is not generic is kept but does not count.
-  SetExtensionEnabled(ctx, 4, 0, 0, 1);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 0, 0, 1);
   EXPECT_EQ(t.GenericExtensionExcluded[4], 0b011);
-  EXPECT_EQ(IsExtensionEnabled(ctx, 4, 0, 0), 0);
+  EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 0, 0), 0);
   const PreferenceTables before = t;
   SetExtensionEnabled(ctx, 70, 0, 0, 1);
-  SetExtensionEnabled(ctx, 4, 7, 0, 1);
-  SetExtensionEnabled(ctx, 4, -1, 1, 1);
-  SetExtensionEnabled(ctx, 4, 2, 2, 1);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 7, 0, 1);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, -1, 1, 1);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, 2, 1);
   EXPECT_EQ(t.GenericExtensionExcluded, before.GenericExtensionExcluded);
   EXPECT_EQ(t.GenericExtensionReportInvalid, before.GenericExtensionReportInvalid);
 }

@@ -1,4 +1,6 @@
 #include "catalogue/image_maps.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/working_folders.h"
 
 #include <gtest/gtest.h>
@@ -93,11 +95,11 @@ TEST(ImageTypeScreens, EveryTypeAndView) {
     }
   }
   // The overview screens of these four types as the catalogue states them.
-  EXPECT_EQ(GetImageTypeScreen(ctx, 4, 0), 223);
-  EXPECT_EQ(GetImageTypeScreen(ctx, 6, 0), 67);
-  EXPECT_EQ(GetImageTypeScreen(ctx, 20, 0), 19);
-  EXPECT_EQ(GetImageTypeScreen(ctx, 56, 0), 333);
-  EXPECT_EQ(GetImageTypeScreen(ctx, 2, 4), 75);
+  EXPECT_EQ(GetImageTypeScreen(ctx, kImageTypeEmaxIIHardDiskImage, 0), 223);
+  EXPECT_EQ(GetImageTypeScreen(ctx, kImageTypeEmaxIHardDiskImage, 0), 67);
+  EXPECT_EQ(GetImageTypeScreen(ctx, kImageTypeEmuIIIHardDiskImage, 0), 19);
+  EXPECT_EQ(GetImageTypeScreen(ctx, kImageTypeEmuIIHardDiskImage, 0), 333);
+  EXPECT_EQ(GetImageTypeScreen(ctx, kImageTypeEmaxFloppyDisk, 4), 75);
 }
 
 TEST(ImageTypeScreens, ReverseMap) {
@@ -157,7 +159,7 @@ TEST(ImageTypeScreens, CounterpartScreens) {
   };
   for (const Case& c : cases) {
     int screen = 0, flag = 9;
-    const int count = GetCounterpartEventType(ctx, c.index, 7, &screen, &flag, c.event);
+    const int count = GetCounterpartEventType(ctx, c.index, kSamplerAkai, &screen, &flag, c.event);
     EXPECT_EQ(screen, c.screen) << c.event;
     EXPECT_EQ(flag, c.flag) << c.event;
     EXPECT_EQ(count, c.count) << c.event;
@@ -192,15 +194,15 @@ TEST(ImageTypeMaps, Counterparts) {
     EXPECT_EQ(GetCounterpartImageType(ctx, p.first, 0, 0), p.second);
     EXPECT_EQ(GetCounterpartImageType(ctx, p.second, 1, 1), p.first);
   }
-  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 0, 0), 42);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 1, 0), 43);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 0, 1), 46);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 2, 1, 1), 47);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 0), 42);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 0), 43);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 1), 46);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 1), 47);
   for (int t : {42, 43, 46, 47}) EXPECT_EQ(GetCounterpartImageType(ctx, t, 0, 0), 2);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 52, 0, 0), 53);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 52, 0, 1), 54);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 54, 0, 0), 52);
-  EXPECT_EQ(GetCounterpartImageType(ctx, 22, 0, 0), -1);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 0), 53);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 1), 54);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsHxcImage, 0, 0), 52);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIBank, 0, 0), -1);
 }
 
 TEST(ImageTypeMaps, PreferenceScreenOrder) {
@@ -250,9 +252,9 @@ TEST(ImageTypeMaps, ListKindsAndOsTypes) {
     EXPECT_EQ(GetSamplerOsImageType(ctx, p.first, &found), p.second) << p.first;
     EXPECT_EQ(found, p.second == -2 ? 0 : 1);
   }
-  EXPECT_EQ(IsImageType49Or50(ctx, 49, 0), 1);
-  EXPECT_EQ(IsImageType49Or50(ctx, 50, 5), 1);
-  EXPECT_EQ(IsImageType49Or50(ctx, 4, 0), 0);
+  EXPECT_EQ(IsImageType49Or50(ctx, kImageTypePartitionedHardDiskImage, 0), 1);
+  EXPECT_EQ(IsImageType49Or50(ctx, kImageTypePartitionedHardDisk, 5), 1);
+  EXPECT_EQ(IsImageType49Or50(ctx, kImageTypeEmaxIIHardDiskImage, 0), 0);
 }
 
 TEST(ImageTypeMaps, ImageSubTypes) {
@@ -270,22 +272,22 @@ TEST(ImageTypeMaps, ImageSubTypes) {
     EXPECT_EQ(r.code, c.mapped == -1 ? 1499 : 0);
   }
   int mapped = 0;
-  const ResultRecord r = MapImageSubType(ctx, 0, 6, 9, mapped);
+  const ResultRecord r = MapImageSubType(ctx, 0, kSamplerEmulatorI, 9, mapped);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Image sub type 9 for sampler type 6 is not supported. QORV can not continue.");
 }
 
 TEST(ImageTypeMaps, ExtraBufferSizes) {
   CallContext ctx;
-  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, 0, 2, 0), 32768);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, 1, 2, 0), 32768);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, 3, 52, 0), 0);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, 4, 52, 0), 32768);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, 2, 2, 70), 0);
-  for (int event : {70, 75, 221}) EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, -2, 0, event), 32768) << event;
-  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, -2, 0, 316), 32768);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, -2, 0, 316), 0);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, 0, 2, 69), 0);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxFloppyDisk, 0), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, kSamplerEmaxII, kImageTypeEmaxFloppyDisk, 0), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, kSamplerEmulatorIII, kImageTypeEmuIIIOsFloppyDisk, 0), 0);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, kSamplerEmulatorIIIX, kImageTypeEmuIIIOsFloppyDisk, 0), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, kSamplerEmulatorII, kImageTypeEmaxFloppyDisk, 70), 0);
+  for (int event : {70, 75, 221}) EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, kSamplerNone, 0, event), 32768) << event;
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, kSamplerNone, 0, 316), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, kSamplerNone, 0, 316), 0);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, kSamplerEmaxI, kImageTypeEmaxFloppyDisk, 69), 0);
 }
 
 TEST(ImageTypeMaps, OtherFolder) {

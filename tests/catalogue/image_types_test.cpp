@@ -97,16 +97,16 @@ TEST(ImageTypeInfo, RecordsPerTypeNamed) {
     ASSERT_TRUE(GetImageTypeInfo(ctx, t, info, present).ok());
     EXPECT_EQ(present, 0) << t;
   }
-  ASSERT_TRUE(GetImageTypeOsInfo(ctx, 30, info, present).ok());
+  ASSERT_TRUE(GetImageTypeOsInfo(ctx, kImageTypeEmuIOs, info, present).ok());
   EXPECT_EQ(present, 1);
   EXPECT_EQ(info.HoldsBanks, 0);
   EXPECT_EQ(info.OsCount, 0);
   // Emulator III hard disks: the whole family on the bank side, III and IIIX
   // with the narrower family variant on the OS side.
-  ASSERT_TRUE(GetImageTypeInfo(ctx, 19, info, present).ok());
+  ASSERT_TRUE(GetImageTypeInfo(ctx, kImageTypeEmuIIIHardDisk, info, present).ok());
   EXPECT_EQ(info.SamplerTypeCount, 3);
   EXPECT_EQ(info.FamilyVariant, 1);
-  ASSERT_TRUE(GetImageTypeOsInfo(ctx, 20, info, present).ok());
+  ASSERT_TRUE(GetImageTypeOsInfo(ctx, kImageTypeEmuIIIHardDiskImage, info, present).ok());
   EXPECT_EQ(info.SamplerTypeCount, 2);
   EXPECT_EQ(info.FamilyVariant, 2);
 }
@@ -212,7 +212,7 @@ TEST(ImageTypeLayout, FixedLayoutsMatchTheTable) {
     }
   }
   int total = 0;
-  ASSERT_TRUE(GetImageTypeLayout(ctx, 6, 0, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(GetImageTypeLayout(ctx, kImageTypeEmaxIHardDiskImage, 0, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).ok());
   EXPECT_EQ(total, 19915776);
 }
 
@@ -235,7 +235,7 @@ TEST(ImageTypeLayout, TypesWithoutFixedSize) {
     EXPECT_EQ(v[5], -1);
     EXPECT_EQ(v[6], 0);
   }
-  const ResultRecord r = GetImageTypeLayout(ctx, 4, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const ResultRecord r = GetImageTypeLayout(ctx, kImageTypeEmaxIIHardDiskImage, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 1955);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "The image type has no fixed size. Reasoncode is 4.");

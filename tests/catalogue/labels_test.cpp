@@ -6,6 +6,7 @@
 
 #include "catalogue/image_golden.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 namespace {
@@ -134,13 +135,13 @@ TEST(SamplerNames, DisplayLabelAndLinkNames) {
     EXPECT_EQ(ok2, c.ok);
   }
   std::string name, display;
-  ASSERT_TRUE(GetSamplerTypeDisplayName(ctx, 2, 1, 1, 1, 3, 0, 0, &name, &display).ok());
+  ASSERT_TRUE(GetSamplerTypeDisplayName(ctx, kSamplerEmulatorII, 1, 1, 1, 3, 0, 0, &name, &display).ok());
   EXPECT_EQ(name, "EmulatorII");
   EXPECT_EQ(display, "Dpx1");
-  ASSERT_TRUE(GetSamplerTypeDisplayName(ctx, 2, 1, 0, 1, 3, 0, 0, &name, &display).ok());
+  ASSERT_TRUE(GetSamplerTypeDisplayName(ctx, kSamplerEmulatorII, 1, 0, 1, 3, 0, 0, &name, &display).ok());
   EXPECT_EQ(name, "");
   EXPECT_EQ(display, "");
-  const ResultRecord r = GetSamplerTypeDisplayName(ctx, 9, 1, 1, 1, 0, 1, 0, &name, &display);
+  const ResultRecord r = GetSamplerTypeDisplayName(ctx, kSamplerSp12, 1, 1, 1, 0, 1, 0, &name, &display);
   EXPECT_EQ(r.code, 2278);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error. Sampler type not supported. Reasoncode is 1/9/1. QORV can not continue");
@@ -170,7 +171,7 @@ TEST(SamplerNames, UpperCaseNames) {
   }
   std::string out;
   int ok = -1;
-  GetSamplerTypeNameUpperEx(ctx, 10, 1, 0, &out, &ok);
+  GetSamplerTypeNameUpperEx(ctx, kSamplerEsi, 1, 0, &out, &ok);
   EXPECT_EQ(out, "ESI");
   GetSamplerTypeShortNameUpperEx(ctx, 55, 0, 0, &out, &ok);
   EXPECT_EQ(out, "UNKNOWN");

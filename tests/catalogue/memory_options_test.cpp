@@ -102,15 +102,15 @@ TEST_F(MemoryOptions, ConfigurationBySize) {
 TEST_F(MemoryOptions, ConfigurationRequestChecks) {
   int subtype = 111;
   int bytes = 0;
-  ResultRecord r = GetEsiMemoryConfiguration(ctx, 10, 0, 2, &subtype, &bytes, nullptr);
+  ResultRecord r = GetEsiMemoryConfiguration(ctx, kSamplerEsi, 0, 2, &subtype, &bytes, nullptr);
   EXPECT_EQ(r.code, 2525);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 2/0/10/111. QORV can not continue");
   subtype = 30;
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, 3, 0, 2, &subtype, &bytes, nullptr).code, 2525);
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, 4, 0, 2, nullptr, &bytes, nullptr).code, 2525);
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, 4, 2, 2, &subtype, &bytes, nullptr).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIII, 0, 2, &subtype, &bytes, nullptr).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 0, 2, nullptr, &bytes, nullptr).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 2, 2, &subtype, &bytes, nullptr).code, 2525);
 }
 
 TEST_F(MemoryOptions, ConfigurationsRankedBySize) {
@@ -120,39 +120,39 @@ TEST_F(MemoryOptions, ConfigurationsRankedBySize) {
     int r = rank;
     int bytes = 0;
     int subtype = 0;
-    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 4, 0, -1, &r, &bytes, nullptr, &subtype).ok());
+    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, &r, &bytes, nullptr, &subtype).ok());
     EXPECT_EQ(bytes, expectedMb[rank] * kMb);
     EXPECT_EQ(subtype, expectedSubtype[rank]);
   }
   int rank = 0;
   int bytes = 0;
   int subtype = 0;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 10, 0, -1, &rank, &bytes, nullptr, &subtype).ok());
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 0, -1, &rank, &bytes, nullptr, &subtype).ok());
   EXPECT_EQ(subtype, 104);
 
   // Fewer configurations: only k = 0..3 take part.
   rank = 0;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 4, 0, 4, &rank, &bytes, nullptr, &subtype).ok());
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, 4, &rank, &bytes, nullptr, &subtype).ok());
   EXPECT_EQ(bytes, 8 * kMb);
 
   bytes = 66 * kMb;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, 10, 1, -1, &rank, &bytes, nullptr, &subtype).ok());
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 1, -1, &rank, &bytes, nullptr, &subtype).ok());
   EXPECT_EQ(rank, 8);
   EXPECT_EQ(subtype, 108);
 
   rank = 11;
-  ResultRecord r = GetMemoryConfigurationByOrder(ctx, 4, 0, -1, &rank, &bytes, nullptr, nullptr);
+  ResultRecord r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, &rank, &bytes, nullptr, nullptr);
   EXPECT_EQ(r.code, 2526);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 2/0/4/11. QORV can not continue");
   bytes = 3 * kMb;
-  r = GetMemoryConfigurationByOrder(ctx, 4, 1, -1, &rank, &bytes, nullptr, nullptr);
+  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 1, -1, &rank, &bytes, nullptr, nullptr);
   EXPECT_EQ(r.code, 2526);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 3/1/4/3145728. QORV can not continue");
-  r = GetMemoryConfigurationByOrder(ctx, 1, 0, -1, &rank, &bytes, nullptr, nullptr);
+  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmaxII, 0, -1, &rank, &bytes, nullptr, nullptr);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 1/0/1. QORV can not continue");
@@ -182,10 +182,10 @@ TEST_F(MemoryOptions, LargestConfiguration) {
   }
   // With fewer configurations only k = 0.. count - 1 take part.
   int subtype = 0;
-  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, 4, 3, &subtype, nullptr, nullptr).ok());
+  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, kSamplerEmulatorIIIX, 3, &subtype, nullptr, nullptr).ok());
   EXPECT_EQ(subtype, 42);
 
-  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, 3, -1, nullptr, nullptr, nullptr);
+  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, kSamplerEmulatorIII, -1, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2527);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining maximum sampler memory size is invalid. "
@@ -212,7 +212,7 @@ TEST_F(MemoryOptions, OptionIndexAndSubtype) {
         << c.type << "/" << c.value;
   // With availability counting, an invalid index gives the model's largest.
   Prefs().EiiixMemorySwitch = 1;
-  EXPECT_EQ(GetSamplerSubtypeOfIndex(ctx, 4, 0), 43);
+  EXPECT_EQ(GetSamplerSubtypeOfIndex(ctx, kSamplerEmulatorIIIX, 0), 43);
 }
 
 TEST_F(MemoryOptions, SubtypeForMemorySize) {
@@ -248,14 +248,14 @@ TEST_F(MemoryOptions, MemorySizeOfOption) {
 }
 
 TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 3, 31), 3);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 3, 43), 4);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 4, 50), 4);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 10, 110), 10);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 4, 103), 10);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 0, 3), 1);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 1, 0), 0);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, 7, 5), 7);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, 31), 3);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, 43), 4);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIIIX, 50), 4);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEsi, 110), 10);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIIIX, 103), 10);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmaxI, 3), 1);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmaxII, 0), 0);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerAkai, 5), 7);
 
   struct Case {
     int type;
@@ -342,10 +342,10 @@ TEST_F(MemoryOptions, RatesByIndex) {
   for (std::size_t i = 0; i < sizeof ofIndex / sizeof ofIndex[0]; ++i)
     EXPECT_EQ(GetSamplerRateOfIndex(ctx, ofIndex[i].type, ofIndex[i].rate), expectedRate[i])
         << ofIndex[i].type;
-  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 1, -1), 9);
-  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 0, -1), 8);
-  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 7, -1), 18);
-  EXPECT_EQ(GetSamplerRateOfIndex(ctx, 8, -1), -2);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerEmaxII, -1), 9);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerEmaxI, -1), 8);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerAkai, -1), 18);
+  EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerMirage, -1), -2);
   // Every rung of a ladder comes back to its own index.
   for (int type : {1, 3, 7}) {
     const int count = GetSamplerRateOfIndex(ctx, type, -1);
@@ -371,11 +371,11 @@ TEST_F(MemoryOptions, KeyAreaRange) {
     EXPECT_EQ(ok, c.ok) << c.type << ": " << c.low << ".." << c.high;
   }
   int ok = -1;
-  ResultRecord r = CheckKeyAreaRange(ctx, 6, 15, 20, &ok);
+  ResultRecord r = CheckKeyAreaRange(ctx, kSamplerEmulatorI, 15, 20, &ok);
   EXPECT_EQ(r.code, 1367);
   EXPECT_EQ(r.text, "Generic key area validation is not supported for Emulator-I");
   EXPECT_EQ(ok, 0);
-  r = CheckKeyAreaRange(ctx, 8, 15, 20, &ok);
+  r = CheckKeyAreaRange(ctx, kSamplerMirage, 15, 20, &ok);
   EXPECT_EQ(r.code, 2601);
   EXPECT_EQ(ok, 1);
 }
@@ -413,10 +413,10 @@ TEST_F(MemoryOptions, TuningRangeClamp) {
     EXPECT_EQ(lowest, c.lowestOut) << c.type << ": " << c.low << ".." << c.high;
     EXPECT_EQ(highest, c.highestOut) << c.type << ": " << c.low << ".." << c.high;
   }
-  EXPECT_EQ(IsTuningRangeFamily(ctx, 3), 1);
-  EXPECT_EQ(IsTuningRangeFamily(ctx, 6), 1);
-  EXPECT_EQ(IsTuningRangeFamily(ctx, 9), 1);
-  EXPECT_EQ(IsTuningRangeFamily(ctx, 4), 0);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, kSamplerEmulatorIII), 1);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, kSamplerEmulatorI), 1);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, kSamplerSp12), 1);
+  EXPECT_EQ(IsTuningRangeFamily(ctx, kSamplerEmulatorIIIX), 0);
 }
 
 TEST_F(MemoryOptions, FamilyTranspositionRanges) {
@@ -500,7 +500,7 @@ TEST_F(MemoryOptions, MinimumSampleLengths) {
   for (const Case& c : cases)
     for (int what = 0; what < 4; ++what)
       EXPECT_EQ(GetMinSamplePoints(ctx, c.type, what), c.points[what]) << c.type << "/" << what;
-  EXPECT_EQ(GetMinSamplePoints(ctx, -2, 4), 0);
+  EXPECT_EQ(GetMinSamplePoints(ctx, kSamplerNone, 4), 0);
 }
 
 TEST_F(MemoryOptions, LoopTypeOrder) {

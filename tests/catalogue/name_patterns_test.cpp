@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/process_state.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"
 
@@ -182,13 +183,13 @@ TEST_F(NamePatternsTest, Legend) {
 }
 
 TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
-  SetNamePatternPref(ctx, kNamePatternLeading, 3, "x$*");
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmulatorIII, "x$*");
   std::string text;
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternLeading, 3, text, nullptr), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternLeading, kSamplerEmulatorIII, text, nullptr), 1);
   EXPECT_EQ(text, "x$*");
   EXPECT_EQ(PrefTables().LeadingNamePattern[4], "x$*");
   // Invalid texts store the default, the empty text.
-  SetNamePatternPref(ctx, kNamePatternLeading, 3, "$Q");
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmulatorIII, "$Q");
   EXPECT_EQ(PrefTables().LeadingNamePattern[4], "");
   SetNamePatternPref(ctx, kNamePatternTrailing, -1, std::string(41, 'a'));
   EXPECT_EQ(PrefTables().TrailingNamePattern[0], "");
@@ -198,38 +199,38 @@ TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
   EXPECT_EQ(IsValidNameReplacement(ctx, "1234567890123"), 0);
   EXPECT_EQ(IsValidNameReplacement(ctx, "a\tb"), 0);
   text = "";
-  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNameReplacementTrailing, 0, text, nullptr), 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNameReplacementTrailing, kSamplerEmaxI, text, nullptr), 0);
   text = "123456789012";
-  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNameReplacementTrailing, 0, text, nullptr), 1);
-  SetNamePatternPref(ctx, kNameReplacementTrailing, 0, "");
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNameReplacementTrailing, kSamplerEmaxI, text, nullptr), 1);
+  SetNamePatternPref(ctx, kNameReplacementTrailing, kSamplerEmaxI, "");
   EXPECT_EQ(PrefTables().TrailingNameReplacement[1], "");
   text = "$<a$#";
-  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNamePatternLeading, 0, text, nullptr), 1);
-  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNamePatternTrailing, 0, text, nullptr), 0);
-  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, 4, 0, text, nullptr), 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNamePatternLeading, kSamplerEmaxI, text, nullptr), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, kNamePatternTrailing, kSamplerEmaxI, text, nullptr), 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 0, 0, 4, kSamplerEmaxI, text, nullptr), 0);
 }
 
 TEST_F(NamePatternsTest, StoredPatternsFollowTheCommonEntry) {
   SetNamePatternPref(ctx, kNamePatternTrailing, -1, "_$N$*");
-  SetNamePatternPref(ctx, kNamePatternTrailing, 2, "x");
+  SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerEmulatorII, "x");
   std::string text;
   int used = -1;
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 1, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 1, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "_$N$*");
   EXPECT_EQ(used, 1);
-  SetCommonRulesFlag(ctx, 2, 0);
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 1, kNamePatternTrailing, 2, text, &used), 1);
+  SetCommonRulesFlag(ctx, kSamplerEmulatorII, 0);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 1, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "x");
   EXPECT_EQ(used, 0);
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "_$N$*");
   EXPECT_EQ(used, 1);
   // An empty common entry fails the check: the type's own entry is used.
   SetNamePatternPref(ctx, kNamePatternTrailing, -1, "");
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "x");
   EXPECT_EQ(used, 0);
-  EXPECT_EQ(AccessNamePatternPref(ctx, 1, 2, kNamePatternTrailing, 2, text, &used), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 1, 2, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "");
   EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternTrailing, 40, text, &used), 1);
   EXPECT_EQ(text, "");

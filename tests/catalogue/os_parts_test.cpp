@@ -1,4 +1,6 @@
+#include "catalogue/image_types.h"
 #include "catalogue/os_parts.h"
+#include "catalogue/sampler_types.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +81,12 @@ TEST(OsFileKinds, ValuesOfEveryCode) {
     EXPECT_EQ(info.OtherKey, c.menuIndex);
   }
   OsFileKindInfo info;
-  ASSERT_TRUE(GetOsFileKindName(ctx, 1, 107, 4, 0, 1, &info).ok());
+  ASSERT_TRUE(GetOsFileKindName(ctx, 1, 107, kSamplerEmulatorIIIX, 0, 1, &info).ok());
   EXPECT_EQ(info.RelatedCodes, (std::array<int, 2>{108, 109}));
   EXPECT_EQ(info.RelatedKinds, (std::array<int, 2>{3, 3}));
   EXPECT_EQ(info.RelatedRequired, (std::array<int, 2>{0, 1}));
   EXPECT_EQ(info.RelatedNames, (std::array<std::string, 2>{"Overlay Bank", "E3 Main Code"}));
-  ASSERT_TRUE(GetOsFileKindName(ctx, 1, 108, 3, 0, 1, &info).ok());
+  ASSERT_TRUE(GetOsFileKindName(ctx, 1, 108, kSamplerEmulatorIII, 0, 1, &info).ok());
   EXPECT_EQ(info.RelatedCodes, (std::array<int, 2>{109, 107}));
   EXPECT_EQ(info.RelatedKinds, (std::array<int, 2>{3, 4}));
 }
@@ -165,7 +167,7 @@ TEST(OsAreaLayout, FixedPartsOnTheDisk) {
     EXPECT_EQ(layout.Count, c.count);
   }
   // The Emulator I's part has no entry.
-  EXPECT_EQ(GetOsAreaLayout(ctx, 1, 29, 512, nullptr).code, 2310);
+  EXPECT_EQ(GetOsAreaLayout(ctx, 1, kImageTypeEmuIFloppyImage, 512, nullptr).code, 2310);
 }
 
 TEST(OsMaps, TypeIndexesAndModels) {

@@ -1,9 +1,11 @@
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_attributes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 
 namespace qorv {
@@ -32,14 +34,14 @@ TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
 }
 
 TEST_F(SamplerAttributes, ImageTypeQuestions) {
-  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 19, -1), 1);
-  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 20, 10), 1);
-  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 20, 3), 0);
-  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, 21, 10), 0);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDisk, -1), 1);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEsi), 1);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEmulatorIII), 0);
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIBank, kSamplerEsi), 0);
   for (const int t : {1, 2, 3, 4, 19}) EXPECT_EQ(IsImageType1To4Or19(ctx, t), 1);
   for (const int t : {0, 5, 20}) EXPECT_EQ(IsImageType1To4Or19(ctx, t), 0);
-  EXPECT_EQ(IgnoresDiskNumber(ctx, 56), 1);
-  EXPECT_EQ(IgnoresDiskNumber(ctx, 1), 0);
+  EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmuIIHardDiskImage), 1);
+  EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmaxIBank), 0);
   EXPECT_EQ(GetStandardSectorSize(ctx), 512);
   EXPECT_EQ(GetImageTypeLastFlag(ctx, 999), 1);
 }
@@ -60,16 +62,16 @@ TEST_F(SamplerAttributes, AlignToBlocks) {
 
 TEST_F(SamplerAttributes, XSuffixRules) {
   int kind = -1;
-  EXPECT_EQ(NeedsXSuffixChange(ctx, 4, &kind), 1);  // default rule 1
+  EXPECT_EQ(NeedsXSuffixChange(ctx, kSamplerEmulatorIIIX, &kind), 1);  // default rule 1
   EXPECT_EQ(kind, 1);
-  EXPECT_EQ(NeedsXSuffixChange(ctx, 3, &kind), 0);
+  EXPECT_EQ(NeedsXSuffixChange(ctx, kSamplerEmulatorIII, &kind), 0);
   EXPECT_EQ(kind, 0);
-  EXPECT_EQ(GetEiiiTargetModelPref(ctx, 39), 2);
-  EXPECT_EQ(GetEiiiTargetModelPref(ctx, 22), 0);
+  EXPECT_EQ(GetEiiiTargetModelPref(ctx, kImageTypeEmuIIIXBank), 2);
+  EXPECT_EQ(GetEiiiTargetModelPref(ctx, kImageTypeEmuIIBank), 0);
   Prefs().XSuffixNamingRule = 0;
-  EXPECT_EQ(NeedsXSuffixChange(ctx, 10, &kind), 1);
+  EXPECT_EQ(NeedsXSuffixChange(ctx, kSamplerEsi, &kind), 1);
   EXPECT_EQ(kind, 2);
-  EXPECT_EQ(GetEiiiTargetModelPref(ctx, 21), 1);
+  EXPECT_EQ(GetEiiiTargetModelPref(ctx, kImageTypeEmuIIIBank), 1);
 
   struct Case { int rule, type, choice, after; };
   for (const Case& c : {Case{1, 4, 1, 1}, Case{2, 4, 1, 1}, Case{1, 4, 0, 2}, Case{0, 3, 0, 1},
@@ -148,7 +150,7 @@ TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
     EXPECT_EQ(types, c.types) << c.column;
   }
   EXPECT_EQ(GetSamplerTypeAttribute(ctx, 0, 30), 0);
-  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 2, 7), 0);
+  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 2, kSamplerAkai), 0);
 }
 
 } // namespace

@@ -190,10 +190,10 @@ TEST_F(SamplerTypes, EveryRecordFieldByField) {
 TEST_F(SamplerTypes, WavAndConstructionFilesBorrowTheirSubtypesRecord) {
   SamplerTypeInfo borrowed;
   SamplerTypeInfo own;
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 5, -1, &own).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &own).ok());
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, -1, -1, &borrowed).ok());
   ExpectSameRecord(borrowed, own, "wav -1");
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 999, -1, &borrowed).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerConstruction, -1, &borrowed).ok());
   ExpectSameRecord(borrowed, own, "qorv -1");
 
   for (int subtype : {0, 1, 2, 3, 4, 6, 9, 10}) {
@@ -206,15 +206,15 @@ TEST_F(SamplerTypes, WavAndConstructionFilesBorrowTheirSubtypesRecord) {
 TEST_F(SamplerTypes, EsiFollowsTheAssumedVoiceModelAndTheDiskLimit) {
   SamplerTypeInfo info;
   Prefs().AssumedSourceVoices = 1;
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 10, 103, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEsi, 103, &info).ok());
   EXPECT_EQ(info.SourcePolyphony, 32);
   EXPECT_EQ(info.TargetPolyphony, 64);
   Prefs().AssumedTargetVoices = 1;
-  ASSERT_TRUE(GetSamplerTypeInfoEx(ctx, 10, 103, 1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfoEx(ctx, kSamplerEsi, 103, 1, &info).ok());
   EXPECT_EQ(info.TargetPolyphony, 32);
   EXPECT_EQ(info.MaxDiskSectors, 8388608);
   // The Emulator IIIX ignores both.
-  ASSERT_TRUE(GetSamplerTypeInfoEx(ctx, 4, 43, 1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfoEx(ctx, kSamplerEmulatorIIIX, 43, 1, &info).ok());
   EXPECT_EQ(info.SourcePolyphony, 32);
   EXPECT_EQ(info.MaxDiskSectors, 8388608);
 }
@@ -222,9 +222,9 @@ TEST_F(SamplerTypes, EsiFollowsTheAssumedVoiceModelAndTheDiskLimit) {
 TEST_F(SamplerTypes, LargestConfigurationFollowsTheMemorySwitch) {
   SamplerTypeInfo info;
   Prefs().EiiixMemorySwitch = 1; // only what the model offers
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 4, -1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmulatorIIIX, -1, &info).ok());
   EXPECT_EQ(info.MaxSamplePoints, 16777216);
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 10, -1, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEsi, -1, &info).ok());
   EXPECT_EQ(info.MaxSamplePoints, 67108864);
 }
 
@@ -270,13 +270,13 @@ TEST_F(SamplerTypes, UnsupportedTypesAndSubtypes) {
 TEST_F(SamplerTypes, SubtypesOnlyTheFamiliesWithOptionsCheck) {
   // SP-12: 1 is the plain machine, everything else the Turbo.
   SamplerTypeInfo info;
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 9, 7, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerSp12, 7, &info).ok());
   EXPECT_EQ(info.MaxSamplePoints, 131072);
   // Emulator I: 0 and 2 are the whole bank.
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 6, 2, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmulatorI, 2, &info).ok());
   EXPECT_EQ(info.MaxVoices, 12);
   // Families with a single memory ignore the subtype.
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, 7, 55, &info).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerAkai, 55, &info).ok());
 }
 
 // ---- Names ------------------------------------------------------------------
@@ -358,7 +358,7 @@ TEST_F(SamplerTypes, LongNameForMessages) {
 TEST_F(SamplerTypes, NameFailures) {
   int memory = 777;
   std::string name = "untouched";
-  ResultRecord r = GetSamplerTypeName(ctx, 1, 1000, kValueIsMemory, kWithNames, kMediumName, kAsWritten,
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmaxII, 1000, kValueIsMemory, kWithNames, kMediumName, kAsWritten,
                                       kKeepPunctuation, kFirstFamilyVariant, &memory, &name, nullptr);
   EXPECT_EQ(r.code, 1217);
   EXPECT_EQ(r.severity, 'F');
@@ -366,15 +366,15 @@ TEST_F(SamplerTypes, NameFailures) {
   EXPECT_EQ(memory, 777);
   EXPECT_EQ(name, "untouched");
 
-  EXPECT_EQ(GetSamplerTypeName(ctx, 1, 9, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerEmaxII, 9, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
                                kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
             1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, 3, 4000, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerEmulatorIII, 4000, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
                                kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
             1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, 9, 3, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerSp12, 3, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
                                kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
             1217);
@@ -383,10 +383,10 @@ TEST_F(SamplerTypes, NameFailures) {
                 .code,
             1217);
   // A configuration that does not resolve returns the configuration's record.
-  r = GetSamplerTypeName(ctx, 4, 51, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+  r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX, 51, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
                          kFirstFamilyVariant, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2525);
-  r = GetSamplerTypeName(ctx, 10, 20480, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
+  r = GetSamplerTypeName(ctx, kSamplerEsi, 20480, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
                          kFirstFamilyVariant, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2525); // 20 MB is no configuration
 }
@@ -394,7 +394,7 @@ TEST_F(SamplerTypes, NameFailures) {
 TEST_F(SamplerTypes, NamesOnlyWhenAsked) {
   int memory = 0;
   std::string name = "untouched";
-  ASSERT_TRUE(GetSamplerTypeName(ctx, 1, 4, kValueIsOption, kWithoutNames, kMediumName, kAsWritten, kKeepPunctuation,
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII, 4, kValueIsOption, kWithoutNames, kMediumName, kAsWritten, kKeepPunctuation,
                                  kFirstFamilyVariant, &memory, &name, nullptr)
                   .ok());
   EXPECT_EQ(memory, 4096);
@@ -457,9 +457,9 @@ TEST_F(SamplerTypes, HardwareNames) {
 }
 
 TEST_F(SamplerTypes, TableIndexes) {
-  EXPECT_EQ(GetIndexOfSamplerType(ctx, 999), 0);
+  EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerConstruction), 0);
   EXPECT_EQ(GetIndexOfSamplerType(ctx, -1), 1);
-  EXPECT_EQ(GetIndexOfSamplerType(ctx, 10), 12);
+  EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerEsi), 12);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 0), 999);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 1), -1);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 9), 7);

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "catalogue/sp12_key_mapping.h"
 
 #include <gtest/gtest.h>
@@ -85,9 +86,9 @@ TEST_F(Sp12KeyMappingTest, CountOfTargetBanks) {
 TEST_F(Sp12KeyMappingTest, OnlySamplerBanksInSamplesOnlyModeUseTheMapping) {
   for (int pref = 0; pref <= 15; ++pref) {
     Prefs().SoundAssignmentB = pref;
-    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 2, 9), 0) << pref;
-    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 0, 9), pref <= 2 ? 1 : 0) << pref;
-    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 0, 0), 0) << pref;
+    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 2, kSamplerSp12), 0) << pref;
+    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 0, kSamplerSp12), pref <= 2 ? 1 : 0) << pref;
+    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 0, kSamplerEmaxI), 0) << pref;
   }
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "diskops/voice_sample_lists.h"
 
 #include <gtest/gtest.h>
@@ -73,12 +74,12 @@ TEST_F(VoiceSampleListTest, NothingIsFoundWithThePreferenceOffOrForAnUnusedSampl
 TEST_F(VoiceSampleListTest, OnlyValidVoicesOfTheRightBankAreCandidates) {
   std::vector<InternalSample> candidates;
   int count = 0;
-  ASSERT_TRUE(CheckVoiceSamples(ctx, 2, 0, &bank, sample, &candidates, &count).ok());
+  ASSERT_TRUE(CheckVoiceSamples(ctx, kSamplerEmulatorII, 0, &bank, sample, &candidates, &count).ok());
   ASSERT_EQ(count, 2);
   EXPECT_EQ(candidates[0].number, 0);
   EXPECT_EQ(candidates[1].number, 1);
-  EXPECT_EQ(CheckVoiceSamples(ctx, 3, 0, &bank, sample, &candidates, &count).code, 1734);
-  ResultRecord r = CheckVoiceSamples(ctx, 2, 0, nullptr, sample, &candidates, &count);
+  EXPECT_EQ(CheckVoiceSamples(ctx, kSamplerEmulatorIII, 0, &bank, sample, &candidates, &count).code, 1734);
+  ResultRecord r = CheckVoiceSamples(ctx, kSamplerEmulatorII, 0, nullptr, sample, &candidates, &count);
   EXPECT_EQ(r.code, 1734);
   EXPECT_NE(r.text.find("Reasoncode is 2."), std::string::npos) << r.text;
 }

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "files/file_name_proposal.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
     q.composeName = 1;
     q.useFolderText = 1;
     q.folderText = Win("Images\\");
-    q.imageType = 1;
+    q.imageType = kImageTypeEmaxIBank;
     q.baseNameText = "NAME";
     return q;
   }
@@ -101,7 +102,7 @@ TEST_F(FileNameProposal, NamingFieldsFromASpecComposeTheSameName) {
   FileNameSpec parts;
   InitFileNameSpec(ctx, &parts);
   parts.Mode = 0;
-  parts.ExtensionImageType = 1;
+  parts.ExtensionImageType = kImageTypeEmaxIBank;
   parts.UseFolderText = 1;
   parts.FolderText = Win("Images\\");
   parts.BaseName = "PIANO";
@@ -134,7 +135,7 @@ TEST_F(FileNameProposal, NamingFieldsFromAUniqueNameRequestFindTheSameName) {
   u.kind = 1;
   u.useFolderText = 1;
   u.folderText = Win("Images\\");
-  u.extensionImageType = 1;
+  u.extensionImageType = kImageTypeEmaxIBank;
   u.baseName = "NAME";
   u.numberPlacement = 1;
   ASSERT_TRUE(GenerateUniqueFileName(ctx, &u).ok());

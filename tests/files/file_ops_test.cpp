@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "files/file_ops.h"
 
 #include <span>
@@ -53,23 +54,23 @@ protected:
 TEST_F(WriteBufferTest, WholeFilesAndRanges) {
   const std::string path = Win("Images\\OUT.BIN");
   // One byte, first = last.
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 0, 0, Bytes("XYZ")).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, path, nullptr, 0, 0, 0, Bytes("XYZ")).ok());
   EXPECT_EQ(Read("Images/OUT.BIN"), "X");
   // Made anew from offset 0: a longer old file is cut to what is written.
   Touch("Images/OUT.BIN", "0123456789");
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 2, 0, Bytes("abc")).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, path, nullptr, 0, 2, 0, Bytes("abc")).ok());
   EXPECT_EQ(Read("Images/OUT.BIN"), "abc");
   // With keep 1 the rest stays; further in, the range is overwritten in place.
   Touch("Images/OUT.BIN", "0123456789");
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 1, 1, Bytes("ab")).ok());
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, "Images\\OUT.BIN", nullptr, 5, 6, 0, Bytes("xy")).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, path, nullptr, 0, 1, 1, Bytes("ab")).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, "Images\\OUT.BIN", nullptr, 5, 6, 0, Bytes("xy")).ok());
   EXPECT_EQ(Read("Images/OUT.BIN"), "ab234xy789");
   EXPECT_EQ(Names("Images"), (std::vector<std::string>{"OUT.BIN"})) << "no temporary file left";
 }
 
 TEST_F(WriteBufferTest, Failures) {
   // Further in, the file must exist: nothing is created.
-  ResultRecord r = WriteBufferToFile(ctx, -2, Win("Images\\NEW.BIN"), nullptr, 4, 5, 0, Bytes("ab"));
+  ResultRecord r = WriteBufferToFile(ctx, kImageTypeNone, Win("Images\\NEW.BIN"), nullptr, 4, 5, 0, Bytes("ab"));
   EXPECT_EQ(r.code, 614);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Problem opening file " + Win("Images\\NEW.BIN") + ". Reasoncode is 2.");
@@ -78,7 +79,7 @@ TEST_F(WriteBufferTest, Failures) {
   // A read-only file is not replaced, and no temporary file stays behind.
   Touch("Images/RO.BIN", "old");
   ASSERT_TRUE(plat::SetFileAttributesA(Win("Images\\RO.BIN"), plat::FILE_ATTRIBUTE_READONLY));
-  r = WriteBufferToFile(ctx, -2, Win("Images\\RO.BIN"), nullptr, 0, 2, 0, Bytes("new"));
+  r = WriteBufferToFile(ctx, kImageTypeNone, Win("Images\\RO.BIN"), nullptr, 0, 2, 0, Bytes("new"));
   EXPECT_EQ(r.code, 614);
   EXPECT_EQ(Read("Images/RO.BIN"), "old");
   EXPECT_EQ(Names("Images"), (std::vector<std::string>{"RO.BIN"}));
@@ -88,15 +89,15 @@ TEST_F(WriteBufferTest, Failures) {
   const plat::HANDLE reader = plat::CreateFileA(Win("Images\\BUSY.BIN"), plat::GENERIC_READ,
                                                 plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING, 0, 0);
   ASSERT_NE(reader, plat::INVALID_HANDLE_VALUE);
-  r = WriteBufferToFile(ctx, -2, Win("Images\\BUSY.BIN"), nullptr, 0, 2, 0, Bytes("new"));
+  r = WriteBufferToFile(ctx, kImageTypeNone, Win("Images\\BUSY.BIN"), nullptr, 0, 2, 0, Bytes("new"));
   plat::CloseHandle(reader);
   EXPECT_EQ(r.code, 614);
   EXPECT_EQ(Read("Images/BUSY.BIN"), "old");
 
   // A missing folder, and a range the buffer does not hold.
-  EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("None\\A.BIN"), nullptr, 0, 0, 0, Bytes("a")).code, 614);
-  EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("Images\\A.BIN"), nullptr, 0, 3, 0, Bytes("abc")).code, 616);
-  EXPECT_EQ(WriteBufferToFile(ctx, -2, Win("Images\\A.BIN"), nullptr, 3, 2, 0, Bytes("abc")).code, 616);
+  EXPECT_EQ(WriteBufferToFile(ctx, kImageTypeNone, Win("None\\A.BIN"), nullptr, 0, 0, 0, Bytes("a")).code, 614);
+  EXPECT_EQ(WriteBufferToFile(ctx, kImageTypeNone, Win("Images\\A.BIN"), nullptr, 0, 3, 0, Bytes("abc")).code, 616);
+  EXPECT_EQ(WriteBufferToFile(ctx, kImageTypeNone, Win("Images\\A.BIN"), nullptr, 3, 2, 0, Bytes("abc")).code, 616);
 }
 
 TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
@@ -123,7 +124,7 @@ TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
     plat::testing::ResetFaults();
     Touch("Images/OUT.BIN", old);
     plat::testing::InjectFault(c.fault);
-    const ResultRecord r = WriteBufferToFile(ctx, -2, target, nullptr, 0, fresh.size() - 1, 0, Bytes(fresh));
+    const ResultRecord r = WriteBufferToFile(ctx, kImageTypeNone, target, nullptr, 0, fresh.size() - 1, 0, Bytes(fresh));
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.severity, 'E');
     const char* verb = c.code == 2104 ? "Problem closing file " : "Problem writing file ";
@@ -135,7 +136,7 @@ TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
   // A close failure after a write failure is told as well.
   plat::testing::FailNthCall(FaultCall::WriteFile, "P:", 1, plat::ERROR_IO_DEVICE);
   plat::testing::FailNthCall(FaultCall::CloseHandle, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_GEN_FAILURE);
-  const ResultRecord r = WriteBufferToFile(ctx, -2, target, nullptr, 0, 2, 0, Bytes("new"));
+  const ResultRecord r = WriteBufferToFile(ctx, kImageTypeNone, target, nullptr, 0, 2, 0, Bytes("new"));
   EXPECT_EQ(r.code, 616);
   EXPECT_EQ(r.text, "Problem writing file " + target + ". Reasoncode is 1117., Problem closing file " +
                         target + ". Reasoncode is 31. (additional errorcode 2104)");
@@ -157,7 +158,7 @@ TEST_F(WriteBufferTest, ARawDriveWriteThatFailsHalfWayNamesTheSector) {
   plat::testing::InjectFault({FaultCall::WriteFile, "\\\\.\\B:", 1, kWriteFault, 4 * kSector});
   const std::string data(8 * kSector, 'w');
   const ResultRecord r =
-      WriteBufferToFile(ctx, 2, "\\\\.\\B:", nullptr, 4 * kSector, 12 * kSector - 1, 1, Bytes(data));
+      WriteBufferToFile(ctx, kImageTypeEmaxFloppyDisk, "\\\\.\\B:", nullptr, 4 * kSector, 12 * kSector - 1, 1, Bytes(data));
   EXPECT_EQ(r.code, 616);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Problem writing disk in drive B. Reasoncode is 29. The write stopped at sector 8");
@@ -170,7 +171,7 @@ TEST_F(WriteBufferTest, ARawDriveWriteThatFailsHalfWayNamesTheSector) {
 
 TEST_F(WriteBufferTest, IntoAPartition) {
   const AddressScheme s = MakeCardImage("Images/CARD.IMG");
-  ASSERT_TRUE(WriteBufferToFile(ctx, 6, Win("Images\\CARD.IMG"), &s, 0, 1, 0, Bytes("ZZ")).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeEmaxIHardDiskImage, Win("Images\\CARD.IMG"), &s, 0, 1, 0, Bytes("ZZ")).ok());
   const std::string image = Read("Images/CARD.IMG");
   ASSERT_EQ(image.size(), 4u << 20) << "the image is written in place, not made anew";
   EXPECT_EQ(image.substr(2u << 20, 6), "ZZART2");

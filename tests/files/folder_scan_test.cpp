@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "files/folder_scan.h"
 #include "media/location_compare.h"
 #include "platform/testing/platform_state.h"
@@ -27,7 +28,7 @@ TEST_F(FolderScan, AllSevenEntriesInDisplayOrder) {
   int count = 0;
   FolderKindArray slots{}, exists{}, listed{};
   const ResultRecord r = CollectFolderEntries(ctx, &wanted, 0, "C:\\Data\\Sub", nullptr, device,
-                                              42, 0, &list, &array, &count, &slots, &exists,
+                                              kImageTypeEmaxIFloppyImage, 0, &list, &array, &count, &slots, &exists,
                                               &listed);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 7);
@@ -56,7 +57,7 @@ TEST_F(FolderScan, NumberingSkipsMissingFoldersAndSuppressedKinds) {
   int count = 0;
   FolderKindArray slots{}, exists{}, listed{};
   LocationList list;
-  ASSERT_TRUE(CollectFolderEntries(ctx, &wanted, 1, "C:\\Data\\", "C:\\Gone\\", DeviceRecord{}, 42,
+  ASSERT_TRUE(CollectFolderEntries(ctx, &wanted, 1, "C:\\Data\\", "C:\\Gone\\", DeviceRecord{}, kImageTypeEmaxIFloppyImage,
                                    1, &list, nullptr, &count, &slots, &exists, &listed)
                   .ok());
   ASSERT_EQ(count, 4); // use, previous, root, parent; original suppressed
@@ -74,14 +75,14 @@ TEST_F(FolderScan, MissingFolderAndNoWantedKinds) {
   LocationList list(1);
   list[0].name = "kept";
   const ResultRecord r = CollectFolderEntries(ctx, nullptr, 0, "C:\\Nope", nullptr, DeviceRecord{},
-                                              42, 0, &list, nullptr, &count, nullptr, nullptr,
+                                              kImageTypeEmaxIFloppyImage, 0, &list, nullptr, &count, nullptr, nullptr,
                                               nullptr);
   EXPECT_EQ(r.code, 2332);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Path C:\\Nope\\ is not valid or does not exist.");
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list[0].name, "kept");
-  EXPECT_TRUE(CollectFolderEntries(ctx, nullptr, 0, "C:\\", nullptr, DeviceRecord{}, 42, 0, &list,
+  EXPECT_TRUE(CollectFolderEntries(ctx, nullptr, 0, "C:\\", nullptr, DeviceRecord{}, kImageTypeEmaxIFloppyImage, 0, &list,
                                    nullptr, &count, nullptr, nullptr, nullptr)
                   .ok());
   EXPECT_EQ(count, 0);
@@ -118,14 +119,14 @@ TEST_F(FolderScan, FloppyTypeMatch) {
 
 TEST_F(FolderScan, SameLocation) {
   LocationRecord a, b;
-  a.imageType = b.imageType = 42;
+  a.imageType = b.imageType = kImageTypeEmaxIFloppyImage;
   a.fullPath = "C:\\x.img";
   b.fullPath = "c:\\X.IMG";
   int same = 0;
   ASSERT_TRUE(IsSameLocation(ctx, a, b, &same).ok());
   EXPECT_EQ(same, 1);
   LocationRecord d1, d2;
-  d1.imageType = d2.imageType = 3;
+  d1.imageType = d2.imageType = kImageTypeEmaxIIHardDisk;
   d1.device.path = "\\\\.\\A:";
   d2.device.path = "\\\\.\\B:";
   IsSameLocation(ctx, d1, d2, &same);

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "files/folder_probe.h"
 #include "files/host_files.h"
 
@@ -198,14 +199,14 @@ protected:
 TEST_F(HostReadTest, ReadingARange) {
   std::vector<std::uint8_t> buffer(64, 0xEE);
   std::uint64_t got = 0;
-  ASSERT_TRUE(ReadFileRange(ctx, -2, Win("Images\\DATA.BIN"), nullptr, 16, 31, buffer, &got).ok());
+  ASSERT_TRUE(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 16, 31, buffer, &got).ok());
   EXPECT_EQ(got, 16u);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(buffer[static_cast<std::size_t>(i)], 16 + i);
   EXPECT_EQ(buffer[16], 0xEE) << "nothing past the range is touched";
 
   // A short read is no failure, and the rest of the range is zeroed.
   std::fill(buffer.begin(), buffer.end(), 0xEE);
-  ASSERT_TRUE(ReadFileRange(ctx, -2, "Images\\DATA.BIN", nullptr, 30, 49, buffer, &got).ok());
+  ASSERT_TRUE(ReadFileRange(ctx, kImageTypeNone, "Images\\DATA.BIN", nullptr, 30, 49, buffer, &got).ok());
   EXPECT_EQ(got, 10u);
   EXPECT_EQ(buffer[9], 39);
   for (std::size_t i = 10; i < 20; ++i) EXPECT_EQ(buffer[i], 0) << i;
@@ -220,7 +221,7 @@ TEST_F(HostReadTest, ARangePastTheDataOfAnHxcImage) {
   for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 7 + i / 512);
   MediumHandle h;
   InitMediumHandle(ctx, &h);
-  h.imageType = 46;
+  h.imageType = kImageTypeEmaxIHxcImage;
   const plat::HANDLE os = OpenMedium(ctx, Win("Images\\A.HFE"), plat::GENERIC_READ | plat::GENERIC_WRITE, 0,
                                      nullptr, plat::CREATE_ALWAYS, plat::FILE_ATTRIBUTE_NORMAL, 0, &h);
   ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);
@@ -231,7 +232,7 @@ TEST_F(HostReadTest, ARangePastTheDataOfAnHxcImage) {
   const std::uint64_t first = kSize - kTrack - 1;
   std::vector<std::uint8_t> buffer(kTrack + 11, 0xEE);
   std::uint64_t got = 0;
-  ASSERT_TRUE(ReadFileRange(ctx, 46, Win("Images\\A.HFE"), nullptr, first, first + buffer.size() - 1, buffer, &got)
+  ASSERT_TRUE(ReadFileRange(ctx, kImageTypeEmaxIHxcImage, Win("Images\\A.HFE"), nullptr, first, first + buffer.size() - 1, buffer, &got)
                   .ok());
   EXPECT_EQ(got, kTrack + 1u);
   EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + kTrack + 1, plain.begin() + static_cast<std::ptrdiff_t>(first)));
@@ -296,7 +297,7 @@ TEST_F(HostReadTest, SizesBeyondFourGigabytes) {
 
   // A location names the file when the path is not used.
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = -2;
+  loc.imageType = kImageTypeNone;
   loc.fullPath = Win("Images\\DATA.BIN");
   loc.name = "DATA.BIN";
   ASSERT_TRUE(GetFileSizeChecked(ctx, &loc, "ignored", nullptr, 0, &low, &high, &fits).ok());
@@ -339,7 +340,7 @@ TEST_F(HostReadTest, PartitionsOfAnImage) {
   EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ART2");
 
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = 6;
+  loc.imageType = kImageTypeEmaxIHardDiskImage;
   loc.fullPath = Win("Images\\CARD.IMG");
   loc.name = "CARD.IMG";
   loc.addressScheme = s;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "files/name_availability.h"
 
 #include <string>
@@ -52,8 +53,8 @@ TEST_F(NameAvailabilityTest, WithoutAFolderTheExtensionsWorkingFolderIsUsed) {
 TEST_F(NameAvailabilityTest, RelatedExtensionsTakeTheName) {
   std::string program;
   std::string sample;
-  ASSERT_TRUE(GetFileExtensions(ctx, 13, 0, -1, program).ok());
-  ASSERT_TRUE(GetFileExtensions(ctx, 14, 0, -1, sample).ok());
+  ASSERT_TRUE(GetFileExtensions(ctx, kImageTypeAkaiProgram, 0, -1, program).ok());
+  ASSERT_TRUE(GetFileExtensions(ctx, kImageTypeAkaiSample, 0, -1, sample).ok());
   std::vector<std::string> list;
   for (const char* ext : {"AKS", "akp", "S", "P"}) {
     ASSERT_TRUE(GetRelatedExtensionList(ctx, ext, 1, list).ok());

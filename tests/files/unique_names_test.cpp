@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "files/unique_names.h"
 
 #include <string>
@@ -19,7 +20,7 @@ protected:
     q.kind = 1;
     q.useFolderText = 1;
     q.folderText = Win("Images\\");
-    q.extensionImageType = 1;
+    q.extensionImageType = kImageTypeEmaxIBank;
     q.baseName = base;
     q.numberPlacement = placement;
     return q;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "files/host_files.h"
 #include "filesys/bank_clusters.h"
@@ -134,7 +135,7 @@ TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
       {"raw disk of 2048-byte sectors", MapRawDisk('Y', image, 2048, 3)},
   };
   for (const auto& medium : media) {
-    BankReadingContext held = medium.location.imageType == 4 ? Held(medium.location) : NewBankReadingContext(ctx);
+    BankReadingContext held = medium.location.imageType == kImageTypeEmaxIIHardDiskImage ? Held(medium.location) : NewBankReadingContext(ctx);
     for (const auto& range : ranges) {
       for (BankReadingContext* c : {static_cast<BankReadingContext*>(nullptr), &held}) {
         if (c == &held && held.indexLoaded != 1) continue;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/file_listing.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
@@ -234,7 +235,7 @@ TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {
   parallel[3].resize(2);
   const ImageDetails* storage = list.data();
   int count = -1;
-  ASSERT_TRUE(SelectImageDetails(ctx, 0, 42, -1, list, nullptr, &parallel, &count).ok());
+  ASSERT_TRUE(SelectImageDetails(ctx, 0, kImageTypeEmaxIFloppyImage, -1, list, nullptr, &parallel, &count).ok());
   EXPECT_EQ(count, 2);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].location.name, "n2");
@@ -245,13 +246,13 @@ TEST_F(CatalogueTest, SelectionKeepsTheCallersList) {
 
   // The extra status is kept too; with nothing kept nothing changes.
   for (ImageDetails& d : list) d.location.status = 29;
-  ASSERT_TRUE(SelectImageDetails(ctx, 0, 42, 29, list, nullptr, nullptr, &count).ok());
+  ASSERT_TRUE(SelectImageDetails(ctx, 0, kImageTypeEmaxIFloppyImage, 29, list, nullptr, nullptr, &count).ok());
   EXPECT_EQ(count, 2);
-  ASSERT_TRUE(SelectImageDetails(ctx, 0, 42, -1, list, nullptr, nullptr, &count).ok());
+  ASSERT_TRUE(SelectImageDetails(ctx, 0, kImageTypeEmaxIFloppyImage, -1, list, nullptr, nullptr, &count).ok());
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list.size(), 2u);
   // By sampler only for the Emulator III family banks.
-  ASSERT_TRUE(SelectImageDetails(ctx, 1, 42, -1, list, nullptr, nullptr, &count).ok());
+  ASSERT_TRUE(SelectImageDetails(ctx, 1, kImageTypeEmaxIFloppyImage, -1, list, nullptr, nullptr, &count).ok());
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list.size(), 2u);
 }

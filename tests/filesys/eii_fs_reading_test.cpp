@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "filesys/eii_fs_reading.h"
 
 #include <vector>
@@ -107,7 +108,7 @@ TEST_F(EiiReadingTest, ImageWithAdditionalCylinderIsFoundThroughItsBlock) {
   EXPECT_EQ(ReadAdditionalCylinderBlocks(ctx, l, 1, plat::INVALID_HANDLE_VALUE, &medium, flags.data(), blocks.data()).code,
             2437);
   LocationRecord floppy = l;
-  floppy.imageType = 32;
+  floppy.imageType = kImageTypeEmuIIFloppyImage;
   EXPECT_EQ(ReadAdditionalCylinderBlocks(ctx, floppy, 1, h, &medium, flags.data(), blocks.data()).code, 2438);
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "filesys/eii_fs_transfer.h"
 
 #include <vector>
@@ -77,7 +78,7 @@ TEST_F(EiiTransferTest, FloppyImagePartTwoLeavesTheTableOut) {
   m.Kind = 1;
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
-  medium.imageType = 32;
+  medium.imageType = kImageTypeEmuIIFloppyImage;
   const plat::HANDLE h = OpenMedium(ctx, l.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                     plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   ASSERT_NE(h, plat::INVALID_HANDLE_VALUE);
@@ -124,9 +125,9 @@ TEST_F(EiiTransferTest, MetaRecordsCompareByWhatTheDiskHolds) {
   EXPECT_EQ(EiiFileSystemMetasEqual(ctx, a, b), 1) << "defects in another order";
   b.BankEntries[3].name = "OTHER       ";
   EXPECT_EQ(EiiFileSystemMetasEqual(ctx, a, b), 0);
-  EXPECT_EQ(GetMediumBadSectorLocationRule(ctx, 56, 0), GetBadSectorLocationRule(ctx, 1));
+  EXPECT_EQ(GetMediumBadSectorLocationRule(ctx, kImageTypeEmuIIHardDiskImage, 0), GetBadSectorLocationRule(ctx, 1));
   PrefTables().BadSectorDataIncluded[1][0] = 0;
-  EXPECT_EQ(GetMediumBadSectorLocationRule(ctx, 56, 0), 2);
+  EXPECT_EQ(GetMediumBadSectorLocationRule(ctx, kImageTypeEmuIIHardDiskImage, 0), 2);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "filesys/eii_meta.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F(EiiMetaTest, HardDiskAreaLeavesTheLabelOutAndIndexesTheBanks) {
 TEST_F(EiiMetaTest, BankNamesFromAReadIndexAreFittedToTwelve) {
   EiiFileSystemMeta m = HardDisk(46, {0, 1});
   DiskIndexData d;
-  d.location.imageType = 55;
+  d.location.imageType = kImageTypeEmuIIHardDisk;
   d.bankSlots = 46;
   d.bankSlotsSecond = 2;
   ASSERT_TRUE(EncodeEiiFileSystemMeta(ctx, m, &d.eiiSystemBlock).ok());
@@ -244,7 +245,7 @@ TEST_F(EiiMetaTest, GenerationRefusesWhatDoesNotFit) {
   for (const auto& c : cases)
     EXPECT_EQ(GenerateSamplerFileSystem(ctx, c.request, c.record, nullptr, &area).code, c.code) << c.code;
   DiskIndexData other;
-  other.location.imageType = 56; // the index data of another image type
+  other.location.imageType = kImageTypeEmuIIHardDiskImage; // the index data of another image type
   const DiskIndexEntryList none;
   EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = 55, .indexData = &other, .entries = &none},
                                       &m, nullptr, &area)

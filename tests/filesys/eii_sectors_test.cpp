@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "filesys/eii_sectors.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,10 @@ protected:
 
 TEST_F(EiiSectorsTest, SystemTableSkipsBadSectors) {
   EiiSectorTable t;
-  ASSERT_TRUE(MapLogicalSectorsAroundDefects(ctx, 0, 55, nullptr, 512, {}, &t).ok());
+  ASSERT_TRUE(MapLogicalSectorsAroundDefects(ctx, 0, kImageTypeEmuIIHardDisk, nullptr, 512, {}, &t).ok());
   ASSERT_EQ(t.entries.size(), 148u);
   for (std::uint32_t i = 0; i < 148; ++i) EXPECT_EQ(t.entries[i], i);
-  ASSERT_TRUE(MapLogicalSectorsAroundDefects(ctx, 0, 55, nullptr, 512, {10 * 512}, &t).ok());
+  ASSERT_TRUE(MapLogicalSectorsAroundDefects(ctx, 0, kImageTypeEmuIIHardDisk, nullptr, 512, {10 * 512}, &t).ok());
   EXPECT_EQ(t.entries[9], 9u);
   EXPECT_EQ(t.entries[10], 11u);
   EXPECT_EQ(t.entries[146], 147u);
@@ -46,8 +47,8 @@ TEST_F(EiiSectorsTest, SystemTableSkipsBadSectors) {
   EXPECT_EQ(t.badFrom, 0);
   std::vector<std::uint64_t> many;
   for (int i = 0; i < 127; ++i) many.push_back(std::uint64_t(i) * 2 * 512);
-  EXPECT_EQ(MapLogicalSectorsAroundDefects(ctx, 0, 55, nullptr, 512, many, &t).code, 2493);
-  EXPECT_EQ(MapLogicalSectorsAroundDefects(ctx, 0, 55, nullptr, 0, {}, &t).code, 2491);
+  EXPECT_EQ(MapLogicalSectorsAroundDefects(ctx, 0, kImageTypeEmuIIHardDisk, nullptr, 512, many, &t).code, 2493);
+  EXPECT_EQ(MapLogicalSectorsAroundDefects(ctx, 0, kImageTypeEmuIIHardDisk, nullptr, 0, {}, &t).code, 2491);
 }
 
 TEST_F(EiiSectorsTest, PhysicalValuesMoveBehindABadSector) {
@@ -56,14 +57,14 @@ TEST_F(EiiSectorsTest, PhysicalValuesMoveBehindABadSector) {
   m.BadSectorCount = 1;
   m.BadSectors[0] = 10 * 512;
   EiiFileSystemValues v{};
-  ASSERT_TRUE(DerivePhysicalFileSystemValues(ctx, 0, 56, nullptr, m, &v).ok());
+  ASSERT_TRUE(DerivePhysicalFileSystemValues(ctx, 0, kImageTypeEmuIIHardDiskImage, nullptr, m, &v).ok());
   EXPECT_EQ(v[0], 68608u);
   EXPECT_EQ(v[5], 75776u);
   EXPECT_EQ(v[16], 75776u);
   EXPECT_EQ(v[4], 68096u + 512u);
   // Without bad-sector data on the medium the values stay logical.
   PrefTables().BadSectorDataIncluded[1][0] = 0;
-  ASSERT_TRUE(DerivePhysicalFileSystemValues(ctx, 0, 56, nullptr, m, &v).ok());
+  ASSERT_TRUE(DerivePhysicalFileSystemValues(ctx, 0, kImageTypeEmuIIHardDiskImage, nullptr, m, &v).ok());
   EXPECT_EQ(v[0], 68096u);
   EXPECT_EQ(v[5], 75264u);
 }
@@ -96,12 +97,12 @@ TEST_F(EiiSectorsTest, ClusterMapLeavesOutAnEndMarkOnABadCluster) {
   chain[3].value = kChainEnd;
   chain[9].value = kChainEnd;
   EiiClusterMap map;
-  ASSERT_TRUE(GetEiiClusterMap(ctx, 56, 0, 1, m, chain, 512, &map).ok());
+  ASSERT_TRUE(GetEiiClusterMap(ctx, kImageTypeEmuIIHardDiskImage, 0, 1, m, chain, 512, &map).ok());
   EXPECT_EQ(map.physicalToLogical, (std::vector<std::int32_t>{1, 2, 3, 0, 4, 5, 6, 7, 8, 9}));
   EXPECT_EQ(map.logicalCount, 10);
   EXPECT_EQ(map.clusterCount, 10);
   EXPECT_EQ(map.logicalToPhysical[4], 5);
-  EXPECT_EQ(GetEiiClusterMap(ctx, 32, 0, 1, m, chain, 512, &map).code, 2501);
+  EXPECT_EQ(GetEiiClusterMap(ctx, kImageTypeEmuIIFloppyImage, 0, 1, m, chain, 512, &map).code, 2501);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 
 namespace qorv {
@@ -177,8 +178,8 @@ TEST_F(HfeCells, SectorSizeCodes) {
 
 TEST_F(HfeCells, LayoutsAndParts) {
   HfeTrackLayout layout;
-  EXPECT_EQ(GetHfeTrackLayout(ctx, 42, 0, 0, layout).code, 2176);
-  ASSERT_TRUE(GetHfeTrackLayout(ctx, 46, 0, 0, layout).ok());
+  EXPECT_EQ(GetHfeTrackLayout(ctx, kImageTypeEmaxIFloppyImage, 0, 0, layout).code, 2176);
+  ASSERT_TRUE(GetHfeTrackLayout(ctx, kImageTypeEmaxIHxcImage, 0, 0, layout).ok());
   std::vector<std::uint8_t> bytes, masks;
   int count = 0;
   ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, 3, 1, 7, 512, 0, nullptr, &bytes,
@@ -198,14 +199,14 @@ TEST_F(HfeCells, LayoutsAndParts) {
   EXPECT_EQ(BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, 512, 0, nullptr, &bytes,
                               nullptr, &count).code, 2177);
   // The E-mu FM ID field carries one byte.
-  ASSERT_TRUE(GetHfeTrackLayout(ctx, 44, 2, 0, layout).ok());
+  ASSERT_TRUE(GetHfeTrackLayout(ctx, kImageTypeEmuIHxcImage, 2, 0, layout).ok());
   bytes.clear();
   ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, 5, -1, -1, -1, 0, nullptr, &bytes,
                                 nullptr, &count).ok());
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0xFA, 0x96, 5, 0xC0, 0x03, 0, 0, 0xFF,
                                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   // The Akai track start carries the index mark.
-  ASSERT_TRUE(GetHfeTrackLayout(ctx, 48, 0, 0, layout).ok());
+  ASSERT_TRUE(GetHfeTrackLayout(ctx, kImageTypeAkaiHxcImage, 0, 0, layout).ok());
   EXPECT_EQ(layout.gap3Length, 86);
   bytes.clear();
   ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, &bytes,

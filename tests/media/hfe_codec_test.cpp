@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_codec.h"
 #include "media/hfe_plan.h"
@@ -49,7 +50,7 @@ protected:
   std::vector<std::uint8_t> MfmSide(const std::vector<int>& numbers, int cylinder, int slotToSpoil = -1,
                                     int crcBytesToSpoil = 0) {
     HfeTrackLayout layout;
-    GetHfeTrackLayout(ctx, 46, 0, 0, layout);
+    GetHfeTrackLayout(ctx, kImageTypeEmaxIHxcImage, 0, 0, layout);
     std::vector<std::uint8_t> bytes, masks;
     int count = 0;
     BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, &bytes, &masks, &count);
@@ -76,7 +77,7 @@ protected:
                           std::int32_t* weak = nullptr) {
     auto s = State(46);
     HfeTrackSide side;
-    InitHfeTrackSide(ctx, 1, 46, 0, 0, 0, 0, 2, s->meta.get(), &side);
+    InitHfeTrackSide(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, 0, 0, 2, s->meta.get(), &side);
     side.cells = cells;
     std::vector<std::uint8_t> out(5120);
     std::int32_t bytes = 0, outcome = -1;
@@ -299,7 +300,7 @@ TEST_F(HfeCodec, MfmSideThatDoesNotFitIsRefused) {
   // A side buffer too small for its layout: no byte is written beyond it.
   auto s = State(46);
   HfeTrackSide side;
-  InitHfeTrackSide(ctx, 1, 46, 0, 0, 0, 0, 2, s->meta.get(), &side);
+  InitHfeTrackSide(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, 0, 0, 2, s->meta.get(), &side);
   side.bufferBytes = 6144;
   side.cells.assign(6144, 0);
   const std::vector<std::uint8_t> data = Pattern(5120, 1);

@@ -7,6 +7,7 @@
 
 #include "app/process_state.h"
 #include "base/endian.h"
+#include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_file.h"
 #include "media/medium.h"
@@ -120,7 +121,7 @@ TEST_F(HfeFile, AkaiVariantHints) {
 
 TEST_F(HfeFile, BuildChecks) {
   HfeMeta meta;
-  InitHfeGeometry(ctx, 1, 46, 0, 0, &meta);
+  InitHfeGeometry(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, &meta);
   std::vector<std::uint8_t> area(1024);
   std::int32_t status = -1;
   meta.totalCellBytes += 1;
@@ -153,17 +154,17 @@ TEST_F(HfeFile, BuildChecks) {
 TEST_F(HfeFile, IdentifyGeometry) {
   // A valid header with 81 tracks is an HFE file of no standard geometry.
   HfeMeta meta;
-  InitHfeGeometry(ctx, 1, 46, 0, 0, &meta);
+  InitHfeGeometry(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, &meta);
   meta.trackCount = 81;
   meta.trackList.push_back(meta.trackList.back());
   HfeImageState state;
-  InitHfeImageState(ctx, 0, 46, -1, -1, &state);
+  InitHfeImageState(ctx, 0, kImageTypeEmaxIHxcImage, -1, -1, &state);
   state.meta = std::make_unique<HfeMeta>(meta);
   ASSERT_TRUE(IdentifyHfeVariant(ctx, 1, &state).ok());
   EXPECT_EQ(state.geometryStatus, 2);
   EXPECT_EQ(state.geometryReason, kHfeHeaderTracks);
   // A state for writing carries the default variant and the standard geometry.
-  auto made = NewHfeImageState(ctx, 1, 48, -1, -1);
+  auto made = NewHfeImageState(ctx, 1, kImageTypeAkaiHxcImage, -1, -1);
   EXPECT_EQ(made->variant, 1);
   EXPECT_EQ(made->revision, 1);
   EXPECT_EQ(made->geometryStatus, 1);
@@ -178,7 +179,7 @@ TEST_F(HfeFile, ReadHeaderAreaOfFiles) {
   ASSERT_TRUE(drive.WriteHostFile("empty.hfe", ""));
   loc.fullPath = drive.Win("empty.hfe");
   HfeImageState state;
-  ASSERT_TRUE(ReadHfeImage(ctx, 0, 0, 46, &loc, 0, nullptr, nullptr, 0, &state).ok());
+  ASSERT_TRUE(ReadHfeImage(ctx, 0, 0, kImageTypeEmaxIHxcImage, &loc, 0, nullptr, nullptr, 0, &state).ok());
   EXPECT_EQ(state.geometryStatus, 0);
   EXPECT_EQ(state.geometryReason, kHfeReasonEmptyFile);
   // A double-density Akai file of high-density size: the size picks high
@@ -188,17 +189,17 @@ TEST_F(HfeFile, ReadHeaderAreaOfFiles) {
   bytes.resize(4015104, '\0');
   ASSERT_TRUE(drive.WriteHostFile("akai.hfe", bytes));
   loc.fullPath = drive.Win("akai.hfe");
-  ASSERT_TRUE(ReadHfeImage(ctx, 0, 1, 48, &loc, 0, nullptr, nullptr, 0, &state).ok());
+  ASSERT_TRUE(ReadHfeImage(ctx, 0, 1, kImageTypeAkaiHxcImage, &loc, 0, nullptr, nullptr, 0, &state).ok());
   EXPECT_EQ(state.geometryStatus, 1);
   EXPECT_EQ(state.variant, 0);
   EXPECT_EQ(state.revision, 0);
   EXPECT_EQ(state.params.cellBytesPerSide, 12500);
   // A missing file fails to open.
   loc.fullPath = drive.Win("none.hfe");
-  const ResultRecord r = ReadHfeImage(ctx, 0, 0, 46, &loc, 0, nullptr, nullptr, 0, &state);
+  const ResultRecord r = ReadHfeImage(ctx, 0, 0, kImageTypeEmaxIHxcImage, &loc, 0, nullptr, nullptr, 0, &state);
   EXPECT_EQ(r.code, 2107);
   EXPECT_EQ(r.text.rfind(" Problem opening file T:\\none.hfe. Reasoncode is 2.", 0), 0u) << r.text;
-  EXPECT_EQ(ReadHfeImage(ctx, 0, 0, 46, nullptr, 0, nullptr, nullptr, 0, &state).code, 2113);
+  EXPECT_EQ(ReadHfeImage(ctx, 0, 0, kImageTypeEmaxIHxcImage, nullptr, 0, nullptr, nullptr, 0, &state).code, 2113);
   EXPECT_EQ(CountOpenHandles(), 0u);
 }
 
@@ -206,7 +207,7 @@ TEST_F(HfeFile, WriteHeaderArea) {
   testing::TempDrive drive('T');
   LocationRecord loc;
   loc.fullPath = drive.Win("new.hfe");
-  auto state = NewHfeImageState(ctx, 1, 46, -1, -1);
+  auto state = NewHfeImageState(ctx, 1, kImageTypeEmaxIHxcImage, -1, -1);
   ASSERT_TRUE(WriteHfeImage(ctx, 1, 1, &loc, 0, nullptr, state.get()).ok());
   const std::string written = drive.ReadHostFile("new.hfe");
   const std::vector<std::uint8_t> golden = StandardHeader(46, 0);
@@ -215,7 +216,7 @@ TEST_F(HfeFile, WriteHeaderArea) {
   // The header area is written only through a plain handle.
   MediumHandle h;
   InitMediumHandle(ctx, &h);
-  h.imageType = 46;
+  h.imageType = kImageTypeEmaxIHxcImage;
   EXPECT_EQ(WriteHfeImage(ctx, 2, 1, nullptr, 5, &h, state.get()).code, 2143);
   state->geometryStatus = 2;
   EXPECT_EQ(WriteHfeImage(ctx, 1, 1, &loc, 0, nullptr, state.get()).code, 2140);

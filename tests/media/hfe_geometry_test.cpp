@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "media/hfe_geometry.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -12,22 +13,22 @@ namespace {
 TEST(HfeGeometry, VariantsAndParameters) {
   CallContext ctx;
   std::int32_t count = -1;
-  for (int index : {0, -1, 999999}) EXPECT_EQ(GetHfeVariant(ctx, 48, index, &count), 1);
+  for (int index : {0, -1, 999999}) EXPECT_EQ(GetHfeVariant(ctx, kImageTypeAkaiHxcImage, index, &count), 1);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(GetHfeVariant(ctx, 48, 1, &count), 0);
-  EXPECT_EQ(GetHfeVariant(ctx, 44, 0, &count), 2);
+  EXPECT_EQ(GetHfeVariant(ctx, kImageTypeAkaiHxcImage, 1, &count), 0);
+  EXPECT_EQ(GetHfeVariant(ctx, kImageTypeEmuIHxcImage, 0, &count), 2);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(GetHfeVariant(ctx, 42, 0, &count), 0);
+  EXPECT_EQ(GetHfeVariant(ctx, kImageTypeEmaxIFloppyImage, 0, &count), 0);
   EXPECT_EQ(count, 0);
   HfeTypeParams p;
-  GetHfeTypeParams(ctx, 48, 5, 0, &p);
+  GetHfeTypeParams(ctx, kImageTypeAkaiHxcImage, 5, 0, &p);
   EXPECT_EQ(p.variant, 1);
   EXPECT_EQ(p.fileSize, 4015104);
   EXPECT_EQ(p.cellBytesPerSide, 25008);
-  GetHfeTypeParams(ctx, 46, 0, 0, &p);
+  GetHfeTypeParams(ctx, kImageTypeEmaxIHxcImage, 0, 0, &p);
   EXPECT_EQ(p.fileSize, 2008064);
   EXPECT_EQ(p.valid, 1);
-  GetHfeTypeParams(ctx, 42, 0, 0, &p);
+  GetHfeTypeParams(ctx, kImageTypeEmaxIFloppyImage, 0, 0, &p);
   EXPECT_EQ(p.valid, 0);
   EXPECT_EQ(p.isHfe, 0);
 }
@@ -35,7 +36,7 @@ TEST(HfeGeometry, VariantsAndParameters) {
 TEST(HfeGeometry, TrackLists) {
   CallContext ctx;
   HfeMeta m;
-  InitHfeGeometry(ctx, 1, 45, 0, 0, &m);
+  InitHfeGeometry(ctx, 1, kImageTypeEmuIIHxcImage, 0, 0, &m);
   ASSERT_EQ(m.trackList.size(), 80u);
   EXPECT_EQ(m.signature, "HXCPICFE");
   EXPECT_EQ(m.trackList[0].blockOffset, 2);
@@ -43,10 +44,10 @@ TEST(HfeGeometry, TrackLists) {
   EXPECT_EQ(m.trackList[1].firstDataOffset, 7168);
   EXPECT_EQ(m.trackList[1].lastDataOffset, 2 * 7168 - 1);
   EXPECT_EQ(m.totalCellBytes, 2500000);
-  InitHfeGeometry(ctx, 1, 48, 0, 0, &m);
+  InitHfeGeometry(ctx, 1, kImageTypeAkaiHxcImage, 0, 0, &m);
   EXPECT_EQ(m.trackList[0].length, 25000);
   EXPECT_EQ(m.totalCellBytes, 2000000);
-  InitHfeGeometry(ctx, 0, 46, 0, 0, &m);
+  InitHfeGeometry(ctx, 0, kImageTypeEmaxIHxcImage, 0, 0, &m);
   EXPECT_TRUE(m.signature.empty());
   EXPECT_TRUE(m.trackList.empty());
   EXPECT_EQ(m.trackEncoding, -1);
@@ -55,24 +56,24 @@ TEST(HfeGeometry, TrackLists) {
 TEST(HfeGeometry, LayoutsCounterpartsAndSizes) {
   CallContext ctx;
   std::int32_t sizes[10] = {}, offsets[10] = {}, bytes = 0;
-  EXPECT_EQ(GetHfeSectorLayout(ctx, 48, 0, sizes, offsets, &bytes), 5);
+  EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeAkaiHxcImage, 0, sizes, offsets, &bytes), 5);
   EXPECT_EQ(offsets[4], 4096);
   EXPECT_EQ(bytes, 5120);
-  EXPECT_EQ(GetHfeSectorLayout(ctx, 2, 0, nullptr, nullptr, &bytes), 10);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, 46, 42), 42);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, 46, 47), -2);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, 46, 42), -2);
-  EXPECT_EQ(GetHfeImageType(ctx, 1, 0, 1, 53, 0), 54);
+  EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeEmaxFloppyDisk, 0, nullptr, nullptr, &bytes), 10);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, 42), 42);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, 47), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, kImageTypeEmaxIHxcImage, 42), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 1, 0, 1, kImageTypeEmuIIIOsFloppyImage, 0), 54);
   std::int32_t size = 0, noFixed = -1;
-  ASSERT_TRUE(GetFixedImageSize(ctx, 48, 0, 1, &size, &noFixed).ok());
+  ASSERT_TRUE(GetFixedImageSize(ctx, kImageTypeAkaiHxcImage, 0, 1, &size, &noFixed).ok());
   EXPECT_EQ(size, 819200);
   EXPECT_EQ(noFixed, 0);
-  ASSERT_TRUE(GetFixedImageSize(ctx, 12, 1, 1, &size, &noFixed).ok());
+  ASSERT_TRUE(GetFixedImageSize(ctx, kImageTypeAkaiFloppyDisk, 1, 1, &size, &noFixed).ok());
   EXPECT_EQ(size, 1638400);
-  const ResultRecord r = GetFixedImageSize(ctx, 3, 0, 1, &size, &noFixed);
+  const ResultRecord r = GetFixedImageSize(ctx, kImageTypeEmaxIIHardDisk, 0, 1, &size, &noFixed);
   EXPECT_EQ(r.code, 2133);
   EXPECT_EQ(noFixed, 1);
-  EXPECT_TRUE(GetFixedImageSize(ctx, 3, 0, 0, &size, &noFixed).ok());
+  EXPECT_TRUE(GetFixedImageSize(ctx, kImageTypeEmaxIIHardDisk, 0, 0, &size, &noFixed).ok());
 }
 
 TEST(HfeGeometry, HandleRefusesAFileThatIsNoHfeImage) {
@@ -83,7 +84,7 @@ TEST(HfeGeometry, HandleRefusesAFileThatIsNoHfeImage) {
     CallContext ctx;
     MediumHandle h;
     InitMediumHandle(ctx, &h);
-    h.imageType = 46;
+    h.imageType = kImageTypeEmaxIHxcImage;
     const plat::HANDLE os = OpenMedium(ctx, drive.Win("a.hfe"), plat::GENERIC_READ, 7, nullptr,
                                        plat::OPEN_EXISTING, 0, 0, &h);
     ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);

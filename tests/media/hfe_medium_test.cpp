@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_codec.h"
 #include "media/hfe_file.h"
@@ -455,7 +456,7 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   // An HFE header of another geometry is incompatible.
   HfeMeta meta;
-  InitHfeGeometry(ctx, 1, 46, 0, 0, &meta);
+  InitHfeGeometry(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, &meta);
   meta.bitRate = 300;
   std::vector<std::uint8_t> area(1024);
   std::int32_t status = 0;

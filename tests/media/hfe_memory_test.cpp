@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_memory.h"
 #include "media/image_pattern.h"
@@ -81,11 +82,11 @@ TEST_F(HfeMemory, ImagesInMemoryEqualImageFiles) {
 TEST_F(HfeMemory, UpdatesInMemory) {
   std::vector<std::uint8_t> expected = SectorPattern(819200, 5, 512);
   std::vector<std::uint8_t> image;
-  ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, expected, &image).ok());
+  ASSERT_TRUE(EncodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, -1, expected, &image).ok());
   // A writable medium over an image updates it: the first write re-encodes
   // the whole image, the next only the tracks it touches.
   MediumHandle h;
-  const HANDLE os = OpenMemoryMedium(ctx, &image, 46, -1, &h);
+  const HANDLE os = OpenMemoryMedium(ctx, &image, kImageTypeEmaxIHxcImage, -1, &h);
   EXPECT_EQ(h.updateMode, 1u);
   const std::vector<std::uint8_t> patch(300, 0xEE);
   std::int64_t pos = 0;
@@ -107,7 +108,7 @@ TEST_F(HfeMemory, UpdatesInMemory) {
 TEST_F(HfeMemory, DecodeStatusOfAnImage) {
   const std::vector<std::uint8_t> plain = SectorPattern(819200, 3, 512);
   std::vector<std::uint8_t> image;
-  ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, plain, &image).ok());
+  ASSERT_TRUE(EncodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, -1, plain, &image).ok());
   // A data cell of 1 in the first CRC byte of the first ID of track 0 turned
   // to 0: the ID is accepted on its other CRC byte.
   std::uint8_t& cells = image[1024 + 2 * 52];
@@ -116,7 +117,7 @@ TEST_F(HfeMemory, DecodeStatusOfAnImage) {
   cells = static_cast<std::uint8_t>(cells & ~dataCell);
   std::vector<std::uint8_t> back;
   std::int32_t status = -1;
-  ASSERT_TRUE(DecodeHfeImageBytes(ctx, 46, image, &back, &status).ok());
+  ASSERT_TRUE(DecodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, image, &back, &status).ok());
   EXPECT_EQ(back, plain);
   EXPECT_EQ(status, 304);
 }
@@ -195,7 +196,7 @@ TEST_F(HfeMemory, Refusals) {
     std::int32_t code;
   };
   std::vector<std::uint8_t> good;
-  ASSERT_TRUE(EncodeHfeImageBytes(ctx, 46, -1, SectorPattern(819200, 3, 512), &good).ok());
+  ASSERT_TRUE(EncodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, -1, SectorPattern(819200, 3, 512), &good).ok());
   std::vector<std::uint8_t> spoiled = good;
   spoiled[1024 + 200] ^= 0x02; // a data cell in the first sector of track 0
   const Case cases[] = {{{}, 2136}, {std::vector<std::uint8_t>(4000, 0x55), 2114}, {spoiled, 2132}};
@@ -207,14 +208,14 @@ TEST_F(HfeMemory, Refusals) {
   }
   // A read-only medium refuses writes as a read-only file does.
   MediumHandle h;
-  const HANDLE os = OpenMemoryMedium(ctx, std::span<const std::uint8_t>(good), 46, -1, &h);
+  const HANDLE os = OpenMemoryMedium(ctx, std::span<const std::uint8_t>(good), kImageTypeEmaxIHxcImage, -1, &h);
   DWORD done = 9;
   EXPECT_FALSE(WriteMedium(ctx, os, good.data(), 512, &done, nullptr, &h));
   EXPECT_EQ(done, 0u);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   // Data beyond the image type's size is refused before anything is written.
   std::vector<std::uint8_t> out;
-  EXPECT_EQ(EncodeHfeImageBytes(ctx, 46, -1, std::vector<std::uint8_t>(819201, 0), &out).code, 2160);
+  EXPECT_EQ(EncodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, -1, std::vector<std::uint8_t>(819201, 0), &out).code, 2160);
   EXPECT_TRUE(out.empty());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "media/hfe_plan.h"
 
 namespace qorv {
@@ -7,7 +8,7 @@ namespace {
 
 class HfePlan : public ::testing::Test {
 protected:
-  void SetUp() override { state = NewHfeImageState(ctx, 1, 46, -1, -1); }
+  void SetUp() override { state = NewHfeImageState(ctx, 1, kImageTypeEmaxIHxcImage, -1, -1); }
 
   HfeTransferPlan Plan(int operation, int method, std::int32_t amount, std::uint32_t position) {
     HfeTransferPlan p;
@@ -143,7 +144,7 @@ TEST_F(HfePlan, DataSizeOfFiles) {
     GetHfeDataSize(ctx, state.get(), &c.file, &data);
     EXPECT_EQ(data, c.data) << c.file;
   }
-  auto emu1 = NewHfeImageState(ctx, 1, 44, -1, -1);
+  auto emu1 = NewHfeImageState(ctx, 1, kImageTypeEmuIHxcImage, -1, -1);
   const std::uint32_t size = 1112064;
   std::uint64_t data = 0;
   GetHfeDataSize(ctx, emu1.get(), &size, &data);

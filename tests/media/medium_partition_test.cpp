@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/faults.h"
@@ -30,7 +31,7 @@ protected:
     std::filesystem::resize_file(drive_->Host("card.img"), 4 * kMiB);
     Poke(2 * kMiB, "START2");
     InitMediumHandle(ctx, &h);
-    h.imageType = 6;
+    h.imageType = kImageTypeEmaxIHardDiskImage;
     AddressScheme& s = h.addressScheme;
     s.partitioned = kMarkerYes;
     InitPartitionProfile(ctx, 1, 0, &s.profile);
@@ -245,11 +246,11 @@ TEST_F(MediumPartition, DisabledPartitionTakesThePlainPath) {
   EXPECT_EQ(size, static_cast<std::int64_t>(4 * kMiB));
   CloseMedium(ctx, os, &h);
   PartitionEntry e;
-  EXPECT_EQ(GetSchemePartition(ctx, 6, 1, h.addressScheme, nullptr, &e), -1);
+  EXPECT_EQ(GetSchemePartition(ctx, kImageTypeEmaxIHardDiskImage, 1, h.addressScheme, nullptr, &e), -1);
   h.addressScheme.profile.entries[1].enabled = kMarkerYes;
-  EXPECT_EQ(GetSchemePartition(ctx, 6, 1, h.addressScheme, nullptr, &e), 0);
+  EXPECT_EQ(GetSchemePartition(ctx, kImageTypeEmaxIHardDiskImage, 1, h.addressScheme, nullptr, &e), 0);
   EXPECT_EQ(e.startAddress, 2 * kMiB);
-  EXPECT_EQ(GetSchemePartition(ctx, 56, 1, h.addressScheme, nullptr, &e), -1); // Emulator II image
+  EXPECT_EQ(GetSchemePartition(ctx, kImageTypeEmuIIHardDiskImage, 1, h.addressScheme, nullptr, &e), -1); // Emulator II image
 }
 
 } // namespace

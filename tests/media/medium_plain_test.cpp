@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/testing/platform_state.h"
@@ -25,7 +26,7 @@ TEST_F(MediumPlain, ReadSeekSizeThroughHandle) {
   ASSERT_TRUE(drive.WriteHostFile("a.img", "0123456789"));
   MediumHandle h;
   InitMediumHandle(ctx, &h);
-  h.imageType = 42;
+  h.imageType = kImageTypeEmaxIFloppyImage;
   const HANDLE os = OpenMedium(ctx, drive.Win("a.img"), GENERIC_READ, 7, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, 0, &h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "media/address_scheme.h"
 #include "media/partition.h"
 #include "prefs/preference_table_checks.h"
@@ -274,19 +275,19 @@ TEST_F(PartitionValidation, FieldLimitsAndEntryChoice) {
 }
 
 TEST_F(PartitionValidation, AllowedTypesDefaultsAndUsage) {
-  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, 56, 0, 0), 0);
-  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, 56, 0, 1), 1);
-  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, -2, 1, 0), 1);
-  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 1, 4, 0, 0), 0);
+  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeEmuIIHardDiskImage, 0, 0), 0);
+  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeEmuIIHardDiskImage, 0, 1), 1);
+  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeNone, 1, 0), 1);
+  EXPECT_EQ(IsPartitionTypeAllowed(ctx, 1, kImageTypeEmaxIIHardDiskImage, 0, 0), 0);
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 70, 1), -1);
-  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, 5, 0), -1);
-  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 5, 0), -1); // every entry disabled
+  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, kImageTypeEmaxIHardDisk, 0), -1);
+  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, kImageTypeEmaxIHardDisk, 0), -1); // every entry disabled
   PrefTables().PartitionProfiles[2].entries[0].enabled = 99;
-  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 5, 0), 3);
+  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, kImageTypeEmaxIHardDisk, 0), 3);
   PrefTables().DefaultPartitionProfile[5][0] = 3;
-  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, 5, 1), 3);
+  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, kImageTypeEmaxIHardDisk, 1), 3);
   std::int32_t valid = -1;
-  EXPECT_EQ(IsDefaultProfileValid(ctx, 5, 0, &valid), 3);
+  EXPECT_EQ(IsDefaultProfileValid(ctx, kImageTypeEmaxIHardDisk, 0, &valid), 3);
   EXPECT_EQ(valid, 1);
   AddProfileUsage(ctx, 0, 4, 1);
   EXPECT_EQ(IsProfileInUse(ctx, 0, 4, 4), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "support/drive_images.h"
 #include "media/open_location.h"
 #include "media/raw_disk.h"
@@ -158,7 +159,7 @@ TEST_F(RawDisk, PartitionsNarrowTheSize) {
   MapImage('E', "disk", 5u << 20);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
-  medium.imageType = 5;
+  medium.imageType = kImageTypeEmaxIHardDisk;
   medium.addressScheme.partitioned = kMarkerYes;
   medium.addressScheme.profile = TwoDeviceProfile(ctx);
   medium.addressScheme.partitionNumber = 2;
@@ -193,7 +194,7 @@ TEST_F(RawDisk, ValidDevicePaths) {
 TEST_F(RawDisk, OpenMessagesForFiles) {
   LocationRecord loc;
   InitLocation(ctx, &loc);
-  loc.imageType = 42;
+  loc.imageType = kImageTypeEmaxIFloppyImage;
   loc.fullPath = drive_->Win("bank.img");
   loc.name = "bank.img";
   std::uint64_t size = 9;
@@ -223,7 +224,7 @@ TEST_F(RawDisk, OpenMeasuresRawDisksAndPartitionedCards) {
   MapImage('E', "disk,removable", 5u << 20);
   LocationRecord loc;
   InitLocation(ctx, &loc);
-  loc.imageType = 5;
+  loc.imageType = kImageTypeEmaxIHardDisk;
   loc.device.path = "\\\\.\\E:";
   std::uint64_t size = 0;
   std::uint32_t sector = 0;
@@ -249,7 +250,7 @@ TEST_F(RawDisk, OpenMeasuresRawDisksAndPartitionedCards) {
 TEST_F(RawDisk, PartitionedCardImageFileSizes) {
   LocationRecord loc;
   InitLocation(ctx, &loc);
-  loc.imageType = 6;
+  loc.imageType = kImageTypeEmaxIHardDiskImage;
   loc.fullPath = drive_->Win("card.img");
   loc.addressScheme.partitioned = kMarkerYes;
   loc.addressScheme.profile = TwoDeviceProfile(ctx);
@@ -287,7 +288,7 @@ TEST_F(RawDisk, CloseFailureIsJoined) {
   SetDeviceOpenHook([](const DeviceOpenRequest&) { return RegisterHandle(std::make_unique<BrokenDevice>()); });
   LocationRecord loc;
   InitLocation(ctx, &loc);
-  loc.imageType = 2;
+  loc.imageType = kImageTypeEmaxFloppyDisk;
   loc.device.path = "\\\\.\\A:";
   std::int32_t problem = 0;
   const ResultRecord r =

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "os/os_identify.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +71,12 @@ TEST_F(OsIdentifyTest, EmulatorIIIReleasesNeedTheirDateText) {
 }
 
 TEST_F(OsIdentifyTest, RevisionsMapToOsTypes) {
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 3, 0), 10);
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 4, 1), 11);
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 3, 2), -1);
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 0, 7), 4);
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 1, 6), 5);
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 1, -3), -1);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmulatorIII, 0), 10);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmulatorIIIX, 1), 11);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmulatorIII, 2), -1);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmaxI, 7), 4);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmaxII, 6), 5);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmaxII, -3), -1);
 }
 
 } // namespace

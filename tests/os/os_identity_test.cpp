@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "os/os_identify.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ TEST(OsIdentity, EmaxFamilyNames) {
     EXPECT_EQ(out.version, c.version) << c.name;
     EXPECT_EQ(out.recognised, c.recognised) << c.name;
   }
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 0, 7), 4);
-  EXPECT_EQ(MapOsRevisionToOsType(ctx, 3, 1), 11);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmaxI, 7), 4);
+  EXPECT_EQ(MapOsRevisionToOsType(ctx, kSamplerEmulatorIII, 1), 11);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "os/os_list.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
     os.size = 258048;
     os.location.name = file;
     os.location.fullPath = "C:\\OS\\" + file;
-    os.location.imageType = 10;
+    os.location.imageType = kImageTypeEmaxOs;
     os.location.sizeLow = size;
     return os;
   }

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "os/os_list.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ OsInfo OsOn(const std::string& path) {
   os.name = "SOFTWARE REV.2.1";
   os.location.fullPath = path;
   os.location.name = path.substr(path.find_last_of('\\') + 1);
-  os.location.imageType = 43;
+  os.location.imageType = kImageTypeEmaxIIFloppyImage;
   return os;
 }
 

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "os/os_scan.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ protected:
   LocationRecord EmaxOsFiles() {
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = 10;
+    l.imageType = kImageTypeEmaxOs;
     return l;
   }
   OsInfo Sentinel() {
@@ -136,7 +138,7 @@ TEST_F(OsScanTest, FiltersKeepTheEntriesOfAFamilyAndTheirStatus) {
   for (const Case& c : cases) {
     OsList list = all;
     int count = -1;
-    ASSERT_TRUE(FilterOsListBySampler(ctx, list, 0, c.keepOthers, c.verifiedOnly, &count).ok());
+    ASSERT_TRUE(FilterOsListBySampler(ctx, list, kSamplerEmaxI, c.keepOthers, c.verifiedOnly, &count).ok());
     std::vector<std::string> names;
     for (const OsInfo& os : list) names.push_back(os.name);
     EXPECT_EQ(names, c.kept) << c.keepOthers << c.verifiedOnly;
@@ -144,7 +146,7 @@ TEST_F(OsScanTest, FiltersKeepTheEntriesOfAFamilyAndTheirStatus) {
   }
   OsList list = all;
   int count = -1;
-  ASSERT_TRUE(FilterOsListBySampler(ctx, list, 3, 0, 1, &count).ok());
+  ASSERT_TRUE(FilterOsListBySampler(ctx, list, kSamplerEmulatorIII, 0, 1, &count).ok());
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list.size(), all.size());
   EXPECT_EQ(FilterOsListBySampler(ctx, list, 99, 0, 0, &count).code, 1685);

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/default_folders.h"
 
 #include <memory>
@@ -53,7 +55,7 @@ TEST_F(DefaultFoldersTest, DefaultFolderByImageType) {
         << c.type;
   }
   FolderPrefs().extraFolders[0] = "Q:\\Prog\\";
-  EXPECT_EQ(GetDefaultFolder(ctx, 7, nullptr), "Q:\\Prog\\Wav\\");
+  EXPECT_EQ(GetDefaultFolder(ctx, kImageTypeWav, nullptr), "Q:\\Prog\\Wav\\");
 }
 
 TEST_F(DefaultFoldersTest, ProgramFolderPath) {
@@ -65,22 +67,22 @@ TEST_F(DefaultFoldersTest, FolderRebase) {
   ASSERT_TRUE(drive_->MakeHostFolder("NEW/Wav"));
   std::string out = "stale";
   FolderPrefs().typeFolders[7] = "D:\\OLD\\Wav\\";
-  EXPECT_EQ(CheckFolderRebase(ctx, 7, "d:\\old\\", "P:\\NEW\\", &out), 1);
+  EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeWav, "d:\\old\\", "P:\\NEW\\", &out), 1);
   EXPECT_TRUE(out.empty());
   // The folder below the new program folder must exist.
   FolderPrefs().typeFolders[1] = "D:\\OLD\\Images\\";
-  EXPECT_EQ(CheckFolderRebase(ctx, 1, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
+  EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeEmaxIBank, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
   // A folder elsewhere cannot follow.
   FolderPrefs().typeFolders[7] = "E:\\Wav\\";
-  EXPECT_EQ(CheckFolderRebase(ctx, 7, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
+  EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeWav, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
   // A relative folder follows whole.
   FolderPrefs().typeFolders[7] = "Wav\\";
-  EXPECT_EQ(CheckFolderRebase(ctx, 7, "D:\\OLD\\", "P:\\NEW\\", nullptr), 1);
+  EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeWav, "D:\\OLD\\", "P:\\NEW\\", nullptr), 1);
   FolderPrefs().extraFolders[2] = "Wav\\";
-  EXPECT_EQ(CheckFolderRebase(ctx, 1002, "D:\\OLD\\", "P:\\NEW\\", nullptr), 1);
+  EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeLog, "D:\\OLD\\", "P:\\NEW\\", nullptr), 1);
   // Disks and unknown types never do.
   FolderPrefs().typeFolders[2] = "Wav\\";
-  EXPECT_EQ(CheckFolderRebase(ctx, 2, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
+  EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeEmaxFloppyDisk, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
   EXPECT_EQ(CheckFolderRebase(ctx, 8, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
 }
 
@@ -90,7 +92,7 @@ FileNameSpec MakeRequest(CallContext& ctx, const std::string& folder, const std:
   request.UseFolderText = 1;
   request.FolderText = folder;
   request.BaseName = base;
-  request.ExtensionImageType = 7; // WAV
+  request.ExtensionImageType = kImageTypeWav; // WAV
   return request;
 }
 
@@ -180,7 +182,7 @@ TEST_F(DefaultFoldersTest, ComposeFolderChoice) {
   FolderPrefs().typeFolders[7] = "Wav\\";
   for (const char* text : {"-", ""}) {
     FileNameSpec request = MakeRequest(ctx, text, "a?b");
-    request.FolderImageType = 7;
+    request.FolderImageType = kImageTypeWav;
     ASSERT_TRUE(ComposeFileNameSpec(ctx, &request).ok());
     EXPECT_EQ(request.Result.location.fullPath, "P:\\QORV\\Wav\\a_b.WAV") << text;
   }
@@ -191,14 +193,14 @@ TEST_F(DefaultFoldersTest, ComposeFolderChoice) {
 
   // A type without extension fails the lookup.
   request = MakeRequest(ctx, "D:\\", "A");
-  request.ExtensionImageType = 3;
+  request.ExtensionImageType = kImageTypeEmaxIIHardDisk;
   const ResultRecord r = ComposeFileNameSpec(ctx, &request);
   EXPECT_NE(r.code, 0);
 }
 
 TEST_F(DefaultFoldersTest, SamplerFormats) {
   SamplerFormat f;
-  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 10, 20, &f).ok()); // ESI on an Emulator III HD image
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerEsi, kImageTypeEmuIIIHardDiskImage, &f).ok()); // ESI on an Emulator III HD image
   EXPECT_EQ(f.samplerType, 10);
   EXPECT_EQ(f.imageType, 20);
   EXPECT_EQ(f.objectKind, 2);
@@ -212,7 +214,7 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
 
   PrefTables().SamplerMemoryOption[3] = 2;
   Prefs().OsFromFolder = 1;
-  ASSERT_TRUE(BuildSamplerFormat(ctx, 1, 3, 20, &f).ok());
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 1, kSamplerEmulatorIII, kImageTypeEmuIIIHardDiskImage, &f).ok());
   EXPECT_EQ(f.memoryOption, 31);
   EXPECT_EQ(f.osMode, 1);
 
@@ -220,14 +222,14 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
   Prefs().EmuIHalfGenerationMode = 2;
   Prefs().LayerSelectionB = 3;
   f.layerSelection = 9;
-  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 6, 28, &f).ok());
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerEmulatorI, kImageTypeEmuIHalfBank, &f).ok());
   EXPECT_EQ(f.objectKind, 2);
   EXPECT_EQ(f.layerSelection, 3);
   Prefs().LayerSelectionA = 2;
-  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 9, 40, &f).ok());
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerSp12, kImageTypeSp12SoundBank, &f).ok());
   EXPECT_EQ(f.layerSelection, 2);
   f.layerSelection = 9;
-  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 1, 1, &f).ok());
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, kImageTypeEmaxIBank, &f).ok());
   EXPECT_EQ(f.layerSelection, 9); // not written for other families
   EXPECT_EQ(f.memoryOption, 8);
 }
@@ -236,7 +238,7 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
   SamplerFormat f;
   f.imageType = 77;
   for (int type : {-1, 7, 8, 11, 999}) {
-    const ResultRecord r = BuildSamplerFormat(ctx, 0, type, 1, &f);
+    const ResultRecord r = BuildSamplerFormat(ctx, 0, type, kImageTypeEmaxIBank, &f);
     EXPECT_EQ(r.code, 1461);
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(r.text, "Requested sampler format (" + std::to_string(type) +
@@ -244,7 +246,7 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
     EXPECT_EQ(f.imageType, 77);
   }
   // A failing image-type lookup leaves the record too.
-  EXPECT_NE(BuildSamplerFormat(ctx, 0, 1, 8, &f).code, 0);
+  EXPECT_NE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, 8, &f).code, 0);
   EXPECT_EQ(f.imageType, 77);
 }
 
@@ -254,7 +256,7 @@ TEST_F(DefaultFoldersTest, TargetImageSpec) {
   request.location.slot = 3;
   request.os.number = 4;
   request.physicalConfig = 7;
-  InitTargetImageSpec(ctx, 4, &request);
+  InitTargetImageSpec(ctx, kSamplerEmulatorIIIX, &request);
   const SamplerFormat& f = request.format;
   const std::array<std::int32_t, 15> words{f.samplerType,   f.imageType,      f.objectKind,
                                            f.category,      f.minSampleRate,  f.maxSampleRate,
@@ -267,7 +269,7 @@ TEST_F(DefaultFoldersTest, TargetImageSpec) {
   EXPECT_EQ(request.location.slot, -1);
   EXPECT_EQ(request.physicalConfig, -2);
   EXPECT_EQ(request.tailWord, 0);
-  InitTargetImageSpec(ctx, 1, nullptr);
+  InitTargetImageSpec(ctx, kSamplerEmaxII, nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "prefs/date_format.h"
 #include "prefs/name_chars.h"
 
@@ -43,8 +44,8 @@ TEST(Dates, EveryStyle) {
 }
 
 TEST(MakeSamplerSafeName, ByFamily) {
-  EXPECT_EQ(MakeSamplerSafeName(ctx, "Pia\tno", 1), "Pia_no");
-  EXPECT_EQ(MakeSamplerSafeName(ctx, "Pia\tno", 2), "Pia no");
+  EXPECT_EQ(MakeSamplerSafeName(ctx, "Pia\tno", kSamplerEmaxII), "Pia_no");
+  EXPECT_EQ(MakeSamplerSafeName(ctx, "Pia\tno", kSamplerEmulatorII), "Pia no");
 }
 
 TEST(IsBankNameChar, StrictAndRelaxedSets) {

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/naming_prefs.h"
 
 #include <gtest/gtest.h>
@@ -44,20 +46,20 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
   t.NamingRuleTens[Entry(-1)] = 2;
   t.UseCommonNamingRules[Entry(0)] = 1;
   int used = -1;
-  EXPECT_EQ(AccessNamingRuleTens(ctx, 2, 1, 6, 0, &used), 0);
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 2, 1, kSamplerEmulatorI, 0, &used), 0);
   EXPECT_EQ(used, 0);
-  EXPECT_EQ(AccessNamingRuleTens(ctx, 1, 1, 6, 0, &used), 0);
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 1, 1, kSamplerEmulatorI, 0, &used), 0);
   EXPECT_EQ(used, 0);
-  EXPECT_EQ(AccessNamingRuleTens(ctx, 1, 1, 0, 0, &used), 2);
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 1, 1, kSamplerEmaxI, 0, &used), 2);
   EXPECT_EQ(used, 1);
   // Mode 0 never follows.
-  EXPECT_EQ(AccessNamingRuleTens(ctx, 0, 2, 6, 2, &used), 0);
+  EXPECT_EQ(AccessNamingRuleTens(ctx, 0, 2, kSamplerEmulatorI, 2, &used), 0);
   EXPECT_EQ(used, 0);
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 45, 0), 1);
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 0, 0, 2), 0);
-  SetCommonRulesFlag(ctx, 3, 7);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 0, kSamplerEmaxI, 2), 0);
+  SetCommonRulesFlag(ctx, kSamplerEmulatorIII, 7);
   EXPECT_EQ(t.UseCommonNamingRules[Entry(3)], 1);
-  SetCommonRulesFlag(ctx, 3, 0);
+  SetCommonRulesFlag(ctx, kSamplerEmulatorIII, 0);
   EXPECT_EQ(t.UseCommonNamingRules[Entry(3)], 0);
 }
 
@@ -67,24 +69,24 @@ TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
       {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, 40, 0, nullptr), 1},
       {"flag B 0 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, 40, 0, nullptr), 0},
       {"flag B 1 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, 40, 1, nullptr), 1},
-      {"flag B default of SP-12", AccessNamingRuleFlagB(ctx, 1, 0, 9, 0, nullptr), 1},
-      {"flag B default of Emax-I", AccessNamingRuleFlagB(ctx, 1, 0, 0, 0, nullptr), 0},
+      {"flag B default of SP-12", AccessNamingRuleFlagB(ctx, 1, 0, kSamplerSp12, 0, nullptr), 1},
+      {"flag B default of Emax-I", AccessNamingRuleFlagB(ctx, 1, 0, kSamplerEmaxI, 0, nullptr), 0},
       {"flag A current of type 40", AccessNamingRuleFlagA(ctx, 2, 0, 40, 0, nullptr), 0},
       {"flag A default of type 40", AccessNamingRuleFlagA(ctx, 1, 0, 40, 0, nullptr), 1},
-      {"flag C current of type -2", AccessNamingRuleFlagC(ctx, 2, 0, -2, 0, nullptr), 0},
-      {"units of Emulator I", AccessNamingRuleUnits(ctx, 2, 0, 6, 0, nullptr), 0},
-      {"units 7", AccessNamingRuleUnits(ctx, 0, 0, 0, 7, nullptr), 0},
-      {"length 250", AccessNameLengthPref(ctx, 0, 0, 2, 0, 250, nullptr), 1},
-      {"length 251", AccessNameLengthPref(ctx, 0, 0, 2, 0, 251, nullptr), 0},
-      {"length 0", AccessNameLengthPref(ctx, 0, 0, 1, 0, 0, nullptr), 0},
-      {"length of which 5", AccessNameLengthPref(ctx, 1, 0, 5, 0, 0, nullptr), 12},
-      {"option 2 takes 2", AccessNamingRuleOption(ctx, 0, 0, 2, 0, 2, nullptr), 1},
-      {"option 4 takes 1", AccessNamingRuleOption(ctx, 0, 0, 4, 0, 2, nullptr), 0},
-      {"option 9 is option 0", AccessNamingRuleOption(ctx, 0, 0, 9, 0, 2, nullptr), 0},
-      {"source 1 of Akai", AccessNamingRuleSource(ctx, 0, 0, 7, 1, nullptr, nullptr), 0},
-      {"source 0 of Akai", AccessNamingRuleSource(ctx, 0, 0, 7, 0, nullptr, nullptr), 0},
-      {"source 0 of SP-12", AccessNamingRuleSource(ctx, 0, 0, 9, 0, nullptr, nullptr), 0},
-      {"source default of SP-12", AccessNamingRuleSource(ctx, 1, 0, 9, 0, nullptr, nullptr), 1},
+      {"flag C current of type -2", AccessNamingRuleFlagC(ctx, 2, 0, kSamplerNone, 0, nullptr), 0},
+      {"units of Emulator I", AccessNamingRuleUnits(ctx, 2, 0, kSamplerEmulatorI, 0, nullptr), 0},
+      {"units 7", AccessNamingRuleUnits(ctx, 0, 0, kSamplerEmaxI, 7, nullptr), 0},
+      {"length 250", AccessNameLengthPref(ctx, 0, 0, 2, kSamplerEmaxI, 250, nullptr), 1},
+      {"length 251", AccessNameLengthPref(ctx, 0, 0, 2, kSamplerEmaxI, 251, nullptr), 0},
+      {"length 0", AccessNameLengthPref(ctx, 0, 0, 1, kSamplerEmaxI, 0, nullptr), 0},
+      {"length of which 5", AccessNameLengthPref(ctx, 1, 0, 5, kSamplerEmaxI, 0, nullptr), 12},
+      {"option 2 takes 2", AccessNamingRuleOption(ctx, 0, 0, 2, kSamplerEmaxI, 2, nullptr), 1},
+      {"option 4 takes 1", AccessNamingRuleOption(ctx, 0, 0, 4, kSamplerEmaxI, 2, nullptr), 0},
+      {"option 9 is option 0", AccessNamingRuleOption(ctx, 0, 0, 9, kSamplerEmaxI, 2, nullptr), 0},
+      {"source 1 of Akai", AccessNamingRuleSource(ctx, 0, 0, kSamplerAkai, 1, nullptr, nullptr), 0},
+      {"source 0 of Akai", AccessNamingRuleSource(ctx, 0, 0, kSamplerAkai, 0, nullptr, nullptr), 0},
+      {"source 0 of SP-12", AccessNamingRuleSource(ctx, 0, 0, kSamplerSp12, 0, nullptr, nullptr), 0},
+      {"source default of SP-12", AccessNamingRuleSource(ctx, 1, 0, kSamplerSp12, 0, nullptr, nullptr), 1},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.what;
   const int kinds[][2] = {{-1, 1}, {1, 1}, {2, 2}, {10, 2}, {5, 0}, {6, 0}, {7, 0}, {40, 0}};
@@ -100,54 +102,54 @@ TEST_F(NamingPrefsTest, RuleCodes) {
       {0, 25, 1}, {0, 7, 0}, {0, 0, 0}, {9, 0, 1}, {9, 21, 0}, {6, 0, 1}, {0, 26, 1}, {0, 31, 0}, {0, -1, 0}};
   for (const auto& c : checks)
     EXPECT_EQ(GetNamingRuleCode(ctx, 0, 0, 0, c.type, c.code, nullptr, nullptr), c.valid) << c.type << " " << c.code;
-  EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, 0, 0, nullptr, nullptr), 21);
-  EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, 9, 0, nullptr, nullptr), 0);
-  SetNamingRuleTens(ctx, 3, 1);
-  SetNamingRuleUnits(ctx, 3, 4);
-  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 0, 3, 0, nullptr, nullptr), 14);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, kSamplerEmaxI, 0, nullptr, nullptr), 21);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, kSamplerSp12, 0, nullptr, nullptr), 0);
+  SetNamingRuleTens(ctx, kSamplerEmulatorIII, 1);
+  SetNamingRuleUnits(ctx, kSamplerEmulatorIII, 4);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 0, kSamplerEmulatorIII, 0, nullptr, nullptr), 14);
   SetNamingRuleTens(ctx, -1, 0);
   int usedUnits = -1, usedTens = -1;
-  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 1, 1, 3, 0, &usedUnits, &usedTens), 1);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 1, 1, kSamplerEmulatorIII, 0, &usedUnits, &usedTens), 1);
   EXPECT_EQ(usedUnits, 1);
   EXPECT_EQ(usedTens, 1);
-  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 1, 3, 0, &usedUnits, &usedTens), 4);
+  EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 1, kSamplerEmulatorIII, 0, &usedUnits, &usedTens), 4);
   EXPECT_EQ(usedUnits, 0);
 }
 
 TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
   PreferenceTables& t = PrefTables();
-  SetNamingRuleTens(ctx, 6, 2);
+  SetNamingRuleTens(ctx, kSamplerEmulatorI, 2);
   EXPECT_EQ(t.NamingRuleTens[Entry(6)], 0);
-  SetNamingRuleTens(ctx, 0, 1);
+  SetNamingRuleTens(ctx, kSamplerEmaxI, 1);
   EXPECT_EQ(t.NamingRuleTens[Entry(0)], 1);
-  SetNamingRuleTens(ctx, 0, -1);
+  SetNamingRuleTens(ctx, kSamplerEmaxI, -1);
   EXPECT_EQ(t.NamingRuleTens[Entry(0)], 2);
-  SetNamingRuleFlagB(ctx, 9, 0);
+  SetNamingRuleFlagB(ctx, kSamplerSp12, 0);
   EXPECT_EQ(t.NamingRuleFlagB[Entry(9)], 1);
-  SetNamingRuleSource(ctx, 2, 1);
+  SetNamingRuleSource(ctx, kSamplerEmulatorII, 1);
   EXPECT_EQ(t.NamingRuleSource[Entry(2)], 1);
-  SetNamingRuleSource(ctx, 8, 1);
+  SetNamingRuleSource(ctx, kSamplerMirage, 1);
   EXPECT_EQ(t.NamingRuleSource[Entry(8)], 0);
-  SetNameLengthPref(ctx, 1, 4, 40);
+  SetNameLengthPref(ctx, 1, kSamplerEmulatorIIIX, 40);
   EXPECT_EQ(t.NameLengthLimit[1][Entry(4)], 40);
-  SetNamingRuleOption(ctx, 3, 4, 2);
+  SetNamingRuleOption(ctx, 3, kSamplerEmulatorIIIX, 2);
   EXPECT_EQ(t.NamingRuleOption[3][Entry(4)], 2);
   SetNamingRuleFlagA(ctx, 30, 0); // no entry: nothing changes
-  SetNamingRuleFlagC(ctx, -2, 0);
+  SetNamingRuleFlagC(ctx, kSamplerNone, 0);
 }
 
 TEST_F(NamingPrefsTest, PatternTestNames) {
   const struct { std::string text; int flag; } cases[] = {
       {"BANK_01.eb1", 1}, {std::string(260, 'x'), 1}, {std::string(261, 'x'), 0}, {"", 0}, {"a:b", 0}, {"a\\b", 0}};
   for (const auto& c : cases) {
-    SetPatternTestName(ctx, 3, "before");
-    EXPECT_EQ(SetPatternTestName(ctx, 3, c.text.c_str()), c.flag) << c.text.size();
+    SetPatternTestName(ctx, kSamplerEmulatorIII, "before");
+    EXPECT_EQ(SetPatternTestName(ctx, kSamplerEmulatorIII, c.text.c_str()), c.flag) << c.text.size();
     EXPECT_EQ(PrefTables().PatternTestNameSet[Entry(3)], c.flag);
     std::string out = "?";
-    EXPECT_EQ(GetPatternTestName(ctx, 3, &out), c.flag);
+    EXPECT_EQ(GetPatternTestName(ctx, kSamplerEmulatorIII, &out), c.flag);
     EXPECT_EQ(out, c.flag == 1 ? c.text : "");
   }
-  EXPECT_EQ(SetPatternTestName(ctx, 3, nullptr), 0);
+  EXPECT_EQ(SetPatternTestName(ctx, kSamplerEmulatorIII, nullptr), 0);
   EXPECT_EQ(SetPatternTestName(ctx, 30, "ok"), 0);
   EXPECT_EQ(GetPatternTestName(ctx, 30, nullptr), 0);
   // A flag without a valid stored name reads as no name.
@@ -219,7 +221,7 @@ TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
     EXPECT_EQ(file, c.file);
     EXPECT_EQ(GetNameCharsetId(ctx, c.type), c.charset) << c.type;
   }
-  GetDefaultObjectNames(ctx, 0, nullptr, nullptr);
+  GetDefaultObjectNames(ctx, kSamplerEmaxI, nullptr, nullptr);
   const struct { int pad, style; char c[3]; const char* t[3]; } separators[] = {
       {1, 3, {'\0', '_', '_'}, {"", "_", "_"}},
       {0, 1, {'#', '_', ' '}, {"#", "_", " "}},
@@ -247,39 +249,39 @@ TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
     EXPECT_EQ(IsPresetNamingApplicable(ctx, p.source, p.target), p.applicable) << p.source << " " << p.target;
 
   int fileNaming = -1;
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 7, 1, 38, &fileNaming), 0); // WAV sources
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeWav, kSamplerEmaxII, kImageTypeEmaxIIBank, &fileNaming), 0); // WAV sources
   EXPECT_EQ(fileNaming, 0);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 38, &fileNaming), 1);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIBank, &fileNaming), 1);
   EXPECT_EQ(fileNaming, 1);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 43, &fileNaming), 1); // a floppy image target
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &fileNaming), 1); // a floppy image target
   EXPECT_EQ(fileNaming, 1);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 2, &fileNaming), 1); // a floppy disk target
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxFloppyDisk, &fileNaming), 1); // a floppy disk target
   EXPECT_EQ(fileNaming, 0);
   // A source with flag C 0 names its targets itself when the target takes
   // the name of its current preset and flag A is set.
-  SetNamingRuleFlagC(ctx, 0, 0);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 1, 38, &fileNaming), 1);
+  SetNamingRuleFlagC(ctx, kSamplerEmaxI, 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIBank, &fileNaming), 1);
   EXPECT_EQ(fileNaming, 0);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 1, 0, 1, 1, 38, &fileNaming), 1); // follows the common flag C 1
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 1, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIBank, &fileNaming), 1); // follows the common flag C 1
   EXPECT_EQ(fileNaming, 1);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 0, 0, 0, 1, 1, 38, &fileNaming), 0);
-  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, 0, 1, 5, 23, &fileNaming), 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 0, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIBank, &fileNaming), 0);
+  EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerSoundFont, kImageTypeSoundFontBank, &fileNaming), 0);
 
   int flag = -1;
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 1, -1, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, -1, &flag), 0);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 2, 55, &flag), 0); // a hard disk
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 1, 43, &flag), 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmulatorII, kImageTypeEmuIIHardDisk, &flag), 0); // a hard disk
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 1);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, 0, 1, 1, 43, &flag), 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 1);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 1, 1, 37, 1, 43, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 1, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 0);
   EXPECT_EQ(flag, 1);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, 1, 37, 1, 43, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 0);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, 1, 7, -1, 43, &flag), 1);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 2, 22, &flag), 0);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, 0, 1, 1, 8, &flag), 0); // no such image type
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, kSamplerEmaxII, kImageTypeWav, -1, kImageTypeEmaxIIFloppyImage, &flag), 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmulatorII, kImageTypeEmuIIBank, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, 8, &flag), 0); // no such image type
 }
 
 TEST_F(NamingPrefsTest, NamingRuleState) {
@@ -295,7 +297,7 @@ TEST_F(NamingPrefsTest, NamingRuleState) {
     EXPECT_EQ(suffix, c.suffix) << c.type << " " << c.image << " " << c.mode;
   }
   int naming = -1, source = -1, single = -1, suffix = -1;
-  EXPECT_FALSE(GetNamingRuleState(ctx, 0, 8, 0, 0, &naming, &source, &single, &suffix).ok());
+  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, 8, 0, 0, &naming, &source, &single, &suffix).ok());
   EXPECT_EQ(naming, 0);
   EXPECT_EQ(suffix, 0);
 }

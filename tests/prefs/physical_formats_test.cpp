@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefs/physical_formats.h"
 
 #include <gtest/gtest.h>
@@ -385,10 +386,10 @@ TEST_F(PhysicalFormatsTest, FixedValuesAndFlags) {
   EXPECT_EQ(values[3], 5);
   EXPECT_EQ(values[4], 0);
   GetHardDiskPreferences(ctx, nullptr, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_EQ(GetEiiImageClassFlag(ctx, 55), 1);
+  EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk), 1);
   PrefTables().BadSectorDataIncluded[0][0] = 0;
-  EXPECT_EQ(GetEiiImageClassFlag(ctx, 55), 0);
-  EXPECT_EQ(GetEiiImageClassFlag(ctx, 56), 1);
+  EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk), 0);
+  EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDiskImage), 1);
   PrefTables().BadSectorNumbering = {0, 1, 0};
   EXPECT_EQ(GetBadSectorLocationRule(ctx, 1), 1);
   EXPECT_EQ(GetBadSectorLocationRule(ctx, 7), 0);

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 
@@ -335,7 +336,7 @@ TEST_F(PreferenceTablesTest, GroupResets) {
 
 TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   int lo = -1, hi = -1, def = -1, value = -1, flag = -1, defFlag = -1;
-  GetAmplificationLimits(ctx, 6, 0, &lo, &hi, &def, &value, &flag, &defFlag);
+  GetAmplificationLimits(ctx, kSamplerEmulatorI, 0, &lo, &hi, &def, &value, &flag, &defFlag);
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 101);
   EXPECT_EQ(def, 70);
@@ -344,23 +345,23 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(defFlag, 1);
   PrefTables().AmplificationScope[6] = 2;
   PrefTables().AmplificationEnabled[6] = 0;
-  GetAmplificationLimits(ctx, 6, 2, &lo, &hi, &def, &value, &flag, &defFlag);
+  GetAmplificationLimits(ctx, kSamplerEmulatorI, 2, &lo, &hi, &def, &value, &flag, &defFlag);
   EXPECT_EQ(hi, 2);
   EXPECT_EQ(def, 1);
   EXPECT_EQ(value, 2);
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(defFlag, 1);
-  GetAmplificationLimits(ctx, 0, 1, &lo, &hi, &def, &value, &flag, &defFlag);
+  GetAmplificationLimits(ctx, kSamplerEmaxI, 1, &lo, &hi, &def, &value, &flag, &defFlag);
   EXPECT_EQ(hi, 101);
   EXPECT_EQ(def, 0);
   EXPECT_EQ(defFlag, 0);
   GetAmplificationLimits(ctx, 40, 1, nullptr, nullptr, nullptr, &value, &flag, nullptr);
   EXPECT_EQ(value, 0);
   int exists = -1, minimum = -1, maximum = -1, defaultValue = -1;
-  GetBankOverviewModePref(ctx, 2, &exists, &value, &minimum, &maximum, &defaultValue);
+  GetBankOverviewModePref(ctx, kSamplerEmulatorII, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(exists, 1);
   EXPECT_EQ(maximum, 1);
-  GetBankOverviewModePref(ctx, 5, &exists, &value, &minimum, &maximum, &defaultValue);
+  GetBankOverviewModePref(ctx, kSamplerSoundFont, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(maximum, 0);
   GetBankOverviewModePref(ctx, 30, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(exists, 0);

@@ -1,3 +1,5 @@
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "prefs/store_utils.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,8 @@ TEST(StoreUtilsTest, NamingCapabilities) {
   };
   for (const auto& c : cases)
     for (int cap = 0; cap < 3; ++cap) EXPECT_EQ(HasNamingCapability(cap, c.type), c.caps[cap]) << c.type;
-  EXPECT_EQ(HasNamingCapability(3, 0), 0);
-  EXPECT_EQ(HasNamingCapability(-1, 0), 0);
+  EXPECT_EQ(HasNamingCapability(3, kSamplerEmaxI), 0);
+  EXPECT_EQ(HasNamingCapability(-1, kSamplerEmaxI), 0);
   std::vector<int> list;
   EXPECT_EQ(ListNamingCapableTypes(2, &list), 9);
   EXPECT_EQ(list, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 10}));
@@ -56,11 +58,11 @@ TEST(StoreUtilsTest, TextsPairsAndSizes) {
   EXPECT_EQ(ComparePairs(records[0].data(), records[1].data()), 0);
   CallContext ctx;
   int total = 0, bank = 0, os = 0;
-  EXPECT_TRUE(GetImageTypeSizes(ctx, 32, 1, &total, &bank, &os, nullptr, nullptr, nullptr).ok());
+  EXPECT_TRUE(GetImageTypeSizes(ctx, kImageTypeEmuIIFloppyImage, 1, &total, &bank, &os, nullptr, nullptr, nullptr).ok());
   EXPECT_EQ(total, 573440);
   EXPECT_EQ(bank, 485887);
   EXPECT_EQ(os, 72704);
-  const ResultRecord r = GetImageTypeSizes(ctx, 7, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const ResultRecord r = GetImageTypeSizes(ctx, kImageTypeWav, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 1955);
   EXPECT_EQ(r.text, "The image type has no fixed size. Reasoncode is 7.");
 }

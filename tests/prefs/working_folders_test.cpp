@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefs/working_folders.h"
 
 #include <memory>
@@ -41,17 +42,17 @@ TEST_F(WorkingFoldersTest, TypeFoldersAreCompletedWithTheProgramFolder) {
   FolderPrefs().typeFolders[7] = "Wav\\";
   FolderPrefs().typeFolders[1] = "D:\\Banks\\";
   FolderPrefs().extraFolders[1] = "Temp\\";
-  EXPECT_EQ(GetTypeFolder(ctx, 7), "P:\\QORV\\Wav\\");
+  EXPECT_EQ(GetTypeFolder(ctx, kImageTypeWav), "P:\\QORV\\Wav\\");
   EXPECT_EQ(GetTypeFolder(ctx, -1), "P:\\QORV\\Wav\\");
-  EXPECT_EQ(GetTypeFolder(ctx, 1), "D:\\Banks\\");
-  EXPECT_EQ(GetTypeFolder(ctx, 1001), "P:\\QORV\\Temp\\");
+  EXPECT_EQ(GetTypeFolder(ctx, kImageTypeEmaxIBank), "D:\\Banks\\");
+  EXPECT_EQ(GetTypeFolder(ctx, kImageTypeTemporary), "P:\\QORV\\Temp\\");
   // Unknown ids answer the Images folder below the program folder entry.
   for (int id : {-2, 59, 69, 999, 1003})
     EXPECT_EQ(GetTypeFolder(ctx, id), "P:\\QORV\\Images\\") << id;
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
-  SetTypeFolder(ctx, 18, 1, "D:\\Akai");
+  SetTypeFolder(ctx, kImageTypeAkaiAnyFile, 1, "D:\\Akai");
   for (int t : {18, 13, 14, 16, 17}) {
     EXPECT_EQ(FolderPrefs().typeFolders[static_cast<std::size_t>(t)], "D:\\Akai") << t;
     const DeviceRecord& d = FolderPrefs().defaultDevices[static_cast<std::size_t>(t)];
@@ -62,31 +63,31 @@ TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
   EXPECT_TRUE(FolderPrefs().typeFolders[11].empty());
 
   // The Akai floppy disk keeps its raw drive.
-  SetTypeFolder(ctx, 12, 0, "d:\\akai\\");
+  SetTypeFolder(ctx, kImageTypeAkaiFloppyDisk, 0, "d:\\akai\\");
   EXPECT_EQ(FolderPrefs().typeFolders[12], "d:\\akai\\");
   EXPECT_EQ(FolderPrefs().defaultDevices[12].path, "\\\\.\\A:");
   EXPECT_EQ(FolderPrefs().defaultDevices[12].kind, 4);
 
   // Without the flag only the type itself; the drive letter is upper-cased.
-  SetTypeFolder(ctx, 56, 0, "e:\\eii\\");
+  SetTypeFolder(ctx, kImageTypeEmuIIHardDiskImage, 0, "e:\\eii\\");
   EXPECT_EQ(FolderPrefs().defaultDevices[56].path, "\\\\.\\E:");
   EXPECT_TRUE(FolderPrefs().typeFolders[57].empty());
-  SetTypeFolder(ctx, 56, 1, "F:\\EII\\");
+  SetTypeFolder(ctx, kImageTypeEmuIIHardDiskImage, 1, "F:\\EII\\");
   EXPECT_EQ(FolderPrefs().typeFolders[57], "F:\\EII\\");
 
   // A relative folder is stored completed; -1 stands for WAV.
   SetTypeFolder(ctx, -1, 0, "Samples\\");
   EXPECT_EQ(FolderPrefs().typeFolders[7], "P:\\QORV\\Samples\\");
   EXPECT_EQ(FolderPrefs().defaultDevices[7].path, "\\\\.\\P:");
-  SetTypeFolder(ctx, 1001, 0, "X:\\Tmp\\");
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, "X:\\Tmp\\");
   EXPECT_EQ(FolderPrefs().extraFolders[1], "X:\\Tmp\\");
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {
   const FolderPreferenceState before = FolderPrefs();
-  SetTypeFolder(ctx, 7, 0, "-");
-  SetTypeFolder(ctx, 7, 0, "");
-  SetTypeFolder(ctx, 7, 0, nullptr);
+  SetTypeFolder(ctx, kImageTypeWav, 0, "-");
+  SetTypeFolder(ctx, kImageTypeWav, 0, "");
+  SetTypeFolder(ctx, kImageTypeWav, 0, nullptr);
   SetTypeFolder(ctx, 59, 0, "D:\\X\\");
   SetTypeFolder(ctx, 1003, 0, "D:\\X\\");
   for (std::size_t i = 0; i < before.typeFolders.size(); ++i)

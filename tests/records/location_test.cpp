@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "records/location.h"
 #include "prefs/folder_prefs.h"
 #include "media/partition.h"
@@ -128,7 +129,7 @@ TEST(CompareLocations, EdgeCases) {
   LocationRecord imgOtherName = img;
   imgOtherName.name = "OTHER.EI";
   LocationRecord imgEmax2 = img;
-  imgEmax2.imageType = 43;
+  imgEmax2.imageType = kImageTypeEmaxIIFloppyImage;
   LocationRecord imgStatus = img;
   imgStatus.status = 9;
   LocationRecord imgTag = img;
@@ -197,7 +198,7 @@ TEST(LocationRecords, InitForImageType) {
     EXPECT_EQ(loc.device.path, c.devicePath) << c.imageType;
   }
   LocationRecord loc;
-  InitLocationForImageType(ctx, 12, &loc); // Akai floppy disk
+  InitLocationForImageType(ctx, kImageTypeAkaiFloppyDisk, &loc); // Akai floppy disk
   EXPECT_EQ(loc.device.kind, 4);
   EXPECT_EQ(loc.device.sectorSize, 1024u);
   EXPECT_EQ(loc.device.driveClass, 1);
@@ -224,7 +225,7 @@ TEST(FileNameRecords, SplitPaths) {
     LocationRecord loc = NewLocation(ctx);
     loc.name = c.name;
     loc.fullPath = c.fullPath;
-    loc.imageType = 1;
+    loc.imageType = kImageTypeEmaxIBank;
     FileNameRecord rec;
     rec.suffix = "stale";
     BuildFileNameRecord(ctx, loc, &rec);

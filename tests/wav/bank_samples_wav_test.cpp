@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "diskops/bank_samples_wav.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ protected:
     bank.samplerCode = samplerCode;
     LocationRecord l;
     InitLocation(ctx, &l);
-    l.imageType = 42;
+    l.imageType = kImageTypeEmaxIFloppyImage;
     l.name = "F.IMG";
     l.fullPath = Win("Images\\F.IMG");
     l.status = 1;

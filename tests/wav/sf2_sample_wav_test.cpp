@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/sf2/sf2_sample_wav.h"
 
 #include <vector>
@@ -23,7 +24,7 @@ protected:
     ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/B.SF2", std::string(file.begin(), file.end())));
     bank_.header.sampleDataOffset = kDataOffset;
     InitLocation(ctx, &bank_.header.location);
-    bank_.header.location.imageType = 22;
+    bank_.header.location.imageType = kImageTypeEmuIIBank;
     bank_.header.location.name = "B.SF2";
     bank_.header.location.fullPath = Win("Images\\B.SF2");
   }

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_types.h"
 #include "wav/wav_loops.h"
 
 #include <gtest/gtest.h>
@@ -148,10 +149,10 @@ TEST(WavLoops, BankSampleLoops) {
 TEST(WavLoops, SendSlotLimits) {
   CallContext ctx;
   int lead = 0, trail = 0;
-  ASSERT_TRUE(EvaluateSample(ctx, 2, 0, &lead, &trail).ok());
-  const auto low = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, 2, 0) + lead);
-  const auto high = static_cast<std::uint32_t>(100 - (GetMinSamplePoints(ctx, 2, 1) + trail));
-  const auto shortest = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, 2, 2));
+  ASSERT_TRUE(EvaluateSample(ctx, kSamplerEmulatorII, 0, &lead, &trail).ok());
+  const auto low = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, kSamplerEmulatorII, 0) + lead);
+  const auto high = static_cast<std::uint32_t>(100 - (GetMinSamplePoints(ctx, kSamplerEmulatorII, 1) + trail));
+  const auto shortest = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, kSamplerEmulatorII, 2));
   SampleSendRecord send;
   send.slots.resize(1);
   send.slots[0].loopPoints[0] = {0, 0};
@@ -159,7 +160,7 @@ TEST(WavLoops, SendSlotLimits) {
   send.slots[0].loopOn = 1;
   int changed = 0;
   // Neither taking loops nor forced: the points are only limited.
-  ASSERT_TRUE(FitWavLoopsToSendSlot(ctx, 2, 0, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).ok());
+  ASSERT_TRUE(FitWavLoopsToSendSlot(ctx, kSamplerEmulatorII, 0, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).ok());
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(send.slots[0].loopOn, 1);
   EXPECT_EQ(send.slots[0].loopPoints[0].start, low);
@@ -173,7 +174,7 @@ TEST(WavLoops, SendSlotLimits) {
   looped.loopsKept = 1;
   Prefs().LoopTypePriority = 4;
   Prefs().LoopTypeTarget = 1;
-  ASSERT_TRUE(FitWavLoopsToSendSlot(ctx, 2, 0, looped, 10, 0, 1, 0, &send, &changed).ok());
+  ASSERT_TRUE(FitWavLoopsToSendSlot(ctx, kSamplerEmulatorII, 0, looped, 10, 0, 1, 0, &send, &changed).ok());
   for (const LoopPointPair& pair : send.slots[0].loopPoints) {
     EXPECT_EQ(pair.start, 40u);
     EXPECT_EQ(pair.end, 70u);
@@ -181,7 +182,7 @@ TEST(WavLoops, SendSlotLimits) {
   EXPECT_EQ(send.slots[0].loopOn, 1);
   EXPECT_EQ(send.slots[0].releaseLoop, 1);
   EXPECT_EQ(send.slots[0].alternatingLoop, 1);
-  EXPECT_EQ(FitWavLoopsToSendSlot(ctx, 1, 3, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).code, 4925);
+  EXPECT_EQ(FitWavLoopsToSendSlot(ctx, kSamplerEmaxII, 3, Mono(100, 22050), 0, 0, 0, 0, &send, &changed).code, 4925);
 }
 
 class WavMixPairTest : public WavTest {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "bank/sample_codecs.h"
 #include "bank/emax_sample_guards.h"
@@ -23,7 +24,7 @@ constexpr std::int64_t kPointBlock = 0x40000;
 // SE and sequence data go only into bank files: 624 for SE data, 621 for sequences.
 ResultRecord RefuseImageType(CallContext& ctx, bool se) {
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, 1, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
+  ResultRecord r = GetImageTypeLabel(ctx, kImageTypeEmaxIBank, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                                      kFirstFamilyVariant, label);
   if (!r.ok()) return r;
   label += " file";

@@ -401,7 +401,7 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
                              kImageTypeEmaxISounddesigner));
   DetailTextRecord w;
   DescribeLocation(ctx, image, &w);
-  const std::string emaxI = SamplerLongName(ctx, 0), emaxII = SamplerLongName(ctx, 1);
+  const std::string emaxI = SamplerLongName(ctx, kSamplerEmaxI), emaxII = SamplerLongName(ctx, kSamplerEmaxII);
   std::vector<std::uint8_t> work(kEmaxSampleMemory, 0);
 
   const int direction = sourceBank.samplerCode == targetBank.samplerCode ? kEmaxDirectionNone

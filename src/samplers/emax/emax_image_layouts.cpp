@@ -72,7 +72,7 @@ ResultRecord ConvertSd4emaxToEmaxutil(CallContext& ctx, int mode, BankHeader* ba
   std::vector<std::uint8_t> out(text.begin(), text.end());
   out.insert(out.end(), in.begin(), in.begin() + kBlockBytes);
   out.insert(out.end(), in.begin() + kBlockBytes + 8, in.begin() + kBlockBytes + 8 + kMemoryBytes);
-  r = WriteBufferToFile(ctx, 0, target.fullPath, &target.addressScheme, 0, out.size() - 1, 0, out);
+  r = WriteBufferToFile(ctx, kImageTypeEmaxIEmx, target.fullPath, &target.addressScheme, 0, out.size() - 1, 0, out);
   if (r.ok() && !alone) PointAt(bank, target);
   return r;
 }
@@ -97,7 +97,7 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
   const auto memory = in.begin() + kTextBytes + kBlockBytes;
   out.insert(out.end(), memory, memory + kMemoryBytes);
   out.insert(out.end(), memory, memory + 112);
-  return WriteBufferToFile(ctx, 24, target.fullPath, &target.addressScheme, 0, out.size() - 1, 0, out);
+  return WriteBufferToFile(ctx, kImageTypeEmaxISounddesigner, target.fullPath, &target.addressScheme, 0, out.size() - 1, 0, out);
 }
 
 ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
@@ -114,7 +114,7 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
   if (sourceSd || targetSd) {
     FileNameRecord name;
     InitFileNameRecord(ctx, &name);
-    const std::string folder = GetTypeFolder(ctx, 1001);
+    const std::string folder = GetTypeFolder(ctx, kImageTypeTemporary);
     std::string extension;
     int fits = 1;
     plat::SystemTime now;
@@ -122,7 +122,7 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
     const std::string base = std::string(sourceSd ? "SD4EMX" : "EMXSD4") + FormatSystemTime(ctx, 0, now);
     r = SetFileNamePart(ctx, folder, IsRelativePath(folder) == 1 ? kNamePartRelativeFolder : kNamePartFolder, &name,
                         &fits);
-    if (r.ok()) r = GetFileExtensions(ctx, 0, 0, -1, extension);
+    if (r.ok()) r = GetFileExtensions(ctx, kImageTypeEmaxIEmx, 0, -1, extension);
     if (r.ok()) r = SetFileNamePart(ctx, extension, kNamePartExtension, &name, &fits);
     if (r.ok()) r = SetFileNamePart(ctx, base, kNamePartBase, &name, &fits);
     temporary = name.location;
@@ -143,9 +143,9 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
       if (r.ok()) {
         sourceConverted = true;
         for (LocationRecord& l : sourceBank.locations)
-          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = kImageTypeEmaxIEmx;
+          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = 0;
         sourceBank.locations[k] = selected.locations[0];
-        sourceBank.locations[0].imageType = kImageTypeEmaxIEmx;
+        sourceBank.locations[0].imageType = 0;
       }
     }
     if (r.ok() && targetSd) {
@@ -159,9 +159,9 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
     BuildFileNameRecord(ctx, givenTarget, &final);
     std::string extension;
     int fits = 1;
-    r = GetFileExtensions(ctx, 24, 0, -1, extension);
+    r = GetFileExtensions(ctx, kImageTypeEmaxISounddesigner, 0, -1, extension);
     if (r.ok()) r = SetFileNamePart(ctx, extension, kNamePartExtension, &final, &fits);
-    final.location.imageType = 24;
+    final.location.imageType = kImageTypeEmaxISounddesigner;
     if (r.ok()) r = ConvertEmaxutilToSd4emax(ctx, &targetBank, final.location, 1);
   }
   // The temporary image never stays; the outcome of the copy comes first.

@@ -10,10 +10,11 @@
 #include "bank/emu1_key_area_table.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
-inline constexpr int kEmuISamplerType = 6;
+inline constexpr int kEmuISamplerType = kSamplerEmulatorI;
 inline constexpr std::int8_t kEmuISamplerCode = 6;
 inline constexpr std::int32_t kEmuISampleRate = 27778;
 

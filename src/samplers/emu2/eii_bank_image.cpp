@@ -7,8 +7,10 @@
 #include "bank/sample_limits.h"
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "files/host_files.h"
 #include "samplers/emu2/eii_bank.h"
 #include "wav/wav_file.h"
@@ -20,7 +22,7 @@ namespace {
 
 std::string WavLabel(CallContext& ctx) {
   std::string label;
-  if (!GetImageTypeLabel(ctx, 7, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithoutFamily,
+  if (!GetImageTypeLabel(ctx, kImageTypeWav, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithoutFamily,
                          kFirstFamilyVariant, label)
            .ok() ||
       label.empty())
@@ -51,7 +53,7 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
     part->tail = found->tailPoints;
   } else {
     part->lead = 2, part->tail = 0;
-    (void)EvaluateSample(ctx, 2, 0, &part->lead, &part->tail);
+    (void)EvaluateSample(ctx, kSamplerEmulatorII, 0, &part->lead, &part->tail);
   }
   ResultRecord r = ReadWavFile(ctx, 1, part->record);
   if (!r.ok() || part->record.channels < 1 || part->record.bitsPerSample != 16 ||
@@ -61,7 +63,7 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
                              wav.path.c_str(), 13u, r.ok() ? "" : (" " + r.text).c_str()));
   part->data.assign(static_cast<std::size_t>(part->record.dataEnd - part->record.dataStart + 1), 0);
   std::uint64_t got = 0;
-  r = ReadFileRange(ctx, -2, wav.path, nullptr, part->record.dataStart, part->record.dataEnd, part->data, &got);
+  r = ReadFileRange(ctx, kImageTypeNone, wav.path, nullptr, part->record.dataStart, part->record.dataEnd, part->data, &got);
   if (!r.ok() || got != part->data.size())
     return MakeResult(591, 'E',
                       Format("Problem reading data from %s %s %s. Error is %u.%s", label.c_str(), wav.name.c_str(),

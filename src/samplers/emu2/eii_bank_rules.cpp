@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/bank_clusters.h"
@@ -113,7 +114,7 @@ ResultRecord DetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, con
   if (reading == nullptr) return finish(MissingMeta(1));
   if (reading->indexLoaded != 1) return finish(MissingMeta(2));
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 2, 0, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info);
   if (!r.ok()) return finish(r);
   const int onMedium = bankNumber + info.FirstBankNumber;
   DetailTextRecord words;

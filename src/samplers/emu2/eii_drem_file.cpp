@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 
@@ -104,7 +105,7 @@ ResultRecord WriteDremConfigFile(CallContext& ctx, PhysicalConfiguration configu
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   // The whole file is replaced: a failed write leaves no partial
   // description and keeps the one that was there.
-  r = WriteBufferToFile(ctx, -2, dremFile.fullPath, nullptr, 0, text.size() - 1, 0, bytes);
+  r = WriteBufferToFile(ctx, kImageTypeNone, dremFile.fullPath, nullptr, 0, text.size() - 1, 0, bytes);
   if (matched != nullptr) *matched = found;
   return r;
 }

@@ -10,6 +10,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "platform/comm.h"
 #include "platform/files.h"
 #include "ports/link_port.h"
@@ -40,10 +41,10 @@ std::string EngineSamplerName(CallContext& ctx, bool sending, bool dpx1) {
   std::string name;
   int ok = 0;
   if (sending) {
-    GetSamplerTypeLabel(ctx, 2, dpx1 ? 1 : 0, 0, &name, &ok);
+    GetSamplerTypeLabel(ctx, kSamplerEmulatorII, dpx1 ? 1 : 0, 0, &name, &ok);
     if (ok != 1 || name.empty()) name = dpx1 ? "DPX-1" : "EMULATOR-II";
   } else {
-    GetSamplerTypeNameUpper(ctx, 2, 0, &name, &ok);
+    GetSamplerTypeNameUpper(ctx, kSamplerEmulatorII, 0, &name, &ok);
     if (ok != 1 || name.empty()) name = "EMULATOR-II";
   }
   return name;

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "catalogue/emu3_key_zones.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv {
 
@@ -33,7 +34,7 @@ ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, 
       const int below = (v->originalKey - range.firstKey) * 100;
       const int above = (range.lastKey - v->originalKey) * 100;
       int down = 0, up = 0;
-      r = GetEiiiTranspositionRange(ctx, 3, 1, s->sampleRate, &down, &up);
+      r = GetEiiiTranspositionRange(ctx, kSamplerEmulatorIII, 1, s->sampleRate, &down, &up);
       if (!r.ok()) break;
       if (up < above || down < below) {
         hit = 1;

@@ -15,7 +15,7 @@ ResultRecord GetSf2TuningRange(CallContext&, int* lowest, int* highest, int* thi
 
 ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down) {
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 5, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
   const int width = (info.HighestKey - info.LowestKey) * (unit == 1 ? 100 : 1);
   if (up != nullptr) *up = width;
@@ -26,7 +26,7 @@ ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down
 ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,
                                   int* lowestTuning, int* highestTuning, int* ok) {
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, 5, -1, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
   int up = 0;
   int down = 0;

@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "base/progress_sink.h"
@@ -374,7 +375,7 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
   std::string sf2 = "SOUNDFONT2";
   int ok = 0;
   std::string name;
-  GetSamplerTypeNameUpper(ctx, 5, 0, &name, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerSoundFont, 0, &name, &ok);
   if (ok == 1) sf2 = name;
   const Sf2InfoHeader& h = bank.header;
   if (bank.outcomes[kSf2OutBank] != 99) {

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "samplers/sp12/sp12_records.h"
@@ -21,7 +22,7 @@ struct Sp12ItemSpanLoad {
   int what = 1;      // the sound table's items: 1 sounds, 0 samples
   int ownRegion = 0;
   int allowRom = 0;
-  int imageType = 40; // 40 sound bank, 41 sequences
+  int imageType = kImageTypeSp12SoundBank; // 40 sound bank, 41 sequences
   const LocationRecord* location = nullptr;
   std::span<const std::uint8_t> image;
   std::span<const std::uint8_t> names;

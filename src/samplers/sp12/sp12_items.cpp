@@ -274,7 +274,7 @@ ResultRecord WriteSp12ItemNames(CallContext& ctx, const LocationRecord& location
   std::vector<std::uint8_t> file = header;
   file.insert(file.end(), data.begin(), data.end());
   file.insert(file.end(), section.begin(), section.end());
-  return WriteBufferToFile(ctx, -2, location.fullPath, nullptr, 0, file.size() - 1, 0, file);
+  return WriteBufferToFile(ctx, kImageTypeNone, location.fullPath, nullptr, 0, file.size() - 1, 0, file);
 }
 
 } // namespace qorv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/sample_location.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/natural_keys.h"
 #include "catalogue/sampler_types.h"
@@ -17,7 +18,7 @@ ResultRecord PlanSp12KeyAssignment(CallContext& ctx, const BankRecord* bank, int
                                    Sp12KeyAssignmentPlan* out) {
   Sp12KeyAssignmentPlan p;
   std::string label;
-  ResultRecord r = GetImageTypeLabel(ctx, 40, 1, 0, 0, 1, 1, 0, label);
+  ResultRecord r = GetImageTypeLabel(ctx, kImageTypeSp12SoundBank, 1, 0, 0, 1, 1, 0, label);
   if (!r.ok()) return r;
   if (bank == nullptr)
     return MakeResult(1828, 'F',

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/check/check_fixture.h"
 #include "filesys/eii_area.h"
@@ -14,7 +15,7 @@ class FamilyAreasTest : public CheckTest {};
 
 TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
   EiiFileSystemValues hd{}, floppy{};
-  ASSERT_TRUE(GetEiiFileSystemInfo(ctx, 56, &hd).ok());
+  ASSERT_TRUE(GetEiiFileSystemInfo(ctx, kImageTypeEmuIIHardDiskImage, &hd).ok());
   EXPECT_EQ(hd[0], 68096u);
   EXPECT_EQ(hd[1], 7168u);
   EXPECT_EQ(hd[4], 68096u);
@@ -23,7 +24,7 @@ TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
   EXPECT_EQ(hd[11], 512u);
   EXPECT_EQ(hd[14], 72704u);
   EXPECT_EQ(hd[16], 71680u);
-  ASSERT_TRUE(GetEiiFileSystemInfo(ctx, 32, &floppy).ok());
+  ASSERT_TRUE(GetEiiFileSystemInfo(ctx, kImageTypeEmuIIFloppyImage, &floppy).ok());
   EXPECT_EQ(floppy[0], 75264u);
   EXPECT_EQ(floppy[5], 78848u);
   EXPECT_EQ(floppy[6], 485887u);
@@ -49,16 +50,16 @@ TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
     EXPECT_EQ(size, c.size) << c.type;
     EXPECT_EQ(skip, c.skip) << c.type;
   }
-  EXPECT_EQ(GetEiiFileSystemArea(ctx, 4, 0, 512, nullptr, nullptr, nullptr).code, 2497);
+  EXPECT_EQ(GetEiiFileSystemArea(ctx, kImageTypeEmaxIIHardDiskImage, 0, 512, nullptr, nullptr, nullptr).code, 2497);
 }
 
 TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
   std::int32_t first = 0, last = 0, chunk = 0;
-  ASSERT_TRUE(GetEmuIPartRange(ctx, 27, 3, &first, &last, &chunk, nullptr).ok());
+  ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIBank, 3, &first, &last, &chunk, nullptr).ok());
   EXPECT_EQ(first, 57344);
   EXPECT_EQ(last, 57344 + 57344 - 1);
   EXPECT_EQ(chunk, 3584);
-  ASSERT_TRUE(GetEmuIPartRange(ctx, 29, 1, &first, &last, nullptr, nullptr).ok());
+  ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIFloppyImage, 1, &first, &last, nullptr, nullptr).ok());
   EXPECT_EQ(first, 7168);
   EXPECT_EQ(last, 7168 + 118272 - 1);
   std::int32_t total = 0;
@@ -71,11 +72,11 @@ TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
 
   EXPECT_EQ(IsSectorSizeSupported(ctx, -1, 256), 1);
   EXPECT_EQ(IsSectorSizeSupported(ctx, -1, 4096), 0);
-  EXPECT_EQ(IsSectorSizeSupported(ctx, 3, 256), 0);
-  EXPECT_EQ(IsSectorSizeSupported(ctx, 55, 256), 1);
-  EXPECT_EQ(IsSectorSizeSupported(ctx, 42, 4096), 1);
-  EXPECT_EQ(GetImageTypeLetterTag(ctx, 56), 'l');
-  EXPECT_EQ(GetImageTypeLetterTag(ctx, 4), 0);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeEmaxIIHardDisk, 256), 0);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeEmuIIHardDisk, 256), 1);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeEmaxIFloppyImage, 4096), 1);
+  EXPECT_EQ(GetImageTypeLetterTag(ctx, kImageTypeEmuIIHardDiskImage), 'l');
+  EXPECT_EQ(GetImageTypeLetterTag(ctx, kImageTypeEmaxIIHardDiskImage), 0);
   const std::int32_t list[] = {3, 5, 19};
   EXPECT_EQ(IsValueInList(ctx, 19, list, 3), 1);
   EXPECT_EQ(IsValueInList(ctx, 19, list, 2), 0);

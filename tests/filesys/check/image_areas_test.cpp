@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "catalogue/image_types.h"
 #include "filesys/check/check_fixture.h"
 #include "filesys/image_areas.h"
 #include "media/location_range.h"
@@ -27,17 +28,17 @@ class ImageAreasTest : public CheckTest {};
 
 TEST_F(ImageAreasTest, EmaxAndEmulatorIiiTables) {
   ImageDataAreas a;
-  ASSERT_TRUE(GetImageBufferLayout(ctx, 2, 4, &a).ok());
+  ASSERT_TRUE(GetImageBufferLayout(ctx, kImageTypeEmaxFloppyDisk, 4, &a).ok());
   EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{188416, 8192, 69632}));
-  ASSERT_TRUE(GetImageBufferLayout(ctx, 2, 1, &a).ok());
+  ASSERT_TRUE(GetImageBufferLayout(ctx, kImageTypeEmaxFloppyDisk, 1, &a).ok());
   EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{28672, 524288}));
   for (auto [type, kind] : {std::pair{10, 1}, std::pair{2, 2}, std::pair{42, 3}}) {
     ASSERT_TRUE(GetImageBufferLayout(ctx, type, kind, &a).ok());
     EXPECT_EQ(a.count, 0) << type << "/" << kind;
   }
-  ASSERT_TRUE(GetImageDataAreas(ctx, 53, 5, &a).ok());
+  ASSERT_TRUE(GetImageDataAreas(ctx, kImageTypeEmuIIIOsFloppyImage, 5, &a).ok());
   EXPECT_EQ(Lengths(a), (std::vector<std::int64_t>{32768}));
-  const ResultRecord r = GetImageDataAreas(ctx, 53, 1, &a);
+  const ResultRecord r = GetImageDataAreas(ctx, kImageTypeEmuIIIOsFloppyImage, 1, &a);
   EXPECT_EQ(r.code, 2323);
   EXPECT_NE(r.text.find("Reasoncode is 53/1."), std::string::npos) << r.text;
 }
@@ -45,20 +46,20 @@ TEST_F(ImageAreasTest, EmaxAndEmulatorIiiTables) {
 TEST_F(ImageAreasTest, SplitAndJoinAreByteIdentical) {
   const std::vector<std::uint8_t> image = Pattern(819200);
   std::vector<std::uint8_t> copy = image, os(266240), bank(552960);
-  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 42, copy.data(), os.data(), bank.data()).ok());
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmaxIFloppyImage, copy.data(), os.data(), bank.data()).ok());
   EXPECT_TRUE(std::equal(bank.begin(), bank.begin() + 28672, image.begin() + 0x2E000));
   std::vector<std::uint8_t> joined(819200, 0);
-  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 1, 42, joined.data(), os.data(), bank.data()).ok());
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 1, kImageTypeEmaxIFloppyImage, joined.data(), os.data(), bank.data()).ok());
   EXPECT_EQ(joined, image);
 
-  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 53, copy.data(), os.data(), bank.data()).code, 2323);
-  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 4, copy.data(), nullptr, nullptr).code, 1968);
-  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 11, copy.data(), nullptr, nullptr).code, 1969);
-  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, 42, nullptr, nullptr, nullptr).code, 1967);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmuIIIOsFloppyImage, copy.data(), os.data(), bank.data()).code, 2323);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmaxIIHardDiskImage, copy.data(), nullptr, nullptr).code, 1968);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, kImageTypeAkaiFloppyImage, copy.data(), nullptr, nullptr).code, 1969);
+  EXPECT_EQ(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmaxIFloppyImage, nullptr, nullptr, nullptr).code, 1967);
   // The Emulator II join puts the default directory between the system and
   // the bank; a bank that is no valid bank is marked as used in full.
   std::vector<std::uint8_t> eii(573440, 0), eiiBank(485887, 1);
-  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 1, 32, eii.data(), nullptr, eiiBank.data()).ok());
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 1, kImageTypeEmuIIFloppyImage, eii.data(), nullptr, eiiBank.data()).ok());
   EXPECT_EQ(eii[75264], 1);                      // a floppy directory
   EXPECT_EQ(std::string(eii.begin() + 75265, eii.begin() + 75277), "            "); // its label
   EXPECT_EQ(eii[75264 + 20], 0xFF);              // the system's first track

@@ -3,6 +3,8 @@
 // record.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/check/check_images.h"
 #include "filesys/drives/drive_fixture.h"
 #include "filesys/disk_information.h"
@@ -15,7 +17,7 @@ class DiskInformation : public DriveTest {
 protected:
   ResultRecord Describe(DriveInfo& d, const AddressScheme& scheme = {}, int reuse = 0, int checkSize = 0,
                         ImageType imageType = -2, std::int32_t* status = nullptr) {
-    return GetDiskInformation(ctx, imageType, 1, 0, 0, scheme, reuse, checkSize, 0, &d, nullptr, nullptr, status);
+    return GetDiskInformation(ctx, imageType, kSamplerEmaxII, 0, 0, scheme, reuse, checkSize, 0, &d, nullptr, nullptr, status);
   }
 };
 
@@ -119,14 +121,14 @@ TEST_F(DiskInformation, PartitionsTakeTheVolumeFactsOnlyFromByteZero) {
 
 TEST_F(DiskInformation, InternalErrorsLeaveTheRecord) {
   std::int32_t status = -1;
-  ResultRecord r = GetDiskInformation(ctx, -2, 1, 0, 0, {}, 0, 0, 0, nullptr, nullptr, nullptr, &status);
+  ResultRecord r = GetDiskInformation(ctx, kImageTypeNone, kSamplerEmaxII, 0, 0, {}, 0, 0, 0, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(r.code, 1668);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(status, 2);
   DriveInfo t = Probed('T');
   BankReadingContext open = NewBankReadingContext(ctx);
   open.osHandle = static_cast<plat::HANDLE>(1);
-  r = GetDiskInformation(ctx, -2, 1, 0, 0, {}, 0, 0, 0, &t, nullptr, &open, &status);
+  r = GetDiskInformation(ctx, kImageTypeNone, kSamplerEmaxII, 0, 0, {}, 0, 0, 0, &t, nullptr, &open, &status);
   EXPECT_EQ(r.code, 1680);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(t.diskInfoDone, 0);

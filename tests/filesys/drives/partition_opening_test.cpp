@@ -1,6 +1,7 @@
 // Expanding lists of card images and disks by a saved partition profile.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "filesys/drives/drive_fixture.h"
 #include "filesys/partition_opening.h"
 #include "prefs/preference_tables.h"
@@ -157,7 +158,7 @@ TEST_F(PartitionOpening, DiskSectorsMatchLocationAndNothingToDo) {
   ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
   LocationRecord disk;
   InitLocation(ctx, &disk);
-  disk.imageType = 3;
+  disk.imageType = kImageTypeEmaxIIHardDisk;
   disk.device.path = "\\\\.\\E:";
   disk.slot = 2;
   const std::uint64_t sizes[] = {8u << 20};

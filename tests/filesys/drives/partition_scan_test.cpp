@@ -2,6 +2,7 @@
 // its readable partitions, layouts that do not hold up, and the generic folds.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "filesys/drives/drive_fixture.h"
 #include "filesys/partition_scan.h"
 
@@ -20,7 +21,7 @@ protected:
   // fileSystem gives a valid partition's file-system size in MiB (0: 1 MiB).
   ImageDetails Own(std::int32_t status) {
     ImageDetails d;
-    d.location.imageType = 4;
+    d.location.imageType = kImageTypeEmaxIIHardDiskImage;
     d.location.status = status;
     d.location.addressScheme.scanReference = 5;
     return d;
@@ -152,7 +153,7 @@ TEST_F(PartitionScan, DriveListsOfPartitionedDisksAreFoldedWithoutMerging) {
   DriveGroupList groups;
   int count = -1, partitions = -1;
   ASSERT_TRUE(
-      ScanPartitions(ctx, 1, 0, 50, 0, nullptr, nullptr, nullptr, &drives, &groups, 4, &count, &partitions).ok());
+      ScanPartitions(ctx, 1, 0, kImageTypePartitionedHardDisk, 0, nullptr, nullptr, nullptr, &drives, &groups, 4, &count, &partitions).ok());
   ASSERT_EQ(count, 2);
   EXPECT_EQ(drives[0].location.addressScheme.partitionNumber, -1);
   EXPECT_EQ(drives[0].location.addressScheme.partitionIndex, 0u);
@@ -170,7 +171,7 @@ TEST_F(PartitionScan, NothingToDoAndUnsupportedTypes) {
   EXPECT_EQ(empty.count, 0);
   EXPECT_EQ(empty.list.size(), 2u);
   int count = -1;
-  EXPECT_TRUE(ScanPartitions(ctx, 1, 0, 4, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 2, &count, nullptr).ok());
+  EXPECT_TRUE(ScanPartitions(ctx, 1, 0, kImageTypeEmaxIIHardDiskImage, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 2, &count, nullptr).ok());
   EXPECT_EQ(count, 2);
   Outcome floppy = Scan(two, 2);
   EXPECT_EQ(floppy.r.code, 2226);
@@ -179,7 +180,7 @@ TEST_F(PartitionScan, NothingToDoAndUnsupportedTypes) {
   EXPECT_EQ(Scan(two, 4, 1).r.code, 0);
   Outcome badType = Outcome{};
   badType.list = two;
-  badType.r = ScanPartitions(ctx, 1, 3, 4, 1, &badType.list, nullptr, nullptr, nullptr, nullptr, 2, &count, nullptr);
+  badType.r = ScanPartitions(ctx, 1, 3, kImageTypeEmaxIIHardDiskImage, 1, &badType.list, nullptr, nullptr, nullptr, nullptr, 2, &count, nullptr);
   EXPECT_EQ(badType.r.code, 2202);
 }
 

@@ -1,6 +1,7 @@
 // Whether a chosen source disk, partition or image is still the one chosen.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "filesys/check/check_images.h"
 #include "filesys/drives/drive_fixture.h"
 #include "filesys/drive_scan.h"
@@ -131,7 +132,7 @@ TEST_F(SourceVerification, ImageFiles) {
 TEST_F(SourceVerification, AkaiFloppyNeedsItsInputData) {
   LocationRecord akai;
   InitLocation(ctx, &akai);
-  akai.imageType = 12;
+  akai.imageType = kImageTypeAkaiFloppyDisk;
   akai.device.path = "\\\\.\\A:";
   Outcome o = Verify(12, akai, SourceFingerprint{});
   EXPECT_EQ(o.r.code, 2273);

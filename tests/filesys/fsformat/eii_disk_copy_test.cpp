@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_retry.h"
@@ -260,7 +261,7 @@ TEST_F(EiiDiskCopyTest, ABankTransferIsRetriedThreeTimesOnACleanBuffer) {
   for (const Case c : {Case{3, true}, Case{4, false}}) {
     BankReadingContext held = NewBankReadingContext(ctx);
     ASSERT_TRUE(ReadDiskIndex(ctx, loc, 1, 0, &held).ok());
-    held.medium.imageType = 56;
+    held.medium.imageType = kImageTypeEmuIIHardDiskImage;
     held.osHandle = OpenMedium(ctx, loc.fullPath, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
                                plat::FILE_ATTRIBUTE_NORMAL, 0, &held.medium);
     held.indexLoaded = 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hd_format.h"
 #include "platform/files.h"
@@ -82,7 +83,7 @@ TEST_F(HdFormatTest, RefusalsComeBeforeTheDiskIsOpened) {
   EXPECT_EQ(r.text, "It's not possible to write a file system to disk in drive E, because the disk is too small");
   EXPECT_EQ(Count(DriveCall::Kind::Open), 0);
   LocationRecord image = l;
-  image.imageType = 20;
+  image.imageType = kImageTypeEmuIIIHardDiskImage;
   const ResultRecord type = FormatHardDisk(ctx, image, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
   EXPECT_EQ(type.code, 1698);
   EXPECT_EQ(type.severity, 'F');

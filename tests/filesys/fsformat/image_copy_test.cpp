@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/image_areas.h"
 #include "diskops/image_copy.h"
@@ -30,7 +31,7 @@ protected:
   // The operating-system areas of an Emax II floppy image, packed.
   std::vector<std::uint8_t> OsOf(std::vector<std::uint8_t> image) {
     std::vector<std::uint8_t> os(kEmaxOsBytes, 0xEE);
-    EXPECT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 43, image.data(), os.data(), nullptr).ok());
+    EXPECT_TRUE(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmaxIIFloppyImage, image.data(), os.data(), nullptr).ok());
     return os;
   }
 };
@@ -64,8 +65,8 @@ TEST_F(ImageCopyTest, ACopyIsByteForByteAndReplaceOsEmptiesTheSystem) {
   EXPECT_EQ(OsOf(copy), std::vector<std::uint8_t>(kEmaxOsBytes, 0));
   std::vector<std::uint8_t> bankPart(552960), sourceBank(552960);
   std::vector<std::uint8_t> a = copy, b = source;
-  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 43, a.data(), nullptr, bankPart.data()).ok());
-  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, 43, b.data(), nullptr, sourceBank.data()).ok());
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmaxIIFloppyImage, a.data(), nullptr, bankPart.data()).ok());
+  ASSERT_TRUE(PrepareFloppyImageBuffers(ctx, 0, kImageTypeEmaxIIFloppyImage, b.data(), nullptr, sourceBank.data()).ok());
   EXPECT_EQ(bankPart, sourceBank);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/process_state.h"
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "filesys/fs_generation.h"
 #include "filesys/fs_geometry.h"
 #include "prefs/physical_formats.h"
@@ -318,11 +319,11 @@ TEST_F(GeometryTest, EmulatorIIModelsFollowTheConfigurationPreferences) {
   huge.format.sectors = 64;
   huge.format.sectorSize = 512;
   LocationRecord l;
-  l.imageType = 56;
+  l.imageType = kImageTypeEmuIIHardDiskImage;
   l.name = "NEW.IMG";
   l.fullPath = "T:\\NEW.IMG";
   FileSystemGeometry g;
-  const ResultRecord r = ComputeFileSystemGeometry(ctx, 56, 0, 0, 56, 1, 0, &huge, 0, 0, 1, l, &g);
+  const ResultRecord r = ComputeFileSystemGeometry(ctx, kImageTypeEmuIIHardDiskImage, 0, 0, kImageTypeEmuIIHardDiskImage, 1, 0, &huge, 0, 0, 1, l, &g);
   EXPECT_EQ(r.code, 2464) << r.text;
   EXPECT_EQ(r.severity, 'F');
 }
@@ -350,11 +351,11 @@ TEST_F(GeometryTest, AnEmulatorIIConfigurationWithoutAFormatTakesThePreferredFor
     ASSERT_TRUE(GetPhysicalConfig(ctx, c.code == 0 ? DefaultConfig23Banks() : DefaultConfig46Banks(), &given).ok());
     given.format.enabled = 0;
     LocationRecord l;
-    l.imageType = 56;
+    l.imageType = kImageTypeEmuIIHardDiskImage;
     l.name = "NEW.IMG";
     l.fullPath = "T:\\NEW.IMG";
     FileSystemGeometry g;
-    const ResultRecord r = ComputeFileSystemGeometry(ctx, 56, 0, 0, 56, c.code, 0, &given, 0, 0, 1, l, &g);
+    const ResultRecord r = ComputeFileSystemGeometry(ctx, kImageTypeEmuIIHardDiskImage, 0, 0, kImageTypeEmuIIHardDiskImage, c.code, 0, &given, 0, 0, 1, l, &g);
     c.slot() = kept;
     ASSERT_TRUE(r.ok()) << c.code << ": " << r.text;
     EXPECT_EQ(g.physicalConfiguration.format.cylinders, own.cylinders) << c.code;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "diskops/file_check.h"
 #include "filesys/filesys_fixture.h"
@@ -198,7 +199,7 @@ TEST_F(ImageFileTest, CallersOpenMediumStaysOpen) {
   const LocationRecord target = FileLocation("emax.img", 42);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
-  medium.imageType = 42;
+  medium.imageType = kImageTypeEmaxIFloppyImage;
   const plat::HANDLE os = OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                                      plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);
@@ -236,7 +237,7 @@ TEST_F(ImageFileTest, AkaiTargetIsWrittenWhole) {
   const LocationRecord target = FileLocation("akai.img", 11);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
-  medium.imageType = 11;
+  medium.imageType = kImageTypeAkaiFloppyImage;
   const plat::HANDLE os = OpenMedium(ctx, target.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                                      plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   ASSERT_NE(os, plat::INVALID_HANDLE_VALUE);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
@@ -90,7 +91,7 @@ TEST_F(BankWritingTest, HeldContextIsNeitherOpenedNorClosed) {
   const LocationRecord l = FileLocation("f.img", 42);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
-  c.medium.imageType = 42;
+  c.medium.imageType = kImageTypeEmaxIFloppyImage;
   c.osHandle = OpenMedium(ctx, l.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
                           0, 0, &c.medium);
   c.indexLoaded = 1;
@@ -108,7 +109,7 @@ TEST_F(BankWritingTest, PartialSectorsKeepTheirBytesExceptBehindTheBank) {
   const LocationRecord raw = MapRawDisk('R', HardDiskImageBuilder::Example().Build(), 512, 3);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, raw, 1, 0, &c).ok());
-  c.medium.imageType = 3;
+  c.medium.imageType = kImageTypeEmaxIIHardDisk;
   c.osHandle = OpenMedium(ctx, raw.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                           plat::OPEN_EXISTING, 0, 0, &c.medium);
   ASSERT_NE(c.osHandle, plat::INVALID_HANDLE_VALUE);
@@ -136,7 +137,7 @@ TEST_F(BankWritingTest, AChainWithAGapGetsItsBytesInBankOrder) {
   const LocationRecord l = FileLocation("hd.img", 4);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
-  c.medium.imageType = 4;
+  c.medium.imageType = kImageTypeEmaxIIHardDiskImage;
   c.osHandle = OpenMedium(ctx, l.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
                           0, 0, &c.medium);
   c.indexLoaded = 1;

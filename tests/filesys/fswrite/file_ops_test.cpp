@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "filesys/bank_index.h"
@@ -24,14 +25,14 @@ TEST_F(FileOpsTest, BufferWritesByRangeAndKeepFlag) {
   const std::vector<std::uint8_t> abc = {'a', 'b', 'c', 'd'};
   WriteBytes("f.bin", std::vector<std::uint8_t>(10, 'x'));
   const std::string path = drive_->Win("f.bin");
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 3, 3, 1, abc).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, path, nullptr, 3, 3, 1, abc).ok());
   EXPECT_EQ(Host("f.bin"), "xxxaxxxxxx");
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 1, 1, abc).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, path, nullptr, 0, 1, 1, abc).ok());
   EXPECT_EQ(Host("f.bin"), "abxaxxxxxx");
-  ASSERT_TRUE(WriteBufferToFile(ctx, -2, path, nullptr, 0, 1, 0, abc).ok());
+  ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeNone, path, nullptr, 0, 1, 0, abc).ok());
   EXPECT_EQ(Host("f.bin"), "ab");
   const std::string missing = drive_->Win("none.bin");
-  EXPECT_EQ(WriteBufferToFile(ctx, -2, missing, nullptr, 5, 6, 0, abc).code, 614);
+  EXPECT_EQ(WriteBufferToFile(ctx, kImageTypeNone, missing, nullptr, 5, 6, 0, abc).code, 614);
   LocationRecord l = FileLocation("none.bin", 1);
   EXPECT_EQ(WriteDataToLocation(ctx, l, 5, 6, abc, "").code, 610);
   EXPECT_EQ(WriteTemporaryBankFile(ctx, "Nothing", 0, 5, 6, abc, nullptr).code, 118);
@@ -61,9 +62,9 @@ TEST_F(FileOpsTest, WritesThroughAHeldContextContinueFromItsPosition) {
   c.indexLoaded = 1;
   const std::vector<std::uint8_t> one = {'1'};
   const std::size_t open = plat::CountOpenHandles();
-  ASSERT_TRUE(WriteBufferToFileOrContext(ctx, 42, "", nullptr, &c, 2, 2, 0, one).ok());
+  ASSERT_TRUE(WriteBufferToFileOrContext(ctx, kImageTypeEmaxIFloppyImage, "", nullptr, &c, 2, 2, 0, one).ok());
   EXPECT_EQ(c.medium.position64, 3u);
-  ASSERT_TRUE(WriteBufferToFileOrContext(ctx, 42, "", nullptr, &c, 0, 0, 0, one).ok());
+  ASSERT_TRUE(WriteBufferToFileOrContext(ctx, kImageTypeEmaxIFloppyImage, "", nullptr, &c, 0, 0, 0, one).ok());
   EXPECT_EQ(plat::CountOpenHandles(), open);
   FreeBankReadingContext(ctx, &c);
   EXPECT_EQ(Host("c.img"), "1.1.............");

@@ -365,7 +365,7 @@ TEST_F(AkaiTest, RefusedChangesLeaveTheVolumeUntouched) {
   EXPECT_EQ(after.clusters[16].value, 0x4000);
   // Type 13 is no volume: 422.
   BankReadingContext program = NewBankReadingContext(ctx);
-  program.indexData.location.imageType = 13;
+  program.indexData.location.imageType = kImageTypeAkaiProgram;
   EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {}, &program).code, 422);
   FreeBankReadingContext(ctx, &after);
   FreeBankReadingContext(ctx, &c);

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_sample_writing.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(SampleWriting, SeAreaWrittenIntoTheBankFile) {
   Put("se.dat", testing::Bytes(se.begin(), se.end()));
   Put("bank.eb2", testing::Bytes(28672 + 400, 0));
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = 38;
+  loc.imageType = kImageTypeEmaxIIBank;
   loc.fullPath = Path("bank.eb2");
   BankHeader header;
   header.samplerCode = 1;
@@ -126,7 +127,7 @@ TEST_F(SampleWriting, RefusalsBeforeAnyWrite) {
   bank.samples = {s};
   PutPcm("c.wav", 1, 44100, std::vector<std::int16_t>(100, 1));
   LocationRecord loc = NewLocation(ctx);
-  loc.imageType = 38;
+  loc.imageType = kImageTypeEmaxIIBank;
   WavRecordList wavs = {Read("c.wav")};
   ResultRecord r = WriteBankSampleData(ctx, bank, loc, wavs, "");
   EXPECT_EQ(r.code, 606);
@@ -134,10 +135,10 @@ TEST_F(SampleWriting, RefusalsBeforeAnyWrite) {
   EXPECT_EQ(WriteBankSampleData(ctx, bank, loc, {}, "").code, 605);
   bank.samples[0].number = 2; // sample 1 is missing
   EXPECT_EQ(WriteBankSampleData(ctx, bank, loc, wavs, "").code, 604);
-  loc.imageType = 43;
+  loc.imageType = kImageTypeEmaxIIFloppyImage;
   EXPECT_EQ(WriteSeData(ctx, bank, loc, s, "").code, 624);
   EXPECT_EQ(WriteSequenceData(ctx, bank, loc, "").code, 621);
-  loc.imageType = 38;
+  loc.imageType = kImageTypeEmaxIIBank;
   EXPECT_EQ(WriteSeData(ctx, bank, loc, s, "").code, 625);
   bank.sequenceDataSize = 0;
   EXPECT_TRUE(WriteSequenceData(ctx, bank, loc, "").ok());

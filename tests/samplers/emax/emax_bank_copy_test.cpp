@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
@@ -99,7 +100,7 @@ protected:
   // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
     plat::Win32FindData data;
-    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, 1001) + "*.tmp", &data);
+    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, kImageTypeTemporary) + "*.tmp", &data);
     if (h == plat::INVALID_HANDLE_VALUE) return false;
     plat::FindClose(h);
     return true;
@@ -137,7 +138,7 @@ TEST_F(EmaxCopyTest, ExistingEmaxutilTargetSurvivesAFailure) {
   WriteBytes("B.EM2", old);
   BankRecord target = source;
   target.locations = {FileLocation("B.EM2", 37)};
-  plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, GetTypeFolder(ctx, 1001) + "*_t2_.tmp", 2, 23);
+  plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, GetTypeFolder(ctx, kImageTypeTemporary) + "*_t2_.tmp", 2, 23);
   Run run;
   EXPECT_FALSE(Copy(source, target, run).ok());
   EXPECT_EQ(run.state, 3);

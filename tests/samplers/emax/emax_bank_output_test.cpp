@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
 #include "samplers/emax/emax_bank_output.h"
@@ -32,7 +33,7 @@ protected:
     bank.sampleParameterAddress = 28672 - 32;
     bank.sequenceDataSize = 64;
     LocationRecord l = NewLocation(ctx);
-    l.imageType = 38;
+    l.imageType = kImageTypeEmaxIIBank;
     l.name = name;
     l.fullPath = Path(name);
     bank.locations = {l};

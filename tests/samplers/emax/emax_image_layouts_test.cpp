@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
@@ -31,7 +32,7 @@ protected:
   // Files in the temporary folder that match the pattern.
   int CountTemporary(const std::string& pattern) {
     plat::Win32FindData data;
-    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, 1001) + pattern, &data);
+    const plat::HANDLE h = plat::FindFirstFileA(GetTypeFolder(ctx, kImageTypeTemporary) + pattern, &data);
     if (h == plat::INVALID_HANDLE_VALUE) return 0;
     int n = 1;
     while (plat::FindNextFileA(h, &data) != plat::FALSE) ++n;

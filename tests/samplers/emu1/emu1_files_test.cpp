@@ -7,6 +7,7 @@
 
 #include "bank/sample_codec_tables.h"
 #include "base/byte_access.h"
+#include "catalogue/image_types.h"
 #include "diskops/emu1_part_copy.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/faults.h"
@@ -271,13 +272,13 @@ TEST_F(Emu1Files, AnImageKeepsNoBytesOfTheOneBefore) {
   BankRecord one = ConvertedBank(*this, a, b);
   one.presets.pop_back();
   one.locations = {FileLocation("ONE.EI", 27)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, 27, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   const std::vector<std::uint8_t> first = ReadAll("ONE.EI");
   BankRecord full = ConvertedBank(*this, a, b);
   full.locations = {FileLocation("FULL.EI", 27)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {full}, 27, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {full}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   one.locations = {FileLocation("AGAIN.EI", 27)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, 27, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   const std::vector<std::uint8_t> again = ReadAll("AGAIN.EI");
   ASSERT_EQ(again.size(), 118272u);
   EXPECT_EQ(again, first);
@@ -290,7 +291,7 @@ TEST_F(Emu1Files, AGivenAttenuationDecidesTheExtractedLevel) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   BankRecord bank = ConvertedBank(*this, a, b);
   bank.locations = {FileLocation("LEVEL.EI", 27)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {bank}, 27, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   BankRecord back = NewBankRecord(ctx);
   ASSERT_TRUE(ParseEmuIImage(ctx, FileLocation("LEVEL.EI", 27), 0, {}, &back).ok());
   auto points = [&](const char* name, int level, int enabled) {
@@ -336,7 +337,7 @@ TEST_F(Emu1Files, WriterRefusesWhatWouldNotFit) {
     if (w == "overlap") bank.samples[1].start = 300, bank.samples[1].end = 604;
     if (w == "wav length") bank.samples[1].end += 1;
     if (w == "five areas") bank.presets[1].params[kEmuISoundAreaCount] = 5;
-    EXPECT_EQ(ConvertBankToEmuI(ctx, {bank}, 27, "", 0, 0, 0, 0).code, c.code) << c.what;
+    EXPECT_EQ(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", 0, 0, 0, 0).code, c.code) << c.what;
     EXPECT_FALSE(std::filesystem::exists(drive_->Host("BAD.EI"))) << c.what;
   }
 }
@@ -381,7 +382,7 @@ TEST_F(Emu1Files, SampleItemsAndOffsets) {
   ASSERT_TRUE(GetEmuISampleDataOffset(ctx, bank, 6, &offset, &multi).ok());
   EXPECT_EQ(offset, 57600);
   EXPECT_EQ(multi, 1);
-  bank.locations.front().imageType = 29;
+  bank.locations.front().imageType = kImageTypeEmuIFloppyImage;
   ASSERT_TRUE(GetEmuISampleDataOffset(ctx, bank, 6, &offset, &multi).ok());
   EXPECT_EQ(offset, 64768);
   bank.voiceAddress[6] = 57344 + 4;

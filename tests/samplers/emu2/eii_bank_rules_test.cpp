@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu2/eii_bank_rules.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,14 @@ protected:
   // The bank of a bank file, read in full as a bank of its own.
   BankRecord Read(const std::vector<std::uint8_t>& bytes) {
     LocationRecord location;
-    location.imageType = 22;
+    location.imageType = kImageTypeEmuIIBank;
     BankRecord bank = NewBankRecord(ctx), full = NewBankRecord(ctx);
     EXPECT_TRUE(CheckEiiBank(ctx, location, 1, 1, 0, bytes, &bank, nullptr, nullptr).ok());
     EXPECT_TRUE(ReadEiiBankParameters(ctx, bytes, bank, &full).ok());
     return full;
   }
   int FastLoad(int context, int headerOnly, const std::vector<std::uint8_t>& bytes) {
-    return CheckEiiFastLoadBank(ctx, context, headerOnly, 22, bytes, nullptr, nullptr);
+    return CheckEiiFastLoadBank(ctx, context, headerOnly, kImageTypeEmuIIBank, bytes, nullptr, nullptr);
   }
 
   CallContext ctx;
@@ -90,7 +91,7 @@ TEST_F(EiiBankRulesTest, NullPresetTests) {
 
 TEST_F(EiiBankRulesTest, InitPresetBanksAreNumberedFromTheFirstBank) {
   LocationRecord disk;
-  disk.imageType = 56;
+  disk.imageType = kImageTypeEmuIIHardDiskImage;
   std::vector<BankHeader> banks;
   BuildInitPresetBankRecords(ctx, 46, disk, &banks);
   ASSERT_EQ(banks.size(), 46u);
@@ -148,7 +149,7 @@ TEST_F(EiiBankRulesTest, EmptyBankDetectionByMode) {
   EXPECT_EQ(DetectEmptyEiiBank(ctx, 0, 3, meta, nullptr, &answer).code, 2366);
   EXPECT_EQ(DetectEmptyEiiBank(ctx, 0, 3, meta, &reading, &answer).code, 2366); // not ready
   reading.indexLoaded = 1;
-  reading.indexData.location.imageType = 56;
+  reading.indexData.location.imageType = kImageTypeEmuIIHardDiskImage;
   EXPECT_EQ(DetectEmptyEiiBank(ctx, 0, 3, meta, &reading, &answer).code, 2387); // nothing open to verify
   Prefs().EmptyBankDetectionMode = 2;
   ASSERT_TRUE(DetectEmptyEiiBank(ctx, 0, 3, meta, &reading, &answer).ok());
@@ -207,7 +208,7 @@ TEST_F(EiiEmptySlotTest, SlotsNamedNullPresetAreVerifiedOnTheDisk) {
     reading.entries.push_back(e);
   }
   InitMediumHandle(ctx, &reading.medium);
-  reading.medium.imageType = 56;
+  reading.medium.imageType = kImageTypeEmuIIHardDiskImage;
   reading.osHandle = OpenMedium(ctx, reading.indexData.location.fullPath, plat::GENERIC_READ, 1, nullptr,
                                 plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &reading.medium);
   ASSERT_NE(reading.osHandle, plat::INVALID_HANDLE_VALUE);

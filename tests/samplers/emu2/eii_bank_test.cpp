@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu2/eii_bank.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using testing::EiiTestVoice;
 ResultRecord Check(const std::vector<std::uint8_t>& bytes, BankRecord* bank) {
   CallContext ctx;
   LocationRecord location;
-  location.imageType = 22;
+  location.imageType = kImageTypeEmuIIBank;
   InitBankRecord(ctx, bank);
   return CheckEiiBank(ctx, location, 1, 2, 0, bytes, bank, nullptr, nullptr);
 }

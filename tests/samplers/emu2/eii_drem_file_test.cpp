@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu2/eii_drem_file.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(EiiDremFile, WritesTheFileAndLeavesNoneWhenWritingFails) {
   CallContext ctx;
   LocationRecord file;
   file.fullPath = drive.Win("disk.cfg");
-  file.imageType = 57;
+  file.imageType = kImageTypeEmuIIDremConfig;
   int matched = -1;
   ASSERT_TRUE(WriteDremConfigFile(ctx, DremConfig(1), file, &matched).ok());
   EXPECT_EQ(matched, 0);

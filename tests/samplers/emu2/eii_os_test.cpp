@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu2/eii_os.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ protected:
     CallContext ctx;
     OsInfo info;
     InitOsInfo(ctx, &info);
-    info.location.imageType = 33;
+    info.location.imageType = kImageTypeEmuIIOs;
     info.location.fullPath = drive_.Win("EII.OS");
     *r = ReadEiiOperatingSystem(ctx, &info, 0, {});
     return info;
@@ -96,7 +97,7 @@ TEST_F(EiiOsFile, FileInUseAndWrongTypes) {
   CallContext ctx;
   OsInfo info;
   InitOsInfo(ctx, &info);
-  info.location.imageType = 33;
+  info.location.imageType = kImageTypeEmuIIOs;
   info.location.fullPath = drive_.Win("EII.OS");
   info.name = "KEPT";
   ResultRecord r = ReadEiiOperatingSystem(ctx, &info, 0, {});
@@ -105,11 +106,11 @@ TEST_F(EiiOsFile, FileInUseAndWrongTypes) {
   EXPECT_NE(r.text.find("is probably in use by another program"), std::string::npos) << r.text;
   EXPECT_EQ(info.name, "KEPT");
 
-  info.location.imageType = 22;
+  info.location.imageType = kImageTypeEmuIIBank;
   r = ReadEiiOperatingSystem(ctx, &info, 0, {});
   EXPECT_EQ(r.code, 1328);
   EXPECT_EQ(r.severity, 'F');
-  info.location.imageType = 33;
+  info.location.imageType = kImageTypeEmuIIOs;
   EXPECT_EQ(ReadEiiOperatingSystem(ctx, &info, 1, {}).code, 1961);
   EXPECT_EQ(ReadEiiOperatingSystem(ctx, nullptr, 0, {}).code, 2391);
   const std::vector<std::uint8_t> memory = System("Software Rev 2.2");

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu3/eiii_bank_header.h"
 
 #include <string>
@@ -163,7 +164,7 @@ TEST_F(EiiiBankHeaderTest, BankFilesBySize) {
   EXPECT_EQ(r.code, 1484);
   EXPECT_NE(r.text.find("has an incorrect size."), std::string::npos) << r.text;
   LocationRecord other = exact;
-  other.imageType = 1;
+  other.imageType = kImageTypeEmaxIBank;
   const ResultRecord f = ReadEiiiBankHeader(ctx, other, &header, &layout);
   EXPECT_EQ(f.code, 1485);
   EXPECT_EQ(f.severity, 'F');
@@ -212,7 +213,7 @@ TEST_F(EiiiBankHeaderTest, OverviewStatusesAndLayouts) {
   ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, missing, nullptr, 0, 0, 0, 0).ok());
   EXPECT_EQ(missing[0].location.status, 9) << "a file that cannot be opened";
   missing[0].location = list[0].location;
-  missing[0].location.imageType = 1;
+  missing[0].location.imageType = kImageTypeEmaxIBank;
   EXPECT_EQ(GetEiiiBankDetails(ctx, 0, missing, nullptr, 0, 0, 0, 0).code, 511);
 }
 

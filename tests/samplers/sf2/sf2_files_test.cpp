@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/endian.h"
+#include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "browse/sf2_extraction.h"
 #include "samplers/sf2/sf2_file_list.h"
@@ -46,7 +47,7 @@ struct Files : ::testing::Test {
     LocationRecord loc = NewLocation(ctx);
     loc.name = name;
     loc.fullPath = drive.Win(name);
-    loc.imageType = 23;
+    loc.imageType = kImageTypeSoundFontBank;
     loc.status = 1;
     return loc;
   }

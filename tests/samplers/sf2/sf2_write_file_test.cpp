@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"
@@ -34,7 +35,7 @@ struct WriteFile : ::testing::Test {
     b.Finish(ctx);
     b.bank.header.location.fullPath = drive.Win("out.sf2");
     b.bank.header.location.name = "out.sf2";
-    b.bank.header.location.imageType = 23;
+    b.bank.header.location.imageType = kImageTypeSoundFontBank;
     for (const Sf2Sample& s : b.bank.samples) wavs.push_back(MakeWav(s, s.number == left ? 2 : 1));
   }
 

@@ -149,7 +149,7 @@ TEST_F(Sp12Files, SoundFileLoadsWithItsNames) {
   const LocationRecord l = Put("KIT.SP12", File(image.bytes, names), 40);
   BankRecord bank;
   std::int32_t reason = -1;
-  ResultRecord r = LoadSp12Image(ctx, 1, 0, 40, &l, {}, {}, &bank, 1, &reason);
+  ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &l, {}, {}, &bank, 1, &reason);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(reason, 0);
   EXPECT_EQ(bank.status, kStatusValid);
@@ -196,7 +196,7 @@ TEST_F(Sp12Files, LoadStatusOfTheSoundImage) {
   for (Case& c : cases) {
     BankRecord bank;
     std::int32_t reason = -1;
-    ResultRecord r = LoadSp12Image(ctx, 0, 1, 40, nullptr, c.image.bytes, {}, &bank, 1, &reason);
+    ResultRecord r = LoadSp12Image(ctx, 0, 1, kImageTypeSp12SoundBank, nullptr, c.image.bytes, {}, &bank, 1, &reason);
     ASSERT_TRUE(r.ok()) << c.what << ": " << r.text;
     EXPECT_EQ(reason, 0) << c.what;
     EXPECT_EQ(bank.status, c.status) << c.what;
@@ -206,13 +206,13 @@ TEST_F(Sp12Files, LoadStatusOfTheSoundImage) {
   BankRecord untouched;
   untouched.name = "KEEP";
   std::int32_t reason = 0;
-  ResultRecord r = LoadSp12Image(ctx, 0, 0, 40, &l, {}, {}, &untouched, 0, &reason);
+  ResultRecord r = LoadSp12Image(ctx, 0, 0, kImageTypeSp12SoundBank, &l, {}, {}, &untouched, 0, &reason);
   EXPECT_TRUE(r.ok()) << "report flag 0 keeps the result clean";
   EXPECT_TRUE(reason == 6 || reason == 7) << reason;
   EXPECT_EQ(untouched.name, "KEEP");
   // A from-memory image shorter than the directory is refused.
   const std::vector<std::uint8_t> stub(100, 0x18);
-  r = LoadSp12Image(ctx, 0, 1, 40, nullptr, stub, {}, &untouched, 1, &reason);
+  r = LoadSp12Image(ctx, 0, 1, kImageTypeSp12SoundBank, nullptr, stub, {}, &untouched, 1, &reason);
   EXPECT_EQ(r.code, 1770);
   EXPECT_EQ(reason, 2);
 }
@@ -222,9 +222,9 @@ TEST_F(Sp12Files, MissingSampleIsStatusTen) {
   image.Words(600, 0).RamSound(24, 0, 600);
   BankRecord bank;
   std::int32_t reason = 0;
-  ASSERT_TRUE(LoadSp12Image(ctx, 0, 1, 40, nullptr, image.bytes, {}, &bank, 1, &reason).ok());
+  ASSERT_TRUE(LoadSp12Image(ctx, 0, 1, kImageTypeSp12SoundBank, nullptr, image.bytes, {}, &bank, 1, &reason).ok());
   BankRecord refilled;
-  ASSERT_TRUE(FillSp12BankRecord(ctx, 40, 0, nullptr, image.bytes, nullptr, &bank.voices, &bank.presets, -1,
+  ASSERT_TRUE(FillSp12BankRecord(ctx, kImageTypeSp12SoundBank, 0, nullptr, image.bytes, nullptr, &bank.voices, &bank.presets, -1,
                                  &refilled)
                   .ok());
   EXPECT_EQ(refilled.status, 10);
@@ -256,7 +256,7 @@ TEST_F(Sp12Files, RenamingASegmentRewritesOnlyTheNames) {
   const LocationRecord l = Put("S.SQ12", File(data, SequenceNames()), 41);
   BankRecord bank;
   std::int32_t reason = -1;
-  ResultRecord r = LoadSp12Image(ctx, 1, 0, 41, &l, {}, {}, &bank, 1, &reason);
+  ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12Sequences, &l, {}, {}, &bank, 1, &reason);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(reason, 0);
   BankVoice renamed = bank.voices[5];

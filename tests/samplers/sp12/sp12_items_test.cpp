@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/sp12/sp12_image_builder.h"
 #include "samplers/sp12/sp12_items.h"
 #include "samplers/sp12/sp12_load.h"
@@ -23,7 +24,7 @@ protected:
   BankRecord LoadSounds(const SoundImage& image, const std::vector<std::uint8_t>& names = {}) {
     BankRecord bank;
     std::int32_t reason = -1;
-    ResultRecord r = LoadSp12Image(ctx, names.empty() ? 0 : 1, 1, 40, nullptr, image.bytes, names, &bank, 1, &reason);
+    ResultRecord r = LoadSp12Image(ctx, names.empty() ? 0 : 1, 1, kImageTypeSp12SoundBank, nullptr, image.bytes, names, &bank, 1, &reason);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(reason, 0);
     return bank;
@@ -31,7 +32,7 @@ protected:
   BankRecord LoadSequences(const SequenceImage& seq) {
     BankRecord bank;
     std::int32_t reason = -1;
-    ResultRecord r = LoadSp12Image(ctx, 0, 1, 41, nullptr, seq.Image(), {}, &bank, 1, &reason);
+    ResultRecord r = LoadSp12Image(ctx, 0, 1, kImageTypeSp12Sequences, nullptr, seq.Image(), {}, &bank, 1, &reason);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(reason, 0);
     return bank;
@@ -413,7 +414,7 @@ TEST_F(Sp12Items, ItemsOutsideTheImageAreNotDecoded) {
   image.resize(768);
   BankRecord bank;
   std::int32_t reason = -1;
-  ResultRecord r = LoadSp12Image(ctx, 0, 1, 41, nullptr, image, {}, &bank, 1, &reason);
+  ResultRecord r = LoadSp12Image(ctx, 0, 1, kImageTypeSp12Sequences, nullptr, image, {}, &bank, 1, &reason);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(reason, 0);
   EXPECT_EQ(bank.voices[1].status, kSp12SegmentOutside);

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/sp12/sp12_write.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
   BankRecord Load(const std::vector<std::uint8_t>& image) {
     BankRecord bank;
     std::int32_t reason = -1;
-    const ResultRecord r = LoadSp12Image(ctx, 0, 1, 40, nullptr, image, {}, &bank, 1, &reason);
+    const ResultRecord r = LoadSp12Image(ctx, 0, 1, kImageTypeSp12SoundBank, nullptr, image, {}, &bank, 1, &reason);
     EXPECT_TRUE(r.ok()) << r.text;
     return bank;
   }
