@@ -1,6 +1,6 @@
 #include "browse/flow_calls.h"
 
-#include "browse/akai_catalogue.h"
+#include "browse/akai/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/bank_removal_flow.h"

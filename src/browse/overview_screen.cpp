@@ -7,7 +7,7 @@
 
 #include "records/bank_record.h"
 #include "base/format.h"
-#include "browse/akai_catalogue.h"
+#include "browse/akai/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/construction_file_overview.h"
 #include "browse/detail_frame.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/akai_catalogue.h"
+#include "browse/akai/akai_catalogue.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"

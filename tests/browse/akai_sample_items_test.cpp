@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "browse/akai_sample_items.h"
+#include "browse/akai/akai_sample_items.h"
 #include "catalogue/image_types.h"
 #include "records/disk_index.h"
 #include "samplers/akai/akai_sample_write.h"

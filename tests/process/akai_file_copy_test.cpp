@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/akai_catalogue.h"
+#include "browse/akai/akai_catalogue.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"

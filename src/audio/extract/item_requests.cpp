@@ -1,6 +1,6 @@
 #include "audio/extract/item_requests.h"
 
-#include "browse/akai_sample_items.h"
+#include "browse/akai/akai_sample_items.h"
 #include "browse/eiii_sample_selection.h"
 #include "browse/emu1_sample_selection.h"
 #include "browse/sample_collection.h"

@@ -1,4 +1,4 @@
-#include "browse/akai_sample_items.h"
+#include "browse/akai/akai_sample_items.h"
 
 #include "base/format.h"
 #include "catalogue/akai_chars.h"

@@ -1,4 +1,4 @@
-#include "browse/akai_catalogue.h"
+#include "browse/akai/akai_catalogue.h"
 
 #include <array>
 #include <cstdint>
