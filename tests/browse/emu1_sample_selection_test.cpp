@@ -1,4 +1,4 @@
-#include "browse/emu1_sample_selection.h"
+#include "browse/emu1/emu1_sample_selection.h"
 
 #include <gtest/gtest.h>
 

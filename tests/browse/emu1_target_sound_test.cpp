@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
-#include "browse/emu1_target_sound.h"
+#include "browse/emu1/emu1_target_sound.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"

@@ -2,7 +2,7 @@
 
 #include "browse/akai/akai_sample_items.h"
 #include "browse/eiii_sample_selection.h"
-#include "browse/emu1_sample_selection.h"
+#include "browse/emu1/emu1_sample_selection.h"
 #include "browse/sample_collection.h"
 #include "browse/sf2_extraction.h"
 #include "prefs/preference_tables.h"

@@ -1,4 +1,4 @@
-#include "browse/emu1_boot_rom.h"
+#include "browse/emu1/emu1_boot_rom.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "base/endian.h"
 #include "base/format.h"
-#include "browse/emu1_lists.h"
+#include "browse/emu1/emu1_lists.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"

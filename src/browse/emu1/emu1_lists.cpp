@@ -1,4 +1,4 @@
-#include "browse/emu1_lists.h"
+#include "browse/emu1/emu1_lists.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
-#include "browse/emu1_file_overview.h"
+#include "browse/emu1/emu1_file_overview.h"
 
 #include <string>
 
 #include "base/progress_sink.h"
-#include "browse/emu1_lists.h"
+#include "browse/emu1/emu1_lists.h"
 #include "browse/file_overview.h"
 #include "records/bank_record.h"
 #include "records/location.h"

@@ -1,4 +1,4 @@
-#include "browse/emu1_detail_pages.h"
+#include "browse/emu1/emu1_detail_pages.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "browse/emu1_lists.h"
+#include "browse/emu1/emu1_lists.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"

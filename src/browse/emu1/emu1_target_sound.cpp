@@ -1,12 +1,12 @@
-#include "browse/emu1_target_sound.h"
+#include "browse/emu1/emu1_target_sound.h"
 
 #include <string>
 #include <vector>
 
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "browse/emu1_detail_pages.h"
-#include "browse/emu1_lists.h"
+#include "browse/emu1/emu1_detail_pages.h"
+#include "browse/emu1/emu1_lists.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/text_utils.h"
 #include "files/name_availability.h"
