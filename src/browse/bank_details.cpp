@@ -11,7 +11,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "browse/detail_frame.h"
-#include "browse/eii_disk_lines.h"
+#include "browse/emu2/eii_disk_lines.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_maps.h"

@@ -4,7 +4,7 @@
 #include "browse/bank_details.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/bank_removal_flow.h"
-#include "browse/eii_os_details_page.h"
+#include "browse/emu2/eii_os_details_page.h"
 #include "browse/eiii_bank_browse.h"
 #include "browse/eiii_key_area_details.h"
 #include "browse/eiii_preset_details.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browse/eii_os_details_page.h"
+#include "browse/emu2/eii_os_details_page.h"
 #include "browse/os_copy_flow.h"
 #include "browse/os_overview_list.h"
 #include "browse/os_overview_screen.h"

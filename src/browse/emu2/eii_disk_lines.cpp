@@ -1,4 +1,4 @@
-#include "browse/eii_disk_lines.h"
+#include "browse/emu2/eii_disk_lines.h"
 
 #include <algorithm>
 

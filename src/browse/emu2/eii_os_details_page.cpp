@@ -1,4 +1,4 @@
-#include "browse/eii_os_details_page.h"
+#include "browse/emu2/eii_os_details_page.h"
 
 #include <array>
 #include <string>
