@@ -2,7 +2,7 @@
 // family bank and their menus: one handler per kind serves all three members.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
-#include "browse/eiii_object_lists.h"
+#include "browse/emu3/eiii_object_lists.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"

@@ -1,4 +1,4 @@
-#include "browse/eiii_bank_browse.h"
+#include "browse/emu3/eiii_bank_browse.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "browse/eiii_object_lists.h"
+#include "browse/emu3/eiii_object_lists.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 
 #include "app/process_state.h"
 #include "bank/parameter_encodings.h"
-#include "browse/eiii_bank_browse.h"
+#include "browse/emu3/eiii_bank_browse.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "records/bank_record.h"

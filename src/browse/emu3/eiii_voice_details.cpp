@@ -1,10 +1,10 @@
-#include "browse/eiii_voice_details.h"
+#include "browse/emu3/eiii_voice_details.h"
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "browse/eiii_detail_frame.h"
-#include "browse/eiii_value_names.h"
+#include "browse/emu3/eiii_detail_frame.h"
+#include "browse/emu3/eiii_value_names.h"
 #include "catalogue/text_utils.h"
 #include "screen/event_object.h"
 

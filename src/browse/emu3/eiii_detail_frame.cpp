@@ -1,10 +1,10 @@
-#include "browse/eiii_detail_frame.h"
+#include "browse/emu3/eiii_detail_frame.h"
 
 #include <algorithm>
 
 #include "browse/detail_frame.h"
-#include "browse/eiii_object_lists.h"
-#include "browse/eiii_sample_selection.h"
+#include "browse/emu3/eiii_object_lists.h"
+#include "browse/emu3/eiii_sample_selection.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "records/bank_record.h"

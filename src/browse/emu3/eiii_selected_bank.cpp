@@ -1,4 +1,4 @@
-#include "browse/eiii_selected_bank.h"
+#include "browse/emu3/eiii_selected_bank.h"
 
 #include <array>
 #include <string>

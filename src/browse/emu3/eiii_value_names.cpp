@@ -1,4 +1,4 @@
-#include "browse/eiii_value_names.h"
+#include "browse/emu3/eiii_value_names.h"
 
 #include "bank/parameter_value_labels.h"
 

@@ -1,11 +1,11 @@
-#include "browse/eiii_bank_browse.h"
+#include "browse/emu3/eiii_bank_browse.h"
 
 #include <array>
 #include <span>
 #include <string>
 
 #include "base/format.h"
-#include "browse/eiii_object_lists.h"
+#include "browse/emu3/eiii_object_lists.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/text_utils.h"
 #include "records/bank_record.h"

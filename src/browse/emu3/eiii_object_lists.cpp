@@ -1,4 +1,4 @@
-#include "browse/eiii_object_lists.h"
+#include "browse/emu3/eiii_object_lists.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 
 #include "base/format.h"
 #include "bank/parameter_encodings.h"
-#include "browse/eiii_sample_selection.h"
-#include "browse/eiii_selected_bank.h"
+#include "browse/emu3/eiii_sample_selection.h"
+#include "browse/emu3/eiii_selected_bank.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"

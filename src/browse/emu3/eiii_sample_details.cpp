@@ -1,9 +1,9 @@
-#include "browse/eiii_sample_details.h"
+#include "browse/emu3/eiii_sample_details.h"
 
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "browse/eiii_detail_frame.h"
-#include "browse/eiii_value_names.h"
+#include "browse/emu3/eiii_detail_frame.h"
+#include "browse/emu3/eiii_value_names.h"
 #include "catalogue/text_utils.h"
 #include "screen/event_object.h"
 

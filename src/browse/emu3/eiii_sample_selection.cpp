@@ -1,4 +1,4 @@
-#include "browse/eiii_sample_selection.h"
+#include "browse/emu3/eiii_sample_selection.h"
 
 #include <algorithm>
 #include <array>
