@@ -29,9 +29,9 @@
 #include "browse/overview_builder_args.h"
 #include "browse/file_overview.h"
 #include "browse/partition_profile_entry.h"
-#include "browse/sf2_detail_pages.h"
-#include "browse/sf2_lists.h"
-#include "browse/sf2_zone_details.h"
+#include "browse/sf2/sf2_detail_pages.h"
+#include "browse/sf2/sf2_lists.h"
+#include "browse/sf2/sf2_zone_details.h"
 
 #include "browse/play_entry.h"
 

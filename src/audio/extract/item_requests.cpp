@@ -4,7 +4,7 @@
 #include "browse/emu3/eiii_sample_selection.h"
 #include "browse/emu1/emu1_sample_selection.h"
 #include "browse/sample_collection.h"
-#include "browse/sf2_extraction.h"
+#include "browse/sf2/sf2_extraction.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "browse/sf2_lists.h"
+#include "browse/sf2/sf2_lists.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
-#include "browse/sf2_owners.h"
+#include "browse/sf2/sf2_owners.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"

@@ -1,11 +1,11 @@
-#include "browse/sf2_file_overview.h"
+#include "browse/sf2/sf2_file_overview.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
-#include "browse/sf2_owners.h"
+#include "browse/sf2/sf2_owners.h"
 #include "catalogue/display_names.h"
 #include "catalogue/extensions.h"
 #include "catalogue/image_types.h"

@@ -1,4 +1,4 @@
-#include "browse/sf2_owners.h"
+#include "browse/sf2/sf2_owners.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
-#include "browse/sf2_extraction.h"
+#include "browse/sf2/sf2_extraction.h"
 
 #include <algorithm>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "browse/sf2_owners.h"
+#include "browse/sf2/sf2_owners.h"
 #include "samplers/sf2/sf2_zone_settings.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_parser.h"

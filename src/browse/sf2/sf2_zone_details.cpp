@@ -1,11 +1,11 @@
-#include "browse/sf2_zone_details.h"
+#include "browse/sf2/sf2_zone_details.h"
 
 #include <array>
 #include <string>
 
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "browse/sf2_owners.h"
+#include "browse/sf2/sf2_owners.h"
 #include "catalogue/text_utils.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_keys.h"

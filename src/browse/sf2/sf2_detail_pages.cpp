@@ -1,4 +1,4 @@
-#include "browse/sf2_detail_pages.h"
+#include "browse/sf2/sf2_detail_pages.h"
 
 #include <array>
 #include <string>
@@ -6,8 +6,8 @@
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "browse/sf2_lists.h"
-#include "browse/sf2_owners.h"
+#include "browse/sf2/sf2_lists.h"
+#include "browse/sf2/sf2_owners.h"
 #include "catalogue/text_utils.h"
 #include "media/location_text.h"
 #include "samplers/sf2/sf2_lookups.h"
