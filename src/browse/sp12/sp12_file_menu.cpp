@@ -1,4 +1,4 @@
-#include "browse/sp12_file_menu.h"
+#include "browse/sp12/sp12_file_menu.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "browse/sp12_rename.h"
+#include "browse/sp12/sp12_rename.h"
 
 #include <array>
 #include <vector>
