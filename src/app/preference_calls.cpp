@@ -14,7 +14,7 @@
 #include "filesys/drive_info.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "link/comm_settings_editor.h"
-#include "prefscreens/akai_name_preferences.h"
+#include "prefscreens/akai/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/bank_overview_preferences.h"
 #include "prefscreens/compatibility_mode.h"

@@ -27,7 +27,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
-#include "prefscreens/akai_name_preferences.h"
+#include "prefscreens/akai/akai_name_preferences.h"
 #include "process/target_location.h"
 #include "records/file_name_request.h"
 #include "samplers/akai/akai_copy.h"

@@ -1,4 +1,4 @@
-#include "prefscreens/akai_name_preferences.h"
+#include "prefscreens/akai/akai_name_preferences.h"
 
 #include "preference_screen_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "preference_screen_test_support.h"
-#include "prefscreens/akai_name_preferences.h"
+#include "prefscreens/akai/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/copy_preferences.h"
 #include "prefscreens/method_and_report_preferences.h"
