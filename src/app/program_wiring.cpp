@@ -34,7 +34,7 @@
 #include "os/os_copy.h"
 #include "os/os_scan.h"
 #include "ports/audio_device_services.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "process/akai_file_copy.h"
 #include "process/akai_file_delete.h"
 #include "process/copy_convert_entry.h"

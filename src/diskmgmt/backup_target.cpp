@@ -24,7 +24,7 @@
 #include "prefs/partition_prefs.h"
 #include "prefs/physical_formats.h"
 #include "prefs/preference_tables.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "records/file_name_request.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"

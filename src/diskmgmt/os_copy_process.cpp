@@ -29,7 +29,7 @@
 #include "platform/paths.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/store_utils.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/progress.h"

@@ -29,7 +29,7 @@
 #include "process/target_format.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 
 #include <map>
 #include <string>

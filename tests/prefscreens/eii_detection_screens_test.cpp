@@ -1,4 +1,4 @@
-#include "prefscreens/eii_detection_screens.h"
+#include "prefscreens/emu2/eii_detection_screens.h"
 
 #include <string>
 

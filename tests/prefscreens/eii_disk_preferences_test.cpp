@@ -1,4 +1,4 @@
-#include "prefscreens/eii_disk_preferences.h"
+#include "prefscreens/emu2/eii_disk_preferences.h"
 
 #include "preference_screen_test_support.h"
 #include "prefs/fast_load_prefs.h"

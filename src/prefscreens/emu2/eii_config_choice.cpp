@@ -9,7 +9,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/physical_formats.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
 #include "screen/list_screen.h"

@@ -1,4 +1,4 @@
-#include "prefscreens/eii_disk_preferences.h"
+#include "prefscreens/emu2/eii_disk_preferences.h"
 
 #include <string>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "media/location_text.h"
 #include "os/os_copy.h"
 #include "prefs/preference_tables.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "screen/event_object.h"
 #include "screen/overview_request.h"
 #include "screen/progress.h"

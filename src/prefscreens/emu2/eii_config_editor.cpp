@@ -10,7 +10,7 @@
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
 #include "prefs/preference_tables.h"
-#include "prefscreens/eii_config_screens.h"
+#include "prefscreens/emu2/eii_config_screens.h"
 #include "prefscreens/physical_format_screens.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"

@@ -1,4 +1,4 @@
-#include "prefscreens/eii_config_check.h"
+#include "prefscreens/emu2/eii_config_check.h"
 
 #include <string>
 #include <vector>
