@@ -1,4 +1,4 @@
-#include "prefscreens/esi_disk_compatibility.h"
+#include "prefscreens/emu3/esi_disk_compatibility.h"
 
 #include <string>
 
