@@ -34,7 +34,7 @@
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/physical_format_screens.h"
 #include "prefscreens/reset_preferences.h"
-#include "prefscreens/sf2_preferences.h"
+#include "prefscreens/sf2/sf2_preferences.h"
 #include "prefscreens/simple_screens.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"

@@ -9,7 +9,7 @@
 #include "prefscreens/copy_preferences.h"
 #include "prefscreens/method_and_report_preferences.h"
 #include "prefscreens/os_preferences.h"
-#include "prefscreens/sf2_preferences.h"
+#include "prefscreens/sf2/sf2_preferences.h"
 #include "prefscreens/simple_screens.h"
 #include "prefscreens/use_preferences.h"
 

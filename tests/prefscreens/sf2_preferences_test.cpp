@@ -1,4 +1,4 @@
-#include "prefscreens/sf2_preferences.h"
+#include "prefscreens/sf2/sf2_preferences.h"
 
 #include <array>
 
