@@ -17,7 +17,7 @@
 #include "prefscreens/naming_rules.h"
 #include "prefscreens/sample_settings_screens.h"
 #include "prefscreens/sample_amplification.h"
-#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "prefscreens/target_settings_screens.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "process/conversion_settings.h"

@@ -25,7 +25,7 @@
 #include "prefs/default_folders.h"
 #include "prefs/working_folders.h"
 #include "prefscreens/wav_loop_screens.h"
-#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "prefscreens/use_preferences.h"
 #include "process/automation_level.h"
 #include "process/generation_targets.h"

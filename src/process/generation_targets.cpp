@@ -15,7 +15,7 @@
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "prefscreens/sample_amplification.h"
-#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "process/target_format.h"
 #include "process/target_os.h"
 #include "process/target_location.h"

@@ -24,7 +24,7 @@
 #include "prefscreens/os_preferences.h"
 #include "prefscreens/sample_amplification.h"
 #include "prefscreens/sf2/sf2_preferences.h"
-#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "process/os_transfer.h"
 #include "process/target_format.h"
 #include "process/target_location.h"

@@ -1,4 +1,4 @@
-#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
 
 #include <string>
 
