@@ -25,7 +25,7 @@
 #include "reports/construction_translation_report.h"
 #include "reports/eii_translation_report.h"
 #include "reports/eiii_translation_report.h"
-#include "reports/emax_translation_report.h"
+#include "reports/emax/emax_translation_report.h"
 #include "reports/emu1_translation_report.h"
 #include "reports/sf2_translation_report.h"
 #include "reports/sp12_translation_report.h"

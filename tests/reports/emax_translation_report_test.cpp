@@ -1,4 +1,4 @@
-#include "reports/emax_translation_report.h"
+#include "reports/emax/emax_translation_report.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/emax_translation_report.h"
+#include "reports/emax/emax_translation_report.h"
 
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
