@@ -26,7 +26,7 @@
 #include "reports/eii_translation_report.h"
 #include "reports/eiii_translation_report.h"
 #include "reports/emax/emax_translation_report.h"
-#include "reports/emu1_translation_report.h"
+#include "reports/emu1/emu1_translation_report.h"
 #include "reports/sf2_translation_report.h"
 #include "reports/sp12_translation_report.h"
 #include "samplers/emax/emax_bank_output.h"

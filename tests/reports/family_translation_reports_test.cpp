@@ -4,7 +4,7 @@
 
 #include "reports/eii_translation_report.h"
 #include "reports/eiii_translation_report.h"
-#include "reports/emu1_translation_report.h"
+#include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"
 #include "reports/sp12_translation_report.h"
 #include "settings/preferences.h"

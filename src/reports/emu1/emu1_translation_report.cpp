@@ -1,4 +1,4 @@
-#include "reports/emu1_translation_report.h"
+#include "reports/emu1/emu1_translation_report.h"
 
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
