@@ -23,7 +23,7 @@
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
 #include "reports/construction_translation_report.h"
-#include "reports/eii_translation_report.h"
+#include "reports/emu2/eii_translation_report.h"
 #include "reports/eiii_translation_report.h"
 #include "reports/emax/emax_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"

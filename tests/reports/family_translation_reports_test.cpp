@@ -2,7 +2,7 @@
 // own lines on the frame.
 #include <gtest/gtest.h>
 
-#include "reports/eii_translation_report.h"
+#include "reports/emu2/eii_translation_report.h"
 #include "reports/eiii_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"

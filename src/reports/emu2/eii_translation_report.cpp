@@ -1,4 +1,4 @@
-#include "reports/eii_translation_report.h"
+#include "reports/emu2/eii_translation_report.h"
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"
