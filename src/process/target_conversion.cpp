@@ -24,7 +24,7 @@
 #include "prefs/naming_prefs.h"
 #include "reports/construction_translation_report.h"
 #include "reports/emu2/eii_translation_report.h"
-#include "reports/eiii_translation_report.h"
+#include "reports/emu3/eiii_translation_report.h"
 #include "reports/emax/emax_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/sf2_translation_report.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/emu2/eii_translation_report.h"
-#include "reports/eiii_translation_report.h"
+#include "reports/emu3/eiii_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"
 #include "reports/sp12_translation_report.h"

@@ -1,4 +1,4 @@
-#include "reports/eiii_translation_report.h"
+#include "reports/emu3/eiii_translation_report.h"
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
