@@ -27,7 +27,7 @@
 #include "reports/emu3/eiii_translation_report.h"
 #include "reports/emax/emax_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
-#include "reports/sf2_translation_report.h"
+#include "reports/sf2/sf2_translation_report.h"
 #include "reports/sp12_translation_report.h"
 #include "samplers/emax/emax_bank_output.h"
 #include "samplers/emu1/emu1_writer.h"

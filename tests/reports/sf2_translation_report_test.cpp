@@ -1,4 +1,4 @@
-#include "reports/sf2_translation_report.h"
+#include "reports/sf2/sf2_translation_report.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "internal/sf2/internal_to_sf2.h"
 #include "reports/emax/emax_translation_report.h"
 #include "reports/report_test_support.h"
-#include "reports/sf2_translation_report.h"
+#include "reports/sf2/sf2_translation_report.h"
 #include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
 
