@@ -28,7 +28,7 @@
 #include "reports/emax/emax_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/sf2/sf2_translation_report.h"
-#include "reports/sp12_translation_report.h"
+#include "reports/sp12/sp12_translation_report.h"
 #include "samplers/emax/emax_bank_output.h"
 #include "samplers/emu1/emu1_writer.h"
 #include "samplers/emu3/eiii_bank_generation.h"

@@ -6,7 +6,7 @@
 #include "reports/emu3/eiii_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"
-#include "reports/sp12_translation_report.h"
+#include "reports/sp12/sp12_translation_report.h"
 #include "settings/preferences.h"
 
 namespace qorv {

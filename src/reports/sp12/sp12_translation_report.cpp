@@ -1,4 +1,4 @@
-#include "reports/sp12_translation_report.h"
+#include "reports/sp12/sp12_translation_report.h"
 
 #include <algorithm>
 #include <unordered_map>
