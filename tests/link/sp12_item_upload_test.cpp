@@ -1,4 +1,4 @@
-#include "link/sp12_item_upload.h"
+#include "link/sp12/sp12_item_upload.h"
 
 #include <gtest/gtest.h>
 

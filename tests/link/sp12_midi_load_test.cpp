@@ -1,9 +1,9 @@
-#include "link/sp12_midi_load.h"
+#include "link/sp12/sp12_midi_load.h"
 
 #include <gtest/gtest.h>
 
 #include "link/sp12_drum_machine.h"
-#include "link/sp12_midi_poll.h"
+#include "link/sp12/sp12_midi_poll.h"
 #include "samplers/sp12/sp12_image_builder.h"
 #include "samplers/sp12/sp12_item_spans.h"
 #include "samplers/sp12/sp12_midi_blocks.h"

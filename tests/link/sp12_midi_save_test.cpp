@@ -1,4 +1,4 @@
-#include "link/sp12_midi_save.h"
+#include "link/sp12/sp12_midi_save.h"
 
 #include <gtest/gtest.h>
 

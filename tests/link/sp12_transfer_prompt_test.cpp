@@ -1,4 +1,4 @@
-#include "link/sp12_transfer_prompt.h"
+#include "link/sp12/sp12_transfer_prompt.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "link/sp12_midi_load.h"
+#include "link/sp12/sp12_midi_load.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 

@@ -1,4 +1,4 @@
-#include "link/sp12_midi_poll.h"
+#include "link/sp12/sp12_midi_poll.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
-#include "link/sp12_link_calls.h"
+#include "link/sp12/sp12_link_calls.h"
 #include "ports/link_port.h"
 #include "ports/sysex.h"
 

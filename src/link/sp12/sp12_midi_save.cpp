@@ -1,4 +1,4 @@
-#include "link/sp12_midi_save.h"
+#include "link/sp12/sp12_midi_save.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,8 @@
 #include "catalogue/sampler_types.h"
 #include "diskops/file_check.h"
 #include "files/file_ops.h"
-#include "link/sp12_link_calls.h"
-#include "link/sp12_midi_poll.h"
+#include "link/sp12/sp12_link_calls.h"
+#include "link/sp12/sp12_midi_poll.h"
 #include "ports/sysex.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_load.h"

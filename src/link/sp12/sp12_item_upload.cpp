@@ -1,4 +1,4 @@
-#include "link/sp12_item_upload.h"
+#include "link/sp12/sp12_item_upload.h"
 
 #include <array>
 #include <vector>
@@ -8,9 +8,9 @@
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "link/sp12_midi_load.h"
-#include "link/sp12_midi_poll.h"
-#include "link/sp12_transfer_prompt.h"
+#include "link/sp12/sp12_midi_load.h"
+#include "link/sp12/sp12_midi_poll.h"
+#include "link/sp12/sp12_transfer_prompt.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"
 #include "link/device_port_selection.h"

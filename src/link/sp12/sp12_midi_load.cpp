@@ -1,4 +1,4 @@
-#include "link/sp12_midi_load.h"
+#include "link/sp12/sp12_midi_load.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
-#include "link/sp12_link_calls.h"
-#include "link/sp12_midi_poll.h"
+#include "link/sp12/sp12_link_calls.h"
+#include "link/sp12/sp12_midi_poll.h"
 #include "media/location_text.h"
 #include "ports/sysex.h"
 #include "samplers/sp12/sp12_file.h"

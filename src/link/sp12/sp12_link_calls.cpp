@@ -1,4 +1,4 @@
-#include "link/sp12_link_calls.h"
+#include "link/sp12/sp12_link_calls.h"
 
 #include "ports/link_port.h"
 #include "ports/link_timing.h"

@@ -1,4 +1,4 @@
-#include "link/sp12_transfer_prompt.h"
+#include "link/sp12/sp12_transfer_prompt.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "catalogue/display_names.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
-#include "link/sp12_link_calls.h"
-#include "link/sp12_midi_poll.h"
+#include "link/sp12/sp12_link_calls.h"
+#include "link/sp12/sp12_midi_poll.h"
 #include "platform/keyboard.h"
 #include "ports/port_record.h"
 #include "prefs/preference_tables.h"
