@@ -1,4 +1,4 @@
-#include "process/akai_file_copy.h"
+#include "process/akai/akai_file_copy.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "process/akai_file_delete.h"
+#include "process/akai/akai_file_delete.h"
 
 #include <cstdint>
 #include <string>

@@ -15,7 +15,7 @@
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
-#include "process/akai_file_copy.h"
+#include "process/akai/akai_file_copy.h"
 #include "records/file_name_request.h"
 #include "samplers/akai/akai_names.h"
 #include "samplers/akai/akai_reading.h"
