@@ -1,4 +1,4 @@
-#include "diskops/emu1_part_copy.h"
+#include "diskops/emu1/emu1_part_copy.h"
 
 #include <algorithm>
 #include <vector>
