@@ -9,7 +9,7 @@
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "diskops/eii_bank_writing.h"
+#include "diskops/emu2/eii_bank_writing.h"
 #include "files/conversion_report_name.h"
 #include "internal/emax/internal_to_emax.h"
 #include "internal/emu1/internal_to_emu1.h"

@@ -1,4 +1,4 @@
-#include "diskops/eii_bank_writing.h"
+#include "diskops/emu2/eii_bank_writing.h"
 
 #include <algorithm>
 #include <vector>
