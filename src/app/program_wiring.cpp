@@ -22,7 +22,7 @@
 #include "diskmgmt/partition_profile_screens.h"
 #include "filesys/akai_volume_services.h"
 #include "filesys/construction_file_services.h"
-#include "filesys/eii_bank_services.h"
+#include "filesys/emu2/eii_bank_services.h"
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
 #include "internal/emu1/emu1_limits.h"

@@ -7,7 +7,7 @@
 
 #include "records/bank_record.h"
 #include "os/os_image_info.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "base/format.h"
 #include "base/helpers.h"
 #include "browse/detail_frame.h"
@@ -19,7 +19,7 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "filesys/eii_fs_reading.h"
+#include "filesys/emu2/eii_fs_reading.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
 #include "prefs/preference_tables.h"

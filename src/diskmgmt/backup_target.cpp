@@ -15,7 +15,7 @@
 #include "diskmgmt/physical_format_warning.h"
 #include "diskmgmt/source_recheck.h"
 #include "diskmgmt/target_overwrite.h"
-#include "filesys/eii_config_fs.h"
+#include "filesys/emu2/eii_config_fs.h"
 #include "filesys/image_areas.h"
 #include "media/medium.h"
 #include "platform/paths.h"

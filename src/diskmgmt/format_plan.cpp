@@ -5,7 +5,7 @@
 #include "base/format.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "browse/file_name_screen.h"
-#include "filesys/eii_physical_config.h"
+#include "filesys/emu2/eii_physical_config.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "media/address_scheme.h"

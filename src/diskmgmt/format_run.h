@@ -13,7 +13,7 @@
 #include "base/result_record.h"
 #include "browse/drive_check.h"
 #include "filesys/drive_info.h"
-#include "filesys/eii_fs_reading.h"
+#include "filesys/emu2/eii_fs_reading.h"
 #include "prefs/pref_records.h"
 #include "records/location.h"
 #include "records/os_info.h"

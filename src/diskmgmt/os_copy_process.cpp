@@ -22,7 +22,7 @@
 #include "filesys/disk_information.h"
 #include "filesys/drive_info.h"
 #include "filesys/drive_probe.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "filesys/image_areas.h"
 #include "files/host_files.h"
 #include "media/location_text.h"

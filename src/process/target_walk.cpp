@@ -9,7 +9,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "os/os_files.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"

@@ -8,7 +8,7 @@
 #include "catalogue/image_types.h"
 #include "diskops/image_file_writing.h"
 #include "filesys/eii_hard_disk_image.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "filesys/hard_disk_image.h"
 #include "prefs/physical_formats.h"
 #include "os/os_fixture.h"

@@ -1,4 +1,4 @@
-#include "filesys/eii_clusters.h"
+#include "filesys/emu2/eii_clusters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "filesys/eii_config_fs.h"
+#include "filesys/emu2/eii_config_fs.h"
 
 #include <gtest/gtest.h>
 

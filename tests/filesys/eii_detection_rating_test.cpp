@@ -1,4 +1,4 @@
-#include "filesys/eii_detection_rating.h"
+#include "filesys/emu2/eii_detection_rating.h"
 
 #include <algorithm>
 #include <functional>

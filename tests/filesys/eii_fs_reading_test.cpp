@@ -1,13 +1,13 @@
-#include "filesys/eii_fs_reading.h"
+#include "filesys/emu2/eii_fs_reading.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "filesys/eii_detection.h"
+#include "filesys/emu2/eii_detection.h"
 #include "filesys/eii_hard_disk_image.h"
-#include "filesys/eii_os_area.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_os_area.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/files.h"
 #include "prefs/physical_formats.h"

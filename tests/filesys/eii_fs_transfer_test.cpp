@@ -1,4 +1,4 @@
-#include "filesys/eii_fs_transfer.h"
+#include "filesys/emu2/eii_fs_transfer.h"
 
 #include <vector>
 

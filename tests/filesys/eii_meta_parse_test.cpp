@@ -1,4 +1,4 @@
-#include "filesys/eii_meta_parse.h"
+#include "filesys/emu2/eii_meta_parse.h"
 
 #include <cstring>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 
 #include <gtest/gtest.h>
 

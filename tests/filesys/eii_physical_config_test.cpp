@@ -1,9 +1,9 @@
-#include "filesys/eii_physical_config.h"
+#include "filesys/emu2/eii_physical_config.h"
 
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "prefs/physical_formats.h"
 #include "settings/preferences.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "filesys/eii_bank_services.h"
+#include "filesys/emu2/eii_bank_services.h"
 #include "filesys/eii_hard_disk_image.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"

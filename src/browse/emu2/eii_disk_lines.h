@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 #include "prefs/pref_records.h"
 #include "screen/screen_lines.h"
 

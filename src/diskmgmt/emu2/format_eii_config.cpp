@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "diskmgmt/target_overwrite.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 #include "media/location_text.h"
 #include "os/os_list.h"
 #include "prefs/folder_prefs.h"

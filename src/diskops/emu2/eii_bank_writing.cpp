@@ -13,7 +13,7 @@
 #include "diskops/image_file_writing.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
-#include "filesys/eii_fs_transfer.h"
+#include "filesys/emu2/eii_fs_transfer.h"
 #include "platform/safe_replace.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/fast_load_prefs.h"

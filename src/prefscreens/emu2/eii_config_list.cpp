@@ -9,7 +9,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "filesys/eii_physical_config.h"
+#include "filesys/emu2/eii_physical_config.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
 #include "prefs/preference_table_checks.h"

@@ -12,7 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "filesys/drive_info.h"
-#include "filesys/eii_config_choice.h"
+#include "filesys/emu2/eii_config_choice.h"
 #include "prefs/pref_records.h"
 #include "records/location.h"
 #include "records/os_info.h"

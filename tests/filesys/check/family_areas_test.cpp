@@ -4,7 +4,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/type_checks.h"
 #include "filesys/check/check_fixture.h"
-#include "filesys/eii_area.h"
+#include "filesys/emu2/eii_area.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv::testing {

@@ -1,12 +1,12 @@
-#include "filesys/eii_config_fs.h"
+#include "filesys/emu2/eii_config_fs.h"
 
 #include <algorithm>
 
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/family_areas.h"
-#include "filesys/eii_bank_services.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "media/hfe_geometry.h"
 #include "prefs/physical_formats.h"
 #include "settings/preferences.h"

@@ -1,10 +1,10 @@
-#include "filesys/eii_physical_config.h"
+#include "filesys/emu2/eii_physical_config.h"
 
 #include <algorithm>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "prefs/physical_formats.h"
 #include "settings/preferences.h"
 

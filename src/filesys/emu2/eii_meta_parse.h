@@ -8,7 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 
 namespace qorv {
 

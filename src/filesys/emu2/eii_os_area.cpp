@@ -1,4 +1,4 @@
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_os_area.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_config_fs.h"
+#include "filesys/emu2/eii_config_fs.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/physical_formats.h"
 #include "prefs/store_utils.h"

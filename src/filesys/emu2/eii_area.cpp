@@ -1,4 +1,4 @@
-#include "filesys/eii_area.h"
+#include "filesys/emu2/eii_area.h"
 
 #include "base/format.h"
 #include "catalogue/family_areas.h"

@@ -12,7 +12,7 @@
 #include "catalogue/family_areas.h"
 #include "platform/raw_device.h"
 #include "records/location.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 #include "prefs/pref_records.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "filesys/eii_detection.h"
+#include "filesys/emu2/eii_detection.h"
 
 #include <algorithm>
 #include <array>
@@ -13,10 +13,10 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/eii_bank_services.h"
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_meta_parse.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_meta_parse.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
 #include "records/partition_records.h"

@@ -1,11 +1,11 @@
-#include "filesys/eii_clusters.h"
+#include "filesys/emu2/eii_clusters.h"
 
 #include <algorithm>
 
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
 #include "settings/preferences.h"

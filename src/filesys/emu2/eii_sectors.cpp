@@ -1,4 +1,4 @@
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_sectors.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 #include "prefs/pref_records.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "filesys/eii_fs_reading.h"
+#include "filesys/emu2/eii_fs_reading.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,11 +6,11 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_area.h"
-#include "filesys/eii_clusters.h"
-#include "filesys/eii_detection.h"
-#include "filesys/eii_meta_parse.h"
-#include "filesys/eii_os_area.h"
+#include "filesys/emu2/eii_area.h"
+#include "filesys/emu2/eii_clusters.h"
+#include "filesys/emu2/eii_detection.h"
+#include "filesys/emu2/eii_meta_parse.h"
+#include "filesys/emu2/eii_os_area.h"
 #include "filesys/medium_reading.h"
 #include "media/location_text.h"
 #include "media/open_location.h"

@@ -1,4 +1,4 @@
-#include "filesys/eii_fs_transfer.h"
+#include "filesys/emu2/eii_fs_transfer.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,10 +7,10 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/block_retry.h"
-#include "filesys/eii_bank_services.h"
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_detection_rating.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_detection_rating.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "filesys/image_areas.h"
 #include "media/hfe_geometry.h"
 #include "media/location_text.h"

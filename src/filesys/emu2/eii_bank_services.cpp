@@ -1,4 +1,4 @@
-#include "filesys/eii_bank_services.h"
+#include "filesys/emu2/eii_bank_services.h"
 
 namespace qorv {
 

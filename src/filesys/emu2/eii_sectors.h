@@ -11,7 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/family_areas.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 #include "records/disk_index.h"
 #include "records/location.h"
 

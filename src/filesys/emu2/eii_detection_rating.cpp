@@ -1,11 +1,11 @@
-#include "filesys/eii_detection_rating.h"
+#include "filesys/emu2/eii_detection_rating.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/byte_access.h"
-#include "filesys/eii_clusters.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_clusters.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "prefs/physical_formats.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "filesys/eii_preset_banks.h"
+#include "filesys/emu2/eii_preset_banks.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/bank_removal.h"
-#include "filesys/eii_config_fs.h"
+#include "filesys/emu2/eii_config_fs.h"
 
 namespace qorv {
 

@@ -10,8 +10,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "filesys/eii_detection_rating.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_detection_rating.h"
+#include "filesys/emu2/eii_meta.h"
 #include "media/medium.h"
 #include "platform/raw_device.h"
 #include "records/location.h"

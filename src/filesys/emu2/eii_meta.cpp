@@ -1,4 +1,4 @@
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_meta.h"
 
 #include <algorithm>
 

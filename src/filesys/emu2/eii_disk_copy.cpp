@@ -1,12 +1,12 @@
-#include "filesys/eii_disk_copy.h"
+#include "filesys/emu2/eii_disk_copy.h"
 
 #include <algorithm>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_fs_transfer.h"
-#include "filesys/eii_physical_config.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_fs_transfer.h"
+#include "filesys/emu2/eii_physical_config.h"
 #include "prefs/physical_formats.h"
 #include "settings/preferences.h"
 #include "records/partition_records.h"

@@ -1,4 +1,4 @@
-#include "filesys/eii_meta_parse.h"
+#include "filesys/emu2/eii_meta_parse.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/byte_access.h"
-#include "filesys/eii_config_fs.h"
+#include "filesys/emu2/eii_config_fs.h"
 #include "prefs/name_chars.h"
 #include "prefs/physical_formats.h"
 
