@@ -20,7 +20,7 @@
 #include "diskmgmt/format_run.h"
 #include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/partition_profile_screens.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 #include "filesys/construction_file_services.h"
 #include "filesys/emu2/eii_bank_services.h"
 #include "filesys/os_services.h"

@@ -1,5 +1,5 @@
 #include "filesys/bank_index.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 #include "filesys/cluster_chains.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <span>
 #include <vector>

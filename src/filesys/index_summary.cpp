@@ -1,5 +1,5 @@
 #include "filesys/index_summary.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <array>
 #include <vector>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 #include "filesys/emu2/eii_bank_services.h"
 #include "filesys/os_services.h"
 #include "os/os_copy.h"

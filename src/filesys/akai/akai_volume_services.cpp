@@ -1,4 +1,4 @@
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 namespace qorv {
 namespace {
