@@ -6,6 +6,7 @@
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
+#include "records/bank_record.h"
 #include "samplers/sp12/sp12_image_builder.h"
 #include "screen/screen_lines.h"
 
