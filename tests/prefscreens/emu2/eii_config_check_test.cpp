@@ -3,8 +3,8 @@
 #include <string>
 
 #include "prefs/physical_formats.h"
-#include "preference_screen_test_support.h"
-#include "screen_at_end_of_keys.h"
+#include "prefscreens/preference_screen_test_support.h"
+#include "prefscreens/screen_at_end_of_keys.h"
 
 namespace qorv {
 namespace {

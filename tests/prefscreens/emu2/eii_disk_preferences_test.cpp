@@ -1,6 +1,6 @@
 #include "prefscreens/emu2/eii_disk_preferences.h"
 
-#include "preference_screen_test_support.h"
+#include "prefscreens/preference_screen_test_support.h"
 #include "prefs/fast_load_prefs.h"
 #include "prefs/physical_formats.h"
 

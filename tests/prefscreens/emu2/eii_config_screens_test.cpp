@@ -12,8 +12,8 @@
 #include "platform/testing/temp_drive.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/physical_formats.h"
-#include "preference_screen_test_support.h"
-#include "screen_at_end_of_keys.h"
+#include "prefscreens/preference_screen_test_support.h"
+#include "prefscreens/screen_at_end_of_keys.h"
 #include "settings/preferences.h"
 
 namespace qorv {

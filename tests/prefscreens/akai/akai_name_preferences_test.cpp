@@ -1,6 +1,6 @@
 #include "prefscreens/akai/akai_name_preferences.h"
 
-#include "preference_screen_test_support.h"
+#include "prefscreens/preference_screen_test_support.h"
 
 namespace qorv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "preference_screen_test_support.h"
-#include "screen_at_end_of_keys.h"
+#include "prefscreens/preference_screen_test_support.h"
+#include "prefscreens/screen_at_end_of_keys.h"
 
 namespace qorv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "preference_screen_test_support.h"
+#include "prefscreens/preference_screen_test_support.h"
 
 namespace qorv {
 namespace {
