@@ -6,7 +6,7 @@
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
-#include "flow_recorder.h"
+#include "app/flow_recorder.h"
 #include "records/bank_record.h"
 #include "records/os_info.h"
 #include "screen/flow_test_support.h"
