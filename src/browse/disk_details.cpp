@@ -10,7 +10,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/drive_selection.h"
-#include "browse/eii_disk_lines.h"
+#include "browse/emu2/eii_disk_lines.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"

@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
-#include "browse/akai_catalogue.h"
+#include "browse/akai/akai_catalogue.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

@@ -22,7 +22,7 @@
 #include "prefs/naming_prefs.h"
 #include "prefs/partition_prefs.h"
 #include "prefs/preference_tables.h"
-#include "prefscreens/esi_disk_compatibility.h"
+#include "prefscreens/emu3/esi_disk_compatibility.h"
 #include "screen/choice_menu.h"
 #include "screen/event_object.h"
 #include "screen/line_editor.h"

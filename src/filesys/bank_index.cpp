@@ -1,5 +1,5 @@
 #include "filesys/bank_index.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,8 +11,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/cluster_chains.h"
-#include "filesys/eii_bank_services.h"
-#include "filesys/eii_clusters.h"
+#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/eii_clusters.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
 #include "media/disk_access.h"

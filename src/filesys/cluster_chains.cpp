@@ -1,5 +1,5 @@
 #include "filesys/cluster_chains.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <span>
 #include <vector>
@@ -8,8 +8,8 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "filesys/index_summary.h"
-#include "filesys/eii_clusters.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_clusters.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "filesys/medium_reading.h"
 #include "media/location_text.h"
 

@@ -1,5 +1,5 @@
 #include "filesys/disk_content.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "filesys/fs_generation.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,9 +11,9 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_check.h"
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_preset_banks.h"
-#include "filesys/eii_fs_transfer.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_preset_banks.h"
+#include "filesys/emu2/eii_fs_transfer.h"
 #include "filesys/neighbour_services.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"

@@ -1,6 +1,6 @@
 #include "filesys/index_summary.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 
 #include <array>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
-#include "filesys/eii_clusters.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_clusters.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
 

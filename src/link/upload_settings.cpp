@@ -1,7 +1,7 @@
 #include "link/upload_settings.h"
 
 #include "catalogue/sampler_types.h"
-#include "prefscreens/sp12_conversion_screens.h"
+#include "prefscreens/sp12/sp12_conversion_screens.h"
 #include "prefscreens/target_settings_screens.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "screen/result_screen.h"

@@ -10,7 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "browse/emu1_target_sound.h"
+#include "browse/emu1/emu1_target_sound.h"
 #include "browse/target_bank_overview.h"
 #include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"

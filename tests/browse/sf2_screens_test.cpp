@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "browse/detail_frame.h"
-#include "browse/sf2_detail_pages.h"
-#include "browse/sf2_file_overview.h"
-#include "browse/sf2_lists.h"
-#include "browse/sf2_owners.h"
-#include "browse/sf2_zone_details.h"
+#include "browse/sf2/sf2_detail_pages.h"
+#include "browse/sf2/sf2_file_overview.h"
+#include "browse/sf2/sf2_lists.h"
+#include "browse/sf2/sf2_owners.h"
+#include "browse/sf2/sf2_zone_details.h"
 #include "platform/base.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"

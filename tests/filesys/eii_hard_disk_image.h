@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_meta.h"
 
 namespace qorv::testing {
 

@@ -11,8 +11,8 @@
 
 #include "fuzz/fuzz_target.h"
 #include "link/sp12_drum_machine.h"
-#include "link/sp12_midi_load.h"
-#include "link/sp12_midi_save.h"
+#include "link/sp12/sp12_midi_load.h"
+#include "link/sp12/sp12_midi_save.h"
 
 QORV_FUZZ_TARGET(sp12_midi_dialogue) {
   using namespace qorv;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "link/sp12_link_calls.h"
+#include "link/sp12/sp12_link_calls.h"
 #include "ports/port_record.h"
 
 namespace qorv::sp12sim {

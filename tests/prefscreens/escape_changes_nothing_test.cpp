@@ -4,12 +4,12 @@
 #include <string>
 
 #include "preference_screen_test_support.h"
-#include "prefscreens/akai_name_preferences.h"
+#include "prefscreens/akai/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
 #include "prefscreens/copy_preferences.h"
 #include "prefscreens/method_and_report_preferences.h"
 #include "prefscreens/os_preferences.h"
-#include "prefscreens/sf2_preferences.h"
+#include "prefscreens/sf2/sf2_preferences.h"
 #include "prefscreens/simple_screens.h"
 #include "prefscreens/use_preferences.h"
 

@@ -2,11 +2,11 @@
 // own lines on the frame.
 #include <gtest/gtest.h>
 
-#include "reports/eii_translation_report.h"
-#include "reports/eiii_translation_report.h"
-#include "reports/emu1_translation_report.h"
+#include "reports/emu2/eii_translation_report.h"
+#include "reports/emu3/eiii_translation_report.h"
+#include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"
-#include "reports/sp12_translation_report.h"
+#include "reports/sp12/sp12_translation_report.h"
 #include "settings/preferences.h"
 
 namespace qorv {

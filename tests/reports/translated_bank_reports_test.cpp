@@ -5,9 +5,9 @@
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"
 #include "internal/sf2/internal_to_sf2.h"
-#include "reports/emax_translation_report.h"
+#include "reports/emax/emax_translation_report.h"
 #include "reports/report_test_support.h"
-#include "reports/sf2_translation_report.h"
+#include "reports/sf2/sf2_translation_report.h"
 #include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
 

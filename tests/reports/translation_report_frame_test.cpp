@@ -8,7 +8,7 @@
 #include "files/program_drive_fixture.h"
 #include "platform/testing/faults.h"
 #include "process/target_naming.h"
-#include "reports/emax_translation_report.h"
+#include "reports/emax/emax_translation_report.h"
 #include "reports/report_test_support.h"
 
 namespace qorv {

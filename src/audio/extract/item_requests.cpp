@@ -1,10 +1,10 @@
 #include "audio/extract/item_requests.h"
 
-#include "browse/akai_sample_items.h"
-#include "browse/eiii_sample_selection.h"
-#include "browse/emu1_sample_selection.h"
+#include "browse/akai/akai_sample_items.h"
+#include "browse/emu3/eiii_sample_selection.h"
+#include "browse/emu1/emu1_sample_selection.h"
 #include "browse/sample_collection.h"
-#include "browse/sf2_extraction.h"
+#include "browse/sf2/sf2_extraction.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 

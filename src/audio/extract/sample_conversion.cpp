@@ -7,7 +7,7 @@
 #include "audio/player/device_caps.h"
 #include "base/format.h"
 #include "bank/sample_location.h"
-#include "browse/sf2_extraction.h"
+#include "browse/sf2/sf2_extraction.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"

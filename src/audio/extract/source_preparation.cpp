@@ -11,7 +11,7 @@
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "prefs/default_folders.h"
-#include "process/akai_file_copy.h"
+#include "process/akai/akai_file_copy.h"
 #include "process/flow_executor.h"
 #include "process/flow_plan.h"
 #include "records/eiii_view_data.h"

@@ -5,7 +5,7 @@
 #include "audio/extract/extract_texts.h"
 #include "base/format.h"
 #include "browse/file_name_screen.h"
-#include "browse/sf2_extraction.h"
+#include "browse/sf2/sf2_extraction.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"

@@ -9,7 +9,7 @@
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
 #include "media/location_text.h"

@@ -11,7 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "filesys/akai_volume_services.h"
+#include "filesys/akai/akai_volume_services.h"
 #include "media/disk_access.h"
 #include "records/disk_index.h"
 #include "records/location.h"

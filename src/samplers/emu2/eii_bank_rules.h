@@ -11,8 +11,8 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_bank_services.h"
-#include "filesys/eii_meta.h"
+#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/eii_meta.h"
 #include "prefs/fast_load_prefs.h"
 #include "media/disk_access.h"
 

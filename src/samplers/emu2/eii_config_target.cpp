@@ -2,9 +2,9 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_meta.h"
-#include "filesys/eii_sectors.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_meta.h"
+#include "filesys/emu2/eii_sectors.h"
 #include "media/location_text.h"
 #include "prefs/physical_formats.h"
 

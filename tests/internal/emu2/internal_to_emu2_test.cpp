@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bank/sample_codec_tables.h"
-#include "diskops/eii_bank_writing.h"
+#include "diskops/emu2/eii_bank_writing.h"
 #include "internal/bank_builder.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "platform/testing/faults.h"

@@ -8,7 +8,7 @@
 #include "bank/sample_codec_tables.h"
 #include "base/byte_access.h"
 #include "catalogue/image_types.h"
-#include "diskops/emu1_part_copy.h"
+#include "diskops/emu1/emu1_part_copy.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/faults.h"
 #include "prefs/preference_tables.h"

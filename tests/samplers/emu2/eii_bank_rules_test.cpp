@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/process_state.h"
-#include "filesys/eii_clusters.h"
+#include "filesys/emu2/eii_clusters.h"
 #include "filesys/eii_hard_disk_image.h"
 #include "filesys/filesys_fixture.h"
 #include "media/medium.h"
-#include "filesys/eii_config_fs.h"
-#include "filesys/eii_preset_banks.h"
+#include "filesys/emu2/eii_config_fs.h"
+#include "filesys/emu2/eii_preset_banks.h"
 #include "samplers/eii_bank_builder.h"
 #include "samplers/emu2/eii_bank.h"
 #include "settings/preferences.h"

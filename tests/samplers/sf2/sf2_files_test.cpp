@@ -6,7 +6,7 @@
 #include "base/endian.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
-#include "browse/sf2_extraction.h"
+#include "browse/sf2/sf2_extraction.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_queries.h"
 #include "samplers/sf2/sf2_rename.h"

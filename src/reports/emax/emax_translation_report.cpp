@@ -1,0 +1,89 @@
+#include "reports/emax/emax_translation_report.h"
+
+#include "bank/parameter_encodings.h"
+#include "bank/sample_limits.h"
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::uint32_t kEmaxShortestLoop = 32;
+
+std::string EmaxStereoVerdict(int handling, int verdict) {
+  if (handling != 1) return "";
+  switch (verdict) {
+  case 0: return "None of the stereo voices could be preserved.";
+  case 1: return "All stereo voices have been preserved as PRI & SEC Emax voices.";
+  case 2: return "Not all stereo voices could be preserved as PRI & SEC Emax voices.";
+  default: return "";
+  }
+}
+
+// An Emax II loop of fewer points than it plays cleanly; a negative length
+// reads as a long one, as the sampler sees it.
+bool HasShortEmaxLoop(const BankSample& s) {
+  return (s.sustainLoop != 0 && static_cast<std::uint32_t>(s.loopLength) < kEmaxShortestLoop) ||
+         (s.releaseLoop != 0 && static_cast<std::uint32_t>(s.loop2Length) < kEmaxShortestLoop);
+}
+
+ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const BankRecord& target,
+                            const BankPreset& preset, std::string* text) {
+  std::string note;
+  if (target.samplerCode == kSamplerCodeEmaxI) {
+    int found = 0, low = 0, high = 0;
+    ResultRecord r = CheckEmaxITransposition(ctx, preset.voiceGroups, preset.voices, target.samples, &found, &low,
+                                             &high);
+    if (!r.ok()) return r;
+    if (found == 1) note = Format("Transpos. problem in %s-->%s", NoteName(ctx, low).c_str(), NoteName(ctx, high).c_str());
+  }
+  std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
+  if (frame.sourceCode == kReportSourceEmuI)
+    line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());
+  else if (frame.sourceCode != kReportSourceSp12)
+    line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, preset.auxNumber, 3).c_str());
+  *text = Format("%s %s", line.c_str(), note.c_str());
+  return InitResultRecord();
+}
+
+std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targetType, const BankSample& sample) {
+  const std::string number = FormatReportNumber(ctx, sample.number, 2);
+  std::string line = Format("S%s SAMPLE %s   ", number.c_str(), number.c_str());
+  line = AppendSampleOrigin(ctx, frame, line, sample.auxNumber, [](const std::string& soFar, const std::string& second) {
+    return Format("%s and/or S%s)", soFar.c_str(), second.c_str());
+  });
+  if (targetType == kSamplerEmaxII && HasShortEmaxLoop(sample)) line = Format("%s Loop problem !", line.c_str());
+  return line;
+}
+
+} // namespace
+
+ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                        const BankPointerList& targets, const TranslationReportRequest& request) {
+  std::vector<TargetBankView> views;
+  views.reserve(targets.size());
+  for (const BankRecord& target : targets) {
+    TargetBankView view;
+    view.number = target.bankNumber;
+    view.name = target.name;
+    view.presetCount = target.presets.size();
+    view.sampleCount = target.samples.size();
+    view.diskBank = &target;
+    view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
+                                      std::int32_t* presetNumber) {
+      *presetNumber = target.presets[i].number;
+      return EmaxPresetLine(ctx, frame, target, target.presets[i], text);
+    };
+    view.sampleLine = [&ctx, &target, &request](const ReportFrame& frame, std::size_t i, std::string* text) {
+      *text = EmaxSampleLine(ctx, frame, request.targetType, target.samples[i]);
+      return InitResultRecord();
+    };
+    views.push_back(std::move(view));
+  }
+  return WriteFramedTranslationReport(ctx, lines, bank, request, views,
+                                      EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
+                                      {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr});
+}
+
+} // namespace qorv

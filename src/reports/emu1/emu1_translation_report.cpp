@@ -1,0 +1,113 @@
+#include "reports/emu1/emu1_translation_report.h"
+
+#include "base/format.h"
+#include "catalogue/grouped_ids.h"
+#include "catalogue/sampler_types.h"
+#include "samplers/emu1/emu1_layout.h"
+#include "samplers/sf2/sf2_item_refs.h"
+
+namespace qorv {
+
+namespace {
+
+// Merged for the stereo to mono conversion, or replaced by the stereo
+// handling: both live on in another item.
+constexpr std::int32_t kEmuIMergedItem = 514;
+
+bool IsEmuIUntranslated(std::int32_t status) {
+  return status != kItemValid && status != kEmuIMergedItem && status != kItemReplacedByStereo;
+}
+
+// Every untranslated item once, with no grouping by source.
+UntranslatedItems CollectEmuIUntranslated(const InternalBank& bank, int sourceCode) {
+  UntranslatedItems items;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset.has_value() && IsEmuIUntranslated(node.preset->status)) items.presets.push_back(&*node.preset);
+  for (const InternalSample& s : bank.samples)
+    if (IsEmuIUntranslated(s.status)) items.samples.push_back(&s);
+  if (sourceCode != kReportSourceSf2)
+    for (const InternalVoice& v : bank.voices)
+      if (IsEmuIUntranslated(v.status)) items.voices.push_back(&v);
+  return items;
+}
+
+std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& sound) {
+  std::string line;
+  FormatEmuISoundName(ctx, sound.number, 1, frame.halvesSwapped, &line);
+  if (frame.sourceCode == kReportSourceEmuI) {
+    line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, sound.auxNumber).c_str());
+  } else if (frame.sourceCode != kReportSourceSp12) {
+    std::int32_t preset = -1, part = -1;
+    SplitGroupedId(ctx, sound.auxNumber, &preset, &part);
+    if (preset >= 0 && part >= 0)
+      line = Format("%s (original: P%s-%s)", line.c_str(), FormatReportNumber(ctx, preset, 3).c_str(),
+                    ReportEmuISoundName(ctx, frame, part).c_str());
+    else
+      line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, sound.auxNumber, 3).c_str());
+  }
+  switch (sound.status) {
+  case 'a': return Format("%s   Transposition problem - out of tune !", line.c_str());
+  case 'b': return Format("%s   Key assignment problem !", line.c_str());
+  case '`': return Format("%s   Transposition and key assignment problems !", line.c_str());
+  default: return line;
+  }
+}
+
+std::string EmuISampleLine(CallContext& ctx, const ReportFrame& frame, const BankSample& sample) {
+  const std::string line =
+      Format("S%s SAMPLE 0%d   ", FormatReportNumber(ctx, sample.number, 2).c_str(), sample.number);
+  if (frame.sourceCode == kReportSourceSf2) {
+    std::int32_t first = -1, second = -1;
+    if (!DecodeItemRef(ctx, &first, &second, sample.auxNumber).ok() || first == -1)
+      return Format("%s (original: unknown)", line.c_str());
+    const std::string opened = Format("%s (original: S%s", line.c_str(), FormatReportNumber(ctx, first, 3).c_str());
+    if (second == -1) return Format("%s)", opened.c_str());
+    return Format("%s + S%s)", opened.c_str(), FormatReportNumber(ctx, second, 3).c_str());
+  }
+  std::int32_t group = -1, index = -1;
+  SplitGroupedId(ctx, sample.auxNumber, &group, &index);
+  // Two source samples merged into one: the second is named first.
+  if (group >= 0 && index >= 0)
+    return Format("%s (original: S%s & %s)", line.c_str(), FormatReportNumber(ctx, index, 3).c_str(),
+                  Format("S%s", FormatReportNumber(ctx, group, 3).c_str()).c_str());
+  return Format("%s (original: S%s)", line.c_str(), FormatReportNumber(ctx, sample.auxNumber, 3).c_str());
+}
+
+} // namespace
+
+ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                        const BankPointerList& targets, const TranslationReportRequest& request) {
+  TranslationReportRequest emuI = request;
+  emuI.targetType = kSamplerEmulatorI;
+  std::vector<TargetBankView> views;
+  views.reserve(targets.size());
+  for (const BankRecord& target : targets) {
+    TargetBankView view;
+    view.number = target.bankNumber;
+    view.name = target.name;
+    view.presetCount = target.presets.size();
+    view.sampleCount = target.samples.size();
+    view.diskBank = &target;
+    view.tuningNote = "Some voice tunings were incompatible. Samples may sound out of tune.";
+    view.presetsHeading = "Sounds:";
+    view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
+                                      std::int32_t* presetNumber) {
+      *presetNumber = target.presets[i].number;
+      *text = EmuISoundLine(ctx, frame, target.presets[i]);
+      return InitResultRecord();
+    };
+    view.sampleLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text) {
+      *text = EmuISampleLine(ctx, frame, target.samples[i]);
+      return InitResultRecord();
+    };
+    views.push_back(std::move(view));
+  }
+  const int sourceCode = request.sourceCode;
+  return WriteFramedTranslationReport(
+      ctx, lines, bank, emuI, views, "",
+      {.plainSampleNumbers = 0,
+       .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
+       .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }});
+}
+
+} // namespace qorv

@@ -1,0 +1,220 @@
+#include "reports/sp12/sp12_translation_report.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "bank/parameter_encodings.h"
+#include "base/format.h"
+#include "catalogue/grouped_ids.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "samplers/sf2/sf2_item_refs.h"
+#include "samplers/sp12/sp12_sample_refs.h"
+#include "samplers/sp12/sp12_names.h"
+#include "samplers/sp12/sp12_records.h"
+
+namespace qorv {
+
+namespace {
+
+// Merged for the stereo to mono conversion: it lives on in its partner.
+constexpr std::int32_t kSp12MergedItem = 514;
+constexpr int kEmuIHalfKey = 38;
+
+bool IsSp12SetAside(std::int32_t status) { return status >= kItemKept || status == kSp12MergedItem; }
+
+// The frame's rule of one line per source item, with merged items set aside.
+template <typename Item, typename KeyOf>
+std::vector<const Item*> Sp12FirstUntranslated(const std::vector<Item>& list, KeyOf keyOf) {
+  std::unordered_map<std::int64_t, int> state; // 1 translated, 2 listed
+  for (const Item& item : list)
+    if (item.status == kItemValid) state[keyOf(item)] = 1;
+  std::vector<const Item*> out;
+  for (const Item& item : list) {
+    if (item.status == kItemValid || IsSp12SetAside(item.status)) continue;
+    int& s = state[keyOf(item)];
+    if (s != 0) continue;
+    s = 2;
+    out.push_back(&item);
+  }
+  return out;
+}
+
+UntranslatedItems CollectSp12Untranslated(const InternalBank& bank, int sourceCode) {
+  UntranslatedItems items;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset.has_value() && node.preset->status != kItemValid && !IsSp12SetAside(node.preset->status))
+      items.presets.push_back(&*node.preset);
+  items.samples = Sp12FirstUntranslated(bank.samples, [](const InternalSample& s) {
+    return static_cast<std::int64_t>(s.sourceNumber);
+  });
+  if (sourceCode != kReportSourceSf2)
+    items.voices = Sp12FirstUntranslated(bank.voices, [](const InternalVoice& v) {
+      return (static_cast<std::int64_t>(v.sourcePresetNumber) << 32) | static_cast<std::uint32_t>(v.sourceVoiceNumber);
+    });
+  return items;
+}
+
+bool HasLoopEndMark(const BankVoice& v) {
+  return v.status == kStatusValid && v.params[kSp12SlotSampleNumber] != -1 && Rom(v.sample) != 1 &&
+         v.sample.sustainLoop == 1 && v.sample.backward == 1;
+}
+
+std::string Sp12NameText(CallContext& ctx, const BankVoice& v) {
+  std::string slot;
+  if (v.slotNamed == 1 && !GetSp12ItemName(ctx, 2, v.number, 0, &slot).ok()) slot.clear();
+  if (slot.empty()) return v.name;
+  const std::string both = Format("%s (%s)", v.name.c_str(), slot.c_str());
+  return both.size() > 30 ? v.name : both;
+}
+
+std::string Sp12KeyText(CallContext& ctx, const ReportFrame& frame, int halvesSwapped, const BankVoice& v) {
+  if (v.sourceLowKey == -1 || frame.sourceCode == kReportSourceSp12) return "";
+  int lo = v.sourceLowKey, hi = v.sourceHighKey;
+  if (frame.sourceCode == kReportSourceEmuI && v.auxNumber1 != -1) {
+    if (halvesSwapped == 1 && lo > kEmuIHalfKey) {
+      lo -= 24;
+      hi = std::min(hi - 24, kEmuIHalfKey);
+    } else if (halvesSwapped == 1) {
+      lo += 24;
+      hi += 24;
+    } else if (hi > kEmuIHalfKey) {
+      hi = kEmuIHalfKey;
+    }
+  }
+  const std::string low = FitTextToWidth(ctx, NoteName(ctx, lo), 4, 0, 1);
+  if (v.sourceLowKey == v.sourceHighKey) return Format("%s ", low.c_str());
+  return Format("%s->%s ", low.c_str(), FitTextToWidth(ctx, NoteName(ctx, hi), 5, 0, 1).c_str());
+}
+
+std::string Sp12Origin(CallContext& ctx, const ReportFrame& frame, const InternalBank& bank,
+                       const TranslationReportRequest& request, const Sp12ReportExtras& extras, const BankVoice& v,
+                       int width, int reserve) {
+  if (v.params[kSp12SlotSampleNumber] == -1) return "(empty)";
+  if (Rom(v.sample) == 1) return "(ROM)";
+  if (extras.sampleMode == 1)
+    return Format("(orig: sample S%s)",
+                  FormatReportNumber(ctx, CodeSampleVoiceRef(ctx, 1, v.auxNumber2), 3).c_str());
+  const std::string key = Sp12KeyText(ctx, frame, request.halvesSwapped, v);
+  const int room = 64 - width - static_cast<int>(key.size()) - reserve;
+  if (frame.sourceCode == kReportSourceSf2 && extras.sourceSf2 != nullptr) {
+    std::int32_t p = 0, pz = 0, i = 0, iz = 0;
+    (void)DecodeScaledRef(ctx, *extras.sourceSf2, &p, &pz, &i, &iz, v.auxNumber1, v.auxNumber2);
+    const std::string text = FitTextToWidth(ctx, Format("P%d/PB%d/I%d/IB%d", p, pz, i, iz), room, 1, 0);
+    return Format("(orig: %s%s)", key.c_str(), text.c_str());
+  }
+  if (frame.sourceCode == kReportSourceSp12)
+    if (const InternalVoice* source = FindVoiceBySourceVoice(bank, v.auxNumber2))
+      return Format(v.auxNumber2 < 100 ? "(orig: sound %s)" : "(orig: sample %s)",
+                    FitTextToWidth(ctx, source->name, 57 - width - reserve, 1, 0).c_str());
+  std::string presetPart;
+  if (v.auxNumber1 != -1)
+    presetPart = frame.sourceCode == kReportSourceEmuI
+                     ? ReportEmuISoundName(ctx, frame, v.auxNumber1)
+                     : Format("P%s-", FormatReportNumber(ctx, v.auxNumber1, 3).c_str());
+  const std::string text = frame.sourceCode == kReportSourceEmuI
+                               ? presetPart
+                               : Format("%sV%s", presetPart.c_str(), FormatReportNumber(ctx, v.auxNumber2, 3).c_str());
+  return Format("(orig: %s%s)", key.c_str(), FitTextToWidth(ctx, text, room, 1, 0).c_str());
+}
+
+std::string Sp12SampleOrigin(CallContext& ctx, const ReportFrame& frame, const std::string& line,
+                             std::int32_t sourceRef) {
+  if (frame.sourceCode == kReportSourceSf2) {
+    std::int32_t first = -1, second = -1;
+    (void)DecodeItemRef(ctx, &first, &second, sourceRef); // never fails
+    if (first == -1) return Format("%s (orig: unknown)", line.c_str());
+    const std::string opened = Format("%s (orig: S%s", line.c_str(), FormatReportNumber(ctx, first, 3).c_str());
+    if (second == -1) return Format("%s)", opened.c_str());
+    return Format("%s + S%s)", opened.c_str(), FormatReportNumber(ctx, second, 3).c_str());
+  }
+  std::int32_t group = -1, index = -1;
+  SplitGroupedId(ctx, sourceRef, &group, &index);
+  if (group >= 0 && index >= 0)
+    return Format("%s (orig: S%s & %s)", line.c_str(), FormatReportNumber(ctx, index, 3).c_str(),
+                  Format("S%s", FormatReportNumber(ctx, group, 3).c_str()).c_str());
+  return Format("%s (orig: S%s)", line.c_str(), FormatReportNumber(ctx, sourceRef, 3).c_str());
+}
+
+std::string Sp12BankHeading(CallContext& ctx, const ReportFrame& frame, const BankRecord& target) {
+  std::string name = FitTextToWidth(ctx, target.name, 52, 1, 0);
+  if (name.empty()) name = "(no name)";
+  if (target.presets.empty() || target.presets.front().auxNumber == -1) return name;
+  const BankPreset& first = target.presets.front();
+  const std::string origin = frame.sourceCode == kReportSourceEmuI
+                                 ? Format("%s ", ReportEmuISoundName(ctx, frame, first.auxNumber).c_str())
+                                 : Format("P%s ", FormatReportNumber(ctx, first.auxNumber, 3).c_str());
+  return Format("%s derived from %s", name.c_str(), Format("%s%s", origin.c_str(), first.name.c_str()).c_str());
+}
+
+void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const BankRecord& target,
+                 const TranslationReportRequest& request, const Sp12ReportExtras& extras) {
+  const std::string heading = Format("Bank %d: ", target.bankNumber);
+  AddMarkedReportLine(frame, heading + Sp12BankHeading(ctx, frame, target), target.bankNumber,
+                      2 + static_cast<int>(heading.size()));
+  if (request.tuningsCompatible == 0)
+    AddReportLine(frame, kReportLevelNote, "Some sound tunings were incompatible. Sounds may be out of tune.");
+  int width = 0;
+  bool marked = false;
+  for (const BankVoice& v : target.voices) {
+    width = std::max(width, static_cast<int>(Sp12NameText(ctx, v).size()));
+    marked = marked || HasLoopEndMark(v);
+  }
+  const int reserve = marked ? 4 : 0;
+  AddReportLine(frame, kReportLevelNote, "Sounds:");
+  for (const BankVoice& v : target.voices) {
+    const std::string name = FitTextToWidth(ctx, Sp12NameText(ctx, v), width, 0, 1);
+    std::string text =
+        Format("%s %s", name.c_str(), Sp12Origin(ctx, frame, bank, request, extras, v, width, reserve).c_str());
+    // The mark ends at the line's last column.
+    if (HasLoopEndMark(v)) text = Format("%s (*)", FitTextToWidth(ctx, text, 69, 0, 1).c_str());
+    AddReportLine(frame, kReportLevelItem, text);
+  }
+  AddReportLine(frame, kReportLevelNote, "Samples:");
+  std::vector<std::string> heads;
+  std::vector<const BankSample*> ram;
+  std::size_t longest = 0;
+  for (const BankSample& s : target.samples) {
+    if (s.romFlag != 0) continue;
+    heads.push_back(Format("S%s %s   ", FormatReportNumber(ctx, s.number, 2).c_str(), s.name.c_str()));
+    ram.push_back(&s);
+    longest = std::max(longest, heads.back().size());
+  }
+  for (std::size_t i = 0; i < ram.size(); ++i)
+    AddReportLine(frame, kReportLevelItem,
+                  Sp12SampleOrigin(ctx, frame, FitTextToWidth(ctx, heads[i], static_cast<int>(longest), 0, 1),
+                                   ram[i]->auxNumber));
+  if (marked)
+    AddReportLine(frame, kReportLevelNote,
+                  "(*) Loop problem: sample will play till the end once before loop starts !");
+}
+
+} // namespace
+
+ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                       const BankPointerList& targets, const TranslationReportRequest& request,
+                                       const Sp12ReportExtras& extras) {
+  ReportFrame frame;
+  ResultRecord r = OpenReportFrame(ctx, lines, kSamplerSp12, request.sourceCode, request.halvesSwapped, &frame);
+  if (!r.ok()) return r;
+  const char* tgt = frame.targetName.c_str();
+  AddReportLine(frame, kReportLevelHeading, ComposeReportSourceLine(ctx, frame, bank.sourceName, ""));
+  AddReportLine(frame, kReportLevelHeading,
+                Format("  has been translated to %d %s sound banks.", static_cast<int>(targets.size()), tgt));
+  AddReportLine(frame, kReportLevelHeading, " ");
+  const UntranslatedItems items = CollectSp12Untranslated(bank, request.sourceCode);
+  AddUntranslatedCounts(frame, items);
+  AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
+  AddReportLine(frame, kReportLevelHeading, " ");
+  for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);
+  AddReportLine(frame, kReportLevelHeading, "");
+  AddUntranslatedLists(
+      ctx, frame, items,
+      {.plainSampleNumbers = 0,
+       .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
+       .collectItems = nullptr});
+  if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
+  return InitResultRecord();
+}
+
+} // namespace qorv

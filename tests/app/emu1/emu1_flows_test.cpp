@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/flow_handlers.h"
+#include "app/main_loop.h"
+#include "app/menu_texts.h"
+#include "app/screen_flow.h"
+#include "app/flow_recorder.h"
+#include "records/bank_record.h"
+#include "records/os_info.h"
+#include "screen/flow_test_support.h"
+
+namespace qorv {
+namespace {
+
+class EmuIFlowTest : public flowtest::FlowTest {
+protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    app.ctx = ctx;
+    app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
+    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::DispatchStatus() = 1;
+  }
+  void TearDown() override {
+    flowrec::DispatchStatus() = 1;
+    FlowTest::TearDown();
+  }
+  EventObject* Push(int type, int lines, int selected) {
+    app.PushScreen(type);
+    EventObject* s = app.current;
+    s->lines.clear();
+    for (int i = 1; i <= lines; ++i) {
+      ScreenLine line = NewScreenLine();
+      line.number = line.lineNumber = i;
+      line.selected = i <= selected ? 1 : 0;
+      s->lines.push_back(line);
+    }
+    s->lineCount = lines;
+    s->selectedCount = selected;
+    s->source.locations.Set(LocationList(static_cast<std::size_t>(lines)));
+    s->source.banks.Set(BankList(static_cast<std::size_t>(lines)));
+    return s;
+  }
+  std::string Act(char key, int row = 0) {
+    flowrec::Log().clear();
+    EventObject* before = app.current;
+    app.current->key = key;
+    app.current->item = row;
+    DispatchTurn(app, TakeTurnCopy(app.current));
+    const std::string calls = flowrec::Calls();
+    if (!calls.empty()) return calls;
+    if (app.current != before) return "push " + std::to_string(app.current->type);
+    return "";
+  }
+  void Reset() {
+    while (app.current->parent != nullptr) app.Pop();
+  }
+  ApplicationState app;
+};
+
+struct EmuIKeyCase {
+  int type;
+  char key;
+  int row;
+  const char* effect;
+};
+
+TEST_F(EmuIFlowTest, LegendSlotsReachTheirOperations) {
+  const EmuIKeyCase cases[] = {
+      {167, 'X', 0, "DispatchDetailsKey P 0"},   {167, 'X', 1, "ShowEmuIBankDetails"},
+      {167, 'Y', 0, "DispatchDetailsKey S 0"},   {167, 'W', 0, "StartCopyConvert 0 port6"},
+      {167, 'C', 0, "StartCopyConvert 3 port6"}, {167, 'C', 1, ""},
+      {167, 'D', 0, "push -167"},                {168, 'Y', 1, "ShowEmuIBankDetails"},
+      {168, 'B', 0, "StartCopyConvert 2 port6"}, {168, 'D', 0, "push -168"},
+      {169, 'X', 0, "DispatchDetailsKey P 0"},   {169, 'Y', 1, "DispatchDetailsKey O 0"},
+      {169, 'W', 1, "RunCopyProcess 29"},        {169, 'V', 1, "RunCopyProcess 44"},
+      {169, 'B', 1, "RunOsCopyProcess"},         {169, 'C', 1, "ChangeExpectedBootRom"},
+      {280, 'C', 1, "ChangeExpectedBootRom"},    {280, 'D', 0, "push -280"},
+      {170, 'X', 0, "ShowEmuIOsDetails"},        {170, 'X', 1, "ChangeExpectedBootRom"},
+      {170, 'Y', 0, "RunOsCopyFlow 30 0"},       {170, 'V', 0, "RunOsCopyFlow 29 1"},
+      {175, 'C', 0, "RunOsCopyFlow 44 1"},       {175, 'D', 0, "push -175"},
+      {171, 'X', 0, "ShowEmuISoundDetails"},     {171, 'Y', 0, "DispatchDetailsKey S 0"},
+      {171, 'W', 0, "DispatchDetailsKey K 0"},   {171, 'B', 0, "StartCopyConvert 1 port6"},
+      {173, 'X', 0, "ShowEmuIKeyAreaDetails"},   {173, 'Y', 0, "DispatchDetailsKey S 0"},
+      {174, 'X', 0, "ShowEmuISampleDetails"},    {174, 'Y', 0, "StartCopyConvert 2 port6"},
+      {174, 'W', 0, "StartCopyConvert 3 port6"}, {174, 'D', 0, "push -174"},
+  };
+  for (const EmuIKeyCase& c : cases) {
+    Reset();
+    Push(c.type, 1, 1);
+    EXPECT_EQ(Act(c.key, c.row), c.effect) << c.type << " " << c.key << " row " << c.row;
+  }
+}
+
+TEST_F(EmuIFlowTest, MenuOptionsReachTheirOperations) {
+  const EmuIKeyCase cases[] = {
+      {-167, '1', 0, "StartCopyConvert 0 port6"}, {-167, '5', 0, "DispatchDetailsKey P 0"},
+      {-167, '6', 0, "DispatchDetailsKey S 0"},   {-167, '7', 0, "ShowEmuIBankDetails"},
+      {-168, '4', 0, "StartCopyConvert 3 port6"}, {-168, '8', 0, "ShowEmuIBankDetails"},
+      {-169, '5', 0, "push -326"},                {-280, '5', 0, "push -327"},
+      {-169, '6', 0, "ChangeExpectedBootRom"},    {-169, '7', 0, "RunOsCopyProcess"},
+      {-280, '8', 0, "ShowEmuIBankDetails"},      {-169, '9', 0, "push -277"},
+      {-280, '9', 0, "push -286"},                {-326, '1', 0, "RunCopyProcess 44"},
+      {-326, '2', 0, "RunCopyProcess 29"},        {-327, '1', 0, "RunCopyProcess 29"},
+      {-327, '2', 0, "RunCopyProcess 44"},        {-170, '3', 0, "RunOsCopyFlow 44 0"},
+      {-170, '4', 0, "RunOsCopyFlow 29 1"},       {-175, '6', 0, "ChangeExpectedBootRom"},
+      {-175, '7', 0, "ShowEmuIOsDetails"},        {-171, '3', 0, "DispatchDetailsKey K 0"},
+      {-171, '5', 0, "ShowEmuISoundDetails"},     {-173, '1', 0, "DispatchDetailsKey S 0"},
+      {-173, '2', 0, "ShowEmuIKeyAreaDetails"},   {-174, '1', 0, "StartCopyConvert 2 port6"},
+      {-174, '3', 0, "ShowEmuISampleDetails"},
+  };
+  for (const EmuIKeyCase& c : cases) {
+    Reset();
+    app.PushScreen(c.type);
+    EXPECT_EQ(Act(c.key), c.effect) << c.type << " option " << c.key;
+  }
+}
+
+TEST_F(EmuIFlowTest, SamplerMenuRequestsTheFileOverviews) {
+  const int types[] = {27, 28, 29, 44, 30};
+  for (int i = 0; i < 5; ++i) {
+    Reset();
+    app.PushScreen(-166);
+    EXPECT_EQ(Act(static_cast<char>('1' + i)), "");
+    EXPECT_EQ(app.fileOverview.state, kPendingRequested);
+    EXPECT_EQ(app.fileOverview.imageType, types[i]);
+  }
+}
+
+// The relay double: the sound list of the file, its first line chosen.
+EventObject* PushRelay(CallContext& ctx, EventObject* c, int* depth, char key, int autoSelect, ResultRecord*,
+                       int* status) {
+  flowrec::Log().push_back(std::string("DispatchDetailsKey ") + key + " " + std::to_string(autoSelect));
+  *status = flowrec::DispatchStatus();
+  if (*status != 1) return c;
+  EventObject* relay = PushEventObject(ctx, c, depth, 172);
+  relay->key = 'D';
+  return relay;
+}
+
+TEST_F(EmuIFlowTest, ShowSamplesOfASoundFileGoesThroughTheRelay) {
+  Flows().DispatchDetailsKey = PushRelay;
+  EventObject* files = Push(168, 1, 1);
+  EventObject* menu = Push(-168, 0, 0);
+  (void)files;
+  EXPECT_EQ(Act('6'), "DispatchDetailsKey P 1");
+  ASSERT_EQ(app.current->type, 172);
+  EXPECT_EQ(app.current->key, 'Y');
+  // The relay's turn asks for the samples; back from them it leaves at once.
+  flowrec::RecordFlowCalls(app.ports.data());
+  EXPECT_EQ(Act('Y'), "DispatchDetailsKey S 0");
+  app.current->key = 0;
+  DispatchTurn(app, TakeTurnCopy(app.current));
+  EXPECT_EQ(app.current, menu);
+}
+
+TEST_F(EmuIFlowTest, SoundDetailsThroughTheRelayComeBackToTheMenu) {
+  Flows().DispatchDetailsKey = PushRelay;
+  Push(168, 1, 1);
+  EventObject* menu = Push(-168, 0, 0);
+  EXPECT_EQ(Act('7'), "DispatchDetailsKey P 1; ShowEmuISoundDetails");
+  EXPECT_EQ(app.current, menu);
+}
+
+TEST_F(EmuIFlowTest, AFailedRelaySetsNothing) {
+  Flows().DispatchDetailsKey = PushRelay;
+  flowrec::DispatchStatus() = 2;
+  Push(168, 1, 1);
+  EventObject* menu = Push(-168, 0, 0);
+  EXPECT_EQ(Act('7'), "DispatchDetailsKey P 1");
+  EXPECT_EQ(app.current, menu);
+  EXPECT_EQ(menu->key, '7');
+}
+
+TEST_F(EmuIFlowTest, TheImageOsMenuKeepsTheImageLists) {
+  Push(175, 1, 1)->source.osList.Set(std::vector<OsInfo>(1));
+  ASSERT_EQ(Act('D'), "push -175");
+  EXPECT_TRUE(app.current->source.locations);
+  EXPECT_TRUE(app.current->source.banks);
+  EXPECT_TRUE(app.current->source.osList);
+  Reset();
+  Push(170, 1, 1)->source.osList.Set(std::vector<OsInfo>(1));
+  ASSERT_EQ(Act('D'), "push -170");
+  EXPECT_FALSE(app.current->source.locations);
+  EXPECT_TRUE(app.current->source.osList);
+}
+
+} // namespace
+} // namespace qorv

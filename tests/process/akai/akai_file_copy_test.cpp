@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "browse/akai/akai_catalogue.h"
+#include "catalogue/image_types.h"
+#include "filesys/bank_index.h"
+#include "filesys/filesys_fixture.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
+#include "prefs/working_folders.h"
+#include "process/akai/akai_file_copy.h"
+#include "process/akai/akai_file_delete.h"
+#include "records/bank_record.h"
+#include "samplers/akai/akai_volume_builder.h"
+#include "screen/event_object.h"
+#include "screen/screen_context.h"
+#include "screen/screen_lines.h"
+#include "settings/preferences.h"
+
+namespace qorv::testing {
+namespace {
+
+class AkaiFileCopyTest : public FilesysTest {
+protected:
+  void SetUp() override {
+    FilesysTest::SetUp();
+    plat::testing::ThrowOnExit(true);
+    console.Install();
+    keys.Install();
+    Prefs().FileNameAssignmentC = 0;
+    Prefs().FileNameAssignmentD = 0;
+    Prefs().CopiedNameFormatB = 0;
+    Prefs().AkaiNameLength = 0;
+  }
+  void TearDown() override {
+    while (top != nullptr) top = PopEventObject(ctx, top, &depth);
+    FilesysTest::TearDown();
+  }
+  EventObject* Screen(int type, const LocationList& locations, int selected, const BankList& banks = {}) {
+    ObjectLists lists;
+    lists.locations.Set(locations);
+    lists.banks.Set(banks);
+    top = PushEventObject(ctx, top, &depth, type, &lists);
+    top->lines.clear();
+    for (std::size_t i = 0; i < locations.size(); ++i) SetScreenLine(*top, static_cast<int>(i) + 1, "line");
+    for (int i = 0; i < selected && i < static_cast<int>(top->lines.size()); ++i)
+      top->lines[static_cast<std::size_t>(i)].selected = 1;
+    top->selectedCount = selected;
+    return top;
+  }
+  // Akai files of the computer: name, image type and size each.
+  EventObject* ComputerFiles(int type, const std::vector<std::tuple<std::string, int, int>>& files, int selected) {
+    LocationList locations;
+    BankList banks;
+    for (const auto& [name, imageType, size] : files) {
+      WriteBytes(name, std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0x11));
+      locations.push_back(FileLocation(name, imageType));
+      BankListNode node;
+      node.name = name.substr(0, name.find('.'));
+      node.bankSize = size;
+      banks.push_back(node);
+    }
+    EventObject* s = Screen(type, locations, selected, banks);
+    EXPECT_TRUE(BuildAkaiItemList(ctx, s, &depth).ok());
+    return s;
+  }
+  // An image list with the one image selected, and a file list of it above.
+  EventObject* VolumeFiles(const LocationRecord& image, int kind, int selected) {
+    Screen(2, {image}, 1);
+    EXPECT_TRUE(BuildAkaiItemList(ctx, top, &depth).ok());
+    int status = 0;
+    top = FindAkaiFiles(ctx, top, &depth, kind, &status);
+    EXPECT_EQ(status, 1);
+    for (int i = 0; i < selected && i < static_cast<int>(top->lines.size()); ++i)
+      top->lines[static_cast<std::size_t>(i)].selected = 1;
+    top->selectedCount = selected;
+    return top;
+  }
+  LocationRecord Volume(AkaiVolumeBuilder& b, const std::string& name = "vol.img") {
+    WriteBytes(name, b.bytes);
+    return FileLocation(name, 11);
+  }
+  std::vector<std::uint8_t> Read(const std::string& file) {
+    std::ifstream in(drive_->Host(file), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  DiskIndexEntryList Entries(const LocationRecord& l) {
+    BankReadingContext c = NewBankReadingContext(ctx);
+    EXPECT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
+    DiskIndexEntryList e = c.entries;
+    FreeBankReadingContext(ctx, &c);
+    return e;
+  }
+  bool Shows(const std::string& text) const {
+    for (const std::string& row : console.Lines())
+      if (row.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // An automatic run that leaves its failures to the test.
+  ResultRecord Copy(int targetType, LocationRecord* target, int* status, LocationList* written = nullptr) {
+    ResultRecord r;
+    AkaiFileCopyRequest q;
+    q.targetImageType = targetType;
+    q.targetLocation = target;
+    q.automatic = 1;
+    q.errorsShownByCaller = 1;
+    q.completionMessage = 0;
+    q.resultOut = &r;
+    q.targetFilesOut = written;
+    top = RunAkaiFileCopy(ctx, top, &depth, q, status);
+    return r;
+  }
+  static DiskIndexEntry Entry(const std::string& name, int kind, std::uint32_t size = 100) {
+    DiskIndexEntry e;
+    e.name = name;
+    e.name.resize(12, ' ');
+    e.typeCode = static_cast<std::uint8_t>(kind);
+    e.size = size;
+    e.clusterCount = 1;
+    e.state = 0x81;
+    return e;
+  }
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+  EventObject* top = nullptr;
+  int depth = 0;
+};
+
+TEST_F(AkaiFileCopyTest, AFullDirectoryStopsTheCopyBeforeAnythingIsWritten) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  for (std::uint32_t s = 0; s < 63; ++s) b.File(s, "F" + std::to_string(s), 'p', 100, {4 + s});
+  LocationRecord image = Volume(b);
+  const std::vector<std::uint8_t> before = Read("vol.img");
+  ComputerFiles(9, {{"one.p", 13, 300}, {"two.p", 13, 300}}, 2);
+  int status = 1;
+  EXPECT_EQ(Copy(11, &image, &status).code, 412);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(Read("vol.img"), before);
+}
+
+TEST_F(AkaiFileCopyTest, AnOsGoesOnlyOntoAVolumeWithoutOne) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "AKAIOS", 'c', 1000, {4});
+  LocationRecord image = Volume(b);
+  const std::vector<std::uint8_t> before = Read("vol.img");
+  EventObject* files = ComputerFiles(23, {{"sys.os", 13, 500}, {"prog.p", 13, 500}}, 2);
+  // The first line is an operating-system file.
+  (*files->source.locations)[0].imageType = kImageTypeAkaiOs;
+  int status = 1;
+  EXPECT_EQ(Copy(11, &image, &status).code, 456);
+  EXPECT_EQ(Read("vol.img"), before);
+  // The program alone goes on.
+  files->lines[0].selected = 0;
+  files->selectedCount = 1;
+  status = 1;
+  const ResultRecord r = Copy(11, &image, &status);
+  EXPECT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(status, 1);
+  const DiskIndexEntryList after = Entries(image);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[1].name, "PROG        ");
+}
+
+TEST_F(AkaiFileCopyTest, EscAtTheAssignmentQuestionEndsTheRunUnwritten) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  LocationRecord image = Volume(b);
+  const std::vector<std::uint8_t> before = Read("vol.img");
+  ComputerFiles(9, {{"one.p", 13, 300}}, 1);
+  Prefs().FileNameAssignmentC = 1;
+  keys.Press(plat::Key::Escape);
+  AkaiFileCopyRequest q;
+  q.targetImageType = kImageTypeAkaiFloppyImage;
+  q.targetLocation = &image;
+  int status = 1;
+  EventObject* list = top;
+  top = RunAkaiFileCopy(ctx, top, &depth, q, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(top, list);
+  EXPECT_EQ(Read("vol.img"), before);
+}
+
+TEST_F(AkaiFileCopyTest, VolumeFilesGoToTheComputerAsFilesOfTheirKind) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "PIANO", 'p', 300, {4});
+  b.File(1, "PIANO S", 's', 1500, {5, 6});
+  LocationRecord image = Volume(b);
+  VolumeFiles(image, kAkaiListAll, 2);
+  LocationRecord folder;
+  folder.fullPath = drive_->Win("out\\");
+  std::filesystem::create_directories(drive_->Host("out"));
+  Prefs().CopiedNameFormat = 1;
+  LocationList written;
+  int status = 1;
+  const ResultRecord r = Copy(14, &folder, &status, &written);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].imageType, 13);
+  EXPECT_EQ(written[1].imageType, 14);
+  EXPECT_TRUE(std::filesystem::exists(drive_->Host("out/PIANO." + std::string(written[0].fullPath.substr(
+                                                                        written[0].fullPath.rfind('.') + 1)))));
+  EXPECT_EQ(folder.fullPath, drive_->Win("out\\")); // the caller's location holds the folder used
+}
+
+TEST_F(AkaiFileCopyTest, ANewImageMadeByACancelledRunIsDeletedAgain) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  ComputerFiles(10, {{"one.s", 14, 300}}, 1);
+  LocationRecord image = FileLocation("new.img", 11);
+  // The name question of a non-automatic run, cancelled.
+  Prefs().FileNameAssignment = 0;
+  keys.Press(plat::Key::Escape).Type("y");
+  AkaiFileCopyRequest q;
+  q.targetImageType = kImageTypeAkaiFloppyImage;
+  q.targetLocation = &image;
+  int status = 1;
+  top = RunAkaiFileCopy(ctx, top, &depth, q, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("new.img")));
+}
+
+TEST_F(AkaiFileCopyTest, AkaiNamesAreProposedFreeAndCheckedAsTyped) {
+  const DiskIndexEntryList volume{Entry("PIANO", 2)};
+  DiskIndexEntryList chosen{Entry("STRINGS", 2)};
+  AkaiVolumeNaming naming;
+  naming.volumeEntries = &volume;
+  naming.chosen = &chosen;
+  naming.family = "AKAI S1000";
+  naming.sourceLabel = "Akai S1000 sample file";
+  naming.targetNoun = "floppy disk image file";
+  naming.word = "file";
+  naming.preposition = "in";
+  top = PushEventObject(ctx, nullptr, &depth, 2);
+  struct Case {
+    int mode, automatic;
+    std::string source, script;
+    int loop;
+    std::string name, shown;
+  } cases[] = {
+      {1, 1, "PIANO", "", 1, "PIANO      #", ""},
+      {1, 0, "PIANO", "\r", 1, "PIANO      #", "Since the original name can't be preserved"},
+      {1, 0, "VIOLIN", "", 1, "VIOLIN      ", ""},
+      {0, 0, "VIOLIN", "!piano+2\r", 1, "PIANO+2     ", "Caution:  if you change the name"},
+      {0, 0, "VIOLIN", "!strings\r!cello\r", 1, "CELLO       ", "File name has already been specified before"},
+      {0, 0, "VIOLIN", "!piano\r!cello\r", 1, "CELLO       ", "File name is already in use in the target file"},
+      {0, 0, "VIOLIN", "\x1bn\r", 1, "VIOLIN      ", ""},
+      {0, 0, "VIOLIN", "\x1by", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    naming.mode = c.mode;
+    naming.automatic = c.automatic;
+    keys.Clear();
+    for (const char ch : c.script) {
+      if (ch == '!') keys.Press(plat::Key::CtrlBackspace);
+      else keys.Type(std::string(1, ch));
+    }
+    DiskIndexEntry out;
+    ResultRecord r;
+    int loop = -1, asked = 0;
+    EXPECT_EQ(NameAkaiVolumeTarget(ctx, top, &depth, naming, Entry(c.source, 2), &out, &asked, &r, &loop), top);
+    EXPECT_EQ(loop, c.loop) << c.script;
+    if (c.loop == 1) {
+      EXPECT_EQ(out.name, c.name) << c.script;
+    }
+    if (!c.shown.empty()) {
+      EXPECT_TRUE(Shows(c.shown)) << c.shown;
+    }
+    EXPECT_EQ(keys.Remaining(), 0u) << c.script;
+  }
+  // The two halves of a stereo pair both fit under ten characters.
+  Prefs().AkaiNameLength = 1;
+  const DiskIndexEntryList pair{Entry("PIANO     -L", 2)};
+  naming.volumeEntries = &pair;
+  naming.automatic = 1;
+  DiskIndexEntry out;
+  ResultRecord r;
+  int loop = -1, asked = 0;
+  (void)NameAkaiVolumeTarget(ctx, top, &depth, naming, Entry("PIANO     -R", 2), &out, &asked, &r, &loop);
+  EXPECT_EQ(loop, 1);
+  EXPECT_EQ(out.name, "PIANO     -R");
+}
+
+TEST_F(AkaiFileCopyTest, ComputerNamesTakeTheVolumeNameByFormat) {
+  const struct {
+    int format;
+    std::string volumeName, file;
+  } cases[] = {{0, "MYDISK", "MYDISK_PIANO"}, {1, "MYDISK", "PIANO"}, {0, "", "PIANO"}};
+  for (const auto& c : cases) {
+    LocationList chosen;
+    AkaiComputerNaming naming;
+    naming.chosen = &chosen;
+    naming.automatic = 1;
+    naming.nameFormat = c.format;
+    naming.volumeSource = 1;
+    naming.volumeName = c.volumeName;
+    naming.source = FileLocation("MYDISK.IMG", 11);
+    std::string folder;
+    LocationRecord out;
+    ResultRecord r;
+    int loop = -1, asked = 0;
+    (void)NameAkaiComputerTarget(ctx, nullptr, &depth, naming, Entry("PIANO", 2), &folder, &out, &asked, &r, &loop);
+    ASSERT_EQ(loop, 1) << r.text;
+    EXPECT_EQ(folder, GetTypeFolder(ctx, kImageTypeAkaiSample));
+    EXPECT_EQ(out.imageType, kImageTypeAkaiSample);
+    EXPECT_EQ(out.name.substr(0, out.name.rfind('.')), c.file);
+  }
+}
+
+// ---- Deleting ---------------------------------------------------------------
+
+TEST_F(AkaiFileCopyTest, DeletingFromAVolumeAsksAndRemovesOnlyWhatWasSelected) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  b.File(0, "PIANO", 'p', 300, {4});
+  b.File(1, "BASS", 's', 300, {5});
+  b.File(2, "ORGAN", 'p', 300, {6});
+  LocationRecord image = Volume(b);
+  const std::vector<std::uint8_t> before = Read("vol.img");
+  // Programs only: two lines, in the catalogue's order.
+  EventObject* list = VolumeFiles(image, kAkaiListPrograms, 0);
+  ASSERT_EQ(list->lineCount, 2);
+  const std::string doomed = list->lines[1].text;
+  const std::string kept = list->lines[0].text;
+  list->lines[1].selected = 1;
+  list->selectedCount = 1;
+  int removed = -1, status = -1;
+  keys.Type("n");
+  EXPECT_EQ(DeleteSelectedAkaiFiles(ctx, list, &depth, &removed, &status), list);
+  EXPECT_TRUE(Shows("Are you sure you want to delete file " + doomed));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(Read("vol.img"), before);
+  keys.Type("yx");
+  EXPECT_EQ(DeleteSelectedAkaiFiles(ctx, list, &depth, &removed, &status), list);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(removed, 1);
+  const DiskIndexEntryList after = Entries(image);
+  ASSERT_EQ(after.size(), 2u);
+  for (const DiskIndexEntry& e : after) EXPECT_NE(e.name, doomed);
+  EXPECT_TRUE(after[0].name == kept || after[1].name == kept);
+}
+
+TEST_F(AkaiFileCopyTest, DeletingFilesOfTheComputerCountsThoseRemoved) {
+  const struct {
+    int missing;
+    int removed, status;
+    const char* notice;
+  } cases[] = {{0, 2, 1, "2 AKAI S1000 files have been removed."},
+               {1, 1, 1, "1 AKAI S1000 files have been removed."},
+               {2, 0, 2, "0 AKAI S1000 files have been removed."}};
+  for (const auto& c : cases) {
+    while (top != nullptr) top = PopEventObject(ctx, top, &depth);
+    EventObject* list = ComputerFiles(22, {{"a.d", 17, 10}, {"b.d", 17, 10}}, 2);
+    for (int i = 0; i < c.missing; ++i) std::filesystem::remove(drive_->Host(i == 0 ? "a.d" : "b.d"));
+    keys.Clear();
+    keys.Type(std::string("y") + std::string(static_cast<std::size_t>(c.missing), 'x') + "x");
+    int removed = -1, status = -1;
+    (void)DeleteSelectedAkaiFiles(ctx, list, &depth, &removed, &status);
+    EXPECT_EQ(removed, c.removed) << c.missing;
+    EXPECT_EQ(status, c.status) << c.missing;
+    EXPECT_TRUE(Shows(c.notice)) << c.notice;
+  }
+}
+
+} // namespace
+} // namespace qorv::testing
