@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "samplers/sf2/sf2_item_refs.h"
+#include "records/sf2_item_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 
 namespace qorv {

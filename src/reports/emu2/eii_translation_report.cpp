@@ -4,7 +4,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "samplers/emu2/eii_transposition_mark.h"
-#include "samplers/sf2/sf2_item_refs.h"
+#include "records/sf2_item_refs.h"
 
 namespace qorv {
 

@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "reports/report_test_support.h"
-#include "samplers/sf2/sf2_item_refs.h"
+#include "records/sf2_item_refs.h"
 #include "settings/preferences.h"
 
 namespace qorv {

@@ -1,4 +1,4 @@
-#include "process/akai/akai_conversion_run.h"
+#include "process/akai_conversion_run.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "catalogue/image_types.h"
-#include "process/akai/akai_conversion_run.h"
+#include "process/akai_conversion_run.h"
 
 #include <gtest/gtest.h>
 

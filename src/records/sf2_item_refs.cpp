@@ -1,4 +1,4 @@
-#include "samplers/sf2/sf2_item_refs.h"
+#include "records/sf2_item_refs.h"
 
 namespace qorv {
 
