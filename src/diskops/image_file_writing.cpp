@@ -59,7 +59,7 @@ std::int64_t ExistingImageFileSize(const std::string& path) {
 
 } // namespace
 
-ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
+ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<std::uint8_t>* room) {
   const ImageType t = target.imageType;
   int total = 0;
   ResultRecord r = GetImageTypeLayout(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -76,7 +76,9 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target) {
 
   // The whole empty state is built first and written in one piece, so that
   // a failure leaves no half-initialised file.
-  std::vector<std::uint8_t> image(static_cast<std::size_t>(std::max(total, 0)), 0);
+  std::vector<std::uint8_t> own;
+  std::vector<std::uint8_t>& image = room != nullptr ? *room : own;
+  image.assign(static_cast<std::size_t>(std::max(total, 0)), 0);
   if (IsEmuIIFloppyType(t)) {
     const int fastLoad = std::min(GetFastLoadMode(ctx), 1);
     constexpr std::size_t kOsBytes = 72704, kFileSystemBytes = 8192;
@@ -242,7 +244,7 @@ ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& reque
         r = GenerateFileSystem(
             ctx, {.mode = kGenerateCreateImage, .diskImageType = t, .location = staging, .sizeCode = req.akaiDensity});
       } else {
-        r = InitImageFile(ctx, staging);
+        r = InitImageFile(ctx, staging, req.initRoom);
       }
       if (!r.ok()) return r;
     } else if (plainFile) {

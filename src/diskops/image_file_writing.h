@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -21,7 +22,10 @@ inline constexpr int kWriteImageWhole = 3;
 inline constexpr int kWriteImageParameters = 4; // Emax image types only
 
 // Creates or overwrites target.fullPath in the empty state of its image type.
-ResultRecord InitImageFile(CallContext& ctx, LocationRecord target);
+// `room` (may be null) holds the empty image on its way; a caller that makes
+// many keeps one, so that a fresh buffer of the image's size is not made for
+// every file.
+ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<std::uint8_t>* room = nullptr);
 
 // What WriteImageFile writes, where, and from which bytes.
 struct ImageFileWriteRequest {
@@ -40,6 +44,7 @@ struct ImageFileWriteRequest {
   int progressLevel = 0;
   int progressStep = 0;
   int progressRedraw = 0;
+  std::vector<std::uint8_t>* initRoom = nullptr; // for InitImageFile, may be null
 };
 
 // Writes the areas that writeMode selects from `source` (laid out like the

@@ -117,6 +117,10 @@ QORV_FUZZ_TARGET(medium_copy_item) {
   w.target = target;
   w.source = image;
   static std::vector<std::uint8_t> room; // kept as a copy of many items keeps it
+  // The empty image the write starts its file as, kept too: a fresh one of
+  // the image's size for every input cost more than the rest of the input.
+  static std::vector<std::uint8_t> initRoom;
+  w.initRoom = &initRoom;
   const bool done = WriteCopyTarget(ctx, w, &room).ok();
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temporary.c_str());
   if (!done) return;

@@ -28,6 +28,8 @@ constexpr int kCodeVoice = 320;
 constexpr int kCodeSample = 321;
 // Status of a preset whose key areas or voices do not fit its data.
 constexpr std::uint8_t kStatusPresetInconsistent = 44;
+// The bytes of a preset up to and with parameter 23.
+constexpr std::size_t kCorruptPresetMinSize = 26;
 
 struct Range {
   int first, last;
@@ -594,10 +596,13 @@ const BankKeyArea* FindKeyArea(const BankPreset& preset, int number) {
 } // namespace
 
 int GetEncodedPresetSize(const BankPreset& preset) {
-  // A slot of one byte reads back as no preset: a corrupt preset without
-  // bytes of its own (one that lay in the header, or before a falling
-  // entry) keeps two.
-  if (preset.status != kStatusValid) return static_cast<int>(std::max<std::size_t>(preset.sourceBytes.size(), 2));
+  // A corrupt preset is written as its own bytes, padded with zeros up to
+  // and with parameter 23 (16 bits at 24): a value below 4000 there reads as
+  // corrupt wherever the preset lands. A shorter slot (a preset that lay in
+  // the header or before a falling entry has no bytes of its own) read on
+  // into the next preset's bytes, which could read as a whole preset.
+  if (preset.status != kStatusValid)
+    return static_cast<int>(std::max<std::size_t>(preset.sourceBytes.size(), kCorruptPresetMinSize));
   return kPresetFixedSize + 4 * std::max(0, preset.params[41]) + kVoiceEntrySize * (HighestVoiceSlot(preset) + 1);
 }
 

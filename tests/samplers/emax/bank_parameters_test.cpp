@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "samplers/emax/bank_header.h"
@@ -163,6 +166,41 @@ TEST(BankParameters, PresetsOfAFallingTableSurviveTheWriter) {
 
 // A corrupt preset whose slot runs past the sample parameters could not be
 // written back: the bank is a corrupt file, never a fatal end.
+// A table that falls in a lenient reading leaves a corrupt preset without
+// bytes of its own before other presets; once written, its room must not read
+// on into theirs as a whole preset. The bank is a seed of the emax_bank fuzz
+// target (its first byte picks a lenient bank file).
+TEST(BankParameters, APresetWithoutBytesReadsBackCorrupt) {
+  CallContext ctx;
+  std::ifstream file(std::string(QORV_SOURCE_DIR) + "/tests/fuzz/corpus/emax_bank/lenient_preset_of_no_bytes_before_others",
+                     std::ios::binary);
+  ASSERT_TRUE(file) << "the seed is missing";
+  const std::vector<std::uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_GT(seed.size(), 428u);
+  const std::vector<std::uint8_t> source(seed.begin() + 1, seed.end());
+  BankRecord bank;
+  ASSERT_TRUE(LoadBankFromBytes(source, 38, &bank, 1).ok());
+  const auto without = std::find_if(bank.presets.begin(), bank.presets.end(),
+                                    [](const BankPreset& p) { return p.number == 60; });
+  ASSERT_NE(without, bank.presets.end());
+  EXPECT_NE(without->status, kStatusValid);
+  EXPECT_TRUE(without->sourceBytes.empty());
+
+  std::vector<std::uint8_t> once(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, bank, once).ok());
+  BankRecord back;
+  const ResultRecord r = LoadBankFromBytes(once, 38, &back, 1);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(back.presets.size(), bank.presets.size());
+  for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+    EXPECT_EQ(back.presets[i].number, bank.presets[i].number);
+    EXPECT_EQ(back.presets[i].status == kStatusValid, bank.presets[i].status == kStatusValid) << bank.presets[i].number;
+  }
+  std::vector<std::uint8_t> twice(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, back, twice).ok());
+  EXPECT_EQ(twice, once);
+}
+
 TEST(BankParameters, APresetTableRunningPastTheParametersIsACorruptBank) {
   CallContext ctx;
   for (const int lenient : {0, 1}) {
