@@ -74,7 +74,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
                     .letter = letter,
                     .withDiskInfo = 1,
                     .imageType = recorded.imageType,
-                    .samplerType = 1,
+                    .samplerType = kSamplerEmaxII,
                     .partitionedList = partitioned ? 1 : 0,
                     .partitionType = partitionType,
                     .profileId = profileId,

@@ -302,7 +302,7 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, 
   if (req.useOpenHandle == 1 && medium == nullptr)
     return MakeResult(2054, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
   const ImageType t = req.location.imageType;
-  int samplerType = -2, kind = -2;
+  int samplerType = kSamplerNone, kind = -2;
   ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;

@@ -86,10 +86,10 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
   int samplerType = -1;
   std::vector<int> codes;
   switch (bankNumber) {
-  case 107: samplerType = 4, codes = {107}; break;
+  case 107: samplerType = kSamplerEmulatorIIIX, codes = {107}; break;
   case 108:
-  case 109: samplerType = 3, codes = {109, 108}; break;
-  case 121: samplerType = 2, codes = {121}; break;
+  case 109: samplerType = kSamplerEmulatorIII, codes = {109, 108}; break;
+  case 121: samplerType = kSamplerEmulatorII, codes = {121}; break;
   case 120: {
     int ok = 0;
     const int type = MapSamplerTypeToOsModel(ctx, model, 0, &ok);

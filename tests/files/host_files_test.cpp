@@ -375,7 +375,7 @@ protected:
                                  .wantedKinds = &wanted,
                                  .folder = folder,
                                  .device = device,
-                                 .imageType = 1,
+                                 .imageType = kImageTypeEmaxIBank,
                                  .progressShare = 1000,
                                  .progressFlag = 1},
                                 list, count, &slots, &exists, &listed);

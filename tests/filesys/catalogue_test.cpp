@@ -179,7 +179,7 @@ TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
   int count = -1;
   r = CollectImageDetails(ctx,
                           {.device = DeviceRecord{},
-                           .imageType = 4,
+                           .imageType = kImageTypeEmaxIIHardDiskImage,
                            .path = drive_->Win("hd"),
                            .partitionStatus = -1,
                            .progressTotal = 1000},
@@ -215,7 +215,7 @@ TEST_F(CatalogueTest, AnEmulatorIIIImageThatCannotBeReadDropsOutAlone) {
   int count = -1;
   r = CollectImageDetails(ctx,
                           {.device = DeviceRecord{},
-                           .imageType = 20,
+                           .imageType = kImageTypeEmuIIIHardDiskImage,
                            .path = drive_->Win("hd3"),
                            .partitionStatus = -1,
                            .progressTotal = 1000},
@@ -264,7 +264,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   int count = -1;
   ResultRecord r = CollectImageDetails(ctx,
                                        {.device = DeviceRecord{},
-                                        .imageType = 42,
+                                        .imageType = kImageTypeEmaxIFloppyImage,
                                         .path = drive_->Win("imgs"),
                                         .partitionStatus = -1,
                                         .progressTotal = 1000},
@@ -276,7 +276,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   ASSERT_TRUE(drive_->MakeHostFolder("none"));
   ASSERT_TRUE(CollectImageDetails(ctx,
                                   {.device = DeviceRecord{},
-                                   .imageType = 42,
+                                   .imageType = kImageTypeEmaxIFloppyImage,
                                    .path = drive_->Win("none"),
                                    .partitionStatus = -1,
                                    .progressTotal = 1000},
@@ -286,7 +286,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
 
   r = CollectImageDetails(ctx,
                           {.device = DeviceRecord{},
-                           .imageType = 42,
+                           .imageType = kImageTypeEmaxIFloppyImage,
                            .path = drive_->Win("missing"),
                            .partitionStatus = -1,
                            .progressTotal = 1000},
@@ -297,7 +297,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   r = CollectImageDetails(ctx,
                           {.inputMode = 1,
                            .device = DeviceRecord{},
-                           .imageType = 42,
+                           .imageType = kImageTypeEmaxIFloppyImage,
                            .path = "",
                            .partitionStatus = -1,
                            .progressTotal = 1000},
@@ -305,7 +305,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   EXPECT_EQ(r.code, 2274);
   r = CollectImageDetails(ctx,
                           {.device = DeviceRecord{},
-                           .imageType = 12,
+                           .imageType = kImageTypeAkaiFloppyDisk,
                            .path = drive_->Win("none"),
                            .partitionStatus = -1,
                            .progressTotal = 1000},
@@ -321,7 +321,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
   WriteSparse("esi/a.esi", bank.size(), bank);
   r = CollectImageDetails(ctx,
                           {.device = DeviceRecord{},
-                           .imageType = 58,
+                           .imageType = kImageTypeEsiBank,
                            .path = drive_->Win("esi"),
                            .partitionStatus = -1,
                            .progressTotal = 1000},
@@ -338,7 +338,7 @@ TEST_F(CatalogueTest, CollectsOneReportFile) {
   const ResultRecord r = CollectImageDetails(ctx,
                                              {.inputMode = 1,
                                               .device = DeviceRecord{},
-                                              .imageType = 34,
+                                              .imageType = kImageTypeReportText,
                                               .path = drive_->Win("rep\\r.txt"),
                                               .partitionStatus = -1,
                                               .progressTotal = 1000},

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/emu2/eii_config_fs.h"
 #include "filesys/emu2/eii_meta.h"
 
@@ -57,7 +58,7 @@ inline EiiTestDisk BuildEiiTestDisk(CallContext& ctx, const EiiFileSystemMeta& m
   for (std::size_t i = 0; i < 68096; ++i) logical[i] = static_cast<std::uint8_t>(0xA0 + i % 17);
   std::vector<std::uint8_t> area;
   EiiFileSystemMeta source = meta;
-  if (GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = 56}, &source, nullptr, &area).ok())
+  if (GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = kImageTypeEmuIIHardDiskImage}, &source, nullptr, &area).ok())
     std::copy(area.begin(), area.end(), logical.begin() + 68096);
   for (int s = 0; s < meta.SlotCount; ++s) {
     d.banks.push_back(EiiTestBankImage(s));

@@ -113,7 +113,7 @@ TEST(WavLoops, BankSampleLoops) {
   WavFileRecord r;
   int first = 0, second = 0;
   ASSERT_TRUE(
-      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = 1, .lead = 2, .trail = 40}, s, &first, &second, r)
+      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = kSamplerEmaxII, .lead = 2, .trail = 40}, s, &first, &second, r)
           .ok());
   EXPECT_EQ(r.loops[kLoopForward][0].start, 98u);
   EXPECT_EQ(r.loops[kLoopForward][0].end, 148u);
@@ -122,7 +122,7 @@ TEST(WavLoops, BankSampleLoops) {
   for (const auto& [start, length] : std::vector<std::pair<int, int>>{{120, 60}, {200, 50}}) {
     s.loop2Start = start;
     s.loop2Length = length;
-    ASSERT_TRUE(SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = 1, .lead = 2, .trail = 40}, s, &first,
+    ASSERT_TRUE(SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = kSamplerEmaxII, .lead = 2, .trail = 40}, s, &first,
                                           &second, r)
                     .ok());
     EXPECT_EQ(second, 0) << start;
@@ -131,18 +131,18 @@ TEST(WavLoops, BankSampleLoops) {
   s.loop2Length = 200; // past the written frames: ends with them
   s.forwardBackward = 1;
   ASSERT_TRUE(
-      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = 2, .lead = 2}, s, &first, &second, r).ok());
+      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = kSamplerEmulatorII, .lead = 2}, s, &first, &second, r).ok());
   EXPECT_EQ(second, 1);
   EXPECT_EQ(r.loops[kLoopAlternating][1].end, 998u) << "Emulator II: alternating loops";
   EXPECT_EQ(r.loops[kLoopAlternating][0].kindCount, 2);
   ASSERT_TRUE(
-      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = 1, .lead = 2}, s, &first, &second, r).ok());
+      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = kSamplerEmaxII, .lead = 2}, s, &first, &second, r).ok());
   EXPECT_EQ(r.loops[kLoopForward][0].used, 1) << "an Emax sample with the same flag: forward";
   s.loopStart = 1;
   ASSERT_TRUE(
-      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = 1, .lead = 2}, s, &first, &second, r).ok());
+      SetWavLoopsFromBankSample(ctx, {.writeLoops = 1, .samplerType = kSamplerEmaxII, .lead = 2}, s, &first, &second, r).ok());
   EXPECT_EQ(r.loops[kLoopForward][0].start, 0u) << "a start before the first written frame";
-  ASSERT_TRUE(SetWavLoopsFromBankSample(ctx, {.samplerType = 1, .lead = 2}, s, &first, &second, r).ok());
+  ASSERT_TRUE(SetWavLoopsFromBankSample(ctx, {.samplerType = kSamplerEmaxII, .lead = 2}, s, &first, &second, r).ok());
   EXPECT_EQ(r.loopsKept, 0);
 }
 

@@ -2,6 +2,7 @@
 // synthetic images and raw drives.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "filesys/check/check_fixture.h"
 #include "filesys/check/check_images.h"
 #include "filesys/fs_check.h"
@@ -266,7 +267,7 @@ TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
   MediumHandle m;
   std::int32_t check = -9, type = -9;
   ResultRecord r =
-      CheckHardDiskFileSystem(ctx, {.imageType = 4, .geometry = plat::DiskGeometry{}, .sectorSize = 512},
+      CheckHardDiskFileSystem(ctx, {.imageType = kImageTypeEmaxIIHardDiskImage, .geometry = plat::DiskGeometry{}, .sectorSize = 512},
                               plat::INVALID_HANDLE_VALUE, &m, l, {.checkCode = &check, .detectedType = &type});
   EXPECT_EQ(r.code, 2218);
   EXPECT_EQ(r.severity, 'F');
@@ -279,7 +280,7 @@ TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
   l = FileLocation("hd.img", 2);
   Open& o = OpenLocation(l, false);
   r = CheckHardDiskFileSystem(
-      ctx, {.imageType = 2, .mediumSize = o.size, .geometry = plat::DiskGeometry{}, .sectorSize = 512}, o.os, &o.medium,
+      ctx, {.imageType = kImageTypeEmaxFloppyDisk, .mediumSize = o.size, .geometry = plat::DiskGeometry{}, .sectorSize = 512}, o.os, &o.medium,
       l);
   EXPECT_EQ(r.code, 2219);
 }

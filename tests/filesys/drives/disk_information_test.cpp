@@ -16,7 +16,7 @@ namespace {
 class DiskInformation : public DriveTest {
 protected:
   ResultRecord Describe(DriveInfo& d, const AddressScheme& scheme = {}, int reuse = 0, int checkSize = 0,
-                        ImageType imageType = -2, std::int32_t* status = nullptr) {
+                        ImageType imageType = kImageTypeNone, std::int32_t* status = nullptr) {
     return GetDiskInformation(ctx, imageType, kSamplerEmaxII, 0, 0, scheme, reuse, checkSize, 0, &d, nullptr, nullptr, status);
   }
 };

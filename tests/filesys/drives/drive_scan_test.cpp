@@ -2,6 +2,8 @@
 // partitions of the disks that are searched.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/drives/drive_fixture.h"
 #include "filesys/drive_scan.h"
 
@@ -16,14 +18,14 @@ protected:
     DriveGroupList groups;
     int count = -9;
   };
-  Outcome Scan(char partitionLetter, int single = 0, char letter = 0, ImageType imageType = 3) {
+  Outcome Scan(char partitionLetter, int single = 0, char letter = 0, ImageType imageType = kImageTypeEmaxIIHardDisk) {
     Outcome o;
     o.r = ScanDrives(ctx,
                      {.singleDrive = single,
                       .letter = letter,
                       .withDiskInfo = 1,
                       .imageType = imageType,
-                      .samplerType = 1,
+                      .samplerType = kSamplerEmaxII,
                       .partitionedList = 1,
                       .partitionLetter = partitionLetter,
                       .profileId = 1,
@@ -125,8 +127,8 @@ TEST_F(DriveScan, NoDriveFound) {
   empty.drives.resize(2);
   empty.drives[0].letter = 'K';
   empty.r = ScanDrives(ctx,
-                       {.imageType = -2,
-                        .samplerType = 1,
+                       {.imageType = kImageTypeNone,
+                        .samplerType = kSamplerEmaxII,
                         .profileId = 1,
                         .partitionImageType = -1,
                         .progressShare = 100,

@@ -26,7 +26,7 @@ protected:
     LocationList list;
     int count = -9, expanded = -9;
   };
-  Outcome Open(LocationList list, int keepMode, int extraEntry, ImageType imageType = 4, int count = -1,
+  Outcome Open(LocationList list, int keepMode, int extraEntry, ImageType imageType = kImageTypeEmaxIIHardDiskImage, int count = -1,
                const LocationRecord* match = nullptr, const std::uint64_t* sizes = nullptr,
                const std::uint32_t* sectors = nullptr, int partitionedList = 1) {
     Outcome o;
@@ -188,7 +188,7 @@ TEST_F(PartitionOpening, DiskSectorsMatchLocationAndNothingToDo) {
   LocationList list{card};
   int count = -1, expanded = -1;
   ResultRecord r = OpenPartitionOfLocation(
-      ctx, {.imageType = 4, .partitionImageType = -1, .count = 1, .partitionedList = 1, .profileId = 99}, list, &count,
+      ctx, {.imageType = kImageTypeEmaxIIHardDiskImage, .partitionImageType = -1, .count = 1, .partitionedList = 1, .profileId = 99}, list, &count,
       &expanded);
   EXPECT_EQ(r.code, 2203);
   EXPECT_EQ(count, 1);

@@ -41,7 +41,7 @@ protected:
     ImageDetailListNodes groups;
     int count = -9, partitions = -9;
   };
-  Outcome Scan(ImageDetailsList list, ImageType imageType = 4, int partitionedList = 1, int count = -1) {
+  Outcome Scan(ImageDetailsList list, ImageType imageType = kImageTypeEmaxIIHardDiskImage, int partitionedList = 1, int count = -1) {
     Outcome o;
     o.list = std::move(list);
     o.r = ScanPartitions(ctx, partitionedList, 0, imageType, 1, &o.list, nullptr, &o.groups, nullptr, nullptr,

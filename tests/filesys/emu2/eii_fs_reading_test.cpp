@@ -192,16 +192,16 @@ TEST_F(EiiReadingTest, DetectionRefusesWrongInputs) {
   std::vector<std::uint8_t> data(7168, 0), area(7168, 0);
   LocationRecord l = FileLocation("x.img", 56);
   std::int32_t found = -1, status = -1;
-  EXPECT_EQ(DetectEiiFileSystem(ctx, l, {.imageType = 56, .data = data.data(), .length = data.size()},
+  EXPECT_EQ(DetectEiiFileSystem(ctx, l, {.imageType = kImageTypeEmuIIHardDiskImage, .data = data.data(), .length = data.size()},
                                 {.metaArea = area.data(), .found = &found, .status = &status})
                 .code,
             2490);
-  EXPECT_EQ(DetectEiiFileSystem(ctx, l, {.imageType = 22, .data = data.data(), .length = data.size()},
+  EXPECT_EQ(DetectEiiFileSystem(ctx, l, {.imageType = kImageTypeEmuIIBank, .data = data.data(), .length = data.size()},
                                 {.metaArea = area.data()})
                 .code,
             2489);
   // A floppy image holds the meta area as it lies; a zero area is invalid.
-  ASSERT_TRUE(DetectEiiFileSystem(ctx, l, {.imageType = 32, .data = data.data(), .length = data.size()},
+  ASSERT_TRUE(DetectEiiFileSystem(ctx, l, {.imageType = kImageTypeEmuIIFloppyImage, .data = data.data(), .length = data.size()},
                                   {.metaArea = area.data(), .found = &found, .status = &status})
                   .ok());
   EXPECT_EQ(found, 0);

@@ -92,7 +92,7 @@ TEST_F(EiiMetaTest, BankNamesFromAReadIndexAreFittedToTwelve) {
   EiiFileSystemMeta out;
   std::vector<std::uint8_t> area;
   const ResultRecord r = GenerateSamplerFileSystem(
-      ctx, {.sourceMode = 1, .imageType = 55, .indexData = &d, .entries = &entries}, &out, nullptr, &area);
+      ctx, {.sourceMode = 1, .imageType = kImageTypeEmuIIHardDisk, .indexData = &d, .entries = &entries}, &out, nullptr, &area);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(out.BankEntries[0].name, "FIFTEEN CHAR");
   EXPECT_EQ(out.BankEntries[1].name, "ABC         ");
@@ -101,7 +101,7 @@ TEST_F(EiiMetaTest, BankNamesFromAReadIndexAreFittedToTwelve) {
   EXPECT_EQ(in.GetText(378 + 1, 12), "FIFTEEN CHAR");
   // A bank listed twice is refused.
   entries[1].number = 0;
-  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = 55, .indexData = &d, .entries = &entries},
+  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = kImageTypeEmuIIHardDisk, .indexData = &d, .entries = &entries},
                                       &out, nullptr, &area)
                 .code,
             2405);
@@ -236,29 +236,29 @@ TEST_F(EiiMetaTest, GenerationRefusesWhatDoesNotFit) {
     EiiFileSystemMeta* record;
     std::int32_t code;
   } cases[] = {
-      {{.sourceMode = 0, .imageType = 55}, nullptr, 2404},
-      {{.sourceMode = 1, .imageType = 55}, &m, 2404},
-      {{.sourceMode = 3, .imageType = 55}, &m, 2404},
-      {{.sourceMode = 0, .imageType = 32}, &m, 2405}, // a hard-disk record on a floppy
-      {{.sourceMode = 0, .imageType = 19}, &m, 2405},
+      {{.sourceMode = 0, .imageType = kImageTypeEmuIIHardDisk}, nullptr, 2404},
+      {{.sourceMode = 1, .imageType = kImageTypeEmuIIHardDisk}, &m, 2404},
+      {{.sourceMode = 3, .imageType = kImageTypeEmuIIHardDisk}, &m, 2404},
+      {{.sourceMode = 0, .imageType = kImageTypeEmuIIFloppyImage}, &m, 2405}, // a hard-disk record on a floppy
+      {{.sourceMode = 0, .imageType = kImageTypeEmuIIIHardDisk}, &m, 2405},
   };
   for (const auto& c : cases)
     EXPECT_EQ(GenerateSamplerFileSystem(ctx, c.request, c.record, nullptr, &area).code, c.code) << c.code;
   DiskIndexData other;
   other.location.imageType = kImageTypeEmuIIHardDiskImage; // the index data of another image type
   const DiskIndexEntryList none;
-  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = 55, .indexData = &other, .entries = &none},
+  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = kImageTypeEmuIIHardDisk, .indexData = &other, .entries = &none},
                                       &m, nullptr, &area)
                 .code,
             2405);
-  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = 32, .indexData = &other, .entries = &none},
+  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 1, .imageType = kImageTypeEmuIIFloppyImage, .indexData = &other, .entries = &none},
                                       &m, nullptr, &area)
                 .code,
             2404);
   m.FreeSlotCount = 3; // the index says otherwise
-  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = 55}, &m, nullptr, &area).code, 2407);
+  EXPECT_EQ(GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = kImageTypeEmuIIHardDisk}, &m, nullptr, &area).code, 2407);
   std::uint32_t size = 0;
-  ASSERT_TRUE(GenerateSamplerFileSystem(ctx, {.sourceMode = 2, .imageType = 32}, nullptr, &size, nullptr).ok());
+  ASSERT_TRUE(GenerateSamplerFileSystem(ctx, {.sourceMode = 2, .imageType = kImageTypeEmuIIFloppyImage}, nullptr, &size, nullptr).ok());
   EXPECT_EQ(size, 6144u);
 }
 

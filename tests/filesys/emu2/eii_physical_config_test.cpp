@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "filesys/emu2/eii_physical_config.h"
 
 #include <gtest/gtest.h>
@@ -76,21 +77,21 @@ TEST_F(EiiPhysicalConfigTest, DerivedConfigurationKeepsItsNameAndTakesTheDisk) {
 
 TEST_F(EiiPhysicalConfigTest, DiskSizes) {
   PhysicalDiskSize s;
-  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 46, .imageType = 55, .additionalCylinder = 1}, Config(0), &s).ok());
+  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 46, .imageType = kImageTypeEmuIIHardDisk, .additionalCylinder = 1}, Config(0), &s).ok());
   EXPECT_EQ(s.size, 22560768u) << "a hard disk never gets the cylinder";
-  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 46, .imageType = 56, .additionalCylinder = 1}, Config(0), &s).ok());
+  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 46, .imageType = kImageTypeEmuIIHardDiskImage, .additionalCylinder = 1}, Config(0), &s).ok());
   EXPECT_EQ(s.size, 22597632u);
   EXPECT_EQ(s.sizeWithoutCylinder, 22560768u);
   Prefs().AddExtraCylinder = 0;
-  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 46, .imageType = 56, .additionalCylinder = 1}, Config(0), &s).ok());
+  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 46, .imageType = kImageTypeEmuIIHardDiskImage, .additionalCylinder = 1}, Config(0), &s).ok());
   EXPECT_EQ(s.size, 22560768u);
   // A disabled configuration is sized by the built-in format of its banks.
   PhysicalConfiguration off = Config(0);
   off.enabled = 0;
-  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 23, .imageType = 56}, off, &s).ok());
+  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 23, .imageType = kImageTypeEmuIIHardDiskImage}, off, &s).ok());
   EXPECT_EQ(s.size, 612u * 2 * 18 * 512);
   const std::uint64_t capacity = 1000;
-  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 23, .imageType = 56, .capacity = &capacity}, off, &s).ok());
+  ASSERT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = 23, .imageType = kImageTypeEmuIIHardDiskImage, .capacity = &capacity}, off, &s).ok());
   EXPECT_EQ(s.tooLarge, 1);
 }
 

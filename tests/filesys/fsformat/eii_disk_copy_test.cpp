@@ -98,7 +98,7 @@ protected:
     PhysicalConfiguration config;
     EXPECT_TRUE(BuildInternalPhysicalConfig(ctx, 1, m, &config).ok());
     PhysicalDiskSize s;
-    EXPECT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = m.SlotCount, .imageType = 56, .additionalCylinder = 1},
+    EXPECT_TRUE(ComputePhysicalDiskSize(ctx, {.bankSlots = m.SlotCount, .imageType = kImageTypeEmuIIHardDiskImage, .additionalCylinder = 1},
                                         config, &s)
                     .ok());
     return s;
@@ -243,7 +243,7 @@ TEST_F(EiiDiskCopyTest, ATargetWithRoomForFewerBanksTakesOnlyThoseThatFitWhenAll
                               static_cast<std::int64_t>(disk.bytes.size()));
   ASSERT_TRUE(r.ok()) << r.text;
   int fit = 0;
-  ASSERT_TRUE(ComputeEiiBankSlotCount(ctx, {.imageType = 56, .meta = &target}, &fit).ok());
+  ASSERT_TRUE(ComputeEiiBankSlotCount(ctx, {.imageType = kImageTypeEmuIIHardDiskImage, .meta = &target}, &fit).ok());
   ASSERT_LT(fit, 46);
   EXPECT_TRUE(Bank("copy.img", 0) == disk.banks[0]);
   EXPECT_TRUE(Bank("copy.img", fit - 1) == disk.banks[static_cast<std::size_t>(fit - 1)]);

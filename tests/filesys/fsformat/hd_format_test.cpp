@@ -19,7 +19,7 @@ using plat::testing::DriveCall;
 class HdFormatTest : public FilesysTest {
 protected:
   // Drive E: a disk of `size` bytes of 0x77 with the sector size.
-  LocationRecord Disk(std::size_t size, std::uint32_t sector, bool removable, int imageType = 3) {
+  LocationRecord Disk(std::size_t size, std::uint32_t sector, bool removable, int imageType = kImageTypeEmaxIIHardDisk) {
     WriteBytes("e.img", std::vector<std::uint8_t>(size, 0x77));
     plat::DriveMapping m;
     std::vector<std::string> problems;

@@ -230,7 +230,7 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   partTwo.locations = {first, second};
 
   const LocationRecord disk = FileLocation("HD.IMG", 4);
-  ASSERT_TRUE(GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = 4, .location = disk}).ok());
+  ASSERT_TRUE(GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = kImageTypeEmaxIIHardDiskImage, .location = disk}).ok());
   BankRecord target = source;
   target.bankNumber = 5;
   target.locations = {disk};
@@ -305,7 +305,7 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
   const std::vector<std::uint8_t> emaxII = HardDiskImageBuilder{}.Build();
   const LocationRecord generated = FileLocation("E1.IMG", 6);
   ASSERT_TRUE(
-      GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = 6, .location = generated}).ok());
+      GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = kImageTypeEmaxIHardDiskImage, .location = generated}).ok());
   std::vector<std::uint8_t> emaxI = ReadAll("E1.IMG");
   emaxI.resize(17408 + 200 * 4096);
   struct Case {

@@ -15,7 +15,7 @@ using namespace testing;
 
 class EiiiBankHeaderTest : public EiiiBankFileTest {
 protected:
-  ResultRecord Check(const EiiiBytes& bytes, int imageType = 21) {
+  ResultRecord Check(const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
     LocationRecord l;
     InitLocation(ctx, &l);
     l.imageType = imageType;

@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu3/eiii_bank_loading.h"
 
 #include <string>
@@ -18,7 +19,7 @@ using namespace testing;
 
 class EiiiBankLoadingTest : public EiiiBankFileTest {
 protected:
-  ResultRecord Load(const EiiiBytes& bytes, int imageType = 21) {
+  ResultRecord Load(const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
     const LocationRecord l = PutBank("L.E3B", bytes, imageType);
     BankHeader header;
     EiiiBankLayout layout;

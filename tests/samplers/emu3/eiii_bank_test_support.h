@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "files/program_drive_fixture.h"
 #include "records/location.h"
 #include "samplers/emu3/eiii_bank_builder.h"
@@ -13,7 +14,7 @@ namespace qorv::testing {
 
 class EiiiBankFileTest : public ProgramDriveTest {
 protected:
-  LocationRecord PutBank(const std::string& name, const EiiiBytes& bytes, int imageType = 21) {
+  LocationRecord PutBank(const std::string& name, const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + name, std::string(bytes.begin(), bytes.end())));
     LocationRecord l;
     InitLocation(ctx, &l);
