@@ -22,6 +22,9 @@ struct Placed {
 
 std::vector<Placed> ReadAll(std::string_view pattern) {
   std::vector<Placed> out;
+  // No element is shorter than one character: one allocation, not one per
+  // growth (the preferences check compiles over a hundred patterns).
+  out.reserve(pattern.size());
   std::size_t pos = 0;
   while (pos < pattern.size()) {
     const PatternElement e = ReadPatternElement(pattern, pos);

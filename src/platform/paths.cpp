@@ -452,6 +452,8 @@ bool IsDriveSpec(std::string_view s, std::size_t at) {
 char UpperLetter(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 void AddComponents(std::string_view text, std::vector<std::string>& comps, bool wildcardLeaf) {
+  // Room for every piece at once: a path is parsed for every file call.
+  comps.reserve(comps.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\\')) + 1);
   std::size_t i = 0;
   while (i <= text.size()) {
     std::size_t j = text.find('\\', i);
@@ -543,7 +545,12 @@ BOOL ParseFullPath(const std::string& s, ParsedPath& out, bool wildcardLeaf) {
 }
 
 std::string JoinWindowsPath(char drive, const std::vector<std::string>& comps) {
-  std::string out = std::string(1, drive) + ":\\";
+  std::size_t size = 3;
+  for (const std::string& c : comps) size += c.size() + 1;
+  std::string out;
+  out.reserve(size);
+  out += drive;
+  out += ":\\";
   for (std::size_t i = 0; i < comps.size(); ++i) {
     if (i > 0) out += '\\';
     out += comps[i];
