@@ -307,7 +307,9 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
     }
     h.filePosition = at;
   }
-  std::vector<std::uint8_t> tracks(plan.fileBytes);
+  // Only the bytes read are decoded: the room need not be cleared.
+  std::vector<std::uint8_t>& tracks = s->buffers.blocks;
+  tracks.resize(plan.fileBytes);
   DWORD got = 0;
   const BOOL ok = plat::ReadFile(osHandle, tracks.data(), plan.fileBytes, &got, nullptr);
   h.filePosition += got; // the pointer moved by what was read, even on failure
