@@ -9,6 +9,7 @@
 // the earliest cell of a byte is bit 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -87,7 +88,8 @@ struct HfeImageState {
   // Work buffers of the track decoder, kept from read to read so that each is
   // sized once; a copy of the state starts without them.
   struct DecodeBuffers {
-    std::vector<std::uint8_t> blocks;    // the track blocks a read takes from the file
+    std::unique_ptr<std::uint8_t[]> blocks; // the track blocks a read takes from the file
+    std::size_t blockRoom = 0;
     std::vector<std::uint8_t> cells;     // one side's packed cells
     std::vector<std::uint8_t> cellArray; // one side's E-mu FM cells, one to a byte
     std::vector<std::uint8_t> decoded;   // one side's data
