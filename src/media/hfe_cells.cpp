@@ -465,16 +465,25 @@ void UnpackByteBits(CallContext&, std::uint8_t value, int count, int startBit, s
   if (written != nullptr) *written = n;
 }
 
-std::vector<std::uint8_t> UnpackCellBits(CallContext&, const std::uint8_t* packed, int bitCount, int startBit,
+std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* packed, int bitCount, int startBit,
                                          int* status) {
-  if (status != nullptr) *status = 0;
   std::vector<std::uint8_t> cells;
+  UnpackCellBitsInto(ctx, packed, bitCount, startBit, &cells, status);
+  return cells;
+}
+
+void UnpackCellBitsInto(CallContext&, const std::uint8_t* packed, int bitCount, int startBit,
+                        std::vector<std::uint8_t>* cells, int* status) {
+  if (status != nullptr) *status = 0;
+  if (cells == nullptr) return;
   if (packed == nullptr || startBit < 0 || bitCount <= startBit) {
+    cells->clear();
     if (status != nullptr) *status = 1;
-    return cells;
+    return;
   }
-  cells.resize(static_cast<std::size_t>(bitCount - startBit));
-  std::uint8_t* out = cells.data();
+  // Every cell is written below: what the room held before does not matter.
+  cells->resize(static_cast<std::size_t>(bitCount - startBit));
+  std::uint8_t* out = cells->data();
   int bit = startBit;
   for (; bit < bitCount && (bit & 7) != 0; ++bit) *out++ = CellAt(packed, bit);
   // Whole bytes eight cells at a time, eight bytes to a step gathered in a
@@ -489,7 +498,6 @@ std::vector<std::uint8_t> UnpackCellBits(CallContext&, const std::uint8_t* packe
   }
   for (; bitCount - bit >= 8; bit += 8, out += 8) std::memcpy(out, kCellsOfByte[packed[bit >> 3]].data(), 8);
   for (; bit < bitCount; ++bit) *out++ = CellAt(packed, bit);
-  return cells;
 }
 
 int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, int cellsUnpacked,

@@ -208,6 +208,9 @@ void UnpackByteBits(CallContext& ctx, std::uint8_t value, int count, int startBi
 // missing input, 2 short unpacking (the array is then empty).
 std::vector<std::uint8_t> UnpackCellBits(CallContext& ctx, const std::uint8_t* packed, int bitCount,
                                          int startBit, int* status);
+// The same into `cells`, whose room is kept from call to call.
+void UnpackCellBitsInto(CallContext& ctx, const std::uint8_t* packed, int bitCount, int startBit,
+                        std::vector<std::uint8_t>* cells, int* status);
 
 // The first position at or after `start` where the packed pattern matches, or
 // -1. `cellsUnpacked` 1: `cells` is a cell array of `cellCount` cells; 0:

@@ -148,6 +148,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_
   int patternCells = 0;
   EncodeMfmBytes(ctx, sync, masks, 3, 0, pattern, nullptr, &patternCells);
   std::vector<int> state(static_cast<std::size_t>(side.sectorCount), 0);
+  std::vector<std::uint8_t> field; // a data field; written whole before it is read
   int read = 0;
   int pos = 0;
   auto findSync = [&](int from, std::int32_t failCode, int& at) -> bool {
@@ -218,7 +219,7 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_
       state[k] = 0;
       continue;
     }
-    std::vector<std::uint8_t> field(static_cast<std::size_t>(size) + 6);
+    field.resize(static_cast<std::size_t>(size) + 6);
     next = DecodeMfmPackedBytes(ctx, cells, n, at, size + 6, field.data(), &status);
     if (next < 0) {
       if (status == 1) {
@@ -351,10 +352,18 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
 
 // ---- Track side records ------------------------------------------------------
 
-void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant,
-                      std::int32_t reserved, std::int32_t track, std::int32_t side,
-                      std::int32_t sideCount, const HfeMeta* meta, HfeTrackSide* record) {
+namespace {
+
+// What setting up a side record does with the room its cells had: the cells
+// are cleared, or the room is kept for a decoder that writes them first.
+enum class CellRoom { kCleared, kKept };
+
+void SetUpTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant, std::int32_t reserved,
+                    std::int32_t track, std::int32_t side, std::int32_t sideCount, const HfeMeta* meta,
+                    HfeTrackSide* record, CellRoom room) {
   if (record == nullptr) return;
+  std::vector<std::uint8_t> cells;
+  if (room == CellRoom::kKept) cells = std::move(record->cells);
   *record = HfeTrackSide{};
   record->imageType = imageType;
   record->variant = variant;
@@ -382,7 +391,19 @@ void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int3
   if (track >= 0 && static_cast<std::size_t>(track) < meta->trackList.size())
     record->cellBytes = meta->trackList[static_cast<std::size_t>(track)].length / 2;
   record->bufferBytes = RoundUp(record->cellBytes, 256);
-  record->cells.assign(static_cast<std::size_t>(record->bufferBytes), 0);
+  record->cells = std::move(cells);
+  if (room == CellRoom::kKept)
+    record->cells.resize(static_cast<std::size_t>(record->bufferBytes));
+  else
+    record->cells.assign(static_cast<std::size_t>(record->bufferBytes), 0);
+}
+
+} // namespace
+
+void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant,
+                      std::int32_t reserved, std::int32_t track, std::int32_t side,
+                      std::int32_t sideCount, const HfeMeta* meta, HfeTrackSide* record) {
+  SetUpTrackSide(ctx, flag, imageType, variant, reserved, track, side, sideCount, meta, record, CellRoom::kCleared);
 }
 
 std::vector<HfeTrackSide> NewHfeTrackSideArray(CallContext& ctx, int flag, ImageType imageType,
@@ -640,8 +661,11 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
 
 // ---- Decoding ----------------------------------------------------------------
 
-ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrackSide* record, std::uint8_t* out,
-                                std::int32_t* decodedBytes, std::int32_t* outcome, std::string* text) {
+namespace {
+
+// DecodeHfeTrackSide with the room for the E-mu FM cell array given.
+ResultRecord DecodeSide(CallContext& ctx, HfeTrackSide* record, std::uint8_t* out, std::int32_t* decodedBytes,
+                        std::int32_t* outcome, std::string* text, std::vector<std::uint8_t>& cells) {
   if (decodedBytes != nullptr) *decodedBytes = 0;
   if (outcome != nullptr) *outcome = kHfeSideFailed;
   if (text != nullptr) text->clear();
@@ -656,7 +680,7 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
     res = DecodeMfmSide(ctx, *record, record->cells.data(), cellCount, out, remembered);
   } else if (record->encoding == kHfeEncodingEmuFm) {
     int status = 0;
-    const std::vector<std::uint8_t> cells = UnpackCellBits(ctx, record->cells.data(), cellCount, 0, &status);
+    UnpackCellBitsInto(ctx, record->cells.data(), cellCount, 0, &cells, &status);
     if (status != 0)
       return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
     res = DecodeEmuFmSide(ctx, *record, cells, out, remembered);
@@ -669,6 +693,34 @@ ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrack
   if (text != nullptr) *text = OutcomeText(res.outcome, mfm, remembered);
   if (decodedBytes != nullptr && res.outcome == kHfeSideDone) *decodedBytes = record->dataBytes;
   return res.record;
+}
+
+// Lends the state's decode buffers to one DecodeHfeTrack call, and takes
+// them back on every way out.
+struct LentBuffers {
+  HfeImageState& state;
+  HfeTrackSide side;
+  std::vector<std::uint8_t> cellArray;
+  std::vector<std::uint8_t> decoded;
+  explicit LentBuffers(HfeImageState& s)
+      : state(s), cellArray(std::move(s.buffers.cellArray)), decoded(std::move(s.buffers.decoded)) {
+    side.cells = std::move(s.buffers.cells);
+  }
+  ~LentBuffers() {
+    state.buffers.cells = std::move(side.cells);
+    state.buffers.cellArray = std::move(cellArray);
+    state.buffers.decoded = std::move(decoded);
+  }
+  LentBuffers(const LentBuffers&) = delete;
+  LentBuffers& operator=(const LentBuffers&) = delete;
+};
+
+} // namespace
+
+ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrackSide* record, std::uint8_t* out,
+                                std::int32_t* decodedBytes, std::int32_t* outcome, std::string* text) {
+  std::vector<std::uint8_t> cells;
+  return DecodeSide(ctx, record, out, decodedBytes, outcome, text, cells);
 }
 
 ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::uint8_t* hfe,
@@ -703,27 +755,37 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::u
     return MakeResult(2124, 'E',
                       " Inconsistency error. Size of HxC data buffer does not correspond to a multiple of HxC track sizes");
   }
-  std::vector<HfeTrackSide> sides = NewHfeTrackSideArray(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
-                                                         static_cast<std::int32_t>(firstTrack), tracks, &meta);
+  // One side record at a time, its buffers the state's.
+  LentBuffers lent(*state);
+  HfeTrackSide& s = lent.side;
+  std::vector<std::uint8_t>& decoded = lent.decoded;
+  const std::int32_t sideCount = std::max(1, meta.sideCount);
   const std::int64_t base = meta.trackList[firstTrack].blockOffset;
   std::uint64_t runPosition = 0; // of the side's first byte in the run's decoded data
   std::uint32_t done = 0;
   bool weak = false;
   const std::uint64_t windowEnd = static_cast<std::uint64_t>(offset) + count;
-  for (HfeTrackSide& s : sides) {
-    // The side's cells from its 256-byte halves, each byte bit-reversed.
+  for (std::int32_t index = 0; index < tracks * sideCount; ++index) {
+    SetUpTrackSide(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
+                   static_cast<std::int32_t>(firstTrack) + index / sideCount, index % sideCount, sideCount, &meta, &s,
+                   CellRoom::kKept);
+    // The side's cells from its 256-byte halves, each byte bit-reversed; what
+    // the file does not hold stays 0.
     const std::int64_t at = (meta.trackList[static_cast<std::size_t>(s.track)].blockOffset - base) * 512 + 256 * s.side;
+    std::size_t filled = 0;
     for (std::int32_t piece = 0; piece * 256 < s.cellBytes; ++piece) {
       const std::int32_t n = std::min(256, s.cellBytes - piece * 256);
       const std::int64_t from = at + 512 * piece;
       if (from < 0 || from + n > static_cast<std::int64_t>(hfeLength)) break;
       ReverseBitsOfBytes(hfe + from, s.cells.data() + piece * 256, static_cast<std::size_t>(n));
+      filled = static_cast<std::size_t>(piece) * 256 + static_cast<std::size_t>(n);
     }
-    std::vector<std::uint8_t> decoded(static_cast<std::size_t>(std::max(s.dataBytes, 1)), 0);
+    std::fill(s.cells.begin() + static_cast<std::ptrdiff_t>(filled), s.cells.end(), 0);
+    decoded.assign(static_cast<std::size_t>(std::max(s.dataBytes, 1)), 0);
     std::int32_t bytes = 0;
     std::int32_t outcome = kHfeSideFailed;
     std::string text;
-    const ResultRecord r = DecodeHfeTrackSide(ctx, state, &s, decoded.data(), &bytes, &outcome, &text);
+    const ResultRecord r = DecodeSide(ctx, &s, decoded.data(), &bytes, &outcome, &text, lent.cellArray);
     if (!r.ok()) {
       if (copied != nullptr) *copied = done;
       return r;

@@ -9,8 +9,10 @@
 // the earliest cell of a byte is bit 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
@@ -83,6 +85,16 @@ struct HfeImageState {
   // 0, or 200 + the outcome of the last data problem met while decoding the
   // image's tracks (300 to 304).
   std::int32_t decodeStatus = 0;
+  // Work buffers of the track decoder, kept from read to read so that each is
+  // sized once; a copy of the state starts without them.
+  struct DecodeBuffers {
+    std::unique_ptr<std::uint8_t[]> blocks; // the track blocks a read takes from the file
+    std::size_t blockRoom = 0;
+    std::vector<std::uint8_t> cells;     // one side's packed cells
+    std::vector<std::uint8_t> cellArray; // one side's E-mu FM cells, one to a byte
+    std::vector<std::uint8_t> decoded;   // one side's data
+  };
+  DecodeBuffers buffers;
 };
 
 // Writes the header and the track list into the buffer (filled with 0xFF

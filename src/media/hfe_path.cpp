@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "base/format.h"
@@ -307,9 +308,15 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
     }
     h.filePosition = at;
   }
-  std::vector<std::uint8_t> tracks(plan.fileBytes);
+  // Only the bytes read are decoded: the room is not cleared first.
+  HfeImageState::DecodeBuffers& room = s->buffers;
+  if (room.blockRoom < plan.fileBytes) {
+    room.blocks = std::make_unique_for_overwrite<std::uint8_t[]>(plan.fileBytes);
+    room.blockRoom = plan.fileBytes;
+  }
+  std::uint8_t* const tracks = room.blocks.get();
   DWORD got = 0;
-  const BOOL ok = plat::ReadFile(osHandle, tracks.data(), plan.fileBytes, &got, nullptr);
+  const BOOL ok = plat::ReadFile(osHandle, tracks, plan.fileBytes, &got, nullptr);
   h.filePosition += got; // the pointer moved by what was read, even on failure
   if (!ok) {
     Sync64(h);
@@ -356,7 +363,7 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
   std::memset(buffer, 0, count);
   std::uint32_t copied = 0;
   std::int32_t reason = 0;
-  r = DecodeHfeTrack(ctx, s, tracks.data(), got, plan.firstTrack, plan.offsetInFirstTrack, available,
+  r = DecodeHfeTrack(ctx, s, tracks, got, plan.firstTrack, plan.offsetInFirstTrack, available,
                      static_cast<std::uint8_t*>(buffer), &copied, &reason);
   if (!r.ok()) return Fail(h, r);
   h.position = oldPosition + copied;

@@ -142,6 +142,52 @@ TEST_F(HfeCodec, RoundTripEveryType) {
   }
 }
 
+TEST_F(HfeCodec, OneStateDecodesRunAfterRun) {
+  // A state keeps its decode buffers from run to run: each run, good or
+  // spoilt, longer or shorter than the one before, decodes as with a fresh state.
+  struct Case {
+    ImageType type;
+    std::int32_t variant;
+  };
+  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+    auto kept = State(c.type, c.variant);
+    const std::uint32_t trackData = static_cast<std::uint32_t>(kept->meta->trackList[0].dataBytes);
+    const std::vector<std::uint8_t> three = Encode(*kept, Pattern(trackData * 3, 5), 5);
+    const std::vector<std::uint8_t> one = Encode(*kept, Pattern(trackData, 9), 2);
+    std::vector<std::uint8_t> spoilt = three;
+    spoilt[RoundedBlock(*kept) + 2600] ^= 0x5A; // in the data cells of track 6, side 0
+    struct Run {
+      const std::vector<std::uint8_t>* hfe;
+      std::uint32_t first;
+    };
+    for (const Run run : {Run{&three, 5}, Run{&one, 2}, Run{&spoilt, 5}, Run{&one, 2}, Run{&three, 5}}) {
+      auto fresh = State(c.type, c.variant);
+      std::vector<std::uint8_t> a(trackData * 3, 0xEE), b(trackData * 3, 0xEE);
+      std::uint32_t copiedA = 0, copiedB = 0;
+      std::int32_t reasonA = 0, reasonB = 0;
+      const auto size = static_cast<std::uint32_t>(run.hfe->size());
+      ClearHfeDecodeStatus(ctx, kept.get());
+      const ResultRecord ra = DecodeHfeTrack(ctx, kept.get(), run.hfe->data(), size, run.first, 0,
+                                             static_cast<std::uint32_t>(a.size()), a.data(), &copiedA, &reasonA);
+      const ResultRecord rb = DecodeHfeTrack(ctx, fresh.get(), run.hfe->data(), size, run.first, 0,
+                                             static_cast<std::uint32_t>(b.size()), b.data(), &copiedB, &reasonB);
+      EXPECT_EQ(ra.code, rb.code) << c.type;
+      EXPECT_EQ(ra.text, rb.text) << c.type;
+      EXPECT_EQ(copiedA, copiedB) << c.type;
+      EXPECT_EQ(reasonA, reasonB) << c.type;
+      EXPECT_EQ(a, b) << c.type;
+      EXPECT_EQ(PeekHfeDecodeStatus(ctx, kept.get()), PeekHfeDecodeStatus(ctx, fresh.get())) << c.type;
+    }
+    // The good run after all that still gives its data.
+    std::vector<std::uint8_t> back(trackData * 3);
+    std::uint32_t copied = 0;
+    std::int32_t reason = 0;
+    ASSERT_TRUE(DecodeHfeTrack(ctx, kept.get(), three.data(), static_cast<std::uint32_t>(three.size()), 5, 0,
+                               static_cast<std::uint32_t>(back.size()), back.data(), &copied, &reason).ok());
+    EXPECT_EQ(back, Pattern(trackData * 3, 5)) << c.type;
+  }
+}
+
 TEST_F(HfeCodec, SectorCellsOfASide) {
   // A side cut right after its last data field's CRC still decodes; one cell
   // byte less does not.
