@@ -15,6 +15,7 @@
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/unique_names.h"
 #include "platform/time.h"
 #include "prefs/date_format.h"
 #include "prefs/extension_prefs.h"
