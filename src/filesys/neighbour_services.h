@@ -1,6 +1,6 @@
 // What the file systems share with their neighbours: the Emulator II
-// hard-disk file system is read through filesys/eii_fs_reading, the Akai
-// S1000 volumes come through filesys/akai_volume_services.
+// hard-disk file system is read through filesys/emu2/eii_fs_reading, the Akai
+// S1000 volumes come through filesys/akai/akai_volume_services.
 #pragma once
 
 #include <array>
