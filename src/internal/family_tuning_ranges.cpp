@@ -11,9 +11,7 @@ ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int data
   ResultRecord r;
   // The key-dependent families narrow the range unless the area transposes.
   const int narrow = transposition != 1 ? 1 : 0;
-  // A type without a family of its own is tuned as the Emax is.
-  const SamplerFamily* family = FamilyOf(samplerType);
-  if (family == nullptr) family = FamilyOf(kSamplerEmaxI);
+  const SamplerFamily* family = KeyRulesFamilyOf(samplerType);
   if (family != nullptr && family->tuningRange != nullptr)
     r = family->tuningRange(ctx, samplerType, dataSelector, lowKey, highKey, originalKey, narrow, &lo, &hi, &def, &st);
   else

@@ -53,9 +53,7 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
                                  int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found) {
   int key = 0, lo = 0, hi = 0, ok = 0;
   ResultRecord r;
-  // A type without a family of its own keys its areas as the Emax does.
-  const SamplerFamily* family = FamilyOf(samplerType);
-  if (family == nullptr) family = FamilyOf(kSamplerEmaxI);
+  const SamplerFamily* family = KeyRulesFamilyOf(samplerType);
   if (family == nullptr || family->limitOriginalKey == nullptr) {
     NotAvailableYet(r, "GetOriginalKeyLimit");
     return r;

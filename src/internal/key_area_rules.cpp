@@ -38,9 +38,7 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
                                    int* lowestKey, int* highestKey, int* preferredKey) {
   int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
-  // A type without a family of its own keys its areas as the Emax does.
-  const SamplerFamily* family = FamilyOf(samplerType);
-  if (family == nullptr) family = FamilyOf(kSamplerEmaxI);
+  const SamplerFamily* family = KeyRulesFamilyOf(samplerType);
   if (family == nullptr || family->checkKeyArea == nullptr) {
     NotAvailableYet(r, "CheckKeyAreaForTarget");
     return r;

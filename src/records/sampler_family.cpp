@@ -27,6 +27,11 @@ const SamplerFamily* FamilyOf(SamplerType samplerType) {
   return nullptr;
 }
 
+const SamplerFamily* KeyRulesFamilyOf(SamplerType samplerType) {
+  const SamplerFamily* family = FamilyOf(samplerType);
+  return family != nullptr ? family : FamilyOf(kSamplerEmaxI);
+}
+
 const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType) {
   int samplerType = kSamplerNone;
   if (!GetImageTypeSamplerType(ctx, imageType, samplerType).ok()) return nullptr;

@@ -71,6 +71,10 @@ const std::vector<SamplerFamily>& GetSamplerFamilies();
 // types) and while the table is not built.
 const SamplerFamily* FamilyOf(SamplerType samplerType);
 const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType);
+// The family whose key-area and tuning rules the sampler type follows: its
+// own, else the Emax's (a type without a family of its own keys and tunes
+// its areas as the Emax does); nullptr while the table is not built.
+const SamplerFamily* KeyRulesFamilyOf(SamplerType samplerType);
 // The family of a bank whose record carries the sampler code.
 const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode);
 
