@@ -21,9 +21,9 @@
 #include "internal/emu3/emu3_to_internal.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
-#include "samplers/emu3/eiii_bank_header.h"
-#include "samplers/emu3/eiii_bank_loading.h"
-#include "tests/samplers/emu3/eiii_bank_builder.h"
+#include "samplers/emu3/emu3_bank_header.h"
+#include "samplers/emu3/emu3_bank_loading.h"
+#include "tests/samplers/emu3/emu3_bank_builder.h"
 #include "wav/wav_temporary_files.h"
 
 namespace {

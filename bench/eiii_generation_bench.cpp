@@ -12,11 +12,11 @@
 #include "base/format.h"
 #include "bench/bench.h"
 #include "catalogue/image_types.h"
-#include "internal/emu3/eiii_translation.h"
+#include "internal/emu3/emu3_translation.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
 #include "records/internal_bank.h"
-#include "samplers/emu3/eiii_bank_generation.h"
+#include "samplers/emu3/emu3_bank_generation.h"
 #include "wav/wav_file.h"
 #include "wav/wav_temporary_files.h"
 

@@ -8,7 +8,7 @@
 #include "base/stand_in_answers.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
-#include "prefscreens/emu2/eii_detection_screens.h"
+#include "prefscreens/emu2/emu2_detection_screens.h"
 #include "prefscreens/file_and_unload_choices.h"
 #include "prefscreens/fx_conversion.h"
 #include "prefscreens/layer_conversion.h"

@@ -10,7 +10,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/drive_selection.h"
-#include "browse/emu2/eii_disk_lines.h"
+#include "browse/emu2/emu2_disk_lines.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
@@ -33,7 +33,7 @@
 #include "screen/item_selection.h"
 #include "screen/overview_return.h"
 #include "screen/progress.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_header.h"
 
 namespace qorv {
 namespace {

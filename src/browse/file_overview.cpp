@@ -42,7 +42,7 @@
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_header.h"
 
 namespace qorv {
 namespace {

@@ -10,7 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
-#include "filesys/emu2/eii_config_choice.h"
+#include "filesys/emu2/emu2_config_choice.h"
 #include "records/location.h"
 
 namespace qorv {

@@ -14,7 +14,7 @@
 #include "browse/detail_frame.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
-#include "browse/emu2/eii_os_details_page.h"
+#include "browse/emu2/emu2_os_details_page.h"
 #include "browse/emu1/emu1_file_overview.h"
 #include "browse/file_overview.h"
 #include "browse/folder_checks.h"

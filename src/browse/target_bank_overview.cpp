@@ -13,7 +13,7 @@
 #include "catalogue/text_utils.h"
 #include "diskops/bank_discovery.h"
 #include "filesys/bank_index.h"
-#include "filesys/emu2/eii_meta.h"
+#include "filesys/emu2/emu2_meta.h"
 #include "filesys/index_summary.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"

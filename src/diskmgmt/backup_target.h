@@ -14,7 +14,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/emu2/eii_meta.h"
+#include "filesys/emu2/emu2_meta.h"
 #include "media/location_text.h"
 #include "platform/raw_device.h"
 #include "prefs/pref_records.h"

@@ -23,7 +23,7 @@
 #include "samplers/akai/akai_volume.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu1/emu1_parser.h"
-#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu2/emu2_bank.h"
 
 namespace qorv {
 

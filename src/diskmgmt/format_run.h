@@ -14,7 +14,7 @@
 #include "browse/drive_check.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
-#include "filesys/emu2/eii_fs_reading.h"
+#include "filesys/emu2/emu2_fs_reading.h"
 #include "prefs/pref_records.h"
 #include "records/location.h"
 #include "records/os_info.h"

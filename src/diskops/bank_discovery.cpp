@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "samplers/emax/bank_header.h"
-#include "samplers/emu2/eii_bank.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "samplers/emu3/emu3_bank_header.h"
 #include "bank/bank_values.h"
 #include "bank/emax_sample_guards.h"
 #include "base/format.h"

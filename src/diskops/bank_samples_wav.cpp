@@ -18,7 +18,7 @@
 #include "samplers/emax/emax_sample_info.h"
 #include "bank/emax_sample_guards.h"
 #include "diskops/voice_sample_lists.h"
-#include "samplers/emu2/eii_sample_cut.h"
+#include "samplers/emu2/emu2_sample_cut.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_spans.h"
 #include "samplers/sp12/sp12_plan.h"

@@ -16,7 +16,7 @@
 #include "records/os_info.h"
 #include "wav/wav_folder_scan.h"
 #include "platform/files.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_header.h"
 
 namespace qorv {
 

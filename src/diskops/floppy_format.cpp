@@ -8,7 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
 #include "diskops/image_file_writing.h"
-#include "filesys/emu2/eii_fs_transfer.h"
+#include "filesys/emu2/emu2_fs_transfer.h"
 #include "samplers/akai/akai_writing.h"
 #include "media/medium.h"
 #include "platform/files.h"

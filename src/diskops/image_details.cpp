@@ -9,7 +9,7 @@
 #include "samplers/akai/akai_reading.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu1/emu1_parser.h"
-#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu2/emu2_bank.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
@@ -31,7 +31,7 @@
 #include "prefs/working_folders.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_type_groups.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/sp12/sp12_load.h"
 
 namespace qorv {

@@ -4,7 +4,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/emu2/eii_sample_cut.h"
+#include "samplers/emu2/emu2_sample_cut.h"
 #include "samplers/sp12/sp12_plan.h"
 #include "settings/preferences.h"
 

@@ -15,7 +15,7 @@
 #include "filesys/hd_save.h"
 #include "filesys/medium_reading.h"
 #include "filesys/os_services.h"
-#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/neighbour_services.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"

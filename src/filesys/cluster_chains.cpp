@@ -8,8 +8,8 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "filesys/index_summary.h"
-#include "filesys/emu2/eii_clusters.h"
-#include "filesys/emu2/eii_sectors.h"
+#include "filesys/emu2/emu2_clusters.h"
+#include "filesys/emu2/emu2_sectors.h"
 #include "filesys/medium_reading.h"
 #include "media/location_text.h"
 

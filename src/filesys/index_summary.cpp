@@ -11,8 +11,8 @@
 #include "catalogue/image_types.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
-#include "filesys/emu2/eii_clusters.h"
-#include "filesys/emu2/eii_sectors.h"
+#include "filesys/emu2/emu2_clusters.h"
+#include "filesys/emu2/emu2_sectors.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
 

@@ -16,7 +16,7 @@
 #include "ports/com_port.h"
 #include "link/device_port_selection.h"
 #include "records/file_name_request.h"
-#include "samplers/emu2/eii_link.h"
+#include "samplers/emu2/emu2_link.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"

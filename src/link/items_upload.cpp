@@ -30,7 +30,7 @@
 #include "process/selection_checks.h"
 #include "ports/com_port.h"
 #include "records/bank_record.h"
-#include "samplers/emu2/eii_link.h"
+#include "samplers/emu2/emu2_link.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_item_spans.h"
 #include "samplers/sp12/sp12_names.h"

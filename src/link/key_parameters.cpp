@@ -10,8 +10,8 @@
 #include "ports/link_transfer.h"
 #include "ports/sysex.h"
 #include "records/bank_record.h"
-#include "samplers/emu2/eii_bank.h"
-#include "samplers/emu2/eii_link.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "samplers/emu2/emu2_link.h"
 
 namespace qorv {
 

@@ -15,7 +15,7 @@
 #include "link/sampler_check.h"
 #include "ports/link_port.h"
 #include "records/bank_record.h"
-#include "samplers/emu2/eii_link.h"
+#include "samplers/emu2/emu2_link.h"
 #include "wav/wav_file.h"
 #include "wav/wav_loops.h"
 #include "wav/wav_records.h"

@@ -11,9 +11,9 @@
 #include "ports/link_port.h"
 #include "ports/sysex.h"
 #include "records/bank_record.h"
-#include "samplers/emu2/eii_bank.h"
-#include "samplers/emu2/eii_link.h"
-#include "samplers/emu2/eii_os.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "samplers/emu2/emu2_link.h"
+#include "samplers/emu2/emu2_os.h"
 
 namespace qorv {
 

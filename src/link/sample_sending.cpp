@@ -12,7 +12,7 @@
 #include "ports/link_port.h"
 #include "records/bank_record.h"
 #include "records/sample_send.h"
-#include "samplers/emu2/eii_link.h"
+#include "samplers/emu2/emu2_link.h"
 #include "wav/wav_frames.h"
 #include "wav/wav_loops.h"
 

@@ -8,8 +8,8 @@
 #include "catalogue/sampler_types.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_runs.h"
-#include "filesys/emu2/eii_meta.h"
-#include "filesys/emu2/eii_sectors.h"
+#include "filesys/emu2/emu2_meta.h"
+#include "filesys/emu2/emu2_sectors.h"
 #include "filesys/image_areas.h"
 #include "media/location_text.h"
 

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "prefs/preference_tables.h"
 #include "samplers/emu1/emu1_os.h"
-#include "samplers/emu2/eii_os.h"
+#include "samplers/emu2/emu2_os.h"
 
 namespace qorv {
 

@@ -18,7 +18,7 @@
 #include "prefs/store_utils.h"
 #include "records/location.h"
 #include "samplers/emu1/emu1_os.h"
-#include "samplers/emu2/eii_os.h"
+#include "samplers/emu2/emu2_os.h"
 
 namespace qorv {
 

@@ -23,7 +23,7 @@
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu1/emu1_os.h"
-#include "samplers/emu2/eii_os.h"
+#include "samplers/emu2/emu2_os.h"
 
 namespace qorv {
 

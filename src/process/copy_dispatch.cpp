@@ -7,7 +7,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "diskops/bank_copy.h"
-#include "diskops/emu2/eii_bank_writing.h"
+#include "diskops/emu2/emu2_bank_writing.h"
 #include "diskops/emu1/emu1_part_copy.h"
 #include "diskops/image_copy.h"
 #include "prefs/naming_prefs.h"

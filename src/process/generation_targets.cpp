@@ -19,7 +19,7 @@
 #include "process/target_format.h"
 #include "process/target_os.h"
 #include "process/target_location.h"
-#include "prefscreens/emu2/eii_config_screens.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "process/target_image_type.h"
 #include "process/target_menus.h"
 #include "screen/result_screen.h"

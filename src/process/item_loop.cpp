@@ -27,7 +27,7 @@
 #include "records/eiii_view_data.h"
 #include "records/sf2_records.h"
 #include "samplers/emax/bank_header.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_header.h"
 #include "screen/progress.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"

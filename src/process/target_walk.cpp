@@ -9,7 +9,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
-#include "filesys/emu2/eii_os_area.h"
+#include "filesys/emu2/emu2_os_area.h"
 #include "os/os_files.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/working_folders.h"
@@ -29,7 +29,7 @@
 #include "process/target_format.h"
 #include "process/target_location.h"
 #include "process/target_os.h"
-#include "prefscreens/emu2/eii_config_screens.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
 

@@ -22,7 +22,7 @@
 #include "records/file_name_request.h"
 #include "records/sf2_records.h"
 #include "samplers/emax/bank_parameters.h"
-#include "samplers/emu3/eiii_bank_loading.h"
+#include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_names.h"

@@ -31,7 +31,7 @@
 #include "samplers/akai/akai_volume_builder.h"
 #include "samplers/akai/akai_sample_write.h"
 #include "samplers/sf2/sf2_test_bank.h"
-#include "samplers/emu3/eiii_bank_builder.h"
+#include "samplers/emu3/emu3_bank_builder.h"
 
 #ifdef QORV_HAVE_FLUIDSYNTH
 #include <fluidsynth.h>

@@ -7,7 +7,7 @@
 
 #include "app/process_state.h"
 #include "filesys/akai/akai_volume_services.h"
-#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
 #include "os/os_copy.h"
 #include "records/sampler_family.h"

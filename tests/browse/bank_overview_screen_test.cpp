@@ -24,7 +24,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
-#include "samplers/emu3/eiii_bank_builder.h"
+#include "samplers/emu3/emu3_bank_builder.h"
 
 namespace qorv {
 namespace {

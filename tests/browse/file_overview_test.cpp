@@ -19,7 +19,7 @@
 #include "records/eiii_view_data.h"
 #include "screen/screen_context.h"
 #include "screen/flow_test_support.h"
-#include "samplers/emu3/eiii_bank_builder.h"
+#include "samplers/emu3/emu3_bank_builder.h"
 
 namespace qorv {
 namespace {

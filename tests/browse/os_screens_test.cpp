@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browse/emu2/eii_os_details_page.h"
+#include "browse/emu2/emu2_os_details_page.h"
 #include "browse/os_copy_flow.h"
 #include "browse/os_overview_list.h"
 #include "browse/os_overview_screen.h"
@@ -8,7 +8,7 @@
 #include "catalogue/image_types.h"
 #include "diskops/image_file_writing.h"
 #include "filesys/eii_hard_disk_image.h"
-#include "filesys/emu2/eii_os_area.h"
+#include "filesys/emu2/emu2_os_area.h"
 #include "filesys/hard_disk_image.h"
 #include "prefs/physical_formats.h"
 #include "os/os_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "browse/target_bank_overview.h"
 #include "filesys/eii_hard_disk_image.h"
-#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"

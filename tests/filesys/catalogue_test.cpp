@@ -10,8 +10,8 @@
 #include "diskops/image_details.h"
 #include "platform/files.h"
 #include "platform/testing/faults.h"
-#include "samplers/emu3/eiii_bank_builder.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_builder.h"
+#include "samplers/emu3/emu3_bank_header.h"
 
 namespace qorv::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "filesys/bank_index.h"
 #include "filesys/cluster_chains.h"
-#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/eii_hard_disk_image.h"
 #include "prefs/physical_formats.h"
 #include "filesys/index_summary.h"

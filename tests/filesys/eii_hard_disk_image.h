@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
-#include "filesys/emu2/eii_config_fs.h"
-#include "filesys/emu2/eii_meta.h"
+#include "filesys/emu2/emu2_config_fs.h"
+#include "filesys/emu2/emu2_meta.h"
 
 namespace qorv::testing {
 

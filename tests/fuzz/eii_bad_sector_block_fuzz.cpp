@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filesys/emu2/eii_detection_rating.h"
+#include "filesys/emu2/emu2_detection_rating.h"
 #include "fuzz/fuzz_target.h"
 
 QORV_FUZZ_TARGET(eii_bad_sector_block) {

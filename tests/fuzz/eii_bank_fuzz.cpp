@@ -8,7 +8,7 @@
 
 #include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
-#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu2/emu2_bank.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filesys/emu2/eii_detection.h"
+#include "filesys/emu2/emu2_detection.h"
 #include "fuzz/fuzz_target.h"
 #include "records/location.h"
 

@@ -12,7 +12,7 @@
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
-#include "filesys/emu2/eii_bank_services.h"
+#include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/eii_hard_disk_image.h"
 #include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_media.h"

@@ -16,9 +16,9 @@
 
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
-#include "filesys/emu2/eii_bank_services.h"
-#include "filesys/emu2/eii_fs_transfer.h"
-#include "filesys/emu2/eii_fs_reading.h"
+#include "filesys/emu2/emu2_bank_services.h"
+#include "filesys/emu2/emu2_fs_transfer.h"
+#include "filesys/emu2/emu2_fs_reading.h"
 #include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_media.h"
 #include "fuzz/fuzz_target.h"

@@ -13,7 +13,7 @@
 #include "platform/comm.h"
 #include "platform/time.h"
 #include "prefs/port_settings.h"
-#include "samplers/emu2/eii_link.h"
+#include "samplers/emu2/emu2_link.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filesys/emu2/eii_meta_parse.h"
+#include "filesys/emu2/emu2_meta_parse.h"
 #include "fuzz/fuzz_target.h"
 
 QORV_FUZZ_TARGET(eii_meta_area) {

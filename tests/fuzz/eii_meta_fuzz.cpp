@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "filesys/emu2/eii_meta.h"
+#include "filesys/emu2/emu2_meta.h"
 #include "fuzz/fuzz_target.h"
 
 QORV_FUZZ_TARGET(eii_meta) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_target.h"
-#include "samplers/emu2/eii_os.h"
+#include "samplers/emu2/emu2_os.h"
 
 QORV_FUZZ_TARGET(eii_os_name) {
   using namespace qorv;

@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
 #include "platform/testing/temp_drive.h"
-#include "samplers/emu2/eii_bank_image.h"
+#include "samplers/emu2/emu2_bank_image.h"
 #include "wav/wav_file.h"
 
 QORV_FUZZ_TARGET(eii_sample_memory) {

@@ -20,9 +20,9 @@
 #include "platform/config.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
-#include "samplers/emu3/eiii_bank_generation.h"
-#include "samplers/emu3/eiii_bank_header.h"
-#include "samplers/emu3/eiii_bank_loading.h"
+#include "samplers/emu3/emu3_bank_generation.h"
+#include "samplers/emu3/emu3_bank_header.h"
+#include "samplers/emu3/emu3_bank_loading.h"
 #include "wav/wav_temporary_files.h"
 
 namespace {

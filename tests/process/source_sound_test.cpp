@@ -17,7 +17,7 @@
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1/emu1_samples.h"
 #include "samplers/emu1_image.h"
-#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu2/emu2_bank.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "wav/wav_test_support.h"
 

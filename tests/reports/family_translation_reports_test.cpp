@@ -2,8 +2,8 @@
 // own lines on the frame.
 #include <gtest/gtest.h>
 
-#include "reports/emu2/eii_translation_report.h"
-#include "reports/emu3/eiii_translation_report.h"
+#include "reports/emu2/emu2_translation_report.h"
+#include "reports/emu3/emu3_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
 #include "reports/report_test_support.h"
 #include "reports/sp12/sp12_translation_report.h"

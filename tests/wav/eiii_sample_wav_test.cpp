@@ -1,4 +1,4 @@
-#include "samplers/emu3/eiii_sample_wav.h"
+#include "samplers/emu3/emu3_sample_wav.h"
 
 #include <vector>
 

@@ -24,7 +24,7 @@
 #include "records/eiii_view_data.h"
 #include "samplers/akai/akai_reading.h"
 #include "samplers/emax/bank_header.h"
-#include "samplers/emu3/eiii_bank_header.h"
+#include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "screen/event_object.h"
 #include "screen/choice_list.h"

@@ -1,7 +1,7 @@
 #include "audio/extract/item_requests.h"
 
 #include "browse/akai/akai_sample_items.h"
-#include "browse/emu3/eiii_sample_selection.h"
+#include "browse/emu3/emu3_sample_selection.h"
 #include "browse/emu1/emu1_sample_selection.h"
 #include "browse/sample_collection.h"
 #include "browse/sf2/sf2_extraction.h"

@@ -19,7 +19,7 @@
 #include "media/location_text.h"
 #include "samplers/akai/akai_sample_wav.h"
 #include "samplers/emu1/emu1_samples.h"
-#include "samplers/emu3/eiii_sample_wav.h"
+#include "samplers/emu3/emu3_sample_wav.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_wav.h"
 #include "samplers/sp12/sp12_items.h"

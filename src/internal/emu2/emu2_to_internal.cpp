@@ -11,12 +11,12 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/bank_samples_wav.h"
-#include "internal/emu2/eii_value_tables.h"
+#include "internal/emu2/emu2_value_tables.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
-#include "samplers/emu2/eii_sample_cut.h"
+#include "samplers/emu2/emu2_sample_cut.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {

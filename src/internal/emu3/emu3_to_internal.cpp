@@ -17,9 +17,9 @@
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "records/bank_record.h"
-#include "samplers/emu3/eiii_ladders.h"
-#include "samplers/emu3/eiii_sample_info.h"
-#include "samplers/emu3/eiii_sample_wav.h"
+#include "samplers/emu3/emu3_ladders.h"
+#include "samplers/emu3/emu3_sample_info.h"
+#include "samplers/emu3/emu3_sample_wav.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {

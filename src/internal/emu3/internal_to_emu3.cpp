@@ -14,8 +14,8 @@
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
 #include "records/bank_record.h"
-#include "samplers/emu3/eiii_bank_generation.h"
-#include "samplers/emu3/eiii_value_converters.h"
+#include "samplers/emu3/emu3_bank_generation.h"
+#include "samplers/emu3/emu3_value_converters.h"
 #include "settings/preferences.h"
 #include "wav/rate_fitting.h"
 

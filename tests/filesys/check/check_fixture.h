@@ -7,8 +7,8 @@
 #include <string>
 
 #include "filesys/filesys_fixture.h"
-#include "filesys/emu2/eii_config_fs.h"
-#include "filesys/emu2/eii_meta.h"
+#include "filesys/emu2/emu2_config_fs.h"
+#include "filesys/emu2/emu2_meta.h"
 #include "prefs/physical_formats.h"
 #include "prefs/preference_tables.h"
 #include "media/medium.h"

@@ -5,7 +5,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/check/check_fixture.h"
-#include "filesys/emu2/eii_area.h"
+#include "filesys/emu2/emu2_area.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv::testing {

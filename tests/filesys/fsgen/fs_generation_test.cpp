@@ -8,7 +8,7 @@
 #include "support/drive_images.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
-#include "filesys/emu2/eii_fs_reading.h"
+#include "filesys/emu2/emu2_fs_reading.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "media/disk_access.h"

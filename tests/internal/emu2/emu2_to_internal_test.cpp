@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "internal/emu2/eii_value_tables.h"
+#include "internal/emu2/emu2_value_tables.h"
 #include "platform/testing/faults.h"
 #include "samplers/eii_bank_builder.h"
-#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu2/emu2_bank.h"
 #include "wav/wav_temporary_files.h"
 #include "wav/wav_test_support.h"
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "bank/sample_codec_tables.h"
-#include "diskops/emu2/eii_bank_writing.h"
+#include "diskops/emu2/emu2_bank_writing.h"
 #include "internal/bank_builder.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "platform/testing/faults.h"
-#include "samplers/emu2/eii_bank.h"
+#include "samplers/emu2/emu2_bank.h"
 #include "wav/wav_temporary_files.h"
 #include "wav/wav_test_support.h"
 

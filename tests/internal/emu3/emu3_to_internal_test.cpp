@@ -7,12 +7,12 @@
 
 #include "platform/testing/faults.h"
 #include "prefs/working_folders.h"
-#include "samplers/emu3/eiii_bank_builder.h"
-#include "samplers/emu3/eiii_bank_header.h"
-#include "samplers/emu3/eiii_bank_loading.h"
-#include "samplers/emu3/eiii_sample_info.h"
-#include "samplers/emu3/eiii_ladders.h"
-#include "samplers/emu3/eiii_value_converters.h"
+#include "samplers/emu3/emu3_bank_builder.h"
+#include "samplers/emu3/emu3_bank_header.h"
+#include "samplers/emu3/emu3_bank_loading.h"
+#include "samplers/emu3/emu3_sample_info.h"
+#include "samplers/emu3/emu3_ladders.h"
+#include "samplers/emu3/emu3_value_converters.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "catalogue/image_types.h"
 #include "internal/emu3/internal_to_emu3.h"
-#include "internal/emu3/eiii_translation.h"
+#include "internal/emu3/emu3_translation.h"
 
 #include <string>
 #include <vector>
@@ -13,10 +13,10 @@
 #include "process/copy_function_requests.h"
 #include "process/target_conversion.h"
 #include "records/bank_record.h"
-#include "samplers/emu3/eiii_bank_generation.h"
-#include "samplers/emu3/eiii_bank_header.h"
-#include "samplers/emu3/eiii_bank_loading.h"
-#include "samplers/emu3/eiii_sample_info.h"
+#include "samplers/emu3/emu3_bank_generation.h"
+#include "samplers/emu3/emu3_bank_header.h"
+#include "samplers/emu3/emu3_bank_loading.h"
+#include "samplers/emu3/emu3_sample_info.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 

@@ -1,0 +1,142 @@
+// The preset, key area, voice and sample lists of a loaded Emulator III
+// family bank and their menus: one handler per kind serves all three members.
+#include "app/flow_actions.h"
+#include "app/flow_handlers.h"
+#include "browse/emu3/emu3_object_lists.h"
+#include "browse/flow_calls.h"
+#include "catalogue/image_types.h"
+#include "records/bank_record.h"
+#include "screen/prompts.h"
+
+namespace qorv {
+
+using flow::Slot;
+
+namespace {
+
+// The lists that these screens hand their menus: the bank list and the
+// context set with the loaded bank.
+void PushEiiiObjectMenu(ApplicationState& app, int menu) {
+  flow::PushWithLists(app, menu, flow::kBanks | flow::kContexts);
+}
+
+// The list of the letter, run at once: its first key is read inside the call.
+void EiiiObjectList(ApplicationState& app, char letter) {
+  app.current = Flows().ShowBankObjectList(app.ctx, app.current, &app.depth, letter, "-", 1, &app.status);
+}
+
+void EiiiDetails(ApplicationState& app, char kind) {
+  FlowCalls& f = Flows();
+  auto* page = kind == 'P'   ? f.ShowEiiiPresetDetails
+               : kind == 'K' ? f.ShowEiiiKeyAreaDetails
+               : kind == 'V' ? f.ShowEiiiVoiceDetails
+                             : f.ShowEiiiSampleDetails;
+  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+}
+
+// Sample menus serve banks that lie on a disk, an image or in a bank file.
+bool EiiiSampleMenuOffered(EventObject* sampleList) {
+  const EiiiBank* bank = GetScreenEiiiBank(sampleList);
+  if (bank == nullptr || !bank->header || bank->header->locations.empty()) return false;
+  switch (bank->header->locations.front().imageType) {
+  case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
+  case kImageTypeEmuIIIXBank: case kImageTypeEsiBank: return true;
+  default: return false;
+  }
+}
+
+} // namespace
+
+void HandleEiiiPresetList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushEiiiObjectMenu(app, -turn.type);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): EiiiDetails(app, 'P'); return;
+  case Slot('Y', 0): EiiiObjectList(app, 'V'); return;
+  case Slot('W', 0): EiiiObjectList(app, 'K'); return;
+  default: return;
+  }
+}
+
+void HandleEiiiPresetMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': EiiiObjectList(app, 'V'); return;
+  case '2': EiiiObjectList(app, 'K'); return;
+  case '3': EiiiDetails(app, 'P'); return;
+  default: return;
+  }
+}
+
+void HandleEiiiKeyAreaList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushEiiiObjectMenu(app, -turn.type);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): EiiiDetails(app, 'K'); return;
+  case Slot('Y', 0): EiiiObjectList(app, 'V'); return;
+  default: return;
+  }
+}
+
+void HandleEiiiKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': EiiiObjectList(app, 'V'); return;
+  case '2': EiiiDetails(app, 'K'); return;
+  default: return;
+  }
+}
+
+void HandleEiiiVoiceList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    PushEiiiObjectMenu(app, -turn.type);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): EiiiDetails(app, 'V'); return;
+  case Slot('Y', 0): EiiiObjectList(app, 'S'); return;
+  default: return;
+  }
+}
+
+void HandleEiiiVoiceMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': EiiiObjectList(app, 'S'); return;
+  case '2': EiiiDetails(app, 'V'); return;
+  default: return;
+  }
+}
+
+void HandleEiiiSampleList(ApplicationState& app, const EventObject& turn) {
+  if (turn.key == 'D') {
+    if (EiiiSampleMenuOffered(app.current)) {
+      PushEiiiObjectMenu(app, -turn.type);
+      return;
+    }
+    EventObject* note = PushEventObject(app.ctx, app.current, &app.depth, kPromptScreenType);
+    SetScreenLine(*note, 1, "There are no functions available for processing more than one sample.");
+    SetScreenLine(*note, 2, "Press any key to continue...");
+    ShowWarningPrompt(app.ctx, note);
+    app.current = PopEventObject(app.ctx, note, &app.depth);
+    return;
+  }
+  switch (flow::SlotOf(turn)) {
+  case Slot('X', 0): EiiiDetails(app, 'S'); return;
+  case Slot('Y', 0): flow::BankAction(app, 2); return;
+  case Slot('W', 0): flow::BankAction(app, 3); return;
+  default: return;
+  }
+}
+
+void HandleEiiiSampleMenu(ApplicationState& app, const EventObject& turn) {
+  switch (turn.key) {
+  case '1': flow::BankAction(app, 2); return;
+  case '2': flow::BankAction(app, 3); return;
+  case '3': EiiiDetails(app, 'S'); return;
+  default: return;
+  }
+}
+
+} // namespace qorv

@@ -1,0 +1,277 @@
+#include "diskops/emu2/emu2_bank_writing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "diskops/file_check.h"
+#include "diskops/image_file_writing.h"
+#include "files/file_ops.h"
+#include "files/host_files.h"
+#include "filesys/emu2/emu2_fs_transfer.h"
+#include "platform/safe_replace.h"
+#include "prefs/extension_prefs.h"
+#include "prefs/fast_load_prefs.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "samplers/emu2/emu2_bank_image.h"
+
+namespace qorv {
+
+namespace {
+
+// The temporary file an image target is built in; 0 to 3 are taken.
+constexpr std::int8_t kEiiImageAssemblyFile = 4;
+
+bool IsEiiImageTarget(int type) { return type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage; }
+
+std::string EiiTargetLabel(CallContext& ctx, int imageType) {
+  std::string label;
+  if (!GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
+                         kFirstFamilyVariant, label)
+           .ok())
+    label.clear();
+  return label;
+}
+
+std::string WithExtension(const std::string& name, const std::string& extension) {
+  const std::size_t dot = name.find_last_of('.');
+  const std::size_t slash = name.find_last_of('\\');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasDot ? name.substr(0, dot) : name) + "." + extension;
+}
+
+bool EiiModeFits(int mode, int type) {
+  switch (mode) {
+  case 0: return IsEiiImageTarget(type);
+  case 1: return type == kImageTypeEmuIIBank || IsEiiImageTarget(type);
+  case 4: return type == kImageTypeEmuIIOs || IsEiiImageTarget(type);
+  default: return false;
+  }
+}
+
+bool LocationExists(CallContext& ctx, const LocationRecord& location) {
+  std::int32_t notUsable = 1;
+  const ResultRecord r = ValidateFileOfType(ctx, 0, 0, location, &notUsable, nullptr);
+  return r.ok() && notUsable == 0;
+}
+
+ResultRecord ReadWholeFile(CallContext& ctx, const std::string& path, std::vector<std::uint8_t>* out) {
+  std::uint32_t low = 0, high = 0;
+  int fits = 0;
+  ResultRecord r = GetFileSizeChecked(ctx, nullptr, path, nullptr, 1, &low, &high, &fits);
+  if (!r.ok()) return r;
+  if (fits != 1 || low == 0)
+    return MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
+  out->assign(low, 0);
+  std::uint64_t got = 0;
+  r = ReadFileRange(ctx, kImageTypeNone, path, nullptr, 0, low - 1u, *out, &got);
+  if (r.ok() && got != low)
+    r = MakeResult(123, 'E', Format("Problem reading temporary file %s. Reasoncode is %u.%s", path.c_str(), 38u, ""));
+  return r;
+}
+
+} // namespace
+
+ResultRecord WriteEiiDataRange(CallContext& ctx, LocationRecord target, int mode, std::uint64_t first,
+                               std::uint64_t last, std::span<const std::uint8_t> bytes) {
+  const std::string label = EiiTargetLabel(ctx, target.imageType);
+  if (last < first || bytes.size() < last - first + 1)
+    return MakeResult(584, 'F', Format("Problem writing %s %s. Inconsistency in file addresses.", label.c_str(),
+                                       target.name.c_str()));
+  if (first > 0) {
+    std::uint32_t low = 0, high = 0;
+    int fits = 0;
+    ResultRecord r = GetLocationSize(ctx, &target, target.fullPath, &target.addressScheme, 1, nullptr, &low, &high,
+                                     &fits);
+    if (!r.ok())
+      return MakeResult(583, 'E', Format("Problem reading size of %s %s. Error is %u.%s", label.c_str(),
+                                         target.name.c_str(), static_cast<unsigned>(r.code), (" " + r.text).c_str()));
+    if (high != 0 || low < first)
+      return MakeResult(584, 'F', Format("Problem writing %s %s. Inconsistency in file addresses.", label.c_str(),
+                                         target.name.c_str()));
+  }
+  ResultRecord r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, first, last,
+                                     first == 0 ? 0 : 1, bytes.first(static_cast<std::size_t>(last - first + 1)));
+  if (r.ok() && mode != 0 && IsEiiImageTarget(target.imageType))
+    r = WriteEiiFileSystemToImage(ctx, 0, mode == 1 ? 1 : 0, target, 0, nullptr, bytes);
+  return r;
+}
+
+namespace {
+
+ResultRecord CheckEiiCopyModes(const LocationRecord& source, int sourceMode, const LocationRecord& target,
+                               int targetMode) {
+  if (!EiiModeFits(sourceMode, source.imageType))
+    return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceMode,
+                                        source.imageType));
+  if (sourceMode != targetMode)
+    return MakeResult(1344, 'F', Format("Input/Output parameter combination for copy process invalid (%d - %d)",
+                                        sourceMode, targetMode));
+  if (!EiiModeFits(targetMode, target.imageType))
+    return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
+                                        target.imageType));
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourceMode, LocationRecord target,
+                              int targetMode, int initialise) {
+  const ResultRecord modes = CheckEiiCopyModes(source, sourceMode, target, targetMode);
+  if (!modes.ok()) return modes;
+  if (!LocationExists(ctx, source))
+    return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
+                                        source.name.c_str()));
+  bool created = false;
+  ResultRecord r = InitResultRecord();
+  if (initialise == 1 || !LocationExists(ctx, target)) {
+    r = InitImageFile(ctx, target);
+    if (!r.ok()) return r;
+    created = true;
+  }
+  std::int32_t sf = 0, sl = -1, tf = 0, tl = -1;
+  (void)GetEiiImageLayout(ctx, source.imageType, sourceMode, &sf, &sl, nullptr, nullptr); // never fails
+  (void)GetEiiImageLayout(ctx, target.imageType, targetMode, &tf, &tl, nullptr, nullptr);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(sl - sf + 1, 0)), 0);
+  if (buffer.empty() || tl - tf != sl - sf)
+    r = MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
+                                     target.imageType));
+  if (r.ok())
+    r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
+                      static_cast<std::uint64_t>(sl), buffer);
+  if (r.ok())
+    r = WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, static_cast<std::uint64_t>(tf),
+                          static_cast<std::uint64_t>(tl), 1, buffer);
+  if (r.ok() && IsEiiImageTarget(target.imageType) &&
+      (targetMode == 1 || (targetMode == 0 && GetFastLoadCopyRule(ctx) == 1))) {
+    std::span<const std::uint8_t> bank(buffer);
+    if (targetMode == 0) {
+      std::int32_t bf = 0, bl = -1;
+      (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, &bf, &bl, nullptr, nullptr);
+      if (bf >= 0 && bl >= bf && static_cast<std::size_t>(bl) < buffer.size())
+        bank = bank.subspan(static_cast<std::size_t>(bf), static_cast<std::size_t>(bl - bf + 1));
+    }
+    r = WriteEiiFileSystemToImage(ctx, 0, targetMode == 1 ? 1 : 0, target, 0, nullptr, bank);
+  }
+  if (!r.ok() && created) (void)DeleteLocationFile(ctx, target);
+  return r;
+}
+
+ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int sourceKind, LocationRecord target,
+                             int targetKind, int notLast) {
+  ResultRecord r = CheckEiiCopyModes(source, sourceKind, target, targetKind);
+  if (!r.ok()) return r;
+  if (sourceKind != kDataBank)
+    return MakeResult(1343, 'F', Format("Input parameters for copy process invalid (%d - %d)", sourceKind,
+                                        source.imageType));
+  if (!LocationExists(ctx, source))
+    return MakeResult(1346, 'E', Format("Input %s %s does not exist", EiiTargetLabel(ctx, source.imageType).c_str(),
+                                        source.name.c_str()));
+  const std::string targetPath = CompleteHostPath(ctx, target.fullPath);
+  if (!IsEiiImageTarget(target.imageType)) {
+    // A bank file is the bank alone: read it whole, then replace the target.
+    std::int32_t sf = 0, sl = -1, tf = 0, tl = -1;
+    (void)GetEiiImageLayout(ctx, source.imageType, kDataBank, &sf, &sl, nullptr, nullptr); // never fails
+    (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, &tf, &tl, nullptr, nullptr);
+    if (sl < sf || tf != 0 || tl - tf != sl - sf)
+      return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetKind,
+                                          target.imageType));
+    std::vector<std::uint8_t> bank(static_cast<std::size_t>(sl - sf + 1), 0);
+    r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(sf),
+                      static_cast<std::uint64_t>(sl), bank);
+    if (!r.ok()) return r;
+    return plat::SafeReplaceFile(ctx, targetPath, bank);
+  }
+
+  // An image is put together in a temporary file, from the old target when
+  // it is kept, and takes the target's place only when complete.
+  std::int32_t unusable = 1;
+  bool keep = false;
+  if (notLast != 1 && LocationExists(ctx, target)) {
+    r = ValidateFileOfType(ctx, 0, 1, target, &unusable, nullptr);
+    if (!r.ok()) return r;
+    keep = unusable == 0;
+  }
+  LocationRecord work = target;
+  work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kEiiImageAssemblyFile));
+  std::vector<std::uint8_t> file;
+  if (keep) {
+    r = ReadWholeFile(ctx, targetPath, &file);
+    if (r.ok()) r = plat::SafeReplaceFile(ctx, work.fullPath, file);
+  }
+  if (r.ok()) r = CopyEiiImageData(ctx, source, kDataBank, work, kDataBank, keep ? 0 : 1);
+  if (r.ok()) r = ReadWholeFile(ctx, work.fullPath, &file);
+  if (r.ok()) r = plat::SafeReplaceFile(ctx, targetPath, file);
+  (void)DeleteFileChecked(ctx, work.fullPath); // a leftover of this call only; the outcome is in r
+  return r;
+}
+
+ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, int targetImageType,
+                          const std::string& osPath) {
+  if (bank == nullptr || bank->locations.empty()) return InitResultRecord();
+  std::string extension;
+  ResultRecord r = GetFileExtensions(ctx, targetImageType, 0, -1, extension);
+  if (!r.ok()) return r;
+  LocationList locations = bank->locations;
+  for (LocationRecord& l : locations) {
+    l.imageType = targetImageType;
+    l.name = WithExtension(l.name, extension);
+    l.fullPath = WithExtension(l.fullPath, extension);
+  }
+  const LocationRecord& target = locations.front();
+  // The whole bank is put together before anything is written.
+  std::vector<std::uint8_t> image;
+  r = BuildEiiBankImage(ctx, *bank, wavs, &image);
+  if (!r.ok()) return r;
+  if (!IsEiiImageTarget(targetImageType))
+    return plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), image);
+
+  // An image is built in a temporary file and takes the target's place
+  // only when complete.
+  LocationRecord work = target;
+  work.fullPath = CompleteHostPath(ctx, GetTemporaryCopyPath(ctx, target, kEiiImageAssemblyFile));
+  r = InitImageFile(ctx, work);
+  if (r.ok() && !osPath.empty()) {
+    LocationRecord os = NewLocation(ctx);
+    os.imageType = kImageTypeEmuIIOs;
+    os.fullPath = osPath;
+    const std::size_t slash = osPath.find_last_of("\\/");
+    os.name = slash == std::string::npos ? osPath : osPath.substr(slash + 1);
+    r = CopyEiiImageData(ctx, os, kDataOs, work, kDataOs, 0);
+  }
+  if (r.ok())
+    r = WriteEiiDataRange(ctx, work, 2, kEiiFloppyBankStart, kEiiFloppyBankStart + image.size() - 1, image);
+  std::vector<std::uint8_t> file;
+  if (r.ok()) r = ReadWholeFile(ctx, work.fullPath, &file);
+  if (r.ok()) r = plat::SafeReplaceFile(ctx, CompleteHostPath(ctx, target.fullPath), file);
+  (void)DeleteFileChecked(ctx, work.fullPath);
+  return r;
+}
+
+ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
+                           int targetImageType, const std::string& osPath, int progressShare, int progressFlag,
+                           int progressLevel, int progressStep) {
+  if (progressFlag != 0)
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
+  std::size_t next = 0;
+  int done = 0;
+  for (const BankRecord& bank : banks) {
+    const std::size_t count = static_cast<std::size_t>(std::max(bank.sampleCount, 0));
+    const std::size_t from = std::min(next, wavs.size());
+    const std::size_t to = std::min(next + count, wavs.size());
+    const WavRecordList own(wavs.begin() + static_cast<std::ptrdiff_t>(from), wavs.begin() + static_cast<std::ptrdiff_t>(to));
+    next += count;
+    ResultRecord r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath);
+    if (!r.ok()) return r;
+    ++done;
+    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,309 @@
+#include "internal/emu2/emu2_clusters.h"
+
+#include <algorithm>
+
+#include "bank/eii_sample_pads.h"
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
+#include "internal/emu2/emu2_preset_out.h"
+#include "wav/rate_fitting.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kEiiRate = 27778;
+constexpr std::int32_t kEiiClusterParameterLimit = 25856;
+constexpr std::int32_t kEiiClusterItemLimit = 99;
+constexpr std::int32_t kEiiParametersRefused = 504;
+constexpr std::int32_t kEiiTotalRefused = 505;
+
+const InternalSample* ValidClusterSample(const InternalBank& bank, std::int32_t number) {
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && s.number == number) return &s;
+  return nullptr;
+}
+
+InternalPreset* ValidClusterPreset(InternalBank& bank, std::int32_t number) {
+  for (PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid && node.preset->number == number) return &*node.preset;
+  return nullptr;
+}
+
+ClusterSample* ClusterSampleEntry(BankCluster& cluster, std::int32_t number) {
+  for (ClusterSample& s : cluster.samples)
+    if (s.number == number) return &s;
+  return nullptr;
+}
+
+std::int32_t IncludedPresets(const BankCluster& cluster) {
+  return static_cast<std::int32_t>(
+      std::count_if(cluster.presets.begin(), cluster.presets.end(), [](const ClusterPreset& p) { return p.member == 1; }));
+}
+
+void ReachVoice(CallContext& ctx, InternalBank& bank, std::int32_t number) {
+  if (number == -1) return;
+  for (InternalVoice& v : bank.voices) {
+    if (v.number != number || v.status >= kItemInUseMark) continue;
+    v.status += kItemInUseMark;
+    for (InternalSample& s : bank.samples)
+      if (s.number == VoiceSample(v)) {
+        if (s.status < kItemInUseMark) s.status += kItemInUseMark;
+        break;
+      }
+  }
+  (void)ctx;
+}
+
+void CloseReach(std::int32_t& status, std::int32_t reason) {
+  if (status >= kItemInUseMark && status < kItemUnused)
+    status -= kItemInUseMark;
+  else if (status < kItemInUseMark)
+    status = reason;
+}
+
+} // namespace
+
+void RemarkEiiUnreachedItems(CallContext& ctx, InternalBank& bank, std::int32_t reason, bool groupsTakePreset) {
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status >= kItemUnused) continue;
+    node.preset->status += kItemInUseMark;
+    for (InternalVoicegroup& g : node.preset->voicegroups) {
+      if (g.status >= kItemUnused) continue;
+      g.status += kItemInUseMark;
+      ReachVoice(ctx, bank, g.priVoice);
+      ReachVoice(ctx, bank, g.secVoice);
+    }
+  }
+  for (PresetNode& node : bank.presets) {
+    if (!node.preset) continue;
+    InternalPreset& p = *node.preset;
+    const std::int32_t own = p.status; // read before the mark comes off
+    if (p.status >= kItemInUseMark && p.status < kItemUnused) p.status -= kItemInUseMark;
+    for (InternalVoicegroup& g : p.voicegroups) CloseReach(g.status, groupsTakePreset ? own : reason);
+  }
+  for (InternalVoice& v : bank.voices) CloseReach(v.status, reason);
+  for (InternalSample& s : bank.samples) CloseReach(s.status, reason);
+}
+
+ResultRecord DowngradeEiiClusterSample(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t, int rateRequest, int channelRequest,
+                                       int* rateChanged, int* channelsChanged) {
+  if (rateChanged != nullptr) *rateChanged = 0;
+  if (channelsChanged != nullptr) *channelsChanged = 0;
+  ClusterSample* e = ClusterSampleEntry(*cluster, sampleNumber);
+  if (e == nullptr)
+    return MakeResult(635, 'F',
+                      Format("Internal problem: sample downgrade requested for unexisting sample (%d)", sampleNumber));
+  if (e->member != 1)
+    return MakeResult(636, 'F',
+                      Format("Internal problem: sample downgrade requested for unused sample (%d)", sampleNumber));
+  if ((rateRequest == 1 || rateRequest == -1) && e->rateState == -1)
+    return MakeResult(653, 'F',
+                      Format("Internal problem: samplerate not normalized yet before downgrade process (sample %d)",
+                             sampleNumber));
+  if (rateRequest == 0 && e->rateState != -1)
+    return MakeResult(654, 'F',
+                      Format("Internal problem: samplerate normalizing is impossible since conversion has already "
+                             "been done (sample %d)",
+                             sampleNumber));
+  int before = 0, after = 0;
+  if (rateRequest != 9999) {
+    const InternalSample* s = ValidClusterSample(bank, sampleNumber);
+    if (s == nullptr)
+      return MakeResult(658, 'F',
+                        Format("Consistency error: sample %d not found for samplerate conversion during Emu-II "
+                               "translation.",
+                               sampleNumber));
+    (void)ComputeEiiSamplePads(ctx, *s, 1, &before, &after); // never fails
+  }
+  const std::int32_t old = e->length;
+  std::int32_t length = old;
+  if (rateRequest == 0) {
+    length = before + after + (e->rate > 0 ? RescaleBySampleRate(ctx, old, e->rate, kEiiRate) : old);
+    e->rateState = 0;
+    if (rateChanged != nullptr) *rateChanged = e->rate != kEiiRate ? 1 : 0;
+  } else if (rateRequest != 9999 && e->rate != kEiiRate) {
+    length = before + after + RescaleBySampleRate(ctx, old - before - after, e->rate, kEiiRate);
+    e->rateState += rateRequest;
+    if (rateChanged != nullptr) *rateChanged = 1;
+  }
+  std::int64_t factor = 0;
+  if (channelRequest != 9999 && e->channels > 1) {
+    factor = 1 - e->channels;
+    if (e->spare == -1) e->spare = 0;
+    e->spare += channelRequest;
+    if (channelsChanged != nullptr) *channelsChanged = 1;
+  }
+  const std::int64_t change = static_cast<std::int64_t>(length) - old;
+  cluster->sampleWords += (length - change) * factor + change;
+  e->length = length;
+  if (factor != 0) e->channels = 1;
+  e->rate = kEiiRate;
+  return InitResultRecord();
+}
+
+ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                     BankCluster* trial, std::int32_t* bytesAdded, int* fits) {
+  if (bytesAdded != nullptr) *bytesAdded = 0;
+  if (fits != nullptr) *fits = 0;
+  bool known = false;
+  for (const PresetNode& node : bank.presets)
+    known = known || (node.preset && node.preset->status == kItemValid && node.preset->number == preset.number);
+  if (!known)
+    return MakeResult(1822, 'F', "Consistency error. Requested preset not found during bank clustering process.");
+  for (ClusterPreset& p : trial->presets)
+    if (p.number == preset.number) p.member = 1;
+  std::int32_t size = 0;
+  ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
+  if (!r.ok()) return r;
+  std::int32_t added = 0;
+  for (const ClusterVoice& wanted : preset.voices)
+    for (ClusterVoice& v : trial->voices)
+      if (v.number == wanted.number && v.member != 1) {
+        v.member = 1;
+        ++added;
+      }
+  const std::int32_t bytes = size + 256 * added;
+  const auto voices = std::count_if(trial->voices.begin(), trial->voices.end(),
+                                    [](const ClusterVoice& v) { return v.member == 1; });
+  if (fits != nullptr)
+    *fits = voices <= kEiiClusterItemLimit && trial->parameterBytes + bytes <= kEiiClusterParameterLimit ? 1 : 0;
+  trial->parameterBytes += bytes;
+  if (bytesAdded != nullptr) *bytesAdded = bytes;
+  return InitResultRecord();
+}
+
+ResultRecord FitEiiClusterSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                  BankCluster* trial, std::int32_t rate, int* fits) {
+  if (fits != nullptr) *fits = 0;
+  for (const ClusterSample& wanted : preset.samples) {
+    ClusterSample* e = ClusterSampleEntry(*trial, wanted.number);
+    if (e != nullptr && e->member == 1) continue;
+    const InternalSample* s = ValidClusterSample(bank, wanted.number);
+    if (s == nullptr || e == nullptr)
+      return MakeResult(659, 'F', Format("Inconsistency error. Sample %d not found during multibank Emu-II translation.",
+                                         wanted.number));
+    int before = 0, after = 0;
+    (void)ComputeEiiSamplePads(ctx, *s, 1, &before, &after); // never fails
+    e->member = 1;
+    trial->sampleWords += static_cast<std::int64_t>(e->channels) * e->length + before + after;
+    ResultRecord r = DowngradeEiiClusterSample(ctx, wanted.number, bank, trial, rate, 0, 0, nullptr, nullptr);
+    if (!r.ok()) return r;
+  }
+  // Every included sample is now one channel at the one rate: the further
+  // rate and channel steps would change nothing.
+  const auto samples = std::count_if(trial->samples.begin(), trial->samples.end(),
+                                     [](const ClusterSample& s) { return s.member == 1; });
+  if (fits != nullptr)
+    *fits = samples <= kEiiClusterItemLimit && trial->parameterBytes + trial->sampleWords <= kEiiBankMemoryTop ? 1 : 0;
+  return InitResultRecord();
+}
+
+ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
+                                      std::int32_t rate, BankCluster* cluster, int* added) {
+  if (added != nullptr) *added = 0;
+  BankCluster trial = *cluster;
+  int fits = 0;
+  ResultRecord r = FitEiiClusterParameters(ctx, preset, bank, &trial, nullptr, &fits);
+  if (r.ok() && fits == 1) r = FitEiiClusterSamples(ctx, preset, bank, &trial, rate, &fits);
+  if (!r.ok()) return r;
+  if (fits == 1) {
+    *cluster = std::move(trial);
+    if (added != nullptr) *added = 1;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
+                             std::int32_t rate, std::int32_t clusterNumber) {
+  const PresetDemand work = demand;
+  cluster->number = clusterNumber;
+  cluster->parameterBytes = 1280;
+  cluster->sampleWords = 0;
+  std::int32_t placed = 0;
+  for (const ClusterPreset& p : work.presets) {
+    if (placed >= kEiiClusterPresetLimit) break;
+    int added = 0;
+    ResultRecord r = TryAddPresetToEiiCluster(ctx, p, bank, rate, cluster, &added);
+    if (!r.ok()) return r;
+    placed += added;
+  }
+  for (const ClusterPreset& p : cluster->presets) {
+    if (p.member != 1) continue;
+    InternalPreset* q = ValidClusterPreset(bank, p.number);
+    if (q != nullptr) q->status = kItemInvalid;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t rate,
+                               std::int32_t* count, const EiiClusterProgress& progress) {
+  if (count != nullptr) *count = 0;
+  std::string typeName;
+  ResultRecord r =
+      GetSamplerTypeName(ctx, kSamplerEmulatorII, -1, 0, 1, 1, 1, 1, 0, nullptr, &typeName, nullptr);
+  if (!r.ok()) return r;
+  const auto refuse = [&] {
+    return MakeResult(634, 'E',
+                      Format("Bank %s can not be translated because none of its presets or samples are valid, or "
+                             "because all presets contain at least one invalid object, or because none of its presets "
+                             "and samples can be compressed into one or more %s banks. Sorry...",
+                             bank.name.c_str(), typeName.c_str()));
+  };
+  if (bank.status >= kItemUnused) return refuse();
+  if (progress.flag != 0)
+    BeginProgressStep(ctx, progress.level, progress.step + 1, static_cast<double>(bank.presetCount), progress.share);
+  BankClusterList made;
+  std::int32_t reported = 0;
+  while (r.ok()) {
+    PresetDemandList demands;
+    std::int32_t demandCount = 0;
+    r = CollectPresetDependencies(ctx, bank, &demands, &demandCount);
+    if (!r.ok() || demands.empty() || demands.front().presets.empty()) break;
+    BankCluster state = NewClusterState(ctx, bank);
+    r = BuildEiiCluster(ctx, bank, demands.front(), &state, rate, static_cast<std::int32_t>(made.size()) + 1);
+    if (!r.ok()) break;
+    if (IncludedPresets(state) == 0) {
+      // None of them fits even an empty bank (whose test counts a voice at
+      // 256 bytes and the pads twice, above the marking passes' estimate):
+      // each keeps the reason it fails by, so the loop cannot offer it again.
+      for (const ClusterPreset& p : demands.front().presets) {
+        BankCluster trial = NewClusterState(ctx, bank);
+        trial.parameterBytes = 1280;
+        trial.sampleWords = 0;
+        int fits = 0;
+        r = FitEiiClusterParameters(ctx, p, bank, &trial, nullptr, &fits);
+        if (!r.ok()) break;
+        InternalPreset* q = ValidClusterPreset(bank, p.number);
+        if (q != nullptr) q->status = fits == 1 ? kEiiTotalRefused : kEiiParametersRefused;
+      }
+      if (r.ok()) RemarkEiiUnreachedItems(ctx, bank, kEiiTotalRefused, true);
+      continue;
+    }
+    made.push_back(std::move(state));
+    reported += IncludedPresets(made.back());
+    if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level, progress.step + 1, reported);
+  }
+  if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level, progress.step + 1, bank.presetCount);
+  // Only the presets placed here go back to 1: a preset that came in with
+  // status 2 stays invalid.
+  for (const BankCluster& c : made)
+    for (const ClusterPreset& p : c.presets) {
+      if (p.member != 1) continue;
+      for (PresetNode& node : bank.presets)
+        if (node.preset && node.preset->number == p.number && node.preset->status == kItemInvalid) {
+          node.preset->status = kItemValid;
+          break;
+        }
+    }
+  if (!r.ok()) return r;
+  if (made.empty()) return refuse();
+  if (count != nullptr) *count = static_cast<std::int32_t>(made.size());
+  if (clusters != nullptr) *clusters = std::move(made);
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,302 @@
+#include "internal/emu2/emu2_voice_out.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "bank/eii_sample_pads.h"
+#include "base/format.h"
+#include "catalogue/labels.h"
+#include "internal/emu2/emu2_value_tables.h"
+#include "internal/multibank_clusters.h"
+#include "internal/sample_settings.h"
+#include "wav/rate_fitting.h"
+
+namespace qorv {
+
+namespace {
+
+template <std::size_t N> int Nearest(const std::array<std::int32_t, N>& t, std::int32_t v) {
+  return NearestEiiTableIndex(t.data(), N, v);
+}
+
+std::int32_t Rounded(double v) { return static_cast<std::int32_t>(v + 0.5); }
+
+// A time of the envelope: -1 (no end) and the longest times are the last step.
+std::int32_t TimeIndex(const std::array<std::int32_t, 32>& table, std::int32_t v, int plus) {
+  if (v == -1 || v >= 15300) return 32;
+  return Nearest(table, std::max(0, v)) + plus;
+}
+
+std::int32_t SustainIndex(std::int32_t v) {
+  if (v <= 0) return 1;
+  if (v >= 100000) return 32;
+  return Nearest(kSustainLevelTable, v) + 1;
+}
+
+const InternalSample* ValidEiiSample(const InternalBank& bank, std::int32_t number) {
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && s.number == number) return &s;
+  return nullptr;
+}
+
+} // namespace
+
+int NearestEiiTableIndex(const std::int32_t* table, std::size_t count, std::int32_t value) {
+  for (std::size_t i = 0; i + 1 < count; ++i)
+    if (table[i] <= value && value < table[i + 1])
+      return value - table[i] > (table[i + 1] - table[i]) / 2 ? static_cast<int>(i) + 1 : static_cast<int>(i);
+  return value < table[0] ? 0 : static_cast<int>(count) - 1;
+}
+
+ResultRecord ConvertEiiEnvelope(CallContext&, InternalVoice voice, BankVoice* out, int envelope) {
+  const auto& q = voice.parameters;
+  auto& v = out->params;
+  const std::size_t b = envelope == 0 ? 0 : 5;
+  const auto& table = envelope == 0 ? kEnvelopeTimeTableA : kEnvelopeTimeTableB;
+  v[b] = TimeIndex(table, q[b], 1);
+  v[b + 1] = q[b + 1];
+  if (q[b + 1] != 0) v[b + 1] += (100000 - q[b + 3]) * 1500 / 100000;
+  v[b + 2] = std::max(1, TimeIndex(table, q[b + 2], 0));
+  v[b + 3] = SustainIndex(q[b + 3]);
+  v[b + 4] = std::max(1, TimeIndex(table, q[b + 4], 0));
+  for (std::size_t i : {b, b + 2, b + 3, b + 4}) v[i] = std::clamp(v[i], 1, 32);
+  return InitResultRecord();
+}
+
+ResultRecord ConvertEiiLfo(CallContext&, InternalVoice voice, BankVoice* out) {
+  const auto& q = voice.parameters;
+  auto& v = out->params;
+  const std::int32_t rate = q[15];
+  if (rate <= 95) {
+    v[10] = 99;
+  } else if (rate >= 9540) {
+    v[10] = 1;
+  } else {
+    v[10] = 99;
+    for (std::size_t i = 0; i + 1 < kLfoRateTable.size(); ++i)
+      if (kLfoRateTable[i] >= rate && rate > kLfoRateTable[i + 1]) {
+        // A tie goes to the lower rate.
+        v[10] = rate - kLfoRateTable[i + 1] <= kLfoRateTable[i] - rate ? static_cast<std::int32_t>(i) + 2
+                                                                         : static_cast<std::int32_t>(i) + 1;
+        break;
+      }
+  }
+  v[11] = q[16] >= 1980 ? 99 : Rounded(q[16] * 0.05);
+  v[12] = std::min(15, Rounded(q[17] * 15 / 10.0));
+  return InitResultRecord();
+}
+
+ResultRecord ConvertEiiVoiceSmallValues(CallContext&, InternalVoice voice, BankVoice* out) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::int32_t q = voice.parameters[21 + i];
+    out->params[13 + i] = q <= 0 ? 0 : q >= 50 ? 15 : Nearest(kSmallValueTable, q);
+  }
+  return InitResultRecord();
+}
+
+ResultRecord ConvertEiiFilterCutoff(CallContext&, InternalVoice voice, BankVoice* out) {
+  const std::int32_t q = voice.parameters[19];
+  out->params[35] = q <= 16 ? 0 : q >= 20000 ? 120 : Nearest(kCutoffTable, q);
+  out->params[36] = std::min(voice.parameters[20], 99);
+  return InitResultRecord();
+}
+
+ResultRecord ConvertEiiSignedAmount(CallContext&, InternalVoice voice, BankVoice* out) {
+  const std::int32_t q = voice.parameters[31];
+  const std::int32_t a = std::abs(q);
+  const std::int32_t index = a == 0 ? 0 : a >= 100 ? 50 : Nearest(kSignedAmountTable, a);
+  out->params[37] = q < 0 ? -index : index;
+  return InitResultRecord();
+}
+
+ResultRecord ConvertEiiKeyTracking(CallContext&, InternalVoice voice, BankVoice* out) {
+  const std::int32_t q = voice.parameters[34];
+  out->params[40] = q <= 0 ? 0 : q >= 187 ? 15 : Nearest(kKeyTrackingTable, q);
+  return InitResultRecord();
+}
+
+std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept) {
+  const auto limit = [&](std::int32_t t) {
+    // Only a tuning that changes counts as held.
+    if (t > 48 || t < -50) {
+      if (kept != nullptr) *kept = 0;
+    }
+    return std::clamp(t, -50, 48);
+  };
+  std::int32_t t = limit(voice.parameters[26]);
+  if (voice.parameters[29] == -2) {
+    const std::int32_t d = voice.parameters[30];
+    t = t + d <= 48 && t - d < -50 ? t + d : t - d;
+    t = limit(t);
+  }
+  static constexpr std::array<int, 17> kUp{1, 4, 7, 10, 13, 16, 19, 22, 24, 26, 29, 32, 35, 38, 41, 44, 47};
+  static constexpr std::array<int, 18> kDown{-1,  -3,  -6,  -9,  -12, -15, -18, -21, -24,
+                                             -26, -28, -31, -34, -37, -40, -43, -46, -49};
+  if (std::find(kUp.begin(), kUp.end(), t) != kUp.end()) ++t;
+  else if (std::find(kDown.begin(), kDown.end(), t) != kDown.end()) --t;
+  return t;
+}
+
+ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const WavRecordList* wavs,
+                                  std::int32_t numberBase, std::int32_t clusterNumber, std::int32_t position,
+                                  const InternalBank& bank, const SampleInfo* own, int form, std::int32_t address,
+                                  BankSample* out, std::int64_t* size) {
+  std::string wavName = "WAV";
+  int ok = 0;
+  std::string upper;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &upper, &ok);
+  if (ok == 1 && !upper.empty()) wavName = upper;
+  SampleInfo settings;
+  std::int32_t mainLength = 0, tail = 0, cut = 0;
+  if (form == 0) {
+    const InternalSample* s = ValidEiiSample(bank, clusterSample.number);
+    if (s == nullptr)
+      return MakeResult(649, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
+                                         clusterSample.number));
+    settings = *s;
+    mainLength = s->length;
+  } else {
+    if (own == nullptr) return MakeResult(650, 'F', "Inconsistency error. Voice specific sample is missing.");
+    // The cut lies in the voice's sample; the first two words of a voice's
+    // own settings carry the source family's constants, not its number.
+    const InternalSample* main = ValidEiiSample(bank, clusterSample.number);
+    if (main == nullptr)
+      return MakeResult(657, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
+                                         clusterSample.number));
+    settings = *own;
+    settings.number = main->number;
+    settings.sourceNumber = main->sourceNumber;
+    mainLength = main->length;
+    tail = mainLength - own->length - own->start;
+    cut = own->start == 0 && tail == 0 ? 0 : 1;
+  }
+  SampleInfo r;
+  RescaleSampleInfo(ctx, clusterSample.rate, settings, &r);
+  int b = 0, a = 0;
+  ResultRecord res = ComputeEiiSamplePads(ctx, r, 1, &b, &a);
+  if (!res.ok()) return res;
+  const std::int32_t before = form == 0 || settings.start == 0 ? b : 0;
+  const std::int32_t after = form == 0 || tail == 0 ? a : 0;
+  std::string path;
+  if (clusterNumber != -1 && position != -1 && wavs != nullptr) {
+    const std::int32_t id = ComposeNumber(ctx, numberBase, clusterNumber, position);
+    const WavFileRecord* found = nullptr;
+    for (const WavFileRecord& w : *wavs)
+      if (w.id == id) found = &w;
+    if (found == nullptr)
+      return MakeResult(1879, 'F',
+                        Format("Inconsistency error. Could not find %s file corresponding to sample %d during "
+                               "transation to EmuII.",
+                               wavName.c_str(), clusterSample.number));
+    path = found->path;
+  }
+  const std::int64_t mainScaled = settings.sampleRate > 0 && clusterSample.rate > 0
+                                      ? RescaleBySampleRate(ctx, mainLength, settings.sampleRate, clusterSample.rate)
+                                      : mainLength;
+  BankSample e;
+  e.number = settings.number;
+  e.auxNumber = settings.sourceNumber;
+  const std::int64_t start = address + (form == 1 && settings.start != 0 ? b + r.start : 0);
+  e.start = static_cast<std::int32_t>(start);
+  e.end = static_cast<std::int32_t>(start + before + after + r.length);
+  std::int64_t loopStart = static_cast<std::int64_t>(r.loopStart) + b + r.start;
+  std::int64_t loopLength = r.loopLength;
+  if (loopStart < 4) loopStart = 4;
+  if (mainScaled + b + a - loopStart - loopLength < 4) loopLength = mainScaled + b + a - 4 - loopStart;
+  e.loopStart = e.loop2Start = static_cast<std::int32_t>(loopStart);
+  e.loopLength = e.loop2Length = static_cast<std::int32_t>(loopLength);
+  e.leadPoints = before;
+  e.tailPoints = after;
+  e.rate = clusterSample.rate;
+  e.sustainLoop = settings.loopOn;
+  e.releaseLoop = settings.releaseLoopOn;
+  e.backward = settings.backwardPlay;
+  e.forwardBackward = settings.forwardBackwardLoop;
+  e.truncated = cut;
+  e.romFlag = e.flagBit5 = 0;
+  e.status = kStatusValid;
+  e.sourceText = path;
+  if (out != nullptr) *out = e;
+  if (size != nullptr) *size = static_cast<std::int64_t>(e.end) - e.start;
+  return InitResultRecord();
+}
+
+ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const InternalBank& bank,
+                                 const std::vector<ClusterSample>& samples, std::int32_t sampleMemoryStart,
+                                 BankVoice* out, int* tuningsKept) {
+  const InternalVoice* voice = nullptr;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && v.number == number) voice = &v;
+  if (voice == nullptr)
+    return MakeResult(646, 'F',
+                      Format("Inconsistency error. Voice %d can not be found in translation to EmuII.", number));
+  const auto& q = voice->parameters;
+  BankVoice v;
+  v.params.fill(0);
+  v.number = number;
+  v.auxNumber1 = voice->sourcePresetNumber;
+  v.auxNumber2 = voice->sourceVoiceNumber;
+  std::string name;
+  for (std::size_t i = 0; i < 12; ++i) {
+    const unsigned char c = i < voice->name.size() ? static_cast<unsigned char>(voice->name[i]) : ' ';
+    name.push_back(c >= 128 ? ' ' : static_cast<char>(c));
+  }
+  v.name = name;
+  v.status = kStatusValid;
+  ResultRecord r = ConvertEiiEnvelope(ctx, *voice, &v, 0);
+  if (r.ok()) r = ConvertEiiEnvelope(ctx, *voice, &v, 1);
+  if (r.ok()) r = ConvertEiiLfo(ctx, *voice, &v);
+  if (r.ok()) r = ConvertEiiVoiceSmallValues(ctx, *voice, &v);
+  if (!r.ok()) return r;
+  v.params[17] = ConvertEiiTuning(*voice, tuningsKept);
+  v.params[18] = 0;
+  const std::array<std::size_t, 6> sources{37, 42, 36, 40, 38, 41};
+  for (std::size_t i = 0; i < 6; ++i)
+    v.params[19 + i] = q[sources[i]] < 0 ? 0 : Rounded(q[sources[i]] * 15 / 100.0);
+  for (std::size_t i = 0; i < 8; ++i) v.params[25 + i] = q[44 + i];
+  v.params[33] = v.params[34] = 0;
+  r = ConvertEiiFilterCutoff(ctx, *voice, &v);
+  if (r.ok()) r = ConvertEiiSignedAmount(ctx, *voice, &v);
+  if (!r.ok()) return r;
+  v.params[38] = q[52];
+  v.params[39] = 0;
+  r = ConvertEiiKeyTracking(ctx, *voice, &v);
+  if (!r.ok()) return r;
+  v.params[41] = v.params[42] = 0;
+  const std::int32_t level = q[25];
+  v.params[43] = level <= 0 ? 0 : level >= 48 ? -48 : -Nearest(kLevelCurveTable, level);
+  v.params[44] = 0;
+  v.params[45] = q[kVoiceSampleNumber];
+  v.params[46] = v.params[47] = 0;
+
+  // The same walk by which the bank's samples are laid out.
+  std::int64_t address = sampleMemoryStart;
+  const ClusterSample* own = nullptr;
+  for (const ClusterSample& c : samples) {
+    if (c.number == q[kVoiceSampleNumber]) {
+      own = &c;
+      break;
+    }
+    if (c.member == 0) continue;
+    std::int64_t size = 0;
+    r = TranslateSampleToEii(ctx, c, nullptr, 0, -1, -1, bank, nullptr, 0, static_cast<std::int32_t>(address),
+                             nullptr, &size);
+    if (!r.ok()) return r;
+    address += size;
+  }
+  if (own == nullptr)
+    return MakeResult(649, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
+                                       q[kVoiceSampleNumber]));
+  r = q[kVoiceOwnSampleUsed] == 1
+          ? TranslateSampleToEii(ctx, *own, nullptr, 0, -1, -1, bank, &voice->ownSample, 1,
+                                 static_cast<std::int32_t>(address), &v.sample, nullptr)
+          : TranslateSampleToEii(ctx, *own, nullptr, 0, -1, -1, bank, nullptr, 0, static_cast<std::int32_t>(address),
+                                 &v.sample, nullptr);
+  if (!r.ok()) return r;
+  v.sample.voiceSample = 1;
+  if (out != nullptr) *out = v;
+  return InitResultRecord();
+}
+
+} // namespace qorv

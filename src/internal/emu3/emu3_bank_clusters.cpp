@@ -1,0 +1,281 @@
+#include "internal/emu3/emu3_bank_clusters.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/code_maps.h"
+#include "catalogue/sampler_types.h"
+#include "internal/eiii_size_rules.h"
+#include "internal/emu3/internal_to_emu3.h"
+#include "wav/rate_fitting.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int32_t kEiiiPlaced = kItemInvalid; // placed in a finished cluster
+
+const InternalSample* UsableSample(const InternalBank& bank, std::int32_t number) {
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && s.number == number) return &s;
+  return nullptr;
+}
+
+ClusterSample* EntryOf(BankCluster& cluster, std::int32_t number) {
+  for (ClusterSample& s : cluster.samples)
+    if (s.number == number) return &s;
+  return nullptr;
+}
+
+std::string TypeName(CallContext& ctx, int samplerType) { return SamplerLongName(ctx, samplerType); }
+
+// Words of a cluster sample at its rate, with guards, header and stereo.
+std::int64_t EntryWords(CallContext& ctx, const ClusterSample& entry, int samplerType) {
+  SampleInfo s;
+  s.channels = entry.channels;
+  s.length = entry.length;
+  s.sampleRate = entry.rate;
+  std::int64_t words = 0;
+  (void)ComputeEiiiSampleSize(ctx, s, entry.rate, 1, 1, 1, samplerType, 0, &words);
+  return words;
+}
+
+} // namespace
+
+ResultRecord StepClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber, const InternalBank& bank,
+                                   BankCluster* cluster, std::int32_t floorRate, int samplerType, int mode,
+                                   int* changed) {
+  if (changed != nullptr) *changed = 0;
+  ClusterSample* e = EntryOf(*cluster, sampleNumber);
+  if (e == nullptr)
+    return MakeResult(741, 'F', Format("Internal problem: sample downgrade requested for unexisting sample (%d)", sampleNumber));
+  if (e->member == 0)
+    return MakeResult(742, 'F', Format("Internal problem: sample downgrade requested for unused sample (%d)", sampleNumber));
+  if (mode == 1 && e->rateState == -1)
+    return MakeResult(743, 'F', Format("Internal problem: samplerate not normalized yet before downgrade process (sample %d)",
+                                       sampleNumber));
+  if (mode == 0 && e->rateState != -1)
+    return MakeResult(744, 'F', Format("Internal problem: samplerate normalizing is impossible since conversion has "
+                                       "already been done (sample %d)",
+                                       sampleNumber));
+  if (UsableSample(bank, sampleNumber) == nullptr)
+    return MakeResult(745, 'F', Format("Consistency error: sample %d not found for samplerate conversion during %s "
+                                       "translation.",
+                                       sampleNumber, TypeName(ctx, samplerType).c_str()));
+  const auto code = static_cast<std::int8_t>(TranslateSamplerCode(ctx, samplerType, 1));
+  std::uint32_t fitted = static_cast<std::uint32_t>(e->rate);
+  if (mode == 0) {
+    (void)FitSampleRate(ctx, &fitted, static_cast<std::uint32_t>(e->rate), code, 0, 1);
+    e->rateState = 0;
+  } else {
+    (void)FitSampleRate(ctx, &fitted, static_cast<std::uint32_t>(e->rate - 1), code, 0, 0);
+    if (static_cast<std::int32_t>(fitted) == e->rate || static_cast<std::int32_t>(fitted) < floorRate)
+      return InitResultRecord();
+    ++e->rateState;
+  }
+  const auto rate = static_cast<std::int32_t>(fitted);
+  if (rate == e->rate) return InitResultRecord();
+  const std::int64_t before = EntryWords(ctx, *e, samplerType);
+  e->length = RescaleBySampleRate(ctx, e->length, e->rate, rate);
+  e->rate = rate;
+  cluster->sampleWords += EntryWords(ctx, *e, samplerType) - before;
+  if (changed != nullptr) *changed = 1;
+  return InitResultRecord();
+}
+
+ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                          BankCluster* cluster, int samplerType, std::int32_t* size, int* fits) {
+  if (size != nullptr) *size = 0;
+  if (fits != nullptr) *fits = 0;
+  const bool exists = std::any_of(bank.presets.begin(), bank.presets.end(), [&](const PresetNode& n) {
+    return n.preset && n.preset->status == kItemValid && n.preset->number == entry.number;
+  });
+  if (!exists) return MakeResult(740, 'F', "Consistency error. Requested preset not found during bank clustering process.");
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  for (ClusterPreset& cp : cluster->presets)
+    if (cp.number == entry.number) cp.member = 1;
+  for (const ClusterVoice& ev : entry.voices)
+    for (ClusterVoice& cv : cluster->voices)
+      if (cv.number == ev.number) cv.member = 1;
+  std::int32_t bytes = 0;
+  r = ComputeEiiiPresetSize(ctx, bank, entry.number, samplerType, &bytes);
+  if (!r.ok()) return r;
+  // The bytes count either way: the caller drops a trial that does not fit.
+  const bool fitting = static_cast<std::int64_t>(cluster->parameterBytes) + bytes <= info.MaxParameterBytes;
+  cluster->parameterBytes += bytes;
+  if (size != nullptr) *size = bytes;
+  if (fits != nullptr) *fits = fitting ? 1 : 0;
+  return InitResultRecord();
+}
+
+ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       std::int64_t sampleMemory, int samplerType, int* fits) {
+  if (fits != nullptr) *fits = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  // Each new member at its rate, put on the ladder, held to the maximum.
+  for (const ClusterSample& es : entry.samples) {
+    ClusterSample* cs = EntryOf(*cluster, es.number);
+    if (cs != nullptr && cs->member != 0) continue;
+    if (cs == nullptr || UsableSample(bank, es.number) == nullptr)
+      return MakeResult(741, 'F', Format("Inconsistency error. Sample %d not found during multibank %s translation.",
+                                         es.number, TypeName(ctx, samplerType).c_str()));
+    cs->member = 1;
+    cluster->sampleWords += EntryWords(ctx, *cs, samplerType);
+    r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 0, nullptr);
+    while (r.ok() && EntryOf(*cluster, es.number)->rate > maxRate) {
+      int changed = 0;
+      r = StepClusterSampleRate(ctx, es.number, bank, cluster, maxRate, samplerType, 1, &changed);
+      if (changed == 0) break;
+    }
+    if (!r.ok()) return r;
+  }
+  std::int32_t members = 0;
+  for (const ClusterSample& cs : cluster->samples) members += cs.member != 0 ? 1 : 0;
+  if (members > info.MaxSamples) return InitResultRecord();
+  // Even at the minimum rate the members must fit.
+  std::int64_t least = 0;
+  for (const ClusterSample& cs : cluster->samples) {
+    if (cs.member == 0) continue;
+    const InternalSample* s = UsableSample(bank, cs.number);
+    std::int64_t words = 0;
+    if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, samplerType, 0, &words);
+    least += words;
+    if (least > sampleMemory) return InitResultRecord();
+  }
+  // Lower the members in turn, longest first, until the total fits.
+  std::vector<std::int32_t> turn;
+  for (const ClusterSample& cs : cluster->samples)
+    if (cs.member != 0) turn.push_back(cs.number);
+  while (!turn.empty() && cluster->sampleWords > sampleMemory) {
+    for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > sampleMemory;) {
+      int changed = 0;
+      r = StepClusterSampleRate(ctx, turn[i], bank, cluster, minRate, samplerType, 1, &changed);
+      if (!r.ok()) return r;
+      if (changed == 0) turn.erase(turn.begin() + static_cast<std::ptrdiff_t>(i));
+      else ++i;
+    }
+  }
+  if (fits != nullptr) *fits = cluster->sampleWords <= sampleMemory ? 1 : 0;
+  return InitResultRecord();
+}
+
+ResultRecord TryAddPresetToEiiiCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                       std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                                       BankCluster* cluster, int* added) {
+  if (added != nullptr) *added = 0;
+  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
+  if (!r.ok()) return r;
+  BankCluster trial = *cluster;
+  std::int32_t size = 0;
+  int fits = 0;
+  r = AddPresetParametersToCluster(ctx, entry, bank, &trial, type, &size, &fits);
+  if (r.ok() && fits == 1) r = FitPresetSamplesInCluster(ctx, entry, bank, &trial, minRate, maxRate,
+                                                          info.MaxSamplePoints, type, &fits);
+  if (!r.ok() || fits != 1) return r;
+  *cluster = std::move(trial);
+  if (added != nullptr) *added = 1;
+  return InitResultRecord();
+}
+
+ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
+                                 std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                                 std::int32_t clusterNumber) {
+  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
+  if (!r.ok()) return r;
+  cluster->number = clusterNumber;
+  cluster->parameterBytes = 0;
+  cluster->sampleWords = 0;
+  int placed = 0;
+  for (const ClusterPreset& entry : seed.presets) {
+    if (placed >= info.MaxPresets) break;
+    int added = 0;
+    r = TryAddPresetToEiiiCluster(ctx, entry, bank, minRate, maxRate, modelCode, cluster, &added);
+    if (!r.ok()) return r;
+    placed += added;
+  }
+  for (const ClusterPreset& cp : cluster->presets) {
+    if (cp.member == 0) continue;
+    for (PresetNode& node : bank.presets)
+      if (node.preset && node.preset->status == kItemValid && node.preset->number == cp.number)
+        node.preset->status = kEiiiPlaced;
+  }
+  return InitResultRecord();
+}
+
+ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
+                                   std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                                   std::int32_t* clusterCount, const EiiiProgressSlice& progress) {
+  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  if (progress.flag != 0)
+    BeginProgressStep(ctx, progress.level + 1, progress.step + 1, static_cast<double>(bank.presets.size()),
+                      progress.share);
+  if (bank.status >= 500)
+    return MakeResult(739, 'E',
+                      Format("Bank %s can not be translated because none of its presets or samples are valid, or "
+                             "because all presets contain at least one invalid object, or because none of its "
+                             "presets and samples can be compressed into one or more %s banks. Sorry...",
+                             bank.sourceName.c_str(), TypeName(ctx, type).c_str()));
+  BankClusterList made;
+  std::int32_t placedSoFar = 0;
+  auto restore = [&]() {
+    for (PresetNode& node : bank.presets)
+      if (node.preset && node.preset->status == kEiiiPlaced) node.preset->status = kItemValid;
+  };
+  for (;;) {
+    PresetDemandList demands;
+    std::int32_t count = 0;
+    ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
+    if (!r.ok()) {
+      restore();
+      return r;
+    }
+    if (count == 0) break;
+    BankCluster cluster = NewClusterState(ctx, bank);
+    r = FillEiiiBankCluster(ctx, bank, demands[0], &cluster, minRate, maxRate, modelCode,
+                            static_cast<std::int32_t>(made.size()) + 1);
+    if (!r.ok()) {
+      restore();
+      return r;
+    }
+    const auto members = std::count_if(cluster.presets.begin(), cluster.presets.end(),
+                                       [](const ClusterPreset& cp) { return cp.member != 0; });
+    if (members == 0) {
+      // A seed that fits no empty bank would come back for ever: it keeps
+      // the reason why, and the others go on.
+      std::int32_t size = 0;
+      SamplerTypeInfo info;
+      std::int32_t reason = 502;
+      if (GetSamplerTypeInfo(ctx, type, modelCode, &info).ok() &&
+          ComputeEiiiPresetSize(ctx, bank, demands[0].number, type, &size).ok() && size > info.MaxParameterBytes)
+        reason = 504;
+      for (PresetNode& node : bank.presets)
+        if (node.preset && node.preset->status == kItemValid && node.preset->number == demands[0].number)
+          node.preset->status = reason;
+      continue;
+    }
+    placedSoFar += static_cast<std::int32_t>(members);
+    made.push_back(std::move(cluster));
+    if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level + 1, progress.step + 1, placedSoFar);
+  }
+  restore();
+  if (progress.flag != 0)
+    AdvanceProgress(ctx, 0, progress.level + 1, progress.step + 1, static_cast<double>(bank.presets.size()));
+  if (made.empty())
+    return MakeResult(780, 'F', Format("Inconsistency error. No preset of bank %s could be placed in a %s bank.",
+                                       bank.sourceName.c_str(), TypeName(ctx, type).c_str()));
+  if (clusterCount != nullptr) *clusterCount = static_cast<std::int32_t>(made.size());
+  if (clusters != nullptr) *clusters = std::move(made);
+  return InitResultRecord();
+}
+
+} // namespace qorv

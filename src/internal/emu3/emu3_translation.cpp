@@ -1,0 +1,232 @@
+#include "internal/emu3/emu3_translation.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "base/format.h"
+#include "base/progress_sink.h"
+#include "catalogue/sampler_types.h"
+#include "internal/emu3/emu3_bank_clusters.h"
+#include "internal/emu3/emu3_limit_passes.h"
+#include "internal/emu3/internal_to_emu3.h"
+#include "internal/item_status.h"
+#include "internal/layer_passes.h"
+#include "internal/marking_passes.h"
+#include "internal/multibank_clusters.h"
+#include "internal/sample_settings.h"
+#include "internal/stereo_passes.h"
+
+namespace qorv {
+
+int GetEiiiStereoProgressShare(CallContext&, std::int32_t samples, int share) {
+  if (samples < 1) return 0;
+  const std::int64_t part = samples <= 500 ? 8LL * share * samples / 5000 : 8LL * share / 10;
+  return static_cast<int>(std::max<std::int64_t>(part, 1));
+}
+
+ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode, std::int32_t minRate,
+                                     WavRecordList& temporaryWavs, int* outcome, const EiiiProgressSlice& progress) {
+  const int level = progress.level + 1;
+  if (mode != 1) {
+    // Nothing here is counted: the share is filled at once.
+    if (progress.flag != 0) {
+      BeginProgressStep(ctx, level, progress.step + 1, progress.share, progress.share);
+      AdvanceProgress(ctx, 0, level, progress.step + 1, progress.share);
+    }
+    if (mode != 0) {
+      if (outcome != nullptr) *outcome = 0;
+      return InitResultRecord();
+    }
+    ResultRecord r = MixStereoSamplesToMono(ctx, bank, temporaryWavs);
+    if (r.ok() && outcome != nullptr) *outcome = 3;
+    return r;
+  }
+  const std::int32_t stereo = CountStereoSamples(ctx, bank);
+  const int splitShare = stereo == 0 ? progress.share : progress.share / 2;
+  StereoSplitList splits, sorted;
+  VoiceSplitList voiceSplits;
+  std::int32_t uses = 0, count = 0;
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, splitShare,
+                                          progress.flag, level, progress.step);
+  if (!r.ok()) return r;
+  int result = 0;
+  if (stereo > 0) {
+    EiiiProgressSlice rest = progress;
+    rest.start = progress.start + splitShare;
+    rest.share = progress.share - splitShare;
+    r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
+    if (r.ok())
+      r = RestoreStereoSamplesPerPreset(ctx, bank, modelCode, mode, minRate, sorted, voiceSplits, &result, rest);
+    if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, 611);
+    if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, splits, temporaryWavs, 1);
+    if (!r.ok()) return r;
+  }
+  if (outcome != nullptr) *outcome = result;
+  return InitResultRecord();
+}
+
+namespace {
+
+constexpr std::int32_t kStereoSetAside = 600;
+
+bool StereoUsable(std::int32_t status) { return status < 500; }
+bool StereoKept(std::int32_t status) { return status < 500 || status == kStereoSetAside; }
+
+InternalVoice* StereoVoiceOf(InternalBank& bank, std::int32_t number, bool keptToo) {
+  for (InternalVoice& v : bank.voices)
+    if (v.number == number && (keptToo ? StereoKept(v.status) : StereoUsable(v.status))) return &v;
+  return nullptr;
+}
+
+// The voices that a usable voicegroup of a usable preset plays.
+std::unordered_set<std::int32_t> StereoPlayedVoices(const InternalBank& bank) {
+  std::unordered_set<std::int32_t> played;
+  for (const PresetNode& n : bank.presets) {
+    if (!n.preset || !StereoUsable(n.preset->status)) continue;
+    for (const InternalVoicegroup& g : n.preset->voicegroups)
+      if (StereoUsable(g.status)) {
+        played.insert(g.priVoice);
+        played.insert(g.secVoice);
+      }
+  }
+  return played;
+}
+
+} // namespace
+
+ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int,
+                                           std::int32_t minRate, const StereoSplitList& sorted,
+                                           const VoiceSplitList& voiceSplits, int* outcome,
+                                           const EiiiProgressSlice& progress) {
+  // Every preset plays the mono versions first.
+  for (PresetNode& n : bank.presets) {
+    if (!n.preset || !StereoUsable(n.preset->status)) continue;
+    for (InternalVoicegroup& g : n.preset->voicegroups) {
+      if (!StereoUsable(g.status)) continue;
+      for (const VoiceSplitRecord& vs : voiceSplits) {
+        if (g.priVoice == vs.voice) g.priVoice = vs.monoVoice;
+        if (g.secVoice == vs.voice) g.secVoice = vs.monoVoice;
+      }
+    }
+  }
+  for (const VoiceSplitRecord& vs : voiceSplits) {
+    if (InternalVoice* v = StereoVoiceOf(bank, vs.voice, true)) v->status = kStereoSetAside;
+    if (InternalVoice* v = StereoVoiceOf(bank, vs.monoVoice, true)) v->status = kItemValid;
+  }
+  for (const StereoSplitRecord& ss : sorted)
+    for (InternalSample& s : bank.samples) {
+      if (!StereoKept(s.status)) continue;
+      if (s.number == ss.stereoSample) s.status = kStereoSetAside;
+      else if (s.number == ss.monoSample) s.status = kItemValid;
+    }
+  const int level = progress.level + 1;
+  double units = 0, done = 0;
+  for (const PresetNode& n : bank.presets) units += n.preset && StereoUsable(n.preset->status) ? 1 : 0;
+  units *= static_cast<double>(sorted.size());
+  if (progress.flag != 0) BeginProgressStep(ctx, level, progress.step + 1, units, progress.share);
+  int restored = 0, refused = 0;
+  for (std::size_t i = 0; i < bank.presets.size(); ++i) {
+    if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
+    std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
+    InternalPreset& p = *copy->presets[i].preset;
+    bool changed = false;
+    for (const StereoSplitRecord& ss : sorted) {
+      for (InternalVoicegroup& g : p.voicegroups) {
+        if (!StereoUsable(g.status)) continue;
+        for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
+          const InternalVoice* v = StereoVoiceOf(*copy, *slot, false);
+          if (v == nullptr || v->parameters[kVoiceSampleNumber] != ss.monoSample) continue;
+          for (const VoiceSplitRecord& vs : voiceSplits)
+            if (vs.monoVoice == v->number) {
+              *slot = vs.voice;
+              for (InternalVoice& x : copy->voices)
+                if (x.number == vs.voice) x.status = kItemValid;
+              changed = true;
+              break;
+            }
+        }
+      }
+      if (progress.flag != 0) AdvanceProgress(ctx, 0, level, progress.step + 1, ++done);
+    }
+    // The samples that played voices use, gathered once for the trial.
+    const std::unordered_set<std::int32_t> played = StereoPlayedVoices(*copy);
+    std::unordered_set<std::int32_t> used;
+    for (const InternalVoice& v : copy->voices)
+      if (StereoKept(v.status) && played.count(v.number) != 0) used.insert(v.parameters[kVoiceSampleNumber]);
+    for (InternalSample& s : copy->samples)
+      if (StereoKept(s.status)) s.status = used.count(s.number) != 0 ? kItemValid : kStereoSetAside;
+    if (!changed) continue;
+    ResultRecord r = MarkPresetsOverSampleMemory(ctx, *copy, minRate, modelCode, 1);
+    if (!r.ok()) return r;
+    if (!StereoUsable(copy->presets[i].preset->status)) {
+      ++refused;
+      continue;
+    }
+    ++restored;
+    bank = std::move(*copy);
+  }
+  const std::unordered_set<std::int32_t> played = StereoPlayedVoices(bank);
+  for (InternalVoice& v : bank.voices)
+    if (StereoUsable(v.status) && played.count(v.number) == 0) v.status = kStereoSetAside;
+  if (outcome != nullptr)
+    *outcome = restored == 0 && refused == 0 ? 3 : (restored == 0 ? 0 : (refused == 0 ? 1 : 2));
+  return InitResultRecord();
+}
+
+ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, const EiiiTranslationRequest& request,
+                                       std::vector<EiiiBank>* banks, WavRecordList& temporaryWavs,
+                                       WavRecordList& clusterWavs, EiiiTranslationOutcome* outcome) {
+  const int model = request.modelCode;
+  // A model of no sampler of the family would write a layout nothing reads.
+  const int modelType = GetEiiiTargetSamplerType(ctx, model);
+  if (modelType != kSamplerEmulatorIII && modelType != kSamplerEmulatorIIIX && modelType != kSamplerEsi)
+    return MakeResult(1499, 'F',
+                      Format("Image sub type %d for sampler type %d is not supported. QORV can not continue.", model,
+                             modelType));
+  // The samples as given: the working copies made below do not weigh in.
+  const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());
+  ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
+  if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok()) r = MarkOversizedEiiiSamples(ctx, bank, request.minRate, model);
+  if (r.ok()) r = MarkEiiiPresetsWithTooManySamples(ctx, bank, model);
+  if (r.ok()) r = MarkPresetsOverSampleMemory(ctx, bank, request.minRate, model, 0);
+  if (r.ok()) r = MarkPresetsOverParameterMemory(ctx, bank, model, request.stereoMode);
+  if (r.ok()) r = MarkMissingReferences(ctx, bank);
+  if (!r.ok()) return r;
+
+  int stereo = 3;
+  EiiiProgressSlice stereoSlice = request.progress;
+  stereoSlice.share = GetEiiiStereoProgressShare(ctx, givenSamples, request.progress.share);
+  EiiiProgressSlice clusterSlice = request.progress;
+  clusterSlice.start = request.progress.start + stereoSlice.share;
+  clusterSlice.share = request.progress.share - stereoSlice.share;
+  r = HandleEiiiStereoSamples(ctx, bank, request.stereoMode, model, request.minRate, temporaryWavs, &stereo,
+                              stereoSlice);
+  if (!r.ok()) return r;
+  BankClusterList clusters;
+  std::int32_t clusterCount = 0;
+  r = BuildEiiiBankClusters(ctx, bank, &clusters, request.minRate, request.maxRate, model, &clusterCount,
+                            clusterSlice);
+  std::int32_t wavCount = 0;
+  if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &wavCount);
+  int tuning = 1;
+  const std::size_t before = banks->size();
+  if (r.ok())
+    r = AssembleEiiiBanks(ctx, clusters, bank, &clusterWavs, request.baseName, request.folder, request.extension,
+                          request.firstBankNumber, request.alwaysNumber, request.naming, request.targetImageType,
+                          banks, model, request.modelPreference, &tuning);
+  FreeBankClusterList(ctx, clusters);
+  if (!r.ok()) return r;
+  if (outcome != nullptr) {
+    outcome->bankCount = static_cast<std::int32_t>(banks->size() - before);
+    outcome->clusterWavCount = wavCount;
+    outcome->tuningCompatible = tuning;
+    outcome->stereoOutcome = stereo;
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,108 @@
+// The Emulator II physical configurations on screen: the list of the six
+// slots (defining them, choosing one for a format, restore, operating-system
+// copy or assignment), the editor of one configuration with its choice
+// screens, and the import of a configuration from a disk or file. Each
+// screen is pushed above the caller's and popped before the call returns; a
+// failure is shown where it arose.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "filesys/drive_info.h"
+#include "filesys/emu2/emu2_config_choice.h"
+#include "prefs/pref_records.h"
+#include "records/location.h"
+#include "records/os_info.h"
+
+namespace qorv {
+
+struct EventObject;
+
+// ---- The configuration list --------------------------------------------------
+
+// Modes: 0 define, 1 format or create, 2 the editor's copy source, 3 assign a
+// medium, 5 (or 50 + sub-mode) save a hard-disk operating system, 7 restore,
+// backup or copy. Every pointer may be null. *chosen the identifier (0..5, -1
+// the source's or none), *shown 1 when something was shown, *status 1 done,
+// 0 left, 2 a failure.
+EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth, int mode,
+                                           int noUpdate, int packedOptions, int skip, LocationRecord* target,
+                                           DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
+                                           int sourceImageType, int* bankCount, int layoutFlag,
+                                           int preselectedId, PhysicalConfiguration* sourceConfiguration,
+                                           int* chosen, int* shown, int* status);
+
+// Assigns the physical format of the selected disk, image or operating-system
+// file to a configuration (the "ToConfig" action). *status 1 done, 0 left, 2 a
+// failure.
+EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, int* status);
+
+// *status 1 with *configIndex, 0 left, 2 failed (shown; *unshown, which may be
+// null, stays clear). *asked (may be null) 1 when a screen was shown. The
+// returned screen's key is cleared.
+EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
+                                         const PhysicalConfigurationChoice& choice, int* configIndex,
+                                         ResultRecord* unshown, int* status, int* asked = nullptr);
+
+// The name entry of a configuration (field 0). *status 1 set, 0 ESC.
+EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int* depth, int field,
+                                    PhysicalConfiguration* config, int* status);
+
+// direction 0 packs the three values into *packed, 1 unpacks the given ones.
+void PackConfigChoiceOptions(CallContext& ctx, int direction, int* targetFlag, int* detectionFlag, int* sourceValue,
+                             int* packed);
+
+// One row of the list's plan: what a line shows and how the list treats it.
+struct ConfigPlanRow {
+  int kind = 5;      // 0 configuration, 1 source configuration, 2..11 options, 5 blank
+  int style = 3;     // 0 group member, 1 first, 2 last, 3 not choosable, 4 a group of one
+  int groupStart = 1;
+  int flagA = 0;
+  int flagB = 0;
+  int slot = 0;
+  int subLine = 0;
+};
+inline constexpr int kConfigPlanRows = 128;
+using ConfigPlan = std::array<ConfigPlanRow, kConfigPlanRows>;
+
+// Writes the rows of a plan kind (0 configurations, 7 those of the assignment
+// plan, 1 the source pair, 5 a blank, else an option) from firstRow on.
+void BuildConfigListRowPlan(CallContext& ctx, int planKind, int groupOpened, int firstRow, ConfigPlan& plan,
+                            int* rows, int* integers);
+
+// ---- The editor and its dialogues ---------------------------------------------
+
+// Edits a configuration; in assign mode imports it from the medium at once.
+// Outs may be null. On *status 1 the configuration and the three defaults are
+// written back; 0 the assign-mode import was abandoned; 2 a failure (shown).
+struct ConfigEditorOut {
+  int* hdosCopyDefault = nullptr;
+  int* default23Banks = nullptr;
+  int* default46Banks = nullptr;
+  int* shown = nullptr;
+  int* status = nullptr;
+};
+EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int assign,
+                                       const LocationRecord* medium, int* bankCount, PhysicalConfiguration* config,
+                                       const ConfigEditorOut& out);
+
+// Modes: 0 enable, 1 default roles, 2 format origin, 3 reset, 4 import source,
+// 6 format reset. useValues 1 starts from *value1 (mode 1: the three values).
+// *status 1 confirmed (values written), 0 ESC, 2 a failure (shown).
+EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int* depth, int mode, int useValues,
+                                     const PhysicalConfiguration* config, int* value1, int* value2, int* value3,
+                                     int* status);
+
+// Imports a configuration from a medium of the import mode's kind (0..9).
+// *status 1 replaced, 0 nothing imported, 2 a failure (shown).
+EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int importMode,
+                                         int assign, const LocationRecord* medium, PhysicalConfiguration* config,
+                                         int* shown, int* status);
+
+// The image type and derive flag of an import mode; false outside 0..9.
+bool GetConfigImportSource(int importMode, int* imageType, int* derive);
+
+} // namespace qorv

@@ -1,0 +1,97 @@
+#include "reports/emu2/emu2_translation_report.h"
+
+#include "base/format.h"
+#include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
+#include "samplers/emu2/emu2_transposition_mark.h"
+#include "records/sf2_item_refs.h"
+
+namespace qorv {
+
+namespace {
+
+std::string EiiPresetLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& preset) {
+  std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
+  if (frame.sourceCode == kReportSourceEmuI)
+    line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());
+  else if (frame.sourceCode != kReportSourceSp12)
+    line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, preset.auxNumber, 3).c_str());
+  int transposed = 0;
+  (void)HasTransposedEiiVoiceGroup(ctx, preset, &transposed); // never fails
+  if (transposed == 1) line = Format("%s   Transposition problem !", line.c_str());
+  return line;
+}
+
+std::string EiiSampleLine(CallContext& ctx, const ReportFrame& frame, const BankSample& sample) {
+  const std::string number = FormatReportNumber(ctx, sample.number, 2);
+  const std::string line = Format("S%s SAMPLE %s   ", number.c_str(), number.c_str());
+  return AppendSampleOrigin(ctx, frame, line, sample.auxNumber, [](const std::string& soFar, const std::string& second) {
+    return Format("%s + S%s)", soFar.c_str(), second.c_str());
+  });
+}
+
+std::string EiiVoiceLine(CallContext& ctx, const ReportFrame& frame, const InternalBank& bank,
+                         const EiiReportExtras& extras, const BankVoice& voice) {
+  const std::string line = Format("V%s %s", FormatReportNumber(ctx, voice.number, 2).c_str(), voice.name.c_str());
+  if (frame.sourceCode == kReportSourceSf2 && extras.sourceSf2 != nullptr) {
+    std::int32_t p = 0, pz = 0, i = 0, iz = 0;
+    (void)DecodeScaledRef(ctx, *extras.sourceSf2, &p, &pz, &i, &iz, voice.auxNumber1, voice.auxNumber2);
+    const std::string origin = FitTextToWidth(ctx, Format("P%d/PB%d/I%d/IB%d", p, pz, i, iz), 35, 1, 0);
+    return Format("%s (original: %s)", line.c_str(), origin.c_str());
+  }
+  if (frame.sourceCode == kReportSourceSp12) {
+    if (const InternalVoice* source = FindVoiceBySourceVoice(bank, voice.auxNumber2))
+      return Format(voice.auxNumber2 >= 100 ? "%s (original sample: %s)" : "%s (original sound: %s)", line.c_str(),
+                    source->name.c_str());
+  }
+  std::string presetPart;
+  if (voice.auxNumber1 != -1)
+    presetPart = frame.sourceCode == kReportSourceEmuI
+                     ? ReportEmuISoundName(ctx, frame, voice.auxNumber1) + "-"
+                     : Format("P%s-", FormatReportNumber(ctx, voice.auxNumber1, 3).c_str());
+  return Format("%s (original: %s%s)", line.c_str(), presetPart.c_str(),
+                FormatReportNumber(ctx, voice.auxNumber2, 3).c_str());
+}
+
+} // namespace
+
+ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                       const BankPointerList& targets, const TranslationReportRequest& request,
+                                       const EiiReportExtras& extras) {
+  TranslationReportRequest eii = request;
+  eii.targetType = kSamplerEmulatorII;
+  std::vector<TargetBankView> views;
+  views.reserve(targets.size());
+  for (const BankRecord& target : targets) {
+    TargetBankView view;
+    view.number = target.bankNumber;
+    view.name = target.name;
+    view.presetCount = target.presets.size();
+    view.sampleCount = target.samples.size();
+    view.voiceCount = target.voices.size();
+    view.diskBank = &target;
+    if (extras.chorusTranslated == 0) view.leadNotes.push_back("Not all chorus settings could be translated.");
+    view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
+                                      std::int32_t* presetNumber) {
+      *presetNumber = target.presets[i].number;
+      *text = EiiPresetLine(ctx, frame, target.presets[i]);
+      return InitResultRecord();
+    };
+    view.sampleLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text) {
+      *text = EiiSampleLine(ctx, frame, target.samples[i]);
+      return InitResultRecord();
+    };
+    view.voiceLine = [&ctx, &target, &bank, &extras](const ReportFrame& frame, std::size_t i, std::string* text) {
+      *text = EiiVoiceLine(ctx, frame, bank, extras, target.voices[i]);
+      return InitResultRecord();
+    };
+    views.push_back(std::move(view));
+  }
+  return WriteFramedTranslationReport(
+      ctx, lines, bank, eii, views, "",
+      {.plainSampleNumbers = 0,
+       .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
+       .collectItems = nullptr});
+}
+
+} // namespace qorv

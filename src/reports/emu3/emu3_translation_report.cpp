@@ -1,0 +1,84 @@
+#include "reports/emu3/emu3_translation_report.h"
+
+#include "bank/parameter_encodings.h"
+#include "base/format.h"
+#include "samplers/emu3/emu3_transposition_check.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr std::int8_t kEiiiBankCode = 3;
+
+std::string EiiiStereoVerdict(int handling, int verdict) {
+  if (handling != 1 && handling != 2) return "";
+  switch (verdict) {
+  case 0: return "None of the stereo voices could be preserved.";
+  case 1: return "All stereo voices have been preserved.";
+  case 2: return "Not all stereo voices could be preserved.";
+  default: return "";
+  }
+}
+
+ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const EiiiBank& target,
+                            const EiiiPreset& preset, std::string* text) {
+  std::string note;
+  // Only the Emulator III lacks the reach to transpose every sample across
+  // a wide key range.
+  if (target.header.get() != nullptr && target.header->samplerCode == kEiiiBankCode) {
+    int found = 0, low = 0, high = 0;
+    ResultRecord r = CheckEiiiTransposition(ctx, preset, target.samples, &found, &low, &high);
+    if (!r.ok()) return r;
+    if (found == 1) note = Format("Transpos. problem in %s-->%s", NoteName(ctx, low).c_str(), NoteName(ctx, high).c_str());
+  }
+  std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 3).c_str(), preset.name.c_str());
+  if (frame.sourceCode == kReportSourceEmuI)
+    line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.sourceNumber).c_str());
+  else if (frame.sourceCode != kReportSourceSp12)
+    line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, preset.sourceNumber, 3).c_str());
+  *text = Format("%s %s", line.c_str(), note.c_str());
+  return InitResultRecord();
+}
+
+std::string EiiiSampleLine(CallContext& ctx, const ReportFrame& frame, const EiiiSample& sample) {
+  const std::string number = FormatReportNumber(ctx, sample.number, 3);
+  const std::string line = Format("S%s SAMPLE %s   ", number.c_str(), number.c_str());
+  return AppendSampleOrigin(ctx, frame, line, sample.sourceNumber, [](const std::string& soFar, const std::string& second) {
+    return Format("%s + S%s)", soFar.c_str(), second.c_str());
+  });
+}
+
+} // namespace
+
+ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
+                                        const std::vector<EiiiBank>& targets, const TranslationReportRequest& request) {
+  std::vector<TargetBankView> views;
+  views.reserve(targets.size());
+  for (const EiiiBank& target : targets) {
+    TargetBankView view;
+    if (const BankRecord* header = target.header.get()) {
+      view.number = header->bankNumber;
+      view.name = header->name;
+    }
+    view.presetCount = target.presets.size();
+    view.sampleCount = target.samples.size();
+    view.eiiiBank = &target;
+    view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
+                                      std::int32_t* presetNumber) {
+      *presetNumber = target.presets[i].number;
+      return EiiiPresetLine(ctx, frame, target, target.presets[i], text);
+    };
+    view.sampleLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text) {
+      *text = EiiiSampleLine(ctx, frame, target.samples[i]);
+      return InitResultRecord();
+    };
+    views.push_back(std::move(view));
+  }
+  return WriteFramedTranslationReport(
+      ctx, lines, bank, request, views, EiiiStereoVerdict(request.stereoHandling, request.stereoVerdict),
+      {.plainSampleNumbers = 0,
+       .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
+       .collectItems = nullptr});
+}
+
+} // namespace qorv

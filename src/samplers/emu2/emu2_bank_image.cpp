@@ -1,0 +1,133 @@
+#include "samplers/emu2/emu2_bank_image.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "bank/sample_codecs.h"
+#include "bank/sample_limits.h"
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "catalogue/image_types.h"
+#include "catalogue/labels.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
+#include "files/host_files.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "wav/wav_file.h"
+#include "platform/name_match.h"
+
+namespace qorv {
+
+namespace {
+
+std::string WavLabel(CallContext& ctx) {
+  std::string label;
+  if (!GetImageTypeLabel(ctx, kImageTypeWav, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithoutFamily,
+                         kFirstFamilyVariant, label)
+           .ok() ||
+      label.empty())
+    label = "WAV file";
+  return label;
+}
+
+// One WAV file's part of the sample memory: its header read, its data, and
+// the pads of the bank sample it stands for.
+struct EiiWavPart {
+  WavFileRecord record;
+  std::vector<std::uint8_t> data;
+  int lead = 0;
+  int tail = 0;
+  std::int64_t Bytes() const {
+    const std::int64_t frames = record.channels > 0 ? static_cast<std::int64_t>(data.size()) / (2 * record.channels) : 0;
+    return static_cast<std::int64_t>(record.channels) * (lead + frames + tail);
+  }
+};
+
+ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const BankRecord& bank, EiiWavPart* part) {
+  part->record = wav;
+  const std::string label = WavLabel(ctx);
+  const auto found = std::find_if(bank.samples.begin(), bank.samples.end(),
+                                  [&](const BankSample& s) { return plat::CompareNamesIgnoringCase(s.sourceText, wav.path) == 0; });
+  if (found != bank.samples.end()) {
+    part->lead = found->leadPoints;
+    part->tail = found->tailPoints;
+  } else {
+    part->lead = 2, part->tail = 0;
+    (void)EvaluateSample(ctx, kSamplerEmulatorII, 0, &part->lead, &part->tail);
+  }
+  ResultRecord r = ReadWavFile(ctx, 1, part->record);
+  if (!r.ok() || part->record.channels < 1 || part->record.bitsPerSample != 16 ||
+      part->record.dataEnd < part->record.dataStart)
+    return MakeResult(589, 'E',
+                      Format("Problem opening %s %s %s. Error is %u.%s", label.c_str(), wav.name.c_str(),
+                             wav.path.c_str(), 13u, r.ok() ? "" : (" " + r.text).c_str()));
+  part->data.assign(static_cast<std::size_t>(part->record.dataEnd - part->record.dataStart + 1), 0);
+  std::uint64_t got = 0;
+  r = ReadFileRange(ctx, kImageTypeNone, wav.path, nullptr, part->record.dataStart, part->record.dataEnd, part->data, &got);
+  if (!r.ok() || got != part->data.size())
+    return MakeResult(591, 'E',
+                      Format("Problem reading data from %s %s %s. Error is %u.%s", label.c_str(), wav.name.c_str(),
+                             wav.path.c_str(), 38u, r.ok() ? "" : (" " + r.text).c_str()));
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
+                                  std::span<std::uint8_t> memory) {
+  if (bank == nullptr) return InitResultRecord();
+  std::vector<EiiWavPart> parts(wavs.size());
+  std::int64_t needed = 0;
+  for (std::size_t i = 0; i < wavs.size(); ++i) {
+    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], *bank, &parts[i]);
+    if (!r.ok()) return r;
+    needed += parts[i].Bytes();
+  }
+  // Checked before any byte is placed: the samples must end below the top
+  // of the bank's memory.
+  if (needed > static_cast<std::int64_t>(memory.size()))
+    return MakeResult(kEiiCodeSampleMemoryFull, 'E',
+                      Format("Emulator II bank %s can not be created. Its samples need %lld bytes, but only %lld "
+                             "bytes of sample memory are free.",
+                             bank->name.c_str(), static_cast<long long>(needed),
+                             static_cast<long long>(memory.size())));
+  std::fill(memory.begin(), memory.end(), std::uint8_t{0});
+  std::size_t at = 0;
+  for (const EiiWavPart& part : parts) {
+    const int channels = part.record.channels;
+    const std::size_t frames = part.data.size() / (2 * static_cast<std::size_t>(channels));
+    ByteReader in(part.data);
+    for (int c = 0; c < channels; ++c) {
+      at += static_cast<std::size_t>(std::max(part.lead, 0));
+      std::int32_t previous = 0;
+      for (std::size_t f = 0; f < frames; ++f) {
+        const std::size_t byte = (f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)) * 2;
+        const std::int16_t sample = in.GetLeI16(byte);
+        const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
+        memory[at++] = code.code;
+        previous += code.step;
+      }
+      at += static_cast<std::size_t>(std::max(part.tail, 0));
+    }
+  }
+  return InitResultRecord();
+}
+
+ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
+                               std::vector<std::uint8_t>* image) {
+  const std::int32_t end = bank.sampleParameterAddress;
+  if (end < kEiiHeaderSize || end > kEiiHighestOffset)
+    return MakeResult(kEiiCodeEncodedTooLong, 'E',
+                      Format("Emulator II bank %s can not be created. Its parameters need %d bytes, but only %d "
+                             "bytes are reserved for them.",
+                             bank.name.c_str(), end, kEiiHighestOffset));
+  std::vector<std::uint8_t> memory(static_cast<std::size_t>(kEiiHighestOffset), 0);
+  std::int32_t length = 0;
+  ResultRecord r = TranslateBankToEii(ctx, &bank, std::span(memory).first(static_cast<std::size_t>(end)), &length);
+  if (r.ok()) r = WriteEiiSampleMemory(ctx, wavs, &bank, std::span(memory).subspan(static_cast<std::size_t>(end)));
+  if (!r.ok()) return r;
+  if (image != nullptr) *image = std::move(memory);
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,179 @@
+#include "internal/emu2/emu2_preset_out.h"
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_builder.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "samplers/emu2/emu2_transposition_mark.h"
+
+namespace qorv {
+namespace {
+
+using testing::BankBuilder;
+
+// A preset whose keys low..high play voicegroup 0 (voice 0, root `root`).
+InternalPreset& AreaPreset(BankBuilder& b, int low, int high, int root) {
+  InternalPreset& p = b.Preset(1, {{0, -1}});
+  p.voicegroups[0].priSlot[1] = root;
+  for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+  return p;
+}
+
+ClusterPreset Named(std::int32_t number) {
+  ClusterPreset p;
+  p.number = number;
+  return p;
+}
+
+struct Built {
+  ResultRecord result;
+  std::vector<BankVoiceGroup> groups;
+  EiiKeyMap map{};
+  std::int32_t valid = 0, count = 0;
+};
+
+Built Build(CallContext& ctx, const InternalPreset& p) {
+  Built b;
+  b.result = BuildEiiVoiceGroups(ctx, p, 8, p.voicegroups, p.keyMap,
+                                 {.groups = &b.groups, .keyMap = &b.map, .validCount = &b.valid, .count = &b.count});
+  return b;
+}
+
+TEST(EiiPresetOut, PresetParameters) {
+  const struct {
+    std::vector<std::pair<std::size_t, std::int32_t>> in;
+    std::vector<std::pair<std::size_t, std::int32_t>> out;
+  } cases[] = {
+      {{{0, 2}, {1, 2}, {6, 3}, {3, 9}, {4, 3}, {5, 1}}, {{0, 2}, {1, 0}, {2, 3}, {3, 0}, {4, 0}, {5, 1}}},
+      {{{7, 11}, {8, 11}}, {{6, 3}, {7, 0}}},
+      {{{7, 12}, {8, 7}}, {{6, 0}, {7, 4}}},
+      {{{36, 0}, {19, 0}, {9, 17}}, {{28, 1}, {16, 2}, {8, 1}}},
+      {{{36, 9}, {19, 3}, {38, 4}, {40, 5}}, {{28, 8}, {16, 2}, {30, 3}, {32, 2}}},
+      {{{10, 0}, {11, 1}}, {{9, 1}, {14, 1}}},
+  };
+  for (const auto& c : cases) {
+    CallContext ctx;
+    BankBuilder b(ctx);
+    InternalPreset& p = AreaPreset(b, 40, 50, 45);
+    for (const auto& [i, v] : c.in) p.parameters[i] = v;
+    BankPreset out;
+    ClusterPreset named;
+    named.number = 1;
+    ASSERT_TRUE(TranslatePresetToEii(ctx, named, b.bank, &out, nullptr).ok());
+    for (const auto& [i, v] : c.out) EXPECT_EQ(out.params[i], v) << "parameter " << i;
+    EXPECT_EQ(out.params[19], -1);
+    EXPECT_EQ(out.params[27], 1);
+    EXPECT_EQ(out.params[31], 12);
+    EXPECT_EQ(out.number, 1);
+    EXPECT_EQ(out.name.size(), 12u);
+  }
+}
+
+TEST(EiiPresetOut, KeyRangeFromFlaggedSlots) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  InternalPreset& p = AreaPreset(b, 15, 40, 30);
+  BankPreset out;
+  ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &out, nullptr).ok());
+  EXPECT_EQ(out.params[35], 15);
+  EXPECT_EQ(out.params[34], 15); // no slot carries the key-range flag
+  p.voicegroups[0].secSlot[4] = 1;
+  ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &out, nullptr).ok());
+  EXPECT_EQ(out.params[35], 15);
+  EXPECT_EQ(out.params[34], 40);
+  ClusterPreset missing;
+  missing.number = 7;
+  EXPECT_EQ(TranslatePresetToEii(ctx, missing, b.bank, &out, nullptr).code, 647);
+}
+
+TEST(EiiPresetOut, OctaveFitting) {
+  const struct {
+    int low, high, root;
+    std::vector<std::array<int, 4>> groups; // low, high, root, marked
+  } cases[] = {
+      {15, 75, 45, {{15, 20, 21, 1}, {21, 32, 33, 1}, {33, 57, 45, 0}, {58, 69, 57, 1}, {70, 75, 69, 1}}},
+      {40, 50, 75, {{40, 50, 51, 1}}},
+      {15, 30, 60, {{15, 23, 24, 1}, {24, 30, 36, 1}}},
+      {30, 50, 40, {{30, 50, 40, 0}}},
+  };
+  for (const auto& c : cases) {
+    CallContext ctx;
+    BankBuilder b(ctx);
+    const Built built = Build(ctx, AreaPreset(b, c.low, c.high, c.root));
+    ASSERT_TRUE(built.result.ok()) << built.result.text;
+    ASSERT_EQ(built.groups.size(), c.groups.size()) << c.low << ".." << c.high;
+    EXPECT_EQ(built.count, static_cast<std::int32_t>(c.groups.size()));
+    EXPECT_EQ(built.valid, static_cast<std::int32_t>(c.groups.size()));
+    for (std::size_t i = 0; i < c.groups.size(); ++i) {
+      const BankVoiceGroup& g = built.groups[i];
+      EXPECT_EQ(g.values[0], c.groups[i][0]) << i;
+      EXPECT_EQ(g.values[1], c.groups[i][1]) << i;
+      EXPECT_EQ(g.values[8], c.groups[i][2]) << i;
+      EXPECT_EQ(g.values[2] == kEiiTransposedMark, c.groups[i][3] == 1) << i;
+      for (int k = g.values[0]; k <= g.values[1]; ++k) EXPECT_EQ(built.map[static_cast<std::size_t>(k)], g.keyArea);
+    }
+    EXPECT_EQ(built.map[14], -1);
+    EXPECT_EQ(built.map[76], -1);
+  }
+}
+
+TEST(EiiPresetOut, RunsOwnersAndEmptyLayers) {
+  CallContext ctx;
+  BankBuilder b(ctx);
+  InternalPreset& p = b.Preset(1, {{0, -1}, {1, -1}});
+  p.voicegroups[0].number = 12;
+  p.voicegroups[1].number = 30;
+  p.voicegroups[0].priSlot[1] = 25;
+  p.voicegroups[1].priSlot[1] = 35;
+  for (int k = 20; k <= 30; ++k) p.keyMap[static_cast<std::size_t>(k)] = 12;
+  for (int k = 31; k <= 40; ++k) p.keyMap[static_cast<std::size_t>(k)] = 30;
+  for (int k = 41; k <= 45; ++k) p.keyMap[static_cast<std::size_t>(k)] = 12;
+  // Keys that play nothing (15..19, 46..75) make no group and stay unassigned.
+  const Built built = Build(ctx, p);
+  ASSERT_TRUE(built.result.ok()) << built.result.text;
+  ASSERT_EQ(built.groups.size(), 3u);
+  EXPECT_EQ(built.groups[0].keyArea, 12);
+  EXPECT_EQ(built.groups[1].keyArea, 30);
+  EXPECT_EQ(built.groups[2].keyArea, 12);
+  EXPECT_EQ(built.count, 3);
+  EXPECT_EQ(built.valid, 2);
+  EXPECT_EQ(built.map[15], -1);
+  EXPECT_EQ(built.map[50], -1);
+  const BankVoiceGroup& g = built.groups[1];
+  EXPECT_EQ(g.values[6], -1);
+  EXPECT_EQ(g.values[11], 0);  // fixed pitch
+  EXPECT_EQ(g.values[12], 31); // root: the run's low key
+  EXPECT_EQ(g.values[13], 7);
+  EXPECT_EQ(g.values[14], 0);
+  // A key naming a voicegroup the preset lacks is an inconsistency.
+  p.keyMap[60] = 44;
+  EXPECT_EQ(Build(ctx, p).result.code, 652);
+}
+
+TEST(EiiPresetOut, SizeIsTheEncodedLength) {
+  for (const int root : {45, 60, 20}) {
+    CallContext ctx;
+    BankBuilder b(ctx);
+    InternalPreset& p = b.Preset(1, {{0, 1}, {-1, 2}});
+    p.voicegroups[1].number = 1;
+    p.voicegroups[0].priSlot[1] = p.voicegroups[0].secSlot[1] = root;
+    p.voicegroups[1].secSlot[1] = 70;
+    for (int k = 15; k <= 50; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+    for (int k = 51; k <= 75; ++k) p.keyMap[static_cast<std::size_t>(k)] = 1;
+    std::int32_t size = 0;
+    ASSERT_TRUE(ComputeEiiPresetParameterSize(ctx, 1, nullptr, 1, b.bank, &size).ok());
+    BankPreset out;
+    ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &out, nullptr).ok());
+    for (BankVoiceGroup& g : out.voiceGroups)
+      for (const std::size_t s : {std::size_t{5}, std::size_t{6}}) g.values[s] = g.values[s] == -1 ? 255 : g.values[s] + 1;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeEiiPreset(ctx, out, &bytes).ok());
+    EXPECT_EQ(size, static_cast<std::int32_t>(bytes.size())) << root;
+    int flag = 0;
+    ASSERT_TRUE(HasTransposedEiiVoiceGroup(ctx, out, &flag).ok());
+    EXPECT_EQ(flag, 1); // keys 15..50 never fit 12 keys either side of one root
+  }
+}
+
+} // namespace
+} // namespace qorv

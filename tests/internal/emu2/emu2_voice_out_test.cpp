@@ -1,0 +1,127 @@
+#include "internal/emu2/emu2_voice_out.h"
+
+#include <gtest/gtest.h>
+
+namespace qorv {
+namespace {
+
+InternalBank BankWithVoice(const InternalVoice& voice) {
+  InternalBank bank;
+  SampleInfo s;
+  s.number = 0;
+  s.status = kItemValid;
+  s.sampleRate = 27778;
+  s.length = 1000;
+  s.loopStart = 100, s.loopLength = 500;
+  s.releaseLoopStart = 100, s.releaseLoopLength = 500;
+  bank.samples = {s};
+  bank.voices = {voice};
+  bank.voices[0].status = kItemValid;
+  bank.voices[0].parameters[kVoiceSampleNumber] = 0;
+  return bank;
+}
+
+TEST(EiiVoiceOut, ValueTables) {
+  const struct {
+    std::size_t internal;
+    std::int32_t value;
+    std::size_t param;
+    std::int32_t expected;
+  } cases[] = {{0, 0, 0, 1},       {0, 12, 0, 2},      {0, 16000, 0, 32},   {0, -1, 0, 32},   {2, 0, 2, 1},
+               {3, 0, 3, 1},       {3, 100000, 3, 32}, {3, 50, 3, 1},       {15, 1000, 10, 49}, {15, 95, 10, 99},
+               {15, 10000, 10, 1}, {16, 1979, 11, 99}, {16, 1980, 11, 99},  {16, 30, 11, 2},  {31, -100, 37, -50},
+               {31, 99, 37, 49},   {31, 1, 37, 0},     {31, 2, 37, 1},      {25, 6, 43, -7},  {25, 45, 43, -46},
+               {25, 50, 43, -48},  {19, 20000, 35, 120}, {19, 16, 35, 0},   {34, 187, 40, 15}};
+  for (const auto& c : cases) {
+    InternalVoice voice;
+    voice.parameters.fill(0);
+    voice.parameters[3] = 100000;
+    voice.parameters[c.internal] = c.value;
+    InternalBank bank = BankWithVoice(voice);
+    ClusterSample cs;
+    cs.number = 0, cs.rate = 27778, cs.member = 1;
+    CallContext ctx;
+    BankVoice out;
+    int kept = 1;
+    ASSERT_TRUE(TranslateVoiceToEii(ctx, 0, bank, {cs}, 2000, &out, &kept).ok());
+    EXPECT_EQ(out.params[c.param], c.expected) << c.internal << " = " << c.value;
+  }
+}
+
+TEST(EiiVoiceOut, TuningAndName) {
+  const struct {
+    std::int32_t tuning, chorus, detune, expected;
+    int kept;
+  } cases[] = {{24, 0, 0, 25, 1}, {-26, 0, 0, -27, 1}, {60, 0, 0, 48, 0}, {0, -2, 20, -20, 1}, {-40, -2, 20, -20, 1}};
+  for (const auto& c : cases) {
+    InternalVoice voice;
+    voice.parameters[26] = c.tuning;
+    voice.parameters[29] = c.chorus;
+    voice.parameters[30] = c.detune;
+    int kept = 1;
+    EXPECT_EQ(ConvertEiiTuning(voice, &kept), c.expected) << c.tuning;
+    EXPECT_EQ(kept, c.kept) << c.tuning;
+  }
+  InternalVoice voice;
+  voice.name = "PI\xC8NO";
+  InternalBank bank = BankWithVoice(voice);
+  ClusterSample cs;
+  cs.number = 0, cs.rate = 27778, cs.member = 1;
+  CallContext ctx;
+  BankVoice out;
+  ASSERT_TRUE(TranslateVoiceToEii(ctx, 0, bank, {cs}, 2000, &out, nullptr).ok());
+  EXPECT_EQ(out.name, "PI NO       ");
+  EXPECT_EQ(out.sample.start, 2000);
+  EXPECT_EQ(out.sample.voiceSample, 1);
+  const ResultRecord missing = TranslateVoiceToEii(ctx, 5, bank, {cs}, 2000, &out, nullptr);
+  EXPECT_EQ(missing.code, 646);
+  EXPECT_EQ(missing.severity, 'F');
+  EXPECT_EQ(missing.text, "Inconsistency error. Voice 5 can not be found in translation to EmuII.");
+}
+
+TEST(EiiVoiceOut, SampleRecords) {
+  CallContext ctx;
+  InternalBank bank = BankWithVoice(InternalVoice{});
+  bank.samples[0].loopStart = 0; // needs 4 points before
+  ClusterSample cs;
+  cs.number = 0, cs.rate = 27778, cs.member = 1;
+  BankSample s;
+  std::int64_t size = 0;
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 0, 3000, &s, &size).ok());
+  EXPECT_EQ(s.start, 3000);
+  EXPECT_EQ(s.leadPoints, 4);
+  EXPECT_EQ(s.tailPoints, 0);
+  EXPECT_EQ(s.loopStart, 4);
+  EXPECT_EQ(size, 1004);
+  EXPECT_EQ(s.truncated, 0);
+
+  // A cut over the whole main sample gets both pads; a later cut none before.
+  SampleInfo cut = bank.samples[0];
+  cut.loopStart = 100;
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, &cut, 1, 3000, &s, &size).ok());
+  EXPECT_EQ(s.leadPoints, 2);
+  EXPECT_EQ(s.truncated, 0);
+  cut.start = 10, cut.length = 990;
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, &cut, 1, 3000, &s, &size).ok());
+  EXPECT_EQ(s.leadPoints, 0);
+  EXPECT_EQ(s.start, 3000 + 2 + 10);
+  EXPECT_EQ(s.truncated, 1);
+  // A loop leaving 2 points after it is shortened so that 4 remain.
+  SampleInfo late = bank.samples[0];
+  late.loopStart = 500, late.loopLength = 498;
+  late.releaseLoopStart = 500, late.releaseLoopLength = 498;
+  bank.samples[0] = late;
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 0, 0, &s, &size).ok());
+  EXPECT_EQ(s.tailPoints, 2);
+  EXPECT_EQ(1000 + 2 + 2 - s.loopStart - s.loopLength, 4);
+
+  EXPECT_EQ(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 1, 0, &s, &size).code, 650);
+  cs.number = 7;
+  EXPECT_EQ(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 0, 0, &s, &size).code, 649);
+  cs.number = 0;
+  const WavRecordList none;
+  EXPECT_EQ(TranslateSampleToEii(ctx, cs, &none, 10, 1, 2, bank, nullptr, 0, 0, &s, &size).code, 1879);
+}
+
+} // namespace
+} // namespace qorv

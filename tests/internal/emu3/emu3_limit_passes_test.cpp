@@ -1,0 +1,127 @@
+#include "internal/emu3/emu3_limit_passes.h"
+
+#include <gtest/gtest.h>
+
+#include "base/call_context.h"
+#include "records/internal_bank.h"
+
+namespace qorv {
+namespace {
+
+class EiiiLimitPassesTest : public ::testing::Test {
+protected:
+  void Sample(std::int32_t number, std::int32_t length, std::int32_t rate = 44100) {
+    InternalSample s;
+    s.number = number;
+    s.channels = 1;
+    s.length = length;
+    s.sampleRate = rate;
+    s.status = kItemValid;
+    bank.samples.push_back(s);
+  }
+  void Voice(std::int32_t number, std::int32_t sample) {
+    InternalVoice v;
+    v.number = number;
+    v.parameters[kVoiceSampleNumber] = sample;
+    bank.voices.push_back(v);
+  }
+  // A preset whose voicegroup g plays voice voices[g].
+  void Preset(std::int32_t number, const std::vector<std::int32_t>& voices) {
+    InternalPreset p;
+    p.number = number;
+    for (std::size_t g = 0; g < voices.size(); ++g) {
+      InternalVoicegroup group;
+      group.number = static_cast<std::int32_t>(g);
+      group.priVoice = voices[g];
+      p.voicegroups.push_back(group);
+      p.keyMap[g % kPresetKeyCount] = static_cast<std::int32_t>(g);
+    }
+    PresetNode node;
+    node.preset = p;
+    bank.presets.push_back(node);
+  }
+  const InternalPreset& P(std::size_t i) const { return *bank.presets[i].preset; }
+
+  CallContext ctx;
+  InternalBank bank;
+};
+
+TEST_F(EiiiLimitPassesTest, ASampleTooLargeAtTheMinimumRateMarksWhatUsesIt) {
+  Sample(1, 5000000);
+  Sample(2, 1000);
+  Voice(1, 1);
+  Voice(2, 2);
+  Preset(0, {1, 2});
+  Preset(1, {2});
+  ASSERT_TRUE(MarkOversizedEiiiSamples(ctx, bank, 22050, 30).ok());
+  EXPECT_EQ(bank.samples[0].status, kItemSampleTooLarge) << "2,500,050 words on the 4 MB model";
+  EXPECT_EQ(bank.voices[0].status, kItemSampleTooLarge);
+  EXPECT_EQ(P(0).voicegroups[0].status, kItemSampleTooLarge);
+  EXPECT_EQ(P(0).status, kItemSampleTooLarge);
+  EXPECT_EQ(P(1).status, kItemValid);
+  EXPECT_EQ(bank.samples[1].status, kItemValid);
+  // A 10000 Hz sample is measured at its own rate, on the 8 MB model it fits.
+  bank.samples[0].status = kItemValid;
+  bank.samples[0].sampleRate = 10000;
+  bank.samples[0].length = 3000000;
+  bank.voices[0].status = kItemValid;
+  ASSERT_TRUE(MarkOversizedEiiiSamples(ctx, bank, 22050, 31).ok());
+  EXPECT_EQ(bank.samples[0].status, kItemValid);
+}
+
+TEST_F(EiiiLimitPassesTest, APresetWithTooManySamples) {
+  std::vector<std::int32_t> voices;
+  for (std::int32_t n = 1; n <= 100; ++n) {
+    Sample(n, 100);
+    Voice(n, n);
+    voices.push_back(n);
+  }
+  Preset(0, voices);
+  Preset(1, {100});
+  ASSERT_TRUE(MarkEiiiPresetsWithTooManySamples(ctx, bank, 31).ok());
+  EXPECT_EQ(P(0).status, kEiiiTooManySamples);
+  EXPECT_EQ(bank.voices[0].status, kEiiiTooManySamples) << "used by the rejected preset only";
+  EXPECT_EQ(bank.voices[99].status, kItemValid) << "also used by a usable preset";
+  EXPECT_EQ(bank.samples[99].status, kItemValid);
+  EXPECT_EQ(P(1).status, kItemValid);
+}
+
+TEST_F(EiiiLimitPassesTest, ParameterOverflowGivesTheVoicegroupsThePresetsReason) {
+  Sample(1, 100);
+  std::vector<std::int32_t> voices;
+  for (std::int32_t n = 0; n < 88; ++n) {
+    Voice(n, 1);
+    voices.push_back(n);
+  }
+  for (int i = 0; i < 12; ++i) Preset(i, voices); // 88 voicegroups of their own voice each
+  Preset(20, {0});
+  bank.presets[0].preset->voicegroups[0].status = 1;
+  ASSERT_TRUE(MarkPresetsOverParameterMemory(ctx, bank, 31, 0).ok());
+  // 142 + 88 x 4 + 88 x 48 = 4718 bytes each: every preset fits alone.
+  EXPECT_EQ(P(0).status, kItemValid);
+
+  // One preset of status 500: its voicegroups take 500.
+  bank.presets[1].preset->status = 500;
+  ASSERT_TRUE(MarkPresetsOverParameterMemory(ctx, bank, 31, 0).ok());
+  EXPECT_EQ(P(1).voicegroups[5].status, 500);
+  EXPECT_EQ(P(0).voicegroups[5].status, kItemValid);
+}
+
+TEST_F(EiiiLimitPassesTest, SampleMemoryCountsStereoOnlyWhenAsked) {
+  Sample(1, 1200000);
+  Sample(2, 1200000);
+  Sample(3, 1200000);
+  bank.samples[0].channels = 2;
+  Voice(1, 1);
+  Voice(2, 2);
+  Voice(3, 3);
+  Preset(0, {1, 2, 3});
+  ASSERT_TRUE(MarkPresetsOverSampleMemory(ctx, bank, 44100, 31, 0).ok());
+  EXPECT_EQ(P(0).status, kItemValid) << "3.6 million words fit the 8 MB model";
+  ASSERT_TRUE(MarkPresetsOverSampleMemory(ctx, bank, 44100, 31, 1).ok());
+  EXPECT_EQ(P(0).status, 502) << "4.8 million words with the stereo sample doubled";
+  EXPECT_EQ(bank.voices[0].status, 502);
+}
+
+} // namespace
+} // namespace qorv

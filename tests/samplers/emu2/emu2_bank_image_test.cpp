@@ -1,0 +1,72 @@
+#include "samplers/emu2/emu2_bank_image.h"
+
+#include <gtest/gtest.h>
+
+#include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class EiiBankImageTest : public WavTest {
+protected:
+  void SetUp() override {
+    WavTest::SetUp();
+    BuildDeltaTables(); // as the program does at its start
+    BuildDeltaTable51();
+  }
+  BankRecord BankOf(const std::string& path, int lead, int tail) {
+    BankRecord bank = NewBankRecord(ctx);
+    bank.name = "TEST";
+    BankSample s;
+    (void)InitSampleRecord(ctx, 1, &s);
+    s.sourceText = path;
+    s.leadPoints = lead;
+    s.tailPoints = tail;
+    bank.samples = {s};
+    return bank;
+  }
+};
+
+TEST_F(EiiBankImageTest, StereoFileGivesTwoSamplesOneAfterTheOther) {
+  // Left rises, right falls.
+  std::vector<std::int16_t> frames;
+  for (int i = 0; i < 50; ++i) frames.push_back(static_cast<std::int16_t>(100 * i)), frames.push_back(static_cast<std::int16_t>(-100 * i));
+  PutPcm("PAIR.WAV", 2, 27778, frames);
+  const BankRecord bank = BankOf(Path("PAIR.WAV"), 3, 2);
+  std::vector<std::uint8_t> memory(200, 0xAA);
+  const ResultRecord r = WriteEiiSampleMemory(ctx, {Record("PAIR.WAV")}, &bank, memory);
+  ASSERT_TRUE(r.ok()) << r.text;
+  // Each channel: 3 zero pads, 50 codes, 2 zero pads; then zeros.
+  for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{53}, std::size_t{54},
+                               std::size_t{55}, std::size_t{57}, std::size_t{108}, std::size_t{109}, std::size_t{110},
+                               std::size_t{199}})
+    EXPECT_EQ(memory[at], 0) << at;
+  std::int32_t left = 0, right = 0;
+  for (int i = 0; i < 50; ++i) {
+    left = DecodeDeltaByte51(0, left, memory[3 + static_cast<std::size_t>(i)]);
+    right = DecodeDeltaByte51(0, right, memory[58 + static_cast<std::size_t>(i)]);
+  }
+  EXPECT_NEAR(left, 4900, 600);
+  EXPECT_NEAR(right, -4900, 600);
+}
+
+TEST_F(EiiBankImageTest, DataBeyondTheSampleMemoryIsRefusedUntouched) {
+  PutPcm("LONG.WAV", 1, 27778, std::vector<std::int16_t>(100, 1000));
+  const BankRecord bank = BankOf(Path("LONG.WAV"), 2, 0);
+  std::vector<std::uint8_t> memory(101, 0xAA);
+  const ResultRecord r = WriteEiiSampleMemory(ctx, {Record("LONG.WAV")}, &bank, memory);
+  EXPECT_EQ(r.code, kEiiCodeSampleMemoryFull);
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(memory, std::vector<std::uint8_t>(101, 0xAA));
+  std::vector<std::uint8_t> fitting(102, 0xAA);
+  EXPECT_TRUE(WriteEiiSampleMemory(ctx, {Record("LONG.WAV")}, &bank, fitting).ok());
+  // A file that is not there.
+  EXPECT_EQ(WriteEiiSampleMemory(ctx, {Record("NONE.WAV")}, &bank, fitting).code, 589);
+}
+
+} // namespace
+} // namespace qorv
