@@ -157,7 +157,7 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int
     ResultRecord res =
         GetMemoryConfigurationByOrder(ctx, samplerType, 0, count, &rankIn, &bytes, flags, &sub);
     if (!res.ok()) return res;
-    const bool available = samplerType == 4 ? flags[0] == 1 : flags[2] == 1;
+    const bool available = samplerType == kSamplerEmulatorIIIX ? flags[0] == 1 : flags[2] == 1;
     if (availabilityCounts && !available) continue;
     if (subtype != nullptr) *subtype = sub;
     if (rank != nullptr) *rank = r;

@@ -3,6 +3,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -10,7 +11,9 @@ namespace qorv {
 inline constexpr int kEsiConfigurationCount = 11;
 
 // The families with these configurations: the Emulator IIIX (4) and the ESI (10).
-constexpr bool IsEsiFamily(int samplerType) { return samplerType == 4 || samplerType == 10; }
+constexpr bool IsEsiFamily(int samplerType) {
+  return samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
 
 // Emulator IIIX (4) and ESI (10) configurations k = subtype - 10 x type.
 // Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,

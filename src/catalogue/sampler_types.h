@@ -14,27 +14,9 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
-
-// The sampler types, one name per value.
-using SamplerType = std::int32_t;
-
-inline constexpr SamplerType kSamplerNone = -2;
-inline constexpr SamplerType kSamplerWav = -1;
-inline constexpr SamplerType kSamplerEmaxI = 0;
-inline constexpr SamplerType kSamplerEmaxII = 1;
-inline constexpr SamplerType kSamplerEmulatorII = 2;
-inline constexpr SamplerType kSamplerEmulatorIII = 3;
-inline constexpr SamplerType kSamplerEmulatorIIIX = 4;
-inline constexpr SamplerType kSamplerSoundFont = 5;
-inline constexpr SamplerType kSamplerEmulatorI = 6;
-inline constexpr SamplerType kSamplerAkai = 7;
-inline constexpr SamplerType kSamplerMirage = 8;
-inline constexpr SamplerType kSamplerSp12 = 9;
-inline constexpr SamplerType kSamplerEsi = 10;
-// The sampler type of a bank under construction in a process's plans.
-inline constexpr SamplerType kSamplerConstruction = 999;
 
 // One family's limits; -1 means no limit or not applicable unless a field
 // says otherwise. All fields are signed 32-bit, in this order.

@@ -1,0 +1,28 @@
+// The sampler types, one name per value, apart from the records about them
+// (catalogue/sampler_types.h), so that the catalogue's own tables below those
+// records can name the types too.
+#pragma once
+
+#include <cstdint>
+
+namespace qorv {
+
+using SamplerType = std::int32_t;
+
+inline constexpr SamplerType kSamplerNone = -2;
+inline constexpr SamplerType kSamplerWav = -1;
+inline constexpr SamplerType kSamplerEmaxI = 0;
+inline constexpr SamplerType kSamplerEmaxII = 1;
+inline constexpr SamplerType kSamplerEmulatorII = 2;
+inline constexpr SamplerType kSamplerEmulatorIII = 3;
+inline constexpr SamplerType kSamplerEmulatorIIIX = 4;
+inline constexpr SamplerType kSamplerSoundFont = 5;
+inline constexpr SamplerType kSamplerEmulatorI = 6;
+inline constexpr SamplerType kSamplerAkai = 7;
+inline constexpr SamplerType kSamplerMirage = 8;
+inline constexpr SamplerType kSamplerSp12 = 9;
+inline constexpr SamplerType kSamplerEsi = 10;
+// The sampler type of a bank under construction in a process's plans.
+inline constexpr SamplerType kSamplerConstruction = 999;
+
+} // namespace qorv
