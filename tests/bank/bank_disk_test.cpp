@@ -14,6 +14,7 @@
 #include "bank/sample_location.h"
 #include "filesys/filesys_fixture.h"
 #include "screen/event_object.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(BankDisks, MultiDiskSetIsGathered) {
   EXPECT_EQ(bank.locationCount, 2);
   EXPECT_EQ(bank.locations[1].name, "");
   EXPECT_EQ(bank.locations[1].fullPath, drive_->Win("set\\"));
-  EXPECT_EQ(bank.locations[1].imageType, 43);
+  EXPECT_EQ(bank.locations[1].imageType, kImageTypeEmaxIIFloppyImage);
   EXPECT_EQ(bank.locations[1].slot, 0);
   EXPECT_EQ(bank.locations[2].slot, 3);
 

@@ -25,6 +25,7 @@
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
 #include "samplers/emu3/emu3_bank_builder.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 namespace {
@@ -117,7 +118,7 @@ protected:
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
-  EventObject* Run(EventObject* current, int samplerType = -2, int showNow = 0) {
+  EventObject* Run(EventObject* current, int samplerType = kSamplerNone, int showNow = 0) {
     return RunBankOverviewScreen(ctx, current, &depth, samplerType, showNow, 0, "-", "-", -1, &status, &recorded);
   }
 

@@ -49,7 +49,7 @@ protected:
     plat::testing::ThrowOnExit(false);
   }
   // A list of hard-disk images (event type 73) whose one line is selected.
-  EventObject* ImageList(const std::string& name, std::uint64_t size, int imageType = 6,
+  EventObject* ImageList(const std::string& name, std::uint64_t size, int imageType = kImageTypeEmaxIHardDiskImage,
                          const AddressScheme* scheme = nullptr) {
     EXPECT_TRUE(drive.WriteHostFile(name, ""));
     std::filesystem::resize_file(drive.Host(name), size);

@@ -24,6 +24,7 @@
 #include "screen/event_object.h"
 #include "screen/screen_header.h"
 #include "settings/preferences.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 namespace {
@@ -51,7 +52,7 @@ DriveInfo Drive(int kind, int removable, int foundType = 2) {
   d.diskStatus = 1;
   d.diskClass = 4;
   d.foundImageType = foundType;
-  d.foundSamplerType = 0;
+  d.foundSamplerType = kSamplerEmaxI;
   return d;
 }
 

@@ -346,7 +346,7 @@ TEST_F(DriveSelectionTest, EscapeOnADriveWarningSilencesOnlyThisScan) {
     const std::size_t before = keys.Consumed();
     const ResultRecord r = BuildDriveList(
         ctx, list, &depth,
-        {.disksMode = 1, .imageType = 3, .warn = 1, .currentLetter = 'E', .progressAmount = 1000, .progressLevel = 1});
+        {.disksMode = 1, .imageType = kImageTypeEmaxIIHardDisk, .warn = 1, .currentLetter = 'E', .progressAmount = 1000, .progressLevel = 1});
     EXPECT_TRUE(r.ok() || r.code == 1672) << r.text;
     EXPECT_EQ(keys.Consumed(), before + 1) << scan;
     EXPECT_TRUE(ScreenShows("QORV detected that the disk in drive E is not available.")) << console.Dump();

@@ -94,7 +94,7 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
   FolderKindArray lines{}, avail{}, listed{};
   keys.Type("x");
   const ResultRecord r = BuildFolderList(ctx, screen, &depth,
-                                         {.imageType = 1,
+                                         {.imageType = kImageTypeEmaxIBank,
                                           .flags = flags,
                                           .keys = keysOf,
                                           .displayed = drive.Win("Images"),
@@ -124,7 +124,7 @@ TEST_F(FolderSelectionTest, ModeZeroListsTheEntriesAndSubfoldersInStep) {
   // Mode 2 in a folder without subfolders: the use line alone.
   const FolderKindArray mode2{2, 0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
-                              {.imageType = 1,
+                              {.imageType = kImageTypeEmaxIBank,
                                .flags = mode2,
                                .keys = keysOf,
                                .displayed = drive.Win("Images\\Alpha"),
@@ -258,7 +258,7 @@ TEST_F(FolderSelectionTest, AVanishedFolderFallsBackInOrder) {
     std::string out;
     EnsureFolderAvailable(ctx, menu, &depth,
                           {.showFlag = 1,
-                           .imageType = 1,
+                           .imageType = kImageTypeEmaxIBank,
                            .folder = drive.Win("Gone\\"),
                            .previousFolder = c.previous.c_str()},
                           {.changed = &changed, .folder = &out, .status = &status});
@@ -390,7 +390,7 @@ TEST_F(FolderSelectionTest, AFolderNamedOutsideAsciiIsShownAndEntered) {
   const FolderKindArray flags{1, 0, 0, 0, 0, 0, 0};
   const FolderEntryKeys keysOf{'U', 'D', 'T', '<', '>', 'F', 'O'};
   ASSERT_TRUE(BuildFolderList(ctx, screen, &depth,
-                              {.imageType = 1,
+                              {.imageType = kImageTypeEmaxIBank,
                                .flags = flags,
                                .keys = keysOf,
                                .displayed = drive.Win("Images"),

@@ -12,6 +12,7 @@
 #include "settings/preferences.h"
 #include "records/partition_records.h"
 #include "screen/event_object.h"
+#include "catalogue/image_types.h"
 
 namespace qorv::testing {
 namespace {
@@ -269,7 +270,7 @@ TEST_F(FormatScreensTest, VolumeNamesTakeTheAkaiCharacterSet) {
 
 TEST_F(FormatScreensTest, AnImageOfUnknownSizeListsTheFixedSizesAndAnotherSize) {
   watching.Type("\x1b");
-  Size s = RunSize({.imageType = 20, .target = File("e3.img", 20)});
+  Size s = RunSize({.imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", 20)});
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.answer.sizeCode, -1);
   EXPECT_TRUE(Saw("SELECT THE SIZE THAT THE")) << Seen();
@@ -281,13 +282,13 @@ TEST_F(FormatScreensTest, AnImageOfUnknownSizeListsTheFixedSizesAndAnotherSize) 
   // The last line is preselected: Enter opens the size entry.
   watching.screens.clear();
   watching.Type("\r").Type("\x1b").Type("\x1b");
-  s = RunSize({.imageType = 20, .target = File("e3.img", 20)});
+  s = RunSize({.imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", 20)});
   EXPECT_EQ(s.status, 0);
   EXPECT_TRUE(Saw("PLEASE ENTER A SIZE FOR THE TARGET FILE")) << Seen();
 
   watching.screens.clear();
   watching.Type("\x1b");
-  (void)RunSize({.samplerIndex = 2, .imageType = 20, .target = File("e3.img", 20)});
+  (void)RunSize({.samplerIndex = 2, .imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", 20)});
   EXPECT_TRUE(Saw("11445MB")) << Seen();
 }
 
@@ -295,7 +296,7 @@ TEST_F(FormatScreensTest, AHardDiskOfSevenHundredMegabytesRecommendsItsSize) {
   const LocationRecord disk = Disk('E', 3);
   // The 962 MB line is too large: its warning, declined, shows the list again.
   watching.Type("6\r").Type("n").Type("\x1b");
-  Size s = RunSize({.imageType = 3, .target = disk, .physicalSize = 700 * kFormatMb});
+  Size s = RunSize({.imageType = kImageTypeEmaxIIHardDisk, .target = disk, .physicalSize = 700 * kFormatMb});
   EXPECT_EQ(s.status, 0);
   const std::string all = Seen();
   EXPECT_TRUE(Saw("(= recommended)")) << all;
@@ -309,7 +310,7 @@ TEST_F(FormatScreensTest, AHardDiskOfSevenHundredMegabytesRecommendsItsSize) {
   // Another size: the range ends at the usable size, 700 MB less a sector.
   watching.screens.clear();
   watching.Type("7\r").Type("\r");
-  s = RunSize({.imageType = 3, .target = disk, .physicalSize = 700 * kFormatMb});
+  s = RunSize({.imageType = kImageTypeEmaxIIHardDisk, .target = disk, .physicalSize = 700 * kFormatMb});
   EXPECT_TRUE(Saw("The size should be in the range [1 MB] - [700 MB]")) << Seen();
   EXPECT_TRUE(Saw("the default is [700 MB]"));
   EXPECT_EQ(s.status, 1);
@@ -318,7 +319,7 @@ TEST_F(FormatScreensTest, AHardDiskOfSevenHundredMegabytesRecommendsItsSize) {
 
   // Enter on the preselected recommended line takes it.
   watching.Type("\r");
-  s = RunSize({.imageType = 3, .target = disk, .physicalSize = 700 * kFormatMb});
+  s = RunSize({.imageType = kImageTypeEmaxIIHardDisk, .target = disk, .physicalSize = 700 * kFormatMb});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, 1001);
   EXPECT_EQ(s.answer.samplerType, kSamplerEmaxII);
@@ -338,22 +339,22 @@ TEST_F(FormatScreensTest, TheSuggestedValueReturnsTheSuggestedBytes) {
 }
 
 TEST_F(FormatScreensTest, AutomaticModeShowsNothing) {
-  Size s = RunSize({.automatic = 1, .imageType = 4, .target = File("p.img", 4), .physicalSize = 300 * kFormatMb});
+  Size s = RunSize({.automatic = 1, .imageType = kImageTypeEmaxIIHardDiskImage, .target = File("p.img", 4), .physicalSize = 300 * kFormatMb});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, 1001);
   EXPECT_GT(s.answer.size, 290 * kFormatMb);
   // Without free sizes the Emax-I takes its one fixed size.
-  s = RunSize({.automatic = 1, .imageType = 6, .target = File("p.img", 6), .physicalSize = 30 * kFormatMb});
+  s = RunSize({.automatic = 1, .imageType = kImageTypeEmaxIHardDiskImage, .target = File("p.img", 6), .physicalSize = 30 * kFormatMb});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, 0);
   // An Akai floppy image too small for any system area.
-  s = RunSize({.automatic = 1, .imageType = 11, .target = File("a.img", 11), .physicalSize = 2000});
+  s = RunSize({.automatic = 1, .imageType = kImageTypeAkaiFloppyImage, .target = File("a.img", 11), .physicalSize = 2000});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, -1);
   EXPECT_TRUE(watching.screens.empty());
 
   watching.Type(" ");
-  s = RunSize({.imageType = 11, .target = File("a.img", 11), .physicalSize = 2000});
+  s = RunSize({.imageType = kImageTypeAkaiFloppyImage, .target = File("a.img", 11), .physicalSize = 2000});
   EXPECT_EQ(s.status, 0);
   EXPECT_TRUE(Saw("File ")) << Seen();
   EXPECT_TRUE(Saw("is too small.")) << Seen();
@@ -366,10 +367,10 @@ TEST_F(FormatScreensTest, RefusedRequestsFailWithTheirCodes) {
     FormatSizeRequest request;
     int code;
   } cases[] = {
-      {{.automatic = 1, .imageType = 2, .physicalSize = 800 * 1024}, 1691},
-      {{.automatic = 1, .imageType = 4, .physicalSize = 0}, 2237},
-      {{.automatic = 1, .samplerIndex = 5, .imageType = 4, .physicalSize = 100 * kFormatMb}, 2297},
-      {{.automatic = 1, .imageType = 20, .physicalSize = 1000}, 2289},
+      {{.automatic = 1, .imageType = kImageTypeEmaxFloppyDisk, .physicalSize = 800 * 1024}, 1691},
+      {{.automatic = 1, .imageType = kImageTypeEmaxIIHardDiskImage, .physicalSize = 0}, 2237},
+      {{.automatic = 1, .samplerIndex = 5, .imageType = kImageTypeEmaxIIHardDiskImage, .physicalSize = 100 * kFormatMb}, 2297},
+      {{.automatic = 1, .imageType = kImageTypeEmuIIIHardDiskImage, .physicalSize = 1000}, 2289},
   };
   for (const auto& c : cases) {
     const Size s = RunSize(c.request);

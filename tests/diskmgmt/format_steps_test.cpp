@@ -143,7 +143,7 @@ TEST_F(FormatStepsTest, AStandardFormatTakesThePartitionOrTheDiskSize) {
   ASSERT_EQ(image.targets.size(), 1u);
   EXPECT_EQ(image.targets[0].partitionSize, 0u);
   EXPECT_EQ(image.deleteOnFailure, 1);
-  EXPECT_EQ(image.targets[0].samplerType, -2);
+  EXPECT_EQ(image.targets[0].samplerType, kSamplerNone);
 }
 
 TEST_F(FormatStepsTest, APartitionProfileGivesOneTargetPerUsableDevice) {

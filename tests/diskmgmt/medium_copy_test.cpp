@@ -30,6 +30,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "screen/event_object.h"
 #include "settings/preferences.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv::testing {
 namespace {
@@ -236,7 +237,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   for (const Case c : {Case{1, 42, 43}, Case{0, 42, 42}, Case{1, 46, 47}, Case{0, 2, 2}}) {
     CopyItemRequest q;
     q.sourceImageType = kImageTypeEmaxFloppyDisk;
-    q.sourceSamplerType = 0;
+    q.sourceSamplerType = kSamplerEmaxI;
     q.targetImageType = c.target;
     q.source = FileLocation("X", 2);
     const std::vector<std::uint8_t> image = EmaxImage(c.samplerCode, 0);
@@ -265,7 +266,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   // Content that is no bank is copied all the same and told as such.
   CopyItemRequest q;
   q.sourceImageType = kImageTypeEmaxFloppyDisk;
-  q.sourceSamplerType = 0;
+  q.sourceSamplerType = kSamplerEmaxI;
   q.targetImageType = kImageTypeEmaxIFloppyImage;
   q.source = FileLocation("X", 2);
   const std::vector<std::uint8_t> noise(819200, 0xFF);

@@ -127,8 +127,8 @@ TEST_F(TargetOverwriteTest, TheProgramDriveIsRefusedBeforeWindowsIsAsked) {
   const DriveInfo disk = Disk(programDrive_);
   const LocationRecord source = FileLocation("source.img", 4);
   keys_.Type(" ");
-  const Outcome o = Run({.operation = 3, .checkOnly = 1, .targetImageType = 3, .source = &source,
-                         .sourceImageType = 4, .targetDrive = &disk});
+  const Outcome o = Run({.operation = 3, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source,
+                         .sourceImageType = kImageTypeEmaxIIHardDiskImage, .targetDrive = &disk});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.confirmed, 0);
   EXPECT_TRUE(Seen("because the disk is in use by the QORV software."));
@@ -139,7 +139,7 @@ TEST_F(TargetOverwriteTest, TheProgramDriveIsRefusedBeforeWindowsIsAsked) {
 TEST_F(TargetOverwriteTest, CheckOnlyPassesWithoutAScreenOrShowsTheRefusal) {
   const LocationRecord source = FileLocation("source.img", 4);
   const DriveInfo free = Disk('E');
-  Outcome o = Run({.operation = 2, .checkOnly = 1, .targetImageType = 3, .source = &source, .sourceImageType = 4,
+  Outcome o = Run({.operation = 2, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                    .targetDrive = &free});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.confirmed, 1);
@@ -147,7 +147,7 @@ TEST_F(TargetOverwriteTest, CheckOnlyPassesWithoutAScreenOrShowsTheRefusal) {
 
   const DriveInfo windows = Disk('W');
   keys_.Type(" ");
-  o = Run({.operation = 2, .checkOnly = 1, .targetImageType = 3, .source = &source, .sourceImageType = 4,
+  o = Run({.operation = 2, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
            .targetDrive = &windows});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.confirmed, 0);
@@ -156,7 +156,7 @@ TEST_F(TargetOverwriteTest, CheckOnlyPassesWithoutAScreenOrShowsTheRefusal) {
   // A file is never refused.
   keys_.screens.clear();
   const LocationRecord file = FileLocation("image.img", 4);
-  o = Run({.operation = 2, .checkOnly = 1, .targetImageType = 4, .source = &source, .sourceImageType = 4,
+  o = Run({.operation = 2, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
            .target = &file});
   EXPECT_EQ(o.confirmed, 1);
   EXPECT_TRUE(keys_.screens.empty());
@@ -167,8 +167,8 @@ TEST_F(TargetOverwriteTest, TheDiskHoldingTheSourceFileIsRefused) {
   const LocationRecord source = FileLocation("source.img", 4);
   const DriveInfo disk = Disk('T');
   keys_.Type(" ");
-  const Outcome o = Run({.operation = 1, .checkOnly = 1, .targetImageType = 3, .source = &source,
-                         .sourceImageType = 4, .targetDrive = &disk});
+  const Outcome o = Run({.operation = 1, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source,
+                         .sourceImageType = kImageTypeEmaxIIHardDiskImage, .targetDrive = &disk});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.confirmed, 0);
   EXPECT_TRUE(Seen("because the disk holds the source file."));
@@ -180,7 +180,7 @@ TEST_F(TargetOverwriteTest, AWholeDiskOntoOneOfItsPartitionsOverlaps) {
   target.location.addressScheme.partitioned = kMarkerYes;
   target.location.addressScheme.partitionNumber = 2;
   keys_.Type("n");
-  const Outcome o = Run({.operation = 2, .targetImageType = 3, .source = &sourceDisk.location, .sourceImageType = 3,
+  const Outcome o = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &sourceDisk.location, .sourceImageType = kImageTypeEmaxIIHardDisk,
                          .targetDrive = &target});
   EXPECT_EQ(o.condition, kTargetOverlapsSource);
   EXPECT_EQ(o.status, 0);
@@ -193,8 +193,8 @@ TEST_F(TargetOverwriteTest, AWholeDiskOntoOneOfItsPartitionsOverlaps) {
   sourceDisk.location.addressScheme = target.location.addressScheme;
   sourceDisk.location.addressScheme.partitionNumber = 1;
   keys_.Type("n");
-  const Outcome other = Run({.operation = 2, .targetImageType = 3, .source = &sourceDisk.location,
-                             .sourceImageType = 3, .targetDrive = &target});
+  const Outcome other = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &sourceDisk.location,
+                             .sourceImageType = kImageTypeEmaxIIHardDisk, .targetDrive = &target});
   EXPECT_EQ(other.condition, kTargetUnknown);
 }
 
@@ -203,7 +203,7 @@ TEST_F(TargetOverwriteTest, TheConditionDecidesTheLinesAndTheSecondQuestion) {
   // Nothing known: no second question.
   DriveInfo blank = Disk('E');
   keys_.Type("y");
-  Outcome o = Run({.operation = 3, .targetImageType = 3, .source = &source, .sourceImageType = 4,
+  Outcome o = Run({.operation = 3, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                    .targetDrive = &blank});
   EXPECT_EQ(o.condition, kTargetUnknown);
   EXPECT_EQ(o.confirmed, 1);
@@ -218,7 +218,7 @@ TEST_F(TargetOverwriteTest, TheConditionDecidesTheLinesAndTheSecondQuestion) {
   ntfs.volumeState = 0;
   ntfs.volumeLabel = "NTFS";
   keys_.Type("yn");
-  o = Run({.operation = 3, .targetImageType = 3, .source = &source, .sourceImageType = 4, .targetDrive = &ntfs});
+  o = Run({.operation = 3, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage, .targetDrive = &ntfs});
   EXPECT_EQ(o.condition, kTargetWindowsVolume);
   EXPECT_EQ(o.confirmed, 0);
   EXPECT_EQ(o.status, 0);
@@ -232,7 +232,7 @@ TEST_F(TargetOverwriteTest, TheConditionDecidesTheLinesAndTheSecondQuestion) {
   DriveInfo floppy = ntfs;
   floppy.driveKind = 2;
   keys_.Type("y");
-  o = Run({.operation = 3, .targetImageType = 3, .source = &source, .sourceImageType = 4, .targetDrive = &floppy});
+  o = Run({.operation = 3, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage, .targetDrive = &floppy});
   EXPECT_EQ(o.confirmed, 1);
   EXPECT_FALSE(Seen("It may be a very important"));
   EXPECT_EQ(keys_.screens.size(), 1u);
@@ -245,7 +245,7 @@ TEST_F(TargetOverwriteTest, ALongFormatNameIsCutToTheLineWidth) {
   disk.volumeState = 3;
   disk.volumeLabel = std::string(90, 'X');
   keys_.Type("n");
-  const Outcome o = Run({.operation = 3, .targetImageType = 3, .source = &source, .sourceImageType = 4,
+  const Outcome o = Run({.operation = 3, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                          .targetDrive = &disk});
   EXPECT_EQ(o.condition, kTargetFormatted);
   ASSERT_FALSE(keys_.screens.empty());
@@ -263,7 +263,7 @@ TEST_F(TargetOverwriteTest, AValidImageOfStatus25IsAFormattedFile) {
   LocationRecord file = FileLocation("image.img", 4);
   file.status = 25;
   keys_.Type("n");
-  const Outcome o = Run({.operation = 2, .targetImageType = 4, .source = &source, .sourceImageType = 4,
+  const Outcome o = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                          .target = &file});
   EXPECT_EQ(o.condition, kTargetFormatted);
   EXPECT_TRUE(Seen("Target file image.img is an EMAX-II formatted file"));
@@ -275,7 +275,7 @@ TEST_F(TargetOverwriteTest, AZeroFilledImageIsToldAsBlank) {
   const LocationRecord source = FileLocation("source.img", 4);
   LocationRecord file = FileLocation("blank.img", 4);
   keys_.Type("n");
-  const Outcome o = Run({.operation = 2, .targetImageType = 4, .source = &source, .sourceImageType = 4,
+  const Outcome o = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                          .target = &file});
   EXPECT_EQ(o.condition, kTargetUnknown);
   EXPECT_TRUE(Seen("blank.img holds only zero bytes: it has no format.")) << keys_.screens.front();
@@ -287,7 +287,7 @@ TEST_F(TargetOverwriteTest, AZeroFilledImageIsToldAsBlank) {
 TEST_F(TargetOverwriteTest, TwoPartitionsOfAFormatTargetHaveNoArticle) {
   const DriveInfo disk = Disk('E');
   keys_.Type("n");
-  (void)Run({.targetImageType = 3, .targetDrive = &disk, .partitionType = 0, .partitionCount = 2});
+  (void)Run({.targetImageType = kImageTypeEmaxIIHardDisk, .targetDrive = &disk, .partitionType = 0, .partitionCount = 2});
   EXPECT_TRUE(Seen("SCSI2SD Devices"));
   EXPECT_FALSE(Seen("to a Emax"));
   EXPECT_FALSE(Seen("to an Emax"));
@@ -300,9 +300,9 @@ TEST_F(TargetOverwriteTest, MissingInputsAndUnknownTypesAreFatal) {
   };
   const LocationRecord source = FileLocation("source.img", 4);
   const std::vector<Row> rows = {
-      {{.operation = 0, .targetImageType = 3}, "Reasoncode is 3/1."},
-      {{.operation = 0, .targetImageType = 4}, "Reasoncode is 4/2."},
-      {{.operation = 2, .targetImageType = 4, .sourceImageType = 4, .target = &source}, "Reasoncode is 4/3."},
+      {{.operation = 0, .targetImageType = kImageTypeEmaxIIHardDisk}, "Reasoncode is 3/1."},
+      {{.operation = 0, .targetImageType = kImageTypeEmaxIIHardDiskImage}, "Reasoncode is 4/2."},
+      {{.operation = 2, .targetImageType = kImageTypeEmaxIIHardDiskImage, .sourceImageType = kImageTypeEmaxIIHardDiskImage, .target = &source}, "Reasoncode is 4/3."},
   };
   for (const Row& row : rows) {
     keys_.Type(" ");

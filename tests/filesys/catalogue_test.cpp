@@ -49,7 +49,7 @@ TEST_F(CatalogueTest, ListsTheFilesOfATypeByName) {
   EXPECT_EQ(list[0].slot, 0);
   EXPECT_EQ(list[1].slot, 1);
   EXPECT_EQ(list[0].fullPath, drive_->Win("imgs\\A.IMG"));
-  EXPECT_EQ(list[0].imageType, 42);
+  EXPECT_EQ(list[0].imageType, kImageTypeEmaxIFloppyImage);
   EXPECT_EQ(list[0].status, 1);
   EXPECT_EQ(list[0].sizeLow, 2u);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
 
@@ -105,7 +106,7 @@ TEST_F(NumberedNamesTest, PresetNamesMakeNumberedRecords) {
   const std::string bank = "BIG BANK", preset = "PIANO";
   std::string name;
   const TargetPresetNameRequest req{.targetSamplerType = kEmulatorI,
-                                    .targetImageType = 27,
+                                    .targetImageType = kImageTypeEmuIBank,
                                     .sourceBankName = &bank,
                                     .sourcePresetName = &preset,
                                     .sourcePresetNumber = 5,

@@ -63,7 +63,7 @@ TEST_F(TargetNamesTest, BankNamesOfSeveralBanksCarryASequenceSuffix) {
   // A request for bank `sequence` of `count`.
   const auto bank = [&](int samplerType, std::int32_t sequence, std::int32_t count, int suffixStyle = 0) {
     return TargetPresetNameRequest{.targetSamplerType = samplerType,
-                                   .targetImageType = 42,
+                                   .targetImageType = kImageTypeEmaxIFloppyImage,
                                    .sourceBankName = &source,
                                    .sourcePresetName = &preset,
                                    .bankSequence = sequence,
@@ -187,7 +187,7 @@ TEST_F(TargetPresetNameTest, ThePresetFormsOfASinglePresetTarget) {
     std::string name;
     TargetPresetNameRequest req{.nameKind = 1,
                                 .targetSamplerType = kSamplerEmulatorI,
-                                .targetImageType = 42,
+                                .targetImageType = kImageTypeEmaxIFloppyImage,
                                 .sourceBankName = &bank,
                                 .sourcePresetName = &preset,
                                 .sourcePresetNumber = c.number,
@@ -203,7 +203,7 @@ TEST_F(TargetPresetNameTest, PositionSixteenAndFileSequenceSuffixes) {
   const std::string bank = "ORGAN";
   std::string name;
   TargetPresetNameRequest req{.targetSamplerType = kEmulatorIIIX,
-                              .targetImageType = 42,
+                              .targetImageType = kImageTypeEmaxIFloppyImage,
                               .sourceBankName = &bank,
                               .bankCount = 1,
                               .position16Rule = 1};
@@ -225,7 +225,7 @@ TEST_F(TargetPresetNameTest, PositionSixteenAndFileSequenceSuffixes) {
 TEST_F(TargetPresetNameTest, AnUnnamedSourceTakesTheFallbackOfItsKind) {
   const std::string blank = "   ";
   std::string name;
-  TargetPresetNameRequest req{.nameKind = 1, .targetSamplerType = kSamplerEmaxII, .targetImageType = 42,
+  TargetPresetNameRequest req{.nameKind = 1, .targetSamplerType = kSamplerEmaxII, .targetImageType = kImageTypeEmaxIFloppyImage,
                               .sourceBankName = &blank, .bankCount = 1, .sourceKind = 2};
   ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
   EXPECT_EQ(name, "WAV2EMAXII");
@@ -242,7 +242,7 @@ TEST_F(TargetPresetNameTest, ExampleModeShowsThePlaceholders) {
   const std::string bank = "ORGAN", preset = "Piano";
   TargetPresetNameRequest req{.example = 1,
                               .targetSamplerType = kSamplerEsi,
-                              .targetImageType = 42,
+                              .targetImageType = kImageTypeEmaxIFloppyImage,
                               .sourceBankName = &bank,
                               .sourcePresetName = &preset,
                               .bankSequence = 2,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "link/preset_retrieval.h"
 #include "link_fixture.h"
 #include "platform/testing/scripted_keys.h"
@@ -33,7 +34,7 @@ protected:
     keys_.Type(typed);
     PresetRetrieval q;
     q.portIndex = 4;
-    q.samplerType = 0;
+    q.samplerType = kSamplerEmaxI;
     q.medium = 1;
     q.mode = 0;
     q.askPort = 0;

@@ -179,7 +179,7 @@ TEST_F(UploadChoicesTest, NothingFitsWarnsAndGivesNoRate) {
 }
 
 TEST_F(UploadChoicesTest, The39063LineOfAnEmaxIOnlyInCompatibilityModeOneAndAfterTheQuestion) {
-  status_.samplerType = 0;
+  status_.samplerType = kSamplerEmaxI;
   const WavFileRecord wav = Wav(39063, 1000);
   int rate = 0, choice = -1, status = -1, limited = -1;
   ctx_.compressedMode = 2;

@@ -120,7 +120,7 @@ TEST_F(DefaultFoldersTest, ComposeLeavesRoomWithinThePathLimit) {
   EXPECT_EQ(request.Result.location.name, "PIANOS.WAV");
   EXPECT_EQ(request.Result.location.fullPath, folder + "PIANOS.WAV");
   EXPECT_EQ(request.Result.location.fullPath.size(), 260u);
-  EXPECT_EQ(request.Result.location.imageType, 7);
+  EXPECT_EQ(request.Result.location.imageType, kImageTypeWav);
   EXPECT_EQ(request.Result.relativeFolder, 0);
 
   // Room kept for numbering and for the extra text: 6 - 4 - 1 leaves 1.
@@ -201,8 +201,8 @@ TEST_F(DefaultFoldersTest, ComposeFolderChoice) {
 TEST_F(DefaultFoldersTest, SamplerFormats) {
   SamplerFormat f;
   ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerEsi, kImageTypeEmuIIIHardDiskImage, &f).ok()); // ESI on an Emulator III HD image
-  EXPECT_EQ(f.samplerType, 10);
-  EXPECT_EQ(f.imageType, 20);
+  EXPECT_EQ(f.samplerType, kSamplerEsi);
+  EXPECT_EQ(f.imageType, kImageTypeEmuIIIHardDiskImage);
   EXPECT_EQ(f.objectKind, 2);
   EXPECT_EQ(f.memoryOption, 103);
   EXPECT_EQ(f.chorusToDetunedVoices, 1);

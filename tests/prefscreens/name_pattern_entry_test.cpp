@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalogue/name_patterns.h"
+#include "catalogue/sampler_type_names.h"
 #include "preference_screen_test_support.h"
 #include "prefs/naming_prefs.h"
 #include "screen/line_editor.h"
@@ -72,7 +73,7 @@ TEST_F(NamePatternEntryTest, PageDownTestsAValidPatternWithTheStoredTestName) {
   std::string text;
   // PgDn: the test proposes the stored name; Enter takes it, N ends the
   // tests, and Enter takes the tested pattern.
-  EXPECT_EQ(Enter("\x7f" "AB" + kPageDown + "\rn\r", {.fileNames = 1, .samplerType = 3}, &text), 1);
+  EXPECT_EQ(Enter("\x7f" "AB" + kPageDown + "\rn\r", {.fileNames = 1, .samplerType = kSamplerEmulatorIII}, &text), 1);
   EXPECT_EQ(text, "AB");
   EXPECT_EQ(keys.Remaining(), 0u); // the test took its keys
   EXPECT_TRUE(Shows("PLEASE SPECIFY A LEADING PATTERN")) << console.Dump();
@@ -84,7 +85,7 @@ TEST_F(NamePatternEntryTest, PageDownTestsAValidPatternWithTheStoredTestName) {
 TEST_F(NamePatternEntryTest, PageDownOnAnInvalidPatternShowsItsMessageAndNoTest) {
   SetPatternTestName(ctx, 3, "ABCD");
   std::string text;
-  EXPECT_EQ(Enter("\x7f$Q" + kPageDown + " \x1b", {.samplerType = 3}, &text), 1);
+  EXPECT_EQ(Enter("\x7f$Q" + kPageDown + " \x1b", {.samplerType = kSamplerEmulatorIII}, &text), 1);
   EXPECT_FALSE(Shows("PLEASE ENTER A TEST SOURCE FILE NAME")) << console.Dump();
   EXPECT_TRUE(Shows("but this pattern is invalid."));
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "preference_screen_test_support.h"
 #include "screen_at_end_of_keys.h"
 
@@ -67,7 +68,7 @@ TEST_F(SampleAmplificationTest, ATypedLevelIsCheckedAndEscOnTheModeReturnsToTheE
 
 TEST_F(SampleAmplificationTest, OtherTypesAndNoAskShowNothing) {
   int shown = -1;
-  EXPECT_EQ(Run("", {.samplerType = 2}, &shown), 1);
+  EXPECT_EQ(Run("", {.samplerType = kSamplerEmulatorII}, &shown), 1);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(Run("", {.ask = 0}, &shown), 1);
   EXPECT_EQ(shown, 0);

@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "base/stand_in_answers.h"
 #include "catalogue/akai_chars.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -248,8 +249,8 @@ TEST_F(AkaiConversionRunTest, AutomaticNamesConvertEveryBank) {
   EXPECT_EQ(first.step->imageType, kImageTypeEmaxIIBank);
   EXPECT_EQ(first.step->name, "BANK1");
   ASSERT_EQ(first.steps.size(), 1u);
-  EXPECT_EQ(first.steps[0].imageType, 18);
-  EXPECT_EQ(first.steps[0].samplerType, 7);
+  EXPECT_EQ(first.steps[0].imageType, kImageTypeAkaiAnyFile);
+  EXPECT_EQ(first.steps[0].samplerType, kSamplerAkai);
   EXPECT_EQ(first.steps[0].locationCount, 3);
   EXPECT_EQ(first.steps[0].locations.back().name, "BANK1_P1_PIANO.P");
   EXPECT_EQ(seen.writeToFile, 1);
@@ -466,7 +467,7 @@ TEST_F(AkaiConversionRunTest, WavNamesAndFiles) {
   ASSERT_EQ(seen.flows.size(), 2u);
   EXPECT_EQ(seen.flows[0].conversionKind, 3);
   ASSERT_EQ(seen.flows[0].steps.size(), 1u);
-  EXPECT_EQ(seen.flows[0].steps[0].imageType, 14);
+  EXPECT_EQ(seen.flows[0].steps[0].imageType, kImageTypeAkaiSample);
   EXPECT_EQ(seen.flows[0].steps[0].locationCount, 2);
   EXPECT_EQ(seen.flows[0].steps[0].locations[1].slot, 2);
   EXPECT_EQ(seen.flows[0].steps[0].number, -1);

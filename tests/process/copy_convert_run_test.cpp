@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -77,7 +79,7 @@ protected:
   struct Outcome {
     int hasItems = -1, state = -1, value = -1;
   };
-  Outcome Run(const std::string& typed, int targetImageType = 38, int targetSamplerType = -2) {
+  Outcome Run(const std::string& typed, int targetImageType = kImageTypeEmaxIIBank, int targetSamplerType = kSamplerNone) {
     keys.Clear();
     keys.Type(typed);
     Outcome o;

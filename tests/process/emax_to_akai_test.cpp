@@ -21,6 +21,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "settings/preferences.h"
 #include "process/emax_bank_files.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv::testing {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(EmaxToAkaiTest, CorruptBanksAreRefused) {
     block.resize(28672 + 8000, 3);
     ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/C.EB2", std::string(block.begin(), block.end())));
     LocationRecord file = NewLocation(ctx);
-    file.imageType = 38, file.name = "C.EB2", file.fullPath = Win("Images\\C.EB2"), file.status = 1;
+    file.imageType = kImageTypeEmaxIIBank, file.name = "C.EB2", file.fullPath = Win("Images\\C.EB2"), file.status = 1;
     BankHeader header;
     ASSERT_TRUE(ValidateBankHeader(ctx, 0, file, &header, 0, {}, 0, nullptr).ok());
     const ResultRecord r = Convert(header);
@@ -181,7 +182,7 @@ TEST_F(EmaxToAkaiTest, EmaxIBankPointsReachTheAkaiSample) {
   block.insert(block.end(), 2, 0);
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/RAMP.EB1", std::string(block.begin(), block.end())));
   LocationRecord file = NewLocation(ctx);
-  file.imageType = 1, file.name = "RAMP.EB1", file.fullPath = Win("Images\\RAMP.EB1"), file.status = 1;
+  file.imageType = kImageTypeEmaxIBank, file.name = "RAMP.EB1", file.fullPath = Win("Images\\RAMP.EB1"), file.status = 1;
   BankHeader header;
   ASSERT_TRUE(ValidateBankHeader(ctx, 0, file, &header, 0, {}, 0, nullptr).ok());
   const ResultRecord r = Convert(header);

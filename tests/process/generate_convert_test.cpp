@@ -32,7 +32,7 @@ protected:
     bank.status = kStatusValid;
     request.sourceBank = &bank;
     request.sourceSf2Bank = &sf2;
-    request.settings.sourceSamplerType = 0;
+    request.settings.sourceSamplerType = kSamplerEmaxI;
     request.settings.targetSamplerType = kSamplerSoundFont;
   }
 

@@ -110,7 +110,7 @@ TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp)
   ASSERT_EQ(state, 1) << console.Dump();
   ASSERT_EQ(count, 1);
   ASSERT_EQ(generated.size(), 1u);
-  EXPECT_EQ(generated[0].imageType, 40);
+  EXPECT_EQ(generated[0].imageType, kImageTypeSp12SoundBank);
   EXPECT_FALSE(drive->ReadHostFile("Temp/" + generated[0].name).empty()) << generated[0].fullPath;
   BankRecord bank;
   InitBankRecord(ctx, &bank);

@@ -63,7 +63,7 @@ TEST_F(GenerationTargetsTest, AFixedTargetShowsNoTypeMenuAndTheSpecTakesIt) {
   (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &targets, &partial, &problems,
                                  &state);
   ASSERT_EQ(state, 1);
-  EXPECT_EQ(specs[kSamplerEmaxII].format.imageType, 38);
+  EXPECT_EQ(specs[kSamplerEmaxII].format.imageType, kImageTypeEmaxIIBank);
   EXPECT_EQ(specs[kSamplerEmaxII].format.objectKind, 0);
 }
 

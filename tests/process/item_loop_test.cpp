@@ -18,6 +18,7 @@
 #include "screen/screen_context.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(ItemLoopTest, AnInvalidConstructionItemFailsBeforeAnyPlan) {
 
 TEST_F(ItemLoopTest, AFloppySeriesWithoutASelectedLineEndsTheRun) {
   run->commonImageTypeFlag = 1;
-  run->commonImageType = 2;
+  run->commonImageType = kImageTypeEmaxFloppyDisk;
   for (ScreenLine& l : screen->lines) l.selected = 0;
   keys.Clear();
   EXPECT_EQ(Run(), 1);

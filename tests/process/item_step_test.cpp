@@ -209,7 +209,7 @@ TEST_F(ItemStepTest, AnEmaxIBankCopiedToAnEmaxIIBankFileKeepsItsPoints) {
   ASSERT_TRUE(ValidateBankParameters(ctx, source, header, &bank, 0, {}).ok());
   ASSERT_EQ(bank.samplerCode, kSamplerCodeEmaxI);
   stages[0].sourceImageType = kImageTypeEmaxIBank;
-  stages[0].sourceSamplerType = 0;
+  stages[0].sourceSamplerType = kSamplerEmaxI;
   stages[0].targetImageType = kImageTypeEmaxIIBank;
   stages[0].targetSamplerType = kSamplerEmaxII;
   stages[0].isConversion = 1;

@@ -57,7 +57,7 @@ protected:
       ProcessStep target = NewProcessStep(ctx);
       target.imageType = kImageTypeEmaxIIEmx;
       target.mediumClass = 0;
-      target.samplerType = 0;
+      target.samplerType = kSamplerEmaxI;
       target.name = name;
       target.locationCount = 1;
       target.locations.push_back(FileAt("Images\\TARGET.EM1"));

@@ -80,7 +80,7 @@ TEST_F(ProgressPlanTest, PartsAndStagesAreCapped) {
 TEST_F(ProgressPlanTest, StagesAfterTheConversionFollowTheBanks) {
   FlowStage conversion = MakeStage(0, 0, 1, 0);
   conversion.isConversion = 1;
-  conversion.sourceSamplerType = 0;
+  conversion.sourceSamplerType = kSamplerEmaxI;
   conversion.targetSamplerType = kSamplerSoundFont;
   FlowStage insertion = MakeStage(0, 1, 0, 1);
   insertion.parts[0].targetMulti = 1; // a multi-part target not planned yet

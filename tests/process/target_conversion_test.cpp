@@ -47,7 +47,7 @@ protected:
     request.targetName.suffix = "_01";
     request.targetName.folder = drive().Win("Out\\");
     request.targetName.extension = "SF2";
-    request.settings.sourceSamplerType = 0;
+    request.settings.sourceSamplerType = kSamplerEmaxI;
   }
 
   TargetConversionCalls Doubles() {

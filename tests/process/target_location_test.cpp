@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
@@ -132,7 +133,7 @@ TEST_F(TargetLocationTest, TheOsListOfAFileOverviewListsOperatingSystemsOnly) {
     overview->selectedCount = 1;
     TargetOsChoiceRequest q;
     q.targetImageType = kImageTypeEmaxFloppyDisk;
-    q.targetSamplerType = 0;
+    q.targetSamplerType = kSamplerEmaxI;
     q.nameVariant = 1;
     q.titleMode = 2;
     q.blankEntry = 1;
@@ -160,7 +161,7 @@ TEST_F(TargetLocationTest, TheOsListOpensOnTheBlankEntryWithoutAStoredOs) {
   SetTypeFolder(ctx, kImageTypeEmaxOs, 0, drive.Win("Os\\").c_str());
   TargetOsChoiceRequest q;
   q.targetImageType = kImageTypeEmaxFloppyDisk;
-  q.targetSamplerType = 0;
+  q.targetSamplerType = kSamplerEmaxI;
   q.nameVariant = 1;
   q.titleMode = 2;
   q.blankEntry = 1;

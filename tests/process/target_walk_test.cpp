@@ -78,8 +78,8 @@ TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels
   EXPECT_EQ(table[1][1], 0);
   EXPECT_EQ(table[0][5], 0);
   EXPECT_EQ(table[1][5], 1);
-  EXPECT_EQ(specs[0].format.imageType, 42);
-  EXPECT_EQ(specs[1].format.imageType, 43);
+  EXPECT_EQ(specs[0].format.imageType, kImageTypeEmaxIFloppyImage);
+  EXPECT_EQ(specs[1].format.imageType, kImageTypeEmaxIIFloppyImage);
 }
 
 TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
@@ -117,7 +117,7 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(table[1][1], 0) << "a copy converts nothing";
   EXPECT_EQ(table[1][5], 1) << "Emax II banks stay Emax II banks";
-  EXPECT_EQ(specs[1].format.imageType, 1) << "written as the asked image type";
+  EXPECT_EQ(specs[1].format.imageType, kImageTypeEmaxIBank) << "written as the asked image type";
 }
 
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
@@ -129,7 +129,7 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
   ASSERT_EQ(direction, 1);
   EXPECT_EQ(specs[5].format.osMode, 1);
   EXPECT_EQ(specs[5].physicalConfig, -1);
-  EXPECT_EQ(specs[5].format.imageType, 23);
+  EXPECT_EQ(specs[5].format.imageType, kImageTypeSoundFontBank);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 0) << "written when the walk ends forward";
 }
 
@@ -318,7 +318,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
     EXPECT_EQ(table[1][kRowTargetSamplerType], c.target) << at;
     EXPECT_EQ(table[1][kRowConversionMethod], c.method) << at;
     const std::size_t listed = static_cast<std::size_t>(c.convert == 1 ? c.target : 1);
-    EXPECT_EQ(specs[listed].format.imageType, 2) << at;
+    EXPECT_EQ(specs[listed].format.imageType, kImageTypeEmaxFloppyDisk) << at;
     EXPECT_EQ(specs[1 - listed].format.imageType, untouched) << at << ": a target no longer listed";
   }
 }

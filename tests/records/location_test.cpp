@@ -236,7 +236,7 @@ TEST(FileNameRecords, SplitPaths) {
     EXPECT_EQ(rec.extension, c.extension) << c.fullPath;
     EXPECT_TRUE(rec.suffix.empty());
     EXPECT_EQ(rec.location.fullPath, c.fullPath);
-    EXPECT_EQ(rec.location.imageType, 1);
+    EXPECT_EQ(rec.location.imageType, kImageTypeEmaxIBank);
   }
 }
 

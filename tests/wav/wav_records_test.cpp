@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -70,7 +71,7 @@ TEST_F(WavRecordsTest, LocationsBothWays) {
   r.status = kWavStatusNotSet;
   LocationRecord loc = MakeLocationFromWavRecord(ctx, r);
   EXPECT_EQ(loc.status, 80);
-  EXPECT_EQ(loc.imageType, 7);
+  EXPECT_EQ(loc.imageType, kImageTypeWav);
   EXPECT_EQ(loc.slot, 3);
   EXPECT_EQ(loc.matchTag[0], 1u);
   EXPECT_EQ(loc.matchTag[1], 488u);

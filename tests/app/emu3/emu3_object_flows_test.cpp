@@ -10,6 +10,7 @@
 #include "records/eiii_view_data.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -23,7 +24,7 @@ protected:
     flowrec::RecordFlowCalls(app.ports.data());
   }
   // A list screen holding a loaded bank that lies on a medium of the image type.
-  EventObject* Push(int type, int imageType = 19) {
+  EventObject* Push(int type, int imageType = kImageTypeEmuIIIHardDisk) {
     app.PushScreen(type);
     EventObject* s = app.current;
     SetScreenLine(*s, 1, "x");

@@ -6,6 +6,7 @@
 
 #include "audio/player/sample_items.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
@@ -31,7 +32,7 @@ TEST_F(SampleConversionTest, ASampleWithoutANamePartIsAnInconsistency) {
   const std::vector<std::string> parts{"_S1"};
   const std::vector<std::int32_t> numbers{1}; // sample 2 has no name part
   SampleConversionRequest request;
-  request.samplerType = 0;
+  request.samplerType = kSamplerEmaxI;
   request.imageType = kImageTypeEmaxIBank;
   request.objectKind = 1;
   request.source = source;
@@ -85,7 +86,7 @@ protected:
     bank.sampleCount = 3;
     bank.sampleDataEnd = 28672 + 2000;
     bank.locations = files;
-    request.samplerType = 0;
+    request.samplerType = kSamplerEmaxI;
     request.imageType = kImageTypeEmaxIBank;
     request.objectKind = 1;
     request.source = source;

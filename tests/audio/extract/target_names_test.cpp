@@ -199,7 +199,7 @@ protected:
       s.status = 99;
       samples_.push_back(s);
     }
-    request_.samplerType = 0;
+    request_.samplerType = kSamplerEmaxI;
     request_.imageType = kImageTypeEmaxIBank;
     request_.objectKind = 1;
     request_.itemIndex = 1;

@@ -10,6 +10,7 @@
 #include "filesys/disk_validation.h"
 #include "media/partition.h"
 #include "platform/raw_device.h"
+#include "catalogue/image_types.h"
 
 namespace qorv::testing {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(DiskValidationTest, FloppyFormatsByTheDriversMediaType) {
   q.level = 0;
   l = MapFloppy('A', blank, 52);
   o = Validate(l, q);
-  EXPECT_EQ(l.imageType, 52);
+  EXPECT_EQ(l.imageType, kImageTypeEmuIIIOsFloppyDisk);
   q.level = 2;
   l = MapFloppy('A', blank, 52);
   o = Validate(l, q);
@@ -134,7 +135,7 @@ TEST_F(DiskValidationTest, OperatingSystemFloppiesAreFoundByTheirSystem) {
   q.lookForOs = 1;
   Outcome o = Validate(l, q);
   EXPECT_EQ(o.os, 1) << o.result.text;
-  EXPECT_EQ(l.imageType, 2);
+  EXPECT_EQ(l.imageType, kImageTypeEmaxFloppyDisk);
 
   // An Emulator III system floppy.
   std::vector<std::uint8_t> eiii(819200, 0);
@@ -149,7 +150,7 @@ TEST_F(DiskValidationTest, OperatingSystemFloppiesAreFoundByTheirSystem) {
   o = Validate(l, q);
   EXPECT_EQ(o.valid, 1) << o.result.text;
   EXPECT_EQ(o.diskState, 0);
-  EXPECT_EQ(l.imageType, 52);
+  EXPECT_EQ(l.imageType, kImageTypeEmuIIIOsFloppyDisk);
 }
 
 TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {
@@ -181,7 +182,7 @@ TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {
   o = Validate(l, q);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(l.device.kind, 4);
-  EXPECT_EQ(l.imageType, 12);
+  EXPECT_EQ(l.imageType, kImageTypeAkaiFloppyDisk);
   EXPECT_EQ(o.size, 1638400);
 }
 
@@ -193,7 +194,7 @@ TEST_F(DiskValidationTest, MirageFloppyDoesNotStopAScan) {
   EXPECT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.valid, 0);
   EXPECT_EQ(o.diskState, 999);
-  EXPECT_EQ(l.imageType, 26);
+  EXPECT_EQ(l.imageType, kImageTypeMirageHardDisk);
 }
 
 TEST_F(DiskValidationTest, UnknownGeometryAndEmptyDrive) {
@@ -258,7 +259,7 @@ TEST_F(DiskValidationTest, EmaxBankAreaTests) {
     EXPECT_EQ(o.diskState, c.code) << c.what;
     EXPECT_EQ(o.valid, c.code == 0 ? 1 : 0) << c.what;
     if (c.code == 0) {
-      EXPECT_EQ(l.imageType, 2) << c.what;
+      EXPECT_EQ(l.imageType, kImageTypeEmaxFloppyDisk) << c.what;
       EXPECT_EQ(o.sizesValid, 1) << c.what;
       EXPECT_EQ(o.declared, 819200) << c.what;
     }
@@ -314,7 +315,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
   LocationRecord l = MapRawDisk('R', emu3.Build(), 512, 3);
   Outcome o = Validate(l);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
-  EXPECT_EQ(l.imageType, 19); // found by the first check, of type 3
+  EXPECT_EQ(l.imageType, kImageTypeEmuIIIHardDisk); // found by the first check, of type 3
   EXPECT_EQ(o.states[3], 997);
   EXPECT_EQ(o.valid, 1);
   EXPECT_EQ(o.formatted, 999424);
@@ -349,7 +350,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
   EXPECT_EQ(o.result.code, 480);
   EXPECT_EQ(o.result.severity, 'W');
   EXPECT_EQ(o.valid, 1);
-  EXPECT_EQ(l.imageType, 3);
+  EXPECT_EQ(l.imageType, kImageTypeEmaxIIHardDisk);
 }
 
 TEST_F(DiskValidationTest, PartitionOfTheWrongSizeIsReported) {

@@ -2,6 +2,7 @@
 // file-system details of hard disks and hard-disk images.
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "filesys/check/check_fixture.h"
 #include "filesys/check/check_images.h"
 #include "filesys/fs_details.h"
@@ -195,7 +196,7 @@ TEST_F(FsDetailsTest, AdoptedFamilyAndRefusedTypes) {
   d = Details(FileLocation("hd.img", 4));
   const ResultRecord adopted = GetFileSystemDetails(ctx, 1, &d);
   EXPECT_TRUE(adopted.ok()) << adopted.text;
-  EXPECT_EQ(d.location.imageType, 20);
+  EXPECT_EQ(d.location.imageType, kImageTypeEmuIIIHardDiskImage);
   EXPECT_EQ(d.location.status, 1);
   EXPECT_EQ(d.bankCount, 2);
 

@@ -46,7 +46,7 @@ TEST_F(DiskInformation, EmaxFloppyInADriverFloppyDrive) {
   ASSERT_TRUE(Describe(d).ok());
   EXPECT_EQ(d.volumeState, 1);
   EXPECT_EQ(d.samplerMediaState, 1);
-  EXPECT_EQ(d.foundImageType, 2);
+  EXPECT_EQ(d.foundImageType, kImageTypeEmaxFloppyDisk);
   EXPECT_EQ(d.diskClass, 4);
   EXPECT_EQ(d.samplerDiskState, 0);
   EXPECT_EQ(d.location.status, 1);

@@ -115,7 +115,7 @@ TEST_F(PartitionScan, GenericListsFoldEachMedium) {
   ASSERT_TRUE(folded.r.ok()) << folded.r.text;
   ASSERT_EQ(folded.count, 1);
   const LocationRecord& l = folded.list[0].location;
-  EXPECT_EQ(l.imageType, 49);
+  EXPECT_EQ(l.imageType, kImageTypePartitionedHardDiskImage);
   EXPECT_EQ(l.status, 1);
   EXPECT_EQ(l.addressScheme.partitioned, kMarkerYes);
   EXPECT_EQ(l.addressScheme.partitionNumber, -1);
@@ -157,7 +157,7 @@ TEST_F(PartitionScan, DriveListsOfPartitionedDisksAreFoldedWithoutMerging) {
   ASSERT_EQ(count, 2);
   EXPECT_EQ(drives[0].location.addressScheme.partitionNumber, -1);
   EXPECT_EQ(drives[0].location.addressScheme.partitionIndex, 0u);
-  EXPECT_EQ(drives[0].foundImageType, 50);
+  EXPECT_EQ(drives[0].foundImageType, kImageTypePartitionedHardDisk);
   EXPECT_EQ(drives[1].letter, 'F');
   EXPECT_EQ(drives[1].location.status, 28);
   ASSERT_EQ(groups.size(), 2u);

@@ -9,6 +9,7 @@
 #include "filesys/index_summary.h"
 #include "platform/testing/faults.h"
 #include "diskops/source_verification.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv::testing {
 namespace {
@@ -33,8 +34,8 @@ protected:
                            {.singleDrive = 1,
                             .letter = 'A',
                             .withDiskInfo = 1,
-                            .imageType = 2,
-                            .samplerType = 1,
+                            .imageType = kImageTypeEmaxFloppyDisk,
+                            .samplerType = kSamplerEmaxII,
                             .partitionImageType = -1},
                            &drives, nullptr, &count)
                     .ok());
@@ -46,7 +47,7 @@ protected:
 TEST_F(SourceVerification, FloppySwappedAndPutBack) {
   MapDrive('A', "floppy", 819200, EmaxFloppy{}.Build(), ", driver");
   const DriveInfo chosen = ScannedFloppy();
-  ASSERT_EQ(chosen.foundImageType, 2);
+  ASSERT_EQ(chosen.foundImageType, kImageTypeEmaxFloppyDisk);
   SourceFingerprint f;
   f.size = chosen.diskSize;
   f.checkSize = 1;

@@ -6,6 +6,7 @@
 #include "app/process_state.h"
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "filesys/fs_generation.h"
 #include "filesys/fs_geometry.h"
 #include "prefs/physical_formats.h"
@@ -268,8 +269,8 @@ TEST_F(GeometryTest, GroupsAndOtherTypes) {
   EXPECT_EQ(g.modelCount, 24);
   EXPECT_EQ(g.groupStarts[1], 6);
   EXPECT_EQ(g.groupCounts[1], 7);
-  EXPECT_EQ(g.groupSamplerTypes[2], 10);
-  EXPECT_EQ(g.groupSamplerTypes[3], -2);
+  EXPECT_EQ(g.groupSamplerTypes[2], kSamplerEsi);
+  EXPECT_EQ(g.groupSamplerTypes[3], kSamplerNone);
 
   ASSERT_TRUE(Compute(6, 0, 0, &g).ok());
   EXPECT_EQ(g.headerLength, 1536u);

@@ -91,7 +91,7 @@ TEST_F(FileOpsTest, TemporaryBankFilesAreNamedSafelyAndReadBack) {
   LocationRecord made;
   ASSERT_TRUE(WriteTemporaryBankFile(ctx, " My/Bank ", 0, 0, 2, data, &made).ok());
   EXPECT_EQ(made.name, "My_Bank_t0_.tmp");
-  EXPECT_EQ(made.imageType, 1001);
+  EXPECT_EQ(made.imageType, kImageTypeTemporary);
   EXPECT_EQ(made.status, 1);
   LocationRecord source;
   InitLocation(ctx, &source);

@@ -5,6 +5,8 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "internal/bank_builder.h"
+#include "catalogue/sampler_type_names.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -61,7 +63,7 @@ TEST_F(EmaxAssemblyTest, SizesAddressesAndNamesOfAnEmaxIIBank) {
   ASSERT_EQ(e.locations.size(), 1u);
   EXPECT_EQ(e.locations[0].name, "OUT.EII");
   EXPECT_EQ(e.locations[0].fullPath, "P:\\T\\OUT.EII");
-  EXPECT_EQ(e.locations[0].imageType, 38);
+  EXPECT_EQ(e.locations[0].imageType, kImageTypeEmaxIIBank);
 
   const BankPointerList numbered = Assemble(b.bank, 1, 1, 7);
   EXPECT_EQ(numbered[0].locations[0].name, "OUT_7.EII");

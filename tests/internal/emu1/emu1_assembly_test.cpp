@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "internal/bank_builder.h"
 #include "internal/emu1/emu1_fixture.h"
 #include "internal/emu1/emu1_voice_words.h"
@@ -48,7 +49,7 @@ protected:
     std::int32_t bankCount = -1, wavCount = -1;
     int tuning = -1;
   };
-  Result Assemble(const InternalBank& bank, int soundMode = 0, int imageType = 27, int alwaysNumber = 0) {
+  Result Assemble(const InternalBank& bank, int soundMode = 0, int imageType = kImageTypeEmuIBank, int alwaysNumber = 0) {
     Result r;
     EmuITargetNaming naming;
     naming.baseName = "OUT";
@@ -68,7 +69,7 @@ TEST_F(Emu1Assembly, NamesAndTheBanksOfEachSoundMode) {
   ASSERT_TRUE(one.result.ok()) << one.result.text;
   ASSERT_EQ(one.banks.size(), 1u);
   EXPECT_EQ(one.banks[0].locations[0].name, "OUT.EIB");
-  EXPECT_EQ(one.banks[0].locations[0].imageType, 27);
+  EXPECT_EQ(one.banks[0].locations[0].imageType, kImageTypeEmuIBank);
   ASSERT_EQ(one.banks[0].presets.size(), 2u);
   EXPECT_EQ(one.banks[0].presets[0].name, "STRINGS AN_L");
   EXPECT_EQ(one.banks[0].presets[1].name, "STRINGS AN_U");

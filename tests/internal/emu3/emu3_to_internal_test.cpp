@@ -15,6 +15,7 @@
 #include "samplers/emu3/emu3_value_converters.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 namespace {
@@ -24,7 +25,7 @@ using namespace testing;
 class Emu3ToInternalTest : public WavTest {
 protected:
   // Loads the bank from a file as the process would.
-  EiiiBank Loaded(const EiiiBytes& bytes, int imageType = 21) {
+  EiiiBank Loaded(const EiiiBytes& bytes, int imageType = kImageTypeEmuIIIBank) {
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/T.E3B", std::string(bytes.begin(), bytes.end())));
     InitLocation(ctx, &location);
     location.imageType = imageType;

@@ -77,7 +77,7 @@ protected:
     req.folder = Win("Out\\");
     req.extension = "SP12";
     req.memoryVariant = 2;
-    req.sourceSamplerType = 0;
+    req.sourceSamplerType = kSamplerEmaxI;
     req.wavFiles = files;
     return req;
   }

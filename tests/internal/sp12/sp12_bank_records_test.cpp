@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "internal/bank_builder.h"
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_sounds.h"
@@ -116,7 +117,7 @@ TEST_F(Sp12BankRecordsTest, MemoryAndFileSizesAndNames) {
     ASSERT_EQ(bank.locations.size(), 1u);
     EXPECT_EQ(bank.locations[0].name, c.name);
     EXPECT_EQ(bank.locations[0].fullPath, std::string("P:\\OUT\\") + c.name);
-    EXPECT_EQ(bank.locations[0].imageType, 40);
+    EXPECT_EQ(bank.locations[0].imageType, kImageTypeSp12SoundBank);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/preference_screen_test_support.h"
 
 namespace qorv {
@@ -10,7 +12,7 @@ namespace {
 class EsiDiskCompatibilityTest : public preftest::PreferenceScreenTest {
 protected:
   // Runs the question for an ESI hard disk (mode 1) or image (mode 2).
-  int Ask(const std::string& typed, int mode = 1, int imageType = 19, int samplerType = 10) {
+  int Ask(const std::string& typed, int mode = 1, int imageType = kImageTypeEmuIIIHardDisk, int samplerType = kSamplerEsi) {
     keys.Clear();
     keys.Type(typed);
     value = -1, shown = -1, proceed = -1;

@@ -203,8 +203,8 @@ TEST_F(AkaiFileCopyTest, VolumeFilesGoToTheComputerAsFilesOfTheirKind) {
   const ResultRecord r = Copy(14, &folder, &status, &written);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(written[0].imageType, 13);
-  EXPECT_EQ(written[1].imageType, 14);
+  EXPECT_EQ(written[0].imageType, kImageTypeAkaiProgram);
+  EXPECT_EQ(written[1].imageType, kImageTypeAkaiSample);
   EXPECT_TRUE(std::filesystem::exists(drive_->Host("out/PIANO." + std::string(written[0].fullPath.substr(
                                                                         written[0].fullPath.rfind('.') + 1)))));
   EXPECT_EQ(folder.fullPath, drive_->Win("out\\")); // the caller's location holds the folder used

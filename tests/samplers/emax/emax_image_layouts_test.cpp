@@ -139,7 +139,7 @@ TEST_F(EmaxLayoutTest, ShortSd4emaxWritesNothing) {
   bank.locations = {FileLocation("SHORT.EMS", 24)};
   EXPECT_FALSE(ConvertSd4emaxToEmaxutil(ctx, 0, &bank, nullptr, FileLocation("NO.EM1", 0)).ok());
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("NO.EM1")));
-  EXPECT_EQ(bank.locations[0].imageType, 24);
+  EXPECT_EQ(bank.locations[0].imageType, kImageTypeEmaxISounddesigner);
   EXPECT_EQ(ReadAll("SHORT.EMS"), shortFile);
 }
 
