@@ -6,6 +6,7 @@
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_patterns.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
@@ -360,15 +361,7 @@ void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayNa
   if (fileName != nullptr) *fileName = file;
 }
 
-int GetNameCharsetId(CallContext&, int samplerType) {
-  if (IsOneOf(samplerType, {0, 1, 3, 4, 10})) return 8;
-  switch (samplerType) {
-  case kSamplerEmulatorII: return 7;
-  case kSamplerSoundFont: return 6;
-  case kSamplerAkai: return 9;
-  default: return 5;
-  }
-}
+int GetNameCharsetId(CallContext&, int samplerType) { return SamplerPrefTraitsOf(samplerType).nameCharsetId; }
 
 void GetNameSuffixSeparators(CallContext&, int padFlag, int style, char* characters, std::string* texts) {
   if (!InRange(style, 0, 3)) return;
