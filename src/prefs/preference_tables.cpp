@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -38,13 +39,8 @@ AmplificationDefaults GetAmplificationDefaults(int samplerType) {
 }
 
 SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxI: return {7, 7};
-  case kSamplerEmaxII: return {8, 7};
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: return {13, 13};
-  case kSamplerAkai: return {1, 1};
-  default: return {0, 0};
-  }
+  const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
+  return {traits.maxRateIndex, traits.defaultRateIndex};
 }
 
 MemoryOptionLimits GetMemoryOptionLimits(int samplerType) {
