@@ -44,13 +44,8 @@ SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType) {
 }
 
 MemoryOptionLimits GetMemoryOptionLimits(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxII: return {1, 8, 8};
-  case kSamplerEmulatorIII: return {1, 2, 2};
-  case kSamplerEmulatorIIIX: case kSamplerEsi: return {1, 11, 4};
-  case kSamplerSp12: return {1, 2, 2};
-  default: return {0, 0, 0};
-  }
+  const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
+  return {traits.minMemoryOption, traits.maxMemoryOption, traits.defaultMemoryOption};
 }
 
 int GetSiblingSamplerTypeOf(CallContext& ctx, int samplerType) {
