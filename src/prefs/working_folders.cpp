@@ -5,6 +5,7 @@
 
 #include "catalogue/extensions.h"
 #include "base/format.h"
+#include "catalogue/image_pref_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "platform/files.h"
@@ -17,43 +18,15 @@ namespace {
 
 // Name of the folder below the base; nullptr for the base itself.
 const char* DefaultFolderName(int imageType) {
-  switch (imageType) {
-  case kImageTypeNone:
-  case kImageTypeReportText:
-  case kImageTypeReportCsv:
-  case kImageTypeReportAny:
-  case kImageTypeLog:
-    return kLogsFolderName;
-  case kImageTypeWavAlias:
-  case kImageTypeWav:
-    return kWavFolderName;
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiHardDisk:
-  case kImageTypeMirageHardDisk:
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeSoftware:
-    return nullptr;
-  case kImageTypeEmaxOs:
-  case kImageTypeEmuIOs:
-  case kImageTypeEmuIIOs:
-  case kImageTypeEmuIIIOs:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage:
-    return kOsFolderName;
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiProgram:
-  case kImageTypeAkaiSample:
-  case kImageTypeAkaiOs:
-  case kImageTypeAkaiDrums:
-  case kImageTypeAkaiAnyFile:
-  case kImageTypeAkaiHxcImage:
-    return kAkaiFolderName;
-  default:
-    return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
+  switch (ImagePrefTraitsOf(imageType).folder) {
+  case DefaultTypeFolder::kBase: return nullptr;
+  case DefaultTypeFolder::kLogs: return kLogsFolderName;
+  case DefaultTypeFolder::kWav: return kWavFolderName;
+  case DefaultTypeFolder::kOs: return kOsFolderName;
+  case DefaultTypeFolder::kAkai: return kAkaiFolderName;
+  case DefaultTypeFolder::kImages: break;
   }
+  return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
 }
 
 bool IsFolderImageType(int imageType) {
