@@ -166,35 +166,11 @@ int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldPro
 
 ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, int* count,
                                 int* relatedType, int* variantInRange) {
-  static constexpr int kAkaiProgram[] = {kImageTypeAkaiAnyFile};
-  static constexpr int kAkaiAny[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiOs,
-                                     kImageTypeAkaiDrums};
-  static constexpr int kEiiHdImage[] = {kImageTypeEmuIIDremConfig};
-  static constexpr int kDremFile[] = {kImageTypeEmuIIHardDiskImage};
-  const int* related = nullptr;
-  int n = 0;
-  switch (imageType) {
-  case kImageTypeAkaiProgram:
-    related = kAkaiProgram;
-    n = 1;
-    break;
-  case kImageTypeAkaiAnyFile:
-    related = kAkaiAny;
-    n = 4;
-    break;
-  case kImageTypeEmuIIHardDiskImage:
-    related = kEiiHdImage;
-    n = 1;
-    break;
-  case kImageTypeEmuIIDremConfig:
-    related = kDremFile;
-    n = 1;
-    break;
-  default:
-    break;
-  }
+  const std::span<const ImageType> related = ImagePrefTraitsOf(imageType).folderFollowers;
+  const int n = static_cast<int>(related.size());
   if (count != nullptr) *count = n;
-  if (relatedType != nullptr) *relatedType = variant >= 0 && variant < n ? related[variant] : -1;
+  if (relatedType != nullptr)
+    *relatedType = variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1;
   if (variantInRange != nullptr) *variantInRange = variant == -2 || variant < n ? 1 : 0;
   return InitResultRecord();
 }
