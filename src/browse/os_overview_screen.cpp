@@ -9,6 +9,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/os_overview_list.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -35,21 +36,7 @@ constexpr std::array<std::int32_t, 25> kOsSourceLists{70,  90,  217, 73,  219, 2
 bool IsFloppyDriveList(int type) { return type == 70 || type == 316; }
 bool IsHardDiskDriveList(int type) { return type == 90 || type == 217 || type == 17 || type == 330; }
 
-bool MayHoldSeveralModels(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage:
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage: return true;
-  default: return false;
-  }
-}
+bool MayHoldSeveralModels(int imageType) { return ImageScreenTraitsOf(imageType).severalOsModels; }
 
 // Pops the screens pushed here, down to `below`.
 EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below, int* depth) {
