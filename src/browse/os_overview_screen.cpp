@@ -46,31 +46,7 @@ EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below,
 
 } // namespace
 
-int OsOverviewScreenType(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIHxcImage: return 68;
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIIHxcImage: return 237;
-  case kImageTypeAkaiFloppyImage: case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHxcImage: return 12;
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage: return 314;
-  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage: return 175;
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage:
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return 192;
-  default: return 0;
-  }
-}
+int OsOverviewScreenType(int imageType) { return ImageScreenTraitsOf(imageType).osOverviewScreen; }
 
 int OsOverviewScreenTypeOfModel(int modelIndex) {
   switch (modelIndex) {
