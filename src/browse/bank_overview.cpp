@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "diskops/bank_discovery.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -59,13 +60,9 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
   family = FitTextToWidth(ctx, family, 10, 0, 0);
   line->columns[0] = family.size() < 10 ? " " + family : family;
   ComposeBankCountColumns(ctx, bank, samplerType, &line->columns[1], &line->columns[2]);
-  switch (imageType) {
-  case kImageTypeEmaxIEmx: case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIEmx: case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-    line->columns[3] = Format("Disk: %d/%d", bank.diskNumber, bank.requiredDisks);
-    break;
-  default: line->columns[3] = Format("%d Kb", bank.bankSize / 1024); break;
-  }
+  line->columns[3] = ImageScreenTraitsOf(imageType).diskNumbered
+                         ? Format("Disk: %d/%d", bank.diskNumber, bank.requiredDisks)
+                         : Format("%d Kb", bank.bankSize / 1024);
   return r;
 }
 

@@ -15,6 +15,7 @@
 #include "browse/preset_details.h"
 #include "browse/voice_details.h"
 #include "filesys/drive_info.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "filesys/bank_clusters.h"
@@ -56,18 +57,7 @@ int DriveClassOf(CallContext& ctx, const LocationRecord& location) {
 
 int GetBankOverviewScreenType(int imageType, bool* firstLineSelected) {
   if (firstLineSelected != nullptr) *firstLineSelected = imageType == kImageTypeEmaxFloppyDisk;
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk: return 75;
-  case kImageTypeEmaxIIHardDisk: return 222;
-  case kImageTypeEmaxIIHardDiskImage: return 223;
-  case kImageTypeEmaxIHardDisk: return 65;
-  case kImageTypeEmaxIHardDiskImage: return 67;
-  case kImageTypeEmuIIIHardDisk: return 18;
-  case kImageTypeEmuIIIHardDiskImage: return 19;
-  case kImageTypeEmuIIHardDisk: return 332;
-  case kImageTypeEmuIIHardDiskImage: return 333;
-  default: return 0;
-  }
+  return ImageScreenTraitsOf(imageType).bankOverviewScreen;
 }
 
 const LocationRecord* FindFirstSelectedLocation(const EventObject& screen) {

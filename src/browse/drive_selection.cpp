@@ -1,6 +1,7 @@
 #include "browse/drive_selection.h"
 
 #include "base/format.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/folder_prefs.h"
@@ -110,28 +111,11 @@ char LetterOf(CallContext& ctx, const std::string& path) {
 
 // The list screen of an image type's drives.
 int ListEventType(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk: return 70;
-  case kImageTypeAkaiFloppyDisk: return 4;
-  case kImageTypeEmuIIIOsFloppyDisk: return 316;
-  case kImageTypeEmaxIIHardDisk: return 217;
-  case kImageTypeEmaxIHardDisk: return 90;
-  case kImageTypeEmuIIIHardDisk: return 17;
-  case kImageTypeEmuIIHardDisk: return 330;
-  case kImageTypeAkaiHardDisk: return 5;
-  case kImageTypeMirageHardDisk: return 146;
-  default: return 212;
-  }
+  const std::int32_t screen = ImageScreenTraitsOf(imageType).driveListScreen;
+  return screen != 0 ? screen : 212;
 }
 
-bool IsDriveScreen(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk:
-  case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHardDisk: case kImageTypeEmuIIIHardDisk:
-  case kImageTypeMirageHardDisk: case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIHardDisk: return true;
-  default: return false;
-  }
-}
+bool IsDriveScreen(int imageType) { return ImageScreenTraitsOf(imageType).driveListScreen != 0; }
 
 int ViewByte(const ViewState& v, std::size_t i) { return v[i] == 0 ? -99 : static_cast<int>(v[i]) - 1; }
 

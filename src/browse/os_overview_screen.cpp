@@ -9,6 +9,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_open.h"
 #include "browse/os_overview_list.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -35,21 +36,7 @@ constexpr std::array<std::int32_t, 25> kOsSourceLists{70,  90,  217, 73,  219, 2
 bool IsFloppyDriveList(int type) { return type == 70 || type == 316; }
 bool IsHardDiskDriveList(int type) { return type == 90 || type == 217 || type == 17 || type == 330; }
 
-bool MayHoldSeveralModels(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage:
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage: return true;
-  default: return false;
-  }
-}
+bool MayHoldSeveralModels(int imageType) { return ImageScreenTraitsOf(imageType).severalOsModels; }
 
 // Pops the screens pushed here, down to `below`.
 EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below, int* depth) {
@@ -59,31 +46,7 @@ EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below,
 
 } // namespace
 
-int OsOverviewScreenType(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIHxcImage: return 68;
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIIHxcImage: return 237;
-  case kImageTypeAkaiFloppyImage: case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHxcImage: return 12;
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage: return 314;
-  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage: return 175;
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage:
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return 192;
-  default: return 0;
-  }
-}
+int OsOverviewScreenType(int imageType) { return ImageScreenTraitsOf(imageType).osOverviewScreen; }
 
 int OsOverviewScreenTypeOfModel(int modelIndex) {
   switch (modelIndex) {

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -30,17 +31,7 @@ namespace qorv {
 namespace {
 
 int TargetBankListType(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxIHardDisk: return 65;
-  case kImageTypeEmaxIHardDiskImage: return 67;
-  case kImageTypeEmaxIIHardDisk: return 222;
-  case kImageTypeEmaxIIHardDiskImage: return 223;
-  case kImageTypeEmuIIIHardDisk: return 18;
-  case kImageTypeEmuIIIHardDiskImage: return 19;
-  case kImageTypeEmuIIHardDisk: return 332;
-  case kImageTypeEmuIIHardDiskImage: return 333;
-  default: return -1;
-  }
+  return IsBankHardDiskType(imageType) ? ImageScreenTraitsOf(imageType).bankOverviewScreen : -1;
 }
 
 BankListNode EmptySlotRecord(int number, const LocationRecord& target) {

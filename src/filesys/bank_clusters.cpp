@@ -7,7 +7,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_disk_traits.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_runs.h"
 #include "filesys/cluster_chains.h"
@@ -243,22 +243,7 @@ ResultRecord ReadRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, P
 
 } // namespace
 
-std::uint32_t GetSampleAreaOffset(ImageType imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage: return kEmaxFloppyLayout.bankSamples.first;
-  case kImageTypeEmuIIBank:
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return 0;
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage: return 78848;
-  case kImageTypeEmaxISounddesigner: return 28680; // the sounddesigner layout keeps 8 bytes before its samples
-  default: return 28672;
-  }
-}
+std::uint32_t GetSampleAreaOffset(ImageType imageType) { return ImageDiskTraitsOf(imageType).sampleAreaOffset; }
 
 ResultRecord ReadBankDataByImageType(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
                                      const BankDataRead& read, BankReadingContext* context) {

@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -42,17 +43,7 @@ constexpr std::uint32_t kEmaxBankBytes = 552960;
 constexpr std::uint32_t kFloppyBytes = 819200;
 constexpr std::uint8_t kBlank = 0x20;
 
-bool IsSingleBankType(ImageType t) {
-  switch (t) {
-  case kImageTypeEmaxIEmx: case kImageTypeEmaxIBank: case kImageTypeEmaxFloppyDisk: case kImageTypeEmuIIIBank:
-  case kImageTypeEmaxISounddesigner: case kImageTypeEmaxIIEmx: case kImageTypeEmaxIIBank:
-  case kImageTypeEmuIIIXBank:
-  case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage: case kImageTypeEmuIIIOs: case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage: case kImageTypeEsiBank: return true;
-  default: return false;
-  }
-}
+bool IsSingleBankType(ImageType t) { return ImageDiskTraitsOf(t).oneBank; }
 
 bool IsHardDiskType(ImageType t) {
   return IsBankHardDiskType(t);

@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/emu2/emu2_area.h"
@@ -33,17 +34,8 @@ bool HandleMissing(plat::HANDLE os, const MediumHandle* medium) {
 }
 
 ImageType RequiredFamily(ImageType t) {
-  switch (t) {
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDiskImage;
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDiskImage;
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDiskImage;
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDiskImage;
-  default: return -1;
-  }
+  const ImageType image = ImageDiskTraitsOf(t).bankHardDiskImage;
+  return image == kImageTypeNone ? -1 : image;
 }
 
 ImageType DiskTypeOfFamily(ImageType family) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
 #include "filesys/fs_generation.h"
@@ -201,18 +202,13 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
                             int initializeFlag, int partitionIndex, std::int32_t* reserved, int progressShare,
                             int progressStart, int progressOn, int progressLevel, int progressStep) {
   (void)reserved;
-  int mapped = -1;
-  switch (location.imageType) {
-  case kImageTypeEmaxIIHardDisk: mapped = kImageTypeEmaxIIHardDiskImage; break;
-  case kImageTypeEmaxIHardDisk: mapped = kImageTypeEmaxIHardDiskImage; break;
-  case kImageTypeEmuIIIHardDisk: mapped = kImageTypeEmuIIIHardDiskImage; break;
-  case kImageTypeEmuIIHardDisk: mapped = kImageTypeEmuIIHardDiskImage; break;
-  default:
+  const ImageDiskTraits& disk = ImageDiskTraitsOf(location.imageType);
+  if (!disk.bankHardDisk)
     return MakeResult(1698, 'F',
                       Format("Internal error. Formatting hard disks of type %d is not supported. QORV can not "
                              "continue.",
                              location.imageType));
-  }
+  const int mapped = disk.bankHardDiskImage;
   const bool eii = location.imageType == kImageTypeEmuIIHardDisk;
   const int n = eii ? progressShare / 10 : progressShare;
   LocationRecord made;

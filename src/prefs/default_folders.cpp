@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
 #include "prefs/folder_prefs.h"
@@ -103,16 +104,11 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request) {
 
 ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerType, int imageType,
                                 SamplerFormat* format) {
-  switch (samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12:
-  case kSamplerEsi:
-    break;
-  default:
+  const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
+  if (!traits.samplerFormat)
     return MakeResult(1461, 'F',
                       Format("Requested sampler format (%d) is not supported. QORV can not continue.",
                              samplerType));
-  }
   if (format == nullptr) return InitResultRecord();
   // Filled on a copy: a failed lookup leaves the caller's record as it was.
   SamplerFormat f = *format;
@@ -137,24 +133,16 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
   f.reuseSourceOs = p.OsReuseSource;
   f.osMode = osFromFolder != 0 ? p.OsFromFolder : p.OsOnTargetDisks;
 
-  switch (samplerType) {
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi:
-    f.memoryOption = samplerType * 10 + f.memoryOption - 1;
-    break;
-  case kSamplerEmulatorI:
-    f.layerSelection = p.LayerSelectionB;
-    f.stereoLayerMode = p.StereoLayerToMonoB;
-    if (imageType == kImageTypeEmuIHalfBank) f.objectKind = p.EmuIHalfGenerationMode;
-    break;
-  case kSamplerSp12:
+  if (traits.memoryOptionByType) f.memoryOption = samplerType * 10 + f.memoryOption - 1;
+  if (traits.formatLayers == FormatLayerChoice::kPairA) {
     f.layerSelection = p.LayerSelectionA;
     f.stereoLayerMode = p.StereoLayerToMonoA;
-    break;
-  default:
-    break;
+  } else if (traits.formatLayers == FormatLayerChoice::kPairB) {
+    f.layerSelection = p.LayerSelectionB;
+    f.stereoLayerMode = p.StereoLayerToMonoB;
   }
+  if (samplerType == kSamplerEmulatorI && imageType == kImageTypeEmuIHalfBank)
+    f.objectKind = p.EmuIHalfGenerationMode;
   *format = f;
   return r;
 }

@@ -1,6 +1,6 @@
 #include "prefs/name_chars.h"
 
-#include "catalogue/sampler_types.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_catalogue.h"
 
@@ -22,16 +22,10 @@ int FilterNameText(CallContext&, std::string_view text, std::string& out) {
 }
 
 std::string MakeSamplerSafeName(CallContext& ctx, std::string_view name, int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
-  case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi:
-    return ReplaceNonPrintable(name);
-  default: {
-    std::string out;
-    FilterNameText(ctx, name, out);
-    return out;
-  }
-  }
+  if (SamplerPrefTraitsOf(samplerType).safeNamesKeepText) return ReplaceNonPrintable(name);
+  std::string out;
+  FilterNameText(ctx, name, out);
+  return out;
 }
 
 } // namespace qorv

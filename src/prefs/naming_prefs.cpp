@@ -6,6 +6,7 @@
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_patterns.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
@@ -83,20 +84,12 @@ bool LengthValid(int, int v) { return InRange(v, 1, 250); }
 bool TernaryValid(int, int v) { return InRange(v, 0, 2); }
 
 // Source: the accepted values and the kind per type.
-int SourceKind(int t) {
-  switch (t) {
-  case -1: case 0: case 1: return 1;
-  case 2: case 3: case 4: case 10: return 2;
-  default: return 0;
-  }
-}
+int SourceKind(int t) { return SamplerPrefTraitsOf(t).namingSourceKind; }
 int SourceDefault(int t) { return IsDigitless(t) ? 1 : 0; }
 bool SourceValid(int t, int v) {
-  switch (t) {
-  case -1: case 0: case 1: case 2: case 3: case 4: case 5: case 10: return InRange(v, 0, 1);
-  case kSamplerEmulatorI: case kSamplerSp12: return v == 1;
-  default: return false; // no value is valid
-  }
+  const NamingSourceValues values = SamplerPrefTraitsOf(t).namingSourceValues;
+  if (values == NamingSourceValues::kZeroOrOne) return InRange(v, 0, 1);
+  return values == NamingSourceValues::kOnlyOne && v == 1; // kNone: no value is valid
 }
 
 NamingTable& CommonTable() { return PrefTables().UseCommonNamingRules; }
@@ -360,15 +353,7 @@ void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayNa
   if (fileName != nullptr) *fileName = file;
 }
 
-int GetNameCharsetId(CallContext&, int samplerType) {
-  if (IsOneOf(samplerType, {0, 1, 3, 4, 10})) return 8;
-  switch (samplerType) {
-  case kSamplerEmulatorII: return 7;
-  case kSamplerSoundFont: return 6;
-  case kSamplerAkai: return 9;
-  default: return 5;
-  }
-}
+int GetNameCharsetId(CallContext&, int samplerType) { return SamplerPrefTraitsOf(samplerType).nameCharsetId; }
 
 void GetNameSuffixSeparators(CallContext&, int padFlag, int style, char* characters, std::string* texts) {
   if (!InRange(style, 0, 3)) return;

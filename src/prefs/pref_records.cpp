@@ -1,5 +1,7 @@
 #include "prefs/pref_records.h"
 
+#include "base/format.h"
+#include "catalogue/image_pref_traits.h"
 #include "catalogue/image_types.h"
 
 namespace qorv {
@@ -31,41 +33,13 @@ PhysicalFormat MakeFormat(int slot) {
 }
 
 DeviceRecord MakeInitialDevice(int imageType) {
+  const InitialDevice& device = ImagePrefTraitsOf(imageType).device;
   DeviceRecord d;
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyDisk:
-    d.kind = 1;
-    d.driveClass = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case kImageTypeMirageHardDisk:
-    d.kind = 1;
-    d.sectorSize = 1024;
-    d.driveClass = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case kImageTypeAkaiFloppyDisk:
-    d.kind = 4;
-    d.sectorSize = 1024;
-    d.driveClass = 1;
-    d.mediaVariant = 1;
-    d.path = "\\\\.\\A:";
-    break;
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeAkaiHardDisk:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypePartitionedHardDisk:
-  case kImageTypeEmuIIHardDisk:
-    d.kind = 5;
-    d.driveClass = 2;
-    d.path = "\\\\.\\H:";
-    break;
-  default:
-    d.path = "\\\\.\\C:";
-    break;
-  }
+  d.kind = device.kind;
+  d.sectorSize = device.sectorSize;
+  d.driveClass = device.driveClass;
+  d.mediaVariant = device.mediaVariant;
+  d.path = Format("\\\\.\\%c:", device.driveLetter);
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -38,23 +39,13 @@ AmplificationDefaults GetAmplificationDefaults(int samplerType) {
 }
 
 SampleRateIndexLimits GetSampleRateIndexLimits(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxI: return {7, 7};
-  case kSamplerEmaxII: return {8, 7};
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: return {13, 13};
-  case kSamplerAkai: return {1, 1};
-  default: return {0, 0};
-  }
+  const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
+  return {traits.maxRateIndex, traits.defaultRateIndex};
 }
 
 MemoryOptionLimits GetMemoryOptionLimits(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxII: return {1, 8, 8};
-  case kSamplerEmulatorIII: return {1, 2, 2};
-  case kSamplerEmulatorIIIX: case kSamplerEsi: return {1, 11, 4};
-  case kSamplerSp12: return {1, 2, 2};
-  default: return {0, 0, 0};
-  }
+  const SamplerPrefTraits& traits = SamplerPrefTraitsOf(samplerType);
+  return {traits.minMemoryOption, traits.maxMemoryOption, traits.defaultMemoryOption};
 }
 
 int GetSiblingSamplerTypeOf(CallContext& ctx, int samplerType) {

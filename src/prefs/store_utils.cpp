@@ -1,20 +1,14 @@
 #include "prefs/store_utils.h"
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
 
 int HasNamingCapability(int capability, int samplerType) {
   if (capability < 0 || capability > 2) return 0;
-  switch (samplerType) {
-  case kSamplerWav: case kSamplerConstruction: return capability == 0 ? 1 : 0;
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX: case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12:
-  case kSamplerEsi: return 1;
-  case kSamplerAkai: return capability <= 1 ? 1 : 0;
-  default: return 0;
-  }
+  return capability < SamplerPrefTraitsOf(samplerType).namingCapabilities ? 1 : 0;
 }
 
 int ListNamingCapableTypes(int capability, std::vector<int>* list) {

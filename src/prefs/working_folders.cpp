@@ -5,6 +5,7 @@
 
 #include "catalogue/extensions.h"
 #include "base/format.h"
+#include "catalogue/image_pref_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "platform/files.h"
@@ -17,43 +18,15 @@ namespace {
 
 // Name of the folder below the base; nullptr for the base itself.
 const char* DefaultFolderName(int imageType) {
-  switch (imageType) {
-  case kImageTypeNone:
-  case kImageTypeReportText:
-  case kImageTypeReportCsv:
-  case kImageTypeReportAny:
-  case kImageTypeLog:
-    return kLogsFolderName;
-  case kImageTypeWavAlias:
-  case kImageTypeWav:
-    return kWavFolderName;
-  case kImageTypeEmaxFloppyDisk:
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiHardDisk:
-  case kImageTypeMirageHardDisk:
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeSoftware:
-    return nullptr;
-  case kImageTypeEmaxOs:
-  case kImageTypeEmuIOs:
-  case kImageTypeEmuIIOs:
-  case kImageTypeEmuIIIOs:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage:
-    return kOsFolderName;
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiProgram:
-  case kImageTypeAkaiSample:
-  case kImageTypeAkaiOs:
-  case kImageTypeAkaiDrums:
-  case kImageTypeAkaiAnyFile:
-  case kImageTypeAkaiHxcImage:
-    return kAkaiFolderName;
-  default:
-    return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
+  switch (ImagePrefTraitsOf(imageType).folder) {
+  case DefaultTypeFolder::kBase: return nullptr;
+  case DefaultTypeFolder::kLogs: return kLogsFolderName;
+  case DefaultTypeFolder::kWav: return kWavFolderName;
+  case DefaultTypeFolder::kOs: return kOsFolderName;
+  case DefaultTypeFolder::kAkai: return kAkaiFolderName;
+  case DefaultTypeFolder::kImages: break;
   }
+  return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
 }
 
 bool IsFolderImageType(int imageType) {
@@ -193,35 +166,11 @@ int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldPro
 
 ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, int* count,
                                 int* relatedType, int* variantInRange) {
-  static constexpr int kAkaiProgram[] = {kImageTypeAkaiAnyFile};
-  static constexpr int kAkaiAny[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiOs,
-                                     kImageTypeAkaiDrums};
-  static constexpr int kEiiHdImage[] = {kImageTypeEmuIIDremConfig};
-  static constexpr int kDremFile[] = {kImageTypeEmuIIHardDiskImage};
-  const int* related = nullptr;
-  int n = 0;
-  switch (imageType) {
-  case kImageTypeAkaiProgram:
-    related = kAkaiProgram;
-    n = 1;
-    break;
-  case kImageTypeAkaiAnyFile:
-    related = kAkaiAny;
-    n = 4;
-    break;
-  case kImageTypeEmuIIHardDiskImage:
-    related = kEiiHdImage;
-    n = 1;
-    break;
-  case kImageTypeEmuIIDremConfig:
-    related = kDremFile;
-    n = 1;
-    break;
-  default:
-    break;
-  }
+  const std::span<const ImageType> related = ImagePrefTraitsOf(imageType).folderFollowers;
+  const int n = static_cast<int>(related.size());
   if (count != nullptr) *count = n;
-  if (relatedType != nullptr) *relatedType = variant >= 0 && variant < n ? related[variant] : -1;
+  if (relatedType != nullptr)
+    *relatedType = variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1;
   if (variantInRange != nullptr) *variantInRange = variant == -2 || variant < n ? 1 : 0;
   return InitResultRecord();
 }

@@ -394,5 +394,19 @@ TEST_F(BankClustersTest, SampleAddressesByImageType) {
   EXPECT_EQ(out, std::vector<std::uint8_t>(4, 8));
 }
 
+TEST_F(BankClustersTest, SampleAddressOfEveryImageType) {
+  for (int type = -3; type <= 1002; type = type == 70 ? 999 : type + 1) {
+    std::uint32_t offset = 28672;
+    if (type == kImageTypeEmaxFloppyDisk || type == kImageTypeEmaxIFloppyImage ||
+        type == kImageTypeEmaxIIFloppyImage || type == kImageTypeEmaxIHxcImage || type == kImageTypeEmaxIIHxcImage)
+      offset = 225280;
+    if (type == kImageTypeEmuIIBank || type == kImageTypeEmuIIHardDisk || type == kImageTypeEmuIIHardDiskImage)
+      offset = 0;
+    if (type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage) offset = 78848;
+    if (type == kImageTypeEmaxISounddesigner) offset = 28680;
+    EXPECT_EQ(GetSampleAreaOffset(type), offset) << type;
+  }
+}
+
 } // namespace
 } // namespace qorv::testing

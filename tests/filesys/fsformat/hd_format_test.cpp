@@ -90,6 +90,23 @@ TEST_F(HdFormatTest, RefusalsComeBeforeTheDiskIsOpened) {
   EXPECT_EQ(Bytes(), std::string(32768, '\x77'));
 }
 
+// Every other type is refused before the disk is opened.
+TEST_F(HdFormatTest, OnlyTheHardDisksOfTheBankFamiliesAreFormatted) {
+  LocationRecord l = Disk(32768, 512, false);
+  for (int type = -3; type <= 1002; type = type == 70 ? 999 : type + 1) {
+    if (type == kImageTypeEmaxIIHardDisk || type == kImageTypeEmaxIHardDisk || type == kImageTypeEmuIIIHardDisk ||
+        type == kImageTypeEmuIIHardDisk)
+      continue;
+    l.imageType = type;
+    const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, 1000, 0, 0, 0, 0);
+    EXPECT_EQ(r.code, 1698) << type;
+    EXPECT_EQ(r.text, "Internal error. Formatting hard disks of type " + std::to_string(type) +
+                          " is not supported. QORV can not continue.");
+  }
+  EXPECT_EQ(Count(DriveCall::Kind::Open), 0);
+  EXPECT_EQ(Bytes(), std::string(32768, '\x77'));
+}
+
 TEST_F(HdFormatTest, OnlyAWholeRemovableDiskLosesItsPartitionTable) {
   LocationRecord fixed = Disk(65536, 512, false);
   ASSERT_TRUE(InitializeDisk(ctx, fixed, 0, 0, 0, nullptr, nullptr).ok());

@@ -1,0 +1,74 @@
+// What the E-mu file systems hold per image type: where the sample data of a
+// bank on the medium starts, whether the medium holds exactly one bank, and
+// for the hard disks of the families that keep banks on them (and their
+// images) the image type they are checked and formatted as. One row per type
+// that has any; every other type answers as the empty row.
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/image_types.h"
+
+namespace qorv {
+
+// Where a bank's sample data starts on a medium without a row of its own.
+inline constexpr std::uint32_t kDefaultSampleAreaOffset = 28672;
+
+struct ImageDiskTraits {
+  ImageType imageType = kImageTypeNone;
+  std::uint32_t sampleAreaOffset = kDefaultSampleAreaOffset;
+  bool oneBank = false;                         // the medium holds exactly one bank
+  ImageType bankHardDiskImage = kImageTypeNone; // a bank hard disk's or its image's image type
+  bool bankHardDisk = false;                    // the hard disk itself, not its image
+};
+
+inline constexpr ImageDiskTraits kNoImageDiskTraits{};
+
+inline constexpr ImageDiskTraits kImageDiskTraits[] = {
+    {.imageType = kImageTypeEmaxIEmx, .oneBank = true},
+    {.imageType = kImageTypeEmaxIBank, .oneBank = true},
+    {.imageType = kImageTypeEmaxFloppyDisk, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
+    {.imageType = kImageTypeEmaxIIHardDisk, .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage, .bankHardDisk = true},
+    {.imageType = kImageTypeEmaxIIHardDiskImage, .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage},
+    {.imageType = kImageTypeEmaxIHardDisk, .bankHardDiskImage = kImageTypeEmaxIHardDiskImage, .bankHardDisk = true},
+    {.imageType = kImageTypeEmaxIHardDiskImage, .bankHardDiskImage = kImageTypeEmaxIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIHardDisk, .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage, .bankHardDisk = true},
+    {.imageType = kImageTypeEmuIIIHardDiskImage, .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIBank, .oneBank = true},
+    {.imageType = kImageTypeEmuIIBank, .sampleAreaOffset = 0},
+    // The sounddesigner layout keeps 8 bytes before its samples.
+    {.imageType = kImageTypeEmaxISounddesigner, .sampleAreaOffset = 28680, .oneBank = true},
+    {.imageType = kImageTypeEmuIIFloppyImage, .sampleAreaOffset = 78848},
+    {.imageType = kImageTypeEmaxIIEmx, .oneBank = true},
+    {.imageType = kImageTypeEmaxIIBank, .oneBank = true},
+    {.imageType = kImageTypeEmuIIIXBank, .oneBank = true},
+    {.imageType = kImageTypeEmaxIFloppyImage,
+     .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first,
+     .oneBank = true},
+    {.imageType = kImageTypeEmaxIIFloppyImage,
+     .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first,
+     .oneBank = true},
+    {.imageType = kImageTypeEmuIIHxcImage, .sampleAreaOffset = 78848},
+    {.imageType = kImageTypeEmaxIHxcImage, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
+    {.imageType = kImageTypeEmaxIIHxcImage, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
+    {.imageType = kImageTypeEmuIIIOs, .oneBank = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .oneBank = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage, .oneBank = true},
+    {.imageType = kImageTypeEmuIIIOsHxcImage, .oneBank = true},
+    {.imageType = kImageTypeEmuIIHardDisk,
+     .sampleAreaOffset = 0,
+     .bankHardDiskImage = kImageTypeEmuIIHardDiskImage,
+     .bankHardDisk = true},
+    {.imageType = kImageTypeEmuIIHardDiskImage, .sampleAreaOffset = 0, .bankHardDiskImage = kImageTypeEmuIIHardDiskImage},
+    {.imageType = kImageTypeEsiBank, .oneBank = true},
+};
+
+// The type's row; the empty row for a type without one.
+constexpr const ImageDiskTraits& ImageDiskTraitsOf(ImageType imageType) {
+  for (const ImageDiskTraits& row : kImageDiskTraits)
+    if (row.imageType == imageType) return row;
+  return kNoImageDiskTraits;
+}
+
+} // namespace qorv

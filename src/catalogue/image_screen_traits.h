@@ -1,0 +1,70 @@
+// The screens an image type opens: the list of its drives, the overview of
+// its operating systems and of its banks, and what those screens show of
+// it. One row per type that opens any; every other type answers as the
+// empty row (0: no such screen).
+#pragma once
+
+#include <cstdint>
+
+#include "catalogue/image_types.h"
+
+namespace qorv {
+
+struct ImageScreenTraits {
+  ImageType imageType = kImageTypeNone;
+  std::int32_t driveListScreen = 0;    // the list screen of the type's drives
+  std::int32_t osOverviewScreen = 0;
+  std::int32_t bankOverviewScreen = 0;
+  bool severalOsModels = false;        // its operating systems may be of several models
+  bool diskNumbered = false;           // its banks are listed with their disk number
+};
+
+inline constexpr ImageScreenTraits kNoImageScreenTraits{};
+
+inline constexpr ImageScreenTraits kImageScreenTraits[] = {
+    {.imageType = kImageTypeEmaxIEmx, .diskNumbered = true},
+    {.imageType = kImageTypeEmaxFloppyDisk,
+     .driveListScreen = 70,
+     .osOverviewScreen = 68,
+     .bankOverviewScreen = 75,
+     .severalOsModels = true,
+     .diskNumbered = true},
+    {.imageType = kImageTypeEmaxIIHardDisk, .driveListScreen = 217, .osOverviewScreen = 237, .bankOverviewScreen = 222},
+    {.imageType = kImageTypeEmaxIIHardDiskImage, .osOverviewScreen = 237, .bankOverviewScreen = 223},
+    {.imageType = kImageTypeEmaxIHardDisk, .driveListScreen = 90, .osOverviewScreen = 68, .bankOverviewScreen = 65},
+    {.imageType = kImageTypeEmaxIHardDiskImage, .osOverviewScreen = 68, .bankOverviewScreen = 67},
+    {.imageType = kImageTypeAkaiFloppyImage, .osOverviewScreen = 12},
+    {.imageType = kImageTypeAkaiFloppyDisk, .driveListScreen = 4, .osOverviewScreen = 12},
+    {.imageType = kImageTypeAkaiHardDisk, .driveListScreen = 5},
+    {.imageType = kImageTypeEmuIIIHardDisk,
+     .driveListScreen = 17,
+     .osOverviewScreen = 314,
+     .bankOverviewScreen = 18,
+     .severalOsModels = true},
+    {.imageType = kImageTypeEmuIIIHardDiskImage, .osOverviewScreen = 314, .bankOverviewScreen = 19, .severalOsModels = true},
+    {.imageType = kImageTypeMirageHardDisk, .driveListScreen = 146},
+    {.imageType = kImageTypeEmuIFloppyImage, .osOverviewScreen = 175},
+    {.imageType = kImageTypeEmuIIFloppyImage, .osOverviewScreen = 192},
+    {.imageType = kImageTypeEmaxIIEmx, .diskNumbered = true},
+    {.imageType = kImageTypeEmaxIFloppyImage, .osOverviewScreen = 68, .severalOsModels = true, .diskNumbered = true},
+    {.imageType = kImageTypeEmaxIIFloppyImage, .osOverviewScreen = 237, .severalOsModels = true, .diskNumbered = true},
+    {.imageType = kImageTypeEmuIHxcImage, .osOverviewScreen = 175},
+    {.imageType = kImageTypeEmuIIHxcImage, .osOverviewScreen = 192},
+    {.imageType = kImageTypeEmaxIHxcImage, .osOverviewScreen = 68, .severalOsModels = true},
+    {.imageType = kImageTypeEmaxIIHxcImage, .osOverviewScreen = 237, .severalOsModels = true},
+    {.imageType = kImageTypeAkaiHxcImage, .osOverviewScreen = 12},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .driveListScreen = 316, .osOverviewScreen = 314, .severalOsModels = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage, .osOverviewScreen = 314, .severalOsModels = true},
+    {.imageType = kImageTypeEmuIIIOsHxcImage, .osOverviewScreen = 314, .severalOsModels = true},
+    {.imageType = kImageTypeEmuIIHardDisk, .driveListScreen = 330, .osOverviewScreen = 192, .bankOverviewScreen = 332},
+    {.imageType = kImageTypeEmuIIHardDiskImage, .osOverviewScreen = 192, .bankOverviewScreen = 333},
+};
+
+// The type's row; the empty row for a type without one.
+constexpr const ImageScreenTraits& ImageScreenTraitsOf(ImageType imageType) {
+  for (const ImageScreenTraits& row : kImageScreenTraits)
+    if (row.imageType == imageType) return row;
+  return kNoImageScreenTraits;
+}
+
+} // namespace qorv

@@ -1,0 +1,80 @@
+// What the HFE geometry answers for every image type and variant: one line
+// per type and variant that is not the empty answer, and the empty answer
+// for every other.
+#include "catalogue/image_types.h"
+#include "media/hfe_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/format.h"
+
+namespace qorv {
+namespace {
+
+std::string Describe(CallContext& ctx, int type, HfeVariant variant) {
+  std::string line = Format("%d/%d hfe %d", type, variant, IsHfeImageType(ctx, type));
+  for (int index : {-1, 0, 1, 999999}) {
+    std::int32_t count = -1;
+    const HfeVariant v = GetHfeVariant(ctx, type, index, &count);
+    line += Format(" v%d:%d/%d", index, v, count);
+  }
+  std::int32_t sizes[10] = {}, offsets[10] = {}, bytes = -1;
+  const int sectors = GetHfeSectorLayout(ctx, type, variant, sizes, offsets, &bytes);
+  line += Format(" sectors %d x %d = %d, last at %d", sectors, sizes[0], bytes, sectors > 0 ? offsets[sectors - 1] : -1);
+  HfeTypeParams p;
+  GetHfeTypeParams(ctx, type, variant, 0, &p);
+  line += Format(" params %d %d %d %d %d %d %d %d %d %d %d", p.isHfe, p.variant, p.valid, p.fileSize, p.headerOffset,
+                 p.headerSize, p.dataBytesPerSide, p.cellBytesPerSide, p.sectorSize, p.uniformTracks,
+                 p.sectorsPerSide);
+  HfeMeta m;
+  InitHfeGeometry(ctx, kHfeStandardGeometry, type, variant, 0, &m);
+  line += Format(" meta '%s' %d %d %d %d %d %d %d %d", m.signature.c_str(), m.trackCount, m.sideCount,
+                 m.trackEncoding, m.interfaceMode, m.bitRate, m.spareByte, m.trackListBlock, m.totalCellBytes);
+  if (!m.trackList.empty()) {
+    const HfeTrackEntry& last = m.trackList.back();
+    line += Format(" last track %d %d %d %d %d", last.blockOffset, last.length, last.dataBytes,
+                   last.firstDataOffset, last.lastDataOffset);
+  }
+  return line;
+}
+
+TEST(HfeTypeTable, EveryTypeAndVariant) {
+  CallContext ctx;
+  const std::string kEmpty = " hfe 0 v-1:0/0 v0:0/0 v1:0/0 v999999:0/0 sectors 0 x 0 = 0, last at -1 params 0 0 0 0 0 "
+                             "0 0 0 0 0 0 meta '' 0 0 -1 -1 0 0 0 0";
+  const std::string kWanted = R"(2/0 hfe 0 v-1:0/0 v0:0/0 v1:0/0 v999999:0/0 sectors 10 x 512 = 5120, last at 4608 params 0 0 0 0 0 0 0 0 0 0 0 meta '' 0 0 -1 -1 0 0 0 0
+2/1 hfe 0 v-1:0/0 v0:0/0 v1:0/0 v999999:0/0 sectors 10 x 512 = 5120, last at 4608 params 0 0 0 0 0 0 0 0 0 0 0 meta '' 0 0 -1 -1 0 0 0 0
+2/2 hfe 0 v-1:0/0 v0:0/0 v1:0/0 v999999:0/0 sectors 10 x 512 = 5120, last at 4608 params 0 0 0 0 0 0 0 0 0 0 0 meta '' 0 0 -1 -1 0 0 0 0
+44/0 hfe 1 v-1:2/1 v0:2/1 v1:2/1 v999999:2/1 sectors 1 x 3584 = 3584, last at 0 params 1 2 1 1112064 0 1024 3584 15625 3584 1 1 meta 'HXCPICFE' 35 1 3 11 312 1 1 546875 last track 2110 31250 3584 121856 125439
+44/1 hfe 1 v-1:2/1 v0:2/1 v1:2/1 v999999:2/1 sectors 1 x 3584 = 3584, last at 0 params 1 2 1 1112064 0 1024 3584 15625 3584 1 1 meta 'HXCPICFE' 35 1 3 11 312 1 1 546875 last track 2110 31250 3584 121856 125439
+44/2 hfe 1 v-1:2/1 v0:2/1 v1:2/1 v999999:2/1 sectors 1 x 3584 = 3584, last at 0 params 1 2 1 1112064 0 1024 3584 15625 3584 1 1 meta 'HXCPICFE' 35 1 3 11 312 1 1 546875 last track 2110 31250 3584 121856 125439
+45/0 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 1 x 3584 = 3584, last at 0 params 1 0 1 2540544 0 1024 3584 15625 3584 1 1 meta 'HXCPICFE' 80 2 3 11 312 1 1 2500000 last track 4900 31250 7168 566272 573439
+45/1 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 1 x 3584 = 3584, last at 0 params 1 0 1 2540544 0 1024 3584 15625 3584 1 1 meta 'HXCPICFE' 80 2 3 11 312 1 1 2500000 last track 4900 31250 7168 566272 573439
+45/2 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 1 x 3584 = 3584, last at 0 params 1 0 1 2540544 0 1024 3584 15625 3584 1 1 meta 'HXCPICFE' 80 2 3 11 312 1 1 2500000 last track 4900 31250 7168 566272 573439
+46/0 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+46/1 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+46/2 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+47/0 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+47/1 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+47/2 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+48/0 hfe 1 v-1:1/2 v0:1/2 v1:0/2 v999999:1/2 sectors 5 x 1024 = 5120, last at 4096 params 1 0 1 2008064 0 1024 5120 12500 1024 1 5 meta 'HXCPICFE' 80 2 0 12 250 1 1 2000000 last track 3873 25000 10240 808960 819199
+48/1 hfe 1 v-1:1/2 v0:1/2 v1:0/2 v999999:1/2 sectors 10 x 1024 = 10240, last at 9216 params 1 1 1 4015104 0 1024 10240 25008 1024 1 10 meta 'HXCPICFE' 80 2 0 13 500 1 1 4001280 last track 7744 50016 20480 1617920 1638399
+48/2 hfe 1 v-1:1/2 v0:1/2 v1:0/2 v999999:1/2 sectors 10 x 1024 = 10240, last at 9216 params 1 1 1 4015104 0 1024 10240 25008 1024 1 10 meta 'HXCPICFE' 80 2 0 13 500 1 1 4001280 last track 7744 50016 20480 1617920 1638399
+54/0 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+54/1 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+54/2 hfe 1 v-1:0/1 v0:0/1 v1:0/1 v999999:0/1 sectors 10 x 512 = 5120, last at 4608 params 1 0 1 2008064 0 1024 5120 12504 512 1 10 meta 'HXCPICFE' 80 2 0 7 250 1 1 2000640 last track 3873 25008 10240 808960 819199
+)";
+  std::string got;
+  for (int type = -3; type <= 70; ++type)
+    for (HfeVariant variant = 0; variant <= 2; ++variant) {
+      const std::string line = Describe(ctx, type, variant);
+      if (line == Format("%d/%d", type, variant) + kEmpty) continue;
+      got += line + "\n";
+    }
+  EXPECT_EQ(got, kWanted);
+}
+
+} // namespace
+} // namespace qorv
