@@ -59,8 +59,6 @@ DisplayNameNode NewNameNode(CallContext& ctx);
 ResultRecord InitNameNode(CallContext& ctx, std::string_view name, DisplayNameNode& node);
 void FreeNameList(CallContext& ctx, DisplayNameList& list);
 DisplayNameList CopyNameList(CallContext& ctx, const DisplayNameList& list);
-// The n-th node (from 0), or nullptr.
-DisplayNameNode* GetNthNameNode(DisplayNameList& list, std::size_t n);
 // Stores the name in the first node with an empty name, or in a new node at
 // the end.
 ResultRecord AddNameToNameList(CallContext& ctx, std::string_view name, DisplayNameList& list);
