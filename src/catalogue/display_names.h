@@ -129,12 +129,12 @@ ResultRecord MakeNameListFromCatalog(CallContext& ctx, const ImageList& images, 
   return MakeNameListFromRecords(
       ctx, images, [](const auto& i) -> std::string_view { return i.location.name; }, out, count);
 }
-// Operating systems: their names.
+// Operating systems: the file name of their location.
 template <class OsList>
 ResultRecord MakeNameListFromOsList(CallContext& ctx, const OsList& systems, DisplayNameList& out,
                                     int* count) {
-  return MakeNameListFromRecords(ctx, systems, [](const auto& o) -> std::string_view { return o.name; },
-                                 out, count);
+  return MakeNameListFromRecords(
+      ctx, systems, [](const auto& o) -> std::string_view { return o.location.name; }, out, count);
 }
 // Locations: their names.
 template <class LocationList>
