@@ -138,10 +138,6 @@ void OsDetails(ApplicationState& app) {
   app.current = Flows().ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void EiiiSampleDetails(ApplicationState& app) {
-  app.current = Flows().ShowEiiiSampleDetails(app.ctx, app.current, &app.depth, &app.status);
-}
-
 void AssignToConfiguration(ApplicationState& app) {
   app.current = Flows().AssignSelectionToConfiguration(app.ctx, app.current, &app.depth, &app.status);
 }

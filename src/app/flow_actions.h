@@ -73,8 +73,6 @@ void BankItemList(ApplicationState& app, char letter);
 void ReportMenu(ApplicationState& app);
 // The details page of the selected operating system.
 void OsDetails(ApplicationState& app);
-// The details page of the selected sample of an Emulator III family bank.
-void EiiiSampleDetails(ApplicationState& app);
 // Adds the selected disk, image or operating system to the default
 // Emulator II hard-disk configurations.
 void AssignToConfiguration(ApplicationState& app);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/preference_calls.h"
 #include "base/result_record.h"
@@ -476,8 +477,8 @@ std::vector<Row> BuiltInRows() {
   };
 }
 
-std::vector<Row>& Rows() {
-  static std::vector<Row> rows = BuiltInRows();
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = BuiltInRows();
   return rows;
 }
 
@@ -488,20 +489,6 @@ void ShowFunctionNotAvailable(ApplicationState& app, const char* name) {
 }
 
 } // namespace
-
-const std::vector<PreferenceMenuRow>& PreferenceMenuRows() { return Rows(); }
-
-void SetPreferenceMenuRow(const PreferenceMenuRow& row) {
-  for (Row& r : Rows()) {
-    if (r.menu == row.menu && r.option == row.option) {
-      r = row;
-      return;
-    }
-  }
-  Rows().push_back(row);
-}
-
-void ResetPreferenceMenuRows() { Rows() = BuiltInRows(); }
 
 const PreferenceMenuRow* FindPreferenceMenuRow(int menu, char option) {
   for (const Row& r : Rows())

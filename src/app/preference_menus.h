@@ -4,8 +4,6 @@
 // screen becomes the current one.
 #pragma once
 
-#include <vector>
-
 #include "app/app_state.h"
 
 namespace qorv {
@@ -21,13 +19,6 @@ struct PreferenceMenuRow {
   // screen current afterwards.
   EventObject* (*open)(ApplicationState& app) = nullptr;
 };
-
-// The rows in use.
-const std::vector<PreferenceMenuRow>& PreferenceMenuRows();
-// Puts a row in place of the one of its menu and option, or adds it.
-void SetPreferenceMenuRow(const PreferenceMenuRow& row);
-// The table as the program builds it.
-void ResetPreferenceMenuRows();
 
 // The row of an option; nullptr when the menu has none for it.
 const PreferenceMenuRow* FindPreferenceMenuRow(int menu, char option);

@@ -1,7 +1,6 @@
 #include "app/process_state.h"
 
 #include "app/app_state.h"
-#include "app/preference_menus.h"
 #include "app/program_entry.h"
 #include "app/program_wiring.h"
 #include "base/call_context.h"
@@ -44,7 +43,6 @@ void ResetProcessStateForTest() {
   ResetProgressForTest();
   ResetDefaultEditLengthForTest();
   WireProgramServices();
-  ResetPreferenceMenuRows();
 
   CompatibilityMode = 2;
   NoSizingFlag = 0;

@@ -205,9 +205,7 @@ int OsColumnCount(OsPlaceKind place, int details) {
 }
 
 ResultRecord MakeOsDisplayNames(CallContext& ctx, const std::vector<OsInfo>& list, DisplayNameList* names) {
-  std::vector<LocationRecord> locations;
-  for (const OsInfo& os : list) locations.push_back(os.location);
-  ResultRecord r = MakeNameListFromLocations(ctx, locations, *names, nullptr);
+  ResultRecord r = MakeNameListFromOsList(ctx, list, *names, nullptr);
   if (!r.ok()) return r;
   NameDisplaySettings settings = PrefTables().FileNameDisplay;
   if (CountDistinctExtensions(ctx, 0, *names) > 1) {

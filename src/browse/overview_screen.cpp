@@ -252,7 +252,6 @@ private:
   // The class of the first selected line: 1 new-file line, 2 change-folder
   // line, 3 a real item, 0 none.
   int FirstSelectedClass(int* lineNumber) const;
-  std::string ObjectNoun() const { return noun_; }
   bool Interactive() const { return !(req().quietAccept == 1 && req().showList == 0); }
   const OverviewRequest& req() const { return *req_; }
   OverviewRequest& req() { return *req_; }

@@ -109,8 +109,6 @@ ResultRecord BankFor(CallContext& ctx, EventObject* screen, EventObject* bankScr
 
 } // namespace
 
-std::span<const std::int32_t> BankScreenTypes() { return kBankScreens; }
-
 ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMode,
                               std::span<const std::uint8_t> memoryImage, BankRecord* bank) {
   ResultRecord r = InitResultRecord();

@@ -28,9 +28,6 @@ inline constexpr int kItemsOfBank = 0;
 inline constexpr int kItemsOfPreset = 1;  // samples: of one voice
 inline constexpr int kItemsOfKeyArea = 2;
 
-// The event types of the screens that list banks.
-std::span<const std::int32_t> BankScreenTypes();
-
 // Loads the bank selected on the nearest bank screen from `screen` into
 // *bank; memoryImage (may be empty) is a bank received into memory.
 ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMode,

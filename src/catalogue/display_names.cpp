@@ -37,10 +37,6 @@ void FreeNameList(CallContext&, DisplayNameList& list) { list.clear(); }
 
 DisplayNameList CopyNameList(CallContext&, const DisplayNameList& list) { return list; }
 
-DisplayNameNode* GetNthNameNode(DisplayNameList& list, std::size_t n) {
-  return n < list.size() ? &list[n] : nullptr;
-}
-
 ResultRecord AddNameToNameList(CallContext& ctx, std::string_view name, DisplayNameList& list) {
   for (DisplayNameNode& node : list)
     if (node.name.empty()) return InitNameNode(ctx, name, node);

@@ -59,8 +59,6 @@ DisplayNameNode NewNameNode(CallContext& ctx);
 ResultRecord InitNameNode(CallContext& ctx, std::string_view name, DisplayNameNode& node);
 void FreeNameList(CallContext& ctx, DisplayNameList& list);
 DisplayNameList CopyNameList(CallContext& ctx, const DisplayNameList& list);
-// The n-th node (from 0), or nullptr.
-DisplayNameNode* GetNthNameNode(DisplayNameList& list, std::size_t n);
 // Stores the name in the first node with an empty name, or in a new node at
 // the end.
 ResultRecord AddNameToNameList(CallContext& ctx, std::string_view name, DisplayNameList& list);
@@ -131,12 +129,12 @@ ResultRecord MakeNameListFromCatalog(CallContext& ctx, const ImageList& images, 
   return MakeNameListFromRecords(
       ctx, images, [](const auto& i) -> std::string_view { return i.location.name; }, out, count);
 }
-// Operating systems: their names.
+// Operating systems: the file name of their location.
 template <class OsList>
 ResultRecord MakeNameListFromOsList(CallContext& ctx, const OsList& systems, DisplayNameList& out,
                                     int* count) {
-  return MakeNameListFromRecords(ctx, systems, [](const auto& o) -> std::string_view { return o.name; },
-                                 out, count);
+  return MakeNameListFromRecords(
+      ctx, systems, [](const auto& o) -> std::string_view { return o.location.name; }, out, count);
 }
 // Locations: their names.
 template <class LocationList>

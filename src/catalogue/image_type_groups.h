@@ -84,11 +84,6 @@ inline constexpr std::array<ImageType, 3> kEmuIIIBankTypes = {kImageTypeEmuIIIBa
                                                               kImageTypeEsiBank};
 constexpr bool IsEmuIIIBankType(ImageType t) { return IsImageTypeIn(t, kEmuIIIBankTypes); }
 
-// Emulator III/X: the media that hold only an operating system.
-inline constexpr std::array<ImageType, 3> kEmuIIIOsMediumTypes = {
-    kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage};
-constexpr bool IsEmuIIIOsMediumType(ImageType t) { return IsImageTypeIn(t, kEmuIIIOsMediumTypes); }
-
 // Akai: the floppy images, plain and HxC.
 inline constexpr std::array<ImageType, 2> kAkaiFloppyImageTypes = {kImageTypeAkaiFloppyImage,
                                                                    kImageTypeAkaiHxcImage};

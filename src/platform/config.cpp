@@ -322,17 +322,6 @@ std::string NormaliseHostPath(const std::string& path) {
   return out.empty() ? "/" : out;
 }
 
-const char* DriveKindName(DriveKind kind) {
-  switch (kind) {
-  case DriveKind::Folder: return "folder";
-  case DriveKind::Floppy: return "floppy";
-  case DriveKind::Disk: return "disk";
-  case DriveKind::Cdrom: return "cdrom";
-  case DriveKind::Remote: return "remote";
-  }
-  return "folder";
-}
-
 std::string DriveFileRoot(const DriveMapping& drive) {
   if (drive.kind == DriveKind::Folder || drive.kind == DriveKind::Remote) return drive.hostPath;
   return drive.mount;

@@ -25,9 +25,6 @@ namespace qorv::plat {
 
 enum class DriveKind { Folder, Floppy, Disk, Cdrom, Remote };
 
-// "folder", "floppy", "disk", "cdrom", "remote".
-const char* DriveKindName(DriveKind kind);
-
 struct ConfigOption {
   std::string name;  // lower case
   std::string value; // empty for a bare flag

@@ -166,23 +166,6 @@ ConsoleDevice* DeviceFor(HANDLE console, ConsoleCall call) {
 bool InsideBuffer(const ConsoleModel& m, Coord c) { return m.Contains(c.X, c.Y); }
 } // namespace
 
-const char* ConsoleCallName(ConsoleCall call) {
-  switch (call) {
-  case ConsoleCall::GetStdHandle: return "GetStdHandle";
-  case ConsoleCall::GetScreenBufferInfo: return "GetConsoleScreenBufferInfo";
-  case ConsoleCall::ReadOutputCharacter: return "ReadConsoleOutputCharacterA";
-  case ConsoleCall::WriteOutputCharacter: return "WriteConsoleOutputCharacterA";
-  case ConsoleCall::GetCursorInfo: return "GetConsoleCursorInfo";
-  case ConsoleCall::SetCursorInfo: return "SetConsoleCursorInfo";
-  case ConsoleCall::SetCursorPosition: return "SetConsoleCursorPosition";
-  case ConsoleCall::SetScreenBufferSize: return "SetConsoleScreenBufferSize";
-  case ConsoleCall::SetWindowInfo: return "SetConsoleWindowInfo";
-  case ConsoleCall::Clear: return "ConsoleClear";
-  case ConsoleCall::Write: return "ConsoleWrite";
-  }
-  return "?";
-}
-
 ConsoleDevice* CurrentConsoleDevice() { return g_device; }
 void SetConsoleDevice(ConsoleDevice* device) { g_device = device; }
 void SetBaseConsoleDevice(ConsoleDevice* device) { g_baseDevice = device; }

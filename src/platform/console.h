@@ -126,7 +126,6 @@ enum class ConsoleCall {
   Write,
 };
 inline constexpr int kConsoleCallCount = 11;
-const char* ConsoleCallName(ConsoleCall call);
 
 // What the calls work on: the terminal backend or a test's virtual console.
 class ConsoleDevice {

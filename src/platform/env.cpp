@@ -1,7 +1,6 @@
 #include "platform/env.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -99,22 +98,10 @@ BOOL GetClipboardText(std::string& out) {
   return TRUE;
 }
 
-BOOL IsClipboardTextAvailable() { return g_clipboard.hasText ? TRUE : FALSE; }
-
 BOOL CloseClipboard() {
   if (!g_clipboard.open) return FailWith(ERROR_CLIPBOARD_NOT_OPEN);
   g_clipboard.open = false;
   return TRUE;
-}
-
-DWORD GetEnvironmentVariableA(const std::string& name, std::string& value) {
-  const char* v = std::getenv(name.c_str());
-  if (v == nullptr) {
-    SetLastError(ERROR_ENVVAR_NOT_FOUND);
-    return 0;
-  }
-  value = v;
-  return static_cast<DWORD>(value.size());
 }
 
 namespace testing {

@@ -17,7 +17,6 @@ using WineGetVersionProc = const char* (*)();
 using HWND = const void*;
 
 inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
-inline constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
 inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
 inline constexpr unsigned CF_TEXT = 1;
 
@@ -35,11 +34,7 @@ BOOL OpenClipboard(HWND owner);              // FALSE with 5 when already open
 BOOL EmptyClipboard();                       // FALSE with 1418 when not open
 BOOL SetClipboardText(const std::string& text); // stores text up to its first NUL; needs an open clipboard
 BOOL GetClipboardText(std::string& out);     // FALSE when no text is held (or not open, 1418)
-BOOL IsClipboardTextAvailable();             // TRUE when CF_TEXT data is held
 BOOL CloseClipboard();                       // FALSE with 1418 when not open
-
-// The value of an environment variable: its length, or 0 with 203.
-DWORD GetEnvironmentVariableA(const std::string& name, std::string& value);
 
 namespace testing {
 // Empty, closed clipboard; no failure injection.

@@ -651,47 +651,6 @@ BOOL SetEndOfFile(HANDLE file) {
   return TRUE;
 }
 
-BOOL GetFileTime(HANDLE file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite) {
-  FileObject* f = LookupFile(file);
-  if (f == nullptr) return FALSE;
-  struct stat st{};
-  if (fstat(f->fd, &st) != 0) return FailWithErrno(errno);
-  if (creation != nullptr) *creation = CreationTime(f->fd, "", AT_EMPTY_PATH, st);
-  if (lastAccess != nullptr) *lastAccess = FromTimespec(st.st_atim);
-  if (lastWrite != nullptr) *lastWrite = FromTimespec(st.st_mtim);
-  return TRUE;
-}
-
-BOOL SetFileTime(HANDLE file, const FileTime*, const FileTime* lastAccess, const FileTime* lastWrite) {
-  FileObject* f = LookupFile(file);
-  if (f == nullptr) return FALSE;
-  auto toTimespec = [](const FileTime* ft) {
-    timespec ts{};
-    if (ft == nullptr) {
-      ts.tv_nsec = UTIME_OMIT;
-      return ts;
-    }
-    const std::int64_t v = FileTimeToInt64(*ft) - kFileTimeEpochOffsetSeconds * 10000000LL;
-    std::int64_t secs = v / 10000000LL;
-    std::int64_t rest = v % 10000000LL;
-    if (rest < 0) {
-      rest += 10000000LL;
-      --secs;
-    }
-    ts.tv_sec = static_cast<time_t>(secs);
-    ts.tv_nsec = static_cast<long>(rest * 100);
-    return ts;
-  };
-  const timespec times[2] = {toTimespec(lastAccess), toTimespec(lastWrite)};
-  if (f->pathOnly) {
-    const std::string proc = "/proc/self/fd/" + std::to_string(f->fd);
-    if (utimensat(AT_FDCWD, proc.c_str(), times, 0) != 0) return FailWithErrno(errno);
-  } else if (futimens(f->fd, times) != 0) {
-    return FailWithErrno(errno);
-  }
-  return TRUE;
-}
-
 BOOL DeleteFileA(const std::string& fileName) {
   LookedUp rp;
   if (!ResolveDrivePath(fileName, rp)) return FALSE;
@@ -812,32 +771,6 @@ BOOL CreateDirectoryA(const std::string& pathName, const void*) {
   if (!CheckFolderWritable(rp)) return FALSE;
   if (mkdir(rp.hostPath.c_str(), 0777) != 0)
     return errno == EEXIST ? FailWith(ERROR_ALREADY_EXISTS) : FailWithErrno(errno);
-  return TRUE;
-}
-
-BOOL RemoveDirectoryA(const std::string& pathName) {
-  LookedUp rp;
-  if (!ResolveDrivePath(pathName, rp)) return FALSE;
-  if (!rp.exists) return FailMissing(rp);
-  if (rp.isDriveRoot) return FailWith(ERROR_ACCESS_DENIED);
-  struct stat lst{};
-  if (lstat(rp.hostPath.c_str(), &lst) != 0) return FailWithErrno(errno);
-  struct stat st{};
-  const bool isDir = stat(rp.hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  if (!isDir) return FailWith(ERROR_DIRECTORY);
-  if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
-  if (!CheckFolderWritable(rp)) return FALSE;
-  if (S_ISLNK(lst.st_mode)) {
-    // A symbolic link to a folder goes, not the folder.
-    if (unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
-    return TRUE;
-  }
-  if (ReadOnlyMode(lst)) return FailWith(ERROR_ACCESS_DENIED);
-  struct stat cwd{};
-  if (stat(".", &cwd) == 0 && cwd.st_dev == lst.st_dev && cwd.st_ino == lst.st_ino)
-    return FailWith(ERROR_SHARING_VIOLATION);
-  if (rmdir(rp.hostPath.c_str()) != 0)
-    return errno == EEXIST ? FailWith(ERROR_DIR_NOT_EMPTY) : FailWithErrno(errno);
   return TRUE;
 }
 

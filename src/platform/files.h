@@ -124,11 +124,6 @@ BOOL FlushFileBuffers(HANDLE file);
 void StartFileFlush(HANDLE file);
 // Cuts or extends the file at the position (needs write access, else 5).
 BOOL SetEndOfFile(HANDLE file);
-// Creation (birth time where the host keeps it, else the write time), access and write times; any may be null.
-BOOL GetFileTime(HANDLE file, FileTime* creation, FileTime* lastAccess, FileTime* lastWrite);
-// Sets access and write times (null leaves one alone); the creation time cannot be set and is ignored.
-BOOL SetFileTime(HANDLE file, const FileTime* creation, const FileTime* lastAccess,
-                 const FileTime* lastWrite);
 // Deletes a file: 2/3 missing, 5 folder or read-only, 19 read-only drive, 32 open without delete sharing.
 BOOL DeleteFileA(const std::string& fileName);
 // Renames a file or folder atomically (replacing an existing file with MOVEFILE_REPLACE_EXISTING,
@@ -138,8 +133,6 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
 BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists);
 // Creates a folder: 183 when the name exists, 3 when its parent is missing.
 BOOL CreateDirectoryA(const std::string& pathName, const void* securityAttributes);
-// Removes an empty folder: 2/3 missing, 145 not empty, 267 no folder, 5 read-only, 32 current folder.
-BOOL RemoveDirectoryA(const std::string& pathName);
 // Starts a listing of the names matching '*'/'?' in the last component (case-blind): "." and ".."
 // first except at a drive root, then in case-insensitive name order. INVALID_HANDLE_VALUE with
 // 2 (no match) or 3 (missing folder).

@@ -154,23 +154,11 @@ BOOL FileTimeToLocalFileTime(const FileTime* ft, FileTime* local) {
   return TRUE;
 }
 
-BOOL LocalFileTimeToFileTime(const FileTime* local, FileTime* ft) {
-  if (ft == nullptr || local == nullptr) return FailWith(ERROR_INVALID_PARAMETER);
-  const std::int64_t v = FileTimeToInt64(*local);
-  const std::int64_t unix = v / kTicksPerSecond - kFileTimeEpochOffsetSeconds;
-  *ft = Int64ToFileTime(v - LocalOffsetAt(unix) * kTicksPerSecond);
-  return TRUE;
-}
-
 BOOL SystemTimeToTzSpecificLocalTime(const void*, const SystemTime* utc, SystemTime* local) {
   FileTime ft, lft;
   if (!SystemTimeToFileTime(utc, &ft)) return FALSE;
   FileTimeToLocalFileTime(&ft, &lft);
   return FileTimeToSystemTime(&lft, local);
-}
-
-void GetSystemTimeAsFileTime(FileTime* ft) {
-  if (ft != nullptr) *ft = Int64ToFileTime(Clock().NowFileTime());
 }
 
 void GetSystemTime(SystemTime* st) {

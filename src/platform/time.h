@@ -57,11 +57,9 @@ FileTime HostTimeToFileTime(std::int64_t seconds, long nanoseconds);
 
 void GetSystemTime(SystemTime* st);
 void GetLocalTime(SystemTime* st);
-void GetSystemTimeAsFileTime(FileTime* ft);
 BOOL FileTimeToSystemTime(const FileTime* ft, SystemTime* st);
 BOOL SystemTimeToFileTime(const SystemTime* st, FileTime* ft);
 BOOL FileTimeToLocalFileTime(const FileTime* ft, FileTime* local);
-BOOL LocalFileTimeToFileTime(const FileTime* local, FileTime* ft);
 // The zone argument is always null here: the host's local zone.
 BOOL SystemTimeToTzSpecificLocalTime(const void* zone, const SystemTime* utc, SystemTime* local);
 LONG CompareFileTime(const FileTime* a, const FileTime* b);

@@ -1,9 +1,7 @@
 #include "prefs/link_settings.h"
 
-#include <vector>
-
-#include "platform/config.h"
 #include "platform/midi.h"
+#include "platform/wave_out.h"
 #include "prefs/run_environment.h"
 
 namespace qorv {
@@ -182,14 +180,8 @@ void SetPortSetting(PortSettings& entry, int setting, std::int32_t value) {
 int CountLinkDevices(CallContext&, int medium, int direction) {
   // MIDI devices are those the MIDI layer offers (present nodes or entries).
   if (medium == kLinkMediumMidi) return static_cast<int>(direction == 1 ? plat::midiOutGetNumDevs() : plat::midiInGetNumDevs());
-  const plat::Configuration& cfg = plat::GetConfiguration();
-  const std::vector<plat::PortMapping>* ports = nullptr;
-  if (medium == kLinkMediumAudio) ports = &cfg.waveDevices;
-  if (ports == nullptr) return 0;
-  int count = 0;
-  for (const plat::PortMapping& port : *ports)
-    if (port.input == (direction == 0)) ++count;
-  return count;
+  if (medium == kLinkMediumAudio) return static_cast<int>(direction == 0 ? plat::waveInGetNumDevs() : plat::waveOutGetNumDevs());
+  return 0;
 }
 
 int GetAudioDeviceCount(CallContext& ctx, int kind) { return CountLinkDevices(ctx, kLinkMediumAudio, kind == 1 ? 1 : 0); }

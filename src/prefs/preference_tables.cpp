@@ -185,64 +185,6 @@ void ResetPreferenceTablesForTest() {
 
 std::span<const PrefTable> ListPrefTables() { return kAllTables; }
 
-const char* GetPrefTableName(PrefTable table) {
-  switch (table) {
-  case PrefTable::UnloadTruncatedSamples: return "UnloadTruncatedSamples";
-  case PrefTable::ExtractLinkedAsStereo: return "ExtractLinkedAsStereo";
-  case PrefTable::SiblingCopyMode: return "SiblingCopyMode";
-  case PrefTable::SiblingCopyOption: return "SiblingCopyOption";
-  case PrefTable::SiblingCopyTarget: return "SiblingCopyTarget";
-  case PrefTable::StereoSampleHandling: return "StereoSampleHandling";
-  case PrefTable::ChorusToDetunedVoices: return "ChorusToDetunedVoices";
-  case PrefTable::SampleRateLimits: return "SampleRateLimits";
-  case PrefTable::SamplerMemoryOption: return "SamplerMemoryOption";
-  case PrefTable::BankOverviewMode: return "BankOverviewMode";
-  case PrefTable::Amplification: return "Amplification";
-  case PrefTable::TargetFileType: return "TargetFileType";
-  case PrefTable::TargetTypeAffiliated: return "TargetTypeAffiliated";
-  case PrefTable::DefaultExtensionIndex: return "DefaultExtensionIndex";
-  case PrefTable::GenericExtensionExcluded: return "GenericExtensionExcluded";
-  case PrefTable::GenericExtensionReportInvalid: return "GenericExtensionReportInvalid";
-  case PrefTable::FormatSamplerChoice: return "FormatSamplerChoice";
-  case PrefTable::PartitionScanEnabled: return "PartitionScanEnabled";
-  case PrefTable::PartitionScanFlagB: return "PartitionScanFlagB";
-  case PrefTable::PartitionScanFlagC: return "PartitionScanFlagC";
-  case PrefTable::DefaultPartitionProfile: return "DefaultPartitionProfile";
-  case PrefTable::PartitionRoomCheck: return "PartitionRoomCheck";
-  case PrefTable::PartitionIdKind: return "PartitionIdKind";
-  case PrefTable::PartitionSizeCheckB: return "PartitionSizeCheckB";
-  case PrefTable::PartitionSizeCheckA: return "PartitionSizeCheckA";
-  case PrefTable::AlwaysAskPort: return "AlwaysAskPort";
-  case PrefTable::LoopSelection: return "LoopSelection";
-  case PrefTable::BadSectorNumbering: return "BadSectorNumbering";
-  case PrefTable::BadSectorDataIncluded: return "BadSectorDataIncluded";
-  case PrefTable::BuiltInConfigValues: return "BuiltInConfigValues";
-  case PrefTable::FileNameDisplay: return "FileNameDisplay";
-  case PrefTable::FolderNameDisplay: return "FolderNameDisplay";
-  case PrefTable::PartitionProfiles: return "PartitionProfiles";
-  case PrefTable::PhysicalConfigurations: return "PhysicalConfigurations";
-  case PrefTable::PhysicalFormats: return "PhysicalFormats";
-  case PrefTable::NamingRules: return "NamingRules";
-  }
-  return "";
-}
-
-int GetPrefTableGroup(PrefTable table) {
-  switch (table) {
-  case PrefTable::UnloadTruncatedSamples: return 6;
-  case PrefTable::BankOverviewMode: case PrefTable::FileNameDisplay: case PrefTable::FolderNameDisplay: return 5;
-  case PrefTable::AlwaysAskPort: return -1;
-  case PrefTable::ExtractLinkedAsStereo: case PrefTable::SiblingCopyMode: case PrefTable::SiblingCopyOption:
-  case PrefTable::SiblingCopyTarget: case PrefTable::StereoSampleHandling: case PrefTable::ChorusToDetunedVoices:
-  case PrefTable::SampleRateLimits: case PrefTable::SamplerMemoryOption: case PrefTable::Amplification:
-  case PrefTable::TargetFileType: case PrefTable::TargetTypeAffiliated: case PrefTable::LoopSelection:
-  case PrefTable::NamingRules:
-    return 4;
-  default:
-    return 2;
-  }
-}
-
 // ---- Validators ------------------------------------------------------------------
 
 // ---- Resetters -------------------------------------------------------------------

@@ -215,9 +215,6 @@ enum class PrefTable {
 
 // Every table, in the order above.
 std::span<const PrefTable> ListPrefTables();
-const char* GetPrefTableName(PrefTable table);
-// The reset group of a table; AlwaysAskPort answers -1 (its entries differ).
-int GetPrefTableGroup(PrefTable table);
 
 // The built-in configuration format slot of entry 0 (4) or 1 (5).
 void ResetBuiltInConfigValue(CallContext& ctx, int entry);

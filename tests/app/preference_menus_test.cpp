@@ -285,7 +285,6 @@ TEST_F(PreferenceMenuTest, EveryOptionOfTheMenusHasARowAndNoneLiesBeyond) {
     for (char option = '1'; option <= '9'; ++option)
       EXPECT_EQ(FindPreferenceMenuRow(menu, option) != nullptr, option - '0' <= count) << menu << " " << option;
   }
-  for (const PreferenceMenuRow& row : PreferenceMenuRows()) EXPECT_TRUE(IsPreferenceMenu(row.menu)) << row.menu;
 }
 
 TEST_F(PreferenceMenuTest, PushRowsOpenTheirMenusWithoutLists) {
@@ -521,26 +520,6 @@ TEST_F(PreferenceMenuTest, AProfileDefinedFromTheMenuIsStored) {
   EXPECT_EQ(stored.entries[1].enabled, kMarkerYes);
   EXPECT_EQ(stored.entries[1].autoStart, kMarkerYes);
   EXPECT_EQ(stored.entries[1].startSector, 1000u);
-}
-
-TEST_F(PreferenceMenuTest, ARowAddedLaterIsFoundByTheSameHandler) {
-  const auto builtIn = FindPreferenceMenuRow(-200, '2')->open;
-  SetPreferenceMenuRow({-200, '2', 0, "EditNamingRules", [](ApplicationState& a) {
-                          Log().push_back("EditNamingRules");
-                          return PushEventObject(a.ctx, a.current, &a.depth, kReturnedType);
-                        }});
-  EventObject* menu = Open(-200);
-  Act('2');
-  EXPECT_EQ(Calls(), "EditNamingRules");
-  EXPECT_EQ(app.current->type, kReturnedType);
-  EXPECT_EQ(app.current->parent, menu);
-  // Its neighbours are as they were.
-  Open(-200);
-  keys.Type("\x1b");
-  Act('3');
-  EXPECT_TRUE(Shows("ENABLE OR DISABLE NATURAL RELEASE SETTING FOR EMULATOR-I CONVERSION"));
-  ResetPreferenceMenuRows();
-  EXPECT_EQ(FindPreferenceMenuRow(-200, '2')->open, builtIn);
 }
 
 class PreferenceMenuTurnTest : public apptest::AppTest {

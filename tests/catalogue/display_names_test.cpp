@@ -44,8 +44,6 @@ TEST(NameNodes, InitAddCopy) {
   EXPECT_EQ(list[1].name, "C");
   const DisplayNameList copy = CopyNameList(ctx, list);
   EXPECT_EQ(copy.size(), 2u);
-  EXPECT_EQ(GetNthNameNode(list, 1)->name, "C");
-  EXPECT_EQ(GetNthNameNode(list, 2), nullptr);
   FreeNameList(ctx, list);
   EXPECT_TRUE(list.empty());
 }

@@ -137,11 +137,6 @@ TEST(ImageTypeGroups, AgreeWithTheCatalogueAttributes) {
               (void)GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, &header, nullptr, nullptr, nullptr);
               return header == static_cast<int>(kEmaxFloppyLayout.bankParameters.first);
             }));
-  EXPECT_EQ(AsSet(kEmuIIIOsMediumTypes), TypesWhere([](CallContext& ctx, ImageType t) {
-              int kind = -2, osMedium = 0;
-              EXPECT_TRUE(GetImageTypeObjectKindEx(ctx, t, kind, &osMedium).ok());
-              return osMedium == 1;
-            }));
   EXPECT_EQ(AsSet(kFloppyImageTypes), TypesWhere([](CallContext& ctx, ImageType t) {
               const int kind = KindOf(ctx, t);
               return (kind == kKindFloppyImage || kind == kKindHxcImage) && t != kImageTypeMirageFloppyImage;

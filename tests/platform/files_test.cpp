@@ -311,12 +311,8 @@ TEST_F(FilesTest, DeleteFileErrors) {
   EXPECT_EQ(GetFileAttributesA(drive_->Win("shared.txt")), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(FilesTest, FolderCreationAndRemovalErrors) {
+TEST_F(FilesTest, FolderCreationErrors) {
   ASSERT_TRUE(drive_->WriteHostFile("full/f.txt", "x"));
-  ASSERT_TRUE(drive_->WriteHostFile("file.txt", "x"));
-  ASSERT_TRUE(drive_->MakeHostFolder("ro"));
-  ASSERT_TRUE(drive_->MakeHostFolder("cur"));
-  chmod(drive_->Host("ro").c_str(), 0555);
   SetLastError(0);
   EXPECT_EQ(CreateDirectoryA(drive_->Win("full"), nullptr), FALSE);
   EXPECT_EQ(GetLastError(), 183u);
@@ -325,18 +321,6 @@ TEST_F(FilesTest, FolderCreationAndRemovalErrors) {
   EXPECT_EQ(CreateDirectoryA(drive_->Win("New. "), nullptr), TRUE);
   struct stat st{};
   EXPECT_EQ(stat(drive_->Host("New").c_str(), &st), 0);
-
-  ASSERT_EQ(SetCurrentDirectoryA(drive_->Win("cur")), TRUE);
-  struct Case {
-    const char* name;
-    DWORD error;
-  } cases[] = {{"missing", 2}, {"nofolder/x", 3}, {"full", 145}, {"file.txt", 267}, {"ro", 5}, {"cur", 32}};
-  for (const Case& c : cases) {
-    SetLastError(0);
-    EXPECT_EQ(RemoveDirectoryA(drive_->Win(c.name)), FALSE) << c.name;
-    EXPECT_EQ(GetLastError(), c.error) << c.name;
-  }
-  EXPECT_EQ(RemoveDirectoryA(drive_->Win("new")), TRUE);
 }
 
 TEST_F(FilesTest, FindListsDotsFirstThenNamesCaseBlind) {
@@ -473,16 +457,6 @@ TEST_F(FilesTest, AttributeDataCarriesSizeAndTimes) {
   SetLastError(0);
   EXPECT_EQ(GetFileAttributesExA("T:\\t.bin", 1, &d), FALSE);
   EXPECT_EQ(GetLastError(), 87u);
-
-  // Handle times: set the write time, read it back.
-  ScopedHandle h(Open("t.bin", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING));
-  ASSERT_TRUE(h.valid());
-  const FileTime wanted = HostTimeToFileTime(1500000000, 0);
-  ASSERT_EQ(SetFileTime(h.h, nullptr, nullptr, &wanted), TRUE);
-  FileTime creation, access, write;
-  ASSERT_EQ(GetFileTime(h.h, &creation, &access, &write), TRUE);
-  EXPECT_EQ(CompareFileTime(&write, &wanted), 0);
-  EXPECT_EQ(FileTimeToInt64(access), FileTimeToInt64(HostTimeToFileTime(1000000000, 0)));
 }
 
 TEST_F(FilesTest, MoveReplacesAtomicallyAndRenamesCase) {

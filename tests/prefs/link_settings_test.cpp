@@ -108,6 +108,15 @@ TEST_F(LinkSettingsTest, DeviceNumbersFollowTheDevicesPresent) {
   EXPECT_EQ(Ask(1, 0, 10, 1).maximum, 0);
 }
 
+TEST_F(LinkSettingsTest, AudioDeviceCountsByDirection) {
+  plat::Configuration cfg = plat::DefaultConfiguration();
+  cfg.waveDevices = {plat::PortMapping{"IN0", 0, true, "null", {}}, plat::PortMapping{"OUT0", 0, false, "null", {}},
+                     plat::PortMapping{"OUT1", 1, false, "null", {}}};
+  plat::testing::SetConfiguration(cfg);
+  EXPECT_EQ(GetAudioDeviceCount(ctx, 0), 1);
+  EXPECT_EQ(GetAudioDeviceCount(ctx, 1), 2);
+}
+
 TEST_F(LinkSettingsTest, ReceiveDelayDefaultDependsOnWine) {
   EXPECT_EQ(Ask(1, 0, 32, 0).def, 3);
   plat::Configuration cfg = plat::DefaultConfiguration();

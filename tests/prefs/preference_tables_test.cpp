@@ -327,10 +327,6 @@ TEST_F(PreferenceTablesTest, GroupResets) {
     EXPECT_EQ(t.NamingRuleTens[1], c.tens) << c.group;
     EXPECT_EQ(PrefTables().PartitionIdKind[0], c.idKind) << c.group;
   }
-  for (PrefTable table : ListPrefTables()) {
-    const int group = GetPrefTableGroup(table);
-    EXPECT_TRUE(group == -1 || group == 2 || group == 4 || group == 5 || group == 6) << GetPrefTableName(table);
-  }
   EXPECT_EQ(ListPrefTables().size(), 36u);
 }
 

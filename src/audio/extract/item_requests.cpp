@@ -52,12 +52,6 @@ void FreeNamingRequest(CallContext&, std::unique_ptr<NamingRequest>& request) { 
 void FreeSourcePreparationRequest(CallContext&, std::unique_ptr<SourcePreparationRequest>& request) {
   request.reset();
 }
-void FreeSampleConversionRequest(CallContext& ctx, std::unique_ptr<SampleConversionRequest>& request) {
-  if (!request) return;
-  FreeSampleItemList(ctx, request->sampleItems);
-  FreeInternalSampleList(ctx, request->internalSamples);
-  request.reset();
-}
 
 ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
   ResultRecord r = InitResultRecord();

@@ -203,7 +203,6 @@ std::unique_ptr<SampleConversionRequest> NewSampleConversionRequest(CallContext&
 void FreeSampleListRequest(CallContext& ctx, std::unique_ptr<SampleListRequest>& request);
 void FreeNamingRequest(CallContext& ctx, std::unique_ptr<NamingRequest>& request);
 void FreeSourcePreparationRequest(CallContext& ctx, std::unique_ptr<SourcePreparationRequest>& request);
-void FreeSampleConversionRequest(CallContext& ctx, std::unique_ptr<SampleConversionRequest>& request);
 
 // Fills the outputs of the request by the family's collector; a family
 // without one (the Mirage) leaves them empty. A count of 0 is no failure.

@@ -117,12 +117,15 @@ ResultRecord CollectSf2SampleZoneUsage(CallContext& ctx, const Sf2Bank* bank, in
     if (z.status != 99 || z.isGlobal == 1) continue;
     ResultRecord r = GetSf2ZoneGenerators(ctx, table, *bank, z.number, 'I', 'I', 1);
     if (!r.ok()) return r;
-    const int id = table[kSf2OpSampleId].amount;
+    Sf2Generator sampleId, sampleModes;
+    if (!(r = FindSf2Generator(ctx, table, kSf2OpSampleId, sampleId)).ok()) return r;
+    if (!(r = FindSf2Generator(ctx, table, kSf2OpSampleModes, sampleModes)).ok()) return r;
+    const int id = sampleId.amount;
     if (mode == 1 && id != sample) continue;
     auto found = index.find(id);
     if (found == index.end()) continue;
     Sf2SampleZoneUsage& u = usage[found->second];
-    const int k = table[kSf2OpSampleModes].amount & 3;
+    const int k = sampleModes.amount & 3;
     if (k == 1 || k == 3) ++u.looped;
     if (k == 1) ++u.continuous;
     ++u.zones;

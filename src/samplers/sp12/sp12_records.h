@@ -60,7 +60,6 @@ inline constexpr int kSp12StepValue = 5;
 inline constexpr int kSp12StepExtra = 6;
 
 // Bank record fields.
-inline std::array<std::int32_t, kAddressTableSize>& AddressTable1(BankHeader& h) { return h.presetAddress; }
 inline std::array<std::int32_t, kAddressTableSize>& AddressTable2(BankHeader& h) { return h.sequenceAddress; }
 inline std::array<std::int32_t, kAddressTableSize>& AddressTable3(BankHeader& h) { return h.voiceAddress; }
 inline const std::array<std::int32_t, kAddressTableSize>& AddressTable2(const BankHeader& h) {
