@@ -1,0 +1,40 @@
+#include "catalogue/image_type_traits.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace qorv {
+namespace {
+
+// The ids walked: none, every image type and the special ids up to the log.
+constexpr ImageType kLastSpecialId = kImageTypeLog;
+
+// The types that generate as an image; every other id answers none.
+std::map<ImageType, ImageType> PinnedGenerationTypes() {
+  return {
+      {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage},
+      {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIIHardDiskImage},
+      {kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage},
+      {kImageTypeEmaxIHardDiskImage, kImageTypeEmaxIHardDiskImage},
+      {kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyImage},
+      {kImageTypeAkaiFloppyDisk, kImageTypeAkaiFloppyImage},
+      {kImageTypeAkaiHxcImage, kImageTypeAkaiHxcImage},
+      {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage},
+      {kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIHardDiskImage},
+      {kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage},
+      {kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIHardDiskImage},
+  };
+}
+
+TEST(ImageTypeTraits, EveryTypeGeneratesAsBefore) {
+  const std::map<ImageType, ImageType> pinned = PinnedGenerationTypes();
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+    const auto it = pinned.find(t);
+    EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoGenerationImageType)
+        << "image type " << t;
+  }
+}
+
+} // namespace
+} // namespace qorv
