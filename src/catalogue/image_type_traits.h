@@ -17,23 +17,47 @@ struct ImageTypeTraits {
   ImageType imageType = kImageTypeNone;
   // The image a new medium of the type is generated as before it is written.
   ImageType generationImageType = kNoGenerationImageType;
+  // An operating system can be copied onto a medium of the type.
+  bool takesOsCopy = false;
 };
 
 // A type not in the table answers with these.
 inline constexpr ImageTypeTraits kDefaultImageTypeTraits{};
 
 inline constexpr ImageTypeTraits kImageTypeTraits[] = {
-    {.imageType = kImageTypeEmaxIIHardDisk, .generationImageType = kImageTypeEmaxIIHardDiskImage},
-    {.imageType = kImageTypeEmaxIIHardDiskImage, .generationImageType = kImageTypeEmaxIIHardDiskImage},
-    {.imageType = kImageTypeEmaxIHardDisk, .generationImageType = kImageTypeEmaxIHardDiskImage},
-    {.imageType = kImageTypeEmaxIHardDiskImage, .generationImageType = kImageTypeEmaxIHardDiskImage},
+    {.imageType = kImageTypeEmaxFloppyDisk, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIIHardDisk, .generationImageType = kImageTypeEmaxIIHardDiskImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIIHardDiskImage,
+     .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIHardDisk, .generationImageType = kImageTypeEmaxIHardDiskImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIHardDiskImage,
+     .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxOs, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIIFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIHxcImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIIHxcImage, .takesOsCopy = true},
     {.imageType = kImageTypeAkaiFloppyImage, .generationImageType = kImageTypeAkaiFloppyImage},
     {.imageType = kImageTypeAkaiFloppyDisk, .generationImageType = kImageTypeAkaiFloppyImage},
     {.imageType = kImageTypeAkaiHxcImage, .generationImageType = kImageTypeAkaiHxcImage},
-    {.imageType = kImageTypeEmuIIHardDisk, .generationImageType = kImageTypeEmuIIHardDiskImage},
-    {.imageType = kImageTypeEmuIIHardDiskImage, .generationImageType = kImageTypeEmuIIHardDiskImage},
+    {.imageType = kImageTypeEmuIFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIHxcImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIHardDisk, .generationImageType = kImageTypeEmuIIHardDiskImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .takesOsCopy = true},
     {.imageType = kImageTypeEmuIIIHardDisk, .generationImageType = kImageTypeEmuIIIHardDiskImage},
     {.imageType = kImageTypeEmuIIIHardDiskImage, .generationImageType = kImageTypeEmuIIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIIIOsHxcImage, .takesOsCopy = true},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace qorv {
 namespace {
@@ -34,6 +35,20 @@ TEST(ImageTypeTraits, EveryTypeGeneratesAsBefore) {
     EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoGenerationImageType)
         << "image type " << t;
   }
+}
+
+TEST(ImageTypeTraits, OperatingSystemsAreCopiedOntoTheTypesAsBefore) {
+  const std::set<ImageType> takers = {
+      kImageTypeEmaxFloppyDisk,       kImageTypeEmaxIIHardDisk,     kImageTypeEmaxIIHardDiskImage,
+      kImageTypeEmaxIHardDisk,        kImageTypeEmaxIHardDiskImage, kImageTypeEmaxOs,
+      kImageTypeEmuIFloppyImage,      kImageTypeEmuIOs,             kImageTypeEmuIIFloppyImage,
+      kImageTypeEmuIIOs,              kImageTypeEmaxIFloppyImage,   kImageTypeEmaxIIFloppyImage,
+      kImageTypeEmuIHxcImage,         kImageTypeEmuIIHxcImage,      kImageTypeEmaxIHxcImage,
+      kImageTypeEmaxIIHxcImage,       kImageTypeEmuIIIOs,           kImageTypeEmuIIIOsFloppyDisk,
+      kImageTypeEmuIIIOsFloppyImage,  kImageTypeEmuIIIOsHxcImage,   kImageTypeEmuIIHardDisk,
+      kImageTypeEmuIIHardDiskImage};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t)
+    EXPECT_EQ(GetImageTypeTraits(t).takesOsCopy, takers.count(t) == 1) << "image type " << t;
 }
 
 } // namespace
