@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <cstdint>
 
 #include "catalogue/image_types.h"
 
@@ -19,6 +20,10 @@ struct ImageTypeTraits {
   ImageType generationImageType = kNoGenerationImageType;
   // An operating system can be copied onto a medium of the type.
   bool takesOsCopy = false;
+  // The model index and operating-system type an operating system of the
+  // type's family starts with (0 and 0 for the Emax's and unknown ones).
+  std::int8_t osModelIndex = 0;
+  std::int8_t osType = 0;
 };
 
 // A type not in the table answers with these.
@@ -31,33 +36,53 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIHardDisk, .generationImageType = kImageTypeEmaxIHardDiskImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIHardDiskImage,
-     .generationImageType = kImageTypeEmaxIHardDiskImage,
-     .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIHardDiskImage, .generationImageType = kImageTypeEmaxIHardDiskImage, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxOs, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIFloppyImage, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIIFloppyImage, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIHxcImage, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIIHxcImage, .takesOsCopy = true},
-    {.imageType = kImageTypeAkaiFloppyImage, .generationImageType = kImageTypeAkaiFloppyImage},
-    {.imageType = kImageTypeAkaiFloppyDisk, .generationImageType = kImageTypeAkaiFloppyImage},
-    {.imageType = kImageTypeAkaiHxcImage, .generationImageType = kImageTypeAkaiHxcImage},
-    {.imageType = kImageTypeEmuIFloppyImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIHxcImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIHardDisk, .generationImageType = kImageTypeEmuIIHardDiskImage, .takesOsCopy = true},
+    {.imageType = kImageTypeAkaiFloppyImage,
+     .generationImageType = kImageTypeAkaiFloppyImage,
+     .osModelIndex = 2,
+     .osType = 6},
+    {.imageType = kImageTypeAkaiFloppyDisk,
+     .generationImageType = kImageTypeAkaiFloppyImage,
+     .osModelIndex = 2,
+     .osType = 6},
+    {.imageType = kImageTypeAkaiOs, .osModelIndex = 2, .osType = 6},
+    {.imageType = kImageTypeAkaiHxcImage,
+     .generationImageType = kImageTypeAkaiHxcImage,
+     .osModelIndex = 2,
+     .osType = 6},
+    {.imageType = kImageTypeEmuIFloppyImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIHxcImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
+    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
+    {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
+    {.imageType = kImageTypeEmuIIHardDisk,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8},
     {.imageType = kImageTypeEmuIIHardDiskImage,
      .generationImageType = kImageTypeEmuIIHardDiskImage,
-     .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIIHardDisk, .generationImageType = kImageTypeEmuIIIHardDiskImage},
-    {.imageType = kImageTypeEmuIIIHardDiskImage, .generationImageType = kImageTypeEmuIIIHardDiskImage},
-    {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIIOsFloppyImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIIIOsHxcImage, .takesOsCopy = true},
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8},
+    {.imageType = kImageTypeEmuIIIHardDisk,
+     .generationImageType = kImageTypeEmuIIIHardDiskImage,
+     .osModelIndex = 5,
+     .osType = 10},
+    {.imageType = kImageTypeEmuIIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIIHardDiskImage,
+     .osModelIndex = 5,
+     .osType = 10},
+    {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
+    {.imageType = kImageTypeEmuIIIOsHxcImage, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {

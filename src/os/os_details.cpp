@@ -7,6 +7,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/bank_index.h"
@@ -25,21 +26,6 @@ namespace qorv {
 namespace {
 
 constexpr int kDetailsRecordStatus = 3;
-
-struct OsFamilyDefault {
-  std::int8_t modelIndex;
-  std::int8_t osType;
-};
-
-OsFamilyDefault FamilyDefaultOfImageType(ImageType t) {
-  switch (t) {
-  case 11: case 12: case 16: case 48: return {2, 6};
-  case 19: case 20: case 51: case 52: case 53: case 54: return {5, 10};
-  case 32: case 33: case 45: case 55: case 56: return {4, 8};
-  case 29: case 30: case 44: return {3, 7};
-  default: return {0, 0};
-  }
-}
 
 bool IsIndexedOsMedium(ImageType t) {
   return (t >= 3 && t <= 6) || t == 11 || t == 12 || t == 19 || t == 20 || t == 48 || t == 55 || t == 56;
@@ -394,14 +380,14 @@ ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsReques
   perRecord.assign(list.size(), InitResultRecord());
 
   OsList work = list;
-  const OsFamilyDefault family = FamilyDefaultOfImageType(type);
+  const ImageTypeTraits& family = GetImageTypeTraits(type);
   int samplerType = 0;
   for (OsInfo& os : work) {
     os.name = "none";
     os.status = 0;
     os.version = "00.00";
     os.size = 0;
-    if (holdsSeveral == 0) os.modelIndex = family.modelIndex;
+    if (holdsSeveral == 0) os.modelIndex = family.osModelIndex;
     os.osType = family.osType;
   }
   if (req.inMemory == 1) {

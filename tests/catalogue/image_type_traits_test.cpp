@@ -51,5 +51,28 @@ TEST(ImageTypeTraits, OperatingSystemsAreCopiedOntoTheTypesAsBefore) {
     EXPECT_EQ(GetImageTypeTraits(t).takesOsCopy, takers.count(t) == 1) << "image type " << t;
 }
 
+TEST(ImageTypeTraits, OperatingSystemsStartWithTheirFamilysModelAndTypeAsBefore) {
+  struct Default {
+    int modelIndex, osType;
+  };
+  const Default akai{2, 6}, emuI{3, 7}, emuII{4, 8}, emuIII{5, 10};
+  const std::map<ImageType, Default> pinned = {
+      {kImageTypeAkaiFloppyImage, akai},      {kImageTypeAkaiFloppyDisk, akai},
+      {kImageTypeAkaiOs, akai},               {kImageTypeAkaiHxcImage, akai},
+      {kImageTypeEmuIIIHardDisk, emuIII},     {kImageTypeEmuIIIHardDiskImage, emuIII},
+      {kImageTypeEmuIIIOs, emuIII},           {kImageTypeEmuIIIOsFloppyDisk, emuIII},
+      {kImageTypeEmuIIIOsFloppyImage, emuIII}, {kImageTypeEmuIIIOsHxcImage, emuIII},
+      {kImageTypeEmuIIFloppyImage, emuII},    {kImageTypeEmuIIOs, emuII},
+      {kImageTypeEmuIIHxcImage, emuII},       {kImageTypeEmuIIHardDisk, emuII},
+      {kImageTypeEmuIIHardDiskImage, emuII},  {kImageTypeEmuIFloppyImage, emuI},
+      {kImageTypeEmuIOs, emuI},               {kImageTypeEmuIHxcImage, emuI}};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+    const auto it = pinned.find(t);
+    const Default want = it != pinned.end() ? it->second : Default{0, 0};
+    EXPECT_EQ(GetImageTypeTraits(t).osModelIndex, want.modelIndex) << "image type " << t;
+    EXPECT_EQ(GetImageTypeTraits(t).osType, want.osType) << "image type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
