@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <cstddef>
 
 #include "catalogue/sampler_types.h"
 
@@ -13,71 +12,20 @@ namespace qorv {
 
 struct SamplerTypeTraits {
   SamplerType samplerType = kSamplerNone;
-  // A conversion can make banks of the type.
-  bool makesTargetBanks = false;
   // A medium formatted for the type can take its operating system.
   bool takesOs = false;
-  // The words of the item status texts: the preset with a blank after it
-  // ("" where the word is left out), the preset and its voice.
-  const char* presetWordWithBlank = "preset ";
-  const char* presetWord = "preset";
-  const char* voiceWord = "voice";
-  // Bytes of the identification areas an operating system's details read,
-  // whole and with the first area skipped.
-  std::size_t identificationBytes = 1024;
-  std::size_t identificationBytesSkipped = 1024;
 };
 
 // A type not in the table answers with these.
 inline constexpr SamplerTypeTraits kDefaultSamplerTypeTraits{};
 
 inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
-    {.samplerType = kSamplerWav},
-    {.samplerType = kSamplerEmaxI,
-     .makesTargetBanks = true,
-     .takesOs = true,
-     .identificationBytes = 1024,
-     .identificationBytesSkipped = 512},
-    {.samplerType = kSamplerEmaxII,
-     .makesTargetBanks = true,
-     .takesOs = true,
-     .identificationBytes = 1024,
-     .identificationBytesSkipped = 512},
-    {.samplerType = kSamplerEmulatorII,
-     .makesTargetBanks = true,
-     .takesOs = true,
-     .identificationBytes = 3072,
-     .identificationBytesSkipped = 3072},
-    {.samplerType = kSamplerEmulatorIII,
-     .makesTargetBanks = true,
-     .takesOs = true,
-     .identificationBytes = 32768,
-     .identificationBytesSkipped = 512},
-    {.samplerType = kSamplerEmulatorIIIX,
-     .makesTargetBanks = true,
-     .takesOs = true,
-     .identificationBytes = 32768,
-     .identificationBytesSkipped = 512},
-    {.samplerType = kSamplerSoundFont, .makesTargetBanks = true},
-    {.samplerType = kSamplerEmulatorI,
-     .makesTargetBanks = true,
-     .presetWordWithBlank = "sound ",
-     .presetWord = "sound",
-     .voiceWord = "sample",
-     .identificationBytes = 7168,
-     .identificationBytesSkipped = 7168},
+    {.samplerType = kSamplerEmaxI, .takesOs = true},
+    {.samplerType = kSamplerEmaxII, .takesOs = true},
+    {.samplerType = kSamplerEmulatorII, .takesOs = true},
+    {.samplerType = kSamplerEmulatorIII, .takesOs = true},
+    {.samplerType = kSamplerEmulatorIIIX, .takesOs = true},
     {.samplerType = kSamplerAkai, .takesOs = true},
-    {.samplerType = kSamplerMirage},
-    {.samplerType = kSamplerSp12,
-     .makesTargetBanks = true,
-     .presetWordWithBlank = "",
-     .presetWord = "sound bank",
-     .voiceWord = "sample"},
-    {.samplerType = kSamplerEsi,
-     .makesTargetBanks = true,
-     .identificationBytes = 32768,
-     .identificationBytesSkipped = 512},
-    {.samplerType = kSamplerConstruction},
 };
 
 constexpr const SamplerTypeTraits& GetSamplerTypeTraits(SamplerType samplerType) {

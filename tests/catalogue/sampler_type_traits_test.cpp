@@ -1,0 +1,27 @@
+#include "catalogue/sampler_type_traits.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace qorv {
+namespace {
+
+// Every sampler type, the construction files and the ids around them.
+std::vector<SamplerType> WalkedTypes() {
+  std::vector<SamplerType> types;
+  for (SamplerType t = kSamplerNone - 1; t <= kSamplerEsi + 1; ++t) types.push_back(t);
+  types.push_back(kSamplerConstruction);
+  return types;
+}
+
+TEST(SamplerTypeTraits, TheTypesWhoseMediaTakeAnOperatingSystemAreAsBefore) {
+  const std::set<SamplerType> takers = {kSamplerEmaxI,       kSamplerEmaxII,       kSamplerEmulatorII,
+                                        kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerAkai};
+  for (SamplerType t : WalkedTypes())
+    EXPECT_EQ(GetSamplerTypeTraits(t).takesOs, takers.count(t) == 1) << "sampler type " << t;
+}
+
+} // namespace
+} // namespace qorv
