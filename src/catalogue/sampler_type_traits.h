@@ -12,6 +12,8 @@ namespace qorv {
 
 struct SamplerTypeTraits {
   SamplerType samplerType = kSamplerNone;
+  // A conversion can make banks of the type.
+  bool makesTargetBanks = false;
   // A medium formatted for the type can take its operating system.
   bool takesOs = false;
 };
@@ -20,12 +22,16 @@ struct SamplerTypeTraits {
 inline constexpr SamplerTypeTraits kDefaultSamplerTypeTraits{};
 
 inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
-    {.samplerType = kSamplerEmaxI, .takesOs = true},
-    {.samplerType = kSamplerEmaxII, .takesOs = true},
-    {.samplerType = kSamplerEmulatorII, .takesOs = true},
-    {.samplerType = kSamplerEmulatorIII, .takesOs = true},
-    {.samplerType = kSamplerEmulatorIIIX, .takesOs = true},
+    {.samplerType = kSamplerEmaxI, .makesTargetBanks = true, .takesOs = true},
+    {.samplerType = kSamplerEmaxII, .makesTargetBanks = true, .takesOs = true},
+    {.samplerType = kSamplerEmulatorII, .makesTargetBanks = true, .takesOs = true},
+    {.samplerType = kSamplerEmulatorIII, .makesTargetBanks = true, .takesOs = true},
+    {.samplerType = kSamplerEmulatorIIIX, .makesTargetBanks = true, .takesOs = true},
+    {.samplerType = kSamplerSoundFont, .makesTargetBanks = true},
+    {.samplerType = kSamplerEmulatorI, .makesTargetBanks = true},
     {.samplerType = kSamplerAkai, .takesOs = true},
+    {.samplerType = kSamplerSp12, .makesTargetBanks = true},
+    {.samplerType = kSamplerEsi, .makesTargetBanks = true},
 };
 
 constexpr const SamplerTypeTraits& GetSamplerTypeTraits(SamplerType samplerType) {

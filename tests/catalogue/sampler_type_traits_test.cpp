@@ -23,5 +23,13 @@ TEST(SamplerTypeTraits, TheTypesWhoseMediaTakeAnOperatingSystemAreAsBefore) {
     EXPECT_EQ(GetSamplerTypeTraits(t).takesOs, takers.count(t) == 1) << "sampler type " << t;
 }
 
+TEST(SamplerTypeTraits, TheTypesAConversionMakesBanksOfAreAsBefore) {
+  const std::set<SamplerType> made = {kSamplerEmaxI,     kSamplerEmaxII,    kSamplerEmulatorII,
+                                      kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerSoundFont,
+                                      kSamplerEmulatorI, kSamplerSp12,      kSamplerEsi};
+  for (SamplerType t : WalkedTypes())
+    EXPECT_EQ(GetSamplerTypeTraits(t).makesTargetBanks, made.count(t) == 1) << "sampler type " << t;
+}
+
 } // namespace
 } // namespace qorv
