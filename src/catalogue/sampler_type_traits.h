@@ -16,6 +16,11 @@ struct SamplerTypeTraits {
   bool makesTargetBanks = false;
   // A medium formatted for the type can take its operating system.
   bool takesOs = false;
+  // The words of the item status texts: the preset with a blank after it
+  // ("" where the word is left out), the preset and its voice.
+  const char* presetWordWithBlank = "preset ";
+  const char* presetWord = "preset";
+  const char* voiceWord = "voice";
 };
 
 // A type not in the table answers with these.
@@ -28,9 +33,17 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
     {.samplerType = kSamplerEmulatorIII, .makesTargetBanks = true, .takesOs = true},
     {.samplerType = kSamplerEmulatorIIIX, .makesTargetBanks = true, .takesOs = true},
     {.samplerType = kSamplerSoundFont, .makesTargetBanks = true},
-    {.samplerType = kSamplerEmulatorI, .makesTargetBanks = true},
+    {.samplerType = kSamplerEmulatorI,
+     .makesTargetBanks = true,
+     .presetWordWithBlank = "sound ",
+     .presetWord = "sound",
+     .voiceWord = "sample"},
     {.samplerType = kSamplerAkai, .takesOs = true},
-    {.samplerType = kSamplerSp12, .makesTargetBanks = true},
+    {.samplerType = kSamplerSp12,
+     .makesTargetBanks = true,
+     .presetWordWithBlank = "",
+     .presetWord = "sound bank",
+     .voiceWord = "sample"},
     {.samplerType = kSamplerEsi, .makesTargetBanks = true},
 };
 

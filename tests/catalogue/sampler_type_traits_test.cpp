@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace qorv {
@@ -29,6 +31,22 @@ TEST(SamplerTypeTraits, TheTypesAConversionMakesBanksOfAreAsBefore) {
                                       kSamplerEmulatorI, kSamplerSp12,      kSamplerEsi};
   for (SamplerType t : WalkedTypes())
     EXPECT_EQ(GetSamplerTypeTraits(t).makesTargetBanks, made.count(t) == 1) << "sampler type " << t;
+}
+
+TEST(SamplerTypeTraits, TheItemStatusWordsOfEveryTypeAreAsBefore) {
+  struct Words {
+    std::string presetWithBlank, preset, voice;
+  };
+  const std::map<SamplerType, Words> pinned = {{kSamplerEmulatorI, {"sound ", "sound", "sample"}},
+                                               {kSamplerSp12, {"", "sound bank", "sample"}}};
+  for (SamplerType t : WalkedTypes()) {
+    const auto it = pinned.find(t);
+    const Words want = it != pinned.end() ? it->second : Words{"preset ", "preset", "voice"};
+    const SamplerTypeTraits& got = GetSamplerTypeTraits(t);
+    EXPECT_EQ(got.presetWordWithBlank, want.presetWithBlank) << "sampler type " << t;
+    EXPECT_EQ(got.presetWord, want.preset) << "sampler type " << t;
+    EXPECT_EQ(got.voiceWord, want.voice) << "sampler type " << t;
+  }
 }
 
 } // namespace
