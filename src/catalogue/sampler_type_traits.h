@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <cstddef>
 
 #include "catalogue/sampler_types.h"
 
@@ -21,30 +22,59 @@ struct SamplerTypeTraits {
   const char* presetWordWithBlank = "preset ";
   const char* presetWord = "preset";
   const char* voiceWord = "voice";
+  // Bytes of the identification areas an operating system's details read,
+  // whole and with the first area skipped.
+  std::size_t identificationBytes = 1024;
+  std::size_t identificationBytesSkipped = 1024;
 };
 
 // A type not in the table answers with these.
 inline constexpr SamplerTypeTraits kDefaultSamplerTypeTraits{};
 
 inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
-    {.samplerType = kSamplerEmaxI, .makesTargetBanks = true, .takesOs = true},
-    {.samplerType = kSamplerEmaxII, .makesTargetBanks = true, .takesOs = true},
-    {.samplerType = kSamplerEmulatorII, .makesTargetBanks = true, .takesOs = true},
-    {.samplerType = kSamplerEmulatorIII, .makesTargetBanks = true, .takesOs = true},
-    {.samplerType = kSamplerEmulatorIIIX, .makesTargetBanks = true, .takesOs = true},
+    {.samplerType = kSamplerEmaxI,
+     .makesTargetBanks = true,
+     .takesOs = true,
+     .identificationBytes = 1024,
+     .identificationBytesSkipped = 512},
+    {.samplerType = kSamplerEmaxII,
+     .makesTargetBanks = true,
+     .takesOs = true,
+     .identificationBytes = 1024,
+     .identificationBytesSkipped = 512},
+    {.samplerType = kSamplerEmulatorII,
+     .makesTargetBanks = true,
+     .takesOs = true,
+     .identificationBytes = 3072,
+     .identificationBytesSkipped = 3072},
+    {.samplerType = kSamplerEmulatorIII,
+     .makesTargetBanks = true,
+     .takesOs = true,
+     .identificationBytes = 32768,
+     .identificationBytesSkipped = 512},
+    {.samplerType = kSamplerEmulatorIIIX,
+     .makesTargetBanks = true,
+     .takesOs = true,
+     .identificationBytes = 32768,
+     .identificationBytesSkipped = 512},
     {.samplerType = kSamplerSoundFont, .makesTargetBanks = true},
     {.samplerType = kSamplerEmulatorI,
      .makesTargetBanks = true,
      .presetWordWithBlank = "sound ",
      .presetWord = "sound",
-     .voiceWord = "sample"},
+     .voiceWord = "sample",
+     .identificationBytes = 7168,
+     .identificationBytesSkipped = 7168},
     {.samplerType = kSamplerAkai, .takesOs = true},
     {.samplerType = kSamplerSp12,
      .makesTargetBanks = true,
      .presetWordWithBlank = "",
      .presetWord = "sound bank",
      .voiceWord = "sample"},
-    {.samplerType = kSamplerEsi, .makesTargetBanks = true},
+    {.samplerType = kSamplerEsi,
+     .makesTargetBanks = true,
+     .identificationBytes = 32768,
+     .identificationBytesSkipped = 512},
 };
 
 constexpr const SamplerTypeTraits& GetSamplerTypeTraits(SamplerType samplerType) {

@@ -49,5 +49,21 @@ TEST(SamplerTypeTraits, TheItemStatusWordsOfEveryTypeAreAsBefore) {
   }
 }
 
+TEST(SamplerTypeTraits, TheIdentificationAreasOfEveryTypeAreAsLongAsBefore) {
+  struct Bytes {
+    std::size_t whole, skipped;
+  };
+  const std::map<SamplerType, Bytes> pinned = {
+      {kSamplerEmaxI, {1024, 512}},         {kSamplerEmaxII, {1024, 512}},        {kSamplerEmulatorII, {3072, 3072}},
+      {kSamplerEmulatorIII, {32768, 512}},  {kSamplerEmulatorIIIX, {32768, 512}}, {kSamplerEsi, {32768, 512}},
+      {kSamplerEmulatorI, {7168, 7168}}};
+  for (SamplerType t : WalkedTypes()) {
+    const auto it = pinned.find(t);
+    const Bytes want = it != pinned.end() ? it->second : Bytes{1024, 1024};
+    EXPECT_EQ(GetSamplerTypeTraits(t).identificationBytes, want.whole) << "sampler type " << t;
+    EXPECT_EQ(GetSamplerTypeTraits(t).identificationBytesSkipped, want.skipped) << "sampler type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
