@@ -9,7 +9,10 @@
 #include "audio/extract/play_selected.h"
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
+#include "bank/eii_sample_pads.h"
+#include "bank/emax_sample_guards.h"
 #include "bank/sample_limits.h"
+#include "bank/sp12_padding.h"
 #include "base/format.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check_calls.h"
@@ -81,6 +84,9 @@ ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, 
   return GetEmaxTuningRange(ctx, lowest, highest, defaultTuning, step);
 }
 
+// A family that keeps no guard points around its samples.
+ResultRecord NoSampleGuards(CallContext&, SamplerType, int, SampleInfo, int*, int*) { return InitResultRecord(); }
+
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
   return {
@@ -93,7 +99,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax},
+       .tuningRange = &TuneAsEmax,
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) {
+         return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
+       }},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
@@ -110,6 +120,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
                          int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+       },
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) {
+         return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
        }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
@@ -127,7 +141,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                          int* defaultTuning, int* step) {
          return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
        },
-       .readBankParameters = &ReadEiiBankParameters},
+       .readBankParameters = &ReadEiiBankParameters,
+       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) {
+         return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
+       }},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -146,7 +164,9 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                          int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
                                     highest, defaultTuning, step);
-       }},
+       },
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, SampleInfo info, int* before,
+                            int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -164,14 +184,17 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
                          int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
-       }},
+       },
+       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax},
+       .tuningRange = &TuneAsEmax,
+       .evaluateSample = &NoSampleGuards},
       {.name = "SoundFont 2",
        .samplerTypes = {kSamplerSoundFont},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -187,13 +210,20 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
                          int* defaultTuning, int* step) {
          return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
+       },
+       // Its samples carry no guard points.
+       .evaluateSample = [](CallContext&, SamplerType, int, SampleInfo, int* before, int* after) {
+         if (before != nullptr) *before = 0;
+         if (after != nullptr) *after = 0;
+         return InitResultRecord();
        }},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax},
+       .tuningRange = &TuneAsEmax,
+       .evaluateSample = &NoSampleGuards},
   };
 }
 
@@ -278,7 +308,8 @@ std::vector<std::string> ListUnwiredServices() {
        "flow entries");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
-             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr,
+             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr &&
+             family.evaluateSample != nullptr,
          Format("%s family", family.name != nullptr ? family.name : "a"));
   // Every sampler type with banks of its own has its family; the Emax's
   // reader hands the Emulator II's banks in its record to their family.

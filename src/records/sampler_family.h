@@ -61,6 +61,11 @@ struct SamplerFamily {
   // carry (the Emax reads its own).
   ResultRecord (*readBankParameters)(CallContext& ctx, std::span<const std::uint8_t> data, const BankHeader& header,
                                      BankRecord* out) = nullptr;
+  // The guard points the family keeps before and after a sample of the
+  // settings; with loopAdjust 1 they widen where the loops come close to the
+  // edges. A family without guard points leaves both as they are.
+  ResultRecord (*evaluateSample)(CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info,
+                                 int* before, int* after) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);
