@@ -26,6 +26,10 @@ struct SamplerTypeTraits {
   // whole and with the first area skipped.
   std::size_t identificationBytes = 1024;
   std::size_t identificationBytesSkipped = 1024;
+  // The class of the settings of the type's link to the sampler, plain and
+  // in variant 1 (the Emulator II's second port); -1 the type has none.
+  int portClass = -1;
+  int portClassVariant1 = -1;
 };
 
 // A type not in the table answers with these.
@@ -36,17 +40,23 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 1024,
-     .identificationBytesSkipped = 512},
+     .identificationBytesSkipped = 512,
+     .portClass = 1,
+     .portClassVariant1 = 1},
     {.samplerType = kSamplerEmaxII,
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 1024,
-     .identificationBytesSkipped = 512},
+     .identificationBytesSkipped = 512,
+     .portClass = 2,
+     .portClassVariant1 = 2},
     {.samplerType = kSamplerEmulatorII,
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 3072,
-     .identificationBytesSkipped = 3072},
+     .identificationBytesSkipped = 3072,
+     .portClass = 0,
+     .portClassVariant1 = 4},
     {.samplerType = kSamplerEmulatorIII,
      .makesTargetBanks = true,
      .takesOs = true,
@@ -70,7 +80,9 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .makesTargetBanks = true,
      .presetWordWithBlank = "",
      .presetWord = "sound bank",
-     .voiceWord = "sample"},
+     .voiceWord = "sample",
+     .portClass = 3,
+     .portClassVariant1 = 3},
     {.samplerType = kSamplerEsi,
      .makesTargetBanks = true,
      .identificationBytes = 32768,

@@ -65,5 +65,19 @@ TEST(SamplerTypeTraits, TheIdentificationAreasOfEveryTypeAreAsLongAsBefore) {
   }
 }
 
+TEST(SamplerTypeTraits, ThePortClassOfEveryTypeIsAsBefore) {
+  struct Classes {
+    int plain, variant1;
+  };
+  const std::map<SamplerType, Classes> pinned = {
+      {kSamplerEmaxI, {1, 1}}, {kSamplerEmaxII, {2, 2}}, {kSamplerEmulatorII, {0, 4}}, {kSamplerSp12, {3, 3}}};
+  for (SamplerType t : WalkedTypes()) {
+    const auto it = pinned.find(t);
+    const Classes want = it != pinned.end() ? it->second : Classes{-1, -1};
+    EXPECT_EQ(GetSamplerTypeTraits(t).portClass, want.plain) << "sampler type " << t;
+    EXPECT_EQ(GetSamplerTypeTraits(t).portClassVariant1, want.variant1) << "sampler type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
