@@ -11,37 +11,52 @@
 
 namespace qorv {
 
-// No image type to generate a new medium as.
-inline constexpr ImageType kNoGenerationImageType = -1;
+// A trait that names no image type.
+inline constexpr ImageType kNoTraitImageType = -1;
 
 struct ImageTypeTraits {
   ImageType imageType = kImageTypeNone;
   // The image a new medium of the type is generated as before it is written.
-  ImageType generationImageType = kNoGenerationImageType;
+  ImageType generationImageType = kNoTraitImageType;
   // An operating system can be copied onto a medium of the type.
   bool takesOsCopy = false;
   // The model index and operating-system type an operating system of the
   // type's family starts with (0 and 0 for the Emax's and unknown ones).
   std::int8_t osModelIndex = 0;
   std::int8_t osType = 0;
+  // How the items of the type are sent to a sampler: the image type they go
+  // through first (kNoTraitImageType: sent as stored), the kind of item (0
+  // an Emax-I bank, 1 an Emulator II bank or SP-12 sound bank, 2 SP-12
+  // sequences), the noun of the whole and of one item sent on its own
+  // (nullptr: the same), and whether one item sent from a WAV file is named
+  // after the file.
+  ImageType uploadTemporaryType = kNoTraitImageType;
+  int uploadItemKind = 0;
+  const char* uploadNoun = "bank";
+  const char* uploadItemNoun = nullptr;
+  bool uploadItemAsWavFile = false;
 };
 
 // A type not in the table answers with these.
 inline constexpr ImageTypeTraits kDefaultImageTypeTraits{};
 
 inline constexpr ImageTypeTraits kImageTypeTraits[] = {
+    {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+    {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxFloppyDisk, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIIHardDisk, .generationImageType = kImageTypeEmaxIIHardDiskImage, .takesOsCopy = true},
     {.imageType = kImageTypeEmaxIIHardDiskImage,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIHardDisk, .generationImageType = kImageTypeEmaxIHardDiskImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIHardDiskImage, .generationImageType = kImageTypeEmaxIHardDiskImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIHardDisk,
+     .generationImageType = kImageTypeEmaxIHardDiskImage,
+     .takesOsCopy = true,
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+    {.imageType = kImageTypeEmaxIHardDiskImage,
+     .generationImageType = kImageTypeEmaxIHardDiskImage,
+     .takesOsCopy = true,
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxOs, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIFloppyImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIIFloppyImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIHxcImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIIHxcImage, .takesOsCopy = true},
     {.imageType = kImageTypeAkaiFloppyImage,
      .generationImageType = kImageTypeAkaiFloppyImage,
      .osModelIndex = 2,
@@ -51,26 +66,6 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osModelIndex = 2,
      .osType = 6},
     {.imageType = kImageTypeAkaiOs, .osModelIndex = 2, .osType = 6},
-    {.imageType = kImageTypeAkaiHxcImage,
-     .generationImageType = kImageTypeAkaiHxcImage,
-     .osModelIndex = 2,
-     .osType = 6},
-    {.imageType = kImageTypeEmuIFloppyImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
-    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
-    {.imageType = kImageTypeEmuIHxcImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
-    {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
-    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
-    {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
-    {.imageType = kImageTypeEmuIIHardDisk,
-     .generationImageType = kImageTypeEmuIIHardDiskImage,
-     .takesOsCopy = true,
-     .osModelIndex = 4,
-     .osType = 8},
-    {.imageType = kImageTypeEmuIIHardDiskImage,
-     .generationImageType = kImageTypeEmuIIHardDiskImage,
-     .takesOsCopy = true,
-     .osModelIndex = 4,
-     .osType = 8},
     {.imageType = kImageTypeEmuIIIHardDisk,
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .osModelIndex = 5,
@@ -79,10 +74,44 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .osModelIndex = 5,
      .osType = 10},
+    {.imageType = kImageTypeEmuIIBank, .uploadItemKind = 1},
+    {.imageType = kImageTypeEmuIFloppyImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .uploadItemKind = 1},
+    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
+    {.imageType = kImageTypeSp12SoundBank, .uploadItemKind = 1, .uploadItemNoun = "sound", .uploadItemAsWavFile = true},
+    {.imageType = kImageTypeSp12Sequences,
+     .uploadItemKind = 2,
+     .uploadNoun = "sequences",
+     .uploadItemNoun = "sequence"},
+    {.imageType = kImageTypeEmaxIFloppyImage, .takesOsCopy = true, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+    {.imageType = kImageTypeEmaxIIFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmuIHxcImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .uploadItemKind = 1},
+    {.imageType = kImageTypeEmaxIHxcImage, .takesOsCopy = true, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+    {.imageType = kImageTypeEmaxIIHxcImage, .takesOsCopy = true},
+    {.imageType = kImageTypeAkaiHxcImage,
+     .generationImageType = kImageTypeAkaiHxcImage,
+     .osModelIndex = 2,
+     .osType = 6},
     {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
     {.imageType = kImageTypeEmuIIIOsFloppyDisk, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
     {.imageType = kImageTypeEmuIIIOsFloppyImage, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
     {.imageType = kImageTypeEmuIIIOsHxcImage, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
+    {.imageType = kImageTypeEmuIIHardDisk,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8,
+     .uploadTemporaryType = kImageTypeEmuIIFloppyImage,
+     .uploadItemKind = 1},
+    {.imageType = kImageTypeEmuIIHardDiskImage,
+     .generationImageType = kImageTypeEmuIIHardDiskImage,
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8,
+     .uploadTemporaryType = kImageTypeEmuIIFloppyImage,
+     .uploadItemKind = 1},
 };
 
 constexpr const ImageTypeTraits& GetImageTypeTraits(ImageType imageType) {

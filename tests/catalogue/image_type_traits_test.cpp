@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace qorv {
 namespace {
@@ -32,7 +33,7 @@ TEST(ImageTypeTraits, EveryTypeGeneratesAsBefore) {
   const std::map<ImageType, ImageType> pinned = PinnedGenerationTypes();
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
     const auto it = pinned.find(t);
-    EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoGenerationImageType)
+    EXPECT_EQ(GetImageTypeTraits(t).generationImageType, it != pinned.end() ? it->second : kNoTraitImageType)
         << "image type " << t;
   }
 }
@@ -71,6 +72,42 @@ TEST(ImageTypeTraits, OperatingSystemsStartWithTheirFamilysModelAndTypeAsBefore)
     const Default want = it != pinned.end() ? it->second : Default{0, 0};
     EXPECT_EQ(GetImageTypeTraits(t).osModelIndex, want.modelIndex) << "image type " << t;
     EXPECT_EQ(GetImageTypeTraits(t).osType, want.osType) << "image type " << t;
+  }
+}
+
+TEST(ImageTypeTraits, TheItemsOfEveryTypeAreSentToASamplerAsBefore) {
+  struct Upload {
+    ImageType temporaryType;
+    int itemKind;
+    std::string noun, itemNoun;
+    bool itemAsWavFile;
+  };
+  const Upload emaxI{kImageTypeEmaxISounddesigner, 0, "bank", "bank", false};
+  const Upload emuII{kNoTraitImageType, 1, "bank", "bank", false};
+  const Upload emuIIDisk{kImageTypeEmuIIFloppyImage, 1, "bank", "bank", false};
+  const std::map<ImageType, Upload> pinned = {
+      {kImageTypeEmaxIEmx, emaxI},
+      {kImageTypeEmaxIBank, emaxI},
+      {kImageTypeEmaxIHardDisk, emaxI},
+      {kImageTypeEmaxIHardDiskImage, emaxI},
+      {kImageTypeEmaxIFloppyImage, emaxI},
+      {kImageTypeEmaxIHxcImage, emaxI},
+      {kImageTypeEmuIIBank, emuII},
+      {kImageTypeEmuIIFloppyImage, emuII},
+      {kImageTypeEmuIIHxcImage, emuII},
+      {kImageTypeEmuIIHardDisk, emuIIDisk},
+      {kImageTypeEmuIIHardDiskImage, emuIIDisk},
+      {kImageTypeSp12SoundBank, {kNoTraitImageType, 1, "bank", "sound", true}},
+      {kImageTypeSp12Sequences, {kNoTraitImageType, 2, "sequences", "sequence", false}}};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+    const auto it = pinned.find(t);
+    const Upload want = it != pinned.end() ? it->second : Upload{kNoTraitImageType, 0, "bank", "bank", false};
+    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    EXPECT_EQ(got.uploadTemporaryType, want.temporaryType) << "image type " << t;
+    EXPECT_EQ(got.uploadItemKind, want.itemKind) << "image type " << t;
+    EXPECT_EQ(got.uploadNoun, want.noun) << "image type " << t;
+    EXPECT_EQ(got.uploadItemNoun != nullptr ? got.uploadItemNoun : got.uploadNoun, want.itemNoun) << "image type " << t;
+    EXPECT_EQ(got.uploadItemAsWavFile, want.itemAsWavFile) << "image type " << t;
   }
 }
 
