@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "files/unique_names.h"
 #include "media/hfe_geometry.h"
@@ -146,16 +147,9 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
   };
   const int source = stage.sourceSamplerType;
   if (stage.isConversion == 1 && stage.familyCopy == 0) {
-    switch (source) {
-    case kSamplerConstruction: *function = 10; break;
-    case kSamplerEmaxI: case kSamplerEmaxII: *function = 5; break;
-    case kSamplerEmulatorII: *function = 7; break;
-    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: *function = 8; break;
-    case kSamplerSoundFont: *function = 9; break;
-    case kSamplerEmulatorI: *function = 6; break;
-    case kSamplerSp12: *function = 12; break;
-    default: return fail();
-    }
+    const int conversion = GetSamplerTypeTraits(source).conversionCopyFunction;
+    if (conversion < 0) return fail();
+    *function = conversion;
     return InitResultRecord();
   }
   const bool sameImage =

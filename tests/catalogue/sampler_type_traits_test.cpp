@@ -79,5 +79,17 @@ TEST(SamplerTypeTraits, ThePortClassOfEveryTypeIsAsBefore) {
   }
 }
 
+TEST(SamplerTypeTraits, TheConversionCopyFunctionOfEveryTypeIsAsBefore) {
+  const std::map<SamplerType, int> pinned = {
+      {kSamplerConstruction, 10}, {kSamplerEmaxI, 5},       {kSamplerEmaxII, 5}, {kSamplerEmulatorII, 7},
+      {kSamplerEmulatorIII, 8},   {kSamplerEmulatorIIIX, 8}, {kSamplerEsi, 8},    {kSamplerSoundFont, 9},
+      {kSamplerEmulatorI, 6},     {kSamplerSp12, 12}};
+  for (SamplerType t : WalkedTypes()) {
+    const auto it = pinned.find(t);
+    EXPECT_EQ(GetSamplerTypeTraits(t).conversionCopyFunction, it != pinned.end() ? it->second : -1)
+        << "sampler type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
