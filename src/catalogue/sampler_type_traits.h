@@ -5,11 +5,34 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <cstddef>
 
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
+
+// A copy within a family that depends on the image type of the source: the
+// copy function, and the one onto an Emulator II hard disk.
+struct ImageCopyFunction {
+  ImageType imageType = kImageTypeNone;
+  int function = -1;
+  int functionOntoEmuIIHardDisk = -1;
+};
+
+inline constexpr ImageCopyFunction kEmuIIImageCopies[] = {
+    {kImageTypeEmuIIBank, 2, 4},
+    {kImageTypeEmuIIFloppyImage, 2, 2},
+    {kImageTypeEmuIIHxcImage, 2, 2},
+    {kImageTypeEmuIIHardDisk, 3, 3},
+    {kImageTypeEmuIIHardDiskImage, 3, 3},
+};
+
+inline constexpr ImageCopyFunction kEmuIIIImageCopies[] = {
+    {kImageTypeEmuIIIHardDisk, 3, 3}, {kImageTypeEmuIIIHardDiskImage, 3, 3}, {kImageTypeEmuIIIBank, 4, 4},
+    {kImageTypeEmuIIIXBank, 4, 4},    {kImageTypeEsiBank, 4, 4},
+};
 
 struct SamplerTypeTraits {
   SamplerType samplerType = kSamplerNone;
@@ -33,6 +56,11 @@ struct SamplerTypeTraits {
   // The copy function that converts a bank of the type through the
   // internal bank; -1 none.
   int conversionCopyFunction = -1;
+  // The copy function of a bank copied within the family; -1 when it
+  // depends on the source's image type (familyImageCopies; none found: no
+  // such copy).
+  int familyCopyFunction = -1;
+  std::span<const ImageCopyFunction> familyImageCopies{};
 };
 
 // A type not in the table answers with these.
@@ -46,7 +74,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 512,
      .portClass = 1,
      .portClassVariant1 = 1,
-     .conversionCopyFunction = 5},
+     .conversionCopyFunction = 5,
+     .familyCopyFunction = 0},
     {.samplerType = kSamplerEmaxII,
      .makesTargetBanks = true,
      .takesOs = true,
@@ -54,7 +83,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 512,
      .portClass = 2,
      .portClassVariant1 = 2,
-     .conversionCopyFunction = 5},
+     .conversionCopyFunction = 5,
+     .familyCopyFunction = 0},
     {.samplerType = kSamplerEmulatorII,
      .makesTargetBanks = true,
      .takesOs = true,
@@ -62,19 +92,22 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 3072,
      .portClass = 0,
      .portClassVariant1 = 4,
-     .conversionCopyFunction = 7},
+     .conversionCopyFunction = 7,
+     .familyImageCopies = kEmuIIImageCopies},
     {.samplerType = kSamplerEmulatorIII,
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
-     .conversionCopyFunction = 8},
+     .conversionCopyFunction = 8,
+     .familyImageCopies = kEmuIIIImageCopies},
     {.samplerType = kSamplerEmulatorIIIX,
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
-     .conversionCopyFunction = 8},
+     .conversionCopyFunction = 8,
+     .familyImageCopies = kEmuIIIImageCopies},
     {.samplerType = kSamplerSoundFont, .makesTargetBanks = true, .conversionCopyFunction = 9},
     {.samplerType = kSamplerEmulatorI,
      .makesTargetBanks = true,
@@ -83,7 +116,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .voiceWord = "sample",
      .identificationBytes = 7168,
      .identificationBytesSkipped = 7168,
-     .conversionCopyFunction = 6},
+     .conversionCopyFunction = 6,
+     .familyCopyFunction = 1},
     {.samplerType = kSamplerAkai, .takesOs = true},
     {.samplerType = kSamplerSp12,
      .makesTargetBanks = true,
@@ -97,7 +131,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .makesTargetBanks = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
-     .conversionCopyFunction = 8},
+     .conversionCopyFunction = 8,
+     .familyImageCopies = kEmuIIIImageCopies},
     {.samplerType = kSamplerConstruction, .conversionCopyFunction = 10},
 };
 

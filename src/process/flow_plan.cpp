@@ -167,26 +167,17 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
     *function = 13;
     return InitResultRecord();
   }
-  switch (source) {
-  case kSamplerEmaxI: case kSamplerEmaxII: *function = 0; return InitResultRecord();
-  case kSamplerEmulatorI: *function = 1; return InitResultRecord();
-  case kSamplerEmulatorII:
-    switch (stage.sourceImageType) {
-    case kImageTypeEmuIIBank: *function = IsEmuIIHardDiskType(stage.targetImageType) ? 4 : 2; return InitResultRecord();
-    case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIHxcImage: *function = 2; return InitResultRecord();
-    case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: *function = 3; return InitResultRecord();
-    default: return fail();
-    }
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
-    switch (stage.sourceImageType) {
-    case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: *function = 3; return InitResultRecord();
-    case kImageTypeEmuIIIBank:
-    case kImageTypeEmuIIIXBank:
-    case kImageTypeEsiBank: *function = 4; return InitResultRecord();
-    default: return fail();
-    }
-  default: return fail();
+  const SamplerTypeTraits& traits = GetSamplerTypeTraits(source);
+  if (traits.familyCopyFunction >= 0) {
+    *function = traits.familyCopyFunction;
+    return InitResultRecord();
   }
+  for (const ImageCopyFunction& copy : traits.familyImageCopies)
+    if (copy.imageType == stage.sourceImageType) {
+      *function = IsEmuIIHardDiskType(stage.targetImageType) ? copy.functionOntoEmuIIHardDisk : copy.function;
+      return InitResultRecord();
+    }
+  return fail();
 }
 
 void PlanPartNumbers(std::vector<std::int32_t>& numbers, int count, const std::vector<std::int32_t>* selected) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace qorv {
@@ -88,6 +89,37 @@ TEST(SamplerTypeTraits, TheConversionCopyFunctionOfEveryTypeIsAsBefore) {
     const auto it = pinned.find(t);
     EXPECT_EQ(GetSamplerTypeTraits(t).conversionCopyFunction, it != pinned.end() ? it->second : -1)
         << "sampler type " << t;
+  }
+}
+
+TEST(SamplerTypeTraits, TheFamilyCopyFunctionsOfEveryTypeAreAsBefore) {
+  // The image type of the source, the copy function and the one onto an
+  // Emulator II hard disk.
+  using Copies = std::set<std::tuple<ImageType, int, int>>;
+  const Copies emuII = {{kImageTypeEmuIIBank, 2, 4},
+                        {kImageTypeEmuIIFloppyImage, 2, 2},
+                        {kImageTypeEmuIIHxcImage, 2, 2},
+                        {kImageTypeEmuIIHardDisk, 3, 3},
+                        {kImageTypeEmuIIHardDiskImage, 3, 3}};
+  const Copies emuIII = {{kImageTypeEmuIIIHardDisk, 3, 3},
+                         {kImageTypeEmuIIIHardDiskImage, 3, 3},
+                         {kImageTypeEmuIIIBank, 4, 4},
+                         {kImageTypeEmuIIIXBank, 4, 4},
+                         {kImageTypeEsiBank, 4, 4}};
+  const std::map<SamplerType, int> byType = {{kSamplerEmaxI, 0}, {kSamplerEmaxII, 0}, {kSamplerEmulatorI, 1}};
+  const std::map<SamplerType, Copies> byImage = {{kSamplerEmulatorII, emuII},
+                                                 {kSamplerEmulatorIII, emuIII},
+                                                 {kSamplerEmulatorIIIX, emuIII},
+                                                 {kSamplerEsi, emuIII}};
+  for (SamplerType t : WalkedTypes()) {
+    const SamplerTypeTraits& got = GetSamplerTypeTraits(t);
+    const auto function = byType.find(t);
+    EXPECT_EQ(got.familyCopyFunction, function != byType.end() ? function->second : -1) << "sampler type " << t;
+    Copies copies;
+    for (const ImageCopyFunction& c : got.familyImageCopies)
+      copies.insert({c.imageType, c.function, c.functionOntoEmuIIHardDisk});
+    const auto want = byImage.find(t);
+    EXPECT_EQ(copies, want != byImage.end() ? want->second : Copies{}) << "sampler type " << t;
   }
 }
 
