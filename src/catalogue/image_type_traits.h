@@ -35,6 +35,11 @@ struct ImageTypeTraits {
   const char* uploadNoun = "bank";
   const char* uploadItemNoun = nullptr;
   bool uploadItemAsWavFile = false;
+  // The target image type a copy within the family from the type leaves out
+  // of its choice, and whether only while the selection does not fix the
+  // source's image type.
+  ImageType excludedCopyTarget = kNoTraitImageType;
+  bool excludedOnlyUnfixed = false;
 };
 
 // A type not in the table answers with these.
@@ -44,18 +49,24 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxFloppyDisk, .takesOsCopy = true},
-    {.imageType = kImageTypeEmaxIIHardDisk, .generationImageType = kImageTypeEmaxIIHardDiskImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIIHardDisk,
+     .generationImageType = kImageTypeEmaxIIHardDiskImage,
+     .takesOsCopy = true,
+     .excludedCopyTarget = kImageTypeEmaxIHardDisk},
     {.imageType = kImageTypeEmaxIIHardDiskImage,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
-     .takesOsCopy = true},
+     .takesOsCopy = true,
+     .excludedCopyTarget = kImageTypeEmaxIHardDiskImage},
     {.imageType = kImageTypeEmaxIHardDisk,
      .generationImageType = kImageTypeEmaxIHardDiskImage,
      .takesOsCopy = true,
-     .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner,
+     .excludedCopyTarget = kImageTypeEmaxIIHardDisk},
     {.imageType = kImageTypeEmaxIHardDiskImage,
      .generationImageType = kImageTypeEmaxIHardDiskImage,
      .takesOsCopy = true,
-     .uploadTemporaryType = kImageTypeEmaxISounddesigner},
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner,
+     .excludedCopyTarget = kImageTypeEmaxIIHardDiskImage},
     {.imageType = kImageTypeEmaxOs, .takesOsCopy = true},
     {.imageType = kImageTypeAkaiFloppyImage,
      .generationImageType = kImageTypeAkaiFloppyImage,
@@ -75,7 +86,13 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osModelIndex = 5,
      .osType = 10},
     {.imageType = kImageTypeEmuIIBank, .uploadItemKind = 1},
-    {.imageType = kImageTypeEmuIFloppyImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIBank, .excludedCopyTarget = kImageTypeEmuIHalfBank, .excludedOnlyUnfixed = true},
+    {.imageType = kImageTypeEmuIFloppyImage,
+     .takesOsCopy = true,
+     .osModelIndex = 3,
+     .osType = 7,
+     .excludedCopyTarget = kImageTypeEmuIHalfBank,
+     .excludedOnlyUnfixed = true},
     {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
     {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .uploadItemKind = 1},
     {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
@@ -86,7 +103,12 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .uploadItemNoun = "sequence"},
     {.imageType = kImageTypeEmaxIFloppyImage, .takesOsCopy = true, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxIIFloppyImage, .takesOsCopy = true},
-    {.imageType = kImageTypeEmuIHxcImage, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIHxcImage,
+     .takesOsCopy = true,
+     .osModelIndex = 3,
+     .osType = 7,
+     .excludedCopyTarget = kImageTypeEmuIHalfBank,
+     .excludedOnlyUnfixed = true},
     {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .uploadItemKind = 1},
     {.imageType = kImageTypeEmaxIHxcImage, .takesOsCopy = true, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxIIHxcImage, .takesOsCopy = true},

@@ -111,5 +111,26 @@ TEST(ImageTypeTraits, TheItemsOfEveryTypeAreSentToASamplerAsBefore) {
   }
 }
 
+TEST(ImageTypeTraits, TheTargetACopyWithinTheFamilyLeavesOutIsAsBefore) {
+  struct Excluded {
+    ImageType target;
+    bool onlyUnfixed;
+  };
+  const std::map<ImageType, Excluded> pinned = {
+      {kImageTypeEmaxIIHardDisk, {kImageTypeEmaxIHardDisk, false}},
+      {kImageTypeEmaxIIHardDiskImage, {kImageTypeEmaxIHardDiskImage, false}},
+      {kImageTypeEmaxIHardDisk, {kImageTypeEmaxIIHardDisk, false}},
+      {kImageTypeEmaxIHardDiskImage, {kImageTypeEmaxIIHardDiskImage, false}},
+      {kImageTypeEmuIBank, {kImageTypeEmuIHalfBank, true}},
+      {kImageTypeEmuIFloppyImage, {kImageTypeEmuIHalfBank, true}},
+      {kImageTypeEmuIHxcImage, {kImageTypeEmuIHalfBank, true}}};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+    const auto it = pinned.find(t);
+    const Excluded want = it != pinned.end() ? it->second : Excluded{kNoTraitImageType, false};
+    EXPECT_EQ(GetImageTypeTraits(t).excludedCopyTarget, want.target) << "image type " << t;
+    EXPECT_EQ(GetImageTypeTraits(t).excludedOnlyUnfixed, want.onlyUnfixed) << "image type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
