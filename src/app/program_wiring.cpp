@@ -36,13 +36,18 @@
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
+#include "internal/eii_sample_size.h"
 #include "internal/eiii_limit_validation.h"
+#include "internal/eiii_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1_area_fit_service.h"
+#include "internal/emu1_sample_size.h"
 #include "internal/emu2/emu2_limits.h"
 #include "internal/sf2_validation.h"
+#include "internal/sp12_memory_fit.h"
 #include "internal/sp12_validation.h"
+#include "internal/target_limits.h"
 #include "link/key_details_screen.h"
 #include "link/key_unload_flow.h"
 #include "link/sp12/sp12_item_upload.h"
@@ -124,7 +129,9 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
                             int* after) {
          return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
-       }},
+       },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                              std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size); }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -145,6 +152,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
                             int* after) {
          return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
+       },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                              std::int64_t* size) {
+         return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
        }},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
@@ -166,7 +177,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                     highest, defaultTuning, step);
        },
        .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, SampleInfo info, int* before,
-                            int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); }},
+                            int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
+                              int split, std::int64_t* size) {
+         return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
+       }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -186,7 +201,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
        },
        .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
-                            int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); }},
+                            int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                              std::int64_t* size) {
+         return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
+       }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
@@ -216,14 +235,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          if (before != nullptr) *before = 0;
          if (after != nullptr) *after = 0;
          return InitResultRecord();
-       }},
+       },
+       .sampleMemorySize = &ComputePlainSampleSize},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
        .tuningRange = &TuneAsEmax,
-       .evaluateSample = &NoSampleGuards},
+       .evaluateSample = &NoSampleGuards,
+       .sampleMemorySize = &ComputePlainSampleSize},
   };
 }
 
@@ -316,6 +337,14 @@ std::vector<std::string> ListUnwiredServices() {
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [](SamplerType type) { return FamilyOf(type) != nullptr; }),
        "sampler families");
+  // Every family but the Emax's and the Akai's sizes its samples in its memory.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerAkai ||
+                            (family != nullptr && family->sampleMemorySize != nullptr);
+                   }),
+       "sample memory sizes");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   return missing;

@@ -66,6 +66,11 @@ struct SamplerFamily {
   // edges. A family without guard points leaves both as they are.
   ResultRecord (*evaluateSample)(CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info,
                                  int* before, int* after) = nullptr;
+  // The size a sample takes in the family's memory at the rate, with its
+  // stereo halves apart when split is 1; empty for a family whose memory is
+  // counted otherwise (the Emax's, with its stereo extras) or not at all.
+  ResultRecord (*sampleMemorySize)(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
+                                   std::int32_t rate, int split, std::int64_t* size) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);
