@@ -5,14 +5,22 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <cstdint>
 
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 
 namespace qorv {
 
 // A trait that names no image type.
 inline constexpr ImageType kNoTraitImageType = -1;
+
+// The bank files a floppy of a family holds.
+inline constexpr ImageType kEmaxIFloppyBankTypes[] = {kImageTypeEmaxIEmx};
+inline constexpr ImageType kEmaxIIFloppyBankTypes[] = {kImageTypeEmaxIIEmx};
+inline constexpr ImageType kEmuIFloppyBankTypes[] = {kImageTypeEmuIBank};
+inline constexpr ImageType kEmuIIFloppyBankTypes[] = {kImageTypeEmuIIBank};
 
 struct ImageTypeTraits {
   ImageType imageType = kImageTypeNone;
@@ -40,6 +48,13 @@ struct ImageTypeTraits {
   // source's image type.
   ImageType excludedCopyTarget = kNoTraitImageType;
   bool excludedOnlyUnfixed = false;
+  // A floppy disk or image of the type that an operating system is copied
+  // onto with a bank: the bank files it holds (any with floppyHoldsAnyBank)
+  // and its operating-system type; kNoTraitImageType for a type that is no
+  // such floppy.
+  std::span<const ImageType> floppyBankTypes{};
+  bool floppyHoldsAnyBank = false;
+  ImageType floppyOsType = kNoTraitImageType;
 };
 
 // A type not in the table answers with these.
@@ -48,7 +63,10 @@ inline constexpr ImageTypeTraits kDefaultImageTypeTraits{};
 inline constexpr ImageTypeTraits kImageTypeTraits[] = {
     {.imageType = kImageTypeEmaxIEmx, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
     {.imageType = kImageTypeEmaxIBank, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
-    {.imageType = kImageTypeEmaxFloppyDisk, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxFloppyDisk,
+     .takesOsCopy = true,
+     .floppyBankTypes = kEmaxEmxTypes,
+     .floppyOsType = kImageTypeEmaxOs},
     {.imageType = kImageTypeEmaxIIHardDisk,
      .generationImageType = kImageTypeEmaxIIHardDiskImage,
      .takesOsCopy = true,
@@ -92,34 +110,79 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .osModelIndex = 3,
      .osType = 7,
      .excludedCopyTarget = kImageTypeEmuIHalfBank,
-     .excludedOnlyUnfixed = true},
+     .excludedOnlyUnfixed = true,
+     .floppyBankTypes = kEmuIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmuIOs},
     {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
-    {.imageType = kImageTypeEmuIIFloppyImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .uploadItemKind = 1},
+    {.imageType = kImageTypeEmuIIFloppyImage,
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8,
+     .uploadItemKind = 1,
+     .floppyBankTypes = kEmuIIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmuIIOs},
     {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
     {.imageType = kImageTypeSp12SoundBank, .uploadItemKind = 1, .uploadItemNoun = "sound", .uploadItemAsWavFile = true},
     {.imageType = kImageTypeSp12Sequences,
      .uploadItemKind = 2,
      .uploadNoun = "sequences",
      .uploadItemNoun = "sequence"},
-    {.imageType = kImageTypeEmaxIFloppyImage, .takesOsCopy = true, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
-    {.imageType = kImageTypeEmaxIIFloppyImage, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxIFloppyImage,
+     .takesOsCopy = true,
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner,
+     .floppyBankTypes = kEmaxIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmaxOs},
+    {.imageType = kImageTypeEmaxIIFloppyImage,
+     .takesOsCopy = true,
+     .floppyBankTypes = kEmaxIIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmaxOs},
     {.imageType = kImageTypeEmuIHxcImage,
      .takesOsCopy = true,
      .osModelIndex = 3,
      .osType = 7,
      .excludedCopyTarget = kImageTypeEmuIHalfBank,
-     .excludedOnlyUnfixed = true},
-    {.imageType = kImageTypeEmuIIHxcImage, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .uploadItemKind = 1},
-    {.imageType = kImageTypeEmaxIHxcImage, .takesOsCopy = true, .uploadTemporaryType = kImageTypeEmaxISounddesigner},
-    {.imageType = kImageTypeEmaxIIHxcImage, .takesOsCopy = true},
+     .excludedOnlyUnfixed = true,
+     .floppyBankTypes = kEmuIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmuIOs},
+    {.imageType = kImageTypeEmuIIHxcImage,
+     .takesOsCopy = true,
+     .osModelIndex = 4,
+     .osType = 8,
+     .uploadItemKind = 1,
+     .floppyBankTypes = kEmuIIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmuIIOs},
+    {.imageType = kImageTypeEmaxIHxcImage,
+     .takesOsCopy = true,
+     .uploadTemporaryType = kImageTypeEmaxISounddesigner,
+     .floppyBankTypes = kEmaxIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmaxOs},
+    {.imageType = kImageTypeEmaxIIHxcImage,
+     .takesOsCopy = true,
+     .floppyBankTypes = kEmaxIIFloppyBankTypes,
+     .floppyOsType = kImageTypeEmaxOs},
     {.imageType = kImageTypeAkaiHxcImage,
      .generationImageType = kImageTypeAkaiHxcImage,
      .osModelIndex = 2,
      .osType = 6},
     {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
-    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
-    {.imageType = kImageTypeEmuIIIOsFloppyImage, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
-    {.imageType = kImageTypeEmuIIIOsHxcImage, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk,
+     .takesOsCopy = true,
+     .osModelIndex = 5,
+     .osType = 10,
+     .floppyHoldsAnyBank = true,
+     .floppyOsType = kImageTypeEmuIIIOs},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage,
+     .takesOsCopy = true,
+     .osModelIndex = 5,
+     .osType = 10,
+     .floppyHoldsAnyBank = true,
+     .floppyOsType = kImageTypeEmuIIIOs},
+    {.imageType = kImageTypeEmuIIIOsHxcImage,
+     .takesOsCopy = true,
+     .osModelIndex = 5,
+     .osType = 10,
+     .floppyHoldsAnyBank = true,
+     .floppyOsType = kImageTypeEmuIIIOs},
     {.imageType = kImageTypeEmuIIHardDisk,
      .generationImageType = kImageTypeEmuIIHardDiskImage,
      .takesOsCopy = true,

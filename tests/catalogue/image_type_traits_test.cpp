@@ -132,5 +132,40 @@ TEST(ImageTypeTraits, TheTargetACopyWithinTheFamilyLeavesOutIsAsBefore) {
   }
 }
 
+TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefore) {
+  struct Floppy {
+    std::set<ImageType> banks;
+    bool anyBank;
+    ImageType os;
+  };
+  const Floppy emaxI{{kImageTypeEmaxIEmx}, false, kImageTypeEmaxOs};
+  const Floppy emaxII{{kImageTypeEmaxIIEmx}, false, kImageTypeEmaxOs};
+  const Floppy emuI{{kImageTypeEmuIBank}, false, kImageTypeEmuIOs};
+  const Floppy emuII{{kImageTypeEmuIIBank}, false, kImageTypeEmuIIOs};
+  const Floppy emuIII{{}, true, kImageTypeEmuIIIOs};
+  const std::map<ImageType, Floppy> pinned = {
+      {kImageTypeEmaxIFloppyImage, emaxI},
+      {kImageTypeEmaxIHxcImage, emaxI},
+      {kImageTypeEmaxIIFloppyImage, emaxII},
+      {kImageTypeEmaxIIHxcImage, emaxII},
+      {kImageTypeEmaxFloppyDisk, {{kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx}, false, kImageTypeEmaxOs}},
+      {kImageTypeEmuIFloppyImage, emuI},
+      {kImageTypeEmuIHxcImage, emuI},
+      {kImageTypeEmuIIFloppyImage, emuII},
+      {kImageTypeEmuIIHxcImage, emuII},
+      {kImageTypeEmuIIIOsFloppyDisk, emuIII},
+      {kImageTypeEmuIIIOsFloppyImage, emuIII},
+      {kImageTypeEmuIIIOsHxcImage, emuIII}};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t) {
+    const auto it = pinned.find(t);
+    const Floppy want = it != pinned.end() ? it->second : Floppy{{}, false, kNoTraitImageType};
+    const ImageTypeTraits& got = GetImageTypeTraits(t);
+    EXPECT_EQ(std::set<ImageType>(got.floppyBankTypes.begin(), got.floppyBankTypes.end()), want.banks)
+        << "image type " << t;
+    EXPECT_EQ(got.floppyHoldsAnyBank, want.anyBank) << "image type " << t;
+    EXPECT_EQ(got.floppyOsType, want.os) << "image type " << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
