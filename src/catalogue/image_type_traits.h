@@ -32,6 +32,8 @@ struct ImageTypeTraits {
   // type's family starts with (0 and 0 for the Emax's and unknown ones).
   std::int8_t osModelIndex = 0;
   std::int8_t osType = 0;
+  // A file that holds one operating system.
+  bool osFile = false;
   // How the items of the type are sent to a sampler: the image type they go
   // through first (kNoTraitImageType: sent as stored), the kind of item (0
   // an Emax-I bank, 1 an Emulator II bank or SP-12 sound bank, 2 SP-12
@@ -85,7 +87,7 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .takesOsCopy = true,
      .uploadTemporaryType = kImageTypeEmaxISounddesigner,
      .excludedCopyTarget = kImageTypeEmaxIIHardDiskImage},
-    {.imageType = kImageTypeEmaxOs, .takesOsCopy = true},
+    {.imageType = kImageTypeEmaxOs, .takesOsCopy = true, .osFile = true},
     {.imageType = kImageTypeAkaiFloppyImage,
      .generationImageType = kImageTypeAkaiFloppyImage,
      .osModelIndex = 2,
@@ -94,7 +96,7 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .generationImageType = kImageTypeAkaiFloppyImage,
      .osModelIndex = 2,
      .osType = 6},
-    {.imageType = kImageTypeAkaiOs, .osModelIndex = 2, .osType = 6},
+    {.imageType = kImageTypeAkaiOs, .osModelIndex = 2, .osType = 6, .osFile = true},
     {.imageType = kImageTypeEmuIIIHardDisk,
      .generationImageType = kImageTypeEmuIIIHardDiskImage,
      .osModelIndex = 5,
@@ -113,7 +115,7 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .excludedOnlyUnfixed = true,
      .floppyBankTypes = kEmuIFloppyBankTypes,
      .floppyOsType = kImageTypeEmuIOs},
-    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7},
+    {.imageType = kImageTypeEmuIOs, .takesOsCopy = true, .osModelIndex = 3, .osType = 7, .osFile = true},
     {.imageType = kImageTypeEmuIIFloppyImage,
      .takesOsCopy = true,
      .osModelIndex = 4,
@@ -121,7 +123,7 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .uploadItemKind = 1,
      .floppyBankTypes = kEmuIIFloppyBankTypes,
      .floppyOsType = kImageTypeEmuIIOs},
-    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8},
+    {.imageType = kImageTypeEmuIIOs, .takesOsCopy = true, .osModelIndex = 4, .osType = 8, .osFile = true},
     {.imageType = kImageTypeSp12SoundBank, .uploadItemKind = 1, .uploadItemNoun = "sound", .uploadItemAsWavFile = true},
     {.imageType = kImageTypeSp12Sequences,
      .uploadItemKind = 2,
@@ -164,7 +166,7 @@ inline constexpr ImageTypeTraits kImageTypeTraits[] = {
      .generationImageType = kImageTypeAkaiHxcImage,
      .osModelIndex = 2,
      .osType = 6},
-    {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true, .osModelIndex = 5, .osType = 10},
+    {.imageType = kImageTypeEmuIIIOs, .takesOsCopy = true, .osModelIndex = 5, .osType = 10, .osFile = true},
     {.imageType = kImageTypeEmuIIIOsFloppyDisk,
      .takesOsCopy = true,
      .osModelIndex = 5,

@@ -167,5 +167,12 @@ TEST(ImageTypeTraits, TheFloppiesAnOperatingSystemIsCopiedOntoWithABankAreAsBefo
   }
 }
 
+TEST(ImageTypeTraits, TheOperatingSystemFilesAreTheFiveOfBefore) {
+  const std::set<ImageType> files = {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
+                                     kImageTypeEmuIIIOs};
+  for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t)
+    EXPECT_EQ(GetImageTypeTraits(t).osFile, files.count(t) == 1) << "image type " << t;
+}
+
 } // namespace
 } // namespace qorv
