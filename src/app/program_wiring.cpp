@@ -63,9 +63,11 @@
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
+#include "samplers/emu1/emu1_os.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_rules.h"
+#include "samplers/emu2/emu2_os.h"
 #include "samplers/sf2/sf2_limits.h"
 
 namespace qorv {
@@ -131,7 +133,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
        },
        .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
-                              std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size); }},
+                              std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size); },
+       .readOs = &ReadEmuIOs},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -156,7 +159,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
                               std::int64_t* size) {
          return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
-       }},
+       },
+       .readOs = &ReadEiiOperatingSystem},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -347,6 +351,10 @@ std::vector<std::string> ListUnwiredServices() {
        "sample memory sizes");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
+  // The Emulator I and II read their operating systems themselves.
+  const SamplerFamily* emulatorI = FamilyOf(kSamplerEmulatorI);
+  need(emulatorI != nullptr && emulatorI->readOs != nullptr && emulatorII != nullptr && emulatorII->readOs != nullptr,
+       "operating-system readers");
   return missing;
 }
 

@@ -61,6 +61,9 @@ struct SamplerTypeTraits {
   // such copy).
   int familyCopyFunction = -1;
   std::span<const ImageCopyFunction> familyImageCopies{};
+  // The type's operating systems are read as images are (a family's own
+  // reader, where it has one, comes first).
+  bool readsOsAsImage = false;
 };
 
 // A type not in the table answers with these.
@@ -75,7 +78,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .portClass = 1,
      .portClassVariant1 = 1,
      .conversionCopyFunction = 5,
-     .familyCopyFunction = 0},
+     .familyCopyFunction = 0,
+     .readsOsAsImage = true},
     {.samplerType = kSamplerEmaxII,
      .makesTargetBanks = true,
      .takesOs = true,
@@ -84,7 +88,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .portClass = 2,
      .portClassVariant1 = 2,
      .conversionCopyFunction = 5,
-     .familyCopyFunction = 0},
+     .familyCopyFunction = 0,
+     .readsOsAsImage = true},
     {.samplerType = kSamplerEmulatorII,
      .makesTargetBanks = true,
      .takesOs = true,
@@ -100,14 +105,16 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
      .conversionCopyFunction = 8,
-     .familyImageCopies = kEmuIIIImageCopies},
+     .familyImageCopies = kEmuIIIImageCopies,
+     .readsOsAsImage = true},
     {.samplerType = kSamplerEmulatorIIIX,
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
      .conversionCopyFunction = 8,
-     .familyImageCopies = kEmuIIIImageCopies},
+     .familyImageCopies = kEmuIIIImageCopies,
+     .readsOsAsImage = true},
     {.samplerType = kSamplerSoundFont, .makesTargetBanks = true, .conversionCopyFunction = 9},
     {.samplerType = kSamplerEmulatorI,
      .makesTargetBanks = true,
@@ -118,7 +125,7 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 7168,
      .conversionCopyFunction = 6,
      .familyCopyFunction = 1},
-    {.samplerType = kSamplerAkai, .takesOs = true},
+    {.samplerType = kSamplerAkai, .takesOs = true, .readsOsAsImage = true},
     {.samplerType = kSamplerSp12,
      .makesTargetBanks = true,
      .presetWordWithBlank = "",
@@ -132,7 +139,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
      .conversionCopyFunction = 8,
-     .familyImageCopies = kEmuIIIImageCopies},
+     .familyImageCopies = kEmuIIIImageCopies,
+     .readsOsAsImage = true},
     {.samplerType = kSamplerConstruction, .conversionCopyFunction = 10},
 };
 

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/image_file_writing.h"
@@ -15,6 +16,7 @@
 #include "os/os_transfer.h"
 #include "platform/files.h"
 #include "prefs/preference_tables.h"
+#include "records/sampler_family.h"
 #include "samplers/emu1/emu1_os.h"
 #include "samplers/emu2/emu2_os.h"
 
@@ -265,13 +267,10 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     int samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
     if (!r.ok()) return r;
-    switch (samplerType) {
-    case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
-    case kSamplerAkai: case kSamplerEsi: r = readImageOs(1); break;
-    case kSamplerEmulatorII: r = ReadEiiOperatingSystem(ctx, &os, 1, memory); break;
-    case kSamplerEmulatorI: r = ReadEmuIOs(ctx, &os, 1, memory); break;
-    default: os.status = 0; break;
-    }
+    const SamplerFamily* family = FamilyOf(samplerType);
+    if (family != nullptr && family->readOs != nullptr) r = family->readOs(ctx, &os, 1, memory);
+    else if (GetSamplerTypeTraits(samplerType).readsOsAsImage) r = readImageOs(1);
+    else os.status = 0;
   } else {
     switch (location.imageType) {
     case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIIIOs:

@@ -15,6 +15,7 @@
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
+#include "records/os_info.h"
 #include "records/validation_issue.h"
 
 namespace qorv {
@@ -71,6 +72,11 @@ struct SamplerFamily {
   // counted otherwise (the Emax's, with its stereo extras) or not at all.
   ResultRecord (*sampleMemorySize)(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
                                    std::int32_t rate, int split, std::int64_t* size) = nullptr;
+  // The family's own reader of an operating system, from its medium or file
+  // or with fromMemory 1 from the bytes given; empty for a family whose
+  // systems the reader of images reads, or that has none.
+  ResultRecord (*readOs)(CallContext& ctx, OsInfo* info, int fromMemory,
+                         std::span<const std::uint8_t> memory) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

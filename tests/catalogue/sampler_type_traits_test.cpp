@@ -123,5 +123,12 @@ TEST(SamplerTypeTraits, TheFamilyCopyFunctionsOfEveryTypeAreAsBefore) {
   }
 }
 
+TEST(SamplerTypeTraits, TheTypesWhoseSystemsAreReadAsImagesAreAsBefore) {
+  const std::set<SamplerType> readers = {kSamplerEmaxI,        kSamplerEmaxII, kSamplerEmulatorIII,
+                                         kSamplerEmulatorIIIX, kSamplerAkai,   kSamplerEsi};
+  for (SamplerType t : WalkedTypes())
+    EXPECT_EQ(GetSamplerTypeTraits(t).readsOsAsImage, readers.count(t) == 1) << "sampler type " << t;
+}
+
 } // namespace
 } // namespace qorv
