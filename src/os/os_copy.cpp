@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
@@ -17,8 +18,6 @@
 #include "platform/files.h"
 #include "prefs/preference_tables.h"
 #include "records/sampler_family.h"
-#include "samplers/emu1/emu1_os.h"
-#include "samplers/emu2/emu2_os.h"
 
 namespace qorv {
 
@@ -272,14 +271,11 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     else if (GetSamplerTypeTraits(samplerType).readsOsAsImage) r = readImageOs(1);
     else os.status = 0;
   } else {
-    switch (location.imageType) {
-    case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIIIOs:
+    // A file of one operating system: its family's reader, else the images'.
+    if (GetImageTypeTraits(location.imageType).osFile) {
       single = true;
-      r = readImageOs(0);
-      break;
-    case kImageTypeEmuIOs: single = true; r = ReadEmuIOs(ctx, &os, 0, {}); break;
-    case kImageTypeEmuIIOs: single = true; r = ReadEiiOperatingSystem(ctx, &os, 0, {}); break;
-    default: break;
+      const SamplerFamily* family = FamilyOfImageType(ctx, location.imageType);
+      r = family != nullptr && family->readOs != nullptr ? family->readOs(ctx, &os, 0, {}) : readImageOs(0);
     }
   }
   if (single) {
