@@ -9,7 +9,10 @@
 #include "audio/extract/play_selected.h"
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
+#include "bank/eii_sample_pads.h"
+#include "bank/emax_sample_guards.h"
 #include "bank/sample_limits.h"
+#include "bank/sp12_padding.h"
 #include "base/format.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check_calls.h"
@@ -33,13 +36,18 @@
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
+#include "internal/eii_sample_size.h"
 #include "internal/eiii_limit_validation.h"
+#include "internal/eiii_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1_area_fit_service.h"
+#include "internal/emu1_sample_size.h"
 #include "internal/emu2/emu2_limits.h"
 #include "internal/sf2_validation.h"
+#include "internal/sp12_memory_fit.h"
 #include "internal/sp12_validation.h"
+#include "internal/target_limits.h"
 #include "link/key_details_screen.h"
 #include "link/key_unload_flow.h"
 #include "link/sp12/sp12_item_upload.h"
@@ -55,9 +63,11 @@
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
+#include "samplers/emu1/emu1_os.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_rules.h"
+#include "samplers/emu2/emu2_os.h"
 #include "samplers/sf2/sf2_limits.h"
 
 namespace qorv {
@@ -81,6 +91,9 @@ ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, 
   return GetEmaxTuningRange(ctx, lowest, highest, defaultTuning, step);
 }
 
+// A family that keeps no guard points around its samples.
+ResultRecord NoSampleGuards(CallContext&, SamplerType, int, SampleInfo, int*, int*) { return InitResultRecord(); }
+
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
   return {
@@ -93,7 +106,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax},
+       .tuningRange = &TuneAsEmax,
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) {
+         return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
+       }},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
@@ -110,7 +127,14 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
                          int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
-       }},
+       },
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) {
+         return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
+       },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                              std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size); },
+       .readOs = &ReadEmuIOs},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -127,7 +151,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                          int* defaultTuning, int* step) {
          return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
        },
-       .readBankParameters = &ReadEiiBankParameters},
+       .readBankParameters = &ReadEiiBankParameters,
+       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) {
+         return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
+       },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                              std::int64_t* size) {
+         return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
+       },
+       .readOs = &ReadEiiOperatingSystem},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -146,6 +179,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                          int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
                                     highest, defaultTuning, step);
+       },
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, SampleInfo info, int* before,
+                            int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
+                              int split, std::int64_t* size) {
+         return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
        }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
@@ -164,6 +203,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
                          int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+       },
+       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
+                            int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
+       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                              std::int64_t* size) {
+         return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
        }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
@@ -171,7 +216,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax},
+       .tuningRange = &TuneAsEmax,
+       .evaluateSample = &NoSampleGuards},
       {.name = "SoundFont 2",
        .samplerTypes = {kSamplerSoundFont},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -187,13 +233,22 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
                          int* defaultTuning, int* step) {
          return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
-       }},
+       },
+       // Its samples carry no guard points.
+       .evaluateSample = [](CallContext&, SamplerType, int, SampleInfo, int* before, int* after) {
+         if (before != nullptr) *before = 0;
+         if (after != nullptr) *after = 0;
+         return InitResultRecord();
+       },
+       .sampleMemorySize = &ComputePlainSampleSize},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax},
+       .tuningRange = &TuneAsEmax,
+       .evaluateSample = &NoSampleGuards,
+       .sampleMemorySize = &ComputePlainSampleSize},
   };
 }
 
@@ -278,15 +333,28 @@ std::vector<std::string> ListUnwiredServices() {
        "flow entries");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
-             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr,
+             family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr &&
+             family.evaluateSample != nullptr,
          Format("%s family", family.name != nullptr ? family.name : "a"));
   // Every sampler type with banks of its own has its family; the Emax's
   // reader hands the Emulator II's banks in its record to their family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [](SamplerType type) { return FamilyOf(type) != nullptr; }),
        "sampler families");
+  // Every family but the Emax's and the Akai's sizes its samples in its memory.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerAkai ||
+                            (family != nullptr && family->sampleMemorySize != nullptr);
+                   }),
+       "sample memory sizes");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
+  // The Emulator I and II read their operating systems themselves.
+  const SamplerFamily* emulatorI = FamilyOf(kSamplerEmulatorI);
+  need(emulatorI != nullptr && emulatorI->readOs != nullptr && emulatorII != nullptr && emulatorII->readOs != nullptr,
+       "operating-system readers");
   return missing;
 }
 

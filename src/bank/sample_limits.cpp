@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "bank/eii_sample_pads.h"
-#include "bank/sp12_padding.h"
-#include "bank/emax_sample_guards.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 
@@ -147,21 +145,9 @@ ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, in
 
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
                                       int* after) {
-  switch (samplerType) {
-    case kSamplerEmaxI:
-    case kSamplerEmaxII: return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
-    case kSamplerEmulatorII: return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
-    case kSamplerEmulatorIII:
-    case kSamplerEmulatorIIIX:
-    case kSamplerEsi: return EvaluateEiiiSample(ctx, info, samplerType, before, after);
-    case kSamplerSoundFont:
-      if (before != nullptr) *before = 0;
-      if (after != nullptr) *after = 0;
-      return InitResultRecord();
-    case kSamplerEmulatorI: return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
-    case kSamplerSp12: return GetSp12SamplePadding(ctx, info, loopAdjust, before, after);
-    default: return InitResultRecord();
-  }
+  const SamplerFamily* family = FamilyOf(samplerType);
+  if (family == nullptr || family->evaluateSample == nullptr) return InitResultRecord();
+  return family->evaluateSample(ctx, samplerType, loopAdjust, info, before, after);
 }
 
 namespace {

@@ -3,23 +3,12 @@
 
 #include "browse/os_format_choice.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_traits.h"
 #include "os/os_copy.h"
 
 namespace qorv {
 
 namespace {
-
-bool CanTakeOs(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII:
-  case kSamplerEmulatorII:
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerAkai: return true;
-  default: return false;
-  }
-}
 
 // Kinds for which one choice serves every medium of the call.
 bool OneOsChoiceServesAll(int kind) {
@@ -39,7 +28,7 @@ EventObject* RunFormatOsStep(CallContext& ctx, EventObject* current, int* depth,
   if (a == 0 && run.executedOnce == 0) {
     bool unsupported = false;
     for (const FormatOsChoice& c : run.osChoices)
-      if (!CanTakeOs(c.samplerType)) unsupported = true;
+      if (!GetSamplerTypeTraits(c.samplerType).takesOs) unsupported = true;
     if (unsupported || (OneOsChoiceServesAll(run.objectKind) && !run.osChoices.empty())) {
       run.osQuestionsDone = 0;
       a = 1;
@@ -53,7 +42,7 @@ EventObject* RunFormatOsStep(CallContext& ctx, EventObject* current, int* depth,
     run.executedOnce = 0;
     for (std::size_t i = 0; i < run.osChoices.size() && a == 1; ++i) {
       FormatOsChoice& c = run.osChoices[i];
-      if (!CanTakeOs(c.samplerType)) {
+      if (!GetSamplerTypeTraits(c.samplerType).takesOs) {
         run.osQuestionsDone = 1;
         continue;
       }

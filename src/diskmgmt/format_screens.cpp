@@ -8,6 +8,7 @@
 #include "diskmgmt/partition_profile_screens.h"
 #include "catalogue/akai_chars.h"
 #include "catalogue/sampler_attributes.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -449,22 +450,7 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
 // ---------------------------------------------------------------------------
 // The size.
 
-int GetGenerationImageType(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDiskImage;
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDiskImage;
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiFloppyDisk: return kImageTypeAkaiFloppyImage;
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDiskImage;
-  case kImageTypeAkaiHxcImage: return kImageTypeAkaiHxcImage;
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDiskImage;
-  default: return -1;
-  }
-}
+int GetGenerationImageType(int imageType) { return GetImageTypeTraits(imageType).generationImageType; }
 
 namespace {
 

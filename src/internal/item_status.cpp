@@ -3,28 +3,11 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 
 namespace qorv {
-
-namespace {
-
-struct ItemWords {
-  const char* presetWithBlank;
-  const char* preset;
-  const char* voice;
-};
-
-ItemWords WordsOf(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmulatorI: return {"sound ", "sound", "sample"};
-  case kSamplerSp12: return {"", "sound bank", "sample"};
-  default: return {"preset ", "preset", "voice"};
-  }
-}
-
-} // namespace
 
 ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table) {
   std::string target;
@@ -32,26 +15,26 @@ ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusText
       GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &target, nullptr);
   if (!named.ok() || target.empty()) target = "sampler";
-  const ItemWords w = WordsOf(samplerType);
+  const SamplerTypeTraits& w = GetSamplerTypeTraits(samplerType);
   const char* name = target.c_str();
   ItemStatusTexts texts = {
       "(Unused/Invalid/Out of Keyb/Exceeds #Layers)",
       Format("(Sample size exceeds %s limit)", name),
-      Format("(Total %ssample size exceeds %s limit)", w.presetWithBlank, name),
-      Format("(Too many voices in %s)", w.preset),
+      Format("(Total %ssample size exceeds %s limit)", w.presetWordWithBlank, name),
+      Format("(Too many voices in %s)", w.presetWord),
       Format("(Parameter size exceeds %s limit)", name),
-      Format("(Total %s size exceeds %s limit)", w.preset, name),
+      Format("(Total %s size exceeds %s limit)", w.presetWord, name),
       "(Empty object)",
-      Format("(One %s spans more than 25 keys)", w.voice),
+      Format("(One %s spans more than 25 keys)", w.voiceWord),
       "(Transpose from original note exceeds 1 oct)",
       "(Transpose problem or voice exceeds 25 keys)",
-      Format("(Too many samples in %s)", w.preset),
+      Format("(Too many samples in %s)", w.presetWord),
       "(Replaced due to stereo handling)",
       "(Not converted due to user request/filter)",
       "(Preference has been given to other sample)",
       "(Subject of Stereo layers->Mono conversion)",
-      Format("(Not in keyrange of requested %s %s)", name, w.preset),
-      Format("(Invalid or causing too many %ss/samples)", w.preset),
+      Format("(Not in keyrange of requested %s %s)", name, w.presetWord),
+      Format("(Invalid or causing too many %ss/samples)", w.presetWord),
       "(Only samples have been converted)",
       "(Refers to an invalid object)",
       "(Refers to an invalid object)",

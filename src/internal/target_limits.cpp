@@ -16,6 +16,7 @@
 #include "internal/eiii_size_rules.h"
 #include "internal/emu1_sample_size.h"
 #include "internal/sf2_target_checks.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 
@@ -45,6 +46,12 @@ ResultRecord EmaxSplitExtras(CallContext& ctx, int split, const InternalBank& ba
 
 } // namespace
 
+ResultRecord ComputePlainSampleSize(CallContext&, SamplerType, const SampleInfo& sample, std::int32_t, int,
+                                    std::int64_t* size) {
+  if (size != nullptr) *size = PlainSize(sample);
+  return InitResultRecord();
+}
+
 ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
                                        std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
                                        std::int64_t* cappedMemory, std::int64_t* ownRateMemory,
@@ -60,6 +67,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
   int overflow = 0;
   bool anyValid = false;
   const int emaxII = samplerType == kSamplerEmaxII ? 1 : 0;
+  const SamplerFamily* family = FamilyOf(samplerType);
 
   for (const InternalSample& sample : bank.samples) {
     if (!r.ok()) break;
@@ -83,33 +91,10 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
       if (r.ok()) ownRate += (s2 + 1) * b;
       continue;
     }
-    switch (samplerType) {
-    case kSamplerEmulatorII:
-      r = ComputeTargetSampleSize(ctx, sample, 0, cappedRate, 1, 0, &a);
-      if (r.ok()) r = ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, &b);
-      break;
-    case kSamplerEmulatorIII:
-    case kSamplerEmulatorIIIX:
-    case kSamplerEsi:
-      r = ComputeEiiiSampleSize(ctx, sample, cappedRate, 1, splitA, 1, samplerType, 0, &a);
-      if (r.ok()) r = ComputeEiiiSampleSize(ctx, sample, rate, 1, splitB, 1, samplerType, 0, &b);
-      break;
-    case kSamplerSoundFont:
-    case kSamplerWav:
+    if (family != nullptr && family->sampleMemorySize != nullptr) {
       if (samplerType == kSamplerSoundFont && first) r = CountStereoSamplesAndVoices(ctx, bank, &extraS, &extraV);
-      a = PlainSize(sample);
-      // Files keep every sample at its own rate.
-      b = a;
-      break;
-    case kSamplerEmulatorI:
-      r = ComputeEmuISampleSize(ctx, sample, 0, cappedRate, 1, 0, &a);
-      if (r.ok()) r = ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, &b);
-      break;
-    case kSamplerSp12:
-      r = FitSampleToSp12Rate(ctx, sample, 0, cappedRate, 1, nullptr, &a);
-      if (r.ok()) r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, &b);
-      break;
-    default: break;
+      if (r.ok()) r = family->sampleMemorySize(ctx, samplerType, sample, cappedRate, splitA, &a);
+      if (r.ok()) r = family->sampleMemorySize(ctx, samplerType, sample, rate, splitB, &b);
     }
     if (!r.ok()) break;
     capped += a;

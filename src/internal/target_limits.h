@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "internal/bank_index.h"
 #include "records/internal_bank.h"
 
@@ -24,6 +25,11 @@ inline constexpr int kIssueSampleMemory = 50004;
 inline constexpr int kIssueSequencerMemory = 50005;
 inline constexpr int kIssueSampleTooLarge = 50015;
 inline constexpr int kIssueTooManyPresetsInBank = 50007;
+
+// The size of a sample kept in a file: its points as they are, at its own
+// rate whatever the rate asked (split is not read).
+ResultRecord ComputePlainSampleSize(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
+                                    std::int32_t rate, int split, std::int64_t* size);
 
 // Every out may be null; after a failure they hold the values reached.
 ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,

@@ -6,6 +6,7 @@
 #include "audio/player/device_caps.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "ports/com_port.h"
@@ -150,13 +151,8 @@ std::vector<PageEntry> PageOf(int samplerType, int medium, int variant) {
 }
 
 int PortClassOf(int samplerType, int variant) {
-  switch (samplerType) {
-  case kSamplerEmaxI: return 1;
-  case kSamplerEmaxII: return 2;
-  case kSamplerEmulatorII: return variant == 1 ? 4 : 0;
-  case kSamplerSp12: return 3;
-  default: return -1;
-  }
+  const SamplerTypeTraits& traits = GetSamplerTypeTraits(samplerType);
+  return variant == 1 ? traits.portClassVariant1 : traits.portClass;
 }
 
 bool IsDeviceLine(const char* label) { return std::string(label).find("%s(%s)") != std::string::npos; }

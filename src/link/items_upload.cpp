@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -53,25 +54,14 @@ struct UploadClass {
   std::string noun = "bank";
 };
 
-bool ClassifyUploadItems(int imageType, int individual, int wavUpload, const std::string& wavName, UploadClass* c) {
-  switch (imageType) {
-  case kImageTypeEmaxIEmx:
-  case kImageTypeEmaxIBank:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIHxcImage: *c = {24, 0, "bank"}; return true;
-  case kImageTypeEmaxISounddesigner: *c = {-1, 0, "bank"}; return true;
-  case kImageTypeEmuIIBank:
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage: *c = {-1, 1, "bank"}; return true;
-  case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: *c = {32, 1, "bank"}; return true;
-  case kImageTypeSp12SoundBank:
-    *c = {-1, 1, individual == 0 ? "bank" : wavUpload == 1 ? Format("%s file", wavName.c_str()) : "sound"};
-    return true;
-  case kImageTypeSp12Sequences: *c = {-1, 2, individual == 0 ? "sequences" : "sequence"}; return true;
-  default: return false;
+UploadClass ClassifyUploadItems(int imageType, int individual, int wavUpload, const std::string& wavName) {
+  const ImageTypeTraits& traits = GetImageTypeTraits(imageType);
+  UploadClass c{traits.uploadTemporaryType, traits.uploadItemKind, traits.uploadNoun};
+  if (individual != 0) {
+    if (traits.uploadItemAsWavFile && wavUpload == 1) c.noun = Format("%s file", wavName.c_str());
+    else if (traits.uploadItemNoun != nullptr) c.noun = traits.uploadItemNoun;
   }
+  return c;
 }
 
 // What the drum machine reported about one LOAD.
@@ -328,8 +318,7 @@ EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* d
   } else {
     individualItems = 0;
   }
-  UploadClass kind;
-  (void)ClassifyUploadItems(imageType, individualItems, wavUpload, wavName, &kind);
+  const UploadClass kind = ClassifyUploadItems(imageType, individualItems, wavUpload, wavName);
   const char* sampler = samplerName.c_str();
   const char* noun = kind.noun.c_str();
   // Items the sampler cannot take as stored go through a temporary file.

@@ -5,7 +5,9 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/image_file_writing.h"
@@ -15,8 +17,7 @@
 #include "os/os_transfer.h"
 #include "platform/files.h"
 #include "prefs/preference_tables.h"
-#include "samplers/emu1/emu1_os.h"
-#include "samplers/emu2/emu2_os.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 
@@ -265,22 +266,16 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     int samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
     if (!r.ok()) return r;
-    switch (samplerType) {
-    case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
-    case kSamplerAkai: case kSamplerEsi: r = readImageOs(1); break;
-    case kSamplerEmulatorII: r = ReadEiiOperatingSystem(ctx, &os, 1, memory); break;
-    case kSamplerEmulatorI: r = ReadEmuIOs(ctx, &os, 1, memory); break;
-    default: os.status = 0; break;
-    }
+    const SamplerFamily* family = FamilyOf(samplerType);
+    if (family != nullptr && family->readOs != nullptr) r = family->readOs(ctx, &os, 1, memory);
+    else if (GetSamplerTypeTraits(samplerType).readsOsAsImage) r = readImageOs(1);
+    else os.status = 0;
   } else {
-    switch (location.imageType) {
-    case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIIIOs:
+    // A file of one operating system: its family's reader, else the images'.
+    if (GetImageTypeTraits(location.imageType).osFile) {
       single = true;
-      r = readImageOs(0);
-      break;
-    case kImageTypeEmuIOs: single = true; r = ReadEmuIOs(ctx, &os, 0, {}); break;
-    case kImageTypeEmuIIOs: single = true; r = ReadEiiOperatingSystem(ctx, &os, 0, {}); break;
-    default: break;
+      const SamplerFamily* family = FamilyOfImageType(ctx, location.imageType);
+      r = family != nullptr && family->readOs != nullptr ? family->readOs(ctx, &os, 0, {}) : readImageOs(0);
     }
   }
   if (single) {

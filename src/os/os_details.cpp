@@ -7,7 +7,9 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/bank_index.h"
 #include "media/location_text.h"
@@ -25,21 +27,6 @@ namespace qorv {
 namespace {
 
 constexpr int kDetailsRecordStatus = 3;
-
-struct OsFamilyDefault {
-  std::int8_t modelIndex;
-  std::int8_t osType;
-};
-
-OsFamilyDefault FamilyDefaultOfImageType(ImageType t) {
-  switch (t) {
-  case 11: case 12: case 16: case 48: return {2, 6};
-  case 19: case 20: case 51: case 52: case 53: case 54: return {5, 10};
-  case 32: case 33: case 45: case 55: case 56: return {4, 8};
-  case 29: case 30: case 44: return {3, 7};
-  default: return {0, 0};
-  }
-}
 
 bool IsIndexedOsMedium(ImageType t) {
   return (t >= 3 && t <= 6) || t == 11 || t == 12 || t == 19 || t == 20 || t == 48 || t == 55 || t == 56;
@@ -59,17 +46,6 @@ bool IsEiiiFamilyOsType(ImageType t) { return t == 19 || t == 20 || (t >= 51 && 
 bool IsEiiOsType(ImageType t) { return t == 32 || t == 33 || t == 45 || t == 55 || t == 56; }
 bool IsEiOsType(ImageType t) { return t == 29 || t == 30 || t == 44; }
 bool IsEmaxFloppyOsType(ImageType t) { return t == 2 || t == 42 || t == 43 || t == 46 || t == 47; }
-
-// Bytes of the identification areas of a sampler type, one after the other.
-std::size_t IdentificationLength(int samplerType, int skip) {
-  switch (samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: return skip == 1 ? 512 : 1024;
-  case kSamplerEmulatorII: return 3072;
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: return skip == 1 ? 512 : 32768;
-  case kSamplerEmulatorI: return 7168;
-  default: return 1024;
-  }
-}
 
 // The model index an index entry of the kind stands for on the image type; -1 none.
 int ModelOfOsEntry(ImageType t, const DiskIndexEntry& e) {
@@ -394,14 +370,14 @@ ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsReques
   perRecord.assign(list.size(), InitResultRecord());
 
   OsList work = list;
-  const OsFamilyDefault family = FamilyDefaultOfImageType(type);
+  const ImageTypeTraits& family = GetImageTypeTraits(type);
   int samplerType = 0;
   for (OsInfo& os : work) {
     os.name = "none";
     os.status = 0;
     os.version = "00.00";
     os.size = 0;
-    if (holdsSeveral == 0) os.modelIndex = family.modelIndex;
+    if (holdsSeveral == 0) os.modelIndex = family.osModelIndex;
     os.osType = family.osType;
   }
   if (req.inMemory == 1) {
@@ -477,7 +453,9 @@ ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsReques
     }
 
   // Prepare the identification.
-  const std::size_t length = IdentificationLength(samplerType, req.skipIdentification);
+  const SamplerTypeTraits& traits = GetSamplerTypeTraits(samplerType);
+  const std::size_t length =
+      req.skipIdentification == 1 ? traits.identificationBytesSkipped : traits.identificationBytes;
   if (req.inMemory == 1 && req.memory.size() < length) {
     r = MakeResult(1959, 'F',
                    Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can not "

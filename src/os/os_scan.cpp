@@ -8,6 +8,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/host_files.h"
@@ -46,13 +47,10 @@ bool EndsWithOsExtension(const std::string& name, const std::vector<std::string>
 OsInfo MakeOsFileEntry(CallContext& ctx, const LocationRecord& location) {
   OsInfo os;
   InitOsInfo(ctx, &os);
-  switch (location.imageType) {
-  case kImageTypeAkaiOs: os.modelIndex = 2, os.osType = 6; break;
-  case kImageTypeEmuIOs: os.modelIndex = 3, os.osType = 7; break;
-  case kImageTypeEmuIIOs: os.modelIndex = 4, os.osType = 8; break;
-  case kImageTypeEmuIIIOs: os.modelIndex = 5, os.osType = 10; break;
-  default: os.modelIndex = 0, os.osType = 0; break;
-  }
+  // A file starts with its family's model and type; anything else with none.
+  const ImageTypeTraits& file = GetImageTypeTraits(location.imageType);
+  os.modelIndex = file.osFile ? file.osModelIndex : 0;
+  os.osType = file.osFile ? file.osType : 0;
   os.location = location;
   const std::int32_t s = location.status;
   os.status = s == 1 || (s >= 5 && s <= 9) ? s : 0;

@@ -22,6 +22,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -256,16 +257,9 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
     if (!r.ok()) state = 2;
   }
   if (state == 1 && mode == 0) {
-    switch (sourceImageType) {
-    case kImageTypeEmaxIIHardDisk: exclusions.push_back(5); break;
-    case kImageTypeEmaxIIHardDiskImage: exclusions.push_back(6); break;
-    case kImageTypeEmaxIHardDisk: exclusions.push_back(3); break;
-    case kImageTypeEmaxIHardDiskImage: exclusions.push_back(4); break;
-    case kImageTypeEmuIBank: case kImageTypeEmuIFloppyImage: case kImageTypeEmuIHxcImage:
-      if (!fixed) exclusions.push_back(28);
-      break;
-    default: break;
-    }
+    const ImageTypeTraits& traits = GetImageTypeTraits(sourceImageType);
+    if (traits.excludedCopyTarget != kNoTraitImageType && !(traits.excludedOnlyUnfixed && fixed))
+      exclusions.push_back(traits.excludedCopyTarget);
   }
 
   int step = 1;

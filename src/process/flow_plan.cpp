@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "files/unique_names.h"
 #include "media/hfe_geometry.h"
@@ -146,16 +147,9 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
   };
   const int source = stage.sourceSamplerType;
   if (stage.isConversion == 1 && stage.familyCopy == 0) {
-    switch (source) {
-    case kSamplerConstruction: *function = 10; break;
-    case kSamplerEmaxI: case kSamplerEmaxII: *function = 5; break;
-    case kSamplerEmulatorII: *function = 7; break;
-    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: *function = 8; break;
-    case kSamplerSoundFont: *function = 9; break;
-    case kSamplerEmulatorI: *function = 6; break;
-    case kSamplerSp12: *function = 12; break;
-    default: return fail();
-    }
+    const int conversion = GetSamplerTypeTraits(source).conversionCopyFunction;
+    if (conversion < 0) return fail();
+    *function = conversion;
     return InitResultRecord();
   }
   const bool sameImage =
@@ -173,26 +167,17 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
     *function = 13;
     return InitResultRecord();
   }
-  switch (source) {
-  case kSamplerEmaxI: case kSamplerEmaxII: *function = 0; return InitResultRecord();
-  case kSamplerEmulatorI: *function = 1; return InitResultRecord();
-  case kSamplerEmulatorII:
-    switch (stage.sourceImageType) {
-    case kImageTypeEmuIIBank: *function = IsEmuIIHardDiskType(stage.targetImageType) ? 4 : 2; return InitResultRecord();
-    case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIHxcImage: *function = 2; return InitResultRecord();
-    case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: *function = 3; return InitResultRecord();
-    default: return fail();
-    }
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
-    switch (stage.sourceImageType) {
-    case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: *function = 3; return InitResultRecord();
-    case kImageTypeEmuIIIBank:
-    case kImageTypeEmuIIIXBank:
-    case kImageTypeEsiBank: *function = 4; return InitResultRecord();
-    default: return fail();
-    }
-  default: return fail();
+  const SamplerTypeTraits& traits = GetSamplerTypeTraits(source);
+  if (traits.familyCopyFunction >= 0) {
+    *function = traits.familyCopyFunction;
+    return InitResultRecord();
   }
+  for (const ImageCopyFunction& copy : traits.familyImageCopies)
+    if (copy.imageType == stage.sourceImageType) {
+      *function = IsEmuIIHardDiskType(stage.targetImageType) ? copy.functionOntoEmuIIHardDisk : copy.function;
+      return InitResultRecord();
+    }
+  return fail();
 }
 
 void PlanPartNumbers(std::vector<std::int32_t>& numbers, int count, const std::vector<std::int32_t>* selected) {

@@ -7,6 +7,8 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_groups.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/name_flags.h"
 #include "diskops/file_check.h"
@@ -77,44 +79,10 @@ ResultRecord MediumFailure(std::int32_t code, const char* verb, const std::strin
 } // namespace
 
 int IsAllowedFloppyOsCopy(ImageType diskType, ImageType otherType, ImageType osType) {
-  const auto one = [](ImageType t, std::initializer_list<ImageType> set) {
-    return std::find(set.begin(), set.end(), t) != set.end();
-  };
-  bool bank = false, os = false;
-  switch (diskType) {
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-    bank = otherType == kImageTypeEmaxIEmx;
-    os = osType == kImageTypeEmaxOs;
-    break;
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIIHxcImage:
-    bank = otherType == kImageTypeEmaxIIEmx;
-    os = osType == kImageTypeEmaxOs;
-    break;
-  case kImageTypeEmaxFloppyDisk:
-    bank = one(otherType, {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx});
-    os = osType == kImageTypeEmaxOs;
-    break;
-  case kImageTypeEmuIFloppyImage:
-  case kImageTypeEmuIHxcImage:
-    bank = otherType == kImageTypeEmuIBank;
-    os = osType == kImageTypeEmuIOs;
-    break;
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage:
-    bank = otherType == kImageTypeEmuIIBank;
-    os = osType == kImageTypeEmuIIOs;
-    break;
-  case kImageTypeEmuIIIOsFloppyDisk:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage:
-    bank = true;
-    os = osType == kImageTypeEmuIIIOs;
-    break;
-  default: return 0;
-  }
-  return bank && (osType == kImageTypeNone || os) ? 1 : 0;
+  const ImageTypeTraits& floppy = GetImageTypeTraits(diskType);
+  if (floppy.floppyOsType == kNoTraitImageType) return 0;
+  const bool bank = floppy.floppyHoldsAnyBank || IsImageTypeIn(otherType, floppy.floppyBankTypes);
+  return bank && (osType == kImageTypeNone || osType == floppy.floppyOsType) ? 1 : 0;
 }
 
 ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* task, OsTransferContext* sourceOs,

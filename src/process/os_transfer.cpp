@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
@@ -63,19 +64,6 @@ bool SourceClassFits(int sourceClass, int kind) {
   case 1: return kind == 1 || kind == 3 || kind == 19;
   case 2: return kind == 5;
   default: return true;
-  }
-}
-
-bool CopyableTargetType(int t) {
-  switch (t) {
-  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmaxIHardDisk: case kImageTypeEmaxIHardDiskImage: case kImageTypeEmaxOs:
-  case kImageTypeEmuIFloppyImage: case kImageTypeEmuIOs: case kImageTypeEmuIIFloppyImage: case kImageTypeEmuIIOs:
-  case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage: case kImageTypeEmuIHxcImage:
-  case kImageTypeEmuIIHxcImage: case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
-  case kImageTypeEmuIIIOs: case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage: case kImageTypeEmuIIHardDisk: case kImageTypeEmuIIHardDiskImage: return true;
-  default: return false;
   }
 }
 
@@ -409,7 +397,7 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
       }
       JoinOsName(&joined, name);
       if (req.dataKind == 0) {
-        if (!CopyableTargetType(chosen[k].location.imageType)) {
+        if (!GetImageTypeTraits(chosen[k].location.imageType).takesOsCopy) {
           stop(MakeResult(2459, 'F',
                           Format("Internal error. Copying operating systems to target image type is not supported. "
                                  "Reasoncode is %d. QORV can not continue",

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "process/conversion_settings.h"
 #include "screen/result_screen.h"
@@ -9,14 +10,6 @@
 namespace qorv {
 
 namespace {
-
-bool HasTargetFormat(int samplerType) {
-  switch (samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerEmulatorIII: case kSamplerEmulatorIIIX:
-  case kSamplerSoundFont: case kSamplerEmulatorI: case kSamplerSp12: case kSamplerEsi: return true;
-  default: return false;
-  }
-}
 
 bool OnlySp12Selected(const std::vector<std::int32_t>* selected) {
   if (selected == nullptr || selected->size() <= static_cast<std::size_t>(kSamplerSp12)) return false;
@@ -40,7 +33,7 @@ EventObject* PrepareTargetSamplerFormat(CallContext& ctx, EventObject* current, 
   int st = 1;
   ResultRecord r = InitResultRecord();
   SamplerFormat built = format != nullptr ? *format : SamplerFormat{};
-  if (!HasTargetFormat(targetSamplerType)) {
+  if (!GetSamplerTypeTraits(targetSamplerType).makesTargetBanks) {
     r = UnsupportedFormat(1460, targetSamplerType);
     st = 2;
   } else {
@@ -66,7 +59,7 @@ EventObject* AskTargetSamplerFormat(CallContext& ctx, EventObject* current, int*
   SamplerFormat f = format != nullptr ? *format : SamplerFormat{};
   const bool sp12Only = OnlySp12Selected(selected);
   int halfMode = 2;
-  if (!HasTargetFormat(targetSamplerType)) {
+  if (!GetSamplerTypeTraits(targetSamplerType).makesTargetBanks) {
     r = UnsupportedFormat(1461, targetSamplerType);
     st = 2;
   } else {

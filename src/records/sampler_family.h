@@ -15,6 +15,7 @@
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
+#include "records/os_info.h"
 #include "records/validation_issue.h"
 
 namespace qorv {
@@ -61,6 +62,21 @@ struct SamplerFamily {
   // carry (the Emax reads its own).
   ResultRecord (*readBankParameters)(CallContext& ctx, std::span<const std::uint8_t> data, const BankHeader& header,
                                      BankRecord* out) = nullptr;
+  // The guard points the family keeps before and after a sample of the
+  // settings; with loopAdjust 1 they widen where the loops come close to the
+  // edges. A family without guard points leaves both as they are.
+  ResultRecord (*evaluateSample)(CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info,
+                                 int* before, int* after) = nullptr;
+  // The size a sample takes in the family's memory at the rate, with its
+  // stereo halves apart when split is 1; empty for a family whose memory is
+  // counted otherwise (the Emax's, with its stereo extras) or not at all.
+  ResultRecord (*sampleMemorySize)(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
+                                   std::int32_t rate, int split, std::int64_t* size) = nullptr;
+  // The family's own reader of an operating system, from its medium or file
+  // or with fromMemory 1 from the bytes given; empty for a family whose
+  // systems the reader of images reads, or that has none.
+  ResultRecord (*readOs)(CallContext& ctx, OsInfo* info, int fromMemory,
+                         std::span<const std::uint8_t> memory) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

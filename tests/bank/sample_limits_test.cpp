@@ -152,6 +152,27 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 688);
 }
 
+// The types without guard points of their own leave the counts as they are;
+// the SoundFont 2 answers none.
+TEST(SampleLimits, TypesWithoutGuardPointsAnswerAsBefore) {
+  CallContext ctx;
+  SampleInfo looped;
+  looped.length = 100;
+  looped.loopLength = 103;
+  for (int loopAdjust : {0, 1}) {
+    for (SamplerType t : {kSamplerNone, kSamplerWav, kSamplerAkai, kSamplerMirage, kSamplerConstruction, 77}) {
+      int before = -7, after = -7;
+      ASSERT_TRUE(EvaluateSampleForSampler(ctx, t, loopAdjust, looped, &before, &after).ok()) << t;
+      EXPECT_EQ(before, -7) << t;
+      EXPECT_EQ(after, -7) << t;
+    }
+    int before = -7, after = -7;
+    ASSERT_TRUE(EvaluateSampleForSampler(ctx, kSamplerSoundFont, loopAdjust, looped, &before, &after).ok());
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 0);
+  }
+}
+
 TEST(SampleLimits, KeyRangeInsertion) {
   CallContext ctx;
   std::vector<BankVoiceGroup> groups(1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "os/os_fixture.h"
 
@@ -29,6 +30,24 @@ protected:
     return os;
   }
 };
+
+TEST_F(OsScanTest, AnOsFileEntryStartsWithItsFamilysModelAndType) {
+  struct Entry {
+    int modelIndex, osType;
+  };
+  const std::map<ImageType, Entry> pinned = {
+      {kImageTypeAkaiOs, {2, 6}}, {kImageTypeEmuIOs, {3, 7}}, {kImageTypeEmuIIOs, {4, 8}}, {kImageTypeEmuIIIOs, {5, 10}}};
+  for (ImageType t = kImageTypeNone; t <= kImageTypeLog; ++t) {
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = t;
+    const OsInfo os = MakeOsFileEntry(ctx, l);
+    const auto it = pinned.find(t);
+    const Entry want = it != pinned.end() ? it->second : Entry{0, 0};
+    EXPECT_EQ(os.modelIndex, want.modelIndex) << "image type " << t;
+    EXPECT_EQ(os.osType, want.osType) << "image type " << t;
+  }
+}
 
 TEST_F(OsScanTest, AFolderWithoutOsFilesLeavesTheListAlone) {
   WriteBytes("OS/notes.txt", {1});
