@@ -143,17 +143,136 @@ int IsAllowedMediumCopyPair(int s, int t) {
   return ok ? 1 : 0;
 }
 
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* statusOut) {
-  int ownStatus = 1;
-  int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
-  outStatus = 1;
-  int status = 1;
-  int unshown = 1; // 1 the failure in `result` is still to be shown, 2 shown
-  ResultRecord result = InitResultRecord();
-  CopyReportLists lists;
-  OpenCopyReportLists(ctx, lists, 0);
+namespace {
 
-  // The selection.
+// One selected line while it is copied.
+struct MediumCopyItem {
+  ScreenLine line;
+  bool firstDrivePass = false;
+  int share = 1000;
+  int count = 0;
+  std::string numberText, targetFullName;
+  int writeAttempted = 0;
+  LocationRecord source;
+  int status = 1;
+  std::string sourceFullName, workingName;
+  CopyItemIdentity identity;
+  int density = 0;
+  LocationRecord target;
+};
+
+// One copy run over the selected items: the selection, how targets are named
+// and where they go, each item read, identified, given a target and written,
+// and in drive mode the next disk asked for.
+class MediumCopyRun {
+public:
+  MediumCopyRun(CallContext& ctx, EventObject* current, int* depth, int targetImageType)
+      : ctx_(ctx), current_(current), depth_(depth), targetImageType_(targetImageType) {}
+
+  EventObject* Run(int& outStatus);
+
+private:
+  void CheckSelection();
+  void ChooseTargetNaming();
+  void BeginItems();
+  void StartItem(MediumCopyItem& item);
+  void ShowReadingProgress(const MediumCopyItem& item);
+  void ReadItem(MediumCopyItem& item);
+  void IdentifyItem(MediumCopyItem& item);
+  void ChooseItemTarget(MediumCopyItem& item);
+  void WriteItem(MediumCopyItem& item);
+  void RecordItemOutcome(MediumCopyItem& item);
+  void AskForNextDisk(const MediumCopyItem& item);
+  void ReturnToSelection();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const int targetImageType_;
+  int status_ = 1;
+  int unshown_ = 1; // 1 the failure in `result_` is still to be shown, 2 shown
+  ResultRecord result_ = InitResultRecord();
+  CopyReportLists lists_;
+  EventObject* selection_ = nullptr;
+  int selected_ = 0, driveMode_ = 0, expected_ = 0;
+  MediumCopyTexts t_;
+  bool sameType_ = false;
+  int N_ = 0;
+  int level_ = 0;
+  LocationRecord targetLocation_;
+  std::string targetFolder_;
+  CopySourceKind kind_;
+  int loopEntered_ = 0, written_ = 0;
+  CopyReportTexts texts_;
+  CopyReportSummary summary_;
+  std::vector<std::uint8_t> image_;
+  std::vector<std::uint8_t> contentWork_; // the items' gathered contents, one after the other
+  std::vector<std::uint8_t> targetRoom_;  // an image file target's bytes on their way
+  int remaining_ = 0;
+  double amountDone_ = 0;
+  LocationRecord workingTarget_, targetDrive_;
+  int targetDriveChosen_ = 0;
+  LocationRecord inserted_;
+  int haveInserted_ = 0;
+  int itemCount_ = 0;
+  CopySamplerTracking tracking_;
+  std::size_t lineIndex_ = 0;
+};
+
+EventObject* MediumCopyRun::Run(int& outStatus) {
+  outStatus = 1;
+  OpenCopyReportLists(ctx_, lists_, 0);
+  CheckSelection();
+  InitLocationForImageType(ctx_, targetImageType_, &targetLocation_);
+  if (status_ == 1) ChooseTargetNaming();
+  if (status_ == 1) {
+    result_ = GetCopySourceKind(ctx_, t_.sourceType, kind_);
+    if (!result_.ok()) status_ = 2;
+  }
+  BeginItems();
+  while (status_ == 1 && selection_ != nullptr && lineIndex_ < selection_->lines.size()) {
+    MediumCopyItem item;
+    item.line = selection_->lines[lineIndex_];
+    if (item.line.selected != 1) {
+      ++lineIndex_;
+      continue;
+    }
+    item.firstDrivePass = driveMode_ == 1 && haveInserted_ == 0;
+    StartItem(item);
+    if (!item.firstDrivePass || item.status != 1) {
+      item.identity.itemNoun = kind_.itemNoun;
+      item.identity.article = kind_.article;
+      if (item.status == 1 && level_ == 0) ShowReadingProgress(item);
+      if (item.status == 1) ReadItem(item);
+      if (item.status == 1) IdentifyItem(item);
+      item.target = workingTarget_;
+      if (item.status == 1) ChooseItemTarget(item);
+      if (item.status == 1) WriteItem(item);
+      RecordItemOutcome(item);
+    }
+    if (driveMode_ == 0) {
+      ++lineIndex_;
+      continue;
+    }
+    if (status_ != 1) break;
+    AskForNextDisk(item);
+  }
+
+  if (status_ == 2 && !result_.ok() && (unshown_ == 1 || result_.severity == 'F'))
+    current_ = ShowResultScreen(ctx_, result_, current_, 0, depth_);
+  if (loopEntered_ == 1) {
+    summary_.tracking = tracking_;
+    FinishCopyReport(ctx_, lists_, texts_, summary_);
+  }
+  if (current_ != nullptr) current_->key = 0;
+  outStatus = status_;
+  CloseCopyReportLists(ctx_, lists_);
+  if (sameType_ && selection_ != nullptr && written_ == 1) ReturnToSelection();
+  return current_;
+}
+
+// The selection: its screen, the source type and the texts, and every selected line of the one image type.
+void MediumCopyRun::CheckSelection() {
   static constexpr std::int32_t kWanted[] = {70, 273, 274, 282, 283, 4, 2, 284, 169, 280, 189, 281, 316, 317, 318, 321, 322};
   ItemSelectionCheck check;
   check.subcode = 1988;
@@ -162,433 +281,395 @@ EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, 
   check.noneSelectedMode = 1;
   check.tooManyMode = 1;
   check.showFlag = 1;
-  int selected = 0, st = 1;
-  EventObject* S = CheckItemSelection(ctx, current, check, &selected, &st, &result);
-  if (st != 1 || S == nullptr) {
-    status = 2;
-    unshown = 2;
+  int st = 1;
+  selection_ = CheckItemSelection(ctx_, current_, check, &selected_, &st, &result_);
+  if (st != 1 || selection_ == nullptr) {
+    status_ = 2;
+    unshown_ = 2;
   }
-  int driveMode = 0, expected = 0;
-  MediumCopyTexts t;
-  if (status == 1) {
-    driveMode = S->type == 70 || S->type == 4 || S->type == 316 ? 1 : 0;
-    const int sourceType = GetScreenImageType(ctx, S->type);
+  if (status_ == 1) {
+    driveMode_ = selection_->type == 70 || selection_->type == 4 || selection_->type == 316 ? 1 : 0;
+    const int sourceType = GetScreenImageType(ctx_, selection_->type);
     if (sourceType == -2)
-      result = MakeResult(1989, 'F',
-                          Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
-                                 "QORV can not continue.",
-                                 S->type));
-    else result = ComposeMediumCopyTexts(ctx, sourceType, targetImageType, t);
-    if (!result.ok()) status = 2;
+      result_ = MakeResult(1989, 'F',
+                           Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
+                                  "QORV can not continue.",
+                                  selection_->type));
+    else result_ = ComposeMediumCopyTexts(ctx_, sourceType, targetImageType_, t_);
+    if (!result_.ok()) status_ = 2;
   }
-  const bool sameType = status == 1 && t.sourceType == targetImageType;
+  sameType_ = status_ == 1 && t_.sourceType == targetImageType_;
 
-  // Every selected line must be of the one image type.
-  if (status == 1) {
+  if (status_ == 1) {
     int common = -3;
-    result = GetSelectedLinesImageType(
-        ctx, *S, 1991, 1992, "QORV does not allow copying a mix of different image types. QORV can not continue.",
+    result_ = GetSelectedLinesImageType(
+        ctx_, *selection_, 1991, 1992, "QORV does not allow copying a mix of different image types. QORV can not continue.",
         &common);
-    if (!result.ok()) status = 2;
+    if (!result_.ok()) status_ = 2;
   }
-  if (status == 1 && driveMode == 1) {
+  if (status_ == 1 && driveMode_ == 1) {
     int same = 0, common = -1;
     std::string commonLabel;
-    result = CallGetCommonSelectionImageType(ctx, *S, &same, &common, &commonLabel);
-    if (!result.ok()) status = 2;
-    else driveMode = same == 1 ? 1 : 0;
+    result_ = CallGetCommonSelectionImageType(ctx_, *selection_, &same, &common, &commonLabel);
+    if (!result_.ok()) status_ = 2;
+    else driveMode_ = same == 1 ? 1 : 0;
   }
-  if (status == 1 && driveMode == 0) expected = selected;
-  int N = selected;
+  if (status_ == 1 && driveMode_ == 0) expected_ = selected_;
+  N_ = selected_;
+}
 
-  // How targets are named and where they go.
-  int level = 0;
-  LocationRecord targetLocation;
-  InitLocationForImageType(ctx, targetImageType, &targetLocation);
-  std::string targetFolder;
-  if (status == 1) {
-    const bool askLevel = !IsDiskKind(t.sourceKind) && !IsDiskKind(t.targetKind) && N >= 2;
-    int step = 1;
-    st = 1;
-    while (step >= 1 && step <= 2) {
-      if (step == 1) {
-        if (!askLevel) {
-          step += st == 1 ? 1 : -1;
-          continue;
-        }
-        const int flags = Prefs().AutomaticProcessingFlags;
-        int offered = flags & 1;
-        int shownFlag = 0;
-        current = DefineAutomationPreferences(ctx, current, depth, -2, kTargetBankFileShort, 1, 1, 0, 0, &offered,
-                                              nullptr, nullptr, &shownFlag, &st);
-        if (st == 1) {
-          level = offered == 1 ? 1 : 0;
-          Prefs().AutomaticProcessingFlags = (flags & ~1) | level;
-          ++step;
-        } else {
-          Prefs().AutomaticProcessingFlags = flags; // ESC leaves the stored choice as it was
-          step = 0;
-        }
+// How targets are named (the automation level) and where they go; ESC on the second screen goes back to the first.
+void MediumCopyRun::ChooseTargetNaming() {
+  const bool askLevel = !IsDiskKind(t_.sourceKind) && !IsDiskKind(t_.targetKind) && N_ >= 2;
+  int step = 1;
+  int st = 1;
+  while (step >= 1 && step <= 2) {
+    if (step == 1) {
+      if (!askLevel) {
+        step += st == 1 ? 1 : -1;
+        continue;
+      }
+      const int flags = Prefs().AutomaticProcessingFlags;
+      int offered = flags & 1;
+      int shownFlag = 0;
+      current_ = DefineAutomationPreferences(ctx_, current_, depth_, -2, kTargetBankFileShort, 1, 1, 0, 0, &offered,
+                                             nullptr, nullptr, &shownFlag, &st);
+      if (st == 1) {
+        level_ = offered == 1 ? 1 : 0;
+        Prefs().AutomaticProcessingFlags = (flags & ~1) | level_;
+        ++step;
       } else {
-        const bool askLocation =
-            (t.targetKind == kKindFloppyDisk && t.sourceKind != kKindFloppyDisk) || t.targetKind == kKindHardDisk ||
-            level == 1;
-        if (!askLocation) {
-          step += st == 1 ? 1 : -1;
-          continue;
-        }
-        InitLocationForImageType(ctx, targetImageType, &targetLocation);
-        ResultRecord chosen;
-        int shownFlag = 0;
-        current = CallSelectTargetLocation(ctx, current, depth, 0, targetImageType, t.sourceSampler, t.sourceVariant, 0,
-                                           std::string(), 0, &targetLocation, &chosen, &shownFlag, &st);
-        if (st == 1) {
-          if (!IsDiskKind(t.targetKind)) {
-            FileNameRecord folder;
-            BuildFileNameRecord(ctx, targetLocation, &folder);
-            targetFolder = folder.folder;
-          }
-          step = 3;
-        } else if (st == 0) {
-          step = 1;
-        } else {
-          step = 0;
-        }
+        Prefs().AutomaticProcessingFlags = flags; // ESC leaves the stored choice as it was
+        step = 0;
       }
-    }
-    if (step == 0) {
-      status = st == 2 ? 2 : 0;
-      if (st == 2) unshown = 2;
-    }
-  }
-
-  CopySourceKind kind;
-  if (status == 1) {
-    result = GetCopySourceKind(ctx, t.sourceType, kind);
-    if (!result.ok()) status = 2;
-  }
-
-  // The items.
-  int loopEntered = 0, written = 0;
-  CopyReportTexts texts;
-  CopyReportSummary summary;
-  if (status == 1) {
-    loopEntered = 1;
-    AddCopyReportHeader(lists);
-    texts.sourceNoun = t.sourceNoun;
-    texts.sourceLabel = t.sourceLabel;
-    texts.sourceSamplerName = t.sourceSamplerName;
-    texts.sourceSamplerFilePart = t.filePart;
-    texts.targetKindName = t.targetKindName;
-    texts.targetLabelPlain = t.targetLabelPlain;
-    texts.sourceKind = t.sourceKind;
-    texts.targetKind = t.targetKind;
-    texts.numberWidth = IsDiskKind(t.sourceKind) ? 2 : DigitsOf(N);
-    summary.expected = expected;
-  }
-  std::vector<std::uint8_t> image(std::max<std::size_t>(static_cast<std::size_t>(std::max(kind.fullSize, 0)),
-                                                        kMediumReadWork),
-                                  0);
-  std::vector<std::uint8_t> contentWork; // the items' gathered contents, one after the other
-  std::vector<std::uint8_t> targetRoom;  // an image file target's bytes on their way
-  int remaining = N;
-  double amountDone = 0;
-  if (status == 1 && level == 1) {
-    BeginProgressLevel(ctx, "COPY PROCESS IN PROGRESS", Format("QORV is copying the selected %ss", t.sourceNoun.c_str()),
-                       Format("to %ss", t.targetNoun.c_str()), 1, 0);
-    ShowProgressLevel(ctx, 0);
-    BeginProgressStep(ctx, 0, 0, std::max(N, 1), 1000);
-  }
-  LocationRecord workingTarget = targetLocation;
-  LocationRecord targetDrive = targetLocation;
-  int targetDriveChosen = 0;
-  LocationRecord inserted;
-  int haveInserted = 0;
-  int itemCount = 0;
-  CopySamplerTracking tracking;
-  std::size_t lineIndex = 0;
-  while (status == 1 && S != nullptr && lineIndex < S->lines.size()) {
-    const ScreenLine line = S->lines[lineIndex];
-    if (line.selected != 1) {
-      ++lineIndex;
-      continue;
-    }
-    const bool firstDrivePass = driveMode == 1 && haveInserted == 0;
-    int share = 1000;
-    if (level == 1) share = static_cast<int>((1000 - amountDone) / (2.0 * std::max(remaining, 1)));
-    const int count = itemCount + 1;
-    const std::string numberText = IsDiskKind(t.sourceKind) ? Format("%d", count) : Format("%d/%d", count, N);
-    std::string targetFullName = LocationName(ctx, workingTarget);
-    CopyReportEntry entry;
-    entry.itemCount = count;
-    int writeAttempted = 0;
-    unshown = 1;
-    result = InitResultRecord();
-
-    // The source.
-    LocationRecord source;
-    bool found = true;
-    if (haveInserted == 1) {
-      source = inserted;
-    } else if (t.sourceType == kImageTypeEmuIIIOsFloppyImage || t.sourceType == kImageTypeEmuIIIOsHxcImage) {
-      int ok = 0;
-      OsInfo* os = S->source.osList ? GetNthOsNode(ctx, *S->source.osList, line.lineNumber, &ok) : nullptr;
-      if (os != nullptr && ok == 1) source = os->location;
-      else found = false;
     } else {
-      int ok = 0;
-      const LocationRecord* l = S->source.locations ? GetNthLocation(*S->source.locations, line.lineNumber, &ok) : nullptr;
-      if (l != nullptr && ok == 1) source = *l;
-      else found = false;
-    }
-    int itemStatus = 1;
-    std::string sourceFullName, workingName;
-    if (!found) {
-      itemStatus = 4;
-      result = MakeResult(1994, 'F',
-                          Format("Inconsistency problem. Image information about selected item %d of type %d can not "
-                                 "be found in the internal memory. QORV can not continue.",
-                                 line.number, line.ownerType));
-    } else {
-      sourceFullName = LocationName(ctx, source);
-      if (!IsDiskKind(t.sourceKind)) {
-        FileNameRecord parts;
-        BuildFileNameRecord(ctx, source, &parts);
-        workingName = parts.workingName.empty() ? parts.baseName : parts.workingName;
-        summary.sourceFound = 1;
-        summary.lastSourcePath = source.fullPath;
+      const bool askLocation = (t_.targetKind == kKindFloppyDisk && t_.sourceKind != kKindFloppyDisk) ||
+                               t_.targetKind == kKindHardDisk || level_ == 1;
+      if (!askLocation) {
+        step += st == 1 ? 1 : -1;
+        continue;
       }
-    }
-
-    if (!firstDrivePass || itemStatus != 1) {
-      CopyItemIdentity identity;
-      identity.itemNoun = kind.itemNoun;
-      identity.article = kind.article;
-      int density = 0;
-      if (itemStatus == 1 && level == 0) {
-        const std::string first = IsDiskKind(t.sourceKind)
-                                      ? Format("QORV is reading %s #%d in drive %s", t.sourceNoun.c_str(), count,
-                                               sourceFullName.c_str())
-                                      : Format("QORV is reading %s", ShortenReportName(ctx, sourceFullName, 62, 0).c_str());
-        std::string second;
-        if (IsDiskKind(t.targetKind))
-          second = t.sourceKind == kKindFloppyDisk && t.targetKind == kKindFloppyDisk && itemCount == 0
-                       ? Format("for being copied to another %s", t.targetNoun.c_str())
-                       : Format("for being copied to %s %s in drive %s", GetIndefiniteArticle(ctx, t.targetNoun, 0).c_str(),
-                                t.targetNoun.c_str(), LocationName(ctx, targetDrive).c_str());
-        else
-          second = Format("for being copied to %s %s", GetIndefiniteArticle(ctx, t.targetNoun, 0).c_str(),
-                          t.targetNoun.c_str());
-        BeginProgressLevel(ctx, Format("PROCESSING ITEM %s - COPY PROCESS IN PROGRESS", numberText.c_str()), first,
-                           second, 1, 0);
-        ShowProgressLevel(ctx, 0);
-        BeginProgressStep(ctx, 0, 0, 1000, 1000);
-        amountDone = 0;
-      }
-      if (itemStatus == 1) {
-        std::fill(image.begin(), image.end(), 0);
-        ImageAreaRead read;
-        read.selector = 3;
-        read.placement = 1;
-        read.location = source;
-        read.progressShare = share;
-        read.progressFlag = 1;
-        read.progressLevel = 0;
-        read.progressStep = 0;
-        read.redraw = 0;
-        std::int32_t d = 0;
-        result = ReadImageToBuffers(ctx, read, nullptr, image.data(), &d);
-        if (!result.ok()) itemStatus = 3;
-        else density = std::clamp<std::int32_t>(d, 0, 2);
-        if (itemStatus == 1 && IsDiskKind(t.sourceKind)) AdvanceProgress(ctx, 0, 0, 0, share);
-      }
-      if (itemStatus == 1) {
-        CopyItemRequest q;
-        q.sourceImageType = t.sourceType;
-        q.sourceSamplerType = t.sourceSampler;
-        q.targetImageType = targetImageType;
-        q.source = source;
-        q.image = std::span<const std::uint8_t>(image.data(), static_cast<std::size_t>(kind.fullSize));
-        q.density = density;
-        q.sourceNoun = t.sourceNoun;
-        q.sourceMediumWord = t.mediumWord;
-        q.sourceSamplerName = t.sourceSamplerName;
-        q.targetLabelPlain = t.targetLabelPlain;
-        q.kind = kind;
-        q.contentWork = &contentWork;
-        int idStatus = 1;
-        result = IdentifyCopyItem(ctx, q, identity, tracking, &idStatus);
-        if (idStatus != 1) itemStatus = idStatus;
-        if (itemStatus == 1 && tracking.mixed == 0) summary.itemSamplerName = identity.itemSamplerName;
-      }
-      LocationRecord target = workingTarget;
-      if (itemStatus == 1) {
-        CopyTargetRequest tq;
-        tq.automationLevel = level;
-        tq.targetFolder = targetFolder;
-        tq.numberText = numberText;
-        tq.itemCount = count;
-        tq.sourceKind = t.sourceKind;
-        tq.targetKind = t.targetKind;
-        tq.targetImageType = targetImageType;
-        tq.sourceNoun = t.sourceNoun;
-        tq.sourceFullName = sourceFullName;
-        tq.sourceWorkingName = workingName;
-        tq.sourceSamplerName = t.sourceSamplerName;
-        tq.diskNoun = t.diskNoun;
-        tq.sourceSamplerType = t.sourceSampler;
-        tq.sourceVariant = t.sourceVariant;
-        tq.density = density;
-        tq.densityText = kDensityTexts[density];
-        int outcome = kCopyTargetCancelled;
-        if (level == 1) {
-          result = NameCopyTargetAutomatically(ctx, tq, identity, &target, &outcome);
-        } else if (IsDiskKind(t.targetKind)) {
-          current = SelectCopyTargetDisk(ctx, current, depth, tq, identity, &targetDrive, &targetDriveChosen, &target,
-                                         &result, &outcome);
-          if (outcome == kCopyTargetFailed || outcome == kCopyTargetStop) unshown = 2;
-        } else {
-          current = AskCopyTargetFile(ctx, current, depth, tq, identity, &target, &result, &outcome);
-          if (outcome == kCopyTargetFailed) unshown = 2;
+      InitLocationForImageType(ctx_, targetImageType_, &targetLocation_);
+      ResultRecord chosen;
+      int shownFlag = 0;
+      current_ = CallSelectTargetLocation(ctx_, current_, depth_, 0, targetImageType_, t_.sourceSampler,
+                                          t_.sourceVariant, 0, std::string(), 0, &targetLocation_, &chosen,
+                                          &shownFlag, &st);
+      if (st == 1) {
+        if (!IsDiskKind(t_.targetKind)) {
+          FileNameRecord folder;
+          BuildFileNameRecord(ctx_, targetLocation_, &folder);
+          targetFolder_ = folder.folder;
         }
-        itemStatus = outcome == kCopyTargetFound    ? 1
-                     : outcome == kCopyTargetFailed ? 3
-                     : outcome == kCopyTargetStop   ? 2
-                                                    : 0;
-        if (itemStatus == 1) targetFullName = LocationName(ctx, target);
+        step = 3;
+      } else if (st == 0) {
+        step = 1;
+      } else {
+        step = 0;
       }
-      if (itemStatus == 1) {
-        writeAttempted = 1;
-        written = 1;
-        if (level == 0) {
-          const std::string first = IsDiskKind(t.sourceKind)
-                                        ? Format("QORV is copying %s #%d in drive %s", t.sourceNoun.c_str(), count,
-                                                 sourceFullName.c_str())
-                                        : Format("QORV is copying %s", ShortenReportName(ctx, sourceFullName, 62, 0).c_str());
-          const std::string second = IsDiskKind(t.targetKind)
-                                         ? Format("to the %s in drive %s", t.diskNoun.c_str(), targetFullName.c_str())
-                                         : Format("to %s", ShortenReportName(ctx, targetFullName, 75, 0).c_str());
-          BeginProgressLevel(ctx, Format("PROCESSING ITEM %s - COPY PROCESS IN PROGRESS", numberText.c_str()), first,
-                             second, 1, 0);
-          ShowProgressLevel(ctx, 0);
-          BeginProgressStep(ctx, 0, 0, 1000, 1000);
-          amountDone = 0;
-        } else {
-          amountDone += share;
-        }
-        ImageFileWriteRequest w;
-        w.writeMode = kWriteImageWhole;
-        w.imageLaidSource = 1;
-        w.target = target;
-        w.akaiDensity = density;
-        w.source = std::span<const std::uint8_t>(image.data(), static_cast<std::size_t>(kind.fullSize));
-        w.progressShare = share;
-        w.progressOn = 1;
-        w.progressLevel = 0;
-        w.progressStep = 0;
-        result = WriteCopyTarget(ctx, w, &targetRoom);
-        if (!result.ok()) itemStatus = 3;
-        else if (IsDiskKind(t.targetKind)) AdvanceProgress(ctx, 0, 0, 0, share);
-        if (level == 1) amountDone += share;
-      }
-
-      // The outcome.
-      if (itemStatus == 1) ++summary.successes;
-      else ++summary.failures;
-      entry.status = itemStatus;
-      entry.identity = identity;
-      entry.sourceFullName = sourceFullName;
-      entry.writeAttempted = writeAttempted;
-      entry.targetFullName = targetFullName;
-      entry.failure = result;
-      AddCopyReportEntry(ctx, lists, texts, entry);
-      if (itemStatus != 1 && itemStatus != 0 && !result.ok() && (unshown == 1 || result.severity == 'F'))
-        current = ShowResultScreen(ctx, result, current, 0, depth);
-      if (itemStatus != 1 && itemStatus != 0) unshown = 2;
-      if (itemStatus == 4 || result.severity == 'F') itemStatus = 2;
-      if (itemStatus == 3) itemStatus = 1;
-      status = itemStatus;
-      if (driveMode == 0) --remaining;
-      ++itemCount;
-      summary.itemsCounted = itemCount;
-      if (level == 1) AdvanceProgress(ctx, 0, 0, 0, itemCount);
-    }
-
-    if (driveMode == 0) {
-      ++lineIndex;
-      continue;
-    }
-    if (status != 1) break;
-    // The next disk.
-    const std::string noun = UpperCaseCopy(t.sourceNoun);
-    DriveState prompt;
-    InitDriveState(ctx, &prompt);
-    const LocationRecord& at = haveInserted == 1 ? inserted : source;
-    prompt.driveLetter = plat::RawDriveLetter(at.device.path);
-    prompt.addressScheme = at.addressScheme;
-    prompt.imageType = t.sourceType;
-    prompt.samplerType = kSamplerNone;
-    prompt.diskCheck = 1;
-    prompt.diskRequired = 1;
-    prompt.driveFirst = 1;
-    prompt.driveChange = 1;
-    prompt.role = 0;
-    prompt.promptTitle = firstDrivePass
-                             ? Format("PLEASE INSERT %s %s OR PRESS ESCAPE", GetIndefiniteArticle(ctx, noun, 1).c_str(),
-                                      noun.c_str())
-                             : Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", noun.c_str());
-    prompt.writeAccess = 0;
-    prompt.inUseCheck = 1;
-    prompt.expectedContent = 2;
-    prompt.rememberDrive = 1;
-    prompt.acceptCurrent = 1;
-    prompt.tolerateDiskError = 0;
-    prompt.diskInfoOption = 0;
-    ResultRecord opened;
-    int shownFlag = 0;
-    st = 1;
-    current = DriveChecks().OpenDriveDevice(ctx, current, depth, S, 5, &prompt, 0, &opened, &shownFlag, &st);
-    if (st == 1) {
-      inserted = prompt.driveInfo.location;
-      inserted.imageType = t.sourceType;
-      haveInserted = 1;
-      if (itemCount > 0) ++N;
-      lineIndex = 0;
-    } else if (st == 0) {
-      status = 0;
-    } else {
-      status = 2;
-      unshown = 2;
-      result = opened;
-    }
-    (void)DriveChecks().UpdateOverviewReturnRequest(ctx, current, st, prompt.changeRequested, 5);
-  }
-
-  if (status == 2 && !result.ok() && (unshown == 1 || result.severity == 'F'))
-    current = ShowResultScreen(ctx, result, current, 0, depth);
-  if (loopEntered == 1) {
-    summary.tracking = tracking;
-    FinishCopyReport(ctx, lists, texts, summary);
-  }
-  if (current != nullptr) current->key = 0;
-  outStatus = status;
-  CloseCopyReportLists(ctx, lists);
-  if (sameType && S != nullptr && written == 1) {
-    int above = 0;
-    bool reached = false;
-    for (EventObject* s = current; s != nullptr; s = s->parent) {
-      if (s->type == S->type) {
-        reached = true;
-        break;
-      }
-      ++above;
-    }
-    if (reached) {
-      for (int k = 0; k < above && current != nullptr; ++k) current = PopEventObject(ctx, current, depth);
-      if (current != nullptr) current->key = 'Z';
     }
   }
-  return current;
+  if (step == 0) {
+    status_ = st == 2 ? 2 : 0;
+    if (st == 2) unshown_ = 2;
+  }
+}
+
+// The report's header and texts, the buffers, and the bar of an automatic run.
+void MediumCopyRun::BeginItems() {
+  if (status_ == 1) {
+    loopEntered_ = 1;
+    AddCopyReportHeader(lists_);
+    texts_.sourceNoun = t_.sourceNoun;
+    texts_.sourceLabel = t_.sourceLabel;
+    texts_.sourceSamplerName = t_.sourceSamplerName;
+    texts_.sourceSamplerFilePart = t_.filePart;
+    texts_.targetKindName = t_.targetKindName;
+    texts_.targetLabelPlain = t_.targetLabelPlain;
+    texts_.sourceKind = t_.sourceKind;
+    texts_.targetKind = t_.targetKind;
+    texts_.numberWidth = IsDiskKind(t_.sourceKind) ? 2 : DigitsOf(N_);
+    summary_.expected = expected_;
+  }
+  image_.assign(std::max<std::size_t>(static_cast<std::size_t>(std::max(kind_.fullSize, 0)), kMediumReadWork), 0);
+  remaining_ = N_;
+  if (status_ == 1 && level_ == 1) {
+    BeginProgressLevel(ctx_, "COPY PROCESS IN PROGRESS",
+                       Format("QORV is copying the selected %ss", t_.sourceNoun.c_str()),
+                       Format("to %ss", t_.targetNoun.c_str()), 1, 0);
+    ShowProgressLevel(ctx_, 0);
+    BeginProgressStep(ctx_, 0, 0, std::max(N_, 1), 1000);
+  }
+  workingTarget_ = targetLocation_;
+  targetDrive_ = targetLocation_;
+}
+
+// The item's number and share, and its source: the disk put in, the operating system or the line's location.
+void MediumCopyRun::StartItem(MediumCopyItem& item) {
+  if (level_ == 1) item.share = static_cast<int>((1000 - amountDone_) / (2.0 * std::max(remaining_, 1)));
+  item.count = itemCount_ + 1;
+  item.numberText = IsDiskKind(t_.sourceKind) ? Format("%d", item.count) : Format("%d/%d", item.count, N_);
+  item.targetFullName = LocationName(ctx_, workingTarget_);
+  unshown_ = 1;
+  result_ = InitResultRecord();
+
+  bool found = true;
+  if (haveInserted_ == 1) {
+    item.source = inserted_;
+  } else if (t_.sourceType == kImageTypeEmuIIIOsFloppyImage || t_.sourceType == kImageTypeEmuIIIOsHxcImage) {
+    int ok = 0;
+    OsInfo* os = selection_->source.osList ? GetNthOsNode(ctx_, *selection_->source.osList, item.line.lineNumber, &ok) : nullptr;
+    if (os != nullptr && ok == 1) item.source = os->location;
+    else found = false;
+  } else {
+    int ok = 0;
+    const LocationRecord* l =
+        selection_->source.locations ? GetNthLocation(*selection_->source.locations, item.line.lineNumber, &ok) : nullptr;
+    if (l != nullptr && ok == 1) item.source = *l;
+    else found = false;
+  }
+  if (!found) {
+    item.status = 4;
+    result_ = MakeResult(1994, 'F',
+                         Format("Inconsistency problem. Image information about selected item %d of type %d can not "
+                                "be found in the internal memory. QORV can not continue.",
+                                item.line.number, item.line.ownerType));
+    return;
+  }
+  item.sourceFullName = LocationName(ctx_, item.source);
+  if (!IsDiskKind(t_.sourceKind)) {
+    FileNameRecord parts;
+    BuildFileNameRecord(ctx_, item.source, &parts);
+    item.workingName = parts.workingName.empty() ? parts.baseName : parts.workingName;
+    summary_.sourceFound = 1;
+    summary_.lastSourcePath = item.source.fullPath;
+  }
+}
+
+void MediumCopyRun::ShowReadingProgress(const MediumCopyItem& item) {
+  const std::string first = IsDiskKind(t_.sourceKind)
+                                ? Format("QORV is reading %s #%d in drive %s", t_.sourceNoun.c_str(), item.count,
+                                         item.sourceFullName.c_str())
+                                : Format("QORV is reading %s", ShortenReportName(ctx_, item.sourceFullName, 62, 0).c_str());
+  std::string second;
+  if (IsDiskKind(t_.targetKind))
+    second = t_.sourceKind == kKindFloppyDisk && t_.targetKind == kKindFloppyDisk && itemCount_ == 0
+                 ? Format("for being copied to another %s", t_.targetNoun.c_str())
+                 : Format("for being copied to %s %s in drive %s", GetIndefiniteArticle(ctx_, t_.targetNoun, 0).c_str(),
+                          t_.targetNoun.c_str(), LocationName(ctx_, targetDrive_).c_str());
+  else
+    second = Format("for being copied to %s %s", GetIndefiniteArticle(ctx_, t_.targetNoun, 0).c_str(),
+                    t_.targetNoun.c_str());
+  BeginProgressLevel(ctx_, Format("PROCESSING ITEM %s - COPY PROCESS IN PROGRESS", item.numberText.c_str()), first,
+                     second, 1, 0);
+  ShowProgressLevel(ctx_, 0);
+  BeginProgressStep(ctx_, 0, 0, 1000, 1000);
+  amountDone_ = 0;
+}
+
+void MediumCopyRun::ReadItem(MediumCopyItem& item) {
+  std::fill(image_.begin(), image_.end(), 0);
+  ImageAreaRead read;
+  read.selector = 3;
+  read.placement = 1;
+  read.location = item.source;
+  read.progressShare = item.share;
+  read.progressFlag = 1;
+  read.progressLevel = 0;
+  read.progressStep = 0;
+  read.redraw = 0;
+  std::int32_t d = 0;
+  result_ = ReadImageToBuffers(ctx_, read, nullptr, image_.data(), &d);
+  if (!result_.ok()) item.status = 3;
+  else item.density = std::clamp<std::int32_t>(d, 0, 2);
+  if (item.status == 1 && IsDiskKind(t_.sourceKind)) AdvanceProgress(ctx_, 0, 0, 0, item.share);
+}
+
+void MediumCopyRun::IdentifyItem(MediumCopyItem& item) {
+  CopyItemRequest q;
+  q.sourceImageType = t_.sourceType;
+  q.sourceSamplerType = t_.sourceSampler;
+  q.targetImageType = targetImageType_;
+  q.source = item.source;
+  q.image = std::span<const std::uint8_t>(image_.data(), static_cast<std::size_t>(kind_.fullSize));
+  q.density = item.density;
+  q.sourceNoun = t_.sourceNoun;
+  q.sourceMediumWord = t_.mediumWord;
+  q.sourceSamplerName = t_.sourceSamplerName;
+  q.targetLabelPlain = t_.targetLabelPlain;
+  q.kind = kind_;
+  q.contentWork = &contentWork_;
+  int idStatus = 1;
+  result_ = IdentifyCopyItem(ctx_, q, item.identity, tracking_, &idStatus);
+  if (idStatus != 1) item.status = idStatus;
+  if (item.status == 1 && tracking_.mixed == 0) summary_.itemSamplerName = item.identity.itemSamplerName;
+}
+
+// The target: named automatically, a disk put in, or a file asked for.
+void MediumCopyRun::ChooseItemTarget(MediumCopyItem& item) {
+  CopyTargetRequest tq;
+  tq.automationLevel = level_;
+  tq.targetFolder = targetFolder_;
+  tq.numberText = item.numberText;
+  tq.itemCount = item.count;
+  tq.sourceKind = t_.sourceKind;
+  tq.targetKind = t_.targetKind;
+  tq.targetImageType = targetImageType_;
+  tq.sourceNoun = t_.sourceNoun;
+  tq.sourceFullName = item.sourceFullName;
+  tq.sourceWorkingName = item.workingName;
+  tq.sourceSamplerName = t_.sourceSamplerName;
+  tq.diskNoun = t_.diskNoun;
+  tq.sourceSamplerType = t_.sourceSampler;
+  tq.sourceVariant = t_.sourceVariant;
+  tq.density = item.density;
+  tq.densityText = kDensityTexts[item.density];
+  int outcome = kCopyTargetCancelled;
+  if (level_ == 1) {
+    result_ = NameCopyTargetAutomatically(ctx_, tq, item.identity, &item.target, &outcome);
+  } else if (IsDiskKind(t_.targetKind)) {
+    current_ = SelectCopyTargetDisk(ctx_, current_, depth_, tq, item.identity, &targetDrive_, &targetDriveChosen_,
+                                    &item.target, &result_, &outcome);
+    if (outcome == kCopyTargetFailed || outcome == kCopyTargetStop) unshown_ = 2;
+  } else {
+    current_ = AskCopyTargetFile(ctx_, current_, depth_, tq, item.identity, &item.target, &result_, &outcome);
+    if (outcome == kCopyTargetFailed) unshown_ = 2;
+  }
+  item.status = outcome == kCopyTargetFound    ? 1
+                : outcome == kCopyTargetFailed ? 3
+                : outcome == kCopyTargetStop   ? 2
+                                               : 0;
+  if (item.status == 1) item.targetFullName = LocationName(ctx_, item.target);
+}
+
+void MediumCopyRun::WriteItem(MediumCopyItem& item) {
+  item.writeAttempted = 1;
+  written_ = 1;
+  if (level_ == 0) {
+    const std::string first = IsDiskKind(t_.sourceKind)
+                                  ? Format("QORV is copying %s #%d in drive %s", t_.sourceNoun.c_str(), item.count,
+                                           item.sourceFullName.c_str())
+                                  : Format("QORV is copying %s", ShortenReportName(ctx_, item.sourceFullName, 62, 0).c_str());
+    const std::string second = IsDiskKind(t_.targetKind)
+                                   ? Format("to the %s in drive %s", t_.diskNoun.c_str(), item.targetFullName.c_str())
+                                   : Format("to %s", ShortenReportName(ctx_, item.targetFullName, 75, 0).c_str());
+    BeginProgressLevel(ctx_, Format("PROCESSING ITEM %s - COPY PROCESS IN PROGRESS", item.numberText.c_str()), first,
+                       second, 1, 0);
+    ShowProgressLevel(ctx_, 0);
+    BeginProgressStep(ctx_, 0, 0, 1000, 1000);
+    amountDone_ = 0;
+  } else {
+    amountDone_ += item.share;
+  }
+  ImageFileWriteRequest w;
+  w.writeMode = kWriteImageWhole;
+  w.imageLaidSource = 1;
+  w.target = item.target;
+  w.akaiDensity = item.density;
+  w.source = std::span<const std::uint8_t>(image_.data(), static_cast<std::size_t>(kind_.fullSize));
+  w.progressShare = item.share;
+  w.progressOn = 1;
+  w.progressLevel = 0;
+  w.progressStep = 0;
+  result_ = WriteCopyTarget(ctx_, w, &targetRoom_);
+  if (!result_.ok()) item.status = 3;
+  else if (IsDiskKind(t_.targetKind)) AdvanceProgress(ctx_, 0, 0, 0, item.share);
+  if (level_ == 1) amountDone_ += item.share;
+}
+
+// The outcome: the report's entry, the failure shown, and whether the run goes on.
+void MediumCopyRun::RecordItemOutcome(MediumCopyItem& item) {
+  if (item.status == 1) ++summary_.successes;
+  else ++summary_.failures;
+  CopyReportEntry entry;
+  entry.itemCount = item.count;
+  entry.status = item.status;
+  entry.identity = item.identity;
+  entry.sourceFullName = item.sourceFullName;
+  entry.writeAttempted = item.writeAttempted;
+  entry.targetFullName = item.targetFullName;
+  entry.failure = result_;
+  AddCopyReportEntry(ctx_, lists_, texts_, entry);
+  if (item.status != 1 && item.status != 0 && !result_.ok() && (unshown_ == 1 || result_.severity == 'F'))
+    current_ = ShowResultScreen(ctx_, result_, current_, 0, depth_);
+  if (item.status != 1 && item.status != 0) unshown_ = 2;
+  if (item.status == 4 || result_.severity == 'F') item.status = 2;
+  if (item.status == 3) item.status = 1;
+  status_ = item.status;
+  if (driveMode_ == 0) --remaining_;
+  ++itemCount_;
+  summary_.itemsCounted = itemCount_;
+  if (level_ == 1) AdvanceProgress(ctx_, 0, 0, 0, itemCount_);
+}
+
+// Drive mode: the next disk in the same drive, or ESC.
+void MediumCopyRun::AskForNextDisk(const MediumCopyItem& item) {
+  const std::string noun = UpperCaseCopy(t_.sourceNoun);
+  DriveState prompt;
+  InitDriveState(ctx_, &prompt);
+  const LocationRecord& at = haveInserted_ == 1 ? inserted_ : item.source;
+  prompt.driveLetter = plat::RawDriveLetter(at.device.path);
+  prompt.addressScheme = at.addressScheme;
+  prompt.imageType = t_.sourceType;
+  prompt.samplerType = kSamplerNone;
+  prompt.diskCheck = 1;
+  prompt.diskRequired = 1;
+  prompt.driveFirst = 1;
+  prompt.driveChange = 1;
+  prompt.role = 0;
+  prompt.promptTitle = item.firstDrivePass
+                           ? Format("PLEASE INSERT %s %s OR PRESS ESCAPE", GetIndefiniteArticle(ctx_, noun, 1).c_str(),
+                                    noun.c_str())
+                           : Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", noun.c_str());
+  prompt.writeAccess = 0;
+  prompt.inUseCheck = 1;
+  prompt.expectedContent = 2;
+  prompt.rememberDrive = 1;
+  prompt.acceptCurrent = 1;
+  prompt.tolerateDiskError = 0;
+  prompt.diskInfoOption = 0;
+  ResultRecord opened;
+  int shownFlag = 0;
+  int st = 1;
+  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, selection_, 5, &prompt, 0, &opened, &shownFlag, &st);
+  if (st == 1) {
+    inserted_ = prompt.driveInfo.location;
+    inserted_.imageType = t_.sourceType;
+    haveInserted_ = 1;
+    if (itemCount_ > 0) ++N_;
+    lineIndex_ = 0;
+  } else if (st == 0) {
+    status_ = 0;
+  } else {
+    status_ = 2;
+    unshown_ = 2;
+    result_ = opened;
+  }
+  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, st, prompt.changeRequested, 5);
+}
+
+// A copy to the selection's own type ends on the selection's screen, its key set to 'Z'.
+void MediumCopyRun::ReturnToSelection() {
+  int above = 0;
+  bool reached = false;
+  for (EventObject* s = current_; s != nullptr; s = s->parent) {
+    if (s->type == selection_->type) {
+      reached = true;
+      break;
+    }
+    ++above;
+  }
+  if (!reached) return;
+  for (int k = 0; k < above && current_ != nullptr; ++k) current_ = PopEventObject(ctx_, current_, depth_);
+  if (current_ != nullptr) current_->key = 'Z';
+}
+
+} // namespace
+
+EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType, int* statusOut) {
+  int ownStatus = 1;
+  int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
+  return MediumCopyRun(ctx, current, depth, targetImageType).Run(outStatus);
 }
 
 } // namespace qorv

@@ -1,6 +1,8 @@
 #include "screen/descriptor_table.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
@@ -35,495 +37,363 @@ struct DescriptorEntry {
   int uploadPrompt = 0;
 };
 
+// The entries by descriptor, in ascending order; a descriptor not listed has no entry.
+struct DescriptorRow {
+  int descriptor;
+  DescriptorEntry entry;
+};
+
+constexpr DescriptorRow kDescriptorRows[] = {
+    {1, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 7, 0, 0}},
+    {2,
+     {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "floppy disk image", "floppy img", 0, 1, 7, 0, 0}},
+    {3, {"FILE", kTitleFixed, kSwMenu | kSwOverview, "file", "file", 2, 1, 7, 0, 0}},
+    {4, {"FLOPPY DISK", kTitleFixed, kSwMenu | kSwOverview, "floppy", "floppy", 1, 1, 7, 0, 0}},
+    {5, {"HARD DISK", kTitleFixed, kSwMenu, "hard", "", 4, 1, 7, 0, 0}},
+    {6, {"PROGRAM FILE", kTitleFixed, kSwMenu | kSwOverview, "program", "program", 2, 1, 7, 0, 0}},
+    {7, {"SAMPLE FILE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 7, 0, 0}},
+    {8, {"DISK VOLUME", kTitleFixed, kSwMenu | kSwOverview, "disk volume", "volume", 7, 1, 7, 0, 0}},
+    {9, {"PROGRAM FILE", kTitleFixed, kSwMenu | kSwOverview, "program", "prog", 0, 1, 7, 0, 0}},
+    {10, {"SAMPLE FILE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 0, 1, 7, 0, 0}},
+    {11, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 7, 0, 0}},
+    {12, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 7, 0, 0}},
+    {14, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 0, 0, 0}},
+    {15, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 7, 0, 0}},
+    {16, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 3, 1, 0}},
+    {17, {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 3, 1, 0}},
+    {18, {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 3, 1, 0}},
+    {19, {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 3, 1, 0}},
+    {20, {"HARD DISK", kTitleFixed, kSwMenu, "hard", "", 4, 1, 0, 1, 0}},
+    {21, {"DRUMS FILE", kTitleFixed, kSwMenu | kSwOverview, "drums file", "drums file", 2, 1, 7, 0, 0}},
+    {22, {"DRUMS FILE", kTitleFixed, kSwMenu | kSwOverview, "drums", "drums", 0, 1, 7, 0, 0}},
+    {23, {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, 7, 0, 0}},
+    {24, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 3, 0, 0}},
+    {25, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 3, 0, 0}},
+    {26, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 3, 0, 0}},
+    {27, {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "hard disk image", "hd image", 0, 1, 3, 1, 0}},
+    {28, {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 3, 1, 0}},
+    {29, {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 0, 0, 0}},
+    {30, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 2, 0, 0}},
+    {31, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 2, 0, 0}},
+    {32, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 2, 0, 0}},
+    {65, {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 0, 0, 0}},
+    {66, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 0, 0, 0}},
+    {67, {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 0, 0, 0}},
+    {68, {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 0, 0, 0}},
+    {69, {"EMX FILE", kTitleFixed, kSwMenu | kSwOverview, "EMX", "EMX", 0, 1, 0, 0, 0}},
+    {70, {"FLOPPY DISK", kTitleFixed, kSwMenu | kSwOverview, "floppy", "floppy", 1, 1, 0, 1, 0}},
+    {71, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "voice group", "voicegroup", 2, 1, 0, 0, 0}},
+    {72, {"HTML REPORT", kTitleFixed, kSwMenu, "html report", "report", 0, 1, -2, 0, 0}},
+    {73, {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "hard disk image", "hd image", 0, 1, 0, 0, 0}},
+    {74, {"", kTitleFixed, 0, "", "", 3, 0, -2, 0, 0}},
+    {75, {"FLOPPY DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 0, 0, 0}},
+    {77, {"", kTitleProgram, kSwMenu, "main", "main", 3, 0, -2, 0, 0}},
+    {78, {"SAMPLE", kTitleFixed, kSwMenu, "sample", "sample", 2, 1, 0, 0, 0}},
+    {79, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 0, 0, 0}},
+    {80, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 0, 0, 0}},
+    {83, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 0, 0, 0}},
+    {84, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 0, 1, 0}},
+    {86, {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 0, 0, 0}},
+    {87, {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, -1, 0, 0}},
+    {88, {"ERROR", kTitleFixed, kSwMenu, "error", "error", 3, 0, -2, 0, 0}},
+    {89, {"", kTitleFixed, 0, "", "", 3, 0, -2, 0, 0}},
+    {90, {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 0, 0, 0}},
+    {128, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 2, 0, 0}},
+    {129, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 2, 0, 0}},
+    {130, {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 2, 0, 0}},
+    {132, {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, 5, 0, 0}},
+    {133, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 3, 0, 0}},
+    {134, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 3, 0, 0}},
+    {135, {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 3, 0, 0}},
+    {137,
+     {"SOUNDDESIGNER FOR EMAX FILE", kTitleFixed, kSwMenu | kSwOverview, "sounddesigner", "sd4emax", 0, 1, 0, 0, 0}},
+    {138, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 5, 0, 0}},
+    {139, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 5, 0, 0}},
+    {140, {"INSTRUMENT", kTitleFixed, kSwMenu | kSwOverview, "instrument", "instrument", 2, 1, 5, 0, 0}},
+    {142, {"PRESET ZONE", kTitleFixed, kSwMenu | kSwOverview, "preset zone", "presetzone", 2, 1, 5, 0, 0}},
+    {143, {"INSTRUMENT ZONE", kTitleFixed, kSwMenu | kSwOverview, "instrument zone", "instr zone", 2, 1, 5, 0, 0}},
+    {145, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 8, 0, 0}},
+    {146, {"FLOPPY DISK", kTitleFixed, kSwMenu, "floppy", "floppy", 1, 1, 8, 0, 0}},
+    {147, {"", kTitleFixed, 0, "floppy disk image", "floppy img", 0, 1, 8, 0, 0}},
+    {148, {"", kTitleFixed, 0, "sound set", "soundset", 2, 1, 8, 0, 0}},
+    {149, {"", kTitleFixed, 0, "sound", "sound", 2, 1, 8, 0, 0}},
+    {150, {"", kTitleFixed, 0, "program", "program", 2, 1, 8, 0, 0}},
+    {151, {"", kTitleFixed, 0, "wavesample", "wavesample", 2, 1, 8, 0, 0}},
+    {152, {"", kTitleFixed, 0, "operating system", "os", 2, 1, 8, 0, 0}},
+    {153, {"RS422 OR MIDI DOWNLOAD", kTitleFixed, kSwMenu, "download", "download", 3, 0, 0, 0, 0}},
+    {155, {"PREFERENCES", kTitleFixed, kSwMenu, "preference", "preference", 3, 0, -2, 0, 0}},
+    {156, {"SERIAL COMMUNICATION SETTINGS", kTitleFixed, kSwMenu, "comm setting", "comsetting", 3, 0, -2, 0, 0}},
+    {158, {"UNLOAD SAMPLE KEY MAP", kTitleFixed, kSwMenu | kSwOverview, "sample key map", "key map", 2, 0, -2, 0, 0}},
+    {159, {"RS422 OR MIDI SAMPLE UPLOAD", kTitleFixed, kSwMenu, "sample upload", "smp upload", 3, 0, 0, 1, 0}},
+    {160, {"UPLOAD SAMPLE KEY MAP", kTitleFixed, kSwMenu | kSwOverview, "sample key map", "key map", 2, 0, -2, 0, 0}},
+    {161, {"RS422 BANK FILE UPLOAD", kTitleFixed, kSwMenu, "bank upload", "bankupload", 3, 0, 0, 0, 0}},
+    {162,
+     {"RS422 SOUNDDESIGNER FOR EMAX FILE UPLOAD", kTitleFixed, kSwMenu, "sd4emax file upload", "sd upload", 3, 0, 0, 0,
+      0}},
+    {164, {"BANK/PRESET REPORT", kTitleFixed, kSwMenu, "report", "report", 0, 0, -2, 0, 0}},
+    {166, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 6, 0, 0}},
+    {167, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 6, 0, 0}},
+    {168, {"LOWER/UPPER SOUND FILE", kTitleFixed, kSwMenu | kSwOverview, "lower/upper", "half", 0, 1, 6, 0, 0}},
+    {169,
+     {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "floppy disk image", "floppy img", 0, 1, 6, 0, 0}},
+    {170, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 6, 0, 0}},
+    {171, {"LOWER/UPPER SOUND", kTitleFixed, kSwMenu | kSwOverview, "lower/upper sound", "sound", 2, 1, 6, 0, 0}},
+    {172, {"LOWER/UPPER SOUND", kTitleFixed, kSwMenu | kSwOverview, "lower/upper sound", "sound", 2, 1, 6, 0, 0}},
+    {173, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 6, 0, 0}},
+    {174, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 6, 0, 0}},
+    {175, {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 6, 0, 0}},
+    {176, {"", kTitleEmulatorIII, kSwMenu, "", "", 3, 0, 999, 0, 0}},
+    {177, {"COMMUNICATION PREFERENCES", kTitleFixed, kSwMenu, "comm setting", "comsetting", 3, 0, -2, 0, 0}},
+    {178, {"COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "conversion setting", "cnvsetting", 3, 0, -2, 0, 0}},
+    {179, {"FORMAT", kTitleFixed, kSwMenu, "", "", 0, 0, -1, 0, 0}},
+    {180, {"MAIN", kTitleFixed, kSwMenu, "", "", 3, 0, 999, 0, 0}},
+    {181,
+     {"PRESET SELECTION FOR BANK CONSTRUCTION", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 999, 0,
+      0}},
+    {182,
+     {"KEY SELECTION FOR KEY AREA CONSTRUCTION", kTitleFixed, kSwMenu | kSwOverview, "key", "key", 2, 1, 999, 0, 0}},
+    {183, {"BANK AND PRESET DETAILS", kTitleFixed, kSwMenu, "bank/preset detail", "bankdetail", 3, 0, 999, 0, 0}},
+    {184, {"FILE DETAILS", kTitleFixed, kSwMenu, "file detail", "filedetail", 3, 0, 999, 0, 0}},
+    {185, {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, -1, 0, 0}},
+    {186, {"PRESET MANAGEMENT", kTitleFixed, kSwMenu, "other preset", "other pres", 3, 0, 999, 0, 0}},
+    {188, {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, 999, 0, 0}},
+    {189,
+     {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "floppy disk image", "floppy img", 0, 1, 2, 0, 0}},
+    {190, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 2, 0, 0}},
+    {192, {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 2, 0, 0}},
+    {194, {"LOOK AND FEEL PREFERENCES", kTitleFixed, kSwMenu, "cui preference", "cuisetting", 3, 0, -2, 0, 0}},
+    {195,
+     {"FILE NAME OVERVIEW APPEARANCE PREFERENCES", kTitleFixed, kSwMenu | kSwOverview, "overview setting", "ovwsetting",
+      3, 0, -2, 0, 0}},
+    {196,
+     {"EMAX RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "emax cnv preference", "emax pref", 3, 0, -2, 0,
+      0}},
+    {197,
+     {"EMULATOR-I RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "emu-i cnv preference", "emu-i pref", 3,
+      0, -2, 0, 0}},
+    {198,
+     {"EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "emu-3 cnv preference",
+      "emu-3 pref", 3, 0, -2, 0, 0}},
+    {199,
+     {"EMULATOR-II RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "emu-2 cnv preference", "emu-2 pref", 3,
+      0, -2, 0, 0}},
+    {200,
+     {"CONVERSION TO EMULATOR-I PREFERENCES", kTitleFixed, kSwMenu, "emu-i cnv to pref", "emu-i to", 3, 0, -2, 0, 0}},
+    {201,
+     {"COPY/CONVERSION FROM EMULATOR-I PREFERENCES", kTitleFixed, kSwMenu, "emu-i cnv from pref", "emu-i from", 3, 0,
+      -2, 0, 0}},
+    {202, {"REPORT AND LOG PREFERENCES", kTitleFixed, kSwMenu, "report preference", "rptsetting", 3, 0, -2, 0, 0}},
+    {203,
+     {"SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "sf2 cnv preference", "sf2 pref", 3, 0,
+      -2, 0, 0}},
+    {204,
+     {"WAV RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "wav cnv preference", "wav pref", 3, 0, -2, 0,
+      0}},
+    {205, {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "floppy image detail", "img detail", 3, 0, 2, 0, 0}},
+    {206, {"BANK IMAGE DETAILS", kTitleFixed, kSwMenu, "bank image detail", "img detail", 3, 0, 2, 0, 0}},
+    {207,
+     {"BANK/PRESET TXT REPORT", kTitleFixed, kSwMenu | kSwOverview, "bnk/pres txt report", "txt report", 0, 1, -2, 0,
+      0}},
+    {208,
+     {"BANK/PRESET CSV REPORT", kTitleFixed, kSwMenu | kSwOverview, "bnk/pres csv report", "csv report", 0, 1, -2, 0,
+      0}},
+    {209, {"BANK/PRESET REPORT", kTitleFixed, kSwMenu | kSwOverview, "bank/preset report", "report", 0, 1, -2, 0, 0}},
+    {210,
+     {"AKAI S1000 RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "akai cnv preference", "akai pref", 3, 0,
+      -2, 0, 0}},
+    {211, {"FOLDER", kTitleFixed, kSwOverview, "folder", "folder", 5, 1, -2, 0, 0}},
+    {212, {"DRIVE", kTitleFixed, kSwOverview, "drive", "drive", 6, 1, -2, 0, 0}},
+    {213,
+     {"FOLDER NAME OVERVIEW APPEARANCE PREFERENCES", kTitleFixed, kSwMenu | kSwOverview, "overview setting",
+      "ovwsetting", 3, 0, -2, 0, 0}},
+    {214, {"FILE/DRIVE PREFERENCES", kTitleFixed, kSwMenu, "disk/file preference", "file pref", 3, 0, -2, 0, 0}},
+    {215,
+     {"AUTOMATION/WORKFLOW PREFERENCES", kTitleFixed, kSwMenu, "automation setting", "autom pref", 3, 0, -2, 0, 0}},
+    {216, {"ADVANCED AUTOMATION PREFERENCES", kTitleFixed, kSwMenu, "adv autom setting", "advautpref", 3, 0, -2, 0, 0}},
+    {217, {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 1, 0, 0}},
+    {218, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 1, 0, 0}},
+    {219, {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "hard disk image", "hd image", 0, 1, 1, 0, 0}},
+    {220, {"EMX FILE", kTitleFixed, kSwMenu | kSwOverview, "EMX", "EMX", 0, 1, 1, 0, 0}},
+    {221, {"FLOPPY DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 1, 0, 0}},
+    {222, {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 1, 0, 0}},
+    {223, {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 1, 0, 0}},
+    {224, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 1, 0, 0}},
+    {225, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "voice group", "voicegroup", 2, 1, 1, 0, 0}},
+    {226, {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 1, 0, 0}},
+    {227, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 1, 0, 0}},
+    {228, {"SAMPLE", kTitleFixed, kSwMenu, "sample", "sample", 2, 1, 1, 0, 0}},
+    {229, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 4, 0, 0}},
+    {230, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 4, 0, 0}},
+    {231, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 4, 0, 0}},
+    {232, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 4, 0, 0}},
+    {233, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 4, 0, 0}},
+    {234, {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 4, 0, 0}},
+    {235, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 1, 0, 0}},
+    {236, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 1, 0, 0}},
+    {237, {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 1, 0, 0}},
+    {238, {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 1, 0, 0}},
+    {239, {"EMU SAMPLER", kTitleFixed, kSwMenu, "emu sampler", "emusampler", 3, 0, -2, 0, 0}},
+    {240, {"RS422 OR MIDI SAMPLE DOWNLOAD", kTitleFixed, kSwMenu, "sample download", "smp downld", 3, 0, 1, 0, 0}},
+    {241, {"RESET PREFERENCES", kTitleFixed, kSwMenu, "reset preference", "reset pref", 3, 0, -2, 0, 0}},
+    {242, {"OTHER PREFERENCES", kTitleFixed, kSwMenu, "other preference", "otherpref", 3, 0, -2, 0, 0}},
+    {243,
+     {"RESET FILE AND DRIVE RELATED PREFERENCES", kTitleFixed, kSwMenu, "reset preference", "reset pref", 3, 0, -2, 0,
+      0}},
+    {244,
+     {"FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES", kTitleFixed, kSwMenu, "cui preference", "cuisetting", 3, 0, -2,
+      0, 0}},
+    {245, {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 9, 0, 0}},
+    {246, {"SOUND BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 9, 0, 0}},
+    {247, {"SEQUENCE FILE", kTitleFixed, kSwMenu | kSwOverview, "sequence", "sequence", 0, 1, 9, 0, 0}},
+    {248, {"SOUND BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 9, 0, 0}},
+    {249, {"SEQUENCE FILE", kTitleFixed, kSwMenu | kSwOverview, "sequence", "sequence", 0, 1, 9, 0, 0}},
+    {250, {"SOUND BANK FILE DETAILS", kTitleFixed, kSwMenu, "bank image detail", "img detail", 3, 0, 9, 0, 0}},
+    {251, {"SOUND", kTitleFixed, kSwMenu | kSwOverview, "sound", "sound", 2, 1, 9, 0, 0}},
+    {252, {"SOUND", kTitleFixed, kSwMenu | kSwOverview, "ram sound", "ram sound", 2, 1, 9, 0, 1}},
+    {253, {"SONG", kTitleFixed, kSwMenu | kSwOverview, "song", "song", 2, 1, 9, 0, 0}},
+    {254, {"SEGMENT", kTitleFixed, kSwMenu | kSwOverview, "segment", "segment", 2, 1, 9, 0, 0}},
+    {255, {"SEGMENT", kTitleFixed, kSwMenu | kSwOverview, "used segment", "used segm", 2, 1, 9, 0, 1}},
+    {256, {"MIX", kTitleFixed, kSwMenu | kSwOverview, "mix", "mix", 2, 1, 9, 0, 0}},
+    {257, {"RAM SOUND", kTitleFixed, kSwMenu | kSwOverview, "RAM sound", "RAM sound", 2, 1, 9, 0, 0}},
+    {258, {"DEFINED SEGMENT", kTitleFixed, kSwMenu | kSwOverview, "defined segment", "used segm", 2, 1, 9, 0, 0}},
+    {259, {"DEFINED SONG", kTitleFixed, kSwMenu | kSwOverview, "defined song", "used song", 2, 1, 9, 0, 0}},
+    {260, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 9, 0, 0}},
+    {261, {"RAM SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "RAM sample", "RAM sample", 2, 1, 9, 0, 0}},
+    {262,
+     {"EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "emu cnv preference", "emu pref", 3, 0,
+      -2, 0, 0}},
+    {263,
+     {"SP-12 RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "sp-12 cnv preference", "sp-12 pref", 3, 0, -2,
+      0, 0}},
+    {264, {"CONVERSION TO SP-12 PREFERENCES", kTitleFixed, kSwMenu, "sp-12 cnv to pref", "sp-12 to", 3, 0, -2, 0, 0}},
+    {265,
+     {"COPY/CONVERSION FROM SP-12 PREFERENCES", kTitleFixed, kSwMenu, "sp-12 cnv from pref", "sp-12 from", 3, 0, -2, 0,
+      0}},
+    {266,
+     {"CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES", kTitleFixed, kSwMenu, "sp-12 cnv2key pref", "sp-12 key",
+      3, 0, -2, 0, 0}},
+    {267, {"SEQUENCE FILE DETAILS", kTitleFixed, kSwMenu, "seq file detail", "seq detail", 3, 0, 9, 0, 0}},
+    {268, {"BANK/SOUND REPORT", kTitleFixed, kSwMenu, "report", "report", 0, 0, -2, 0, 0}},
+    {269, {"BANK/SEQUENCE REPORT", kTitleFixed, kSwMenu, "report", "report", 0, 0, -2, 0, 0}},
+    {270, {"AUDIO PREFERENCES", kTitleFixed, kSwMenu, "audio preference", "audsetting", 3, 0, -2, 0, 0}},
+    {271,
+     {"OTHER COMMUNICATION PREFERENCES", kTitleFixed, kSwMenu, "other comm setting", "othcommset", 3, 0, -2, 0, 0}},
+    {272,
+     {"FILE AND DISK MANAGER WARNING PREFERENCES", kTitleFixed, kSwMenu, "invalid file setting", "invfileset", 3, 0, -2,
+      0, 0}},
+    {273,
+     {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "floppy disk image", "floppy img", 0, 1, 0, 0, 0}},
+    {274,
+     {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "floppy disk image", "floppy img", 0, 1, 1, 0, 0}},
+    {275, {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "floppy image detail", "img detail", 3, 0, 0, 0, 0}},
+    {276, {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "floppy image detail", "img detail", 3, 0, 1, 0, 0}},
+    {277, {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "floppy image detail", "img detail", 3, 0, 6, 0, 0}},
+    {278, {"FLOPPY DISK IMAGE", kTitleFixed, kSwMenu, "floppy disk image", "floppy img", 0, 0, 7, 0, 0}},
+    {279,
+     {"SCREEN SIZE AND CONSOLE MODE PREFERENCES", kTitleFixed, kSwMenu, "screen preference", "screenpref", 3, 0, -2, 0,
+      0}},
+    {280,
+     {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "HxC floppy image", "HxC image", 0, 1, 6, 0, 0}},
+    {281,
+     {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "HxC floppy image", "HxC image", 0, 1, 2, 0, 0}},
+    {282,
+     {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "HxC floppy image", "HxC image", 0, 1, 0, 0, 0}},
+    {283,
+     {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "HxC floppy image", "HxC image", 0, 1, 1, 0, 0}},
+    {284,
+     {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "HxC floppy image", "HxC image", 0, 1, 7, 0, 0}},
+    {285, {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "HxC image detail", "HxC detail", 3, 0, 2, 0, 0}},
+    {286, {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "HxC image detail", "HxC detail", 3, 0, 6, 0, 0}},
+    {287, {"ADDITIONAL SAMPLER", kTitleFixed, kSwMenu, "additional sampler", "add samplr", 3, 0, 0, 0, 0}},
+    {288, {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "HxC image detail", "HxC detail", 3, 0, 0, 0, 0}},
+    {289, {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu, "HxC image detail", "HxC detail", 3, 0, 1, 0, 0}},
+    {290, {"FLOPPY DISK COPY", kTitleFixed, kSwMenu, "floppy copy", "flp copy", 1, 1, 0, 1, 0}},
+    {291, {"", kTitleOsToEmaxI, kSwMenu, "OS", "OS", 0, 1, 1, 0, 0}},
+    {292, {"HXC FLOPPY IMAGE", kTitleFixed, kSwMenu, "HxC floppy image", "HxC image", 0, 0, 7, 0, 0}},
+    {293, {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu, "floppy image copy", "flpimg cpy", 0, 0, 7, 0, 0}},
+    {294, {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 7, 0, 0}},
+    {295, {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu, "floppy image copy", "flpimg cpy", 0, 0, 0, 0, 0}},
+    {296, {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 0, 0, 0}},
+    {297, {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu, "floppy image copy", "flpimg cpy", 0, 0, 1, 0, 0}},
+    {298, {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 1, 0, 0}},
+    {299, {"RS422 EMX FILE UPLOAD", kTitleFixed, kSwMenu, "EMX upload", "EMX upload", 3, 0, 0, 0, 0}},
+    {300, {"RS422 HARD DISK BANK UPLOAD", kTitleFixed, kSwMenu, "harddisk bank upload", "hd upload", 3, 0, 0, 0, 0}},
+    {301,
+     {"RS422 HARD DISK IMAGE BANK UPLOAD", kTitleFixed, kSwMenu, "hd image bank upload", "hd img upl", 3, 0, 0, 0, 0}},
+    {302, {"RS422 FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu, "floppy image upload", "flpimg upl", 3, 0, 0, 0, 0}},
+    {303,
+     {"RS422 HXC FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu, "HxC image upload", "HxC upload", 3, 0, 0, 0, 0}},
+    {304, {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu, "harddisk bank detail", "bankdetail", 3, 0, 0, 0, 0}},
+    {305, {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu, "hd image bank detail", "bankdetail", 3, 0, 0, 0, 0}},
+    {306, {"FILE EXTENSION PREFERENCES", kTitleFixed, kSwMenu, "file ext setting", "fileextset", 3, 0, -2, 0, 0}},
+    {307, {"SCSI2SD PREFERENCES", kTitleFixed, kSwMenu, "scsi2sd setting", "scsi2sdset", 3, 0, -2, 0, 0}},
+    {308, {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "hard disk image", "hd image", 0, 1, -2, 0, 0}},
+    {309, {"HARD DISK", kTitleFixed, kSwMenu, "hard", "", 4, 1, -2, 0, 0}},
+    {310, {"RS422 FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu, "floppy image upload", "flpimg upl", 3, 0, 2, 0, 0}},
+    {311,
+     {"RS422 HXC FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu, "HxC image upload", "HxC upload", 3, 0, 2, 0, 0}},
+    {312, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 3, 0, 0}},
+    {313, {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 4, 0, 0}},
+    {314, {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 3, 0, 0}},
+    {315, {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 4, 0, 0}},
+    {316, {"FLOPPY DISK", kTitleFixed, kSwMenu | kSwOverview, "floppy", "floppy", 1, 1, 3, 2, 0}},
+    {317, {"OS FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "OS floppy image", "OS flp img", 0, 1, 3, 0, 0}},
+    {318,
+     {"OS HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "OS HxC floppy image", "OS HxC img", 0, 1, 3, 0,
+      0}},
+    {319, {"OPERATING SYSTEM", kTitleFixed, kSwMenu, "operating system", "OS", 3, 0, 3, 0, 0}},
+    {320, {"OPERATING SYSTEM", kTitleFixed, kSwMenu, "operating system", "OS", 3, 0, 4, 0, 0}},
+    {321, {"OS FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "OS floppy image", "OS flp img", 0, 1, 4, 0, 0}},
+    {322,
+     {"OS HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "OS HxC floppy image", "OS HxC img", 0, 1, 4, 0,
+      0}},
+    {323, {"", kTitleOsToEmaxI, kSwMenu, "OS", "OS", 2, 1, 1, 0, 0}},
+    {324, {"BOOTABLE FLOPPY IMAGE GENERATION", kTitleFixed, kSwMenu, "OS", "OS", 2, 1, 1, 0, 0}},
+    {325,
+     {"DISPLAY FORMAT AND NOTATION PREFERENCES", kTitleFixed, kSwMenu, "format preference", "formatpref", 3, 0, -2, 0,
+      0}},
+    {326, {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu, "floppy image copy", "flpimg cpy", 0, 0, 6, 0, 0}},
+    {327, {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 6, 0, 0}},
+    {328, {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu, "floppy image copy", "flpimg cpy", 0, 0, 2, 0, 0}},
+    {329, {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 2, 0, 0}},
+    {330, {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 2, 0, 0}},
+    {331, {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview, "hard disk image", "hd image", 0, 1, 2, 0, 0}},
+    {332, {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 2, 0, 0}},
+    {333, {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 2, 0, 0}},
+    {334,
+     {"EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES", kTitleFixed, kSwMenu, "hd preference", "hd pref", 3, 0, -2,
+      0, 0}},
+    {335, {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu, "hard disk bank detail", "bankdetail", 3, 0, 2, 0, 0}},
+    {336, {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu, "hd image bank detail", "bankdetail", 3, 0, 2, 0, 0}},
+    {337,
+     {"FLOPPY IMAGE ADDITIONAL OPTIONS", kTitleFixed, kSwMenu, "flp img other options", "flpimg oth", 3, 0, 2, 0, 0}},
+    {338,
+     {"HXC FLOPPY IMAGE ADDITIONAL OPTIONS", kTitleFixed, kSwMenu, "HxC other options", "HxC other", 3, 0, 2, 0, 0}},
+    {339, {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 2, 0, 0}},
+    {340, {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 10, 0, 0}},
+    {341, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 10, 0, 0}},
+    {342, {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 10, 0, 0}},
+    {343, {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 10, 0, 0}},
+    {344, {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 10, 0, 0}},
+    {345, {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 10, 0, 0}},
+    {346,
+     {"EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu, "com cnv preference", "cnv pref",
+      3, 0, -2, 0, 0}},
+    {347, {"BANK AND FILE NAMING PREFERENCES", kTitleFixed, kSwMenu, "naming preference", "name pref", 3, 0, 3, 1, 0}},
+    {348, {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu, "harddisk bank detail", "bankdetail", 3, 0, 1, 0, 0}},
+    {349, {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu, "hd image bank detail", "bankdetail", 3, 0, 1, 0, 0}},
+    {350, {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu, "harddisk bank detail", "bankdetail", 3, 0, 3, 1, 0}},
+    {351, {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu, "hd image bank detail", "bankdetail", 3, 0, 3, 1, 0}},
+    {352, {"BANK DETAILS", kTitleFixed, kSwMenu, "bank detail", "bankdetail", 3, 0, 5, 0, 0}},
+    {353, {"RS422 HARD DISK BANK UPLOAD", kTitleFixed, kSwMenu, "bank upload", "bankupload", 3, 0, 2, 0, 0}},
+    {354, {"RS422 HARD DISK IMAGE BANK UPLOAD", kTitleFixed, kSwMenu, "bank upload", "bankupload", 3, 0, 2, 0, 0}},
+};
+
 DescriptorEntry GetDescriptorEntry(int descriptor) {
-  switch (descriptor) {
-  case 1: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 7, 0, 0};
-  case 2:
-    return {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "floppy disk image", "floppy img", 0, 1, 7, 0, 0};
-  case 3: return {"FILE", kTitleFixed, kSwMenu | kSwOverview, "file", "file", 2, 1, 7, 0, 0};
-  case 4: return {"FLOPPY DISK", kTitleFixed, kSwMenu | kSwOverview, "floppy", "floppy", 1, 1, 7, 0, 0};
-  case 5: return {"HARD DISK", kTitleFixed, kSwMenu, "hard", "", 4, 1, 7, 0, 0};
-  case 6: return {"PROGRAM FILE", kTitleFixed, kSwMenu | kSwOverview, "program", "program", 2, 1, 7, 0, 0};
-  case 7: return {"SAMPLE FILE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 7, 0, 0};
-  case 8: return {"DISK VOLUME", kTitleFixed, kSwMenu | kSwOverview, "disk volume", "volume", 7, 1, 7, 0, 0};
-  case 9: return {"PROGRAM FILE", kTitleFixed, kSwMenu | kSwOverview, "program", "prog", 0, 1, 7, 0, 0};
-  case 10: return {"SAMPLE FILE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 0, 1, 7, 0, 0};
-  case 11: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 7, 0, 0};
-  case 12:
-    return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "operating system", "OS", 2, 1, 7, 0, 0};
-  case 14: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 0, 0, 0};
-  case 15: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 7, 0, 0};
-  case 16: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 3, 1, 0};
-  case 17: return {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 3, 1, 0};
-  case 18: return {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 3, 1, 0};
-  case 19: return {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 3, 1, 0};
-  case 20: return {"HARD DISK", kTitleFixed, kSwMenu, "hard", "", 4, 1, 0, 1, 0};
-  case 21: return {"DRUMS FILE", kTitleFixed, kSwMenu | kSwOverview, "drums file", "drums file", 2, 1, 7, 0, 0};
-  case 22: return {"DRUMS FILE", kTitleFixed, kSwMenu | kSwOverview, "drums", "drums", 0, 1, 7, 0, 0};
-  case 23: return {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, 7, 0, 0};
-  case 24: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 3, 0, 0};
-  case 25: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 3, 0, 0};
-  case 26: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 3, 0, 0};
-  case 27:
-    return {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "hard disk image", "hd image", 0, 1, 3, 1, 0};
-  case 28: return {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 3, 1, 0};
-  case 29: return {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 0, 0, 0};
-  case 30: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 2, 0, 0};
-  case 31: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 2, 0, 0};
-  case 32: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 2, 0, 0};
-  case 65: return {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 0, 0, 0};
-  case 66: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 0, 0, 0};
-  case 67: return {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 0, 0, 0};
-  case 68: return {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview, "operating system", "OS", 2, 1, 0, 0, 0};
-  case 69: return {"EMX FILE", kTitleFixed, kSwMenu | kSwOverview, "EMX", "EMX", 0, 1, 0, 0, 0};
-  case 70: return {"FLOPPY DISK", kTitleFixed, kSwMenu | kSwOverview, "floppy", "floppy", 1, 1, 0, 1, 0};
-  case 71: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "voice group", "voicegroup", 2, 1, 0, 0, 0};
-  case 72: return {"HTML REPORT", kTitleFixed, kSwMenu, "html report", "report", 0, 1, -2, 0, 0};
-  case 73:
-    return {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "hard disk image", "hd image", 0, 1, 0, 0, 0};
-  case 74: return {"", kTitleFixed, 0, "", "", 3, 0, -2, 0, 0};
-  case 75: return {"FLOPPY DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 0, 0, 0};
-  case 77: return {"", kTitleProgram, kSwMenu, "main", "main", 3, 0, -2, 0, 0};
-  case 78: return {"SAMPLE", kTitleFixed, kSwMenu, "sample", "sample", 2, 1, 0, 0, 0};
-  case 79: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 0, 0, 0};
-  case 80: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 0, 0, 0};
-  case 83: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 0, 0, 0};
-  case 84: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 0, 1, 0};
-  case 86: return {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 0, 0, 0};
-  case 87: return {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, -1, 0, 0};
-  case 88: return {"ERROR", kTitleFixed, kSwMenu, "error", "error", 3, 0, -2, 0, 0};
-  case 89: return {"", kTitleFixed, 0, "", "", 3, 0, -2, 0, 0};
-  case 90: return {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 0, 0, 0};
-  case 128: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 2, 0, 0};
-  case 129: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 2, 0, 0};
-  case 130: return {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 2, 0, 0};
-  case 132: return {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, 5, 0, 0};
-  case 133: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 3, 0, 0};
-  case 134: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 3, 0, 0};
-  case 135: return {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 3, 0, 0};
-  case 137:
-    return {"SOUNDDESIGNER FOR EMAX FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "sounddesigner", "sd4emax", 0, 1, 0, 0, 0};
-  case 138: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 5, 0, 0};
-  case 139: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 5, 0, 0};
-  case 140: return {"INSTRUMENT", kTitleFixed, kSwMenu | kSwOverview, "instrument", "instrument", 2, 1, 5, 0, 0};
-  case 142: return {"PRESET ZONE", kTitleFixed, kSwMenu | kSwOverview, "preset zone", "presetzone", 2, 1, 5, 0, 0};
-  case 143:
-    return {"INSTRUMENT ZONE", kTitleFixed, kSwMenu | kSwOverview,
-            "instrument zone", "instr zone", 2, 1, 5, 0, 0};
-  case 145: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 8, 0, 0};
-  case 146: return {"FLOPPY DISK", kTitleFixed, kSwMenu, "floppy", "floppy", 1, 1, 8, 0, 0};
-  case 147: return {"", kTitleFixed, 0, "floppy disk image", "floppy img", 0, 1, 8, 0, 0};
-  case 148: return {"", kTitleFixed, 0, "sound set", "soundset", 2, 1, 8, 0, 0};
-  case 149: return {"", kTitleFixed, 0, "sound", "sound", 2, 1, 8, 0, 0};
-  case 150: return {"", kTitleFixed, 0, "program", "program", 2, 1, 8, 0, 0};
-  case 151: return {"", kTitleFixed, 0, "wavesample", "wavesample", 2, 1, 8, 0, 0};
-  case 152: return {"", kTitleFixed, 0, "operating system", "os", 2, 1, 8, 0, 0};
-  case 153: return {"RS422 OR MIDI DOWNLOAD", kTitleFixed, kSwMenu, "download", "download", 3, 0, 0, 0, 0};
-  case 155: return {"PREFERENCES", kTitleFixed, kSwMenu, "preference", "preference", 3, 0, -2, 0, 0};
-  case 156:
-    return {"SERIAL COMMUNICATION SETTINGS", kTitleFixed, kSwMenu,
-            "comm setting", "comsetting", 3, 0, -2, 0, 0};
-  case 158:
-    return {"UNLOAD SAMPLE KEY MAP", kTitleFixed, kSwMenu | kSwOverview,
-            "sample key map", "key map", 2, 0, -2, 0, 0};
-  case 159:
-    return {"RS422 OR MIDI SAMPLE UPLOAD", kTitleFixed, kSwMenu,
-            "sample upload", "smp upload", 3, 0, 0, 1, 0};
-  case 160:
-    return {"UPLOAD SAMPLE KEY MAP", kTitleFixed, kSwMenu | kSwOverview,
-            "sample key map", "key map", 2, 0, -2, 0, 0};
-  case 161: return {"RS422 BANK FILE UPLOAD", kTitleFixed, kSwMenu, "bank upload", "bankupload", 3, 0, 0, 0, 0};
-  case 162:
-    return {"RS422 SOUNDDESIGNER FOR EMAX FILE UPLOAD", kTitleFixed, kSwMenu,
-            "sd4emax file upload", "sd upload", 3, 0, 0, 0, 0};
-  case 164: return {"BANK/PRESET REPORT", kTitleFixed, kSwMenu, "report", "report", 0, 0, -2, 0, 0};
-  case 166: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 6, 0, 0};
-  case 167: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 6, 0, 0};
-  case 168:
-    return {"LOWER/UPPER SOUND FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "lower/upper", "half", 0, 1, 6, 0, 0};
-  case 169:
-    return {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "floppy disk image", "floppy img", 0, 1, 6, 0, 0};
-  case 170: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 6, 0, 0};
-  case 171:
-    return {"LOWER/UPPER SOUND", kTitleFixed, kSwMenu | kSwOverview,
-            "lower/upper sound", "sound", 2, 1, 6, 0, 0};
-  case 172:
-    return {"LOWER/UPPER SOUND", kTitleFixed, kSwMenu | kSwOverview,
-            "lower/upper sound", "sound", 2, 1, 6, 0, 0};
-  case 173: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 6, 0, 0};
-  case 174: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 6, 0, 0};
-  case 175:
-    return {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview,
-            "operating system", "OS", 2, 1, 6, 0, 0};
-  case 176: return {"", kTitleEmulatorIII, kSwMenu, "", "", 3, 0, 999, 0, 0};
-  case 177:
-    return {"COMMUNICATION PREFERENCES", kTitleFixed, kSwMenu,
-            "comm setting", "comsetting", 3, 0, -2, 0, 0};
-  case 178:
-    return {"COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "conversion setting", "cnvsetting", 3, 0, -2, 0, 0};
-  case 179: return {"FORMAT", kTitleFixed, kSwMenu, "", "", 0, 0, -1, 0, 0};
-  case 180: return {"MAIN", kTitleFixed, kSwMenu, "", "", 3, 0, 999, 0, 0};
-  case 181:
-    return {"PRESET SELECTION FOR BANK CONSTRUCTION", kTitleFixed, kSwMenu | kSwOverview,
-            "preset", "preset", 2, 1, 999, 0, 0};
-  case 182:
-    return {"KEY SELECTION FOR KEY AREA CONSTRUCTION", kTitleFixed, kSwMenu | kSwOverview,
-            "key", "key", 2, 1, 999, 0, 0};
-  case 183:
-    return {"BANK AND PRESET DETAILS", kTitleFixed, kSwMenu,
-            "bank/preset detail", "bankdetail", 3, 0, 999, 0, 0};
-  case 184: return {"FILE DETAILS", kTitleFixed, kSwMenu, "file detail", "filedetail", 3, 0, 999, 0, 0};
-  case 185: return {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, -1, 0, 0};
-  case 186: return {"PRESET MANAGEMENT", kTitleFixed, kSwMenu, "other preset", "other pres", 3, 0, 999, 0, 0};
-  case 188: return {"FILE", kTitleFixed, kSwMenu | kSwOverview, "", "", 0, 1, 999, 0, 0};
-  case 189:
-    return {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "floppy disk image", "floppy img", 0, 1, 2, 0, 0};
-  case 190: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 2, 0, 0};
-  case 192:
-    return {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview,
-            "operating system", "OS", 2, 1, 2, 0, 0};
-  case 194:
-    return {"LOOK AND FEEL PREFERENCES", kTitleFixed, kSwMenu,
-            "cui preference", "cuisetting", 3, 0, -2, 0, 0};
-  case 195:
-    return {"FILE NAME OVERVIEW APPEARANCE PREFERENCES", kTitleFixed, kSwMenu | kSwOverview,
-            "overview setting", "ovwsetting", 3, 0, -2, 0, 0};
-  case 196:
-    return {"EMAX RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "emax cnv preference", "emax pref", 3, 0, -2, 0, 0};
-  case 197:
-    return {"EMULATOR-I RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "emu-i cnv preference", "emu-i pref", 3, 0, -2, 0, 0};
-  case 198:
-    return {"EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "emu-3 cnv preference", "emu-3 pref", 3, 0, -2, 0, 0};
-  case 199:
-    return {"EMULATOR-II RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "emu-2 cnv preference", "emu-2 pref", 3, 0, -2, 0, 0};
-  case 200:
-    return {"CONVERSION TO EMULATOR-I PREFERENCES", kTitleFixed, kSwMenu,
-            "emu-i cnv to pref", "emu-i to", 3, 0, -2, 0, 0};
-  case 201:
-    return {"COPY/CONVERSION FROM EMULATOR-I PREFERENCES", kTitleFixed, kSwMenu,
-            "emu-i cnv from pref", "emu-i from", 3, 0, -2, 0, 0};
-  case 202:
-    return {"REPORT AND LOG PREFERENCES", kTitleFixed, kSwMenu,
-            "report preference", "rptsetting", 3, 0, -2, 0, 0};
-  case 203:
-    return {"SOUNDFONT2 RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "sf2 cnv preference", "sf2 pref", 3, 0, -2, 0, 0};
-  case 204:
-    return {"WAV RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "wav cnv preference", "wav pref", 3, 0, -2, 0, 0};
-  case 205:
-    return {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "floppy image detail", "img detail", 3, 0, 2, 0, 0};
-  case 206: return {"BANK IMAGE DETAILS", kTitleFixed, kSwMenu, "bank image detail", "img detail", 3, 0, 2, 0, 0};
-  case 207:
-    return {"BANK/PRESET TXT REPORT", kTitleFixed, kSwMenu | kSwOverview,
-            "bnk/pres txt report", "txt report", 0, 1, -2, 0, 0};
-  case 208:
-    return {"BANK/PRESET CSV REPORT", kTitleFixed, kSwMenu | kSwOverview,
-            "bnk/pres csv report", "csv report", 0, 1, -2, 0, 0};
-  case 209:
-    return {"BANK/PRESET REPORT", kTitleFixed, kSwMenu | kSwOverview,
-            "bank/preset report", "report", 0, 1, -2, 0, 0};
-  case 210:
-    return {"AKAI S1000 RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "akai cnv preference", "akai pref", 3, 0, -2, 0, 0};
-  case 211: return {"FOLDER", kTitleFixed, kSwOverview, "folder", "folder", 5, 1, -2, 0, 0};
-  case 212: return {"DRIVE", kTitleFixed, kSwOverview, "drive", "drive", 6, 1, -2, 0, 0};
-  case 213:
-    return {"FOLDER NAME OVERVIEW APPEARANCE PREFERENCES", kTitleFixed, kSwMenu | kSwOverview,
-            "overview setting", "ovwsetting", 3, 0, -2, 0, 0};
-  case 214:
-    return {"FILE/DRIVE PREFERENCES", kTitleFixed, kSwMenu,
-            "disk/file preference", "file pref", 3, 0, -2, 0, 0};
-  case 215:
-    return {"AUTOMATION/WORKFLOW PREFERENCES", kTitleFixed, kSwMenu,
-            "automation setting", "autom pref", 3, 0, -2, 0, 0};
-  case 216:
-    return {"ADVANCED AUTOMATION PREFERENCES", kTitleFixed, kSwMenu,
-            "adv autom setting", "advautpref", 3, 0, -2, 0, 0};
-  case 217: return {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 1, 0, 0};
-  case 218: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 1, 0, 0};
-  case 219:
-    return {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "hard disk image", "hd image", 0, 1, 1, 0, 0};
-  case 220: return {"EMX FILE", kTitleFixed, kSwMenu | kSwOverview, "EMX", "EMX", 0, 1, 1, 0, 0};
-  case 221: return {"FLOPPY DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 1, 0, 0};
-  case 222: return {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 1, 0, 0};
-  case 223: return {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 1, 0, 0};
-  case 224: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 1, 0, 0};
-  case 225: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "voice group", "voicegroup", 2, 1, 1, 0, 0};
-  case 226: return {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 1, 0, 0};
-  case 227: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 1, 0, 0};
-  case 228: return {"SAMPLE", kTitleFixed, kSwMenu, "sample", "sample", 2, 1, 1, 0, 0};
-  case 229: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 4, 0, 0};
-  case 230: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 4, 0, 0};
-  case 231: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 4, 0, 0};
-  case 232: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 4, 0, 0};
-  case 233: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 4, 0, 0};
-  case 234: return {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 4, 0, 0};
-  case 235: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 1, 0, 0};
-  case 236: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 1, 0, 0};
-  case 237:
-    return {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview,
-            "operating system", "OS", 2, 1, 1, 0, 0};
-  case 238: return {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 1, 0, 0};
-  case 239: return {"EMU SAMPLER", kTitleFixed, kSwMenu, "emu sampler", "emusampler", 3, 0, -2, 0, 0};
-  case 240:
-    return {"RS422 OR MIDI SAMPLE DOWNLOAD", kTitleFixed, kSwMenu,
-            "sample download", "smp downld", 3, 0, 1, 0, 0};
-  case 241: return {"RESET PREFERENCES", kTitleFixed, kSwMenu, "reset preference", "reset pref", 3, 0, -2, 0, 0};
-  case 242: return {"OTHER PREFERENCES", kTitleFixed, kSwMenu, "other preference", "otherpref", 3, 0, -2, 0, 0};
-  case 243:
-    return {"RESET FILE AND DRIVE RELATED PREFERENCES", kTitleFixed, kSwMenu,
-            "reset preference", "reset pref", 3, 0, -2, 0, 0};
-  case 244:
-    return {"FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES", kTitleFixed, kSwMenu,
-            "cui preference", "cuisetting", 3, 0, -2, 0, 0};
-  case 245: return {"SAMPLER", kTitleFixed, kSwMenu, "sampler", "sampler", 3, 0, 9, 0, 0};
-  case 246: return {"SOUND BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 9, 0, 0};
-  case 247: return {"SEQUENCE FILE", kTitleFixed, kSwMenu | kSwOverview, "sequence", "sequence", 0, 1, 9, 0, 0};
-  case 248: return {"SOUND BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 9, 0, 0};
-  case 249: return {"SEQUENCE FILE", kTitleFixed, kSwMenu | kSwOverview, "sequence", "sequence", 0, 1, 9, 0, 0};
-  case 250:
-    return {"SOUND BANK FILE DETAILS", kTitleFixed, kSwMenu,
-            "bank image detail", "img detail", 3, 0, 9, 0, 0};
-  case 251: return {"SOUND", kTitleFixed, kSwMenu | kSwOverview, "sound", "sound", 2, 1, 9, 0, 0};
-  case 252: return {"SOUND", kTitleFixed, kSwMenu | kSwOverview, "ram sound", "ram sound", 2, 1, 9, 0, 1};
-  case 253: return {"SONG", kTitleFixed, kSwMenu | kSwOverview, "song", "song", 2, 1, 9, 0, 0};
-  case 254: return {"SEGMENT", kTitleFixed, kSwMenu | kSwOverview, "segment", "segment", 2, 1, 9, 0, 0};
-  case 255: return {"SEGMENT", kTitleFixed, kSwMenu | kSwOverview, "used segment", "used segm", 2, 1, 9, 0, 1};
-  case 256: return {"MIX", kTitleFixed, kSwMenu | kSwOverview, "mix", "mix", 2, 1, 9, 0, 0};
-  case 257: return {"RAM SOUND", kTitleFixed, kSwMenu | kSwOverview, "RAM sound", "RAM sound", 2, 1, 9, 0, 0};
-  case 258:
-    return {"DEFINED SEGMENT", kTitleFixed, kSwMenu | kSwOverview,
-            "defined segment", "used segm", 2, 1, 9, 0, 0};
-  case 259: return {"DEFINED SONG", kTitleFixed, kSwMenu | kSwOverview, "defined song", "used song", 2, 1, 9, 0, 0};
-  case 260: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 9, 0, 0};
-  case 261: return {"RAM SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "RAM sample", "RAM sample", 2, 1, 9, 0, 0};
-  case 262:
-    return {"EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "emu cnv preference", "emu pref", 3, 0, -2, 0, 0};
-  case 263:
-    return {"SP-12 RELATED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "sp-12 cnv preference", "sp-12 pref", 3, 0, -2, 0, 0};
-  case 264:
-    return {"CONVERSION TO SP-12 PREFERENCES", kTitleFixed, kSwMenu,
-            "sp-12 cnv to pref", "sp-12 to", 3, 0, -2, 0, 0};
-  case 265:
-    return {"COPY/CONVERSION FROM SP-12 PREFERENCES", kTitleFixed, kSwMenu,
-            "sp-12 cnv from pref", "sp-12 from", 3, 0, -2, 0, 0};
-  case 266:
-    return {"CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES", kTitleFixed, kSwMenu,
-            "sp-12 cnv2key pref", "sp-12 key", 3, 0, -2, 0, 0};
-  case 267: return {"SEQUENCE FILE DETAILS", kTitleFixed, kSwMenu, "seq file detail", "seq detail", 3, 0, 9, 0, 0};
-  case 268: return {"BANK/SOUND REPORT", kTitleFixed, kSwMenu, "report", "report", 0, 0, -2, 0, 0};
-  case 269: return {"BANK/SEQUENCE REPORT", kTitleFixed, kSwMenu, "report", "report", 0, 0, -2, 0, 0};
-  case 270: return {"AUDIO PREFERENCES", kTitleFixed, kSwMenu, "audio preference", "audsetting", 3, 0, -2, 0, 0};
-  case 271:
-    return {"OTHER COMMUNICATION PREFERENCES", kTitleFixed, kSwMenu,
-            "other comm setting", "othcommset", 3, 0, -2, 0, 0};
-  case 272:
-    return {"FILE AND DISK MANAGER WARNING PREFERENCES", kTitleFixed, kSwMenu,
-            "invalid file setting", "invfileset", 3, 0, -2, 0, 0};
-  case 273:
-    return {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "floppy disk image", "floppy img", 0, 1, 0, 0, 0};
-  case 274:
-    return {"FLOPPY DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "floppy disk image", "floppy img", 0, 1, 1, 0, 0};
-  case 275:
-    return {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "floppy image detail", "img detail", 3, 0, 0, 0, 0};
-  case 276:
-    return {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "floppy image detail", "img detail", 3, 0, 1, 0, 0};
-  case 277:
-    return {"FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "floppy image detail", "img detail", 3, 0, 6, 0, 0};
-  case 278: return {"FLOPPY DISK IMAGE", kTitleFixed, kSwMenu, "floppy disk image", "floppy img", 0, 0, 7, 0, 0};
-  case 279:
-    return {"SCREEN SIZE AND CONSOLE MODE PREFERENCES", kTitleFixed, kSwMenu,
-            "screen preference", "screenpref", 3, 0, -2, 0, 0};
-  case 280:
-    return {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "HxC floppy image", "HxC image", 0, 1, 6, 0, 0};
-  case 281:
-    return {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "HxC floppy image", "HxC image", 0, 1, 2, 0, 0};
-  case 282:
-    return {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "HxC floppy image", "HxC image", 0, 1, 0, 0, 0};
-  case 283:
-    return {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "HxC floppy image", "HxC image", 0, 1, 1, 0, 0};
-  case 284:
-    return {"HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "HxC floppy image", "HxC image", 0, 1, 7, 0, 0};
-  case 285:
-    return {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "HxC image detail", "HxC detail", 3, 0, 2, 0, 0};
-  case 286:
-    return {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "HxC image detail", "HxC detail", 3, 0, 6, 0, 0};
-  case 287: return {"ADDITIONAL SAMPLER", kTitleFixed, kSwMenu, "additional sampler", "add samplr", 3, 0, 0, 0, 0};
-  case 288:
-    return {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "HxC image detail", "HxC detail", 3, 0, 0, 0, 0};
-  case 289:
-    return {"HXC FLOPPY IMAGE DETAILS", kTitleFixed, kSwMenu,
-            "HxC image detail", "HxC detail", 3, 0, 1, 0, 0};
-  case 290: return {"FLOPPY DISK COPY", kTitleFixed, kSwMenu, "floppy copy", "flp copy", 1, 1, 0, 1, 0};
-  case 291: return {"", kTitleOsToEmaxI, kSwMenu, "OS", "OS", 0, 1, 1, 0, 0};
-  case 292: return {"HXC FLOPPY IMAGE", kTitleFixed, kSwMenu, "HxC floppy image", "HxC image", 0, 0, 7, 0, 0};
-  case 293:
-    return {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu,
-            "floppy image copy", "flpimg cpy", 0, 0, 7, 0, 0};
-  case 294: return {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 7, 0, 0};
-  case 295:
-    return {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu,
-            "floppy image copy", "flpimg cpy", 0, 0, 0, 0, 0};
-  case 296: return {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 0, 0, 0};
-  case 297:
-    return {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu,
-            "floppy image copy", "flpimg cpy", 0, 0, 1, 0, 0};
-  case 298: return {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 1, 0, 0};
-  case 299: return {"RS422 EMX FILE UPLOAD", kTitleFixed, kSwMenu, "EMX upload", "EMX upload", 3, 0, 0, 0, 0};
-  case 300:
-    return {"RS422 HARD DISK BANK UPLOAD", kTitleFixed, kSwMenu,
-            "harddisk bank upload", "hd upload", 3, 0, 0, 0, 0};
-  case 301:
-    return {"RS422 HARD DISK IMAGE BANK UPLOAD", kTitleFixed, kSwMenu,
-            "hd image bank upload", "hd img upl", 3, 0, 0, 0, 0};
-  case 302:
-    return {"RS422 FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu,
-            "floppy image upload", "flpimg upl", 3, 0, 0, 0, 0};
-  case 303:
-    return {"RS422 HXC FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu,
-            "HxC image upload", "HxC upload", 3, 0, 0, 0, 0};
-  case 304:
-    return {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu,
-            "harddisk bank detail", "bankdetail", 3, 0, 0, 0, 0};
-  case 305:
-    return {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu,
-            "hd image bank detail", "bankdetail", 3, 0, 0, 0, 0};
-  case 306:
-    return {"FILE EXTENSION PREFERENCES", kTitleFixed, kSwMenu,
-            "file ext setting", "fileextset", 3, 0, -2, 0, 0};
-  case 307: return {"SCSI2SD PREFERENCES", kTitleFixed, kSwMenu, "scsi2sd setting", "scsi2sdset", 3, 0, -2, 0, 0};
-  case 308:
-    return {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "hard disk image", "hd image", 0, 1, -2, 0, 0};
-  case 309: return {"HARD DISK", kTitleFixed, kSwMenu, "hard", "", 4, 1, -2, 0, 0};
-  case 310:
-    return {"RS422 FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu,
-            "floppy image upload", "flpimg upl", 3, 0, 2, 0, 0};
-  case 311:
-    return {"RS422 HXC FLOPPY IMAGE FILE UPLOAD", kTitleFixed, kSwMenu,
-            "HxC image upload", "HxC upload", 3, 0, 2, 0, 0};
-  case 312: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 3, 0, 0};
-  case 313: return {"OPERATING SYSTEM FILE", kTitleFixed, kSwMenu | kSwOverview, "OS", "OS", 0, 1, 4, 0, 0};
-  case 314:
-    return {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview,
-            "operating system", "OS", 2, 1, 3, 0, 0};
-  case 315:
-    return {"OPERATING SYSTEM", kTitleFixed, kSwMenu | kSwOverview,
-            "operating system", "OS", 2, 1, 4, 0, 0};
-  case 316: return {"FLOPPY DISK", kTitleFixed, kSwMenu | kSwOverview, "floppy", "floppy", 1, 1, 3, 2, 0};
-  case 317:
-    return {"OS FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "OS floppy image", "OS flp img", 0, 1, 3, 0, 0};
-  case 318:
-    return {"OS HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "OS HxC floppy image", "OS HxC img", 0, 1, 3, 0, 0};
-  case 319: return {"OPERATING SYSTEM", kTitleFixed, kSwMenu, "operating system", "OS", 3, 0, 3, 0, 0};
-  case 320: return {"OPERATING SYSTEM", kTitleFixed, kSwMenu, "operating system", "OS", 3, 0, 4, 0, 0};
-  case 321:
-    return {"OS FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "OS floppy image", "OS flp img", 0, 1, 4, 0, 0};
-  case 322:
-    return {"OS HXC FLOPPY IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "OS HxC floppy image", "OS HxC img", 0, 1, 4, 0, 0};
-  case 323: return {"", kTitleOsToEmaxI, kSwMenu, "OS", "OS", 2, 1, 1, 0, 0};
-  case 324: return {"BOOTABLE FLOPPY IMAGE GENERATION", kTitleFixed, kSwMenu, "OS", "OS", 2, 1, 1, 0, 0};
-  case 325:
-    return {"DISPLAY FORMAT AND NOTATION PREFERENCES", kTitleFixed, kSwMenu,
-            "format preference", "formatpref", 3, 0, -2, 0, 0};
-  case 326:
-    return {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu,
-            "floppy image copy", "flpimg cpy", 0, 0, 6, 0, 0};
-  case 327: return {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 6, 0, 0};
-  case 328:
-    return {"FLOPPY DISK IMAGE COPY", kTitleFixed, kSwMenu,
-            "floppy image copy", "flpimg cpy", 0, 0, 2, 0, 0};
-  case 329: return {"HXC FLOPPY IMAGE COPY", kTitleFixed, kSwMenu, "HxC image copy", "HxC copy", 0, 0, 2, 0, 0};
-  case 330: return {"HARD DISK", kTitleFixed, kSwMenu | kSwOverview, "hard", "", 4, 1, 2, 0, 0};
-  case 331:
-    return {"HARD DISK IMAGE FILE", kTitleFixed, kSwMenu | kSwOverview,
-            "hard disk image", "hd image", 0, 1, 2, 0, 0};
-  case 332: return {"HARD DISK BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 2, 0, 0};
-  case 333: return {"HARD DISK IMAGE BANK", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 2, 1, 2, 0, 0};
-  case 334:
-    return {"EMULATOR-II HARD DISK/HARD DISK IMAGE PREFERENCES", kTitleFixed, kSwMenu,
-            "hd preference", "hd pref", 3, 0, -2, 0, 0};
-  case 335:
-    return {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu,
-            "hard disk bank detail", "bankdetail", 3, 0, 2, 0, 0};
-  case 336:
-    return {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu,
-            "hd image bank detail", "bankdetail", 3, 0, 2, 0, 0};
-  case 337:
-    return {"FLOPPY IMAGE ADDITIONAL OPTIONS", kTitleFixed, kSwMenu,
-            "flp img other options", "flpimg oth", 3, 0, 2, 0, 0};
-  case 338:
-    return {"HXC FLOPPY IMAGE ADDITIONAL OPTIONS", kTitleFixed, kSwMenu,
-            "HxC other options", "HxC other", 3, 0, 2, 0, 0};
-  case 339: return {"HARD DISK IMAGE", kTitleFixed, kSwMenu, "hard disk image", "hd image", 0, 0, 2, 0, 0};
-  case 340: return {"BANK FILE", kTitleFixed, kSwMenu | kSwOverview, "bank", "bank", 0, 1, 10, 0, 0};
-  case 341: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 10, 0, 0};
-  case 342: return {"SAMPLE", kTitleFixed, kSwMenu | kSwOverview, "sample", "sample", 2, 1, 10, 0, 0};
-  case 343: return {"PRESET", kTitleFixed, kSwMenu | kSwOverview, "preset", "preset", 2, 1, 10, 0, 0};
-  case 344: return {"KEY AREA", kTitleFixed, kSwMenu | kSwOverview, "key area", "key area", 2, 1, 10, 0, 0};
-  case 345: return {"VOICE", kTitleFixed, kSwMenu | kSwOverview, "voice", "voice", 2, 1, 10, 0, 0};
-  case 346:
-    return {"EMU AND SOUNDFONT2 SHARED COPY/CONVERSION PREFERENCES", kTitleFixed, kSwMenu,
-            "com cnv preference", "cnv pref", 3, 0, -2, 0, 0};
-  case 347:
-    return {"BANK AND FILE NAMING PREFERENCES", kTitleFixed, kSwMenu,
-            "naming preference", "name pref", 3, 0, 3, 1, 0};
-  case 348:
-    return {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu,
-            "harddisk bank detail", "bankdetail", 3, 0, 1, 0, 0};
-  case 349:
-    return {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu,
-            "hd image bank detail", "bankdetail", 3, 0, 1, 0, 0};
-  case 350:
-    return {"HARD DISK BANK DETAILS", kTitleFixed, kSwMenu,
-            "harddisk bank detail", "bankdetail", 3, 0, 3, 1, 0};
-  case 351:
-    return {"HARD DISK IMAGE BANK DETAILS", kTitleFixed, kSwMenu,
-            "hd image bank detail", "bankdetail", 3, 0, 3, 1, 0};
-  case 352: return {"BANK DETAILS", kTitleFixed, kSwMenu, "bank detail", "bankdetail", 3, 0, 5, 0, 0};
-  case 353:
-    return {"RS422 HARD DISK BANK UPLOAD", kTitleFixed, kSwMenu,
-            "bank upload", "bankupload", 3, 0, 2, 0, 0};
-  case 354:
-    return {"RS422 HARD DISK IMAGE BANK UPLOAD", kTitleFixed, kSwMenu,
-            "bank upload", "bankupload", 3, 0, 2, 0, 0};
-  default: return {};
-  }
+  const DescriptorRow* end = std::end(kDescriptorRows);
+  const DescriptorRow* row = std::lower_bound(std::begin(kDescriptorRows), end, descriptor,
+                                              [](const DescriptorRow& r, int d) { return r.descriptor < d; });
+  return row != end && row->descriptor == descriptor ? row->entry : DescriptorEntry{};
 }
 
 const char* ObjectWordOfClass(int nounClass) {

@@ -725,5 +725,33 @@ TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
   EXPECT_TRUE(std::equal(disk.begin() + 188416, disk.begin() + 217088, after.begin() + 188416));
 }
 
+// A selection on a floppy drive screen is copied disk by disk: the first disk is asked for before anything is
+// read, and ESC at that prompt ends the run.
+TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
+  static std::vector<std::string> titles;
+  titles.clear();
+  MediumCopyCalls().GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, int* type,
+                                                     std::string*) {
+    *same = 1;
+    *type = kImageTypeEmaxFloppyDisk;
+    return InitResultRecord();
+  };
+  DriveChecks().OpenDriveDevice = [](CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state,
+                                     int, ResultRecord*, int*, int* status) {
+    titles.push_back(state->promptTitle);
+    *status = 0;
+    return current;
+  };
+  DriveChecks().UpdateOverviewReturnRequest = [](CallContext&, EventObject*, int, int, int) { return 0; };
+  keys_.Type("\x1b"); // the report
+  int status = -1;
+  (void)RunCopyProcess(ctx, List(70, kImageTypeEmaxFloppyDisk, {"A:"}), &depth_, 42, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], "PLEASE INSERT AN EMAX FLOPPY DISK OR PRESS ESCAPE");
+  EXPECT_FALSE(Seen("QORV is reading")) << LastScreen();
+  EXPECT_TRUE(Seen("No EMAX floppy disk has been copied to an EMAX floppy disk image")) << LastScreen();
+}
+
 } // namespace
 } // namespace qorv::testing

@@ -69,550 +69,652 @@ LoadMessage ClassifyLoadReply(const std::uint8_t* m, int n, bool lowByteDanger) 
 
 int LoadSetting(const PortSettings& s, int n) { return GetPortSetting(s, n); }
 
+// One LOAD dialogue: what is expected, the messages that go out, and the
+// requests and acknowledgements that come in.
+class Sp12LoadServer {
+public:
+  Sp12LoadServer(CallContext& ctx, const PortSettings& settings, const Sp12LoadService& load)
+      : ctx_(ctx), settings_(settings), load_(load), data_(load.data), size_(static_cast<int>(data_.size())),
+        totalBlocks_(size_ / 256), sounds_(load.kind == 0), dirBlocks_(sounds_ ? 4 : 3),
+        dirBytes_(sounds_ ? 1024 : 768), firstItemPage_(sounds_ ? 4 : 2), device_(Sp12DeviceName(ctx)),
+        kindName_(sounds_ ? "SOUND" : (load.refuseSingleSongs == 1 ? "SEGMENT" : "SEGMENT or SONG")),
+        firstPage_(firstItemPage_), startByte_(dirBytes_), dataBytes_(size_ - dirBytes_), endByte_(size_) {}
+
+  ResultRecord Run(Sp12LoadOutcome* outcome);
+
+private:
+  static constexpr const char* kMedium = "MIDI";
+
+  ResultRecord Locate(int mode, int page, int count, int selector, int number, Sp12PageAnswer* a) const;
+  ResultRecord PlanExpectedRange();
+  ResultRecord OpenLink();
+  void ShowProgress() const;
+  void RescaleProgress(int newEnd);
+  bool ComposeMessage(ResultRecord& r, const std::uint8_t** message, int* length);
+  bool ServeOneMessage(ResultRecord& r);
+  bool TakeEnd(ResultRecord& r, int nextBlock);
+  bool TakeRequest(ResultRecord& r, const LoadMessage& reply, const LoadMessage& trailing, int nextBlock);
+  bool CheckRequestDue(ResultRecord& r);
+  bool InferDamagedRange(ResultRecord& r, int nextBlock, int* ns, int* ne);
+  bool DecidePickedItem(ResultRecord& r, int ns, int ne, bool damaged);
+  bool CheckRequestedRange(ResultRecord& r, int ns, int ne, int nextBlock);
+  bool TakeBlockAck(ResultRecord& r);
+  int TakeAck();
+  bool Complete() const;
+  void Conclude(ResultRecord& r);
+  ResultRecord LoadFailure(int reason, std::array<int, 4> v);
+
+  CallContext& ctx_;
+  const PortSettings settings_;
+  const Sp12LoadService& load_;
+  Sp12LoadOutcome out_;
+  const std::span<const std::uint8_t> data_;
+  const int size_, totalBlocks_;
+  const bool sounds_;
+  const int dirBlocks_, dirBytes_, firstItemPage_;
+  const std::string device_, kindName_;
+  const char* typeName_ = "item";
+  std::string locText_;
+  PortRecord record_;
+
+  // What is expected.
+  int firstPage_, startByte_, dataBytes_, endByte_, endBlock_ = 0;
+  int invalidItems_ = 0;
+  std::string itemName_;
+  bool pickedItem_ = false;
+
+  std::vector<std::uint8_t> receive_, send_;
+  double progressTotal_ = 0, progressOffset_ = 0, progressScale_ = 1, progressAmount_ = 0;
+  int progressEnd_ = 0;
+
+  // The range being served: start, end, blocks acknowledged.
+  int s_ = 0, e_ = 0, a_ = 0;
+  int bytesServed_ = 0, dataServed_ = 0, skipped_ = 0;
+  bool dataPhase_ = false, requestDue_ = true, rangePending_ = false, allServed_ = false, rangeInferred_ = false;
+  int requestsSeen_ = 0, beyondRequests_ = 0, itemState_ = 0;
+  bool acceptedWithoutAck_ = false, ackToAnswer_ = false, first_ = true, previousEmpty_ = false;
+  int largest_ = 0;
+  bool largestKnown_ = false;
+};
+
+ResultRecord Sp12LoadServer::Run(Sp12LoadOutcome* outcome) {
+  static const char* const kTypeNames[] = {"segment", "song", "sound", "sample"};
+  if (load_.itemType >= 0 && load_.itemType <= 3) typeName_ = kTypeNames[load_.itemType];
+  if (load_.location != nullptr) {
+    DetailTextRecord words;
+    DescribeLocation(ctx_, *load_.location, &words);
+    locText_ = " " + words.taggedName;
+  }
+  out_.dataKind = GetSp12DataKind(ctx_, data_);
+  ClearPortRecord(ctx_, record_);
+  const auto finish = [&](ResultRecord r) {
+    if (outcome != nullptr) *outcome = out_;
+    return r;
+  };
+  if (load_.mode == 1 && load_.itemType == 1 && load_.itemNumber >= 0 && load_.refuseSingleSongs == 1)
+    return finish(MakeResult(1800, 'F',
+                             Format("It's not possible to upload an individual %s to the %s. Reasoncode is %d. QORV "
+                                    "can not continue.",
+                                    "song", device_.c_str(), load_.itemNumber)));
+  ResultRecord r = PlanExpectedRange();
+  if (!r.ok()) return finish(r);
+  pickedItem_ = (load_.mode == 1 && load_.itemNumber < 0) || load_.mode == 2;
+  r = OpenLink();
+  while (r.ok() && ServeOneMessage(r)) {
+  }
+  Conclude(r);
+  if (load_.progress.progressOn == 1)
+    AdvanceProgress(ctx_, 0, load_.progress.level, load_.progress.step + 1, progressTotal_);
+  (void)Sp12Link().CloseLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_); // not reported
+  return finish(r);
+}
+
+ResultRecord Sp12LoadServer::Locate(int mode, int page, int count, int selector, int number,
+                                    Sp12PageAnswer* a) const {
+  Sp12PageQuery q;
+  q.fileKind = load_.kind;
+  q.bank = load_.bank;
+  q.useGivenTables = 1;
+  q.segmentsOnly = load_.refuseSingleSongs == 1 ? 1 : 0;
+  q.tableSelector = selector;
+  q.itemNumber = number;
+  q.first = load_.first;
+  q.second = load_.second;
+  q.mode = mode;
+  q.page = page;
+  q.pageCount = count;
+  return LocateSp12ItemByPage(ctx_, q, a);
+}
+
+// What is expected: the whole data, the item the request will pick, or the given item's pages.
+ResultRecord Sp12LoadServer::PlanExpectedRange() {
+  {
+    Sp12PageAnswer probe;
+    if (load_.bank != nullptr) {
+      (void)Locate(1, 0, -1, 0, 0, &probe); // only for the invalid-items flag
+      invalidItems_ = probe.invalidItems;
+    }
+  }
+  if (load_.mode == 0) {
+    endBlock_ = totalBlocks_;
+  } else if (load_.mode == 1 && load_.itemNumber < 0) {
+    Sp12PageAnswer a;
+    ResultRecord r = Locate(0, 0, -1, 0, 0, &a);
+    if (!r.ok()) {
+      if (a.code != 0 && r.severity != 'F')
+        r.text = Format(sounds_ ? "%s It's not possible to load individual sounds."
+                                : "%s It's not possible to load individual segments or songs.",
+                        r.text.c_str());
+      return r;
+    }
+    invalidItems_ = a.invalidItems;
+    dataBytes_ = invalidItems_ == 1 ? size_ - dirBytes_ : std::min(a.pageCount * 256, size_ - dirBytes_);
+    endByte_ = startByte_ + dataBytes_;
+  } else if (load_.mode == 1) {
+    const int nameKind = load_.itemType == 2 || load_.itemType == 3 ? 2 : load_.itemType;
+    ResultRecord r = GetSp12ItemName(ctx_, nameKind, load_.itemNumber, 0, &itemName_);
+    if (!r.ok()) return r;
+    Sp12PageAnswer a;
+    r = Locate(4, 0, -1, load_.itemType, load_.itemNumber, &a);
+    if (!r.ok()) {
+      if (a.code != 0 && r.severity != 'F')
+        r.text = Format("%s It's not possible to load the selected %s (%s).", r.text.c_str(), typeName_,
+                        itemName_.c_str());
+      return r;
+    }
+    invalidItems_ = std::max(invalidItems_, a.invalidItems);
+    if (a.pageCount == 0)
+      return MakeResult(
+          1787, 'E',
+          Format(invalidItems_ == 1 ? "It's not possible to load the selected %s (%s) because it's empty or invalid."
+                                    : "It's not possible to load the selected %s (%s) because it's empty.",
+                 typeName_, itemName_.c_str()));
+    firstPage_ = a.page;
+    startByte_ = a.page * 256;
+    dataBytes_ = a.pageCount * 256;
+    endByte_ = (a.page < dirBlocks_ ? a.page * 256 : dirBytes_) + dataBytes_;
+    endBlock_ = a.page + a.pageCount;
+    if (endByte_ > size_ || startByte_ + dataBytes_ > size_)
+      return MakeResult(1782, 'F',
+                        Format("Inconsistency error. The requested address range exceeds the total bank size "
+                               "of %s file%s. Reasoncode is %d-%d-%d. QORV can not continue.",
+                               device_.c_str(), locText_.c_str(), startByte_, dataBytes_, size_));
+  }
+  return InitResultRecord();
+}
+
+// The buffers, the port and the progress bar.
+ResultRecord Sp12LoadServer::OpenLink() {
+  const int receiveCapacity = LoadSetting(settings_, 26) +
+                              std::max(LoadSetting(settings_, 28), LoadSetting(settings_, 33)) +
+                              LoadSetting(settings_, 33) + 1;
+  receive_.assign(static_cast<std::size_t>(std::max(receiveCapacity, 7037 + 8 + 1)), 0);
+  send_.assign(static_cast<std::size_t>(LoadSetting(settings_, 30) + LoadSetting(settings_, 27) + 1 >= 298
+                                            ? LoadSetting(settings_, 30) + LoadSetting(settings_, 27) + 1
+                                            : 304),
+               0);
+  const ResultRecord r = Sp12Link().OpenLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_);
+  progressTotal_ = endByte_ > 0 ? endByte_ : size_;
+  progressEnd_ = endByte_;
+  if (r.ok() && load_.progress.progressOn == 1)
+    BeginProgressStep(ctx_, load_.progress.level, load_.progress.step + 1, progressTotal_, load_.progress.share);
+  return r;
+}
+
+void Sp12LoadServer::ShowProgress() const {
+  if (load_.progress.progressOn != 1) return;
+  AdvanceProgress(ctx_, 0, load_.progress.level, load_.progress.step + 1,
+                  std::min(progressTotal_, progressAmount_ * progressScale_ + progressOffset_));
+}
+
+// The bar goes on from where it is to a new end.
+void Sp12LoadServer::RescaleProgress(int newEnd) {
+  if (newEnd == progressEnd_) return;
+  progressOffset_ = progressAmount_ * progressScale_ + progressOffset_;
+  const double divisor = newEnd - progressOffset_;
+  progressScale_ = divisor == 0 ? 1 : (progressTotal_ - progressOffset_) / divisor;
+  progressAmount_ = 0;
+  progressEnd_ = newEnd;
+}
+
+// The message to send: the opening, an acknowledgement of a request, or the next block. False after a failure.
+bool Sp12LoadServer::ComposeMessage(ResultRecord& r, const std::uint8_t** message, int* length) {
+  *message = nullptr;
+  *length = 0;
+  if (first_) {
+    *message = kSp12OpeningMessage;
+    *length = 5;
+  } else if (acceptedWithoutAck_) {
+    *message = kSp12AcknowledgeMessage;
+    *length = 5;
+  } else if (ackToAnswer_) {
+    const int block = s_ + a_ - 1;
+    if (block < 0 || (block + 1) * 256 > size_) {
+      r = MakeResult(1773, 'E',
+                     Format("The address of the %s data requested by the %s is out of range. Reasoncode is %d-%d-%d.",
+                            kMedium, device_.c_str(), s_, a_, size_));
+      return false;
+    }
+    send_[0] = 0xF0;
+    send_[1] = 0x18;
+    send_[2] = 0x01;
+    send_[3] = 0x06;
+    r = ConvertSp12MidiBlocks(ctx_, 0, data_.subspan(static_cast<std::size_t>(block) * 256, 256),
+                              std::span<std::uint8_t>(send_.data() + 4, kSp12PackedBlockSize));
+    if (!r.ok()) return false;
+    send_[4 + kSp12PackedBlockSize] = 0xF7;
+    *message = send_.data();
+    *length = 5 + kSp12PackedBlockSize;
+  }
+  return true;
+}
+
+// One message out and the reply in. False when the dialogue ends, well or not.
+bool Sp12LoadServer::ServeOneMessage(ResultRecord& r) {
+  const std::uint8_t* message = nullptr;
+  int messageLength = 0;
+  if (!ComposeMessage(r, &message, &messageLength)) return false;
+  acceptedWithoutAck_ = false;
+  ackToAnswer_ = false;
+
+  const int nextBlock = s_ + a_;
+  const bool danger = requestDue_ && nextBlock % 256 >= 128;
+  LinkTransferRequest q;
+  q.linkFamily = kLinkFamilySp12;
+  q.medium = kPortMediumMidi;
+  q.sendData = message;
+  q.sendLength = messageLength;
+  q.timeoutClass = 2;
+  q.completionRule = 5;
+  q.prefix = kSp12EndPattern;
+  q.prefixLength = 4;
+  q.receive = receive_.data();
+  if (first_) {
+    q.receiveSize = 7037 + 8;
+    q.secondSize = 8;
+    q.receiveMode = 1;
+  } else if (previousEmpty_) {
+    q.receiveSize = 8 + LoadSetting(settings_, 33) + 5;
+    q.secondSize = 5;
+    q.receiveMode = 4;
+    q.collectorPrefix = kSp12BlockAckPattern;
+    q.collectorPrefixLength = 4;
+  } else {
+    q.receiveSize = 8 + 5;
+    q.secondSize = 5;
+    q.receiveMode = 1;
+  }
+  q.stopOnSilence = danger ? 1 : 0;
+  int mainCount = 0, secondCount = 0;
+  q.mainCount = &mainCount;
+  q.secondCount = &secondCount;
+  const bool searched = previousEmpty_;
+  first_ = false;
+  r = Sp12Link().TransferLinkMessage(ctx_, settings_, record_, q);
+  if (!r.ok()) {
+    if (r.code == 1046 && sounds_ && size_ == dirBytes_ && bytesServed_ >= dirBytes_)
+      r = InitResultRecord(); // the drum machine has all it asked for and stops talking
+    return false;
+  }
+  const int mainSize = q.receiveSize - q.secondSize;
+  mainCount = std::clamp(mainCount, 0, mainSize);
+  secondCount = std::clamp(secondCount, 0, q.secondSize);
+  const std::uint8_t* m = receive_.data();
+  int n = mainCount;
+  if (searched && n > 0) {
+    for (int at = 0; at + 4 <= n; ++at)
+      if (std::memcmp(m + at, kSp12BlockAckPattern, 4) == 0) {
+        m += at;
+        n -= at;
+        break;
+      }
+  }
+  previousEmpty_ = n == 0;
+  const LoadMessage reply = ClassifyLoadReply(m, n, danger);
+  const std::uint8_t* t = receive_.data() + mainSize;
+  const LoadMessage trailing = ClassifyLoadReply(t, secondCount, false);
+
+  if (reply.kind == LoadReply::Save || reply.kind == LoadReply::Unknown) {
+    r = LoadFailure(1, {reply.kind == LoadReply::Save ? 0 : 1, 0, 0, 0});
+    return false;
+  }
+  if (reply.kind == LoadReply::End) return TakeEnd(r, nextBlock);
+  if (reply.kind == LoadReply::Request || reply.kind == LoadReply::DamagedRequest || reply.kind == LoadReply::Nothing)
+    return TakeRequest(r, reply, trailing, nextBlock);
+  return TakeBlockAck(r);
+}
+
+// The drum machine ends the LOAD: a failure unless all it was to get went out.
+bool Sp12LoadServer::TakeEnd(ResultRecord& r, int nextBlock) {
+  if (!allServed_ && endBlock_ > 0 && nextBlock < endBlock_)
+    r = LoadFailure(load_.mode == 0 ? 7 : 2, {startByte_, dataBytes_, dataServed_, bytesServed_});
+  return false;
+}
+
+// A request for a range of blocks (a damaged one or none is worked out from what came before).
+bool Sp12LoadServer::TakeRequest(ResultRecord& r, const LoadMessage& reply, const LoadMessage& trailing,
+                                 int nextBlock) {
+  const bool damaged = reply.kind != LoadReply::Request;
+  if (!requestDue_ && !CheckRequestDue(r)) return false;
+  int ns = reply.start, ne = reply.start + reply.count;
+  if (damaged && !InferDamagedRange(r, nextBlock, &ns, &ne)) return false;
+  if (beyondRequests_ == 0 && ne > dirBlocks_) {
+    skipped_ = std::max(0, std::min(ns, dirBlocks_) * 256 - bytesServed_);
+    progressAmount_ += skipped_;
+  }
+  if (pickedItem_ && itemState_ != 2 && ne > dirBlocks_) {
+    if (!DecidePickedItem(r, ns, ne, damaged)) return false;
+  } else if (load_.progress.progressOn == 1 && !pickedItem_ &&
+             bytesServed_ + skipped_ + (ne - ns) * 256 > progressEnd_) {
+    RescaleProgress(size_);
+  }
+  if (!CheckRequestedRange(r, ns, ne, nextBlock)) return false;
+  requestsSeen_ = std::min(requestsSeen_ + 1, 2);
+  if (ne > dirBlocks_) beyondRequests_ = std::min(beyondRequests_ + 1, 2);
+  rangeInferred_ = damaged;
+  s_ = ns;
+  e_ = ne;
+  a_ = 0;
+  rangePending_ = true;
+  requestDue_ = false;
+  if (trailing.kind == LoadReply::Ack) {
+    const int why = TakeAck();
+    if (why != 0) {
+      r = LoadFailure(why, {s_, e_, a_, bytesServed_});
+      return false;
+    }
+  } else {
+    acceptedWithoutAck_ = true;
+  }
+  ShowProgress();
+  return true;
+}
+
+// A request that came while blocks were still due, or after the last.
+bool Sp12LoadServer::CheckRequestDue(ResultRecord& r) {
+  if (rangePending_ && !rangeInferred_) {
+    r = LoadFailure(5, {s_, e_, a_, 0});
+    return false;
+  }
+  if (!rangePending_) {
+    r = LoadFailure(load_.mode == 0 ? 8 : 6, {startByte_, dataBytes_, dataServed_, bytesServed_});
+    return false;
+  }
+  return true;
+}
+
+// A request without its block number: near block 128 it asks for the blocks that follow.
+bool Sp12LoadServer::InferDamagedRange(ResultRecord& r, int nextBlock, int* ns, int* ne) {
+  if (requestsSeen_ == 0) {
+    r = LoadFailure(9, {startByte_, dataBytes_, dataServed_, bytesServed_});
+    return false;
+  }
+  if (beyondRequests_ > 0 && nextBlock % 256 <= 126) {
+    r = LoadFailure(10, {s_, a_, dataServed_, bytesServed_});
+    return false;
+  }
+  if (load_.mode == 0 && beyondRequests_ == 0) {
+    r = LoadFailure(11, {startByte_, dataBytes_, load_.kind, bytesServed_});
+    return false;
+  }
+  *ns = beyondRequests_ == 0 ? firstPage_ : nextBlock;
+  *ne = std::min(totalBlocks_, *ns + 24);
+  return true;
+}
+
+// The item the request picks: from its first page and size, one item or the whole data.
+bool Sp12LoadServer::DecidePickedItem(ResultRecord& r, int ns, int ne, bool damaged) {
+  bool mode2Ok = true;
+  if (itemState_ == 0) {
+    itemState_ = 1;
+    if (ns < dirBlocks_) {
+      firstPage_ = firstItemPage_;
+      startByte_ = dirBytes_;
+    } else {
+      firstPage_ = ns;
+      startByte_ = ns * 256;
+    }
+    Sp12PageAnswer big;
+    mode2Ok = Locate(2, firstPage_, -1, 0, 0, &big).ok();
+    largest_ = invalidItems_ == 1 ? totalBlocks_ - firstPage_ : big.pageCount;
+    largestKnown_ = mode2Ok;
+    Sp12PageAnswer small;
+    endBlock_ = 0;
+    if (invalidItems_ == 0 && Locate(5, firstPage_, -1, 0, 0, &small).ok()) endBlock_ = firstPage_ + small.pageCount;
+  }
+  mode2Ok = largestKnown_;
+  const int count = ne - ns;
+  bool whole = false, single = false, decided = false;
+  if (count < 24) {
+    endByte_ = bytesServed_ + skipped_ + count * 256;
+    dataBytes_ = ne * 256 - startByte_;
+    if (!damaged) {
+      decided = true;
+      whole = ne == totalBlocks_ && firstPage_ == firstItemPage_;
+      single = !whole && (ne - firstPage_ <= largest_ || !mode2Ok);
+    }
+  } else {
+    if (!damaged && firstPage_ > firstItemPage_) {
+      single = decided = true;
+    } else if (!damaged && largest_ < ne - firstPage_) {
+      whole = decided = true;
+    }
+    if (single && mode2Ok) {
+      endByte_ = bytesServed_ + skipped_ + (firstPage_ + largest_ - ns) * 256;
+      dataBytes_ = (firstPage_ + largest_) * 256 - startByte_;
+    } else {
+      endByte_ = bytesServed_ + skipped_ + (totalBlocks_ - ns) * 256;
+      dataBytes_ = size_ - startByte_;
+    }
+  }
+  if (decided) itemState_ = 2;
+  if (load_.progress.progressOn == 1 && load_.mode == 2) RescaleProgress(endByte_);
+  if (load_.mode == 1 && decided && !single) {
+    r = LoadFailure(22, {ns, ne, firstPage_, bytesServed_});
+    return false;
+  }
+  return true;
+}
+
+// The range asked for against the data, what is expected and the blocks served so far.
+bool Sp12LoadServer::CheckRequestedRange(ResultRecord& r, int ns, int ne, int nextBlock) {
+  if (ne > totalBlocks_) {
+    r = LoadFailure(21, {ns, ne, size_, bytesServed_});
+    return false;
+  }
+  if (load_.mode == 0) {
+    if (bytesServed_ + skipped_ + (ne - ns) * 256 > endByte_) {
+      r = LoadFailure(14, {ns, ne, (skipped_ / 256) * 1000000 + bytesServed_, endByte_});
+      return false;
+    }
+    if (dataPhase_ && dataServed_ + (ne - ns) * 256 > dataBytes_) {
+      r = LoadFailure(14, {ns, ne, dataServed_, dataBytes_});
+      return false;
+    }
+  }
+  if (!dataPhase_ && ns >= dirBlocks_ && ns != firstPage_) {
+    const int reason = load_.mode == 0 ? 16 : (ns > dirBlocks_ ? 17 : 19);
+    r = LoadFailure(reason, {ns, startByte_, load_.kind, load_.itemType * 1000 + load_.itemNumber});
+    return false;
+  }
+  if (dataPhase_ && ns != nextBlock) {
+    r = LoadFailure(18, {ns, ne, nextBlock, dataServed_});
+    return false;
+  }
+  return true;
+}
+
+// A block acknowledgement; a surplus one after everything went out ends the LOAD without a failure.
+bool Sp12LoadServer::TakeBlockAck(ResultRecord& r) {
+  const int why = TakeAck();
+  if (why == 0) {
+    ShowProgress();
+    return true;
+  }
+  if (Complete()) {
+    SendSp12AbortMessage(ctx_, settings_, record_);
+    out_.abortSent = 1;
+    return false;
+  }
+  r = LoadFailure(why, {s_, e_, a_, bytesServed_});
+  return false;
+}
+
+// Accepts a block acknowledgement; a reason when it cannot be one.
+int Sp12LoadServer::TakeAck() {
+  if (!rangePending_) return 3;
+  if (s_ + a_ >= e_) return 4;
+  ++a_;
+  bytesServed_ += 256;
+  progressAmount_ += 256;
+  if (s_ + a_ - 1 >= dirBlocks_) {
+    dataServed_ += 256;
+    dataPhase_ = true;
+  }
+  if (s_ + a_ >= e_) {
+    rangePending_ = false;
+    bool all = e_ == totalBlocks_ || (load_.mode == 0 && beyondRequests_ > 0 && dataServed_ == dataBytes_) ||
+               (dataBytes_ == 0 && invalidItems_ == 0);
+    if (size_ < dirBytes_ || (size_ == dirBytes_ && !(sounds_ && bytesServed_ >= dirBytes_))) all = false;
+    allServed_ = all;
+    requestDue_ = !all;
+  }
+  ackToAnswer_ = true;
+  return 0;
+}
+
+// Whether everything expected went out.
+bool Sp12LoadServer::Complete() const {
+  return allServed_ || (!rangePending_ && endBlock_ > 0 && s_ + a_ >= endBlock_ && bytesServed_ > 0);
+}
+
+// After the dialogue: the abort after a failure, or what was served and the items it spans.
+void Sp12LoadServer::Conclude(ResultRecord& r) {
+  if (!r.ok()) {
+    SendSp12AbortMessage(ctx_, settings_, record_);
+    out_.abortSent = 1;
+    return;
+  }
+  if (bytesServed_ == 0) {
+    r = MakeResult(1772, 'E', Format("No %s data has been sent to the %s.", kMedium, device_.c_str()));
+    SendSp12AbortMessage(ctx_, settings_, record_);
+    out_.abortSent = 1;
+    return;
+  }
+  const bool toEnd = s_ + a_ >= totalBlocks_;
+  out_.resultClass = 1;
+  if ((firstPage_ == firstItemPage_ || startByte_ == size_) && toEnd) out_.resultClass = 0;
+  Sp12PageAnswer items;
+  const int itemsInFile = load_.bank == nullptr ? 0
+                          : sounds_             ? RamSampleCount(*load_.bank)
+                                                : DefinedSegmentCount(*load_.bank) + DefinedSongCount(*load_.bank);
+  if (out_.resultClass == 0) {
+    if (itemsInFile == 1 && Locate(7, firstPage_, -1, 0, 0, &items).ok() && items.items.size() == 1) {
+      out_.resultClass = 2;
+      out_.items = items.items;
+    }
+  } else {
+    const int pages = dataServed_ / 256;
+    if (Locate(7, firstPage_, pages, 0, 0, &items).ok()) out_.items = items.items;
+    out_.noItem = out_.items.empty() ? 1 : 0;
+  }
+  out_.bytesServed = bytesServed_;
+}
+
+// The failure for a reason of the dialogue, with the hint on the drum machine's LOAD where it applies.
+ResultRecord Sp12LoadServer::LoadFailure(int reason, std::array<int, 4> v) {
+  int code = 1776;
+  std::string text;
+  int hint = 0;
+  const char* m = kMedium;
+  const char* d = device_.c_str();
+  const char* k = kindName_.c_str();
+  switch (reason) {
+  case 1: {
+    const bool save = v[0] == 0;
+    code = 1774;
+    out_.commandIndex = save ? 0 : 2;
+    text = Format("The %s command received from the %s is not a LOAD command. The received command is %s %s command.",
+                  m, d, save ? "a" : "an", save ? "SAVE" : "unknown");
+    break;
+  }
+  case 2:
+    code = 1775;
+    text = Format("The %s has aborted the %s data transfer before completion.", d, m);
+    break;
+  case 5:
+  case 18:
+    text = Format("Synchronization problem. The %s data requested by the %s is out of sync. Reasoncode is "
+                  "%d-%d-%d-%d-%d.",
+                  m, d, reason, v[0], v[1], v[2], v[3]);
+    break;
+  case 6:
+    code = 1779;
+    hint = 1;
+    text = Format("QORV has finished uploading the requested %s via %s but the %s is asking for more data. Perhaps "
+                  "you instructed the %s to perform a full LOAD instead of performing a LOAD of an individual %s. "
+                  "Reasoncode is %d-%d-%d-%d.",
+                  k, m, d, d, k, v[0], v[1], v[2], v[3]);
+    break;
+  case 7:
+    code = 1777;
+    hint = 1;
+    text = Format("The %s has aborted the %s data transfer before completion. Perhaps you instructed the %s to LOAD "
+                  "an individual %s while QORV is expecting a full file LOAD. Reasoncode is %d-%d-%d-%d.",
+                  d, m, d, k, v[0], v[1], v[2], v[3]);
+    break;
+  case 3:
+  case 4:
+  case 8:
+  case 9:
+  case 10:
+    code = 1778;
+    text = Format("The %s message sent by the %s is invalid. Reasoncode is %d-%d-%d-%d-%d.", m, d, reason, v[0], v[1],
+                  v[2], v[3]);
+    break;
+  case 11:
+  case 16:
+    code = 1781;
+    hint = 1;
+    text = Format("The %s data requested by the %s is invalid. Perhaps you instructed the %s to LOAD an individual %s "
+                  "while QORV is expecting a full file LOAD. Reasoncode is %d-%d-%d-%d-%d.",
+                  m, d, d, k, reason, v[0], v[1], v[2], v[3]);
+    break;
+  case 17:
+    code = 1780;
+    hint = 1;
+    text = Format("The %s data requested by the %s does not correspond to the expected %s %s. Perhaps you instructed "
+                  "the %s to LOAD another %s ? Reasoncode is %d-%d-%d-%d-%d.",
+                  m, d, k, itemName_.c_str(), d, k, reason, v[0], v[1], v[2], v[3]);
+    break;
+  case 19:
+    code = 1780;
+    hint = 1;
+    text = Format("The %s data requested by the %s does not correspond to the expected %s %s. Perhaps you instructed "
+                  "the %s to perform a full file LOAD or to LOAD another %s ? Reasoncode is %d-%d-%d-%d.",
+                  m, d, k, itemName_.c_str(), d, k, v[0], v[1], v[2], v[3]);
+    break;
+  case 22:
+    code = 1780;
+    hint = 1;
+    text = Format("The %s data requested by the %s does not correspond to an individual %s. Perhaps you instructed "
+                  "the %s to perform a full file LOAD ? Reasoncode is %d-%d-%d-%d.",
+                  m, d, k, d, v[0], v[1], v[2], v[3]);
+    break;
+  default: // 14, 21
+    text = Format("The %s is requesting more %s data than expected. Reasoncode is %d-%d-%d-%d-%d.", d, m, reason, v[0],
+                  v[1], v[2], v[3]);
+    break;
+  }
+  out_.hint = hint;
+  return MakeResult(code, 'E', text);
+}
+
 } // namespace
 
 ResultRecord ServeSp12MidiLoad(CallContext& ctx, PortSettings settings, const Sp12LoadService& load,
                                Sp12LoadOutcome* outcome) {
-  Sp12LoadOutcome out;
-  const std::span<const std::uint8_t> data = load.data;
-  const int size = static_cast<int>(data.size());
-  const int totalBlocks = size / 256;
-  const bool sounds = load.kind == 0;
-  const int dirBlocks = sounds ? 4 : 3;
-  const int dirBytes = sounds ? 1024 : 768;
-  const int firstItemPage = sounds ? 4 : 2;
-  const std::string device = Sp12DeviceName(ctx);
-  const char* medium = "MIDI";
-  const std::string kindName = sounds ? "SOUND" : (load.refuseSingleSongs == 1 ? "SEGMENT" : "SEGMENT or SONG");
-  static const char* const kTypeNames[] = {"segment", "song", "sound", "sample"};
-  const char* typeName = load.itemType >= 0 && load.itemType <= 3 ? kTypeNames[load.itemType] : "item";
-  std::string locText;
-  if (load.location != nullptr) {
-    DetailTextRecord words;
-    DescribeLocation(ctx, *load.location, &words);
-    locText = " " + words.taggedName;
-  }
-  out.dataKind = GetSp12DataKind(ctx, data);
-  PortRecord record;
-  ClearPortRecord(ctx, record);
-
-  auto locate = [&](int mode, int page, int count, int selector, int number, Sp12PageAnswer* a) {
-    Sp12PageQuery q;
-    q.fileKind = load.kind;
-    q.bank = load.bank;
-    q.useGivenTables = 1;
-    q.segmentsOnly = load.refuseSingleSongs == 1 ? 1 : 0;
-    q.tableSelector = selector;
-    q.itemNumber = number;
-    q.first = load.first;
-    q.second = load.second;
-    q.mode = mode;
-    q.page = page;
-    q.pageCount = count;
-    return LocateSp12ItemByPage(ctx, q, a);
-  };
-  auto finish = [&](ResultRecord r) {
-    if (outcome != nullptr) *outcome = out;
-    return r;
-  };
-
-  if (load.mode == 1 && load.itemType == 1 && load.itemNumber >= 0 && load.refuseSingleSongs == 1)
-    return finish(MakeResult(1800, 'F',
-                             Format("It's not possible to upload an individual %s to the %s. Reasoncode is %d. QORV "
-                                    "can not continue.",
-                                    "song", device.c_str(), load.itemNumber)));
-
-  // What is expected.
-  int firstPage = firstItemPage, startByte = dirBytes, dataBytes = size - dirBytes, endByte = size, endBlock = 0;
-  int invalidItems = 0;
-  std::string itemName;
-  {
-    Sp12PageAnswer probe;
-    if (load.bank != nullptr) {
-      (void)locate(1, 0, -1, 0, 0, &probe); // only for the invalid-items flag
-      invalidItems = probe.invalidItems;
-    }
-  }
-  if (load.mode == 0) {
-    endBlock = totalBlocks;
-  } else if (load.mode == 1 && load.itemNumber < 0) {
-    Sp12PageAnswer a;
-    ResultRecord r = locate(0, 0, -1, 0, 0, &a);
-    if (!r.ok()) {
-      if (a.code != 0 && r.severity != 'F')
-        r.text = Format(sounds ? "%s It's not possible to load individual sounds."
-                                  : "%s It's not possible to load individual segments or songs.",
-                           r.text.c_str());
-      return finish(r);
-    }
-    invalidItems = a.invalidItems;
-    dataBytes = invalidItems == 1 ? size - dirBytes : std::min(a.pageCount * 256, size - dirBytes);
-    endByte = startByte + dataBytes;
-  } else if (load.mode == 1) {
-    const int nameKind = load.itemType == 2 || load.itemType == 3 ? 2 : load.itemType;
-    ResultRecord r = GetSp12ItemName(ctx, nameKind, load.itemNumber, 0, &itemName);
-    if (!r.ok()) return finish(r);
-    Sp12PageAnswer a;
-    r = locate(4, 0, -1, load.itemType, load.itemNumber, &a);
-    if (!r.ok()) {
-      if (a.code != 0 && r.severity != 'F')
-        r.text = Format("%s It's not possible to load the selected %s (%s).", r.text.c_str(), typeName,
-                           itemName.c_str());
-      return finish(r);
-    }
-    invalidItems = std::max(invalidItems, a.invalidItems);
-    if (a.pageCount == 0)
-      return finish(MakeResult(
-          1787, 'E',
-          Format(invalidItems == 1 ? "It's not possible to load the selected %s (%s) because it's empty or invalid."
-                                   : "It's not possible to load the selected %s (%s) because it's empty.",
-                 typeName, itemName.c_str())));
-    firstPage = a.page;
-    startByte = a.page * 256;
-    dataBytes = a.pageCount * 256;
-    endByte = (a.page < dirBlocks ? a.page * 256 : dirBytes) + dataBytes;
-    endBlock = a.page + a.pageCount;
-    if (endByte > size || startByte + dataBytes > size)
-      return finish(MakeResult(1782, 'F',
-                               Format("Inconsistency error. The requested address range exceeds the total bank size "
-                                      "of %s file%s. Reasoncode is %d-%d-%d. QORV can not continue.",
-                                      device.c_str(), locText.c_str(), startByte, dataBytes, size)));
-  }
-  const bool pickedItem = (load.mode == 1 && load.itemNumber < 0) || load.mode == 2;
-
-  // Buffers and patterns.
-  const int receiveCapacity =
-      LoadSetting(settings, 26) + std::max(LoadSetting(settings, 28), LoadSetting(settings, 33)) +
-      LoadSetting(settings, 33) + 1;
-  std::vector<std::uint8_t> receive(static_cast<std::size_t>(std::max(receiveCapacity, 7037 + 8 + 1)), 0);
-  std::vector<std::uint8_t> send(static_cast<std::size_t>(LoadSetting(settings, 30) + LoadSetting(settings, 27) + 1 >= 298
-                                                              ? LoadSetting(settings, 30) + LoadSetting(settings, 27) + 1
-                                                              : 304),
-                                 0);
-  ResultRecord r = Sp12Link().OpenLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record);
-  const double progressTotal = endByte > 0 ? endByte : size;
-  double progressOffset = 0, progressScale = 1, progressAmount = 0;
-  int progressEnd = endByte;
-  if (r.ok() && load.progress.progressOn == 1)
-    BeginProgressStep(ctx, load.progress.level, load.progress.step + 1, progressTotal, load.progress.share);
-  auto showProgress = [&] {
-    if (load.progress.progressOn != 1) return;
-    AdvanceProgress(ctx, 0, load.progress.level, load.progress.step + 1,
-                    std::min(progressTotal, progressAmount * progressScale + progressOffset));
-  };
-  auto rescale = [&](int newEnd) {
-    if (newEnd == progressEnd) return;
-    progressOffset = progressAmount * progressScale + progressOffset;
-    const double divisor = newEnd - progressOffset;
-    progressScale = divisor == 0 ? 1 : (progressTotal - progressOffset) / divisor;
-    progressAmount = 0;
-    progressEnd = newEnd;
-  };
-
-  int s = 0, e = 0, a = 0;
-  int bytesServed = 0, dataServed = 0, skipped = 0;
-  bool dataPhase = false, requestDue = true, rangePending = false, allServed = false, rangeInferred = false;
-  int requestsSeen = 0, beyondRequests = 0, itemState = 0;
-  bool acceptedWithoutAck = false, ackToAnswer = false, first = true, previousEmpty = false, done = false;
-  bool quietEnd = false;
-  int largest = 0;
-  bool largestKnown = false;
-  auto fail = [&](int reason, std::array<int, 4> v) {
-    int code = 1776;
-    std::string text;
-    int hint = 0;
-    const char* m = medium;
-    const char* d = device.c_str();
-    const char* k = kindName.c_str();
-    switch (reason) {
-    case 1: {
-      const bool save = v[0] == 0;
-      code = 1774;
-      out.commandIndex = save ? 0 : 2;
-      text = Format("The %s command received from the %s is not a LOAD command. The received command is %s %s command.",
-                    m, d, save ? "a" : "an", save ? "SAVE" : "unknown");
-      break;
-    }
-    case 2:
-      code = 1775;
-      text = Format("The %s has aborted the %s data transfer before completion.", d, m);
-      break;
-    case 5:
-    case 18:
-      text = Format("Synchronization problem. The %s data requested by the %s is out of sync. Reasoncode is "
-                    "%d-%d-%d-%d-%d.",
-                    m, d, reason, v[0], v[1], v[2], v[3]);
-      break;
-    case 6:
-      code = 1779;
-      hint = 1;
-      text = Format("QORV has finished uploading the requested %s via %s but the %s is asking for more data. Perhaps "
-                    "you instructed the %s to perform a full LOAD instead of performing a LOAD of an individual %s. "
-                    "Reasoncode is %d-%d-%d-%d.",
-                    k, m, d, d, k, v[0], v[1], v[2], v[3]);
-      break;
-    case 7:
-      code = 1777;
-      hint = 1;
-      text = Format("The %s has aborted the %s data transfer before completion. Perhaps you instructed the %s to LOAD "
-                    "an individual %s while QORV is expecting a full file LOAD. Reasoncode is %d-%d-%d-%d.",
-                    d, m, d, k, v[0], v[1], v[2], v[3]);
-      break;
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-    case 10:
-      code = 1778;
-      text = Format("The %s message sent by the %s is invalid. Reasoncode is %d-%d-%d-%d-%d.", m, d, reason, v[0], v[1],
-                    v[2], v[3]);
-      break;
-    case 11:
-    case 16:
-      code = 1781;
-      hint = 1;
-      text = Format("The %s data requested by the %s is invalid. Perhaps you instructed the %s to LOAD an individual %s "
-                    "while QORV is expecting a full file LOAD. Reasoncode is %d-%d-%d-%d-%d.",
-                    m, d, d, k, reason, v[0], v[1], v[2], v[3]);
-      break;
-    case 17:
-      code = 1780;
-      hint = 1;
-      text = Format("The %s data requested by the %s does not correspond to the expected %s %s. Perhaps you instructed "
-                    "the %s to LOAD another %s ? Reasoncode is %d-%d-%d-%d-%d.",
-                    m, d, k, itemName.c_str(), d, k, reason, v[0], v[1], v[2], v[3]);
-      break;
-    case 19:
-      code = 1780;
-      hint = 1;
-      text = Format("The %s data requested by the %s does not correspond to the expected %s %s. Perhaps you instructed "
-                    "the %s to perform a full file LOAD or to LOAD another %s ? Reasoncode is %d-%d-%d-%d.",
-                    m, d, k, itemName.c_str(), d, k, v[0], v[1], v[2], v[3]);
-      break;
-    case 22:
-      code = 1780;
-      hint = 1;
-      text = Format("The %s data requested by the %s does not correspond to an individual %s. Perhaps you instructed "
-                    "the %s to perform a full file LOAD ? Reasoncode is %d-%d-%d-%d.",
-                    m, d, k, d, v[0], v[1], v[2], v[3]);
-      break;
-    default: // 14, 21
-      text = Format("The %s is requesting more %s data than expected. Reasoncode is %d-%d-%d-%d-%d.", d, m, reason, v[0],
-                    v[1], v[2], v[3]);
-      break;
-    }
-    out.hint = hint;
-    return MakeResult(code, 'E', text);
-  };
-
-  // Accepts a block acknowledgement; a reason when it cannot be one.
-  auto takeAck = [&]() -> int {
-    if (!rangePending) return 3;
-    if (s + a >= e) return 4;
-    ++a;
-    bytesServed += 256;
-    progressAmount += 256;
-    if (s + a - 1 >= dirBlocks) {
-      dataServed += 256;
-      dataPhase = true;
-    }
-    if (s + a >= e) {
-      rangePending = false;
-      bool all = e == totalBlocks || (load.mode == 0 && beyondRequests > 0 && dataServed == dataBytes) ||
-                 (dataBytes == 0 && invalidItems == 0);
-      if (size < dirBytes || (size == dirBytes && !(sounds && bytesServed >= dirBytes))) all = false;
-      allServed = all;
-      requestDue = !all;
-    }
-    ackToAnswer = true;
-    return 0;
-  };
-  // Whether everything expected went out: a surplus acknowledgement then ends
-  // the LOAD without a failure.
-  auto complete = [&] { return allServed || (!rangePending && endBlock > 0 && s + a >= endBlock && bytesServed > 0); };
-
-  while (r.ok() && !done) {
-    // The message to send.
-    const std::uint8_t* message = nullptr;
-    int messageLength = 0;
-    if (first) {
-      message = kSp12OpeningMessage;
-      messageLength = 5;
-    } else if (acceptedWithoutAck) {
-      message = kSp12AcknowledgeMessage;
-      messageLength = 5;
-    } else if (ackToAnswer) {
-      const int block = s + a - 1;
-      if (block < 0 || (block + 1) * 256 > size) {
-        r = MakeResult(1773, 'E',
-                       Format("The address of the %s data requested by the %s is out of range. Reasoncode is %d-%d-%d.",
-                              medium, device.c_str(), s, a, size));
-        break;
-      }
-      send[0] = 0xF0;
-      send[1] = 0x18;
-      send[2] = 0x01;
-      send[3] = 0x06;
-      r = ConvertSp12MidiBlocks(ctx, 0, data.subspan(static_cast<std::size_t>(block) * 256, 256),
-                                std::span<std::uint8_t>(send.data() + 4, kSp12PackedBlockSize));
-      if (!r.ok()) break;
-      send[4 + kSp12PackedBlockSize] = 0xF7;
-      message = send.data();
-      messageLength = 5 + kSp12PackedBlockSize;
-    }
-    acceptedWithoutAck = false;
-    ackToAnswer = false;
-
-    const int nextBlock = s + a;
-    const bool danger = requestDue && nextBlock % 256 >= 128;
-    LinkTransferRequest q;
-    q.linkFamily = kLinkFamilySp12;
-    q.medium = kPortMediumMidi;
-    q.sendData = message;
-    q.sendLength = messageLength;
-    q.timeoutClass = 2;
-    q.completionRule = 5;
-    q.prefix = kSp12EndPattern;
-    q.prefixLength = 4;
-    q.receive = receive.data();
-    if (first) {
-      q.receiveSize = 7037 + 8;
-      q.secondSize = 8;
-      q.receiveMode = 1;
-    } else if (previousEmpty) {
-      q.receiveSize = 8 + LoadSetting(settings, 33) + 5;
-      q.secondSize = 5;
-      q.receiveMode = 4;
-      q.collectorPrefix = kSp12BlockAckPattern;
-      q.collectorPrefixLength = 4;
-    } else {
-      q.receiveSize = 8 + 5;
-      q.secondSize = 5;
-      q.receiveMode = 1;
-    }
-    q.stopOnSilence = danger ? 1 : 0;
-    int mainCount = 0, secondCount = 0;
-    q.mainCount = &mainCount;
-    q.secondCount = &secondCount;
-    const bool searched = previousEmpty;
-    first = false;
-    r = Sp12Link().TransferLinkMessage(ctx, settings, record, q);
-    if (!r.ok()) {
-      if (r.code == 1046 && sounds && size == dirBytes && bytesServed >= dirBytes) {
-        r = InitResultRecord(); // the drum machine has all it asked for and stops talking
-        quietEnd = true;
-      }
-      break;
-    }
-    const int mainSize = q.receiveSize - q.secondSize;
-    mainCount = std::clamp(mainCount, 0, mainSize);
-    secondCount = std::clamp(secondCount, 0, q.secondSize);
-    const std::uint8_t* m = receive.data();
-    int n = mainCount;
-    if (searched && n > 0) {
-      for (int at = 0; at + 4 <= n; ++at)
-        if (std::memcmp(m + at, kSp12BlockAckPattern, 4) == 0) {
-          m += at;
-          n -= at;
-          break;
-        }
-    }
-    previousEmpty = n == 0;
-    const LoadMessage reply = ClassifyLoadReply(m, n, danger);
-    const std::uint8_t* t = receive.data() + mainSize;
-    const LoadMessage trailing = ClassifyLoadReply(t, secondCount, false);
-
-    if (reply.kind == LoadReply::Save || reply.kind == LoadReply::Unknown) {
-      r = fail(1, {reply.kind == LoadReply::Save ? 0 : 1, 0, 0, 0});
-      break;
-    }
-    if (reply.kind == LoadReply::End) {
-      if (!allServed && endBlock > 0 && nextBlock < endBlock) {
-        r = fail(load.mode == 0 ? 7 : 2, {startByte, dataBytes, dataServed, bytesServed});
-        break;
-      }
-      done = true;
-      break;
-    }
-    if (reply.kind == LoadReply::Request || reply.kind == LoadReply::DamagedRequest ||
-        reply.kind == LoadReply::Nothing) {
-      const bool damaged = reply.kind != LoadReply::Request;
-      if (!requestDue) {
-        if (rangePending && !rangeInferred) {
-          r = fail(5, {s, e, a, 0});
-          break;
-        }
-        if (!rangePending) {
-          r = fail(load.mode == 0 ? 8 : 6, {startByte, dataBytes, dataServed, bytesServed});
-          break;
-        }
-      }
-      int ns = reply.start, ne = reply.start + reply.count;
-      if (damaged) {
-        if (requestsSeen == 0) {
-          r = fail(9, {startByte, dataBytes, dataServed, bytesServed});
-          break;
-        }
-        if (beyondRequests > 0 && nextBlock % 256 <= 126) {
-          r = fail(10, {s, a, dataServed, bytesServed});
-          break;
-        }
-        if (load.mode == 0 && beyondRequests == 0) {
-          r = fail(11, {startByte, dataBytes, load.kind, bytesServed});
-          break;
-        }
-        ns = beyondRequests == 0 ? firstPage : nextBlock;
-        ne = std::min(totalBlocks, ns + 24);
-      }
-      if (beyondRequests == 0 && ne > dirBlocks) {
-        skipped = std::max(0, std::min(ns, dirBlocks) * 256 - bytesServed);
-        progressAmount += skipped;
-      }
-      if (pickedItem && itemState != 2 && ne > dirBlocks) {
-        bool mode2Ok = true;
-        if (itemState == 0) {
-          itemState = 1;
-          if (ns < dirBlocks) {
-            firstPage = firstItemPage;
-            startByte = dirBytes;
-          } else {
-            firstPage = ns;
-            startByte = ns * 256;
-          }
-          Sp12PageAnswer big;
-          mode2Ok = locate(2, firstPage, -1, 0, 0, &big).ok();
-          largest = invalidItems == 1 ? totalBlocks - firstPage : big.pageCount;
-          largestKnown = mode2Ok;
-          Sp12PageAnswer small;
-          endBlock = 0;
-          if (invalidItems == 0 && locate(5, firstPage, -1, 0, 0, &small).ok()) endBlock = firstPage + small.pageCount;
-        }
-        mode2Ok = largestKnown;
-        const int count = ne - ns;
-        bool whole = false, single = false, decided = false;
-        if (count < 24) {
-          endByte = bytesServed + skipped + count * 256;
-          dataBytes = ne * 256 - startByte;
-          if (!damaged) {
-            decided = true;
-            whole = ne == totalBlocks && firstPage == firstItemPage;
-            single = !whole && (ne - firstPage <= largest || !mode2Ok);
-          }
-        } else {
-          if (!damaged && firstPage > firstItemPage) {
-            single = decided = true;
-          } else if (!damaged && largest < ne - firstPage) {
-            whole = decided = true;
-          }
-          if (single && mode2Ok) {
-            endByte = bytesServed + skipped + (firstPage + largest - ns) * 256;
-            dataBytes = (firstPage + largest) * 256 - startByte;
-          } else {
-            endByte = bytesServed + skipped + (totalBlocks - ns) * 256;
-            dataBytes = size - startByte;
-          }
-        }
-        if (decided) itemState = 2;
-        if (load.progress.progressOn == 1 && load.mode == 2) rescale(endByte);
-        if (load.mode == 1 && decided && !single) {
-          r = fail(22, {ns, ne, firstPage, bytesServed});
-          break;
-        }
-      } else if (load.progress.progressOn == 1 && !pickedItem &&
-                 bytesServed + skipped + (ne - ns) * 256 > progressEnd) {
-        rescale(size);
-      }
-      if (ne > totalBlocks) {
-        r = fail(21, {ns, ne, size, bytesServed});
-        break;
-      }
-      if (load.mode == 0) {
-        if (bytesServed + skipped + (ne - ns) * 256 > endByte) {
-          r = fail(14, {ns, ne, (skipped / 256) * 1000000 + bytesServed, endByte});
-          break;
-        }
-        if (dataPhase && dataServed + (ne - ns) * 256 > dataBytes) {
-          r = fail(14, {ns, ne, dataServed, dataBytes});
-          break;
-        }
-      }
-      if (!dataPhase && ns >= dirBlocks && ns != firstPage) {
-        const int reason = load.mode == 0 ? 16 : (ns > dirBlocks ? 17 : 19);
-        r = fail(reason, {ns, startByte, load.kind, load.itemType * 1000 + load.itemNumber});
-        break;
-      }
-      if (dataPhase && ns != nextBlock) {
-        r = fail(18, {ns, ne, nextBlock, dataServed});
-        break;
-      }
-      requestsSeen = std::min(requestsSeen + 1, 2);
-      if (ne > dirBlocks) beyondRequests = std::min(beyondRequests + 1, 2);
-      rangeInferred = damaged;
-      s = ns;
-      e = ne;
-      a = 0;
-      rangePending = true;
-      requestDue = false;
-      if (trailing.kind == LoadReply::Ack) {
-        const int why = takeAck();
-        if (why != 0) {
-          r = fail(why, {s, e, a, bytesServed});
-          break;
-        }
-      } else {
-        acceptedWithoutAck = true;
-      }
-      showProgress();
-      continue;
-    }
-    // A block acknowledgement.
-    const int why = takeAck();
-    if (why != 0) {
-      if (complete()) {
-        // A surplus acknowledgement after everything went out.
-        SendSp12AbortMessage(ctx, settings, record);
-        out.abortSent = 1;
-        quietEnd = true;
-        done = true;
-        break;
-      }
-      r = fail(why, {s, e, a, bytesServed});
-      break;
-    }
-    showProgress();
-  }
-
-  if (!r.ok()) {
-    SendSp12AbortMessage(ctx, settings, record);
-    out.abortSent = 1;
-  } else if (bytesServed == 0) {
-    r = MakeResult(1772, 'E', Format("No %s data has been sent to the %s.", medium, device.c_str()));
-    SendSp12AbortMessage(ctx, settings, record);
-    out.abortSent = 1;
-  } else {
-    const bool toEnd = s + a >= totalBlocks;
-    out.resultClass = 1;
-    if ((firstPage == firstItemPage || startByte == size) && toEnd) out.resultClass = 0;
-    Sp12PageAnswer items;
-    const int itemsInFile =
-        load.bank == nullptr ? 0
-                             : (sounds ? RamSampleCount(*load.bank) : DefinedSegmentCount(*load.bank) + DefinedSongCount(*load.bank));
-    if (out.resultClass == 0) {
-      if (itemsInFile == 1 && locate(7, firstPage, -1, 0, 0, &items).ok() && items.items.size() == 1) {
-        out.resultClass = 2;
-        out.items = items.items;
-      }
-    } else {
-      const int pages = dataServed / 256;
-      if (locate(7, firstPage, pages, 0, 0, &items).ok()) out.items = items.items;
-      out.noItem = out.items.empty() ? 1 : 0;
-    }
-    out.bytesServed = bytesServed;
-    (void)quietEnd;
-  }
-  if (load.progress.progressOn == 1) AdvanceProgress(ctx, 0, load.progress.level, load.progress.step + 1, progressTotal);
-  (void)Sp12Link().CloseLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record); // not reported
-  return finish(r);
+  return Sp12LoadServer(ctx, settings, load).Run(outcome);
 }
 
 ResultRecord UploadSp12ItemViaMidi(CallContext& ctx, PortSettings settings, const Sp12UploadRequest& request,

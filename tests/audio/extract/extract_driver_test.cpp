@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "prefscreens/preference_screen_test_support.h"
@@ -16,44 +17,49 @@ namespace {
 constexpr int kEmaxIBankFileList = 66;
 constexpr int kAkaiSampleFileList = 10;
 
+// One line per entry: an Emax-I bank file of that status whose file does not exist, or (status -1) an
+// Akai program file.
+EventObject* PushItemScreen(CallContext& ctx, EventObject* parent, int* depth, const std::vector<int>& statuses) {
+  EventObject* items = PushEventObject(ctx, parent, depth, kEmaxIBankFileList);
+  std::vector<LocationRecord> locations;
+  std::vector<BankListNode> banks;
+  int n = 0;
+  for (int status : statuses) {
+    ++n;
+    ScreenLine line = NewScreenLine();
+    line.number = line.lineNumber = n;
+    line.selected = 1;
+    line.ownerType = status < 0 ? kAkaiSampleFileList : kEmaxIBankFileList;
+    items->lines.push_back(line);
+    LocationRecord where;
+    InitLocation(ctx, &where);
+    where.imageType = status < 0 ? kImageTypeAkaiProgram : kImageTypeEmaxIBank;
+    where.name = Format(status < 0 ? "PROG%d.P" : "BANK%d.EIB", n);
+    where.fullPath = "/nonexistent/qorv/" + where.name;
+    locations.push_back(where);
+    BankListNode bank;
+    bank.bankNumber = n;
+    bank.name = Format("BANK%d", n);
+    bank.status = status < 0 ? kStatusValid : status;
+    bank.locations = LocationList{where};
+    banks.push_back(bank);
+  }
+  items->lineCount = items->selectedCount = n;
+  items->source.locations.Set(locations);
+  items->source.banks.Set(banks);
+  return items;
+}
+
 class ExtractDriverTest : public preftest::PreferenceScreenTest {
 protected:
   void TearDown() override {
     if (items != nullptr) PopEventObject(ctx, items, &depth);
     preftest::PreferenceScreenTest::TearDown();
   }
-  // One line per entry: an Emax-I bank file of that status whose file does not exist, or (status -1) an
-  // Akai program file.
   void Items(const std::vector<int>& statuses) {
-    items = PushEventObject(ctx, menu, &depth, kEmaxIBankFileList);
-    std::vector<LocationRecord> locations;
-    std::vector<BankListNode> banks;
-    int n = 0;
-    for (int status : statuses) {
-      ++n;
-      ScreenLine line = NewScreenLine();
-      line.number = line.lineNumber = n;
-      line.selected = 1;
-      line.ownerType = status < 0 ? kAkaiSampleFileList : kEmaxIBankFileList;
-      items->lines.push_back(line);
-      LocationRecord where;
-      InitLocation(ctx, &where);
-      where.imageType = status < 0 ? kImageTypeAkaiProgram : kImageTypeEmaxIBank;
-      where.name = Format(status < 0 ? "PROG%d.P" : "BANK%d.EIB", n);
-      where.fullPath = "/nonexistent/qorv/" + where.name;
-      locations.push_back(where);
-      BankListNode bank;
-      bank.bankNumber = n;
-      bank.name = Format("BANK%d", n);
-      bank.status = status < 0 ? kStatusValid : status;
-      bank.locations = LocationList{where};
-      banks.push_back(bank);
-    }
-    items->lineCount = items->selectedCount = n;
-    items->source.locations.Set(locations);
-    items->source.banks.Set(banks);
+    items = PushItemScreen(ctx, menu, &depth, statuses);
     request.itemScreen = items;
-    request.itemCount = n;
+    request.itemCount = static_cast<int>(statuses.size());
   }
   EventObject* Run() {
     ExtractDriverProgress progress;
@@ -165,6 +171,44 @@ TEST_F(ExtractDriverTest, ABankWithoutValidSamplesIsSkippedWithAWarning) {
   EXPECT_NE(screen.find("EMAX-I bank EMPTY in bank file T:\\EMPTY.EIB does not contain valid"), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("samples. It's not possible to extract samples from this bank in the"), std::string::npos);
+}
+
+// In disk series mode the items of each disk are numbered by the disk, the question after a failure names the
+// disks still to come, and the next disk is asked for until ESC.
+TEST_F(ExtractDriverTest, ADiskSeriesAsksForEachNextDiskUntilEscape) {
+  static std::vector<std::string> prompts;
+  prompts.clear();
+  Flows().RunBankOverviewScreen = [](CallContext& c, EventObject* current, int* d, int, int, int, const char*,
+                                     const char* prompt, int, int* status, int*) -> EventObject* {
+    prompts.push_back(prompt);
+    if (prompts.size() > 1) {
+      *status = 0;
+      return current;
+    }
+    *status = 1;
+    return PushItemScreen(c, current, d, {kInvalid});
+  };
+  request.sameImageType = 1;
+  request.commonImageType = kImageTypeEmaxIBank;
+  Items({kUnreadable});
+  const std::string question = ScreenAfter("x");
+  EXPECT_NE(question.find("any remaining bank file ?"), std::string::npos) << question;
+  EXPECT_TRUE(prompts.empty());
+
+  keys.Clear();
+  keys.Type("xnx"); // the error, no, the warning of the second disk
+  Run();
+  EXPECT_EQ(finalState, 0) << "ESC at the prompt for the third disk";
+  EXPECT_EQ(keys.Remaining(), 0u);
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[0], prompts[1]);
+  EXPECT_EQ(prompts[0].rfind("PLEASE INSERT THE NEXT ", 0), 0u) << prompts[0];
+  ASSERT_EQ(request.processRequests.size(), 2u);
+  EXPECT_EQ(request.processRequests.front().flow->itemNumber, 1);
+  EXPECT_EQ(request.processRequests.front().flow->runState.result.code, 2076);
+  EXPECT_EQ(request.processRequests.back().flow->itemNumber, 2);
+  EXPECT_EQ(request.processRequests.back().flow->runState.result.code, 1936);
+  EXPECT_EQ(request.selectedItems, 2) << "the disk put in counts as one more item";
 }
 
 } // namespace

@@ -167,6 +167,46 @@ TEST_F(Sp12Load, AGivenItemIsServedFromItsPage) {
   EXPECT_EQ(sp12.Blocks(), expected);
 }
 
+// The drum machine picks the item (mode 2), or the request decides the item of the given kind (mode 1 without a
+// number): what it asks for tells one sound from the whole bank, and an end before the item is all sent fails.
+TEST_F(Sp12Load, AnItemThatTheRequestPicksIsToldFromTheWholeBank) {
+  struct Case {
+    int mode, start, count;
+    int code, resultClass;
+    std::vector<int> items;
+  };
+  for (const Case& c : std::vector<Case>{{2, 9, 7, 0, 1, {1}},
+                                         {2, 4, 12, 0, 0, {}},
+                                         {2, 4, 5, 1775, 0, {}},
+                                         {1, 9, 7, 0, 1, {1}},
+                                         {1, 4, 12, 1780, 0, {}}}) {
+    SCOPED_TRACE(::testing::Message() << c.mode << " " << c.start << "+" << c.count);
+    DrumMachine machine;
+    machine.Load(0, 4).Load(c.start, c.count).Then(EndMessage());
+    outcome = Sp12LoadOutcome{};
+    const ResultRecord r = Serve(TwoSounds(), c.mode, 2);
+    EXPECT_EQ(r.code, c.code) << r.text;
+    EXPECT_EQ(machine.CountSent(kAbort), c.code != 0 ? 1 : 0);
+    if (c.code != 0) continue;
+    std::vector<int> items;
+    for (const Sp12ItemSpan& span : outcome.items) items.push_back(span.number);
+    EXPECT_EQ(outcome.resultClass, c.resultClass);
+    EXPECT_EQ(items, c.items);
+    std::vector<Bytes> expected = FileBlocks(0, 4);
+    for (const Bytes& b : FileBlocks(c.start, c.start + c.count)) expected.push_back(b);
+    EXPECT_EQ(machine.Blocks(), expected);
+    EXPECT_EQ(outcome.bytesServed, static_cast<int>(expected.size()) * 256);
+  }
+  DrumMachine machine;
+  machine.Load(0, 4).Load(4, 12).Then(EndMessage());
+  const ResultRecord r = Serve(TwoSounds(), 1, 2);
+  EXPECT_NE(r.text.find("does not correspond to an individual SOUND. Perhaps you instructed the SP-12 to perform a "
+                        "full file LOAD ? Reasoncode is 4-16-4-1024."),
+            std::string::npos)
+      << r.text;
+  EXPECT_EQ(outcome.hint, 1);
+}
+
 TEST_F(Sp12Load, ASingleSongWhileSongsAreRefusedSendsNothing) {
   Sp12LoadService load;
   const Bytes data(1024, 0x17);
