@@ -25,16 +25,13 @@ bool CrcMatches(std::uint8_t first, std::uint8_t second, const std::uint8_t* sto
 
 // ---- Encoding ----------------------------------------------------------------
 
-// The cells of one side while it is encoded: MFM into packed bytes, E-mu FM
-// into a cell array. Every write is bounded by the side's buffer.
+// The cells of one side while it is encoded, packed as they are stored
+// (earliest in bit 7). Every write is bounded by the side's buffer.
 class SideWriter {
 public:
   SideWriter(CallContext& ctx, const HfeTrackSide& side)
       : ctx_(ctx), side_(side), mfm_(side.encoding == kHfeEncodingMfm) {
-    if (mfm_)
-      packed_.assign(static_cast<std::size_t>(side.bufferBytes), 0);
-    else
-      cells_.assign(static_cast<std::size_t>(side.bufferBytes) * 8, 0);
+    packed_.assign(static_cast<std::size_t>(side.bufferBytes), 0);
   }
 
   int capacity() const { return mfm_ ? side_.bufferBytes : side_.bufferBytes * 8; }
@@ -65,30 +62,38 @@ public:
     return true;
   }
 
+  // The E-mu FM cells 0, 1, 0, bit of the bits first..last of the value (bit
+  // 0 the most significant), with the statuses of EncodeEmuFmBits. Each bit
+  // takes four cells, so every bit fills one half of a packed byte: a cell
+  // array for the whole side, packed at the end, cost most of an encode.
   bool AppendFmBits(std::uint8_t value, int first, int last, int& status) {
-    const int p = EncodeEmuFmBits(ctx_, value, first, last, cellPos_, cells_.data(), capacity(), &status);
-    if (p < 0) return false;
-    cellPos_ = p;
+    status = 0;
+    const int room = capacity();
+    if (room <= 0) return true;
+    if (first < 0 || last > 7 || first > last) {
+      status = 2;
+      return false;
+    }
+    if (cellPos_ < 0 || cellPos_ + 4 * (last - first + 1) > room) {
+      status = 1;
+      return false;
+    }
+    for (int i = first; i <= last; ++i, cellPos_ += 4) {
+      const unsigned nibble = 0x4u | ((value >> (7 - i)) & 1u);
+      const unsigned shift = (cellPos_ & 4) != 0 ? 0u : 4u;
+      packed_[static_cast<std::size_t>(cellPos_ >> 3)] |= static_cast<std::uint8_t>(nibble << shift);
+    }
     return true;
   }
 
-  // The cells in packed form, earliest in bit 7.
-  void Store(std::vector<std::uint8_t>& out) {
-    if (mfm_) {
-      out = std::move(packed_); // the writer is done with them
-      return;
-    }
-    out.assign(static_cast<std::size_t>(side_.bufferBytes), 0);
-    for (int i = 0; i < side_.bufferBytes; ++i)
-      PackCellBits(ctx_, kHfePackFresh, cells_.data() + 8 * i, 8, 0, &out[static_cast<std::size_t>(i)]);
-  }
+  // The cells; the writer is done with them.
+  void Store(std::vector<std::uint8_t>& out) { out = std::move(packed_); }
 
 private:
   CallContext& ctx_;
   const HfeTrackSide& side_;
   bool mfm_;
   std::vector<std::uint8_t> packed_;
-  std::vector<std::uint8_t> cells_;
   int bytes_ = 0;
   int cellPos_ = 0;
   int lastBit_ = 0;
