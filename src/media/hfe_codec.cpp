@@ -25,16 +25,13 @@ bool CrcMatches(std::uint8_t first, std::uint8_t second, const std::uint8_t* sto
 
 // ---- Encoding ----------------------------------------------------------------
 
-// The cells of one side while it is encoded: MFM into packed bytes, E-mu FM
-// into a cell array. Every write is bounded by the side's buffer.
+// The cells of one side while it is encoded, packed as they are stored
+// (earliest in bit 7). Every write is bounded by the side's buffer.
 class SideWriter {
 public:
   SideWriter(CallContext& ctx, const HfeTrackSide& side)
       : ctx_(ctx), side_(side), mfm_(side.encoding == kHfeEncodingMfm) {
-    if (mfm_)
-      packed_.assign(static_cast<std::size_t>(side.bufferBytes), 0);
-    else
-      cells_.assign(static_cast<std::size_t>(side.bufferBytes) * 8, 0);
+    packed_.assign(static_cast<std::size_t>(side.bufferBytes), 0);
   }
 
   int capacity() const { return mfm_ ? side_.bufferBytes : side_.bufferBytes * 8; }
@@ -65,30 +62,38 @@ public:
     return true;
   }
 
+  // The E-mu FM cells 0, 1, 0, bit of the bits first..last of the value (bit
+  // 0 the most significant), with the statuses of EncodeEmuFmBits. Each bit
+  // takes four cells, so every bit fills one half of a packed byte: a cell
+  // array for the whole side, packed at the end, cost most of an encode.
   bool AppendFmBits(std::uint8_t value, int first, int last, int& status) {
-    const int p = EncodeEmuFmBits(ctx_, value, first, last, cellPos_, cells_.data(), capacity(), &status);
-    if (p < 0) return false;
-    cellPos_ = p;
+    status = 0;
+    const int room = capacity();
+    if (room <= 0) return true;
+    if (first < 0 || last > 7 || first > last) {
+      status = 2;
+      return false;
+    }
+    if (cellPos_ < 0 || cellPos_ + 4 * (last - first + 1) > room) {
+      status = 1;
+      return false;
+    }
+    for (int i = first; i <= last; ++i, cellPos_ += 4) {
+      const unsigned nibble = 0x4u | ((value >> (7 - i)) & 1u);
+      const unsigned shift = (cellPos_ & 4) != 0 ? 0u : 4u;
+      packed_[static_cast<std::size_t>(cellPos_ >> 3)] |= static_cast<std::uint8_t>(nibble << shift);
+    }
     return true;
   }
 
-  // The cells in packed form, earliest in bit 7.
-  void Store(std::vector<std::uint8_t>& out) {
-    if (mfm_) {
-      out = std::move(packed_); // the writer is done with them
-      return;
-    }
-    out.assign(static_cast<std::size_t>(side_.bufferBytes), 0);
-    for (int i = 0; i < side_.bufferBytes; ++i)
-      PackCellBits(ctx_, kHfePackFresh, cells_.data() + 8 * i, 8, 0, &out[static_cast<std::size_t>(i)]);
-  }
+  // The cells; the writer is done with them.
+  void Store(std::vector<std::uint8_t>& out) { out = std::move(packed_); }
 
 private:
   CallContext& ctx_;
   const HfeTrackSide& side_;
   bool mfm_;
   std::vector<std::uint8_t> packed_;
-  std::vector<std::uint8_t> cells_;
   int bytes_ = 0;
   int cellPos_ = 0;
   int lastBit_ = 0;
@@ -259,14 +264,77 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_
   return res;
 }
 
-SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vector<std::uint8_t>& cells,
+// Eight cells from cell p of packed cells, the earliest in bit 7; p + 8 lies
+// within the cells.
+unsigned EightCellsAt(const std::uint8_t* packed, int p) {
+  const int k = p & 7;
+  const unsigned first = packed[p >> 3];
+  if (k == 0) return first;
+  return ((first << k) | (static_cast<unsigned>(packed[(p >> 3) + 1]) >> (8 - k))) & 0xFFu;
+}
+
+// DecodeEmuFmBytes on packed cells (`n` of them): the same results.
+int DecodeEmuFmPackedBytes(const std::uint8_t* packed, int n, int start, int byteCount, std::uint8_t* out,
+                           int* status) {
+  *status = 0;
+  if (byteCount < 0 || start < 0) {
+    *status = 2;
+    return -1;
+  }
+  if (n - start < 32 * byteCount) {
+    *status = 1;
+    return -1;
+  }
+  int p = start;
+  for (int b = 0; b < byteCount; ++b) {
+    unsigned work = 0;
+    for (int g = 0; g < 4; ++g, p += 8) {
+      // Cells 0, 2, 4 and 6 are 0, cells 1 and 5 the clock; 3 and 7 the data.
+      const unsigned c = EightCellsAt(packed, p);
+      if ((c & 0xAAu) != 0) {
+        *status = 3;
+        return -1;
+      }
+      if ((c & 0x44u) != 0x44u) {
+        *status = 4;
+        return -1;
+      }
+      work = (work << 2) | ((c >> 3) & 2u) | (c & 1u);
+    }
+    out[b] = BitReverseTable[work & 0xFFu];
+  }
+  return p;
+}
+
+// The first place from `from` on where the 64 cells of `pattern` lie, as
+// FindCellPattern finds it in a cell array: the packed search takes at most
+// 56 cells, so the last eight are compared at each place it finds.
+int FindEmuFmMarks(CallContext& ctx, const std::uint8_t* packed, int n, const std::uint8_t* pattern, int from,
+                   int* status) {
+  constexpr int kCells = 64;
+  constexpr int kSearched = 56;
+  if (kCells > n - from) {
+    *status = 2;
+    return -1;
+  }
+  while (true) {
+    const int at = FindCellPattern(ctx, packed, n, kHfePackedCells, pattern, kSearched, from, status);
+    if (at < 0) return -1;
+    if (at > n - kCells) {
+      *status = 1;
+      return -1;
+    }
+    if (EightCellsAt(packed, at + kSearched) == pattern[kSearched / 8]) return at;
+    from = at + 1;
+  }
+}
+
+SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_t* cells, int n,
                            std::uint8_t* out, RememberedId& remembered) {
   SideResult res;
-  const int n = static_cast<int>(cells.size());
   const std::uint8_t marks[2] = {BitReverseTable[0xFA], BitReverseTable[0x96]};
   std::uint8_t pattern[8];
-  int patternCells = 0;
-  EncodeEmuFmPattern(ctx, marks, 2, pattern, &patternCells);
+  EncodeEmuFmPattern(ctx, marks, 2, pattern, nullptr);
   const int dataSize = side.sectorSizes.empty() ? 3584 : side.sectorSizes[0];
   int pos = 0;
   while (true) {
@@ -275,7 +343,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       return res;
     }
     int status = 0;
-    int at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, pos, &status);
+    int at = FindEmuFmMarks(ctx, cells, n, pattern, pos, &status);
     if (at < 0) {
       if (status == 1 || status == 2)
         res.outcome = kHfeHeaderNotFound;
@@ -284,7 +352,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       return res;
     }
     std::uint8_t id[5];
-    int next = DecodeEmuFmBytes(ctx, cells.data(), n, at, 5, id, &status);
+    int next = DecodeEmuFmPackedBytes(cells, n, at, 5, id, &status);
     if (next < 0) {
       if (status == 1) {
         res.outcome = kHfeHeaderNotFound;
@@ -307,7 +375,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       continue;
     }
     if (weak) ++side.weakCrcCount;
-    at = FindCellPattern(ctx, cells.data(), n, kHfeCellArray, pattern, patternCells, pos, &status);
+    at = FindEmuFmMarks(ctx, cells, n, pattern, pos, &status);
     if (at < 0) {
       if (status == 1 || status == 2)
         res.outcome = kHfeDataMarkNotFound;
@@ -316,7 +384,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
       return res;
     }
     std::uint8_t mark[2];
-    next = DecodeEmuFmBytes(ctx, cells.data(), n, at, 2, mark, &status);
+    next = DecodeEmuFmPackedBytes(cells, n, at, 2, mark, &status);
     if (next < 0) {
       if (status == 1)
         res.outcome = kHfeDataMarkNotFound;
@@ -326,7 +394,7 @@ SideResult DecodeEmuFmSide(CallContext& ctx, HfeTrackSide& side, const std::vect
     }
     pos = next;
     std::vector<std::uint8_t> field(static_cast<std::size_t>(dataSize) + 2);
-    next = DecodeEmuFmBytes(ctx, cells.data(), n, pos, dataSize + 2, field.data(), &status);
+    next = DecodeEmuFmPackedBytes(cells, n, pos, dataSize + 2, field.data(), &status);
     if (next < 0) {
       if (status == 1)
         res.outcome = kHfeDataNotFound;
@@ -663,9 +731,8 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
 
 namespace {
 
-// DecodeHfeTrackSide with the room for the E-mu FM cell array given.
 ResultRecord DecodeSide(CallContext& ctx, HfeTrackSide* record, std::uint8_t* out, std::int32_t* decodedBytes,
-                        std::int32_t* outcome, std::string* text, std::vector<std::uint8_t>& cells) {
+                        std::int32_t* outcome, std::string* text) {
   if (decodedBytes != nullptr) *decodedBytes = 0;
   if (outcome != nullptr) *outcome = kHfeSideFailed;
   if (text != nullptr) text->clear();
@@ -679,11 +746,7 @@ ResultRecord DecodeSide(CallContext& ctx, HfeTrackSide* record, std::uint8_t* ou
   if (mfm) {
     res = DecodeMfmSide(ctx, *record, record->cells.data(), cellCount, out, remembered);
   } else if (record->encoding == kHfeEncodingEmuFm) {
-    int status = 0;
-    UnpackCellBitsInto(ctx, record->cells.data(), cellCount, 0, &cells, &status);
-    if (status != 0)
-      return MakeResult(2127, 'F', Format(" Internal error. HxC data can not be read. Reasoncode is %d.", status));
-    res = DecodeEmuFmSide(ctx, *record, cells, out, remembered);
+    res = DecodeEmuFmSide(ctx, *record, record->cells.data(), cellCount, out, remembered);
   } else {
     return MakeResult(2125, 'F',
                       Format(" Internal error. HxC encoding scheme is not supported. Reasoncode is %d.", record->encoding));
@@ -700,15 +763,12 @@ ResultRecord DecodeSide(CallContext& ctx, HfeTrackSide* record, std::uint8_t* ou
 struct LentBuffers {
   HfeImageState& state;
   HfeTrackSide side;
-  std::vector<std::uint8_t> cellArray;
   std::vector<std::uint8_t> decoded;
-  explicit LentBuffers(HfeImageState& s)
-      : state(s), cellArray(std::move(s.buffers.cellArray)), decoded(std::move(s.buffers.decoded)) {
+  explicit LentBuffers(HfeImageState& s) : state(s), decoded(std::move(s.buffers.decoded)) {
     side.cells = std::move(s.buffers.cells);
   }
   ~LentBuffers() {
     state.buffers.cells = std::move(side.cells);
-    state.buffers.cellArray = std::move(cellArray);
     state.buffers.decoded = std::move(decoded);
   }
   LentBuffers(const LentBuffers&) = delete;
@@ -719,8 +779,7 @@ struct LentBuffers {
 
 ResultRecord DecodeHfeTrackSide(CallContext& ctx, const HfeImageState*, HfeTrackSide* record, std::uint8_t* out,
                                 std::int32_t* decodedBytes, std::int32_t* outcome, std::string* text) {
-  std::vector<std::uint8_t> cells;
-  return DecodeSide(ctx, record, out, decodedBytes, outcome, text, cells);
+  return DecodeSide(ctx, record, out, decodedBytes, outcome, text);
 }
 
 ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::uint8_t* hfe,
@@ -785,7 +844,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::u
     std::int32_t bytes = 0;
     std::int32_t outcome = kHfeSideFailed;
     std::string text;
-    const ResultRecord r = DecodeSide(ctx, &s, decoded.data(), &bytes, &outcome, &text, lent.cellArray);
+    const ResultRecord r = DecodeSide(ctx, &s, decoded.data(), &bytes, &outcome, &text);
     if (!r.ok()) {
       if (copied != nullptr) *copied = done;
       return r;

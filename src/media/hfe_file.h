@@ -91,7 +91,6 @@ struct HfeImageState {
     std::unique_ptr<std::uint8_t[]> blocks; // the track blocks a read takes from the file
     std::size_t blockRoom = 0;
     std::vector<std::uint8_t> cells;     // one side's packed cells
-    std::vector<std::uint8_t> cellArray; // one side's E-mu FM cells, one to a byte
     std::vector<std::uint8_t> decoded;   // one side's data
   };
   DecodeBuffers buffers;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/byte_access.h"
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_codec.h"
@@ -124,7 +125,10 @@ void DecodeTracks(CallContext& ctx, ByteReader& in, const GoodImage& good, std::
       tracks.subspan(from * good.trackBlock, std::min<std::size_t>(3 * good.trackBlock, tracks.size() - from * good.trackBlock));
   const std::uint32_t offset = in.ReadLe16() % (3 * good.trackData + 16);
   const std::uint32_t count = in.ReadLe16() % (3 * good.trackData + 16);
-  Bytes out(count + 1, 0xA5);
+  // Kept for the process: a fresh buffer of three tracks for each input is
+  // new memory to the sanitizer every time.
+  static fuzz::KeptBytes kept;
+  Bytes& out = kept.Assign(count + 1, 0xA5);
   std::uint32_t copied = 0;
   std::int32_t reason = 0;
   ClearHfeDecodeStatus(ctx, good.state.get());
@@ -163,8 +167,10 @@ void ReadThroughMedium(CallContext& ctx, ByteReader& in, const HfeKind& kind, co
   std::int64_t size = -1;
   const bool sized = GetMediumSize(ctx, os, &size, &h) == plat::TRUE;
   if (whole) QORV_FUZZ_CHECK(sized && size == static_cast<std::int64_t>(good.data.size()));
-  // Room for a read from the track before the last one past the end.
-  Bytes buffer(2 * good.trackData + 512);
+  // Room for a read from the track before the last one past the end; kept
+  // for the process, zeroed as a fresh one would be.
+  static fuzz::KeptBytes kept;
+  Bytes& buffer = kept.Assign(2 * good.trackData + 512, 0);
   for (int op = 0; op < 3 && in.remaining() > 0; ++op) {
     std::int64_t at = -1;
     const std::uint8_t how = in.ReadU8();
