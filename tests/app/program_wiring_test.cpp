@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "base/service_registry.h"
 #include "filesys/akai/akai_volume_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
@@ -76,6 +77,14 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
                                       "Emulator II bank parameters"}));
   ResetProcessStateForTest();
   EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{});
+}
+
+// The services that the program hands down in its contexts are looked for
+// in the registry given.
+TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
+  WireProgramServices();
+  EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
+            (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test"}));
 }
 
 // A family missing from the table leaves its sampler types without one.
