@@ -206,6 +206,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(ConstructionFileServices{.readDetails = &ConstructionDetailsService});
   // The internal bank's key-area rules reach the Emulator I's fit.
   services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
+  // The operating-system copy shows the screens of the browse layer.
+  services.Put(MakeOsCopyScreenCalls());
   return services;
 }
 
@@ -224,8 +226,6 @@ void WireProgramServices() {
   SetEiiBankServices(MakeEiiBankServices());
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
-  // The operating-system copy shows the screens of the browse layer.
-  SetOsCopyScreenCalls(MakeOsCopyScreenCalls());
   // The screen flows reach the processes, reports and link screens above them.
   TargetDriveDetails() = &ShowDiskDetails;
   SetCopyConvertEntry(&StartCopyConvert);
@@ -278,9 +278,9 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(emuIFit != nullptr && emuIFit->fit != nullptr, "Emulator I key-area fit");
   const auto* audio = services.Find<AudioDeviceServices>();
   need(audio != nullptr && audio->testFormats != nullptr, "audio device test");
-  const OsCopyScreenCalls& screens = GetOsCopyScreenCalls();
-  need(screens.clearKey && screens.beginProgress && screens.showCompletion && screens.showResult &&
-           screens.listMediumOs,
+  const auto* screens = services.Find<OsCopyScreenCalls>();
+  need(screens != nullptr && screens->clearKey && screens->beginProgress && screens->showCompletion &&
+           screens->showResult && screens->listMediumOs,
        "operating-system copy screens");
   need(TargetDriveDetails() != nullptr, "drive details");
   need(GetPartitionProfileListEntry() != nullptr, "partition profile list");

@@ -62,9 +62,6 @@ TEST(ProgramWiring, EachSamplerTypeHasItsFamily) {
 TEST(ProgramWiring, AnEmptySlotIsNamed) {
   SetOsServices(OsServices{});
   SetAkaiVolumeServices(AkaiVolumeServices{});
-  OsCopyScreenCalls screens = GetOsCopyScreenCalls();
-  screens.listMediumOs = nullptr;
-  SetOsCopyScreenCalls(screens);
   std::vector<SamplerFamily> families = GetSamplerFamilies();
   for (SamplerFamily& family : families) {
     if (std::string(family.name) == "SP-12") family.validateLimits = nullptr;
@@ -72,8 +69,7 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
   }
   SetSamplerFamilies(families);
   EXPECT_EQ(ListUnwiredServices(),
-            (std::vector<std::string>{"Akai volume services", "operating-system services",
-                                      "operating-system copy screens", "SP-12 family",
+            (std::vector<std::string>{"Akai volume services", "operating-system services", "SP-12 family",
                                       "Emulator II bank parameters"}));
   ResetProcessStateForTest();
   EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{});
@@ -84,7 +80,14 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
 TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
-            (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test"}));
+            (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
+                                      "operating-system copy screens"}));
+  // A record handed down with an empty slot is named as well.
+  ServiceRegistry services = ProgramServices();
+  OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
+  screens.listMediumOs = nullptr;
+  services.Put(screens);
+  EXPECT_EQ(ListUnwiredServices(services), std::vector<std::string>{"operating-system copy screens"});
 }
 
 // A family missing from the table leaves its sampler types without one.
