@@ -53,7 +53,8 @@ inline constexpr int kAlreadySaved = 1;
 inline constexpr int kLeaveUnsaved = 2;
 
 struct ApplicationState {
-  ApplicationState() = default;
+  // Its context carries the program's services.
+  ApplicationState();
   ApplicationState(const ApplicationState&) = delete;
   ApplicationState& operator=(const ApplicationState&) = delete;
   // Frees whatever is left on the screen stack and closes the log.

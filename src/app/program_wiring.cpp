@@ -14,6 +14,7 @@
 #include "bank/sample_limits.h"
 #include "bank/sp12_padding.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check_calls.h"
 #include "browse/drive_selection.h"
@@ -252,23 +253,34 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
   };
 }
 
+ServiceRegistry MakeProgramServices() {
+  ServiceRegistry services;
+  // The port checks reach the audio player's device test.
+  services.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
+  // The file checks reach the construction files above them.
+  services.Put(ConstructionFileServices{.readDetails = &ConstructionDetailsService});
+  // The internal bank's key-area rules reach the Emulator I's fit.
+  services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
+  // The operating-system copy shows the screens of the browse layer.
+  services.Put(MakeOsCopyScreenCalls());
+  return services;
+}
+
 } // namespace
+
+const ServiceRegistry& ProgramServices() {
+  static const ServiceRegistry services = MakeProgramServices();
+  return services;
+}
 
 void WireProgramServices() {
   // The sampler families, which the code serving any family asks.
   SetSamplerFamilies(MakeSamplerFamilies());
-  // The file systems reach the families' bank code, the operating systems
-  // and the construction files above them.
+  // The file systems reach the families' bank code and the operating
+  // systems above them.
   SetEiiBankServices(MakeEiiBankServices());
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
-  SetConstructionFileDetailsService(&ConstructionDetailsService);
-  // The internal bank's key-area rules reach the Emulator I's fit.
-  SetEmuIKeyAreaFit(&CheckEmuIAreaTuning);
-  // The port checks reach the audio player's device test.
-  SetAudioDeviceFormatTest(&TestAudioDeviceFormats);
-  // The operating-system copy shows the screens of the browse layer.
-  SetOsCopyScreenCalls(MakeOsCopyScreenCalls());
   // The screen flows reach the processes, reports and link screens above them.
   TargetDriveDetails() = &ShowDiskDetails;
   SetCopyConvertEntry(&StartCopyConvert);
@@ -296,7 +308,9 @@ void WireProgramServices() {
   PreferenceScreens() = RealPreferenceCalls();
 }
 
-std::vector<std::string> ListUnwiredServices() {
+std::vector<std::string> ListUnwiredServices() { return ListUnwiredServices(ProgramServices()); }
+
+std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   std::vector<std::string> missing;
   const auto need = [&missing](bool wired, const std::string& name) {
     if (!wired) missing.emplace_back(name);
@@ -313,12 +327,15 @@ std::vector<std::string> ListUnwiredServices() {
   need(os.checkOsAreaBanks && os.writeOsData && os.measureOsData && os.getOsDataSize && os.removeOsData &&
            os.makeOsFileEntry && os.readOsListDetails && os.readImageOsInfo,
        "operating-system services");
-  need(GetConstructionFileDetailsService() != nullptr, "construction file details");
-  need(GetEmuIKeyAreaFit() != nullptr, "Emulator I key-area fit");
-  need(GetAudioDeviceFormatTest() != nullptr, "audio device test");
-  const OsCopyScreenCalls& screens = GetOsCopyScreenCalls();
-  need(screens.clearKey && screens.beginProgress && screens.showCompletion && screens.showResult &&
-           screens.listMediumOs,
+  const auto* construction = services.Find<ConstructionFileServices>();
+  need(construction != nullptr && construction->readDetails != nullptr, "construction file details");
+  const auto* emuIFit = services.Find<EmuIKeyAreaFitService>();
+  need(emuIFit != nullptr && emuIFit->fit != nullptr, "Emulator I key-area fit");
+  const auto* audio = services.Find<AudioDeviceServices>();
+  need(audio != nullptr && audio->testFormats != nullptr, "audio device test");
+  const auto* screens = services.Find<OsCopyScreenCalls>();
+  need(screens != nullptr && screens->clearKey && screens->beginProgress && screens->showCompletion &&
+           screens->showResult && screens->listMediumOs,
        "operating-system copy screens");
   need(TargetDriveDetails() != nullptr, "drive details");
   need(GetPartitionProfileListEntry() != nullptr, "partition profile list");

@@ -8,10 +8,17 @@
 
 namespace qorv {
 
+class ServiceRegistry;
+
 void WireProgramServices();
 
+// The services the program hands down through its contexts, built once.
+const ServiceRegistry& ProgramServices();
+
 // The names of the service slots that are empty, each of which would answer
-// "not available yet"; none once the program is wired.
+// "not available yet"; none once the program is wired. The services handed
+// down are looked for in `services`, by default the program's.
 std::vector<std::string> ListUnwiredServices();
+std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services);
 
 } // namespace qorv

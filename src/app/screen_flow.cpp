@@ -5,11 +5,14 @@
 #include "app/flow_handlers.h"
 #include "app/main_menu.h"
 #include "app/preference_menus.h"
+#include "app/program_wiring.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
+
+ApplicationState::ApplicationState() { ctx.services = &ProgramServices(); }
 
 ApplicationState::~ApplicationState() {
   // Everything above the bottom screen goes with it.

@@ -8,6 +8,7 @@ class TextFile;
 }
 
 class ProgressSink;
+class ServiceRegistry;
 
 struct CallContext {
   // The open log file; nullptr until the log is open.
@@ -19,6 +20,9 @@ struct CallContext {
   // Where progress is reported; nullptr: the process's sink (the screen's
   // progress engine once it is set up).
   ProgressSink* progress = nullptr;
+  // What the upper layers hand down (base/service_registry.h); nullptr: none,
+  // and a call that needs one answers 4991.
+  const ServiceRegistry* services = nullptr;
 };
 
 } // namespace qorv

@@ -1,5 +1,5 @@
 // The screens that the operating-system copy below the screen layer uses,
-// handed to it when the program starts.
+// which the program hands down in its services.
 #pragma once
 
 #include "os/os_copy.h"

@@ -1,27 +1,19 @@
 #include "filesys/construction_file_services.h"
 
+#include "base/service_registry.h"
+
 namespace qorv {
-namespace {
-
-ConstructionFileDetailsService& DetailsService() {
-  static ConstructionFileDetailsService service = nullptr;
-  return service;
-}
-
-} // namespace
-
-void SetConstructionFileDetailsService(ConstructionFileDetailsService service) { DetailsService() = service; }
-ConstructionFileDetailsService GetConstructionFileDetailsService() { return DetailsService(); }
 
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
                                          std::vector<std::int32_t>* statuses, int progressShare, int progressFlag,
                                          int progressLevel, int progressStep) {
-  if (DetailsService() == nullptr) {
+  const ConstructionFileServices* services = FindService<ConstructionFileServices>(ctx);
+  if (services == nullptr || services->readDetails == nullptr) {
     ResultRecord r;
     NotAvailableYet(r, "ReadConstructionFileDetails");
     return r;
   }
-  return DetailsService()(ctx, locations, statuses, progressShare, progressFlag, progressLevel, progressStep);
+  return services->readDetails(ctx, locations, statuses, progressShare, progressFlag, progressLevel, progressStep);
 }
 
 } // namespace qorv

@@ -1,6 +1,6 @@
 // The construction file reader as the file checks reach it: the bank under
-// construction lies above the file systems, which hands its header reader
-// here when the program starts.
+// construction lies above the file systems, so the program hands its header
+// reader down in the context's services; without it a call answers 4991.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,9 @@ using ConstructionFileDetailsService = ResultRecord (*)(CallContext& ctx, const 
                                                         std::vector<std::int32_t>* statuses, int progressShare,
                                                         int progressFlag, int progressLevel, int progressStep);
 
-void SetConstructionFileDetailsService(ConstructionFileDetailsService service);
-ConstructionFileDetailsService GetConstructionFileDetailsService();
+struct ConstructionFileServices {
+  ConstructionFileDetailsService readDetails = nullptr;
+};
 
 // statuses[i] receives the file status of location i's construction file.
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,

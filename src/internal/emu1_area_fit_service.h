@@ -1,7 +1,7 @@
 // The Emulator I's fit of one key area, which the key-area rules of this
 // folder call. The family's translation lies above this folder
-// (internal/emu1), so it hands the fit in when the program starts; until
-// then a call answers 4991.
+// (internal/emu1), so the program hands the fit down in the context's
+// services; without it a call answers 4991.
 #pragma once
 
 #include "base/call_context.h"
@@ -16,8 +16,9 @@ using EmuIKeyAreaFit = ResultRecord (*)(CallContext& ctx, int fix, int upper, in
                                         InternalBank& bank, InternalVoicegroup& voicegroup, int* ok, int* kind,
                                         int* changed);
 
-void SetEmuIKeyAreaFit(EmuIKeyAreaFit fit);
-EmuIKeyAreaFit GetEmuIKeyAreaFit();
+struct EmuIKeyAreaFitService {
+  EmuIKeyAreaFit fit = nullptr;
+};
 
 ResultRecord CallFitEmuIKeyArea(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
                                 InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed);

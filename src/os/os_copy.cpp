@@ -4,6 +4,7 @@
 #include <span>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/labels.h"
@@ -23,9 +24,11 @@ namespace qorv {
 
 namespace {
 
-OsCopyScreenCalls& ScreenCalls() {
-  static OsCopyScreenCalls calls;
-  return calls;
+// The screens the context hands down; none when it hands down none.
+const OsCopyScreenCalls& ScreenCalls(const CallContext& ctx) {
+  static const OsCopyScreenCalls none;
+  const OsCopyScreenCalls* calls = FindService<OsCopyScreenCalls>(ctx);
+  return calls != nullptr ? *calls : none;
 }
 
 bool IsPhysicalKind(int kind) { return kind == kKindFloppyDisk || kind == kKindHardDisk; }
@@ -150,7 +153,7 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
     const std::string line1 =
         how.generate == 1 ? Format("QORV is creating the %s with OS %s", t.creationLabel.c_str(), source.name.c_str())
                           : Format("QORV is copying the %s operating system", t.family.c_str());
-    const OsCopyScreenCalls& calls = ScreenCalls();
+    const OsCopyScreenCalls& calls = ScreenCalls(ctx);
     if (calls.beginProgress != nullptr)
       calls.beginProgress(ctx, heading, line1, "This can take a while", physical ? 1 : 0, how.progress.level + 1);
   }
@@ -193,9 +196,6 @@ bool CountsForCopy(const OsInfo& os, int identifiedOnly) {
 
 } // namespace
 
-void SetOsCopyScreenCalls(const OsCopyScreenCalls& calls) { ScreenCalls() = calls; }
-const OsCopyScreenCalls& GetOsCopyScreenCalls() { return ScreenCalls(); }
-
 std::string MakeOsCopyTitlePrefix(const std::string& prefix) {
   return UpperCaseCopy(std::string_view(prefix).substr(0, std::min<std::size_t>(prefix.size(), 35)));
 }
@@ -214,7 +214,7 @@ OsCopyProgressSplit SplitOsCopyProgress(int sourceKind, int targetKind, int star
 
 EventObject* CopyOrGenerateOs(CallContext& ctx, EventObject* screen, int* depth, OsInfo source, OsInfo target,
                               const OsCopyRequest& how, ResultRecord* result, int* state) {
-  const OsCopyScreenCalls& calls = ScreenCalls();
+  const OsCopyScreenCalls& calls = ScreenCalls(ctx);
   if (screen != nullptr && calls.clearKey != nullptr) calls.clearKey(screen);
   const int writeTarget = state != nullptr ? *state : 0;
   OsCopyTexts t;
@@ -287,7 +287,7 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     return r;
   }
   // A disk, partition or image: the systems as its overview list finds them.
-  const OsCopyScreenCalls& calls = ScreenCalls();
+  const OsCopyScreenCalls& calls = ScreenCalls(ctx);
   if (calls.listMediumOs == nullptr) {
     NotAvailableYet(r, "BuildOsOverviewList");
     return r;

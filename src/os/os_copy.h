@@ -1,9 +1,9 @@
 // Reading the operating systems of a disk, image or file for a copy, and
 // copying one onto a target or into a new image. The screens these need (a
 // progress level, the completion screen, the result screen and the overview
-// list of a medium's systems) lie above this layer: the screen flows hand
-// them in through SetOsCopyScreenCalls when the program starts; until then
-// each answers 4991.
+// list of a medium's systems) lie above this layer: the program hands them
+// down in the context's services; without them the list answers 4991 and
+// the others show nothing.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,7 @@ OsCopyProgressSplit SplitOsCopyProgress(int sourceKind, int targetKind, int star
 // The title prefix as it stands in front of the titles.
 std::string MakeOsCopyTitlePrefix(const std::string& prefix);
 
-// The screens of the copy, handed in from above.
+// The screens of the copy, handed down from above.
 struct OsCopyScreenCalls {
   void (*clearKey)(EventObject*) = nullptr;
   void (*beginProgress)(CallContext&, const std::string& heading, const std::string& line1,
@@ -80,8 +80,6 @@ struct OsCopyScreenCalls {
   ResultRecord (*listMediumOs)(CallContext&, const LocationRecord&, int knownOnly, int itemNumber,
                                std::vector<OsInfo>* out) = nullptr;
 };
-void SetOsCopyScreenCalls(const OsCopyScreenCalls& calls);
-const OsCopyScreenCalls& GetOsCopyScreenCalls();
 
 // The two services as the transfer calls them; the real ones by default.
 struct OsCopyServices {

@@ -1,29 +1,20 @@
 #include "ports/audio_device_services.h"
 
+#include "base/service_registry.h"
+
 namespace qorv {
-
-namespace {
-
-AudioDeviceFormatTest& FormatTest() {
-  static AudioDeviceFormatTest test = nullptr;
-  return test;
-}
-
-} // namespace
-
-void SetAudioDeviceFormatTest(AudioDeviceFormatTest test) { FormatTest() = test; }
-AudioDeviceFormatTest GetAudioDeviceFormatTest() { return FormatTest(); }
 
 ResultRecord CallTestAudioDeviceFormats(CallContext& ctx, int reportMissing, int store, int kind,
                                         PortSettings* settings, std::string* name, int* tested) {
-  if (FormatTest() == nullptr) {
+  const AudioDeviceServices* services = FindService<AudioDeviceServices>(ctx);
+  if (services == nullptr || services->testFormats == nullptr) {
     if (name) name->clear();
     if (tested) *tested = 0;
     ResultRecord r = InitResultRecord();
     NotAvailableYet(r, "TestAudioDeviceFormats");
     return r;
   }
-  return FormatTest()(ctx, reportMissing, store, kind, settings, name, tested);
+  return services->testFormats(ctx, reportMissing, store, kind, settings, name, tested);
 }
 
 } // namespace qorv

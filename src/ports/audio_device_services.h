@@ -1,6 +1,6 @@
 // The audio player's device test that the port checks call. The player lies
-// above the ports (audio/player), so it hands the test in here when the
-// program starts; until then the call answers 4991.
+// above the ports (audio/player), so the program hands the test down in the
+// context's services; without it the call answers 4991.
 #pragma once
 
 #include <string>
@@ -14,8 +14,9 @@ namespace qorv {
 using AudioDeviceFormatTest = ResultRecord (*)(CallContext&, int reportMissing, int store, int kind,
                                                PortSettings* settings, std::string* name, int* tested);
 
-void SetAudioDeviceFormatTest(AudioDeviceFormatTest test);
-AudioDeviceFormatTest GetAudioDeviceFormatTest();
+struct AudioDeviceServices {
+  AudioDeviceFormatTest testFormats = nullptr;
+};
 
 // TestAudioDeviceFormats of the player: the device of setting 10 + kind at
 // 44100 and 22050 Hz, its name and, with store 1, its answers in the entry.

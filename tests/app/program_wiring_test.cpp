@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "base/service_registry.h"
 #include "filesys/akai/akai_volume_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
@@ -61,9 +62,6 @@ TEST(ProgramWiring, EachSamplerTypeHasItsFamily) {
 TEST(ProgramWiring, AnEmptySlotIsNamed) {
   SetOsServices(OsServices{});
   SetAkaiVolumeServices(AkaiVolumeServices{});
-  OsCopyScreenCalls screens = GetOsCopyScreenCalls();
-  screens.listMediumOs = nullptr;
-  SetOsCopyScreenCalls(screens);
   std::vector<SamplerFamily> families = GetSamplerFamilies();
   for (SamplerFamily& family : families) {
     if (std::string(family.name) == "SP-12") family.validateLimits = nullptr;
@@ -71,11 +69,25 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
   }
   SetSamplerFamilies(families);
   EXPECT_EQ(ListUnwiredServices(),
-            (std::vector<std::string>{"Akai volume services", "operating-system services",
-                                      "operating-system copy screens", "SP-12 family",
+            (std::vector<std::string>{"Akai volume services", "operating-system services", "SP-12 family",
                                       "Emulator II bank parameters"}));
   ResetProcessStateForTest();
   EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{});
+}
+
+// The services that the program hands down in its contexts are looked for
+// in the registry given.
+TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
+  WireProgramServices();
+  EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
+            (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
+                                      "operating-system copy screens"}));
+  // A record handed down with an empty slot is named as well.
+  ServiceRegistry services = ProgramServices();
+  OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
+  screens.listMediumOs = nullptr;
+  services.Put(screens);
+  EXPECT_EQ(ListUnwiredServices(services), std::vector<std::string>{"operating-system copy screens"});
 }
 
 // A family missing from the table leaves its sampler types without one.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "browse/emu2/emu2_os_details_page.h"
+#include "base/service_registry.h"
 #include "browse/os_copy_flow.h"
+#include "browse/os_copy_screens.h"
 #include "browse/os_overview_list.h"
 #include "browse/os_overview_screen.h"
 #include "browse/overview_fixture.h"
@@ -314,7 +316,15 @@ TEST_F(EiiOsDetailsTest, ABuiltGeometryKeepsTheErrorLogOfTheDisk) {
   EXPECT_FALSE(ScreenShows("Assumed No of HD Errors:")) << Screen();
 }
 
-class OsCopyFlowTest : public OsScreensTest {};
+// The copy reaches the screens above it through the context.
+class OsCopyFlowTest : public OsScreensTest {
+protected:
+  OsCopyFlowTest() {
+    services.Put(MakeOsCopyScreenCalls());
+    ctx.services = &services;
+  }
+  ServiceRegistry services;
+};
 
 // Mode 1 generates only floppy and HxC images: on an OS file type it copies
 // into a named file; a floppy image type the flow does not generate is an

@@ -4,8 +4,11 @@
 
 #include <set>
 
+#include "base/service_registry.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
+#include "internal/emu1/emu1_limits.h"
+#include "internal/emu1_area_fit_service.h"
 
 namespace qorv {
 namespace {
@@ -172,7 +175,11 @@ TEST(ConstructionKeyChanges, RefusalsAndCheckOnlyModesLeaveTheRecord) {
 }
 
 TEST(ConstructionKeyChanges, EmulatorILayoutOverAPreset) {
+  // The key-area rules reach the Emulator I's fit through the context.
+  ServiceRegistry services;
+  services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
   CallContext ctx;
+  ctx.services = &services;
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/player/device_caps.h"
+#include "base/service_registry.h"
 #include "platform/base.h"
 #include "platform/comm.h"
 #include "platform/config.h"
@@ -14,6 +16,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "platform/time.h"
+#include "ports/audio_device_services.h"
 #include "ports/midi_port.h"
 #include "prefs/port_settings.h"
 #include "prefs/preference_tables.h"
@@ -35,6 +38,9 @@ protected:
     plat::SetClock(&clock_);
     ResetPreferencesForTest();
     Prefs().PrefillResponse = 0;
+    // The port checks reach the player's device test through the context.
+    services_.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
+    ctx_.services = &services_;
     menu_ = PushEventObject(ctx_, nullptr, &depth_, -177);
   }
   void TearDown() override {
@@ -93,6 +99,7 @@ protected:
     return -1;
   }
 
+  ServiceRegistry services_;
   CallContext ctx_;
   int depth_ = 0;
   plat::testing::FakeClock clock_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/service_registry.h"
+#include "browse/os_copy_screens.h"
 #include "catalogue/image_types.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
@@ -19,6 +21,9 @@ protected:
   void SetUp() override {
     OsTest::SetUp();
     plat::testing::ThrowOnExit(true);
+    // The copy reaches the screens above it through the context.
+    services.Put(MakeOsCopyScreenCalls());
+    ctx.services = &services;
   }
   void TearDown() override {
     plat::testing::ResetFaults();
@@ -48,6 +53,7 @@ protected:
     return CopyOrGenerateOs(ctx, bottom, &depth, from, to, how, r, state);
   }
 
+  ServiceRegistry services;
   int depth = 0;
   EventObject* bottom = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   plat::testing::VirtualConsole console{80, 25};

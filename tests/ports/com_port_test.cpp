@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "base/service_registry.h"
 #include "platform/comm.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/time.h"
+#include "ports/audio_device_services.h"
 #include "ports/counting_clock.h"
 #include "support/pty_com_port.h"
 #include "ports/link_port.h"
@@ -181,6 +183,26 @@ TEST_F(ComPortTest, AMovedPortIsFoundByItsNameCode) {
   EXPECT_EQ(FindDeviceByNameCode(ctx_, 0, 0, &number, code5, &found).code, 0);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(number, 5);
+}
+
+// The audio port's devices are asked through the player's device test that
+// the context hands down; without it the search answers "not available yet".
+TEST_F(ComPortTest, TheAudioPortAsksTheDeviceTestHandedDown) {
+  int number = 0, found = 0;
+  EXPECT_EQ(FindDeviceByNameCode(ctx_, 6, 1, &number, 42, &found).code, kNotAvailableYetCode);
+  EXPECT_EQ(found, 0);
+  ServiceRegistry services;
+  services.Put(AudioDeviceServices{
+      .testFormats = [](CallContext&, int, int, int kind, PortSettings* settings, std::string* name, int* tested) {
+        SetPortSetting(*settings, 12 + kind, 42);
+        *name = "double";
+        *tested = 1;
+        return InitResultRecord();
+      }});
+  ctx_.services = &services;
+  EXPECT_EQ(FindDeviceByNameCode(ctx_, 6, 1, &number, 42, &found).code, 0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(number, 0);
 }
 
 TEST(ComPortPty, TheLineFormatReachesTheTty) {

@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "audio/player/device_caps.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "platform/config.h"
 #include "platform/time.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/wave_capture.h"
+#include "ports/audio_device_services.h"
 #include "prefs/port_settings.h"
 #include "prefs/working_folders.h"
 #include "prefscreens/preference_screen_test_support.h"
@@ -38,6 +41,9 @@ class PlaySelectedTest : public preftest::PreferenceScreenTest {
 protected:
   void SetUp() override {
     preftest::PreferenceScreenTest::SetUp();
+    // The port checks reach the player's device test through the context.
+    services.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
+    ctx.services = &services;
     plat::testing::ResetWaveCapture();
     plat::SetClock(&clock);
     plat::Configuration cfg = plat::GetConfiguration();
@@ -84,6 +90,7 @@ protected:
   plat::testing::FakeClock clock;
   plat::testing::TempDrive drive{'T'};
   PortSettings audio;
+  ServiceRegistry services;
   EventObject* list = nullptr;
   int status = -1;
 };

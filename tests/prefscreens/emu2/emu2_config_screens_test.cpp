@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/service_registry.h"
+#include "browse/os_copy_screens.h"
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/eii_hard_disk_image.h"
 #include "platform/config.h"
@@ -22,6 +24,12 @@ namespace {
 
 class EiiConfigScreensTest : public preftest::PreferenceScreenTest {
 protected:
+  // The import of a system reaches the copy's screens through the context.
+  EiiConfigScreensTest() {
+    services.Put(MakeOsCopyScreenCalls());
+    ctx.services = &services;
+  }
+  ServiceRegistry services;
   // An empty script keeps the keys of an enclosing At.
   void Script(const std::string& typed) {
     if (typed.empty()) return;
