@@ -93,7 +93,7 @@ ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, 
 }
 
 // A family that keeps no guard points around its samples.
-ResultRecord NoSampleGuards(CallContext&, SamplerType, int, SampleInfo, int*, int*) { return InitResultRecord(); }
+ResultRecord NoSampleGuards(CallContext&, SamplerType, int, const SampleInfo&, int*, int*) { return InitResultRecord(); }
 
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
@@ -108,7 +108,7 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
        .tuningRange = &TuneAsEmax,
-       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info, int* before,
                             int* after) {
          return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
        }},
@@ -129,7 +129,7 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                          int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
        },
-       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info, int* before,
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info, int* before,
                             int* after) {
          return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
        },
@@ -153,7 +153,7 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
        },
        .readBankParameters = &ReadEiiBankParameters,
-       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
+       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
                             int* after) {
          return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
        },
@@ -181,7 +181,7 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
                                     highest, defaultTuning, step);
        },
-       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, SampleInfo info, int* before,
+       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, const SampleInfo& info, int* before,
                             int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },
        .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
                               int split, std::int64_t* size) {
@@ -205,7 +205,7 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                          int* lowest, int* highest, int* defaultTuning, int* step) {
          return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
        },
-       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, SampleInfo info, int* before,
+       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
                             int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
        .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
                               std::int64_t* size) {
@@ -236,7 +236,7 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
        },
        // Its samples carry no guard points.
-       .evaluateSample = [](CallContext&, SamplerType, int, SampleInfo, int* before, int* after) {
+       .evaluateSample = [](CallContext&, SamplerType, int, const SampleInfo&, int* before, int* after) {
          if (before != nullptr) *before = 0;
          if (after != nullptr) *after = 0;
          return InitResultRecord();

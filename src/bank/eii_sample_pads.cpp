@@ -4,7 +4,7 @@
 
 namespace qorv {
 
-ResultRecord ComputeEiiSamplePads(CallContext&, SampleInfo info, int mode, int* before, int* after) {
+ResultRecord ComputeEiiSamplePads(CallContext&, const SampleInfo& info, int mode, int* before, int* after) {
   int b = 2, a = 0;
   if (mode == 1) {
     constexpr std::int64_t kBeforeLoop = 2, kAfterLoop = 4;

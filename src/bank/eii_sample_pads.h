@@ -11,6 +11,6 @@ namespace qorv {
 
 // Mode 1 widens the pads by the loops of the settings, mode 0 gives 2 and 0.
 // Never fails.
-ResultRecord ComputeEiiSamplePads(CallContext& ctx, SampleInfo info, int mode, int* before, int* after);
+ResultRecord ComputeEiiSamplePads(CallContext& ctx, const SampleInfo& info, int mode, int* before, int* after);
 
 } // namespace qorv

@@ -123,13 +123,13 @@ ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int, int* before,
   return EvaluateSampleForSampler(ctx, samplerType, 0, info, before, after);
 }
 
-ResultRecord EvaluateEiiiSample(CallContext&, SampleInfo, int, int* before, int* after) {
+ResultRecord EvaluateEiiiSample(CallContext&, const SampleInfo&, int, int* before, int* after) {
   if (before != nullptr) *before = 2;
   if (after != nullptr) *after = 1;
   return InitResultRecord();
 }
 
-ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, int, int* before, int* after) {
+ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& s, int flag, int, int* before, int* after) {
   int b = 0, a = 4;
   if (flag == 1) {
     const std::int64_t lead = GetMinSamplePoints(ctx, kSamplerEmulatorI, 0) - (std::int64_t{s.start} + s.loopStart);
@@ -143,8 +143,8 @@ ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo s, int flag, in
   return InitResultRecord();
 }
 
-ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
-                                      int* after) {
+ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, const SampleInfo& info,
+                                      int* before, int* after) {
   const SamplerFamily* family = FamilyOf(samplerType);
   if (family == nullptr || family->evaluateSample == nullptr) return InitResultRecord();
   return family->evaluateSample(ctx, samplerType, loopAdjust, info, before, after);

@@ -38,16 +38,16 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
 ResultRecord EvaluateSample(CallContext& ctx, int samplerType, int ignored, int* before, int* after);
 // The guard points of an Emulator III family sample, of every model: 2
 // before the sample's start, 1 after its end.
-ResultRecord EvaluateEiiiSample(CallContext& ctx, SampleInfo info, int samplerType, int* before, int* after);
+ResultRecord EvaluateEiiiSample(CallContext& ctx, const SampleInfo& info, int samplerType, int* before, int* after);
 // The same for a sample's settings, by its family's evaluation; with
 // loopAdjust 1 the counts widen where the loops come close to the edges.
 // The points an Emulator I sample needs around its sound: flag 0 those of a
 // fresh sample (0 before, 4 after); flag 1 also room for a loop that starts
 // at the first point or runs past the end. The sampler type is not read.
-ResultRecord ComputeEmuILoopMargins(CallContext& ctx, SampleInfo info, int flag, int samplerType, int* before,
+ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& info, int flag, int samplerType, int* before,
                                     int* after);
-ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, SampleInfo info, int* before,
-                                      int* after);
+ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, const SampleInfo& info,
+                                      int* before, int* after);
 
 // Key span of the sampler type and the most semitones (cents with the
 // percent flag) a sample of the rate may be played above its root.

@@ -1,6 +1,7 @@
 #include "internal/emu1_sample_size.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bank/sample_limits.h"
 #include "catalogue/sampler_types.h"
@@ -17,8 +18,17 @@ ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, i
     if (info.MinSampleRate != -1 && used < info.MinSampleRate) used = info.MinSampleRate;
     if (info.MaxSampleRate != -1 && used > info.MaxSampleRate) used = info.MaxSampleRate;
   }
+  // Only the frame counts are read: a copy of the whole sample would copy its name and paths too.
+  SampleInfo frames;
+  frames.start = sample.start;
+  frames.length = sample.length;
+  frames.loopStart = sample.loopStart;
+  frames.loopLength = sample.loopLength;
+  frames.releaseLoopStart = sample.releaseLoopStart;
+  frames.releaseLoopLength = sample.releaseLoopLength;
+  frames.sampleRate = sample.sampleRate;
   SampleInfo s;
-  RescaleSampleInfo(ctx, used, sample, &s);
+  RescaleSampleInfo(ctx, used, std::move(frames), &s);
   std::int64_t points = std::int64_t{countStart} * s.start + s.length;
   if (margin == 1) {
     int before = 0, after = 0;

@@ -119,6 +119,13 @@ std::string HostJoin(const std::string& folder, const std::string& name) {
   return out;
 }
 
+// HostJoin into `out` (not `folder`), which keeps its storage: a walk joins at every component.
+void HostJoinInto(std::string& out, const std::string& folder, std::string_view name) {
+  out.assign(folder);
+  if (out.empty() || out.back() != '/') out += '/';
+  out += name;
+}
+
 bool IsDirectory(const std::string& host) {
   struct stat st{};
   return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -399,14 +406,14 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
                    bool& folderInMemory) {
   statusTaken = false;
   folderInMemory = false;
-  hostPath = HostJoin(folder, winName);
+  HostJoinInto(hostPath, folder, winName);
   if (lstat(hostPath.c_str(), &status) == 0) {
     statusTaken = true;
     return true;
   }
   // A name that is not UTF-8 has other bytes as a host name.
   if (!IsUtf8(winName)) {
-    hostPath = HostJoin(folder, Windows1252ToUtf8(winName));
+    HostJoinInto(hostPath, folder, Windows1252ToUtf8(winName));
     if (lstat(hostPath.c_str(), &status) == 0) {
       statusTaken = true;
       return true;
@@ -415,7 +422,7 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
   bool found = false;
   std::string hostName;
   if (Listings().Find(folder, winName, found, hostName, folderInMemory, folderStatus)) {
-    if (found) hostPath = HostJoin(folder, hostName);
+    if (found) HostJoinInto(hostPath, folder, hostName);
     return found;
   }
   DIR* dir = opendir(folder.c_str());
@@ -432,7 +439,7 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
     found = true;
   }
   closedir(dir);
-  if (found) hostPath = HostJoin(folder, hostName);
+  if (found) HostJoinInto(hostPath, folder, hostName);
   return found;
 }
 
@@ -488,7 +495,12 @@ BOOL ParseCurrentFolder(ParsedPath& cur) {
 // but the forms; FALSE (with the last error) only when a relative path has no
 // current folder to complete it.
 BOOL ParseFullPath(const std::string& s, ParsedPath& out, bool wildcardLeaf) {
-  out = ParsedPath{};
+  // As a fresh record, but the list of components keeps its storage.
+  out.form = PathForm::DrivePath;
+  out.drive = 0;
+  out.comPort = 0;
+  out.components.clear();
+  out.trailingSeparator = false;
   if (s.empty()) return FailWith(ERROR_PATH_NOT_FOUND);
   // Views of `s`: a path is parsed for every file call.
   std::string_view rest;
@@ -665,6 +677,8 @@ BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcar
 
 namespace {
 
+ResolvedDrive DriveOf(const DriveMapping& m) { return {m.letter, m.kind, m.readOnly, m.sectorSize}; }
+
 // The lookup of the folder that a sibling path was just resolved in.
 struct SiblingFolder {
   const ResolvedPath& path;
@@ -675,7 +689,8 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
              const SiblingFolder* sibling) {
   out = ResolvedPath{};
   taken = LookupStatus{};
-  ParsedPath parsed;
+  // Kept from call to call, so that its storage is taken only once: every file call resolves a path.
+  thread_local ParsedPath parsed;
   if (!ParseFullPath(path, parsed, wildcardLeaf)) return FALSE;
   out.form = parsed.form;
   out.drive = parsed.drive;
@@ -684,7 +699,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   if (parsed.form != PathForm::DrivePath) {
     out.fullPath = path;
     if (const DriveMapping* m = parsed.drive != 0 ? FindDriveMapping(parsed.drive) : nullptr)
-      out.mapping = *m;
+      out.mapping = DriveOf(*m);
     return TRUE;
   }
   const std::size_t last = parsed.components.size();
@@ -703,7 +718,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
 
   const DriveMapping* mapping = FindDriveMapping(parsed.drive);
   if (mapping == nullptr) return FailWith(ERROR_PATH_NOT_FOUND);
-  out.mapping = *mapping;
+  out.mapping = DriveOf(*mapping);
   const std::string root = DriveFileRoot(*mapping);
   if (root.empty()) return FailWith(ERROR_NOT_READY);
   const std::size_t resolveCount = wildcardLeaf && last > 0 ? last - 1 : last;
@@ -721,7 +736,13 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
     return rootIsFolder;
   };
 
-  std::string cur = root;
+  // The host path grows one component at a time in two buffers that take
+  // turns, each sized at once for the whole path (a Windows-1252 character
+  // takes up to three bytes on the host).
+  const std::size_t hostRoom = root.size() + 1 + 3 * out.fullPath.size();
+  std::string cur, entryPath;
+  cur.reserve(hostRoom);
+  cur = root;
   bool present = true; // every component so far exists as a folder
   struct stat status{};
   bool statusTaken = false;
@@ -755,18 +776,20 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
         taken.folderKnown = true;
       }
     }
-    std::string entryPath;
     // The folder's own status, when the lookup of the folder took it.
     const bool folderKnown = i > 0 && present && statusTaken && !S_ISLNK(status.st_mode);
     const struct stat folderStatus = status;
     bool inMemory = false;
-    const bool found = present && i < resolveCount &&
-                       FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken,
-                                     folderKnown ? &folderStatus : nullptr, inMemory);
+    bool found = false;
+    if (present && i < resolveCount) {
+      if (entryPath.capacity() < hostRoom) entryPath.reserve(hostRoom);
+      found = FindHostEntry(cur, parsed.components[i], entryPath, status, statusTaken,
+                            folderKnown ? &folderStatus : nullptr, inMemory);
+    }
     if (leaf) taken.folderInMemory = inMemory;
     if (found) {
       if (i == 0) rootIsFolder = true;
-      cur = std::move(entryPath);
+      cur.swap(entryPath);
       if (!leaf && (statusTaken && !S_ISLNK(status.st_mode) ? !S_ISDIR(status.st_mode) : !IsDirectory(cur)))
         present = false;
       if (leaf) {
@@ -776,7 +799,8 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
       }
     } else {
       statusTaken = false;
-      cur = HostJoin(cur, WindowsNameToHostName(parsed.components[i]));
+      if (cur.empty() || cur.back() != '/') cur += '/'; // as HostJoin, in place
+      cur += WindowsNameToHostName(parsed.components[i]);
       present = false;
     }
   }

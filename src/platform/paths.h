@@ -34,12 +34,21 @@ enum class PathForm {
   Unc,         // "\\server\share\..."
 };
 
+// What a resolved path keeps of its drive's mapping: the whole mapping (its
+// host path, options and texts) would be copied on every lookup.
+struct ResolvedDrive {
+  char letter = 0; // 0 when the drive is not mapped
+  DriveKind kind = DriveKind::Folder;
+  bool readOnly = false;
+  DWORD sectorSize = 0; // 0 means the kind's default
+};
+
 struct ResolvedPath {
   PathForm form = PathForm::DrivePath;
   std::string fullPath;  // "X:\A\b" folded; for device forms the text as given
   char drive = 0;        // upper-case letter of drive paths and raw drives
   int comPort = 0;       // n of "\\.\COMn"
-  DriveMapping mapping;  // the drive's mapping (drive paths and mapped raw drives)
+  ResolvedDrive mapping; // the drive's mapping (drive paths and mapped raw drives)
   std::string hostFolder; // host folder that holds the last component (the root itself at a root)
   std::string hostPath;   // host path of the whole path, existing components in their host case
   std::string leafName;   // last component as Windows name; empty at a drive root

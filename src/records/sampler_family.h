@@ -65,7 +65,7 @@ struct SamplerFamily {
   // The guard points the family keeps before and after a sample of the
   // settings; with loopAdjust 1 they widen where the loops come close to the
   // edges. A family without guard points leaves both as they are.
-  ResultRecord (*evaluateSample)(CallContext& ctx, SamplerType samplerType, int loopAdjust, SampleInfo info,
+  ResultRecord (*evaluateSample)(CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                  int* before, int* after) = nullptr;
   // The size a sample takes in the family's memory at the rate, with its
   // stereo halves apart when split is 1; empty for a family whose memory is
