@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_disk_traits.h"
 #include "filesys/bank_index.h"
@@ -278,7 +279,10 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   std::unique_ptr<EiiFileSystemMeta> record;
   std::unique_ptr<DiskIndexData> ownSummary;
   if (!held) {
-    record = std::make_unique<EiiFileSystemMeta>(); // fresh: its defaults are the initial values
+    // Only the Emulator II disks read their index through the record, and a
+    // whole record is 12 KB to clear for every read of any other medium.
+    if (IsEmuIIHardDiskType(location.imageType))
+      record = std::make_unique<EiiFileSystemMeta>(); // fresh: its defaults are the initial values
     ownSummary = std::make_unique<DiskIndexData>();
     r = ReadDiskIndexData(ctx, location, ownSummary.get(), nullptr, nullptr, record.get(), 1);
     if (!r.ok()) return r;

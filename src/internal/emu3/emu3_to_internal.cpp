@@ -356,6 +356,12 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
   internal->samples.clear();
   internal->voices.clear();
   internal->presets.clear();
+  // Grown one by one, a list of large records is copied again at every step.
+  internal->samples.reserve(bank.samples.size());
+  internal->presets.reserve(bank.presets.size());
+  std::size_t voiceTotal = 0;
+  for (const EiiiPreset& p : bank.presets) voiceTotal += p.voices.size();
+  internal->voices.reserve(voiceTotal);
 
   const std::string folder = GetTypeFolder(ctx, kImageTypeTemporary);
   const std::string base = MakeSafeFileNameTrimmed(ctx, 0, internal->name);
