@@ -10,6 +10,7 @@
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
+#include "records/eiii_records.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {
@@ -89,6 +90,70 @@ TEST_F(GenerateConvertTest, TheGenerationWeighsBySourceFamilyAndSize) {
   sf2.header.presetCount = 3;
   EXPECT_EQ(Weight(5), 350) << "15 is raised to 350";
   EXPECT_EQ(Weight(999), 100);
+}
+
+// Each sampler type weighs by the record its banks come in: a fixed weight,
+// the size of its samples, or nothing for a type a conversion reads no banks of.
+TEST_F(GenerateConvertTest, EverySourceTypeWeighsAsItsRecordSays) {
+  bank.totalSampleBytes = 3000000;
+  bank.sampleCount = 10;
+  EiiiBank eiii;
+  BankRecord& header = eiii.header.Set(BankRecord{});
+  header.status = kStatusValid;
+  header.totalSampleBytes = 3000000;
+  header.sampleCount = 8;
+  sf2.header.status = 99;
+  sf2.header.pdtaSize = 50000;
+  sf2.header.presetCount = 3;
+  struct Case {
+    SamplerType type;
+    int weight;
+  };
+  const Case cases[] = {{kSamplerNone - 1, 0},       {kSamplerNone, 0},          {kSamplerWav, 0},
+                        {kSamplerEmaxI, 400},        {kSamplerEmaxII, 600},      {kSamplerEmulatorII, 400},
+                        {kSamplerEmulatorIII, 480},  {kSamplerEmulatorIIIX, 480}, {kSamplerSoundFont, 750},
+                        {kSamplerEmulatorI, 400},    {kSamplerAkai, 0},          {kSamplerMirage, 0},
+                        {kSamplerSp12, 400},         {kSamplerEsi, 480},         {kSamplerEsi + 1, 0},
+                        {kSamplerConstruction, 100}};
+  for (const Case& c : cases) {
+    std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
+    g->sourceBank = &bank;
+    g->sourceEiiiBank = &eiii;
+    g->sourceSf2Bank = &sf2;
+    g->sourceSamplerType = c.type;
+    int weight = -1;
+    const ResultRecord r = GetGenerationWeight(ctx, *g, &weight);
+    EXPECT_TRUE(r.ok()) << "sampler type " << c.type << ": " << r.text;
+    EXPECT_EQ(weight, c.weight) << "sampler type " << c.type;
+  }
+}
+
+// Without its record a type that converts is refused before it is weighed
+// or translated; a bank under construction weighs the same without one.
+TEST_F(GenerateConvertTest, ATypeWithoutItsSourceRecordIsRefusedByWeightAndTranslation) {
+  struct Case {
+    SamplerType type;
+    int weightCode; // 0 weighed
+    int generateCode;
+  };
+  const Case cases[] = {{kSamplerWav, 0, 1838},           {kSamplerEmaxI, 1728, 1728},
+                        {kSamplerEmaxII, 1728, 1728},     {kSamplerEmulatorII, 1728, 1728},
+                        {kSamplerEmulatorIII, 1728, 1728}, {kSamplerEmulatorIIIX, 1728, 1728},
+                        {kSamplerSoundFont, 1728, 1728},  {kSamplerEmulatorI, 1728, 1728},
+                        {kSamplerAkai, 0, 1838},          {kSamplerMirage, 0, 1838},
+                        {kSamplerSp12, 1728, 1728},       {kSamplerEsi, 1728, 1728},
+                        {kSamplerConstruction, 0, 1728}};
+  for (const Case& c : cases) {
+    std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
+    g->sourceSamplerType = c.type;
+    int weight = -1;
+    EXPECT_EQ(GetGenerationWeight(ctx, *g, &weight).code, c.weightCode) << "sampler type " << c.type;
+    const ResultRecord r = GenerateTargetBank(ctx, *g, 0, 100, 0, 0, 0);
+    EXPECT_EQ(r.code, c.generateCode) << "sampler type " << c.type;
+    EXPECT_EQ(r.severity, 'E') << "sampler type " << c.type;
+    EXPECT_FALSE(g->internalBank) << "sampler type " << c.type;
+    EXPECT_TRUE(g->wavFiles.empty()) << "sampler type " << c.type;
+  }
 }
 
 TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
