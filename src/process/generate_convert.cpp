@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/conversion_catalogue.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -42,36 +43,28 @@ void DeleteGeneratedWavFiles(CallContext& ctx, WavRecordList& list) {
 
 ResultRecord GetGenerationWeight(CallContext&, const GenerationRequest& request, int* weight) {
   const ResultRecord invalid = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+  const ConversionSourceTraits& source = ConversionSourceTraitsOf(request.sourceSamplerType);
   int w = 0;
-  switch (request.sourceSamplerType) {
-  case kSamplerConstruction: w = 100; break;
-  case kSamplerEmaxI:
-  case kSamplerEmulatorII:
-  case kSamplerEmulatorI:
-  case kSamplerSp12:
+  switch (source.record) {
+  case SourceBankRecord::kNone: break;
+  case SourceBankRecord::kInternalBank: w = source.generationWeight; break;
+  case SourceBankRecord::kBankRecord:
     if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
-    w = 400;
+    w = source.generationWeight != 0 ? source.generationWeight : SampleAreaWeight(*request.sourceBank);
     break;
-  case kSamplerEmaxII:
-    if (request.sourceBank == nullptr || request.sourceBank->status != kStatusValid) return invalid;
-    w = SampleAreaWeight(*request.sourceBank);
-    break;
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi: {
+  case SourceBankRecord::kEiiiBank: {
     const BankRecord* header = request.sourceEiiiBank != nullptr ? request.sourceEiiiBank->header.get() : nullptr;
     if (header == nullptr || header->status != kStatusValid) return invalid;
     w = SampleAreaWeight(*header);
     break;
   }
-  case kSamplerSoundFont: {
+  case SourceBankRecord::kSf2Bank: {
     if (request.sourceSf2Bank == nullptr || request.sourceSf2Bank->header.status != 99) return invalid;
     const Sf2InfoHeader& h = request.sourceSf2Bank->header;
     const std::int64_t bytes = std::min<std::int64_t>(std::max<std::int64_t>(h.pdtaSize, 1000), 100000);
     w = HeldWithin(static_cast<int>(bytes / 200 * h.presetCount), 350, 750);
     break;
   }
-  default: w = 0; break;
   }
   if (weight != nullptr) *weight = w;
   return InitResultRecord();
