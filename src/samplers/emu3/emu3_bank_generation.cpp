@@ -31,7 +31,7 @@ const BankRecord& HeaderOf(const EiiiBank& bank) {
 
 int CodeOf(const EiiiBank& bank) { return HeaderOf(bank).samplerCode; }
 
-void PutName(ByteWriter& out, std::size_t at, const std::string& name, char fill) {
+void PutEiiiName(ByteWriter& out, std::size_t at, const std::string& name, char fill) {
   for (std::size_t i = 0; i < 16; ++i) out.PutU8(at + i, static_cast<std::uint8_t>(i < name.size() ? name[i] : fill));
 }
 
@@ -132,7 +132,7 @@ ResultRecord BuildEiiiFileHeader(CallContext& ctx, const EiiiBank& bank, std::sp
   ByteWriter out(block);
   const char* text = code == 3 ? "EMULATOR THREE " : (code == 4 ? "EMULATOR 3X    " : "EMU SI-32 v3   ");
   for (std::size_t i = 0; i < 15; ++i) out.PutU8(i, static_cast<std::uint8_t>(text[i]));
-  PutName(out, 16, h.name, ' ');
+  PutEiiiName(out, 16, h.name, ' ');
   out.PutLe32(32, 1);
   out.PutLe32(36, 1);
   out.PutLe32(40, 1);
@@ -163,7 +163,7 @@ ResultRecord BuildEiiiBankInfoBlock(CallContext&, const EiiiBank& bank, std::spa
   std::fill(block.begin(), block.end(), 0);
   const BankRecord& h = HeaderOf(bank);
   ByteWriter out(block);
-  PutName(out, 0, h.name, ' ');
+  PutEiiiName(out, 0, h.name, ' ');
   out.PutLe32(16, static_cast<std::uint32_t>(h.startupPreset));
   out.PutLe32(20, static_cast<std::uint32_t>(h.startupSequence));
   out.PutLe32(24, static_cast<std::uint32_t>(h.familyValue));
@@ -294,7 +294,7 @@ ResultRecord EncodeEiiiPresetBlock(CallContext& ctx, const EiiiBank& bank, std::
   const bool esi = code == kGeneratedEsiCode;
   std::fill(block.begin(), block.end(), 0);
   ByteWriter out(block);
-  PutName(out, 0, p.name, ' ');
+  PutEiiiName(out, 0, p.name, ' ');
   const std::size_t positions = esi ? 10 : 9;
   for (std::size_t t = 0; t < positions; ++t)
     for (std::size_t s = 0; s < 6; ++s)
@@ -505,7 +505,7 @@ ResultRecord BuildEiiiSampleHeader(CallContext& ctx, int samplerCode, std::int32
                                    EiiiSample s, std::span<std::uint8_t> header) {
   std::fill(header.begin(), header.end(), 0);
   ByteWriter out(header);
-  PutName(out, 0, s.name, '\0');
+  PutEiiiName(out, 0, s.name, '\0');
   out.PutLe32(16, static_cast<std::uint32_t>(s.number));
   const bool left = s.channelPresent[0] == 1, right = s.channelPresent[1] == 1;
   const std::int32_t d = s.loopEndFlag == 1 ? 2 : 0;
