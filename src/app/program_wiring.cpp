@@ -22,6 +22,7 @@
 #include "browse/os_copy_flow.h"
 #include "browse/os_copy_screens.h"
 #include "browse/partition_profile_entry.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
 #include "catalogue/tuning_ranges.h"
@@ -41,11 +42,17 @@
 #include "internal/eiii_limit_validation.h"
 #include "internal/eiii_size_rules.h"
 #include "internal/emax/emax_limits.h"
+#include "internal/emax/emax_to_internal.h"
 #include "internal/emu1/emu1_limits.h"
+#include "internal/emu1/emu1_to_internal.h"
 #include "internal/emu1_area_fit_service.h"
 #include "internal/emu1_sample_size.h"
 #include "internal/emu2/emu2_limits.h"
+#include "internal/emu2/emu2_to_internal.h"
+#include "internal/emu3/emu3_to_internal.h"
+#include "internal/sf2/sf2_to_internal.h"
 #include "internal/sf2_validation.h"
+#include "internal/sp12/sp12_to_internal.h"
 #include "internal/sp12_memory_fit.h"
 #include "internal/sp12_validation.h"
 #include "internal/target_limits.h"
@@ -111,6 +118,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info, int* before,
                             int* after) {
          return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
+       },
+       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                 WavRecordList& wavs, std::int32_t* count) {
+         return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
+                                        s.progressLevel, s.progressStep);
        }},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
@@ -135,7 +147,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
                               std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size); },
-       .readOs = &ReadEmuIOs},
+       .readOs = &ReadEmuIOs,
+       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                 WavRecordList& wavs, std::int32_t* count) {
+         return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
+                                      s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+       }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -161,7 +178,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                               std::int64_t* size) {
          return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
        },
-       .readOs = &ReadEiiOperatingSystem},
+       .readOs = &ReadEiiOperatingSystem,
+       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                 WavRecordList& wavs, std::int32_t* count) {
+         return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
+                                         s.progressLevel, s.progressStep);
+       }},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -186,6 +208,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
                               int split, std::int64_t* size) {
          return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
+       },
+       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                 WavRecordList& wavs, std::int32_t* count) {
+         return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
+                                          s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
        }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
@@ -210,6 +237,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
                               std::int64_t* size) {
          return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
+       },
+       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                 WavRecordList& wavs, std::int32_t* count) {
+         return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
+                                 s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
        }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
@@ -241,7 +273,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          if (after != nullptr) *after = 0;
          return InitResultRecord();
        },
-       .sampleMemorySize = &ComputePlainSampleSize},
+       .sampleMemorySize = &ComputePlainSampleSize,
+       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                 WavRecordList& wavs, std::int32_t* count) {
+         int n = 0;
+         const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
+                                                      s.progressStart, s.progressAmount, s.progressOn,
+                                                      s.progressLevel, s.progressStep);
+         *count = n;
+         return r;
+       }},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
@@ -366,6 +407,14 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                             (family != nullptr && family->sampleMemorySize != nullptr);
                    }),
        "sample memory sizes");
+  // Every type that a conversion reads banks of translates them through its family.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return ConversionSourceTraitsOf(type).record == SourceBankRecord::kNone ||
+                            (family != nullptr && family->translateToInternal != nullptr);
+                   }),
+       "translations into the internal bank");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   // The Emulator I and II read their operating systems themselves.

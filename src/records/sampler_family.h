@@ -14,14 +14,34 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
+#include "records/eiii_records.h"
 #include "records/internal_bank.h"
+#include "records/location.h"
 #include "records/os_info.h"
+#include "records/sf2_records.h"
 #include "records/validation_issue.h"
 
 namespace qorv {
 
 // The internal bank's lookups, built by the bank's owner and only passed on.
 struct BankIndex;
+
+// One WAV file of a bank's samples (wav/), only passed on.
+struct WavFileRecord;
+
+// What a family's translation of one of its banks into the internal bank is
+// given: the source in the record its banks come in (the other two empty),
+// where it lies, the target it goes to and the share of the step it runs.
+struct FamilySourceTranslation {
+  const BankRecord* bank = nullptr;
+  const EiiiBank* eiiiBank = nullptr;
+  const Sf2Bank* sf2Bank = nullptr;
+  LocationRecord location;
+  SamplerType targetSamplerType = kSamplerNone;
+  int sf2Option = 0;
+  int eiKindChange = -1;
+  int progressStart = 0, progressAmount = 0, progressOn = 0, progressLevel = 0, progressStep = 0;
+};
 
 // What a family's check of a bank against its limits is asked.
 struct FamilyLimitQuery {
@@ -77,6 +97,11 @@ struct SamplerFamily {
   // systems the reader of images reads, or that has none.
   ResultRecord (*readOs)(CallContext& ctx, OsInfo* info, int fromMemory,
                          std::span<const std::uint8_t> memory) = nullptr;
+  // The family's translation of one of its banks into the internal bank,
+  // its samples written to temporary WAV files counted in *count; empty for
+  // a family whose banks are not converted.
+  ResultRecord (*translateToInternal)(CallContext& ctx, const FamilySourceTranslation& source, InternalBank& bank,
+                                      std::vector<WavFileRecord>& wavs, std::int32_t* count) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);
