@@ -11,14 +11,9 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_validation.h"
-#include "internal/emax/emax_to_internal.h"
-#include "internal/emu1/emu1_to_internal.h"
-#include "internal/emu2/emu2_to_internal.h"
-#include "internal/emu3/emu3_to_internal.h"
 #include "internal/sample_wav_lists.h"
-#include "internal/sf2/sf2_to_internal.h"
-#include "internal/sp12/sp12_to_internal.h"
 #include "internal/target_validation.h"
+#include "records/sampler_family.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
@@ -37,6 +32,44 @@ void DeleteGeneratedWavFiles(CallContext& ctx, WavRecordList& list) {
   for (WavFileRecord& w : list) w.id = -1;
   // Files that stay behind in Temp are no failure of the step.
   (void)DeleteTemporaryWavFiles(ctx, list);
+}
+
+// A bank under construction is copied and checked against the target;
+// its samples are listed in the WAV files it already has.
+ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& request, int progressAmount,
+                                  int progressOn, int progressLevel, int progressStep,
+                                  std::unique_ptr<InternalBank>& bank, WavRecordList& wavs, std::int32_t* count) {
+  bank = CloneInternalBank(ctx, request.sourceInternalBank);
+  if (!bank) return MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
+  int usable = 0;
+  ValidationIssue reason;
+  ResultRecord r = ValidateBankForTarget(ctx, 1, 1, 1, *bank, request.targetSamplerType, request.memoryVariant,
+                                         request.lowerRate, request.stereoMode, request.constructionOption, &usable,
+                                         &reason);
+  if (!r.ok()) return r;
+  if (usable == 1) {
+    r = BuildSampleWavList(ctx, 1, 1, *bank, wavs, count);
+  } else {
+    std::string upper;
+    int ok = 0;
+    GetSamplerTypeNameUpper(ctx, request.targetSamplerType, 0, &upper, &ok);
+    std::string typeText, article = "a";
+    if (ok && !upper.empty()) {
+      typeText = upper + " ";
+      article = GetIndefiniteArticle(ctx, upper, 0);
+    }
+    std::string origin, kind;
+    if (GetConstructionFileTypeName(ctx, request.constructionSubtype, 1, 2, 1, 1, &kind).ok() && !kind.empty())
+      origin = Format(" from the selected %s", kind.c_str());
+    r = MakeResult(reason.code, 'E',
+                   Format("QORV can not generate %s %sbank%s. %s. Reasoncode 1581.", article.c_str(),
+                          typeText.c_str(), origin.c_str(), reason.text.c_str()));
+  }
+  if (progressOn != 0) {
+    BeginProgressStep(ctx, progressLevel, progressStep + 1, progressAmount, progressAmount);
+    AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, progressAmount);
+  }
+  return r;
 }
 
 } // namespace
@@ -85,91 +118,33 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
   std::int32_t count = 0;
 
   const int type = request.sourceSamplerType;
-  auto needs = [&](const void* source) {
-    if (source == nullptr)
+  const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
+  const SamplerFamily* family = FamilyOf(type);
+  if (r.ok() && record == SourceBankRecord::kInternalBank) {
+    r = CopyConstructionBank(ctx, request, progressAmount, progressOn, progressLevel, progressStep, bank, wavs, &count);
+  } else if (r.ok() && family != nullptr && family->translateToInternal != nullptr) {
+    // The source in the record the type's banks come in.
+    FamilySourceTranslation source;
+    if (record == SourceBankRecord::kBankRecord) source.bank = request.sourceBank;
+    if (record == SourceBankRecord::kEiiiBank) source.eiiiBank = request.sourceEiiiBank;
+    if (record == SourceBankRecord::kSf2Bank) source.sf2Bank = request.sourceSf2Bank;
+    source.location = location;
+    source.targetSamplerType = request.targetSamplerType;
+    source.sf2Option = request.sf2Option;
+    source.eiKindChange = request.eiKindChange;
+    source.progressStart = progressStart;
+    source.progressAmount = progressAmount;
+    source.progressOn = progressOn;
+    source.progressLevel = progressLevel;
+    source.progressStep = progressStep;
+    if (source.bank == nullptr && source.eiiiBank == nullptr && source.sf2Bank == nullptr)
       r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
-    return source != nullptr;
-  };
-  if (r.ok()) {
-    switch (type) {
-    case kSamplerEmaxI:
-    case kSamplerEmaxII:
-      if (needs(request.sourceBank))
-        r = TranslateEmaxToInternal(ctx, *request.sourceBank, location, 0, bank.get(), wavs, &count, progressOn,
-                                    progressLevel, progressStep);
-      break;
-    case kSamplerEmulatorII:
-      if (needs(request.sourceBank))
-        r = TranslateEmuIIToInternal(ctx, *request.sourceBank, location, 0, bank.get(), wavs, &count, progressOn,
-                                     progressLevel, progressStep);
-      break;
-    case kSamplerEmulatorIII:
-    case kSamplerEmulatorIIIX:
-    case kSamplerEsi:
-      if (needs(request.sourceEiiiBank))
-        r = TranslateEmuIIIToInternal(ctx, *request.sourceEiiiBank, location, 0, bank.get(), wavs, &count,
-                                      progressStart, progressAmount, progressOn, progressLevel, progressStep);
-      break;
-    case kSamplerSoundFont:
-      if (needs(request.sourceSf2Bank)) {
-        int n = 0;
-        r = TranslateSf2ToEmuBank(ctx, *request.sourceSf2Bank, location, 0, *bank, wavs, &n, request.sf2Option,
-                                  progressStart, progressAmount, progressOn, progressLevel, progressStep);
-        count = n;
-      }
-      break;
-    case kSamplerEmulatorI:
-      if (needs(request.sourceBank))
-        r = GenerateEmulatorIBank(ctx, *request.sourceBank, location, 0, request.eiKindChange == 1 ? 1 : 0,
-                                  bank.get(), wavs, &count, progressAmount, progressOn, progressLevel, progressStep);
-      break;
-    case kSamplerSp12:
-      if (needs(request.sourceBank))
-        r = GenerateSp12Bank(ctx, request.targetSamplerType, *request.sourceBank, location, 0, *bank, wavs, &count,
-                             progressAmount, progressOn, progressLevel, progressStep);
-      break;
-    case kSamplerConstruction: {
-      bank = CloneInternalBank(ctx, request.sourceInternalBank);
-      if (!bank) {
-        r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
-        break;
-      }
-      int usable = 0;
-      ValidationIssue reason;
-      r = ValidateBankForTarget(ctx, 1, 1, 1, *bank, request.targetSamplerType, request.memoryVariant,
-                                request.lowerRate, request.stereoMode, request.constructionOption, &usable, &reason);
-      if (!r.ok()) break;
-      if (usable == 1) {
-        r = BuildSampleWavList(ctx, 1, 1, *bank, wavs, &count);
-      } else {
-        std::string upper;
-        int ok = 0;
-        GetSamplerTypeNameUpper(ctx, request.targetSamplerType, 0, &upper, &ok);
-        std::string typeText, article = "a";
-        if (ok && !upper.empty()) {
-          typeText = upper + " ";
-          article = GetIndefiniteArticle(ctx, upper, 0);
-        }
-        std::string origin, kind;
-        if (GetConstructionFileTypeName(ctx, request.constructionSubtype, 1, 2, 1, 1, &kind).ok() && !kind.empty())
-          origin = Format(" from the selected %s", kind.c_str());
-        r = MakeResult(reason.code, 'E',
-                       Format("QORV can not generate %s %sbank%s. %s. Reasoncode 1581.", article.c_str(),
-                              typeText.c_str(), origin.c_str(), reason.text.c_str()));
-      }
-      if (progressOn != 0) {
-        BeginProgressStep(ctx, progressLevel, progressStep + 1, progressAmount, progressAmount);
-        AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, progressAmount);
-      }
-      break;
-    }
-    default:
-      // Without a translator the bank would stay empty and still be
-      // reported as converted.
-      r = MakeResult(1838, 'E',
-                     Format("Banks of sampler type %d can not be converted by QORV.", type));
-      break;
-    }
+    else
+      r = family->translateToInternal(ctx, source, *bank, wavs, &count);
+  } else if (r.ok()) {
+    // Without a translator the bank would stay empty and still be
+    // reported as converted.
+    r = MakeResult(1838, 'E', Format("Banks of sampler type %d can not be converted by QORV.", type));
   }
   if (!r.ok()) {
     // The translators delete what they wrote on a failure; the list goes.

@@ -17,9 +17,9 @@ namespace qorv {
 // 'E' when the source is not a valid bank.
 ResultRecord GetGenerationWeight(CallContext& ctx, const GenerationRequest& request, int* weight);
 
-// The source family's translator into the internal bank by the request's
-// source sampler type (999 a bank under construction, which is copied and
-// checked against the target). A type without translator is refused.
+// The source family's translator into the internal bank, its slot of the
+// family table (999 a bank under construction, which is copied and checked
+// against the target). A type without translator is refused.
 ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
                                 int progressOn, int progressLevel, int progressStep);
 
