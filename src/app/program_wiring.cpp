@@ -25,6 +25,7 @@
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/tuning_ranges.h"
 #include "diskmgmt/bank_name_change.h"
 #include "diskmgmt/copy_process.h"
@@ -67,7 +68,13 @@
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
 #include "process/copy_convert_entry.h"
+#include "process/emax/emax_target_conversion.h"
+#include "process/emu1/emu1_target_conversion.h"
+#include "process/emu2/emu2_target_conversion.h"
+#include "process/emu3/emu3_target_conversion.h"
 #include "process/generation_run.h"
+#include "process/sf2/sf2_target_conversion.h"
+#include "process/sp12/sp12_target_conversion.h"
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
@@ -123,7 +130,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
                                         s.progressLevel, s.progressStep);
-       }},
+       },
+       .translateToTarget = &TranslateToEmaxTarget,
+       .writeTargetBanks = &WriteEmaxTargetBanks,
+       .reportTargetTranslation = &ReportEmaxTargetTranslation},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
@@ -152,7 +162,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
                                       s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
-       }},
+       },
+       .translateToTarget = &TranslateToEmuITarget,
+       .writeTargetBanks = &WriteEmuITargetBanks,
+       .reportTargetTranslation = &ReportEmuITargetTranslation},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -183,7 +196,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
                                          s.progressLevel, s.progressStep);
-       }},
+       },
+       .translateToTarget = &TranslateToEmuIITarget,
+       .writeTargetBanks = &WriteEmuIITargetBanks,
+       .reportTargetTranslation = &ReportEmuIITargetTranslation},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -213,7 +229,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
                                           s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
-       }},
+       },
+       .translateToTarget = &TranslateToEmuIIITarget,
+       .writeTargetBanks = &WriteEmuIIITargetBanks,
+       .reportTargetTranslation = &ReportEmuIIITargetTranslation},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -242,7 +261,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
                                  s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
-       }},
+       },
+       .translateToTarget = &TranslateToSp12Target,
+       .writeTargetBanks = &WriteSp12TargetBanks,
+       .reportTargetTranslation = &ReportSp12TargetTranslation},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
@@ -282,7 +304,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                                       s.progressLevel, s.progressStep);
          *count = n;
          return r;
-       }},
+       },
+       .translateToTarget = &TranslateToSf2Target,
+       .writeTargetBanks = &WriteSf2TargetFile,
+       .reportTargetTranslation = &ReportSf2TargetTranslation},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
@@ -415,6 +440,15 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                             (family != nullptr && family->translateToInternal != nullptr);
                    }),
        "translations into the internal bank");
+  // Every type that a conversion makes banks of has its family's phases.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return !GetSamplerTypeTraits(type).makesTargetBanks ||
+                            (family != nullptr && family->translateToTarget != nullptr &&
+                             family->writeTargetBanks != nullptr && family->reportTargetTranslation != nullptr);
+                   }),
+       "conversions into the target families");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   // The Emulator I and II read their operating systems themselves.

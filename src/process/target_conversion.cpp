@@ -47,6 +47,16 @@ ResultRecord RefusedTarget(int code, const std::string& typeName) {
   return MakeResult(code, 'E', Format("Conversions to %s are not supported by QORV", typeName.c_str()));
 }
 
+// Every output WAV file of a translation is temporary.
+void DeleteOutputWavFiles(CallContext& ctx, WavRecordList& list) {
+  for (WavFileRecord& w : list) w.id = -1;
+  // A file that stays behind in Temp is no failure of the conversion.
+  (void)DeleteTemporaryWavFiles(ctx, list);
+  list.clear();
+}
+
+} // namespace
+
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
   TranslationReportRequest r;
   r.targetType = w.targetSamplerType;
@@ -59,16 +69,6 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
   r.reportFile = w.reportName;
   return r;
 }
-
-// Every output WAV file of a translation is temporary.
-void DeleteOutputWavFiles(CallContext& ctx, WavRecordList& list) {
-  for (WavFileRecord& w : list) w.id = -1;
-  // A file that stays behind in Temp is no failure of the conversion.
-  (void)DeleteTemporaryWavFiles(ctx, list);
-  list.clear();
-}
-
-} // namespace
 
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;

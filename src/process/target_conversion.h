@@ -17,6 +17,7 @@
 #include "records/eiii_records.h"
 #include "records/internal_bank.h"
 #include "records/sf2_records.h"
+#include "reports/translation_report_frame.h"
 #include "screen/event_object.h"
 #include "wav/wav_records.h"
 
@@ -80,6 +81,9 @@ struct TargetConversionCalls {
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);
+
+// What the family report writers are told of the translation.
+TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
 
 // construction 1: the request's bank is under construction; it is copied and
 // its WAV files copied to temporary files, which are deleted again. The

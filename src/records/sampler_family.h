@@ -43,6 +43,11 @@ struct FamilySourceTranslation {
   int progressStart = 0, progressAmount = 0, progressOn = 0, progressLevel = 0, progressStep = 0;
 };
 
+// The working record of a conversion from the internal bank into a target
+// family (process/target_conversion), built by the conversion and only
+// passed on.
+struct TargetConversionWork;
+
 // What a family's check of a bank against its limits is asked.
 struct FamilyLimitQuery {
   int wording = 0;                    // 1 a bank to generate, 0 a change under consideration
@@ -102,6 +107,12 @@ struct SamplerFamily {
   // a family whose banks are not converted.
   ResultRecord (*translateToInternal)(CallContext& ctx, const FamilySourceTranslation& source, InternalBank& bank,
                                       std::vector<WavFileRecord>& wavs, std::int32_t* count) = nullptr;
+  // The family's phases of a conversion from the internal bank: the
+  // translation into its banks or file, their writing and the report of the
+  // translation; empty for a family that a conversion makes no banks of.
+  ResultRecord (*translateToTarget)(CallContext& ctx, TargetConversionWork& work) = nullptr;
+  ResultRecord (*writeTargetBanks)(CallContext& ctx, TargetConversionWork& work) = nullptr;
+  ResultRecord (*reportTargetTranslation)(CallContext& ctx, TargetConversionWork& work) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

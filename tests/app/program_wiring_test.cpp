@@ -11,6 +11,12 @@
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
 #include "os/os_copy.h"
+#include "process/emax/emax_target_conversion.h"
+#include "process/emu1/emu1_target_conversion.h"
+#include "process/emu2/emu2_target_conversion.h"
+#include "process/emu3/emu3_target_conversion.h"
+#include "process/sf2/sf2_target_conversion.h"
+#include "process/sp12/sp12_target_conversion.h"
 #include "records/sampler_family.h"
 
 namespace qorv {
@@ -55,6 +61,39 @@ TEST(ProgramWiring, EachSamplerTypeHasItsFamily) {
   EXPECT_EQ(FamilyOf(kSamplerMirage), nullptr);
   EXPECT_EQ(FamilyOf(kSamplerConstruction), nullptr);
   EXPECT_EQ(FamilyOfImageType(ctx, kImageTypeReportText), nullptr);
+}
+
+// A conversion into each target type runs its own family's phases; the
+// types it makes no banks of have none, and neither translates from them.
+TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
+  WireProgramServices();
+  using Phase = ResultRecord (*)(CallContext&, TargetConversionWork&);
+  struct Case {
+    SamplerType samplerType;
+    Phase translate, write, report;
+  };
+  const Case cases[] = {
+      {kSamplerEmaxI, &TranslateToEmaxTarget, &WriteEmaxTargetBanks, &ReportEmaxTargetTranslation},
+      {kSamplerEmaxII, &TranslateToEmaxTarget, &WriteEmaxTargetBanks, &ReportEmaxTargetTranslation},
+      {kSamplerEmulatorII, &TranslateToEmuIITarget, &WriteEmuIITargetBanks, &ReportEmuIITargetTranslation},
+      {kSamplerEmulatorIII, &TranslateToEmuIIITarget, &WriteEmuIIITargetBanks, &ReportEmuIIITargetTranslation},
+      {kSamplerEmulatorIIIX, &TranslateToEmuIIITarget, &WriteEmuIIITargetBanks, &ReportEmuIIITargetTranslation},
+      {kSamplerEsi, &TranslateToEmuIIITarget, &WriteEmuIIITargetBanks, &ReportEmuIIITargetTranslation},
+      {kSamplerSoundFont, &TranslateToSf2Target, &WriteSf2TargetFile, &ReportSf2TargetTranslation},
+      {kSamplerEmulatorI, &TranslateToEmuITarget, &WriteEmuITargetBanks, &ReportEmuITargetTranslation},
+      {kSamplerSp12, &TranslateToSp12Target, &WriteSp12TargetBanks, &ReportSp12TargetTranslation},
+      {kSamplerAkai, nullptr, nullptr, nullptr},
+      {kSamplerWav, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samplerType);
+    const SamplerFamily* family = FamilyOf(c.samplerType);
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->translateToTarget, c.translate);
+    EXPECT_EQ(family->writeTargetBanks, c.write);
+    EXPECT_EQ(family->reportTargetTranslation, c.report);
+    EXPECT_EQ(family->translateToInternal != nullptr, c.translate != nullptr);
+  }
 }
 
 // The check sees a slot that nothing filled, which a caller would meet as

@@ -1,0 +1,50 @@
+#include "process/emax/emax_target_conversion.h"
+
+#include "internal/emax/internal_to_emax.h"
+#include "reports/emax/emax_translation_report.h"
+#include "samplers/emax/emax_bank_output.h"
+
+namespace qorv {
+
+ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const TargetNamingGroup& n = w.naming;
+  EmaxTranslationRequest req;
+  req.minRate = s.lowerRate;
+  req.maxRate = s.upperRate;
+  req.memoryOption = s.memoryVariant;
+  req.materialiseSetting = 1;
+  req.stereoMode = s.stereoMode;
+  req.naming.baseName = n.baseName;
+  req.naming.folder = n.folder;
+  req.naming.extension = n.extension;
+  req.naming.firstNumber = n.firstNumber;
+  req.naming.numberingFlag = n.notFinal;
+  req.naming.rule.ruleCode = n.namingCode;
+  req.naming.rule.useCurrentPreset = n.namingFlag;
+  req.naming.rule.bankSuffixStyle = n.namingOption;
+  req.naming.rule.targetImageType = n.targetImageType;
+  req.naming.rule.sourceKind = n.namingMode;
+  req.progressStart = w.progressStart;
+  req.progressShare = w.progressShare;
+  req.progressFlag = w.progressOn;
+  req.progressLevel = w.progressLevel;
+  req.progressStep = w.progressStep;
+  EmaxTranslationOutcome outcome;
+  const ResultRecord r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
+  w.count = static_cast<std::int32_t>(w.banks.size());
+  w.outputWavCount = outcome.clusterWavCount;
+  w.reportA = outcome.assembledFlag;
+  w.reportB = outcome.stereoResult;
+  return r;
+}
+
+ResultRecord WriteEmaxTargetBanks(CallContext& ctx, TargetConversionWork& w) {
+  return WriteEmaxBanks(ctx, w.banks, w.outputWavs, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
+}
+
+ResultRecord ReportEmaxTargetTranslation(CallContext& ctx, TargetConversionWork& w) {
+  return WriteEmaxTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w));
+}
+
+} // namespace qorv

@@ -1,0 +1,15 @@
+// The Emax's phases of a conversion from the internal bank: its banks
+// translated, written and reported.
+#pragma once
+
+#include "base/call_context.h"
+#include "base/result_record.h"
+#include "process/target_conversion.h"
+
+namespace qorv {
+
+ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w);
+ResultRecord WriteEmaxTargetBanks(CallContext& ctx, TargetConversionWork& w);
+ResultRecord ReportEmaxTargetTranslation(CallContext& ctx, TargetConversionWork& w);
+
+} // namespace qorv

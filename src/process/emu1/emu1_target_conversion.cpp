@@ -1,0 +1,41 @@
+#include "process/emu1/emu1_target_conversion.h"
+
+#include "internal/emu1/internal_to_emu1.h"
+#include "reports/emu1/emu1_translation_report.h"
+#include "samplers/emu1/emu1_writer.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const TargetNamingGroup& n = w.naming;
+  EmuITargetNaming naming;
+  naming.baseName = n.baseName;
+  naming.folder = n.folder;
+  naming.extension = n.extension;
+  naming.firstNumber = n.firstNumber;
+  naming.alwaysNumber = n.notFinal;
+  naming.rule.ruleCode = n.namingCode;
+  naming.rule.useCurrentPreset = n.namingFlag;
+  naming.rule.bankSuffixStyle = n.namingOption;
+  naming.rule.targetImageType = n.targetImageType;
+  naming.rule.sourceKind = n.namingMode;
+  const EmuISelection selection{Prefs().SampleReplication, Prefs().VoiceSelectionPrimary,
+                                Prefs().VoiceSelectionSecondary};
+  return ConvertBankToEmulatorI(ctx, *w.bank, naming, &w.banks, &w.count, *w.wavFiles, s.layerSelection,
+                                s.stereoLayerMode, selection, s.imageSubtype, w.targetLocationImageType, w.outputWavs,
+                                &w.outputWavCount, &w.reportA, w.progressShare, w.progressOn, w.progressLevel,
+                                w.progressStep);
+}
+
+ResultRecord WriteEmuITargetBanks(CallContext& ctx, TargetConversionWork& w) {
+  return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "", w.progressShare, w.progressOn,
+                           w.progressLevel, w.progressStep);
+}
+
+ResultRecord ReportEmuITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
+  return WriteBankTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w));
+}
+
+} // namespace qorv

@@ -1,0 +1,45 @@
+#include "process/emu2/emu2_target_conversion.h"
+
+#include "diskops/emu2/emu2_bank_writing.h"
+#include "internal/emu2/internal_to_emu2.h"
+#include "reports/emu2/emu2_translation_report.h"
+
+namespace qorv {
+
+ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const TargetNamingGroup& n = w.naming;
+  EiiTranslationRequest req;
+  req.rate = s.lowerRate;
+  req.chorus = s.chorusMode;
+  req.naming.baseName = n.baseName;
+  req.naming.folder = n.folder;
+  req.naming.extension = n.extension;
+  req.naming.firstNumber = n.firstNumber;
+  req.naming.numberingFlag = n.notFinal;
+  req.naming.rule.ruleCode = n.namingCode;
+  req.naming.rule.useCurrentPreset = n.namingFlag;
+  req.naming.rule.bankSuffixStyle = n.namingOption;
+  req.naming.rule.targetImageType = n.targetImageType;
+  req.naming.rule.sourceKind = n.namingMode;
+  req.progress = {w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
+  EiiTranslationOutcome outcome;
+  const ResultRecord r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
+  w.count = static_cast<std::int32_t>(w.banks.size());
+  w.outputWavCount = outcome.clusterWavCount;
+  w.reportC = outcome.chorusComplete;
+  w.reportA = outcome.tuningsKept;
+  return r;
+}
+
+ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
+  return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "", w.progressShare, w.progressOn,
+                       w.progressLevel, w.progressStep);
+}
+
+ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
+  return WriteEiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
+                                   {w.reportC, w.sourceSf2Bank});
+}
+
+} // namespace qorv

@@ -1,0 +1,55 @@
+#include "process/emu3/emu3_target_conversion.h"
+
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_attributes.h"
+#include "internal/emu3/emu3_translation.h"
+#include "reports/emu3/emu3_translation_report.h"
+#include "samplers/emu3/emu3_bank_generation.h"
+
+namespace qorv {
+
+ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const TargetNamingGroup& n = w.naming;
+  EiiiTranslationRequest req;
+  req.minRate = s.lowerRate;
+  req.maxRate = s.upperRate;
+  // A memory variant that names no model of the target asked for (none
+  // chosen) would lay the bank out for another sampler: the target's own
+  // default model stands in.
+  req.modelCode = GetModelCodeSamplerType(ctx, w.targetSamplerType, s.memoryVariant) == w.targetSamplerType
+                      ? s.memoryVariant
+                      : GetDefaultSamplerSubtype(ctx, w.targetSamplerType, s.targetImageType);
+  req.stereoMode = s.stereoMode;
+  req.modelPreference = GetEiiiTargetModelPref(ctx, s.targetImageType);
+  req.baseName = n.baseName;
+  req.folder = n.folder;
+  req.extension = n.extension;
+  req.firstBankNumber = n.firstNumber;
+  req.alwaysNumber = n.notFinal;
+  req.naming.ruleCode = n.namingCode;
+  req.naming.useCurrentPreset = n.namingFlag;
+  req.naming.bankSuffixStyle = n.namingOption;
+  req.naming.sourceKind = n.namingMode;
+  req.targetImageType = n.targetImageType;
+  req.progress = {w.progressStart, w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
+  EiiiTranslationOutcome outcome;
+  const ResultRecord r =
+      TranslateInternalToEmuIII(ctx, *w.bank, req, &w.eiiiBanks, *w.wavFiles, w.outputWavs, &outcome);
+  w.count = static_cast<std::int32_t>(w.eiiiBanks.size());
+  w.outputWavCount = outcome.clusterWavCount;
+  w.reportA = outcome.tuningCompatible;
+  w.reportB = outcome.stereoOutcome;
+  return r;
+}
+
+ResultRecord WriteEmuIIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
+  return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs, w.progressStart, w.progressShare, w.progressOn,
+                           w.progressLevel, w.progressStep);
+}
+
+ResultRecord ReportEmuIIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
+  return WriteEiiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.eiiiBanks, FamilyReportRequest(w));
+}
+
+} // namespace qorv

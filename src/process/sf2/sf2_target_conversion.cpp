@@ -1,0 +1,44 @@
+#include "process/sf2/sf2_target_conversion.h"
+
+#include "internal/sf2/internal_to_sf2.h"
+#include "reports/sf2/sf2_translation_report.h"
+#include "samplers/sf2/sf2_writer.h"
+
+namespace qorv {
+
+ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const TargetNamingGroup& n = w.naming;
+  Sf2TargetNaming naming;
+  naming.baseName = n.baseName;
+  naming.folder = n.folder;
+  naming.extension = n.extension;
+  naming.number = n.firstNumber;
+  naming.numbered = n.notFinal;
+  naming.targetImageType = n.targetImageType;
+  naming.sourceKind = n.namingMode;
+  naming.ruleCode = n.namingCode;
+  naming.useCurrentPreset = n.namingFlag;
+  naming.bankSuffixStyle = n.namingOption;
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, naming, w.sf2, w.outputWavs,
+                                               *w.wavFiles, &w.outputWavCount, w.progressStart, w.progressShare,
+                                               w.progressOn, w.progressLevel, w.progressStep);
+  w.count = 1;
+  return r;
+}
+
+ResultRecord WriteSf2TargetFile(CallContext& ctx, TargetConversionWork& w) {
+  return WriteSf2File(ctx, w.sf2, w.outputWavs, w.progressStart, w.progressShare, w.progressOn, w.progressLevel,
+                      w.progressStep);
+}
+
+ResultRecord ReportSf2TargetTranslation(CallContext& ctx, TargetConversionWork& w) {
+  Sf2TranslationReportRequest sf2;
+  sf2.sourceCode = w.sourceCode;
+  sf2.halvesSwapped = FamilyReportRequest(w).halvesSwapped;
+  sf2.writeFile = w.reportNamed;
+  sf2.reportFile = w.reportName;
+  return ShowSf2TranslationReport(ctx, *w.reportScreen, *w.bank, w.sf2, sf2);
+}
+
+} // namespace qorv

@@ -1,0 +1,53 @@
+#include "process/sp12/sp12_target_conversion.h"
+
+#include "internal/sp12/internal_to_sp12.h"
+#include "reports/sp12/sp12_translation_report.h"
+#include "samplers/sp12/sp12_write.h"
+
+namespace qorv {
+
+ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const TargetNamingGroup& n = w.naming;
+  Sp12ConversionRequest req;
+  req.baseName = n.baseName;
+  req.folder = n.folder;
+  req.extension = n.extension;
+  req.startNumber = n.firstNumber;
+  req.alwaysNumber = n.notFinal;
+  req.targetImageType = n.targetImageType;
+  req.ruleCode = n.namingCode;
+  req.useCurrentPreset = n.namingFlag;
+  req.bankSuffixStyle = n.namingOption;
+  req.layerSelection = s.layerSelection;
+  req.stereoLayerMode = s.stereoLayerMode;
+  req.memoryVariant = s.memoryVariant;
+  req.sourceSamplerType = s.sourceSamplerType;
+  req.sourceImageType = w.sourceImageType;
+  req.eiKindChange = s.eiKindChange;
+  req.intermediateNumber = w.intermediateNumber;
+  req.constructionSubtype = s.constructionSubtype;
+  req.constructionOption = s.constructionOption;
+  req.wavFiles = w.wavFiles;
+  req.progressShare = w.progressShare;
+  req.progressFlag = w.progressOn;
+  req.progressLevel = w.progressLevel;
+  req.progressStep = w.progressStep;
+  std::int32_t exact = 1, samplesOnly = 0;
+  const ResultRecord r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.count, &w.outputWavs, &w.outputWavCount,
+                                           &exact, &samplesOnly);
+  w.reportA = exact;
+  w.reportD = samplesOnly;
+  return r;
+}
+
+ResultRecord WriteSp12TargetBanks(CallContext& ctx, TargetConversionWork& w) {
+  return WriteSp12Banks(ctx, w.banks, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
+}
+
+ResultRecord ReportSp12TargetTranslation(CallContext& ctx, TargetConversionWork& w) {
+  return ShowSp12TranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
+                                   {w.reportD, w.sourceSf2Bank});
+}
+
+} // namespace qorv
