@@ -5,36 +5,16 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
-#include "catalogue/memory_options.h"
-#include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "diskops/emu2/emu2_bank_writing.h"
 #include "files/conversion_report_name.h"
-#include "internal/emax/internal_to_emax.h"
-#include "internal/emu1/internal_to_emu1.h"
-#include "internal/emu2/internal_to_emu2.h"
-#include "internal/emu3/emu3_translation.h"
 #include "internal/numbered_names.h"
 #include "internal/sample_wav_lists.h"
-#include "internal/sf2/internal_to_sf2.h"
 #include "internal/sf2/sf2_placeholders.h"
-#include "internal/sp12/internal_to_sp12.h"
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
+#include "records/sampler_family.h"
 #include "reports/construction_translation_report.h"
-#include "reports/emu2/emu2_translation_report.h"
-#include "reports/emu3/emu3_translation_report.h"
-#include "reports/emax/emax_translation_report.h"
-#include "reports/emu1/emu1_translation_report.h"
-#include "reports/sf2/sf2_translation_report.h"
-#include "reports/sp12/sp12_translation_report.h"
-#include "samplers/emax/emax_bank_output.h"
-#include "samplers/emu1/emu1_writer.h"
-#include "samplers/emu3/emu3_bank_generation.h"
-#include "samplers/sf2/sf2_writer.h"
-#include "samplers/sp12/sp12_write.h"
-#include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
@@ -71,196 +51,15 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
 }
 
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
-  const TargetNamingGroup& n = w.naming;
-  ResultRecord r = InitResultRecord();
-  switch (w.targetSamplerType) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII: {
-    EmaxTranslationRequest req;
-    req.minRate = s.lowerRate;
-    req.maxRate = s.upperRate;
-    req.memoryOption = s.memoryVariant;
-    req.materialiseSetting = 1;
-    req.stereoMode = s.stereoMode;
-    req.naming.baseName = n.baseName;
-    req.naming.folder = n.folder;
-    req.naming.extension = n.extension;
-    req.naming.firstNumber = n.firstNumber;
-    req.naming.numberingFlag = n.notFinal;
-    req.naming.rule.ruleCode = n.namingCode;
-    req.naming.rule.useCurrentPreset = n.namingFlag;
-    req.naming.rule.bankSuffixStyle = n.namingOption;
-    req.naming.rule.targetImageType = n.targetImageType;
-    req.naming.rule.sourceKind = n.namingMode;
-    req.progressStart = w.progressStart;
-    req.progressShare = w.progressShare;
-    req.progressFlag = w.progressOn;
-    req.progressLevel = w.progressLevel;
-    req.progressStep = w.progressStep;
-    EmaxTranslationOutcome outcome;
-    r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
-    w.count = static_cast<std::int32_t>(w.banks.size());
-    w.outputWavCount = outcome.clusterWavCount;
-    w.reportA = outcome.assembledFlag;
-    w.reportB = outcome.stereoResult;
-    break;
-  }
-  case kSamplerEmulatorII: {
-    EiiTranslationRequest req;
-    req.rate = s.lowerRate;
-    req.chorus = s.chorusMode;
-    req.naming.baseName = n.baseName;
-    req.naming.folder = n.folder;
-    req.naming.extension = n.extension;
-    req.naming.firstNumber = n.firstNumber;
-    req.naming.numberingFlag = n.notFinal;
-    req.naming.rule.ruleCode = n.namingCode;
-    req.naming.rule.useCurrentPreset = n.namingFlag;
-    req.naming.rule.bankSuffixStyle = n.namingOption;
-    req.naming.rule.targetImageType = n.targetImageType;
-    req.naming.rule.sourceKind = n.namingMode;
-    req.progress = {w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
-    EiiTranslationOutcome outcome;
-    r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
-    w.count = static_cast<std::int32_t>(w.banks.size());
-    w.outputWavCount = outcome.clusterWavCount;
-    w.reportC = outcome.chorusComplete;
-    w.reportA = outcome.tuningsKept;
-    break;
-  }
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi: {
-    EiiiTranslationRequest req;
-    req.minRate = s.lowerRate;
-    req.maxRate = s.upperRate;
-    // A memory variant that names no model of the target asked for (none
-    // chosen) would lay the bank out for another sampler: the target's own
-    // default model stands in.
-    req.modelCode = GetModelCodeSamplerType(ctx, w.targetSamplerType, s.memoryVariant) == w.targetSamplerType
-                        ? s.memoryVariant
-                        : GetDefaultSamplerSubtype(ctx, w.targetSamplerType, s.targetImageType);
-    req.stereoMode = s.stereoMode;
-    req.modelPreference = GetEiiiTargetModelPref(ctx, s.targetImageType);
-    req.baseName = n.baseName;
-    req.folder = n.folder;
-    req.extension = n.extension;
-    req.firstBankNumber = n.firstNumber;
-    req.alwaysNumber = n.notFinal;
-    req.naming.ruleCode = n.namingCode;
-    req.naming.useCurrentPreset = n.namingFlag;
-    req.naming.bankSuffixStyle = n.namingOption;
-    req.naming.sourceKind = n.namingMode;
-    req.targetImageType = n.targetImageType;
-    req.progress = {w.progressStart, w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
-    EiiiTranslationOutcome outcome;
-    r = TranslateInternalToEmuIII(ctx, *w.bank, req, &w.eiiiBanks, *w.wavFiles, w.outputWavs, &outcome);
-    w.count = static_cast<std::int32_t>(w.eiiiBanks.size());
-    w.outputWavCount = outcome.clusterWavCount;
-    w.reportA = outcome.tuningCompatible;
-    w.reportB = outcome.stereoOutcome;
-    break;
-  }
-  case kSamplerSoundFont: {
-    Sf2TargetNaming naming;
-    naming.baseName = n.baseName;
-    naming.folder = n.folder;
-    naming.extension = n.extension;
-    naming.number = n.firstNumber;
-    naming.numbered = n.notFinal;
-    naming.targetImageType = n.targetImageType;
-    naming.sourceKind = n.namingMode;
-    naming.ruleCode = n.namingCode;
-    naming.useCurrentPreset = n.namingFlag;
-    naming.bankSuffixStyle = n.namingOption;
-    r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, naming, w.sf2, w.outputWavs, *w.wavFiles,
-                              &w.outputWavCount, w.progressStart, w.progressShare, w.progressOn, w.progressLevel,
-                              w.progressStep);
-    w.count = 1;
-    break;
-  }
-  case kSamplerEmulatorI: {
-    EmuITargetNaming naming;
-    naming.baseName = n.baseName;
-    naming.folder = n.folder;
-    naming.extension = n.extension;
-    naming.firstNumber = n.firstNumber;
-    naming.alwaysNumber = n.notFinal;
-    naming.rule.ruleCode = n.namingCode;
-    naming.rule.useCurrentPreset = n.namingFlag;
-    naming.rule.bankSuffixStyle = n.namingOption;
-    naming.rule.targetImageType = n.targetImageType;
-    naming.rule.sourceKind = n.namingMode;
-    const EmuISelection selection{Prefs().SampleReplication, Prefs().VoiceSelectionPrimary,
-                                  Prefs().VoiceSelectionSecondary};
-    r = ConvertBankToEmulatorI(ctx, *w.bank, naming, &w.banks, &w.count, *w.wavFiles, s.layerSelection,
-                               s.stereoLayerMode, selection, s.imageSubtype, w.targetLocationImageType,
-                               w.outputWavs, &w.outputWavCount, &w.reportA, w.progressShare, w.progressOn,
-                               w.progressLevel, w.progressStep);
-    break;
-  }
-  case kSamplerSp12: {
-    Sp12ConversionRequest req;
-    req.baseName = n.baseName;
-    req.folder = n.folder;
-    req.extension = n.extension;
-    req.startNumber = n.firstNumber;
-    req.alwaysNumber = n.notFinal;
-    req.targetImageType = n.targetImageType;
-    req.ruleCode = n.namingCode;
-    req.useCurrentPreset = n.namingFlag;
-    req.bankSuffixStyle = n.namingOption;
-    req.layerSelection = s.layerSelection;
-    req.stereoLayerMode = s.stereoLayerMode;
-    req.memoryVariant = s.memoryVariant;
-    req.sourceSamplerType = s.sourceSamplerType;
-    req.sourceImageType = w.sourceImageType;
-    req.eiKindChange = s.eiKindChange;
-    req.intermediateNumber = w.intermediateNumber;
-    req.constructionSubtype = s.constructionSubtype;
-    req.constructionOption = s.constructionOption;
-    req.wavFiles = w.wavFiles;
-    req.progressShare = w.progressShare;
-    req.progressFlag = w.progressOn;
-    req.progressLevel = w.progressLevel;
-    req.progressStep = w.progressStep;
-    std::int32_t exact = 1, samplesOnly = 0;
-    r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.count, &w.outputWavs, &w.outputWavCount, &exact,
-                          &samplesOnly);
-    w.reportA = exact;
-    w.reportD = samplesOnly;
-    break;
-  }
-  default: break;
-  }
-  return r;
+  const SamplerFamily* family = FamilyOf(w.targetSamplerType);
+  if (family == nullptr || family->translateToTarget == nullptr) return InitResultRecord();
+  return family->translateToTarget(ctx, w);
 }
 
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
-  ResultRecord r = InitResultRecord();
-  switch (w.targetSamplerType) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII:
-    return WriteEmaxBanks(ctx, w.banks, w.outputWavs, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
-  case kSamplerEmulatorII:
-    return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "", w.progressShare, w.progressOn,
-                         w.progressLevel, w.progressStep);
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi:
-    return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs, w.progressStart, w.progressShare, w.progressOn,
-                             w.progressLevel, w.progressStep);
-  case kSamplerSoundFont:
-    return WriteSf2File(ctx, w.sf2, w.outputWavs, w.progressStart, w.progressShare, w.progressOn, w.progressLevel,
-                        w.progressStep);
-  case kSamplerEmulatorI:
-    return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "", w.progressShare, w.progressOn,
-                             w.progressLevel, w.progressStep);
-  case kSamplerSp12:
-    return WriteSp12Banks(ctx, w.banks, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
-  default: return r;
-  }
+  const SamplerFamily* family = FamilyOf(w.targetSamplerType);
+  if (family == nullptr || family->writeTargetBanks == nullptr) return InitResultRecord();
+  return family->writeTargetBanks(ctx, w);
 }
 
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& w) {
@@ -283,27 +82,9 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     const ResultRecord added = AppendUntranslatedSf2Items(ctx, *w.sourceSf2Bank, *w.bank, &presets, &samples);
     if (!added.ok()) return added;
   }
-  const TranslationReportRequest req = FamilyReportRequest(w);
-  switch (w.targetSamplerType) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII: return WriteEmaxTranslationReport(ctx, lines, *w.bank, w.banks, req);
-  case kSamplerEmulatorII:
-    return WriteEiiTranslationReport(ctx, lines, *w.bank, w.banks, req, {w.reportC, w.sourceSf2Bank});
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi: return WriteEiiiTranslationReport(ctx, lines, *w.bank, w.eiiiBanks, req);
-  case kSamplerSoundFont: {
-    Sf2TranslationReportRequest sf2;
-    sf2.sourceCode = w.sourceCode;
-    sf2.halvesSwapped = req.halvesSwapped;
-    sf2.writeFile = w.reportNamed;
-    sf2.reportFile = w.reportName;
-    return ShowSf2TranslationReport(ctx, lines, *w.bank, w.sf2, sf2);
-  }
-  case kSamplerEmulatorI: return WriteBankTranslationReport(ctx, lines, *w.bank, w.banks, req);
-  case kSamplerSp12: return ShowSp12TranslationReport(ctx, lines, *w.bank, w.banks, req, {w.reportD, w.sourceSf2Bank});
-  default: return InitResultRecord();
-  }
+  const SamplerFamily* family = FamilyOf(w.targetSamplerType);
+  if (family == nullptr || family->reportTargetTranslation == nullptr) return InitResultRecord();
+  return family->reportTargetTranslation(ctx, w);
 }
 
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,

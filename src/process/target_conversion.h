@@ -1,7 +1,8 @@
 // The conversion of an internal bank (generated from a source, or a bank
 // under construction) into the banks or file of the target family: translate,
 // record what was produced under its numbered names, write, report. The three
-// phases switch on the target sampler type; tests put doubles in their place.
+// phases are the target family's (its slots of the family table); tests put
+// doubles in their place.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +79,7 @@ struct TargetConversionCalls {
   TargetConversionPhase Report;
 };
 
+// The target family's phases; a family without them leaves the work as it is.
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);
