@@ -1,7 +1,8 @@
 // How a conversion meets a bank of each sampler type as its source: the
-// record the bank is read into, and what the generation of its internal bank
-// weighs in the progress of a step. One row per type a conversion reads;
-// every other type answers as the empty row.
+// record the bank is read into, what the generation of its internal bank
+// weighs in the progress of a step, and how its samples are counted for the
+// progress plan. One row per type a conversion reads; every
+// other type answers as the empty row.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +27,8 @@ struct ConversionSourceTraits {
   // The generation's weight in thousandths of the step; 0 when it goes by
   // the size of the source.
   int generationWeight = 0;
+  // The bank record's sample bytes count its sample words as they stand.
+  bool sampleBytesAreWords = false;
 };
 
 inline constexpr ConversionSourceTraits kNoConversionSourceTraits{};
@@ -38,7 +41,10 @@ inline constexpr ConversionSourceTraits kConversionSourceTraits[] = {
     {.samplerType = kSamplerEmulatorIIIX, .record = SourceBankRecord::kEiiiBank},
     {.samplerType = kSamplerSoundFont, .record = SourceBankRecord::kSf2Bank},
     {.samplerType = kSamplerEmulatorI, .record = SourceBankRecord::kBankRecord, .generationWeight = 400},
-    {.samplerType = kSamplerSp12, .record = SourceBankRecord::kBankRecord, .generationWeight = 400},
+    {.samplerType = kSamplerSp12,
+     .record = SourceBankRecord::kBankRecord,
+     .generationWeight = 400,
+     .sampleBytesAreWords = true},
     {.samplerType = kSamplerEsi, .record = SourceBankRecord::kEiiiBank},
     {.samplerType = kSamplerConstruction, .record = SourceBankRecord::kInternalBank, .generationWeight = 100},
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
@@ -72,17 +73,19 @@ std::int64_t SourceSampleWords(CallContext& ctx, const FlowExecution& run, int s
   SamplerTypeInfo info;
   if (!GetSamplerTypeInfo(ctx, samplerType, variant, &info).ok()) return 0;
   const std::int64_t width = info.BitsPerSample > 0 ? info.BitsPerSample : 8;
-  switch (samplerType) {
-  case kSamplerSoundFont:
+  const ConversionSourceTraits& source = ConversionSourceTraitsOf(samplerType);
+  switch (source.record) {
+  case SourceBankRecord::kSf2Bank:
     return run.sourceSoundFont != nullptr ? static_cast<std::int64_t>(run.sourceSoundFont->header.sampleDataSize) * 8 / width
                                           : 0;
-  case kSamplerSp12: return run.sourceBank != nullptr ? run.sourceBank->totalSampleBytes : 0;
-  case kSamplerConstruction:
+  case SourceBankRecord::kInternalBank:
     return run.construction != nullptr && run.construction->bank != nullptr
                ? run.construction->bank->totalSampleLength
                : 0;
   default:
-    return run.sourceBank != nullptr ? static_cast<std::int64_t>(run.sourceBank->totalSampleBytes) * 8 / width : 0;
+    if (run.sourceBank == nullptr) return 0;
+    return source.sampleBytesAreWords ? run.sourceBank->totalSampleBytes
+                                      : static_cast<std::int64_t>(run.sourceBank->totalSampleBytes) * 8 / width;
   }
 }
 

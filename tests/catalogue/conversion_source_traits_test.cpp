@@ -41,5 +41,10 @@ TEST(ConversionSourceTraits, TheFixedGenerationWeightsAreAsBefore) {
   }
 }
 
+TEST(ConversionSourceTraits, OnlyTheSp12CountsItsSampleWordsInBytes) {
+  for (SamplerType t : ConversionSourceTypes())
+    EXPECT_EQ(ConversionSourceTraitsOf(t).sampleBytesAreWords, t == kSamplerSp12) << "sampler type " << t;
+}
+
 } // namespace
 } // namespace qorv
