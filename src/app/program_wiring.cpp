@@ -84,6 +84,7 @@
 #include "samplers/emu2/emu2_bank_rules.h"
 #include "samplers/emu2/emu2_os.h"
 #include "samplers/sf2/sf2_limits.h"
+#include "samplers/sp12/sp12_plan.h"
 
 namespace qorv {
 
@@ -261,6 +262,14 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
                                  s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+       },
+       // Its presets are those its key assignment plans for the target.
+       .countSourcePresets = [](CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
+                                int* presets) {
+         Sp12KeyAssignmentPlan plan;
+         const ResultRecord r = PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan);
+         if (r.ok()) *presets = plan.presetCount;
+         return r;
        },
        .translateToTarget = &TranslateToSp12Target,
        .writeTargetBanks = &WriteSp12TargetBanks,

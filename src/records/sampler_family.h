@@ -107,6 +107,10 @@ struct SamplerFamily {
   // a family whose banks are not converted.
   ResultRecord (*translateToInternal)(CallContext& ctx, const FamilySourceTranslation& source, InternalBank& bank,
                                       std::vector<WavFileRecord>& wavs, std::int32_t* count) = nullptr;
+  // The presets a bank of the family yields in a target of the type, where
+  // the family counts them itself; empty: the bank's own preset count.
+  ResultRecord (*countSourcePresets)(CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
+                                     int* presets) = nullptr;
   // The family's phases of a conversion from the internal bank: the
   // translation into its banks or file, their writing and the report of the
   // translation; empty for a family that a conversion makes no banks of.
