@@ -1,7 +1,7 @@
 // How a conversion meets a bank of each sampler type as its source: the
 // record the bank is read into, what the generation of its internal bank
-// weighs in the progress of a step, and how its samples are counted for the
-// progress plan. One row per type a conversion reads; every
+// weighs in the progress of a step, and how its samples and presets are
+// counted for the progress plan. One row per type a conversion reads; every
 // other type answers as the empty row.
 #pragma once
 
@@ -29,6 +29,8 @@ struct ConversionSourceTraits {
   int generationWeight = 0;
   // The bank record's sample bytes count its sample words as they stand.
   bool sampleBytesAreWords = false;
+  // A bank of the type makes one preset of a target, whatever it holds.
+  bool bankIsOnePreset = false;
 };
 
 inline constexpr ConversionSourceTraits kNoConversionSourceTraits{};
@@ -40,7 +42,10 @@ inline constexpr ConversionSourceTraits kConversionSourceTraits[] = {
     {.samplerType = kSamplerEmulatorIII, .record = SourceBankRecord::kEiiiBank},
     {.samplerType = kSamplerEmulatorIIIX, .record = SourceBankRecord::kEiiiBank},
     {.samplerType = kSamplerSoundFont, .record = SourceBankRecord::kSf2Bank},
-    {.samplerType = kSamplerEmulatorI, .record = SourceBankRecord::kBankRecord, .generationWeight = 400},
+    {.samplerType = kSamplerEmulatorI,
+     .record = SourceBankRecord::kBankRecord,
+     .generationWeight = 400,
+     .bankIsOnePreset = true},
     {.samplerType = kSamplerSp12,
      .record = SourceBankRecord::kBankRecord,
      .generationWeight = 400,

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
-#include "samplers/sp12/sp12_plan.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 
@@ -247,19 +248,17 @@ int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSampl
   if (!GetSamplerTypeInfo(ctx, targetSamplerType, -1, &target).ok()) return 1;
   const int perBank = std::max(target.MaxPresets, 1);
   int presets = std::max(itemCount, 1);
-  switch (sourceSamplerType) {
-  case kSamplerSoundFont:
+  const ConversionSourceTraits& source = ConversionSourceTraitsOf(sourceSamplerType);
+  const SamplerFamily* family = FamilyOf(sourceSamplerType);
+  if (source.record == SourceBankRecord::kSf2Bank) {
     if (soundFont != nullptr) presets = soundFont->header.presetCount;
-    break;
-  case kSamplerEmulatorI: presets = 1; break;
-  case kSamplerSp12: {
-    Sp12KeyAssignmentPlan plan;
-    if (PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan).ok()) presets = plan.presetCount;
-    break;
-  }
-  default:
-    if (bank != nullptr) presets = bank->presetCount;
-    break;
+  } else if (source.bankIsOnePreset) {
+    presets = 1;
+  } else if (family != nullptr && family->countSourcePresets != nullptr) {
+    int counted = presets;
+    if (family->countSourcePresets(ctx, bank, targetSamplerType, &counted).ok()) presets = counted;
+  } else if (bank != nullptr) {
+    presets = bank->presetCount;
   }
   int units = std::max((presets + perBank - 1) / perBank, 1);
   if (targetSamplerType == kSamplerEmulatorI && targetKind == 3) units *= 2;

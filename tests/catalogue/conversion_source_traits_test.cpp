@@ -46,5 +46,10 @@ TEST(ConversionSourceTraits, OnlyTheSp12CountsItsSampleWordsInBytes) {
     EXPECT_EQ(ConversionSourceTraitsOf(t).sampleBytesAreWords, t == kSamplerSp12) << "sampler type " << t;
 }
 
+TEST(ConversionSourceTraits, OnlyAnEmulatorIBankMakesOnePresetWhateverItHolds) {
+  for (SamplerType t : ConversionSourceTypes())
+    EXPECT_EQ(ConversionSourceTraitsOf(t).bankIsOnePreset, t == kSamplerEmulatorI) << "sampler type " << t;
+}
+
 } // namespace
 } // namespace qorv
