@@ -9,6 +9,7 @@
 #include "bank/sample_location.h"
 #include "browse/sf2/sf2_extraction.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/bank_samples_wav.h"
@@ -132,14 +133,15 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
   std::vector<ConversionSample> work;
   int toConvert = request.preparedConvertibleCount;
   std::int64_t totalLength = 0;
-  const bool joinPairs = request.samplerType == kSamplerSoundFont && request.stereoLinkMode == 1;
+  const SampleListTraits& listed = SampleListTraitsOf(request.samplerType);
+  const bool joinPairs = listed.list == SampleListRecord::kSf2Samples && request.stereoLinkMode == 1;
   if (state == 1) {
-    switch (request.samplerType) {
-    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
+    switch (listed.list) {
+    case SampleListRecord::kEiiiSamples:
       if (request.eiiiSamples != nullptr) eiiiWork = *request.eiiiSamples;
       totalLength = SumEiiiSamplePoints(ctx, 2, 0, eiiiWork);
       break;
-    case kSamplerSoundFont:
+    case SampleListRecord::kSf2Samples:
       if (request.sf2Samples != nullptr) sf2Work = *request.sf2Samples;
       if (joinPairs && request.loadedSf2Bank != nullptr) {
         Sf2SampleList joined;
@@ -155,28 +157,27 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
       if (request.loadedSf2Bank != nullptr)
         totalLength = TotalSf2ExtractLength(joinPairs ? 1 : 0, request.loadedSf2Bank->samples, sf2Work);
       break;
-    case kSamplerAkai:
+    case SampleListRecord::kAkaiSamples:
       if (request.preparedAkaiSamples != nullptr) akaiWork = *request.preparedAkaiSamples;
       for (const AkaiSample& s : akaiWork) totalLength += s.length;
       break;
-    case kSamplerSp12: {
-      int kept = 0, skipped = 0, valid = 0, invalid = 0;
-      ResultRecord copied = InitResultRecord();
-      if (request.bankSamples != nullptr)
-        bankWork = CopySampleListByFlag(ctx, 2, *request.bankSamples, &kept, &copied, &skipped, &valid, &invalid);
-      toConvert = valid;
-      totalLength = SumValidSampleLengths(ctx, bankWork);
-      break;
-    }
-    default:
-      if (request.bankSamples != nullptr) bankWork = *request.bankSamples;
+    case SampleListRecord::kBankSamples:
+      if (listed.flaggedSamplesOnly) {
+        int kept = 0, skipped = 0, valid = 0, invalid = 0;
+        ResultRecord copied = InitResultRecord();
+        if (request.bankSamples != nullptr)
+          bankWork = CopySampleListByFlag(ctx, 2, *request.bankSamples, &kept, &copied, &skipped, &valid, &invalid);
+        toConvert = valid;
+      } else if (request.bankSamples != nullptr) {
+        bankWork = *request.bankSamples;
+      }
       totalLength = SumValidSampleLengths(ctx, bankWork);
       break;
     }
     for (std::size_t i = 0; i < bankWork.size(); ++i)
       work.push_back(
           {bankWork[i].number, bankWork[i].status,
-           request.samplerType == kSamplerSp12 ? StripCharacter(ctx, bankWork[i].name, ' ', 1) : std::string(),
+           listed.showsBankSampleNames ? StripCharacter(ctx, bankWork[i].name, ' ', 1) : std::string(),
            bankWork[i].rate, 1, 1, -1, 0, i});
     for (std::size_t i = 0; i < eiiiWork.size(); ++i)
       work.push_back({eiiiWork[i].number, eiiiWork[i].status, StripCharacter(ctx, eiiiWork[i].name, ' ', 1),
@@ -246,27 +247,26 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
       }
       items.push_back(item);
     };
-    switch (request.samplerType) {
-    case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
+    switch (listed.list) {
+    case SampleListRecord::kEiiiSamples:
       if (request.eiiiSamples != nullptr)
         for (const EiiiSample& s : *request.eiiiSamples) add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, 1, -1);
       break;
-    case kSamplerSoundFont:
+    case SampleListRecord::kSf2Samples:
       if (request.sf2Samples != nullptr)
         for (const Sf2Sample& s : *request.sf2Samples)
           add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, s.sampleType, s.link);
       break;
-    case kSamplerAkai:
+    case SampleListRecord::kAkaiSamples:
       if (request.preparedAkaiSamples != nullptr)
         for (const AkaiSample& s : *request.preparedAkaiSamples)
           add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, 1, -1);
       break;
-    default:
+    case SampleListRecord::kBankSamples:
       if (request.bankSamples != nullptr)
         for (const BankSample& s : *request.bankSamples)
-          add(s.number, s.status,
-              request.samplerType == kSamplerSp12 ? StripCharacter(ctx, s.name, ' ', 1) : std::string(),
-              request.samplerType == kSamplerSp12 ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
+          add(s.number, s.status, listed.showsBankSampleNames ? StripCharacter(ctx, s.name, ' ', 1) : std::string(),
+              listed.marksRomSamples ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
       break;
     }
   }
