@@ -7,6 +7,7 @@
 #include "browse/file_name_screen.h"
 #include "browse/sf2/sf2_extraction.h"
 #include "catalogue/labels.h"
+#include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -105,12 +106,13 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
   // The samples, in list order.
   std::vector<NamedSample> samples;
   std::optional<Sf2Bank> pdta;
-  switch (record.samplerType) {
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
+  const SampleListRecord list = SampleListTraitsOf(record.samplerType).list;
+  switch (list) {
+  case SampleListRecord::kEiiiSamples:
     for (const EiiiSample& s : record.eiiiSamples)
       if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
     break;
-  case kSamplerSoundFont:
+  case SampleListRecord::kSf2Samples:
     for (const Sf2Sample& s : record.sf2Samples) {
       if (!IsMarkedStatus(record, s.status)) continue;
       NamedSample named{s.number, s.name, -1, {}};
@@ -140,7 +142,7 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
       samples.push_back(named);
     }
     break;
-  case kSamplerAkai:
+  case SampleListRecord::kAkaiSamples:
     if (!record.akaiSamples.empty()) {
       for (const AkaiSample& s : record.akaiSamples)
         if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
@@ -148,7 +150,7 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
       for (const DiskIndexEntry& e : record.akaiVolumeIndex->entries) samples.push_back({e.number, e.name, -1, {}});
     }
     break;
-  default:
+  case SampleListRecord::kBankSamples:
     for (const BankSample& s : record.bankSamples)
       if (IsMarkedStatus(record, s.status)) samples.push_back({s.number, s.name, -1, {}});
     break;
