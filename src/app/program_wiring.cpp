@@ -78,12 +78,20 @@
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_writing.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
 #include "samplers/emu1/emu1_os.h"
+#include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_rules.h"
 #include "samplers/emu2/emu2_os.h"
+#include "samplers/emu3/emu3_bank_header.h"
+#include "samplers/emu3/emu3_bank_loading.h"
+#include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_limits.h"
+#include "samplers/sf2/sf2_parser.h"
+#include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_plan.h"
 
 namespace qorv {
@@ -132,6 +140,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
                                         s.progressLevel, s.progressStep);
        },
+       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType samplerType,
+                          FamilyLoadedBank* loaded) {
+         BankHeader header;
+         ResultRecord r = ValidateBankHeader(ctx, 0, file, &header, 0, {}, samplerType, nullptr);
+         if (!r.ok()) return r;
+         BankRecord bank = NewBankRecord(ctx);
+         r = ValidateBankParameters(ctx, file, header, &bank, 0, {});
+         if (r.ok()) loaded->bank = std::move(bank);
+         return r;
+       },
        .translateToTarget = &TranslateToEmaxTarget,
        .writeTargetBanks = &WriteEmaxTargetBanks,
        .reportTargetTranslation = &ReportEmaxTargetTranslation},
@@ -163,6 +181,15 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
                                       s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+       },
+       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+         BankRecord header = NewBankRecord(ctx);
+         ResultRecord r = ReadEmuIBankRecord(ctx, file, 0, {}, &header);
+         if (!r.ok()) return r;
+         BankRecord bank = NewBankRecord(ctx);
+         r = ParseEmuIImage(ctx, file, 0, {}, &bank);
+         if (r.ok()) loaded->bank = std::move(bank);
+         return r;
        },
        .translateToTarget = &TranslateToEmuITarget,
        .writeTargetBanks = &WriteEmuITargetBanks,
@@ -198,6 +225,17 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
                                          s.progressLevel, s.progressStep);
        },
+       // Its parameters are read by the Emax's reader, which hands them on.
+       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+         BankRecord bank = NewBankRecord(ctx);
+         std::int32_t voicesEnd = 0, sequenceStart = 0;
+         ResultRecord r = CheckEiiBank(ctx, file, 0, 0, 0, {}, &bank, &voicesEnd, &sequenceStart);
+         if (!r.ok()) return r;
+         BankRecord parameters = NewBankRecord(ctx);
+         r = ValidateBankParameters(ctx, file, static_cast<BankHeader>(bank), &parameters, 0, {});
+         if (r.ok()) loaded->bank = std::move(parameters);
+         return r;
+       },
        .translateToTarget = &TranslateToEmuIITarget,
        .writeTargetBanks = &WriteEmuIITargetBanks,
        .reportTargetTranslation = &ReportEmuIITargetTranslation},
@@ -230,6 +268,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
                                           s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+       },
+       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+         BankHeader header;
+         EiiiBankLayout layout;
+         ResultRecord r = ReadEiiiBankHeader(ctx, file, &header, &layout);
+         if (!r.ok()) return r;
+         EiiiBank bank = NewEiiiBank(ctx);
+         r = LoadEiiiBank(ctx, file, header, &bank, layout, nullptr);
+         if (r.ok()) loaded->eiiiBank = std::move(bank);
+         return r;
        },
        .translateToTarget = &TranslateToEmuIIITarget,
        .writeTargetBanks = &WriteEmuIIITargetBanks,
@@ -269,6 +317,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          Sp12KeyAssignmentPlan plan;
          const ResultRecord r = PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan);
          if (r.ok()) *presets = plan.presetCount;
+         return r;
+       },
+       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+         BankRecord header = NewBankRecord(ctx);
+         std::int32_t reason = 0;
+         ResultRecord r = ReadSp12FileItems(ctx, file, 1, &header, &reason);
+         if (!r.ok()) return r;
+         BankRecord bank = NewBankRecord(ctx);
+         r = LoadSp12Image(ctx, 1, 0, file.imageType, &file, {}, {}, &bank, 1, &reason);
+         if (r.ok()) loaded->bank = std::move(bank);
          return r;
        },
        .translateToTarget = &TranslateToSp12Target,
@@ -312,6 +370,15 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                                       s.progressStart, s.progressAmount, s.progressOn,
                                                       s.progressLevel, s.progressStep);
          *count = n;
+         return r;
+       },
+       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+         Sf2InfoHeader header;
+         ResultRecord r = LoadSf2File(ctx, file, header);
+         if (!r.ok()) return r;
+         Sf2Bank bank = NewSf2Bank(ctx);
+         r = ParseSf2Pdta(ctx, header, bank);
+         if (r.ok()) loaded->sf2Bank = std::move(bank);
          return r;
        },
        .translateToTarget = &TranslateToSf2Target,
@@ -449,6 +516,14 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                             (family != nullptr && family->translateToInternal != nullptr);
                    }),
        "translations into the internal bank");
+  // Every type that a conversion reads banks of loads their files through its family.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return ConversionSourceTraitsOf(type).record == SourceBankRecord::kNone ||
+                            (family != nullptr && family->loadBankFile != nullptr);
+                   }),
+       "bank file readers");
   // Every type that a conversion makes banks of has its family's phases.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [](SamplerType type) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,14 @@ struct FamilySourceTranslation {
 // family (process/target_conversion), built by the conversion and only
 // passed on.
 struct TargetConversionWork;
+
+// A bank that a family's reader loaded from a file, in the record its banks
+// come in; the others stay empty.
+struct FamilyLoadedBank {
+  std::optional<BankRecord> bank;
+  std::optional<EiiiBank> eiiiBank;
+  std::optional<Sf2Bank> sf2Bank;
+};
 
 // What a family's check of a bank against its limits is asked.
 struct FamilyLimitQuery {
@@ -111,6 +120,11 @@ struct SamplerFamily {
   // the family counts them itself; empty: the bank's own preset count.
   ResultRecord (*countSourcePresets)(CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
                                      int* presets) = nullptr;
+  // The family's reader of one of its bank files whole, for its samples to be
+  // extracted: *loaded is filled only on success; empty for a family whose
+  // files are not read so.
+  ResultRecord (*loadBankFile)(CallContext& ctx, const LocationRecord& file, SamplerType samplerType,
+                               FamilyLoadedBank* loaded) = nullptr;
   // The family's phases of a conversion from the internal bank: the
   // translation into its banks or file, their writing and the report of the
   // translation; empty for a family that a conversion makes no banks of.
