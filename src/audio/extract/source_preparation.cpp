@@ -15,16 +15,9 @@
 #include "process/flow_executor.h"
 #include "process/flow_plan.h"
 #include "records/eiii_view_data.h"
+#include "records/sampler_family.h"
 #include "samplers/akai/akai_sample.h"
-#include "samplers/emax/bank_header.h"
-#include "samplers/emax/bank_parameters.h"
-#include "samplers/emu1/emu1_parser.h"
-#include "samplers/emu2/emu2_bank.h"
-#include "samplers/emu3/emu3_bank_loading.h"
-#include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/sf2/sf2_file_list.h"
-#include "samplers/sf2/sf2_parser.h"
-#include "samplers/sp12/sp12_load.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
 
@@ -43,69 +36,14 @@ bool ListsSamplerType(const ImageTypeInfo& info, int samplerType) {
 
 // The family's model of the first temporary file.
 ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& request) {
-  ResultRecord r = InitResultRecord();
-  const LocationRecord copy = request.temporaryFiles.front();
-  switch (request.samplerType) {
-  case kSamplerEmaxI: case kSamplerEmaxII: {
-    BankHeader header;
-    r = ValidateBankHeader(ctx, 0, copy, &header, 0, {}, request.samplerType, nullptr);
-    if (!r.ok()) return r;
-    BankRecord bank = NewBankRecord(ctx);
-    r = ValidateBankParameters(ctx, copy, header, &bank, 0, {});
-    if (r.ok()) request.loadedBank = std::move(bank);
-    return r;
-  }
-  case kSamplerEmulatorII: {
-    BankRecord bank = NewBankRecord(ctx);
-    std::int32_t voicesEnd = 0, sequenceStart = 0;
-    r = CheckEiiBank(ctx, copy, 0, 0, 0, {}, &bank, &voicesEnd, &sequenceStart);
-    if (!r.ok()) return r;
-    BankRecord loaded = NewBankRecord(ctx);
-    r = ValidateBankParameters(ctx, copy, static_cast<BankHeader>(bank), &loaded, 0, {});
-    if (r.ok()) request.loadedBank = std::move(loaded);
-    return r;
-  }
-  case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi: {
-    BankHeader header;
-    EiiiBankLayout layout;
-    r = ReadEiiiBankHeader(ctx, copy, &header, &layout);
-    if (!r.ok()) return r;
-    EiiiBank bank = NewEiiiBank(ctx);
-    r = LoadEiiiBank(ctx, copy, header, &bank, layout, nullptr);
-    if (r.ok()) request.loadedEiiiBank = std::move(bank);
-    return r;
-  }
-  case kSamplerSoundFont: {
-    Sf2InfoHeader header;
-    r = LoadSf2File(ctx, copy, header);
-    if (!r.ok()) return r;
-    Sf2Bank bank = NewSf2Bank(ctx);
-    r = ParseSf2Pdta(ctx, header, bank);
-    if (r.ok()) request.loadedSf2Bank = std::move(bank);
-    return r;
-  }
-  case kSamplerEmulatorI: {
-    BankRecord header = NewBankRecord(ctx);
-    r = ReadEmuIBankRecord(ctx, copy, 0, {}, &header);
-    if (!r.ok()) return r;
-    BankRecord bank = NewBankRecord(ctx);
-    r = ParseEmuIImage(ctx, copy, 0, {}, &bank);
-    if (r.ok()) request.loadedBank = std::move(bank);
-    return r;
-  }
-  case kSamplerSp12: {
-    BankRecord header = NewBankRecord(ctx);
-    std::int32_t reason = 0;
-    r = ReadSp12FileItems(ctx, copy, 1, &header, &reason);
-    if (!r.ok()) return r;
-    BankRecord bank = NewBankRecord(ctx);
-    r = LoadSp12Image(ctx, 1, 0, copy.imageType, &copy, {}, {}, &bank, 1, &reason);
-    if (r.ok()) request.loadedBank = std::move(bank);
-    return r;
-  }
-  default:
-    return r;
-  }
+  const SamplerFamily* family = FamilyOf(request.samplerType);
+  if (family == nullptr || family->loadBankFile == nullptr) return InitResultRecord();
+  FamilyLoadedBank loaded;
+  const ResultRecord r = family->loadBankFile(ctx, request.temporaryFiles.front(), request.samplerType, &loaded);
+  if (loaded.bank) request.loadedBank = std::move(*loaded.bank);
+  if (loaded.eiiiBank) request.loadedEiiiBank = std::move(*loaded.eiiiBank);
+  if (loaded.sf2Bank) request.loadedSf2Bank = std::move(*loaded.sf2Bank);
+  return r;
 }
 
 // Files made before a later failure are removed at once: nobody else knows them.
