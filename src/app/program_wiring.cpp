@@ -25,6 +25,7 @@
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/tuning_ranges.h"
 #include "diskmgmt/bank_name_change.h"
@@ -140,6 +141,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
                                         s.progressLevel, s.progressStep);
        },
+       // A disk file's parts merged are read leniently.
+       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+         const int lenient = IsEmaxDiskFileType(read.imageType) && read.mergeKind != 0 ? 1 : 0;
+         return ValidateBankHeader(ctx, lenient, read.location, header, read.dataGiven, read.data, read.expectedCode,
+                                   nullptr);
+       },
        .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType samplerType,
                           FamilyLoadedBank* loaded) {
          BankHeader header;
@@ -181,6 +188,13 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
                                       s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+       },
+       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+         BankRecord record = NewBankRecord(ctx);
+         static_cast<BankHeader&>(record) = *header;
+         ResultRecord r = ReadEmuIBankRecord(ctx, read.location, 0, {}, &record);
+         *header = static_cast<const BankHeader&>(record);
+         return r;
        },
        .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
          BankRecord header = NewBankRecord(ctx);
@@ -225,6 +239,13 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
                                          s.progressLevel, s.progressStep);
        },
+       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+         BankRecord record = NewBankRecord(ctx);
+         static_cast<BankHeader&>(record) = *header;
+         ResultRecord r = CheckEiiBank(ctx, read.location, 0, 2, 0, {}, &record, nullptr, nullptr);
+         *header = static_cast<const BankHeader&>(record);
+         return r;
+       },
        // Its parameters are read by the Emax's reader, which hands them on.
        .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
          BankRecord bank = NewBankRecord(ctx);
@@ -268,6 +289,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
                                           s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+       },
+       // Only its bank files have a header of their own.
+       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+         if (!IsEmuIIIBankType(read.imageType)) return InitResultRecord();
+         if (!*read.layout) *read.layout = NewEiiiBankLayout(ctx);
+         return ReadEiiiBankHeader(ctx, read.location, header, &**read.layout);
        },
        .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
          BankHeader header;
@@ -317,6 +344,14 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          Sp12KeyAssignmentPlan plan;
          const ResultRecord r = PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan);
          if (r.ok()) *presets = plan.presetCount;
+         return r;
+       },
+       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+         BankRecord record = NewBankRecord(ctx);
+         static_cast<BankHeader&>(record) = *header;
+         std::int32_t reason = 0;
+         ResultRecord r = ReadSp12FileItems(ctx, read.location, 1, &record, &reason);
+         *header = static_cast<const BankHeader&>(record);
          return r;
        },
        .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
@@ -516,6 +551,15 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                             (family != nullptr && family->translateToInternal != nullptr);
                    }),
        "translations into the internal bank");
+  // Every type whose banks come in a bank record or an Emulator III bank reads their headers itself.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
+                     const SamplerFamily* family = FamilyOf(type);
+                     return (record != SourceBankRecord::kBankRecord && record != SourceBankRecord::kEiiiBank) ||
+                            (family != nullptr && family->readBankHeader != nullptr);
+                   }),
+       "bank header readers");
   // Every type that a conversion reads banks of loads their files through its family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [](SamplerType type) {

@@ -57,6 +57,20 @@ struct FamilyLoadedBank {
   std::optional<Sf2Bank> sf2Bank;
 };
 
+// What a family's reader of a source bank's header is given: where the bank
+// lies and as which image type, how its parts are merged, the bytes read
+// before it (dataGiven 1) and the sampler code it should carry; the Emulator
+// III family keeps the layout it reads for the load of the bank.
+struct FamilyHeaderRead {
+  LocationRecord location;
+  ImageType imageType = kImageTypeNone;
+  int mergeKind = 0;
+  int dataGiven = 0;
+  std::span<const std::uint8_t> data;
+  int expectedCode = -1;
+  std::optional<EiiiBankLayout>* layout = nullptr;
+};
+
 // What a family's check of a bank against its limits is asked.
 struct FamilyLimitQuery {
   int wording = 0;                    // 1 a bank to generate, 0 a change under consideration
@@ -120,6 +134,9 @@ struct SamplerFamily {
   // the family counts them itself; empty: the bank's own preset count.
   ResultRecord (*countSourcePresets)(CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
                                      int* presets) = nullptr;
+  // The family's reader of the header of a bank it is a source of; empty for
+  // a family whose headers are not read so (the header stays as it is).
+  ResultRecord (*readBankHeader)(CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) = nullptr;
   // The family's reader of one of its bank files whole, for its samples to be
   // extracted: *loaded is filled only on success; empty for a family whose
   // files are not read so.
