@@ -21,12 +21,10 @@
 #include "prefscreens/compatibility_mode.h"
 #include "process/copy_function_phases.h"
 #include "process/flow_plan.h"
-#include "samplers/emax/bank_header.h"
+#include "records/sampler_family.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
 #include "samplers/emu1/emu1_parser.h"
-#include "samplers/emu2/emu2_bank.h"
-#include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sf2/sf2_file_list.h"
@@ -141,43 +139,17 @@ void RefreshNames(CallContext& ctx, SourceBankContext& c, const std::string& nam
 ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const CheckFlags& f, AttemptObjects& a,
                         BankHeader* header) {
   const FlowStage& stage = *c.stage;
-  const int sampler = stage.sourceSamplerType;
-  const LocationRecord location = a.location ? a.location->location : LocationRecord{};
-  switch (sampler) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII: {
-    const int multi = IsEmaxDiskFileType(stage.sourceImageType) && c.mergeKind != 0 ? 1 : 0;
-    return ValidateBankHeader(ctx, multi, location, header, a.hasBuffer, a.headerCopy, f.expectedCode, nullptr);
-  }
-  case kSamplerEmulatorII: {
-    BankRecord record = NewBankRecord(ctx);
-    static_cast<BankHeader&>(record) = *header;
-    ResultRecord r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &record, nullptr, nullptr);
-    *header = static_cast<const BankHeader&>(record);
-    return r;
-  }
-  case kSamplerEmulatorI: {
-    BankRecord record = NewBankRecord(ctx);
-    static_cast<BankHeader&>(record) = *header;
-    ResultRecord r = ReadEmuIBankRecord(ctx, location, 0, {}, &record);
-    *header = static_cast<const BankHeader&>(record);
-    return r;
-  }
-  case kSamplerSp12: {
-    BankRecord record = NewBankRecord(ctx);
-    static_cast<BankHeader&>(record) = *header;
-    std::int32_t reason = 0;
-    ResultRecord r = ReadSp12FileItems(ctx, location, 1, &record, &reason);
-    *header = static_cast<const BankHeader&>(record);
-    return r;
-  }
-  default:
-    if (IsEiiiFamily(sampler) && IsEmuIIIBankType(stage.sourceImageType)) {
-      if (!a.layout) a.layout = NewEiiiBankLayout(ctx);
-      return ReadEiiiBankHeader(ctx, location, header, &*a.layout);
-    }
-    return InitResultRecord();
-  }
+  const SamplerFamily* family = FamilyOf(stage.sourceSamplerType);
+  if (family == nullptr || family->readBankHeader == nullptr) return InitResultRecord();
+  FamilyHeaderRead read;
+  read.location = a.location ? a.location->location : LocationRecord{};
+  read.imageType = stage.sourceImageType;
+  read.mergeKind = c.mergeKind;
+  read.dataGiven = a.hasBuffer;
+  read.data = a.headerCopy;
+  read.expectedCode = f.expectedCode;
+  read.layout = &a.layout;
+  return family->readBankHeader(ctx, read, header);
 }
 
 // Prepares the object of one phase index; a failure comes back in r.
