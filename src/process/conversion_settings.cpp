@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/result_record.h"
+#include "catalogue/conversion_settings_steps.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
@@ -101,75 +102,72 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
     return p;
   };
 
+  // The type's series of steps, each with its screen.
+  const ConversionSettingsSteps& series = ConversionSettingsStepsOf(t);
+  const auto screenOf = [&](const SettingsStepRow& row) -> std::function<int(bool*)> {
+    switch (row.screen) {
+    case SettingsStepScreen::kEmaxMemory:
+      return [&](bool* displayed) {
+        int p = 1;
+        const ResultRecord r = ChooseEmaxMemorySize(ctx, current, depth, 0, t, &v.memoryOption, use, &p);
+        const int answer = resultStep(r, p, displayed);
+        *displayed = series.memoryScreenShown;
+        return answer;
+      };
+    case SettingsStepScreen::kSamplerMemory:
+      return [&](bool* displayed) {
+        int p = 1;
+        const ResultRecord r = ChooseSamplerMemorySize(ctx, current, depth, t, &v.memoryOption, use, &p);
+        return resultStep(r, p, displayed);
+      };
+    case SettingsStepScreen::kSp12Model:
+      return [&](bool* displayed) {
+        int p = 1;
+        const ResultRecord r = ChooseSp12Model(ctx, current, depth, &v.memoryOption, use, &p);
+        return resultStep(r, p, displayed);
+      };
+    case SettingsStepScreen::kMaximumRate: return rate(1);
+    case SettingsStepScreen::kMinimumRate: return rate(0);
+    case SettingsStepScreen::kStereo: return stereo;
+    case SettingsStepScreen::kChorus: return chorus;
+    case SettingsStepScreen::kEffects: return effects(row.effectsSelector);
+    case SettingsStepScreen::kImageType: return imageType;
+    case SettingsStepScreen::kLayers:
+      return [&](bool* displayed) {
+        int p = 1;
+        current = ChooseLayerConversion(ctx, current, depth, t, &v.layers, &v.stereoLayerMode, use, &p);
+        *displayed = true;
+        return p;
+      };
+    case SettingsStepScreen::kAmplification:
+      return [&](bool* displayed) {
+        int p = 1, wasShown = 0;
+        const SampleAmplificationRequest request{kAmplifyConverting, q.amplificationMode == 1 ? 1 : 0, t,
+                                                 kAmplification, 1};
+        current = ChooseSampleAmplification(ctx, current, depth, request, nullptr, &wasShown, &p);
+        *displayed = wasShown == 1;
+        return p;
+      };
+    }
+    return {};
+  };
+  const auto applies = [&](SettingsStepCondition condition) {
+    switch (condition) {
+    case SettingsStepCondition::kAlways: return true;
+    case SettingsStepCondition::kStereoAsked: return q.askStereo == 1;
+    case SettingsStepCondition::kEffectsAsked: return q.askEffects == 1;
+    case SettingsStepCondition::kImageTypeChosenHere: return q.imageTypeMode == 0;
+    case SettingsStepCondition::kChorusAsked: return q.askChorus == 1;
+    case SettingsStepCondition::kLayersOfABank: return q.sourceKind == 1 && q.askLayers == 1;
+    case SettingsStepCondition::kAmplificationAsked: return q.amplificationMode != 0;
+    }
+    return false;
+  };
   std::vector<SettingsStep> steps;
-  int entry = -1; // enter-at-end: the step to start on (walking back); -1 the last
-  switch (t) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII:
-    steps = {{true,
-              [&](bool* displayed) {
-                int p = 1;
-                const ResultRecord r = ChooseEmaxMemorySize(ctx, current, depth, 0, t, &v.memoryOption, use, &p);
-                const int answer = resultStep(r, p, displayed);
-                *displayed = t == kSamplerEmaxII; // the Emax-I shows no memory screen
-                return answer;
-              }},
-             {true, rate(1)},
-             {true, rate(0)},
-             {q.askStereo == 1, stereo},
-             {t == kSamplerEmaxII && q.askEffects == 1, effects(0)}};
-    break;
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi:
-    steps = {{true,
-              [&](bool* displayed) {
-                int p = 1;
-                const ResultRecord r = ChooseSamplerMemorySize(ctx, current, depth, t, &v.memoryOption, use, &p);
-                return resultStep(r, p, displayed);
-              }},
-             {true, rate(1)},
-             {true, rate(0)},
-             {t == kSamplerEsi && q.askEffects == 1, effects(7)},
-             {t == kSamplerEsi && q.askEffects == 1, effects(8)},
-             {q.askStereo == 1, stereo}};
-    break;
-  case kSamplerEmulatorII:
-    steps = {{q.imageTypeMode == 0, imageType}, {q.askChorus == 1, chorus}};
-    break;
-  case kSamplerEmulatorI:
-    steps = {{true, imageType},
-             {q.sourceKind == 1 && q.askLayers == 1,
-              [&](bool* displayed) {
-                int p = 1;
-                current = ChooseLayerConversion(ctx, current, depth, t, &v.layers, &v.stereoLayerMode, use, &p);
-                *displayed = true;
-                return p;
-              }},
-             {q.amplificationMode != 0, [&](bool* displayed) {
-                int p = 1, wasShown = 0;
-                const SampleAmplificationRequest request{kAmplifyConverting, q.amplificationMode == 1 ? 1 : 0, t,
-                                                         kAmplification, 1};
-                current = ChooseSampleAmplification(ctx, current, depth, request, nullptr, &wasShown, &p);
-                *displayed = wasShown == 1;
-                return p;
-              }}};
-    // Walking in from the end reaches the amplification only when it ends
-    // with its summary.
-    if (q.amplificationMode != 1) entry = 1;
-    break;
-  case kSamplerAkai:
-    steps = {{true, chorus}};
-    break;
-  case kSamplerSp12:
-    steps = {{true, [&](bool* displayed) {
-                int p = 1;
-                const ResultRecord r = ChooseSp12Model(ctx, current, depth, &v.memoryOption, use, &p);
-                return resultStep(r, p, displayed);
-              }}};
-    break;
-  default: break; // SoundFont 2, Mirage and the others: nothing to ask
-  }
+  for (const SettingsStepRow& row : series.steps) steps.push_back({applies(row.condition), screenOf(row)});
+  // Walking in from the end reaches the amplification only when it ends
+  // with its summary.
+  const int entry = q.amplificationMode != 1 ? series.entryWithoutAmplificationSummary : -1;
 
   const int count = static_cast<int>(steps.size());
   int step = 0;
