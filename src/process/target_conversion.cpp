@@ -5,6 +5,8 @@
 
 #include "base/format.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/conversion_source_traits.h"
+#include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/conversion_report_name.h"
@@ -72,12 +74,15 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     req.writeFile = w.reportNamed;
     req.reportFile = w.reportName;
     req.progressShare = w.progressShare;
-    req.progressFlag = w.targetSamplerType == kSamplerSoundFont ? w.progressOn : 0;
+    // Only a SoundFont's report shows its progress.
+    const bool soundFont = ConversionSourceTraitsOf(w.targetSamplerType).record == SourceBankRecord::kSf2Bank;
+    req.progressFlag = soundFont ? w.progressOn : 0;
     req.progressLevel = w.progressLevel;
     req.progressStep = w.progressStep;
     return WriteFileTranslationReport(ctx, lines, *w.bank, req);
   }
-  if (w.sourceSf2Bank != nullptr && w.settings->sourceSamplerType == kSamplerSoundFont) {
+  if (w.sourceSf2Bank != nullptr &&
+      ConversionSourceTraitsOf(w.settings->sourceSamplerType).record == SourceBankRecord::kSf2Bank) {
     int presets = 0, samples = 0;
     const ResultRecord added = AppendUntranslatedSf2Items(ctx, *w.sourceSf2Bank, *w.bank, &presets, &samples);
     if (!added.ok()) return added;
@@ -137,8 +142,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
 
   // A family that QORV can not translate to is refused before anything is made.
   const int target = s.targetSamplerType;
-  const bool translatable = (target >= 0 && target <= 6) || target == 9 || target == 10;
-  if (r.ok() && !translatable) r = RefusedTarget(1834, typeName);
+  const SourceBankRecord targetRecord = ConversionSourceTraitsOf(target).record;
+  if (r.ok() && !GetSamplerTypeTraits(target).makesTargetBanks) r = RefusedTarget(1834, typeName);
 
   std::unique_ptr<InternalBank> constructionCopy;
   WavRecordList constructionWavs;
@@ -178,7 +183,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   // Translation.
   if (r.ok()) {
     int f = 8;
-    if (w.construction && target == 5) f = w.bank->sampleCount > 1000 ? 4 : 8 - (w.bank->sampleCount * 4 / 1000);
+    if (w.construction && targetRecord == SourceBankRecord::kSf2Bank)
+      f = w.bank->sampleCount > 1000 ? 4 : 8 - (w.bank->sampleCount * 4 / 1000);
     w.progressStart = progressStart;
     w.progressShare = progressAmount * f / 10;
     r = translate(ctx, w);
@@ -211,10 +217,10 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
           *name = full;
         }
       };
-      if (target == 5) {
+      if (targetRecord == SourceBankRecord::kSf2Bank) {
         record(1, &w.sf2.header.name, nullptr, true);
         locations.front() = w.sf2.header.location;
-      } else if (target == 3 || target == 4 || target == 10) {
+      } else if (targetRecord == SourceBankRecord::kEiiiBank) {
         for (EiiiBank& b : w.eiiiBanks) {
           BankRecord* h = b.header.get();
           record(h != nullptr ? h->bankNumber : 0, h != nullptr ? &h->name : nullptr,
@@ -229,7 +235,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   // Writing.
   if (r.ok()) {
     int f = 10;
-    if (w.construction && target == 5) f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
+    if (w.construction && targetRecord == SourceBankRecord::kSf2Bank)
+      f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
     w.progressStart = progressStart;
     w.progressShare = progressAmount * f / 10;
     r = write(ctx, w);
