@@ -37,6 +37,104 @@ void DeleteOutputWavFiles(CallContext& ctx, WavRecordList& list) {
   list.clear();
 }
 
+// The sampler type whose naming rules name the target banks: the target's
+// for a bank under construction, else the source's.
+int NamingSamplerType(const TargetConversionWork& w) {
+  return w.construction ? w.settings->targetSamplerType : w.settings->sourceSamplerType;
+}
+
+// The naming values that every family translator takes.
+void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const int namingSampler = NamingSamplerType(w);
+  int usedCommon = 0;
+  w.naming.namingCode = AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) != 0
+                            ? 0
+                            : GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
+  w.naming.namingFlag = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
+  w.naming.namingOption = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
+  w.naming.namingMode = s.constructionSubtype == 0 || s.constructionSubtype == 1 ? 1
+                        : s.constructionSubtype == 2                               ? 2
+                                                                                   : 0;
+  w.naming.baseName = request.targetName.baseName + request.targetName.suffix;
+  w.naming.folder = request.targetName.folder;
+  w.naming.extension = request.targetName.extension;
+  w.naming.firstNumber = 1;
+  w.naming.notFinal = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
+  w.naming.targetImageType = s.targetImageType;
+}
+
+// What a translation produced, by number, name and place; the names stored
+// become the numbered target names.
+struct ProducedBanks {
+  std::vector<std::int32_t> numbers;
+  std::vector<std::string> names;
+  LocationList locations;
+};
+
+ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const int target = s.targetSamplerType;
+  const SourceBankRecord targetRecord = ConversionSourceTraitsOf(target).record;
+  ProducedBanks produced;
+  if (w.outputWavCount == 0) w.outputWavs.clear();
+  if (w.count == 0) {
+    w.banks.clear();
+    w.eiiiBanks.clear();
+    w.sf2 = Sf2Bank{};
+  } else {
+    const int numbering = s.sourceSamplerType;
+    auto record = [&](std::int32_t number, std::string* name, const LocationList* where, bool first) {
+      produced.numbers.push_back(number);
+      produced.names.push_back(name != nullptr ? *name : std::string());
+      LocationRecord l;
+      InitLocation(ctx, &l);
+      if (where != nullptr && !where->empty()) l = where->front();
+      if (first && !produced.locations.empty()) produced.locations.front() = l;
+      else produced.locations.push_back(l);
+      if (name != nullptr) {
+        std::string full;
+        const std::string stored = *name;
+        (void)MakeNumberedTargetName(ctx, 0, numbering, target, &stored, &full);
+        *name = full;
+      }
+    };
+    if (targetRecord == SourceBankRecord::kSf2Bank) {
+      record(1, &w.sf2.header.name, nullptr, true);
+      produced.locations.front() = w.sf2.header.location;
+    } else if (targetRecord == SourceBankRecord::kEiiiBank) {
+      for (EiiiBank& b : w.eiiiBanks) {
+        BankRecord* h = b.header.get();
+        record(h != nullptr ? h->bankNumber : 0, h != nullptr ? &h->name : nullptr,
+               h != nullptr ? &h->locations : nullptr, false);
+      }
+    } else {
+      for (BankRecord& b : w.banks) record(b.bankNumber, &b.name, &b.locations, false);
+    }
+  }
+  return produced;
+}
+
+// The report's file name, where the settings ask for a report file.
+void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
+  const ConversionSettings& s = *w.settings;
+  const int target = s.targetSamplerType;
+  InitFileNameRecord(ctx, &w.reportName);
+  w.reportNamed = 0;
+  if (s.writeReportFile == 1) {
+    int sourceType = s.sourceSamplerType;
+    std::string tag;
+    if (w.construction && s.constructionSubtype == 2) {
+      sourceType = -1;
+    } else {
+      tag = FitTextToWidth(ctx, w.bank->sourceName, 32, 0, 0);
+      while (!tag.empty() && tag.back() == ' ') tag.pop_back();
+    }
+    // A report without a file name is still shown.
+    w.reportNamed = MakeConversionReportName(ctx, sourceType, target, tag, &w.reportName).ok() ? 1 : 0;
+  }
+}
+
 } // namespace
 
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
@@ -111,23 +209,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   w.progressLevel = progressLevel;
   w.progressStep = progressStep;
 
-  // Naming values.
-  const int namingSampler = w.construction ? s.targetSamplerType : s.sourceSamplerType;
-  int usedCommon = 0;
-  w.naming.namingCode = AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) != 0
-                            ? 0
-                            : GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
-  w.naming.namingFlag = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
-  w.naming.namingOption = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
-  w.naming.namingMode = s.constructionSubtype == 0 || s.constructionSubtype == 1 ? 1
-                        : s.constructionSubtype == 2                               ? 2
-                                                                                   : 0;
-  w.naming.baseName = request.targetName.baseName + request.targetName.suffix;
-  w.naming.folder = request.targetName.folder;
-  w.naming.extension = request.targetName.extension;
-  w.naming.firstNumber = 1;
-  w.naming.notFinal = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
-  w.naming.targetImageType = s.targetImageType;
+  SetTargetNaming(ctx, request, w);
+  const int namingSampler = NamingSamplerType(w);
   w.sourceCode = w.construction ? -1 : TranslateSamplerCode(ctx, s.sourceSamplerType, 1);
   w.targetLocationImageType = request.targetName.location.imageType;
 
@@ -191,46 +274,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     progressStart += w.progressShare;
     progressAmount -= w.progressShare;
   }
-  std::vector<std::int32_t> numbers;
-  std::vector<std::string> names;
-  LocationList locations;
-  if (r.ok()) {
-    if (w.outputWavCount == 0) w.outputWavs.clear();
-    if (w.count == 0) {
-      w.banks.clear();
-      w.eiiiBanks.clear();
-      w.sf2 = Sf2Bank{};
-    } else {
-      const int numbering = s.sourceSamplerType;
-      auto record = [&](std::int32_t number, std::string* name, const LocationList* where, bool first) {
-        numbers.push_back(number);
-        names.push_back(name != nullptr ? *name : std::string());
-        LocationRecord l;
-        InitLocation(ctx, &l);
-        if (where != nullptr && !where->empty()) l = where->front();
-        if (first && !locations.empty()) locations.front() = l;
-        else locations.push_back(l);
-        if (name != nullptr) {
-          std::string full;
-          const std::string stored = *name;
-          (void)MakeNumberedTargetName(ctx, 0, numbering, target, &stored, &full);
-          *name = full;
-        }
-      };
-      if (targetRecord == SourceBankRecord::kSf2Bank) {
-        record(1, &w.sf2.header.name, nullptr, true);
-        locations.front() = w.sf2.header.location;
-      } else if (targetRecord == SourceBankRecord::kEiiiBank) {
-        for (EiiiBank& b : w.eiiiBanks) {
-          BankRecord* h = b.header.get();
-          record(h != nullptr ? h->bankNumber : 0, h != nullptr ? &h->name : nullptr,
-                 h != nullptr ? &h->locations : nullptr, false);
-        }
-      } else {
-        for (BankRecord& b : w.banks) record(b.bankNumber, &b.name, &b.locations, false);
-      }
-    }
-  }
+  ProducedBanks produced;
+  if (r.ok()) produced = RecordProducedBanks(ctx, w);
 
   // Writing.
   if (r.ok()) {
@@ -248,20 +293,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
 
   // Report.
   if (r.ok()) {
-    InitFileNameRecord(ctx, &w.reportName);
-    w.reportNamed = 0;
-    if (s.writeReportFile == 1) {
-      int sourceType = s.sourceSamplerType;
-      std::string tag;
-      if (w.construction && s.constructionSubtype == 2) {
-        sourceType = -1;
-      } else {
-        tag = FitTextToWidth(ctx, w.bank->sourceName, 32, 0, 0);
-        while (!tag.empty() && tag.back() == ' ') tag.pop_back();
-      }
-      // A report without a file name is still shown.
-      w.reportNamed = MakeConversionReportName(ctx, sourceType, target, tag, &w.reportName).ok() ? 1 : 0;
-    }
+    NameTargetReport(ctx, w);
     int reportDepth = 0;
     w.reportScreen = PushEventObject(ctx, nullptr, &reportDepth, kTargetReportScreen);
     w.progressStart = progressStart;
@@ -279,9 +311,9 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   if (r.ok()) {
     request.bankCount = w.count;
     if (w.count != 0) {
-      request.bankNumbers = numbers;
-      request.bankNames = names;
-      request.bankLocations = locations;
+      request.bankNumbers = produced.numbers;
+      request.bankNames = produced.names;
+      request.bankLocations = produced.locations;
     }
   }
 
