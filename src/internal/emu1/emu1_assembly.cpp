@@ -332,10 +332,12 @@ void PlaceEmuIBankFiles(CallContext& ctx, const EmuITargetNaming& naming, int ta
 } // namespace
 
 ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
-                               const EmuISelection& selection, int soundMode, int targetImageType,
-                               BankPointerList* banks, std::int32_t* bankCount, WavRecordList& wavs,
-                               std::int32_t* wavCount, int* tuningFlag, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep) {
+                               const EmuIAssemblyRequest& request, BankPointerList* banks, std::int32_t* bankCount,
+                               WavRecordList& wavs, std::int32_t* wavCount, int* tuningFlag) {
+  const EmuISelection& selection = request.selection;
+  const int soundMode = request.soundMode, targetImageType = request.targetImageType;
+  const int progressShare = request.progressShare, progressFlag = request.progressFlag;
+  const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   if (bankCount != nullptr) *bankCount = 0;
   if (wavCount != nullptr) *wavCount = 0;
   if (tuningFlag != nullptr) *tuningFlag = 1;

@@ -155,8 +155,14 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   const std::size_t firstBank = banks->size();
   std::int32_t made = 0, files = 0;
   int tuning = 1;
-  r = AssembleEmuIBanks(ctx, bank, naming, selection, soundMode, targetImageType, banks, &made, wavs, &files, &tuning,
-                        progressShare - fittingShare, progressFlag, progressLevel, progressStep + 1);
+  const EmuIAssemblyRequest assembly{.selection = selection,
+                                     .soundMode = soundMode,
+                                     .targetImageType = targetImageType,
+                                     .progressShare = progressShare - fittingShare,
+                                     .progressFlag = progressFlag,
+                                     .progressLevel = progressLevel,
+                                     .progressStep = progressStep + 1};
+  r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, &made, wavs, &files, &tuning);
   if (!r.ok()) return r;
   if (bankCount != nullptr) *bankCount = made;
   if (wavCount != nullptr) *wavCount = files;
