@@ -486,10 +486,10 @@ ResultRecord RenumberEiiiBank(CallContext&, EiiiBank* bank) {
 }
 
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const std::string& baseName,
-                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
-                               int alwaysNumber, const EiiiNamingInputs& naming, int targetImageType,
+                               const WavRecordList* clusterWavs, const EiiiTargetNaming& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
+  const EiiiNamingInputs& naming = target.rule;
+  const int targetImageType = target.targetImageType;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
@@ -586,14 +586,16 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
     h.voiceCount = voices;
     h.sequenceCount = 0;
     h.requiredDisks = 1;
-    const std::int32_t number = firstNumber == -1 ? cluster.number : firstNumber + static_cast<std::int32_t>(k);
-    const std::string fileName = clusters.size() > 1 || alwaysNumber == 1
-                                     ? Format("%s_%d.%s", baseName.c_str(), number, extension.c_str())
-                                     : Format("%s.%s", baseName.c_str(), extension.c_str());
+    const std::int32_t number =
+        target.firstNumber == -1 ? cluster.number : target.firstNumber + static_cast<std::int32_t>(k);
+    const std::string fileName =
+        clusters.size() > 1 || target.alwaysNumber == 1
+            ? Format("%s_%d.%s", target.baseName.c_str(), number, target.extension.c_str())
+            : Format("%s.%s", target.baseName.c_str(), target.extension.c_str());
     LocationRecord location = NewLocation(ctx);
     location.slot = cluster.number;
     location.name = fileName;
-    location.fullPath = Format("%s%s", folder.c_str(), fileName.c_str());
+    location.fullPath = Format("%s%s", target.folder.c_str(), fileName.c_str());
     location.status = 99;
     location.imageType = GetSamplerBankImageType(ctx, type);
     location.sizeLow = static_cast<std::uint32_t>(h.bankSize);
