@@ -82,26 +82,14 @@ std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, 
   return best;
 }
 
-ResultRecord FitSamplesIntoSp12Memory(CallContext& ctx, int model, int equalWeights, const InternalBank& bank,
+namespace {
+
+// The first n samples to fit, each once, with their weights (with equal
+// weights, how often each is named) and footprints.
+ResultRecord CollectSp12FitCandidates(CallContext& ctx, const InternalBank& bank,
                                       const std::vector<std::int32_t>& numbers,
-                                      const std::vector<std::int32_t>& weights, int count,
-                                      std::vector<std::int32_t>* accepted, std::vector<std::int32_t>* segments,
-                                      std::int32_t* acceptedCount) {
-  const std::size_t width = static_cast<std::size_t>(std::max(count, 0));
-  if (accepted != nullptr) accepted->assign(width, -1);
-  if (segments != nullptr) segments->assign(width, -1);
-  if (acceptedCount != nullptr) *acceptedCount = 0;
-  const int n = std::min({count, static_cast<int>(numbers.size()), static_cast<int>(weights.size())});
-  if (n <= 0 || (accepted == nullptr && segments == nullptr && acceptedCount == nullptr)) return InitResultRecord();
-
-  SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, model, &info);
-  if (!r.ok()) return r;
-  const std::int64_t memory = info.MaxSamplePoints;
-  const int segmentCount = model == 1 ? 1 : 2;
-  const std::int64_t capacity = memory / segmentCount;
-
-  std::vector<Sp12FitCandidate> input;
+                                      const std::vector<std::int32_t>& weights, int n, int equalWeights,
+                                      std::vector<Sp12FitCandidate>& input) {
   for (int i = 0; i < n; ++i) {
     const std::int32_t number = numbers[static_cast<std::size_t>(i)];
     const std::int64_t weight = equalWeights == 1 ? 1 : weights[static_cast<std::size_t>(i)];
@@ -124,6 +112,33 @@ ResultRecord FitSamplesIntoSp12Memory(CallContext& ctx, int model, int equalWeig
     c.footprint = GetSp12SampleFootprint(ctx, *sample, bank, sample->sampleRate, 1, nullptr, nullptr, nullptr);
     input.push_back(c);
   }
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord FitSamplesIntoSp12Memory(CallContext& ctx, int model, int equalWeights, const InternalBank& bank,
+                                      const std::vector<std::int32_t>& numbers,
+                                      const std::vector<std::int32_t>& weights, int count,
+                                      std::vector<std::int32_t>* accepted, std::vector<std::int32_t>* segments,
+                                      std::int32_t* acceptedCount) {
+  const std::size_t width = static_cast<std::size_t>(std::max(count, 0));
+  if (accepted != nullptr) accepted->assign(width, -1);
+  if (segments != nullptr) segments->assign(width, -1);
+  if (acceptedCount != nullptr) *acceptedCount = 0;
+  const int n = std::min({count, static_cast<int>(numbers.size()), static_cast<int>(weights.size())});
+  if (n <= 0 || (accepted == nullptr && segments == nullptr && acceptedCount == nullptr)) return InitResultRecord();
+
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, model, &info);
+  if (!r.ok()) return r;
+  const std::int64_t memory = info.MaxSamplePoints;
+  const int segmentCount = model == 1 ? 1 : 2;
+  const std::int64_t capacity = memory / segmentCount;
+
+  std::vector<Sp12FitCandidate> input;
+  const ResultRecord collected = CollectSp12FitCandidates(ctx, bank, numbers, weights, n, equalWeights, input);
+  if (!collected.ok()) return collected;
 
   std::vector<Sp12FitCandidate> order;
   Sp12FitState state;

@@ -48,6 +48,47 @@ std::string ShortTypeName(CallContext& ctx, int samplerType) {
 
 int FollowOf(int ruleSet) { return ruleSet == 0 || ruleSet == 2 ? ruleSet : 1; }
 
+// A name made safe for the sampler (a name on it) or as a file name;
+// examples stay as they are.
+std::string SafeTargetName(CallContext& ctx, const TargetPresetNameRequest& req, const std::string& text) {
+  if (req.example == 1) return text;
+  return req.nameKind == 0 ? MakeSamplerSafeName(ctx, text, req.targetSamplerType)
+                           : MakeSafeFileNameEx(ctx, 0, 1, text);
+}
+
+// The name after the bank: its text cut to leave room for the sequence
+// suffix of a bank in several parts and for the Emulator III's position-16 mark.
+void ComposeBankMethodName(CallContext& ctx, const TargetPresetNameRequest& req, const std::string& bankText,
+                           std::size_t width, std::string& outName, std::string& outHead, std::int32_t& room,
+                           int& added) {
+  std::size_t suffixRoom = 0;
+  if (req.bankCount > 1) suffixRoom = std::to_string(req.bankCount).size() + (req.bankSuffixStyle == 2 ? 0 : 1);
+  std::string mark;
+  if (req.nameKind == 0 && (req.targetSamplerType == kSamplerEmulatorIII ||
+                            req.targetSamplerType == kSamplerEmulatorIIIX || req.targetSamplerType == kSamplerEsi)) {
+    const bool endsInX = req.example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
+    if (req.position16Rule == 1) mark = req.targetSamplerType == kSamplerEmulatorIIIX ? "X" : endsInX ? " " : "";
+    else if (req.position16Rule == 2) mark = req.targetSamplerType == kSamplerEmulatorIIIX || endsInX ? "X" : "";
+  }
+  const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
+  outHead = req.example == 1 ? bankText : CutText(bankText, headWidth);
+  room = static_cast<std::int32_t>(headWidth);
+  outName = outHead;
+  if (suffixRoom > 0) {
+    added = 1;
+    const std::string separator = SuffixSeparator(req.bankSuffixStyle + 1);
+    const std::string sequence = req.example == 1 ? "<bank seq no>" : std::to_string(req.bankSequence);
+    const std::string open = req.example == 1 ? "[" : "", close = req.example == 1 ? "]" : "";
+    outName = outHead + open + separator + sequence + close;
+  }
+  if (!mark.empty()) {
+    if (req.example != 1) outName.resize(width > 0 ? width - 1 : 0, ' ');
+    outName += mark;
+  }
+  outName = SafeTargetName(ctx, req, outName);
+  outHead = SafeTargetName(ctx, req, outHead);
+}
+
 } // namespace
 
 void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, int samplerType,
@@ -258,12 +299,6 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
       req.example != 1 && fileKind && (req.fileSequenceFlag == 0 || (req.nameKind == 1 && req.fileSequenceFlag == 1))
           ? SequenceSuffix(req.fileSuffixStyle, req.fileSequence)
           : std::string();
-  auto safe = [&](const std::string& text) {
-    if (req.example == 1) return text;
-    return req.nameKind == 0 ? MakeSamplerSafeName(ctx, text, req.targetSamplerType)
-                             : MakeSafeFileNameEx(ctx, 0, 1, text);
-  };
-
   std::string outName, outHead;
   std::int32_t room = 0;
   int added = 0;
@@ -329,34 +364,9 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
     }
   }
   if (method == Method::Bank) {
-    std::size_t suffixRoom = 0;
-    if (req.bankCount > 1) suffixRoom = std::to_string(req.bankCount).size() + (req.bankSuffixStyle == 2 ? 0 : 1);
-    std::string mark;
-    if (req.nameKind == 0 && (req.targetSamplerType == kSamplerEmulatorIII ||
-                              req.targetSamplerType == kSamplerEmulatorIIIX || req.targetSamplerType == kSamplerEsi)) {
-      const bool endsInX = req.example != 1 && bankText.size() == width && !bankText.empty() && bankText.back() == 'X';
-      if (req.position16Rule == 1) mark = req.targetSamplerType == kSamplerEmulatorIIIX ? "X" : endsInX ? " " : "";
-      else if (req.position16Rule == 2) mark = req.targetSamplerType == kSamplerEmulatorIIIX || endsInX ? "X" : "";
-    }
-    const std::size_t headWidth = width > suffixRoom + mark.size() ? width - suffixRoom - mark.size() : 0;
-    outHead = req.example == 1 ? bankText : CutText(bankText, headWidth);
-    room = static_cast<std::int32_t>(headWidth);
-    outName = outHead;
-    if (suffixRoom > 0) {
-      added = 1;
-      const std::string separator = SuffixSeparator(req.bankSuffixStyle + 1);
-      const std::string sequence = req.example == 1 ? "<bank seq no>" : std::to_string(req.bankSequence);
-      const std::string open = req.example == 1 ? "[" : "", close = req.example == 1 ? "]" : "";
-      outName = outHead + open + separator + sequence + close;
-    }
-    if (!mark.empty()) {
-      if (req.example != 1) outName.resize(width > 0 ? width - 1 : 0, ' ');
-      outName += mark;
-    }
-    outName = safe(outName);
-    outHead = safe(outHead);
+    ComposeBankMethodName(ctx, req, bankText, width, outName, outHead, room, added);
   } else if (method == Method::CurrentPreset) {
-    outName = req.example == 1 ? "<target current preset name>" : safe(CutText(presetText, width));
+    outName = req.example == 1 ? "<target current preset name>" : SafeTargetName(ctx, req, CutText(presetText, width));
     outHead = outName;
     room = length;
   } else if (method == Method::SourceFile) {

@@ -11,34 +11,29 @@
 
 namespace qorv {
 
-ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
-                                     const std::string& t1, const std::string& t2, const std::string& t3,
-                                     const std::string& t4, ValidationIssue* issue) {
-  SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
-  if (!r.ok()) return r;
-  std::string name;
-  int ok = 0;
-  GetSamplerTypeNameUpper(ctx, samplerType, 0, &name, &ok);
-  if (!ok || name.empty()) name = "SAMPLER";
-  const std::string article = GetIndefiniteArticle(ctx, name, 0);
-  std::string wav;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &wav, &ok);
-  const char* S = name.c_str();
-  const char* A = article.c_str();
-  const char* W = wav.c_str();
-  const bool fact = wording == 1;
-  const char selector = t1.empty() ? '\0' : t1[0];
-  const int code = issue->code;
-  if (code != 0 && (code < 50000 || code > 50017))
-    return MakeResult(1223, 'F',
-                      Format("Impossible to assign the correct validation description due to wrong validation "
-                             "identifier (%d)",
-                             code));
-  issue->severity = code == kIssueMissingWavFile ? 'W' : 'E';
-  std::string& text = issue->text;
+namespace {
+
+// What the text of an issue is made of.
+struct IssueWords {
+  const char* S = "";  // the sampler's name
+  const char* A = "";  // its indefinite article
+  const char* W = "";  // the name of WAV files
+  bool fact = false;   // the issue is (wording 1) rather than would be
+  char selector = '\0';
+  const std::string& t1;
+  const std::string& t2;
+  const std::string& t3;
+  const std::string& t4;
+};
+
+// Too many items, or too much data, for a bank.
+void BankLimitIssueText(int code, const IssueWords& w, std::string& text) {
+  const char* S = w.S;
+  const char* A = w.A;
+  const bool fact = w.fact;
+  const std::string& t1 = w.t1;
+  const std::string& t2 = w.t2;
   switch (code) {
-  case 0: text.clear(); break;
   case 50000:
   case 50007:
     text = Format(fact ? "There are too many presets in the %s bank. The maximum allowed number of presets per bank "
@@ -82,6 +77,34 @@ ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subt
                          "maximum allowed total sequencer data size per bank is %s.",
                   A, S, t1.c_str());
     break;
+  case 50013:
+    text = Format(fact ? "The total parameter size of the %s bank is %s bytes, which exceeds the maximum allowed "
+                         "parameter size of %s bytes."
+                       : "The total parameter size of the %s bank would be %s bytes, which exceeds the maximum allowed "
+                         "parameter size of %s bytes. The number of presets or samples should be reduced.",
+                  S, t2.c_str(), t1.c_str());
+    break;
+  case 50017:
+    text = Format(fact ? "The total amount of sample data does not fit in the memory %s of %s %s bank. The maximum "
+                         "allowed sample size per memory segment is %s."
+                       : "The total amount of sample data would not fit in the memory %s of %s %s bank. The maximum "
+                         "allowed sample size per memory segment is %s.",
+                  t1.c_str(), A, S, t2.c_str());
+    break;
+  default: break;
+  }
+}
+
+// A key area the target does not allow.
+void KeyAreaIssueText(CallContext& ctx, int code, int samplerType, const SamplerTypeInfo& info,
+                      const IssueWords& w, std::string& text) {
+  const char* S = w.S;
+  const char* A = w.A;
+  const bool fact = w.fact;
+  const char selector = w.selector;
+  const std::string& t2 = w.t2;
+  const std::string& t3 = w.t3;
+  switch (code) {
   case 50006:
     switch (selector) {
     case '1':
@@ -115,6 +138,21 @@ ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subt
     default: break;
     }
     break;
+  default: break;
+  }
+}
+
+// A preset's layers, keys, tuning, samples or WAV files.
+void PresetIssueText(int code, const IssueWords& w, std::string& text) {
+  const char* S = w.S;
+  const char* W = w.W;
+  const bool fact = w.fact;
+  const char selector = w.selector;
+  const std::string& t1 = w.t1;
+  const std::string& t2 = w.t2;
+  const std::string& t3 = w.t3;
+  const std::string& t4 = w.t4;
+  switch (code) {
   case 50008:
     text = Format(fact ? "Preset %s contains a %s keyboard layer. Only %s layers are supported by %s samplers."
                        : "Preset %s would contain a %s keyboard layer. Only %s layers are supported by %s samplers.",
@@ -152,13 +190,6 @@ ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subt
                          "smaller ones.",
                   t2.c_str(), S, t1.c_str(), t3.c_str(), t4.c_str());
     break;
-  case 50013:
-    text = Format(fact ? "The total parameter size of the %s bank is %s bytes, which exceeds the maximum allowed "
-                         "parameter size of %s bytes."
-                       : "The total parameter size of the %s bank would be %s bytes, which exceeds the maximum allowed "
-                         "parameter size of %s bytes. The number of presets or samples should be reduced.",
-                  S, t2.c_str(), t1.c_str());
-    break;
   case 50014: {
     const char* x = fact ? "possible" : "allowed";
     if (selector == '1')
@@ -188,15 +219,47 @@ ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subt
                     "exist. Please assign another %s file or restore that %s file.",
                     S, W, t1.c_str(), t2.c_str(), W, W, W);
     break;
-  case 50017:
-    text = Format(fact ? "The total amount of sample data does not fit in the memory %s of %s %s bank. The maximum "
-                         "allowed sample size per memory segment is %s."
-                       : "The total amount of sample data would not fit in the memory %s of %s %s bank. The maximum "
-                         "allowed sample size per memory segment is %s.",
-                  t1.c_str(), A, S, t2.c_str());
-    break;
   default: break;
   }
+}
+
+} // namespace
+
+ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subtype, int wording,
+                                     const std::string& t1, const std::string& t2, const std::string& t3,
+                                     const std::string& t4, ValidationIssue* issue) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  if (!r.ok()) return r;
+  std::string name;
+  int ok = 0;
+  GetSamplerTypeNameUpper(ctx, samplerType, 0, &name, &ok);
+  if (!ok || name.empty()) name = "SAMPLER";
+  const std::string article = GetIndefiniteArticle(ctx, name, 0);
+  std::string wav;
+  GetSamplerTypeNameUpper(ctx, -1, 0, &wav, &ok);
+  const char* S = name.c_str();
+  const char* A = article.c_str();
+  const char* W = wav.c_str();
+  const bool fact = wording == 1;
+  const char selector = t1.empty() ? '\0' : t1[0];
+  const int code = issue->code;
+  if (code != 0 && (code < 50000 || code > 50017))
+    return MakeResult(1223, 'F',
+                      Format("Impossible to assign the correct validation description due to wrong validation "
+                             "identifier (%d)",
+                             code));
+  issue->severity = code == kIssueMissingWavFile ? 'W' : 'E';
+  std::string& text = issue->text;
+  const IssueWords words{S, A, W, fact, selector, t1, t2, t3, t4};
+  if (code == 0)
+    text.clear();
+  else if (code == 50006)
+    KeyAreaIssueText(ctx, code, samplerType, info, words, text);
+  else if (code <= 50005 || code == 50007 || code == 50013 || code == 50017)
+    BankLimitIssueText(code, words, text);
+  else
+    PresetIssueText(code, words, text);
   return r;
 }
 

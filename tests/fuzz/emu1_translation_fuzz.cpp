@@ -111,8 +111,9 @@ QORV_FUZZ_TARGET(emu1_translation) {
   WavRecordList tempFiles, wavs(1);
   std::int32_t made = 0, files = 0;
   int tuning = 0;
-  r = ConvertBankToEmulatorI(ctx, internal, naming, &banks, &made, tempFiles, 0, 0, EmuISelection{}, kTargets[target][0],
-                             kTargets[target][1], wavs, &files, &tuning, 0, 0, 0, 0);
+  r = ConvertBankToEmulatorI(ctx, internal, naming,
+                             {.soundMode = kTargets[target][0], .targetImageType = kTargets[target][1]}, &banks,
+                             &made, tempFiles, wavs, &files, &tuning);
   if (!r.ok()) {
     QORV_FUZZ_CHECK(made == 0 && files == 0);
     return;

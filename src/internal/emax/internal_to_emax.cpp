@@ -226,10 +226,9 @@ ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& 
 }
 
 ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank, const StereoSplitList& splits,
-                                           const VoiceSplitList& voiceSplits, int memoryOption,
-                                           std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
-                                           int progressShare, int progressFlag, int progressLevel, int progressStep,
-                                           int* result) {
+                                           const VoiceSplitList& voiceSplits, const EmaxTranslationRequest& req,
+                                           int progressShare, int* result) {
+  const int progressFlag = req.progressFlag, progressLevel = req.progressLevel, progressStep = req.progressStep;
   std::vector<std::int32_t> numbers;
   for (const PresetNode& node : bank.presets)
     if (node.preset && Below(node.preset->status, kItemUnused)) numbers.push_back(node.preset->number);
@@ -287,7 +286,7 @@ ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank,
       }
     }
     if (changed) {
-      ResultRecord r = PresetLimitPasses(ctx, *copy, minRate, memoryOption, reserveA, reserveB);
+      ResultRecord r = PresetLimitPasses(ctx, *copy, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
       if (!r.ok()) return r;
       if (findPreset(*copy, number) != nullptr) {
         bank = std::move(*copy);
@@ -311,11 +310,9 @@ ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank,
   return InitResultRecord();
 }
 
-ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, int stereoMode, int memoryOption,
-                                      std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
-                                      WavRecordList& wavList, int progressShare, int progressFlag, int progressLevel,
-                                      int progressStep, int* stereoResult) {
-  if (stereoMode != 1) {
+ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
+                                      WavRecordList& wavList, int progressShare, int* stereoResult) {
+  if (req.stereoMode != 1) {
     if (stereoResult != nullptr) *stereoResult = 3;
     return MixStereoSamplesToMono(ctx, bank, wavList);
   }
@@ -323,15 +320,14 @@ ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, int 
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, stereo = 0;
   ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, wavList, &uses, &stereo, progressShare / 2,
-                                          progressFlag, progressLevel, progressStep);
+                                          req.progressFlag, req.progressLevel, req.progressStep);
   if (!r.ok()) return r;
   int result = 0;
   if (stereo > 0) {
     StereoSplitList sorted;
     r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
     if (r.ok())
-      r = ChooseStereoHandlingPerPreset(ctx, bank, sorted, voiceSplits, memoryOption, reserveA, reserveB, minRate,
-                                        progressShare / 2, progressFlag, progressLevel, progressStep, &result);
+      r = ChooseStereoHandlingPerPreset(ctx, bank, sorted, voiceSplits, req, progressShare / 2, &result);
     if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, kItemReplacedByStereo);
     if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, sorted, wavList, 0);
     if (!r.ok()) return r;
@@ -354,9 +350,7 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   const int stereoShare = req.progressShare * 4 / 10;
   if (r.ok())
-    r = PrepareEmaxStereoSamples(ctx, bank, req.stereoMode, req.memoryOption, req.reserveA, req.reserveB, req.minRate,
-                                 wavList, stereoShare, req.progressFlag, req.progressLevel, req.progressStep,
-                                 &out.stereoResult);
+    r = PrepareEmaxStereoSamples(ctx, bank, req, wavList, stereoShare, &out.stereoResult);
   (void)req.progressStart; // the progress engine keeps its own position
   BankClusterList clusters;
   // The clustering fills what the stereo handling leaves of the share.

@@ -71,14 +71,12 @@ ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
                                             int memoryOption, std::int32_t reserveA, std::int32_t reserveB);
 ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& bank);
 
-ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, int stereoMode, int memoryOption,
-                                      std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
-                                      WavRecordList& wavList, int progressShare, int progressFlag, int progressLevel,
-                                      int progressStep, int* stereoResult);
+// The stereo handling of the request's stereo mode, memory option,
+// reserves and lowest rate; progressShare stands for the request's share.
+ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
+                                      WavRecordList& wavList, int progressShare, int* stereoResult);
 ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank, const StereoSplitList& splits,
-                                           const VoiceSplitList& voiceSplits, int memoryOption,
-                                           std::int32_t reserveA, std::int32_t reserveB, std::int32_t minRate,
-                                           int progressShare, int progressFlag, int progressLevel, int progressStep,
-                                           int* result);
+                                           const VoiceSplitList& voiceSplits, const EmaxTranslationRequest& req,
+                                           int progressShare, int* result);
 
 } // namespace qorv

@@ -33,6 +33,94 @@ struct WavKeySlot {
   std::int32_t wavId = -1;
 };
 
+// The preset's key areas, one per slot; with one file for the sampler's
+// current preset, its transposition set for the sample rate too.
+ResultRecord MakeWavKeyAreas(CallContext& ctx, ConstructionRecord& record, const WavBankRequest& request, int p,
+                             const std::vector<WavKeySlot>& slots) {
+  ResultRecord r = InitResultRecord();
+  for (const WavKeySlot& s : slots) {
+    ConstructionKeyChange change;
+    change.presetNumber = p;
+    change.targetSamplerType = request.targetSamplerType;
+    change.lowKey = s.lowKey;
+    change.highKey = s.highKey;
+    change.applyMode = 2;
+    change.slotMode = kKeySlotPri;
+    KeyChangeOutcome outcome;
+    r = ApplyConstructionKeyChange(ctx, record, change, &outcome);
+    if (!r.ok()) break;
+    // A file on a key area that could not be made would replace the one
+    // already there.
+    if (outcome.applied != 1) {
+      r = MakeResult(1876, 'F',
+                     Format("Inconsistency error. Key area %d - %d can not be made in preset %d. Reasoncode is %d. "
+                            "QORV can not continue",
+                            s.lowKey, s.highKey, p, outcome.reason));
+      break;
+    }
+    if (request.mode != 1) continue;
+    PresetNode* node = FindPreset(ctx, *record.bank, p, -1);
+    if (node == nullptr || !node->preset) {
+      r = MakeResult(1874, 'F',
+                     Format("Inconsistency error. Preset not found in memory. Reasoncode is 1-%d. QORV can not continue",
+                            p));
+      break;
+    }
+    InternalVoicegroup* g = FindVoicegroup(ctx, *node->preset, outcome.voicegroup);
+    if (g == nullptr) {
+      r = MakeResult(1874, 'F',
+                     Format("Inconsistency error. Voicegroup not found in memory. Reasoncode is 2-%d. QORV can not "
+                            "continue",
+                            outcome.voicegroup));
+      break;
+    }
+    for (int slot = 0; slot < 2 && r.ok(); ++slot) {
+      for (int value = 0; value < 2 && r.ok(); ++value) {
+        int changed = 0;
+        r = ChangeKeyAreaTuning(ctx, request.targetSamplerType, 0, kChangeTransposition, *record.bank, *node->preset,
+                                *g, slot, value, request.sampleRate, &changed);
+      }
+    }
+    if (!r.ok()) break;
+  }
+  return r;
+}
+
+// Each slot's file assigned to its key area; counts the files assigned.
+ResultRecord AssignWavsToKeyAreas(CallContext& ctx, ConstructionRecord& record, const WavBankRequest& request, int p,
+                                  const std::vector<WavKeySlot>& slots, const WavRecordList& files,
+                                  const std::string& wavLabel, int progressStep, int& assigned) {
+  ResultRecord r = InitResultRecord();
+  for (std::size_t k = 0; r.ok() && k < slots.size(); ++k) {
+    const WavKeySlot& s = slots[k];
+    if (s.wavId == -1) continue;
+    const auto wav = std::find_if(files.begin(), files.end(), [&](const WavFileRecord& w) { return w.id == s.wavId; });
+    if (wav == files.end()) {
+      r = MakeResult(1317, 'F',
+                     Format("Inconsistency error. %s file with internal ID %d can not be found. QORV can not continue.",
+                            wavLabel.c_str(), s.wavId));
+      break;
+    }
+    WavKeyAssignment how;
+    how.samplerType = request.targetSamplerType;
+    how.unused = request.unusedWord;
+    how.presetNumber = p;
+    how.slot = 0;
+    how.lowKey = s.lowKey;
+    how.highKey = s.highKey;
+    how.renumberMode = 2;
+    how.passed1 = request.sampleRate;
+    how.passed2 = request.stereoHandling;
+    how.reuse = 0;
+    WavAssignmentCounts counts;
+    r = AssignWavToPresetKeys(ctx, *record.bank, how, *wav, &counts);
+    if (!r.ok()) break;
+    ++assigned;
+    if (request.progressDrawn != 0) AdvanceProgress(ctx, 1, request.progressLevel, progressStep, assigned);
+  }
+  return r;
+}
+
 } // namespace
 
 ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBankRequest& request,
@@ -146,78 +234,8 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
         s.wavId = files[static_cast<std::size_t>(assigned + k)].id;
       }
     }
-    for (const WavKeySlot& s : slots) {
-      ConstructionKeyChange change;
-      change.presetNumber = p;
-      change.targetSamplerType = type;
-      change.lowKey = s.lowKey;
-      change.highKey = s.highKey;
-      change.applyMode = 2;
-      change.slotMode = kKeySlotPri;
-      KeyChangeOutcome outcome;
-      r = ApplyConstructionKeyChange(ctx, *record, change, &outcome);
-      if (!r.ok()) break;
-      // A file on a key area that could not be made would replace the one
-      // already there.
-      if (outcome.applied != 1) {
-        r = MakeResult(1876, 'F',
-                       Format("Inconsistency error. Key area %d - %d can not be made in preset %d. Reasoncode is %d. "
-                              "QORV can not continue",
-                              s.lowKey, s.highKey, p, outcome.reason));
-        break;
-      }
-      if (request.mode != 1) continue;
-      PresetNode* node = FindPreset(ctx, *record->bank, p, -1);
-      if (node == nullptr || !node->preset) {
-        r = MakeResult(1874, 'F',
-                       Format("Inconsistency error. Preset not found in memory. Reasoncode is 1-%d. QORV can not continue",
-                              p));
-        break;
-      }
-      InternalVoicegroup* g = FindVoicegroup(ctx, *node->preset, outcome.voicegroup);
-      if (g == nullptr) {
-        r = MakeResult(1874, 'F',
-                       Format("Inconsistency error. Voicegroup not found in memory. Reasoncode is 2-%d. QORV can not "
-                              "continue",
-                              outcome.voicegroup));
-        break;
-      }
-      for (int slot = 0; slot < 2 && r.ok(); ++slot) {
-        for (int value = 0; value < 2 && r.ok(); ++value) {
-          int changed = 0;
-          r = ChangeKeyAreaTuning(ctx, type, 0, kChangeTransposition, *record->bank, *node->preset, *g, slot, value,
-                                  request.sampleRate, &changed);
-        }
-      }
-      if (!r.ok()) break;
-    }
-    for (std::size_t k = 0; r.ok() && k < slots.size(); ++k) {
-      const WavKeySlot& s = slots[k];
-      if (s.wavId == -1) continue;
-      const auto wav = std::find_if(files.begin(), files.end(), [&](const WavFileRecord& w) { return w.id == s.wavId; });
-      if (wav == files.end()) {
-        r = MakeResult(1317, 'F',
-                       Format("Inconsistency error. %s file with internal ID %d can not be found. QORV can not continue.",
-                              wavLabel.c_str(), s.wavId));
-        break;
-      }
-      WavKeyAssignment how;
-      how.samplerType = type;
-      how.unused = request.unusedWord;
-      how.presetNumber = p;
-      how.slot = 0;
-      how.lowKey = s.lowKey;
-      how.highKey = s.highKey;
-      how.renumberMode = 2;
-      how.passed1 = request.sampleRate;
-      how.passed2 = request.stereoHandling;
-      how.reuse = 0;
-      WavAssignmentCounts counts;
-      r = AssignWavToPresetKeys(ctx, *record->bank, how, *wav, &counts);
-      if (!r.ok()) break;
-      ++assigned;
-      if (request.progressDrawn != 0) AdvanceProgress(ctx, 1, request.progressLevel, progressStep, assigned);
-    }
+    r = MakeWavKeyAreas(ctx, *record, request, p, slots);
+    if (r.ok()) r = AssignWavsToKeyAreas(ctx, *record, request, p, slots, files, wavLabel, progressStep, assigned);
     // The Emulator I lays every file out in its one preset.
     if (emuI) assigned = n;
   }

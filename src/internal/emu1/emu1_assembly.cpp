@@ -277,11 +277,67 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   return InitResultRecord();
 }
 
+namespace {
+
+// The made bank's sizes, counts and the address tables of its sounds and
+// their key-area voices.
+void SetEmuIBankLayout(BankRecord& out, std::int32_t ordinal, int soundMode, std::int32_t totalPoints,
+                       std::int32_t totalVoices, std::int32_t lowerVoices) {
+  out.bankNumber = ordinal;
+  out.samplerCode = kEmuISamplerCode;
+  out.diskNumber = 99;
+  out.totalSampleBytes = totalPoints;
+  out.bankSize = soundMode == 0 ? kEmuIBankSize : soundMode == 4 ? kEmuIImageSize : kEmuISoundSize;
+  out.sampleCount = totalVoices;
+  out.voiceCount = lowerVoices;
+  out.presetCount = static_cast<std::int32_t>(out.presets.size());
+  out.sequenceCount = 0;
+  out.sequenceDataSize = 0;
+  out.requiredDisks = 1;
+  out.presetAddress.fill(0);
+  out.sequenceAddress.fill(0);
+  out.voiceAddress.fill(0);
+  std::size_t entry = 0;
+  for (std::size_t si = 0; si < out.presets.size(); ++si) {
+    out.presetAddress[si] = static_cast<std::int32_t>(si) * kEmuISoundSize;
+    const BankPreset& sound = out.presets[si];
+    for (std::size_t a = 0; a < sound.voiceGroups.size() && entry < out.voiceAddress.size(); ++a)
+      if (sound.voiceGroups[a].values[kEmuIAreaVoice] != kEmuINone)
+        out.voiceAddress[entry++] = 20 + 16 * static_cast<std::int32_t>(a) + out.presetAddress[si];
+  }
+}
+
+// Each bank made from firstBank on gets its target file: numbered from
+// the naming's first number (else by bank) unless it is the only one.
+void PlaceEmuIBankFiles(CallContext& ctx, const EmuITargetNaming& naming, int targetImageType,
+                        BankPointerList& banks, std::size_t firstBank) {
+  const std::size_t made = banks.size() - firstBank;
+  for (std::size_t i = 0; i < made; ++i) {
+    BankRecord& b = banks[firstBank + i];
+    const std::int32_t number =
+        naming.firstNumber == -1 ? b.bankNumber : naming.firstNumber + static_cast<std::int32_t>(i);
+    const std::string fileName = made < 2 && naming.alwaysNumber != 1
+                                     ? Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str())
+                                     : Format("%s_%d.%s", naming.baseName.c_str(), number, naming.extension.c_str());
+    LocationRecord location = NewLocation(ctx);
+    location.slot = b.bankNumber;
+    location.status = 1;
+    location.name = fileName;
+    location.fullPath = Format("%s%s", naming.folder.c_str(), fileName.c_str());
+    location.imageType = targetImageType;
+    b.locations = {location};
+  }
+}
+
+} // namespace
+
 ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
-                               const EmuISelection& selection, int soundMode, int targetImageType,
-                               BankPointerList* banks, std::int32_t* bankCount, WavRecordList& wavs,
-                               std::int32_t* wavCount, int* tuningFlag, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep) {
+                               const EmuIAssemblyRequest& request, BankPointerList* banks, std::int32_t* bankCount,
+                               WavRecordList& wavs, std::int32_t* wavCount, int* tuningFlag) {
+  const EmuISelection& selection = request.selection;
+  const int soundMode = request.soundMode, targetImageType = request.targetImageType;
+  const int progressShare = request.progressShare, progressFlag = request.progressFlag;
+  const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   if (bankCount != nullptr) *bankCount = 0;
   if (wavCount != nullptr) *wavCount = 0;
   if (tuningFlag != nullptr) *tuningFlag = 1;
@@ -410,48 +466,13 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
           totalPoints += size;
         }
       }
-      out.bankNumber = ordinal;
-      out.samplerCode = kEmuISamplerCode;
-      out.diskNumber = 99;
-      out.totalSampleBytes = totalPoints;
-      out.bankSize = soundMode == 0 ? kEmuIBankSize : soundMode == 4 ? kEmuIImageSize : kEmuISoundSize;
-      out.sampleCount = totalVoices;
-      out.voiceCount = lowerVoices;
-      out.presetCount = static_cast<std::int32_t>(out.presets.size());
-      out.sequenceCount = 0;
-      out.sequenceDataSize = 0;
-      out.requiredDisks = 1;
-      out.presetAddress.fill(0);
-      out.sequenceAddress.fill(0);
-      out.voiceAddress.fill(0);
-      std::size_t entry = 0;
-      for (std::size_t si = 0; si < out.presets.size(); ++si) {
-        out.presetAddress[si] = static_cast<std::int32_t>(si) * kEmuISoundSize;
-        const BankPreset& sound = out.presets[si];
-        for (std::size_t a = 0; a < sound.voiceGroups.size() && entry < out.voiceAddress.size(); ++a)
-          if (sound.voiceGroups[a].values[kEmuIAreaVoice] != kEmuINone)
-            out.voiceAddress[entry++] = 20 + 16 * static_cast<std::int32_t>(a) + out.presetAddress[si];
-      }
+      SetEmuIBankLayout(out, ordinal, soundMode, totalPoints, totalVoices, lowerVoices);
       if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ordinal);
     }
   }
   if (wavId == 0) wavs = given;
   const std::size_t made = banks->size() - firstBank;
-  for (std::size_t i = 0; i < made; ++i) {
-    BankRecord& b = (*banks)[firstBank + i];
-    const std::int32_t number =
-        naming.firstNumber == -1 ? b.bankNumber : naming.firstNumber + static_cast<std::int32_t>(i);
-    const std::string fileName = made < 2 && naming.alwaysNumber != 1
-                                     ? Format("%s.%s", naming.baseName.c_str(), naming.extension.c_str())
-                                     : Format("%s_%d.%s", naming.baseName.c_str(), number, naming.extension.c_str());
-    LocationRecord location = NewLocation(ctx);
-    location.slot = b.bankNumber;
-    location.status = 1;
-    location.name = fileName;
-    location.fullPath = Format("%s%s", naming.folder.c_str(), fileName.c_str());
-    location.imageType = targetImageType;
-    b.locations = {location};
-  }
+  PlaceEmuIBankFiles(ctx, naming, targetImageType, *banks, firstBank);
   if (bankCount != nullptr) *bankCount = static_cast<std::int32_t>(made);
   if (wavCount != nullptr) *wavCount = wavId;
   if (tuningFlag != nullptr) *tuningFlag = clampSeen ? 0 : 1;

@@ -43,6 +43,17 @@ struct EmuISelection {
   int secondary = 0;
 };
 
+// What AssembleEmuIBanks makes of the bank, and its share of progress.
+struct EmuIAssemblyRequest {
+  EmuISelection selection{};
+  int soundMode = 0;
+  int targetImageType = kImageTypeEmuIBank;
+  int progressShare = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
 // Status letters of the items made.
 inline constexpr std::uint8_t kEmuIClampedAndMismatched = 96; // '`'
 inline constexpr std::uint8_t kEmuIClamped = 97;              // 'a'
@@ -54,10 +65,8 @@ inline constexpr std::uint8_t kEmuIMismatched = 98;           // 'b'
 // (a first record without a path is filled first). After a failure the
 // counts are 0, no file is named and the WAV files made are deleted again.
 ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
-                               const EmuISelection& selection, int soundMode, int targetImageType,
-                               BankPointerList* banks, std::int32_t* bankCount, WavRecordList& wavs,
-                               std::int32_t* wavCount, int* tuningFlag, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep);
+                               const EmuIAssemblyRequest& request, BankPointerList* banks, std::int32_t* bankCount,
+                               WavRecordList& wavs, std::int32_t* wavCount, int* tuningFlag);
 
 ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
                             int soundNumber, int soundIndex, int bothInOne, std::int32_t firstSample,

@@ -125,11 +125,14 @@ ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, con
 }
 
 ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
-                                    BankPointerList* banks, std::int32_t* bankCount, WavRecordList& tempFiles,
-                                    int layerMode, int stereoMode, const EmuISelection& selection, int soundMode,
-                                    int targetImageType, WavRecordList& wavs, std::int32_t* wavCount,
-                                    int* tuningFlag, int progressShare, int progressFlag, int progressLevel,
-                                    int progressStep) {
+                                    const EmuIConversionRequest& request, BankPointerList* banks,
+                                    std::int32_t* bankCount, WavRecordList& tempFiles, WavRecordList& wavs,
+                                    std::int32_t* wavCount, int* tuningFlag) {
+  const int layerMode = request.layerMode, stereoMode = request.stereoMode;
+  const EmuISelection& selection = request.selection;
+  const int soundMode = request.soundMode, targetImageType = request.targetImageType;
+  const int progressShare = request.progressShare, progressFlag = request.progressFlag;
+  const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   if (bankCount != nullptr) *bankCount = 0;
   if (wavCount != nullptr) *wavCount = 0;
   if (tuningFlag != nullptr) *tuningFlag = 1;
@@ -155,8 +158,14 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   const std::size_t firstBank = banks->size();
   std::int32_t made = 0, files = 0;
   int tuning = 1;
-  r = AssembleEmuIBanks(ctx, bank, naming, selection, soundMode, targetImageType, banks, &made, wavs, &files, &tuning,
-                        progressShare - fittingShare, progressFlag, progressLevel, progressStep + 1);
+  const EmuIAssemblyRequest assembly{.selection = selection,
+                                     .soundMode = soundMode,
+                                     .targetImageType = targetImageType,
+                                     .progressShare = progressShare - fittingShare,
+                                     .progressFlag = progressFlag,
+                                     .progressLevel = progressLevel,
+                                     .progressStep = progressStep + 1};
+  r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, &made, wavs, &files, &tuning);
   if (!r.ok()) return r;
   if (bankCount != nullptr) *bankCount = made;
   if (wavCount != nullptr) *wavCount = files;

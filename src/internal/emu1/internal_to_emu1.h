@@ -22,15 +22,25 @@ inline constexpr std::int32_t kItemNotInRequestedSound = 515;
 // 2, else 0.
 int GetEmuIFittingSoundMode(int soundMode);
 
-// layerMode 0..3 which voice of a voicegroup is kept, stereoMode 1 keeps
-// both voices of a stereo pair. tempFiles takes the working files of the
-// stereo passes, wavs the files of the target banks; the caller deletes both.
+// Which voices a conversion keeps, what it assembles and its share of progress.
+struct EmuIConversionRequest {
+  int layerMode = 0;  // 0..3 which voice of a voicegroup is kept
+  int stereoMode = 0; // 1 keeps both voices of a stereo pair
+  EmuISelection selection{};
+  int soundMode = 0;
+  int targetImageType = kImageTypeEmuIBank;
+  int progressShare = 0;
+  int progressFlag = 0;
+  int progressLevel = 0;
+  int progressStep = 0;
+};
+
+// tempFiles takes the working files of the stereo passes, wavs the files of
+// the target banks; the caller deletes both.
 ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
-                                    BankPointerList* banks, std::int32_t* bankCount, WavRecordList& tempFiles,
-                                    int layerMode, int stereoMode, const EmuISelection& selection, int soundMode,
-                                    int targetImageType, WavRecordList& wavs, std::int32_t* wavCount,
-                                    int* tuningFlag, int progressShare, int progressFlag, int progressLevel,
-                                    int progressStep);
+                                    const EmuIConversionRequest& request, BankPointerList* banks,
+                                    std::int32_t* bankCount, WavRecordList& tempFiles, WavRecordList& wavs,
+                                    std::int32_t* wavCount, int* tuningFlag);
 
 ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
                                   const EmuISelection& selection, int progressShare, int progressFlag,

@@ -132,25 +132,12 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
   return InitResultRecord();
 }
 
-ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                   std::int32_t, int modelCode, EiiiPreset* out, std::int32_t* size,
-                                   int* tuningCompatible, std::int32_t* voiceCount) {
-  const InternalPreset* found = nullptr;
-  for (const PresetNode& n : bank.presets)
-    if (n.preset && n.preset->status == kItemValid && n.preset->number == entry.number) found = &*n.preset;
-  if (found == nullptr)
-    return MakeResult(747, 'F', Format("Inconsistency error. Could not find preset %d during preset conversion.", entry.number));
-  const InternalPreset& P = *found;
-  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
-  const bool esi = type == kSamplerEsi;
-  const int code = TranslateSamplerCode(ctx, type, 1);
-  const auto& q = P.parameters;
-  EiiiPreset& e = *out;
-  e.number = entry.number;
-  e.name = TranslatedEiiiName(P.name);
-  e.status = kEiiiValid;
-  e.sourceNumber = P.sourceNumber;
+namespace {
 
+// The preset's controls, MIDI, effects and arpeggiator settings, wheel,
+// velocity and attack.
+void TranslateEiiiPresetSettings(CallContext& ctx, const InternalPreset& P, bool esi, EiiiPreset& e) {
+  const auto& q = P.parameters;
   // Controls 0..8: real-time targets, spare target, footswitches.
   std::array<std::int32_t, 9> controls{};
   for (std::size_t i = 0; i < 9; ++i) {
@@ -228,9 +215,10 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
   e.veloSwitchLevel = level == -1 ? 64 : level;
   e.linkedPreset = -1;
   e.attackTrajectory = {q[54] == -1 ? 0 : q[54], q[56] == -1 ? 0 : q[56]};
-  ResultRecord r = ConvertPortamento(ctx, P, &e, {}, 'L', 0, code);
-  if (!r.ok()) return r;
+}
 
+// The voicegroups that keys play, the key ranges and the key map.
+ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, bool esi, EiiiPreset& e) {
   // Voicegroups that keys play, in list order.
   auto played = [&](std::int32_t g) { return std::find(P.keyMap.begin(), P.keyMap.end(), g) != P.keyMap.end(); };
   e.voicegroups.clear();
@@ -279,6 +267,36 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
   }
   e.keyRangeCount = static_cast<std::int32_t>(e.keyRanges.size());
   for (std::size_t k = 0; k < kEiiiKeyCount; ++k) e.keyMap[k] = P.keyMap[k] < 0 ? -1 : P.keyMap[k];
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
+                                   std::int32_t, int modelCode, EiiiPreset* out, std::int32_t* size,
+                                   int* tuningCompatible, std::int32_t* voiceCount) {
+  const InternalPreset* found = nullptr;
+  for (const PresetNode& n : bank.presets)
+    if (n.preset && n.preset->status == kItemValid && n.preset->number == entry.number) found = &*n.preset;
+  if (found == nullptr)
+    return MakeResult(747, 'F', Format("Inconsistency error. Could not find preset %d during preset conversion.", entry.number));
+  const InternalPreset& P = *found;
+  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  const bool esi = type == kSamplerEsi;
+  const int code = TranslateSamplerCode(ctx, type, 1);
+  const auto& q = P.parameters;
+  EiiiPreset& e = *out;
+  e.number = entry.number;
+  e.name = TranslatedEiiiName(P.name);
+  e.status = kEiiiValid;
+  e.sourceNumber = P.sourceNumber;
+
+  TranslateEiiiPresetSettings(ctx, P, esi, e);
+  ResultRecord r = ConvertPortamento(ctx, P, &e, {}, 'L', 0, code);
+  if (!r.ok()) return r;
+
+  r = TranslateEiiiKeyLayout(ctx, P, esi, e);
+  if (!r.ok()) return r;
 
   // The voices of the written voicegroups, in bank order.
   e.voices.clear();
@@ -468,10 +486,10 @@ ResultRecord RenumberEiiiBank(CallContext&, EiiiBank* bank) {
 }
 
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const std::string& baseName,
-                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
-                               int alwaysNumber, const EiiiNamingInputs& naming, int targetImageType,
+                               const WavRecordList* clusterWavs, const EiiiTargetNaming& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference, int* tuningCompatible) {
+  const EiiiNamingInputs& naming = target.rule;
+  const int targetImageType = target.targetImageType;
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
@@ -568,14 +586,16 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
     h.voiceCount = voices;
     h.sequenceCount = 0;
     h.requiredDisks = 1;
-    const std::int32_t number = firstNumber == -1 ? cluster.number : firstNumber + static_cast<std::int32_t>(k);
-    const std::string fileName = clusters.size() > 1 || alwaysNumber == 1
-                                     ? Format("%s_%d.%s", baseName.c_str(), number, extension.c_str())
-                                     : Format("%s.%s", baseName.c_str(), extension.c_str());
+    const std::int32_t number =
+        target.firstNumber == -1 ? cluster.number : target.firstNumber + static_cast<std::int32_t>(k);
+    const std::string fileName =
+        clusters.size() > 1 || target.alwaysNumber == 1
+            ? Format("%s_%d.%s", target.baseName.c_str(), number, target.extension.c_str())
+            : Format("%s.%s", target.baseName.c_str(), target.extension.c_str());
     LocationRecord location = NewLocation(ctx);
     location.slot = cluster.number;
     location.name = fileName;
-    location.fullPath = Format("%s%s", folder.c_str(), fileName.c_str());
+    location.fullPath = Format("%s%s", target.folder.c_str(), fileName.c_str());
     location.status = 99;
     location.imageType = GetSamplerBankImageType(ctx, type);
     location.sizeLow = static_cast<std::uint32_t>(h.bankSize);

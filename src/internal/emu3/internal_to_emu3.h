@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "internal/multibank_clusters.h"
 #include "records/eiii_records.h"
 #include "records/internal_bank.h"
@@ -49,13 +50,22 @@ struct EiiiNamingInputs {
   int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
 };
 
+// Where and under which names the target files go.
+struct EiiiTargetNaming {
+  std::string baseName;
+  std::string folder;
+  std::string extension;
+  std::int32_t firstNumber = -1; // -1: each file takes its cluster's number
+  int alwaysNumber = 0;
+  EiiiNamingInputs rule{};
+  int targetImageType = kImageTypeEmuIIIBank;
+};
+
 // One bank per cluster, in cluster order, appended to *banks, each with its
 // records, layout, header and the location of the file to write. The banks
 // made before a failure stay for the caller.
 ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const std::string& baseName,
-                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
-                               int alwaysNumber, const EiiiNamingInputs& naming, int targetImageType,
+                               const WavRecordList* clusterWavs, const EiiiTargetNaming& target,
                                std::vector<EiiiBank>* banks, int modelCode, int modelPreference,
                                int* tuningCompatible);
 

@@ -207,104 +207,150 @@ ResultRecord FindVoiceControllerSource(CallContext& ctx, const InternalPreset& p
   return FindPresetControllerSource(ctx, preset, code, kind, index, midiCc);
 }
 
-ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank&, const InternalPreset& preset,
-                                    InternalVoicegroup vg, InternalVoice own, InternalVoice pri, SampleInfo ss,
-                                    Sf2Sample sample, Sf2Zone& zone, std::int32_t firstGenerator,
-                                    std::int32_t firstModulator, Sf2GeneratorList& gens, Sf2ModulatorList& mods,
-                                    std::int32_t* generatorCount, std::int32_t* modulatorCount,
-                                    int* exclusiveClass) {
-  *generatorCount = 0;
-  *modulatorCount = 0;
-  *exclusiveClass = 0;
-  ResultRecord r = InitResultRecord();
-  const bool pairMember = zone.zoneKind == 1;
-  const InternalVoice& pv = pairMember ? pri : own; // the parameter voice
-  const bool priLayer = pv.number == vg.priVoice;
-  const auto& slot = priLayer ? vg.priSlot : vg.secSlot;
-  const bool ownSettings = Par(pv, kVoiceOwnSampleUsed) == 1;
-  const SampleInfo& eff = ownSettings ? pv.ownSample : ss;
+namespace {
 
-  ZoneWork w{ctx, gens, mods, gens.size(), mods.size(), firstModulator};
-  // 1. Every operator at its default.
+// The steps of one zone, sharing the lists it appends to, the voice whose
+// parameters it takes and the key slot of its layer.
+class ZoneBuild {
+public:
+  ZoneBuild(CallContext& ctx, const Sf2ZoneSource& source, Sf2Zone& zone, Sf2GeneratorList& gens,
+            Sf2ModulatorList& mods)
+      : ctx_(ctx), preset_(*source.preset), vg_(*source.voicegroup), own_(*source.ownVoice),
+        pv_(zone.zoneKind == 1 ? *source.priVoice : own_), ss_(*source.sampleSettings), sample_(*source.sample),
+        zone_(zone), w_{ctx, gens, mods, gens.size(), mods.size(), source.firstModulator},
+        slot_(pv_.number == vg_.priVoice ? vg_.priSlot : vg_.secSlot),
+        ownSettings_(Par(pv_, kVoiceOwnSampleUsed) == 1), eff_(ownSettings_ ? pv_.ownSample : ss_),
+        V_(Par(preset_, kVelocityCurve)),
+        // The modulation envelope is the auxiliary one when that drives the pitch alone.
+        aux_(Par(pv_, kFilterEnvAmount) == 0 && Par(pv_, kAuxPresent) == 1 && Par(pv_, kAuxRouting) == 1 &&
+             Par(pv_, kAuxAmount) != 0) {}
+
+  ResultRecord Run(std::int32_t firstGenerator, Sf2ZoneCounts& counts);
+
+private:
+  void AddDefaultGenerators(std::int32_t firstGenerator);
+  void SetSampleOffsets();
+  void SetPitchAndLevel();
+  ResultRecord SetKeyRange();
+  ResultRecord AddLayerModulators();
+  bool SetFilterAndLfo();
+  void SetEnvelopes();
+  void SetPanAndEffects();
+  ResultRecord SetExclusiveClass(Sf2ZoneCounts& counts);
+  void AddVelocityModulators();
+  bool AddControllerModulators();
+  ResultRecord AddSwitchedOffDefaults();
+  bool Source(int code);
+
+  CallContext& ctx_;
+  const InternalPreset& preset_;
+  const InternalVoicegroup& vg_;
+  const InternalVoice& own_;
+  const InternalVoice& pv_; // the parameter voice
+  const SampleInfo& ss_;
+  const Sf2Sample& sample_;
+  Sf2Zone& zone_;
+  ZoneWork w_;
+  const std::array<std::int32_t, kVoiceSlotWords>& slot_;
+  const bool ownSettings_;
+  const SampleInfo& eff_;
+  const std::int32_t V_;
+  const bool aux_;
+  ResultRecord r_ = InitResultRecord();
+  int index_ = -1; // the controller source found by Source
+  int cc_ = -1;
+};
+
+// Every operator at its default.
+void ZoneBuild::AddDefaultGenerators(std::int32_t firstGenerator) {
   for (int op = 0; op < kSf2OperatorCount; ++op) {
     Sf2Generator g;
     g.number = firstGenerator + op;
     g.status = 99;
     g.op = op;
-    (void)ApplySf2GeneratorRules(ctx, g, nullptr, RuleDefault, 1); // never fails
-    gens.push_back(g);
+    (void)ApplySf2GeneratorRules(ctx_, g, nullptr, RuleDefault, 1); // never fails
+    w_.gens.push_back(g);
   }
-  // 2. The sample.
-  w.Set(kSf2OpSampleId, sample.number);
-  // 3. The voice's own play range and loop as offsets into the sample.
-  if (ownSettings) {
-    const std::int64_t vs = pv.ownSample.start, vl = pv.ownSample.length;
-    const std::int64_t vls = pv.ownSample.loopStart, vll = pv.ownSample.loopLength;
-    const std::int64_t s0 = ss.start, sl = ss.length, sls = ss.loopStart, sll = ss.loopLength;
-    // Offsets stay inside the sample whatever its place in the WAV file.
-    const std::int64_t d = std::clamp<std::int64_t>(vs - s0, 0, sl);
-    const std::int64_t e = std::clamp<std::int64_t>((vs + vl) - (s0 + sl), std::min<std::int64_t>(0, -(s0 + sl - vs)), 0);
-    const std::int64_t d2 = (vls + vs) - (sls + s0);
-    const std::int64_t e2 = (vll - sll) + d2;
-    w.Set(kSf2OpStartCoarseOffset, Coarse(d));
-    w.Set(kSf2OpStartOffset, Fine(d));
-    w.Set(kSf2OpEndCoarseOffset, Coarse(e));
-    w.Set(kSf2OpEndOffset, Fine(e));
-    w.Set(kSf2OpStartLoopCoarseOffset, Coarse(d2));
-    w.Set(kSf2OpStartLoopOffset, Fine(d2));
-    w.Set(kSf2OpEndLoopCoarseOffset, Coarse(e2));
-    w.Set(kSf2OpEndLoopOffset, Fine(e2));
-  }
-  // 4. to 8. Loop mode, root key, tuning, level, key tracking.
+}
+
+// The sample, and the voice's own play range and loop as offsets into it.
+void ZoneBuild::SetSampleOffsets() {
+  w_.Set(kSf2OpSampleId, sample_.number);
+  if (!ownSettings_) return;
+  const std::int64_t vs = pv_.ownSample.start, vl = pv_.ownSample.length;
+  const std::int64_t vls = pv_.ownSample.loopStart, vll = pv_.ownSample.loopLength;
+  const std::int64_t s0 = ss_.start, sl = ss_.length, sls = ss_.loopStart, sll = ss_.loopLength;
+  // Offsets stay inside the sample whatever its place in the WAV file.
+  const std::int64_t d = std::clamp<std::int64_t>(vs - s0, 0, sl);
+  const std::int64_t e = std::clamp<std::int64_t>((vs + vl) - (s0 + sl), std::min<std::int64_t>(0, -(s0 + sl - vs)), 0);
+  const std::int64_t d2 = (vls + vs) - (sls + s0);
+  const std::int64_t e2 = (vll - sll) + d2;
+  w_.Set(kSf2OpStartCoarseOffset, Coarse(d));
+  w_.Set(kSf2OpStartOffset, Fine(d));
+  w_.Set(kSf2OpEndCoarseOffset, Coarse(e));
+  w_.Set(kSf2OpEndOffset, Fine(e));
+  w_.Set(kSf2OpStartLoopCoarseOffset, Coarse(d2));
+  w_.Set(kSf2OpStartLoopOffset, Fine(d2));
+  w_.Set(kSf2OpEndLoopCoarseOffset, Coarse(e2));
+  w_.Set(kSf2OpEndLoopOffset, Fine(e2));
+}
+
+// Loop mode, root key, tuning, level, key tracking.
+void ZoneBuild::SetPitchAndLevel() {
   // An empty loop cannot be played: the zone plays the sample through.
-  w.Set(kSf2OpSampleModes, eff.loopOn == 0 || eff.loopLength <= 0 ? 0 : (eff.releaseLoopOn != 0 ? 1 : 3));
-  w.Set(kSf2OpOverridingRootKey, std::clamp(slot[1] + 21, 0, 127));
-  const std::int32_t tuning = Par(pv, kTuning);
-  w.Set(kSf2OpCoarseTune, std::clamp(tuning / 100, -120, 120));
-  w.Set(52, std::clamp(tuning % 100, -99, 99));
-  const bool mutedSide = eff.channels == 2 && ((zone.zoneKind == 2 && Par(pv, kLeftEnabled) == 0) ||
-                                               (zone.zoneKind == 3 && Par(pv, kRightEnabled) == 0));
-  w.Set(kSf2OpInitialAttenuation, mutedSide ? 1440 : std::clamp(Par(pv, kAttenuation) * 10, 0, 1440));
-  w.Set(56, std::clamp((1 - slot[0]) * 100, 0, 100));
-  // 9. The keys of this zone's run of the key area.
-  const std::vector<std::pair<int, int>> runs = KeyRuns(preset, vg.number);
+  w_.Set(kSf2OpSampleModes, eff_.loopOn == 0 || eff_.loopLength <= 0 ? 0 : (eff_.releaseLoopOn != 0 ? 1 : 3));
+  w_.Set(kSf2OpOverridingRootKey, std::clamp(slot_[1] + 21, 0, 127));
+  const std::int32_t tuning = Par(pv_, kTuning);
+  w_.Set(kSf2OpCoarseTune, std::clamp(tuning / 100, -120, 120));
+  w_.Set(52, std::clamp(tuning % 100, -99, 99));
+  const bool mutedSide = eff_.channels == 2 && ((zone_.zoneKind == 2 && Par(pv_, kLeftEnabled) == 0) ||
+                                                (zone_.zoneKind == 3 && Par(pv_, kRightEnabled) == 0));
+  w_.Set(kSf2OpInitialAttenuation, mutedSide ? 1440 : std::clamp(Par(pv_, kAttenuation) * 10, 0, 1440));
+  w_.Set(56, std::clamp((1 - slot_[0]) * 100, 0, 100));
+}
+
+// The keys of this zone's run of the key area.
+ResultRecord ZoneBuild::SetKeyRange() {
+  const std::vector<std::pair<int, int>> runs = KeyRuns(preset_, vg_.number);
   if (runs.empty())
     return MakeResult(935, 'F',
                       Format("Inconsistency error. Voicegroup %d not found in Emu preset keyboard assignment.",
-                             vg.number));
-  const auto& run = runs[static_cast<std::size_t>(std::clamp<std::int32_t>(zone.keyRun, 0,
+                             vg_.number));
+  const auto& run = runs[static_cast<std::size_t>(std::clamp<std::int32_t>(zone_.keyRun, 0,
                                                                           static_cast<std::int32_t>(runs.size()) - 1))];
-  w.Gen(kSf2OpKeyRange).amount = run.first + 21;
-  w.Gen(kSf2OpKeyRange).amount2 = run.second + 21;
+  w_.Gen(kSf2OpKeyRange).amount = run.first + 21;
+  w_.Gen(kSf2OpKeyRange).amount2 = run.second + 21;
+  return InitResultRecord();
+}
 
-  // 10. Layers and velocity.
+// Layers and velocity.
+ResultRecord ZoneBuild::AddLayerModulators() {
   int velLow = 0, velHigh = 127;
   bool plain = true;
-  const int T = vg.crossfadeType;
-  const int U = vg.crossfadeDirection;
-  const std::int32_t S = Par(own, kVelToLevel);
-  const std::int32_t V = Par(preset, kVelocityCurve);
-  const std::int32_t P = Par(preset, kCrossfadeSwitchPoint);
-  const bool ownIsPri = own.number == vg.priVoice;
-  if (T != 0 && T != 3 && vg.priVoice != -1 && vg.secVoice != -1) {
+  const int T = vg_.crossfadeType;
+  const int U = vg_.crossfadeDirection;
+  const std::int32_t S = Par(own_, kVelToLevel);
+  const std::int32_t P = Par(preset_, kCrossfadeSwitchPoint);
+  const bool ownIsPri = own_.number == vg_.priVoice;
+  if (T != 0 && T != 3 && vg_.priVoice != -1 && vg_.secVoice != -1) {
     int index = kSrcVelocity, cc = 0;
     bool layer = true;
     if (T == 4 || T == 5) {
-      if (!(r = FindPresetControllerSource(ctx, preset, T == 4 ? 9 : 10, T == 4 ? 0 : 1, &index, &cc)).ok())
-        return r;
+      if (!(r_ = FindPresetControllerSource(ctx_, preset_, T == 4 ? 9 : 10, T == 4 ? 0 : 1, &index, &cc)).ok())
+        return r_;
       if (index == -1) layer = false;
     }
     if (layer) {
       plain = false;
       int D = 0, M = T;
       if (T == 6) {
-        const int lo = Par(preset, kPresetLayerRanges + (ownIsPri ? 0 : 2));
-        const int hi = Par(preset, kPresetLayerRanges + (ownIsPri ? 1 : 3));
+        const int lo = Par(preset_, kPresetLayerRanges + (ownIsPri ? 0 : 2));
+        const int hi = Par(preset_, kPresetLayerRanges + (ownIsPri ? 1 : 3));
         if (lo != -1 && hi != -1) {
           velLow = lo;
           velHigh = hi;
           InternalVoicegroup derived;
-          DeriveCrossfadeMode(ctx, 1, preset, &vg, nullptr, &derived);
+          DeriveCrossfadeMode(ctx_, 1, preset_, &vg_, nullptr, &derived);
           M = derived.crossfadeType;
           D = (ownIsPri && derived.crossfadeDirection == 0) || (!ownIsPri && derived.crossfadeDirection == 1) ? 1 : 0;
         } else {
@@ -327,7 +373,7 @@ ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank&, const
       }
       int curve = 0, amount = 970;
       if (T == 1 || T == 2 || T == 6) {
-        curve = V == 0 ? 0 : 1;
+        curve = V_ == 0 ? 0 : 1;
         if (S < 0) {
           if (D == 0) {
             amount = 970;
@@ -348,212 +394,250 @@ ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank&, const
       } else {
         amount = T == 4 ? 960 : 0;
       }
-      Sf2Modulator& m = w.Mod(kSf2OpInitialAttenuation, amount, index, curve, 0, D, cc);
-      if (T == 5) SetAmountSource(ctx, m, index, 3, 0, D, cc);
+      Sf2Modulator& m = w_.Mod(kSf2OpInitialAttenuation, amount, index, curve, 0, D, cc);
+      if (T == 5) SetAmountSource(ctx_, m, index, 3, 0, D, cc);
     }
   }
   if (plain) {
-    const int amount = V == 13 ? 0 : std::max(0, LevelToAttenuation(ctx, 100 - std::abs(S), 96) * 10);
-    const int curve = V == 13 || V == 0 ? 0 : 1;
-    w.Mod(kSf2OpInitialAttenuation, amount, kSrcVelocity, curve, 0, Par(pv, kVelToLevel) < 0 ? 0 : 1, 0);
+    const int amount = V_ == 13 ? 0 : std::max(0, LevelToAttenuation(ctx_, 100 - std::abs(S), 96) * 10);
+    const int curve = V_ == 13 || V_ == 0 ? 0 : 1;
+    w_.Mod(kSf2OpInitialAttenuation, amount, kSrcVelocity, curve, 0, Par(pv_, kVelToLevel) < 0 ? 0 : 1, 0);
   }
-  w.Gen(kSf2OpVelRange).amount = velLow;
-  w.Gen(kSf2OpVelRange).amount2 = velHigh;
+  w_.Gen(kSf2OpVelRange).amount = velLow;
+  w_.Gen(kSf2OpVelRange).amount2 = velHigh;
+  return r_;
+}
 
-  // Second half: filter, LFO, envelopes, pan, effects, class, routings.
-  int index = -1, cc = -1;
-  auto source = [&](int code) {
-    r = FindVoiceControllerSource(ctx, preset, pv, code, 0, &index, &cc);
-    return r.ok();
-  };
-  // 1. Filter.
-  std::int32_t fc = ToSf2Units(ctx, kSf2OpInitialFilterFc, std::clamp(Par(pv, kCutoff), 20, 20000));
+// The controller source routed to the code for the parameter voice, into
+// index_ and cc_; false when the lookup failed (r_).
+bool ZoneBuild::Source(int code) {
+  r_ = FindVoiceControllerSource(ctx_, preset_, pv_, code, 0, &index_, &cc_);
+  return r_.ok();
+}
+
+// Filter, the LFO and envelope to the filter, key tracking, the LFO and its depths.
+bool ZoneBuild::SetFilterAndLfo() {
+  std::int32_t fc = ToSf2Units(ctx_, kSf2OpInitialFilterFc, std::clamp(Par(pv_, kCutoff), 20, 20000));
   if (fc == 13508) fc = 13500;
-  w.Set(kSf2OpInitialFilterFc, fc);
-  w.Set(9, std::clamp(LevelToAttenuation(ctx, 100 - Par(pv, kResonance), 96) * 10, 0, 960));
-  // 2., 3. LFO and envelope to the filter.
-  if (!source(5)) return r;
-  if (index == -1) w.Set(10, std::clamp(Par(pv, kLfoToFilter) * 34, -12000, 12000));
-  w.Set(11, std::clamp(Par(pv, kFilterEnvAmount) * 120, -12000, 12000));
-  // 4. Key tracking.
-  const std::int32_t tracking = Par(pv, kKeyTracking);
+  w_.Set(kSf2OpInitialFilterFc, fc);
+  w_.Set(9, std::clamp(LevelToAttenuation(ctx_, 100 - Par(pv_, kResonance), 96) * 10, 0, 960));
+  if (!Source(5)) return false;
+  if (index_ == -1) w_.Set(10, std::clamp(Par(pv_, kLfoToFilter) * 34, -12000, 12000));
+  w_.Set(11, std::clamp(Par(pv_, kFilterEnvAmount) * 120, -12000, 12000));
+  const std::int32_t tracking = Par(pv_, kKeyTracking);
   if (tracking != 0)
-    w.Mod(kSf2OpInitialFilterFc, std::min(std::abs(tracking) * 60, 12000), kSrcKey, 0, 1, tracking < 0 ? 1 : 0, 0);
-  // 5. LFO.
-  const std::int32_t lfoDelay = Timecents(ctx, 23, std::clamp(Par(pv, kLfoDelay), 1, 20000));
-  w.Set(23, lfoDelay);
-  w.Set(21, lfoDelay);
-  const std::int32_t period = Par(pv, kLfoPeriod);
+    w_.Mod(kSf2OpInitialFilterFc, std::min(std::abs(tracking) * 60, 12000), kSrcKey, 0, 1, tracking < 0 ? 1 : 0, 0);
+  const std::int32_t lfoDelay = Timecents(ctx_, 23, std::clamp(Par(pv_, kLfoDelay), 1, 20000));
+  w_.Set(23, lfoDelay);
+  w_.Set(21, lfoDelay);
+  const std::int32_t period = Par(pv_, kLfoPeriod);
   const std::int32_t mhz = std::clamp(period <= 0 ? 100000 : 1000000 / period, 1, 100000);
-  const std::int32_t freq = ToSf2Units(ctx, 24, mhz);
-  w.Set(24, freq);
-  w.Set(22, freq);
-  // 6. LFO depths.
-  if (!source(4)) return r;
-  if (index == -1)
-    w.Set(6, std::clamp(static_cast<std::int32_t>(std::trunc(1.3 * Par(pv, kLfoToPitch))), -12000, 12000));
-  if (!source(6)) return r;
-  if (index == -1) {
-    const std::int32_t depth = Par(pv, kLfoToVolume);
+  const std::int32_t freq = ToSf2Units(ctx_, 24, mhz);
+  w_.Set(24, freq);
+  w_.Set(22, freq);
+  if (!Source(4)) return false;
+  if (index_ == -1)
+    w_.Set(6, std::clamp(static_cast<std::int32_t>(std::trunc(1.3 * Par(pv_, kLfoToPitch))), -12000, 12000));
+  if (!Source(6)) return false;
+  if (index_ == -1) {
+    const std::int32_t depth = Par(pv_, kLfoToVolume);
     const std::int32_t m = std::clamp(static_cast<std::int32_t>(std::trunc(1.6 * std::abs(depth))), 0, 960);
-    w.Set(13, depth < 0 ? -m : m);
+    w_.Set(13, depth < 0 ? -m : m);
   }
-  // 7. Volume envelope.
-  w.Set(33, Timecents(ctx, 33, std::clamp(Par(pv, kVolDelay), 1, 20000)));
-  w.Set(34, EnvelopeTime(ctx, 34, Par(pv, kVolEnv + 0), 100000));
-  w.Set(35, EnvelopeTime(ctx, 35, Par(pv, kVolEnv + 1), 20000));
-  w.Set(36, EnvelopeTime(ctx, 36, Par(pv, kVolEnv + 2), 100000));
-  w.Set(37, std::clamp(LevelToAttenuation(ctx, Par(pv, kVolEnv + 3) / 1000, 144) * 10, 0, 1440));
-  w.Set(38, EnvelopeTime(ctx, 38, Par(pv, kVolEnv + 4), 100000));
-  // 8. Modulation envelope: the auxiliary one when it drives the pitch alone.
-  const bool aux = Par(pv, kFilterEnvAmount) == 0 && Par(pv, kAuxPresent) == 1 && Par(pv, kAuxRouting) == 1 &&
-                   Par(pv, kAuxAmount) != 0;
-  const int env = aux ? kAuxEnv : kFilterEnv;
-  w.Set(26, EnvelopeTime(ctx, 26, Par(pv, env + 0), 100000));
-  w.Set(27, EnvelopeTime(ctx, 27, Par(pv, env + 1), 20000));
-  w.Set(28, EnvelopeTime(ctx, 28, Par(pv, env + 2), 100000));
-  w.Set(29, std::clamp((100000 - Par(pv, env + 3)) / 100, 0, 1000));
-  w.Set(30, EnvelopeTime(ctx, 30, Par(pv, env + 4), 100000));
-  if (aux) w.Set(7, std::clamp(Par(pv, kAuxAmount) * 34, -12000, 12000));
-  // 9. Pan.
-  w.Set(kSf2OpPan, zone.zoneKind == 2 ? -500 : zone.zoneKind == 3 ? 500 : std::clamp(Par(own, kPan) * 5, -500, 500));
-  // 10. Effects.
+  return true;
+}
+
+// The volume and modulation envelopes.
+void ZoneBuild::SetEnvelopes() {
+  w_.Set(33, Timecents(ctx_, 33, std::clamp(Par(pv_, kVolDelay), 1, 20000)));
+  w_.Set(34, EnvelopeTime(ctx_, 34, Par(pv_, kVolEnv + 0), 100000));
+  w_.Set(35, EnvelopeTime(ctx_, 35, Par(pv_, kVolEnv + 1), 20000));
+  w_.Set(36, EnvelopeTime(ctx_, 36, Par(pv_, kVolEnv + 2), 100000));
+  w_.Set(37, std::clamp(LevelToAttenuation(ctx_, Par(pv_, kVolEnv + 3) / 1000, 144) * 10, 0, 1440));
+  w_.Set(38, EnvelopeTime(ctx_, 38, Par(pv_, kVolEnv + 4), 100000));
+  const int env = aux_ ? kAuxEnv : kFilterEnv;
+  w_.Set(26, EnvelopeTime(ctx_, 26, Par(pv_, env + 0), 100000));
+  w_.Set(27, EnvelopeTime(ctx_, 27, Par(pv_, env + 1), 20000));
+  w_.Set(28, EnvelopeTime(ctx_, 28, Par(pv_, env + 2), 100000));
+  w_.Set(29, std::clamp((100000 - Par(pv_, env + 3)) / 100, 0, 1000));
+  w_.Set(30, EnvelopeTime(ctx_, 30, Par(pv_, env + 4), 100000));
+  if (aux_) w_.Set(7, std::clamp(Par(pv_, kAuxAmount) * 34, -12000, 12000));
+}
+
+// Pan and the effects sends.
+void ZoneBuild::SetPanAndEffects() {
+  w_.Set(kSf2OpPan,
+         zone_.zoneKind == 2 ? -500 : zone_.zoneKind == 3 ? 500 : std::clamp(Par(own_, kPan) * 5, -500, 500));
   std::int32_t send = 0;
-  if (GetPresetControlAmount(ctx, 0, -1, 1000, preset, &send) == 1)
-    w.Set(15, std::clamp(send, 0, 1000));
-  else if (Par(pv, kChorusOn) > 0 && Prefs().VoiceToFxConversion == 1)
-    w.Set(15, std::clamp(Par(pv, kChorusDepth) * 1000 / 50, 0, 1000));
-  if (GetPresetControlAmount(ctx, 1, -1, 1000, preset, &send) == 1) w.Set(16, std::clamp(send, 0, 1000));
-  // 11. Exclusive class.
+  if (GetPresetControlAmount(ctx_, 0, -1, 1000, preset_, &send) == 1)
+    w_.Set(15, std::clamp(send, 0, 1000));
+  else if (Par(pv_, kChorusOn) > 0 && Prefs().VoiceToFxConversion == 1)
+    w_.Set(15, std::clamp(Par(pv_, kChorusDepth) * 1000 / 50, 0, 1000));
+  if (GetPresetControlAmount(ctx_, 1, -1, 1000, preset_, &send) == 1) w_.Set(16, std::clamp(send, 0, 1000));
+}
+
+ResultRecord ZoneBuild::SetExclusiveClass(Sf2ZoneCounts& counts) {
   const int classPref = Prefs().ExclusiveClassFromSource;
-  if (classPref != 0) {
-    bool set = false, placeholder = false;
-    std::int32_t cls = 0;
-    if ((classPref == 1 || classPref == 3) && slot[2] != -1 && slot[2] == slot[3]) {
-      SamplerTypeInfo info;
-      if (!(r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info)).ok()) return r;
-      std::int32_t low = slot[2];
-      ConvertRangeScale(ctx, 1, Par(preset, kPresetChannels), info.TargetPolyphony, slot[2], slot[3], &low, nullptr);
-      cls = low;
-      set = true;
-    }
-    if (!set && (classPref == 2 || classPref == 3) && Par(pv, kMonoFlag) == 1) {
-      cls = -zone.number - 1;
-      set = placeholder = true;
-    }
-    if (set) {
-      w.Set(kSf2OpExclusiveClass, placeholder ? cls : std::clamp(cls, 0, 127));
-      *exclusiveClass = 1;
-    }
+  if (classPref == 0) return InitResultRecord();
+  bool set = false, placeholder = false;
+  std::int32_t cls = 0;
+  if ((classPref == 1 || classPref == 3) && slot_[2] != -1 && slot_[2] == slot_[3]) {
+    SamplerTypeInfo info;
+    if (!(r_ = GetSamplerTypeInfo(ctx_, kSamplerSoundFont, -1, &info)).ok()) return r_;
+    std::int32_t low = slot_[2];
+    ConvertRangeScale(ctx_, 1, Par(preset_, kPresetChannels), info.TargetPolyphony, slot_[2], slot_[3], &low, nullptr);
+    cls = low;
+    set = true;
   }
-  // 12. Velocity modulations.
-  const int velCurve = V == 0 ? 0 : 1;
+  if (!set && (classPref == 2 || classPref == 3) && Par(pv_, kMonoFlag) == 1) {
+    cls = -zone_.number - 1;
+    set = placeholder = true;
+  }
+  if (set) {
+    w_.Set(kSf2OpExclusiveClass, placeholder ? cls : std::clamp(cls, 0, 127));
+    counts.exclusiveClass = 1;
+  }
+  return InitResultRecord();
+}
+
+void ZoneBuild::AddVelocityModulators() {
+  const int velCurve = V_ == 0 ? 0 : 1;
   auto velocity = [&](std::int32_t v, int destination, std::int32_t magnitude, bool linear) {
-    if (v == 0 || V == 13) return;
-    w.Mod(destination, Signed(v, magnitude), kSrcVelocity, linear ? 0 : velCurve, 0, 1, 0);
+    if (v == 0 || V_ == 13) return;
+    w_.Mod(destination, Signed(v, magnitude), kSrcVelocity, linear ? 0 : velCurve, 0, 1, 0);
   };
-  if (aux) velocity(Par(pv, kVelToAux), 7, std::min(120 * std::abs(Par(pv, kVelToAux)), 12000), false);
-  velocity(Par(pv, kVelToAttack), 34, std::min(200 * std::abs(Par(pv, kVelToAttack)), 20000), false);
-  velocity(Par(pv, kVelToPitch), 52, std::min(30 * std::abs(Par(pv, kVelToPitch)), 12000), false);
-  velocity(Par(pv, kVelToPan), kSf2OpPan, std::min(10 * std::abs(Par(pv, kVelToPan)), 1000), true);
+  if (aux_) velocity(Par(pv_, kVelToAux), 7, std::min(120 * std::abs(Par(pv_, kVelToAux)), 12000), false);
+  velocity(Par(pv_, kVelToAttack), 34, std::min(200 * std::abs(Par(pv_, kVelToAttack)), 20000), false);
+  velocity(Par(pv_, kVelToPitch), 52, std::min(30 * std::abs(Par(pv_, kVelToPitch)), 12000), false);
+  velocity(Par(pv_, kVelToPan), kSf2OpPan, std::min(10 * std::abs(Par(pv_, kVelToPan)), 1000), true);
   {
-    const std::int32_t v = Par(pv, kVelToCutoff);
-    const bool trigger = V == 13;
-    w.Mod(kSf2OpInitialFilterFc, trigger ? 0 : -std::min(135 * std::abs(v), 13500), kSrcVelocity, velCurve, 0,
-          trigger ? 0 : (v >= 0 ? 1 : 0), 0);
+    const std::int32_t v = Par(pv_, kVelToCutoff);
+    const bool trigger = V_ == 13;
+    w_.Mod(kSf2OpInitialFilterFc, trigger ? 0 : -std::min(135 * std::abs(v), 13500), kSrcVelocity, velCurve, 0,
+           trigger ? 0 : (v >= 0 ? 1 : 0), 0);
   }
   {
-    const std::int32_t v = Par(pv, kVelToResonance);
-    velocity(v, 9, std::min(LevelToAttenuation(ctx, 100 - std::abs(v), 96) * 10, 960), false);
+    const std::int32_t v = Par(pv_, kVelToResonance);
+    velocity(v, 9, std::min(LevelToAttenuation(ctx_, 100 - std::abs(v), 96) * 10, 960), false);
   }
-  velocity(Par(pv, kVelToFilterAttack), 26, std::min(200 * std::abs(Par(pv, kVelToFilterAttack)), 20000), false);
-  {
-    const std::int32_t v = Par(pv, kVelToSampleStart);
-    if (v != 0 && V != 13) {
-      const std::int64_t length = static_cast<std::int64_t>(sample.end) - sample.start -
-                                  (32768LL * w.Gen(kSf2OpStartCoarseOffset).amount + w.Gen(kSf2OpStartOffset).amount) +
-                                  (32768LL * w.Gen(kSf2OpEndCoarseOffset).amount + w.Gen(kSf2OpEndOffset).amount);
-      const std::int64_t a = static_cast<std::int64_t>(std::trunc(std::abs(v) / 100.0 * static_cast<double>(length)));
-      const int direction = v >= 0 ? 1 : 0;
-      if (a < 32768) {
-        w.Mod(kSf2OpStartOffset, static_cast<std::int32_t>(a), kSrcVelocity, velCurve, 0, direction, 0);
-      } else {
-        w.Mod(kSf2OpStartOffset, static_cast<std::int32_t>(a - 32768 * (a / 32768)), kSrcVelocity, velCurve, 0,
-              direction, 0);
-        w.Mod(kSf2OpStartCoarseOffset, static_cast<std::int32_t>(a / 32768), kSrcVelocity, velCurve, 0, direction,
-              0);
-      }
-    }
+  velocity(Par(pv_, kVelToFilterAttack), 26, std::min(200 * std::abs(Par(pv_, kVelToFilterAttack)), 20000), false);
+  const std::int32_t v = Par(pv_, kVelToSampleStart);
+  if (v == 0 || V_ == 13) return;
+  const std::int64_t length = static_cast<std::int64_t>(sample_.end) - sample_.start -
+                              (32768LL * w_.Gen(kSf2OpStartCoarseOffset).amount + w_.Gen(kSf2OpStartOffset).amount) +
+                              (32768LL * w_.Gen(kSf2OpEndCoarseOffset).amount + w_.Gen(kSf2OpEndOffset).amount);
+  const std::int64_t a = static_cast<std::int64_t>(std::trunc(std::abs(v) / 100.0 * static_cast<double>(length)));
+  const int direction = v >= 0 ? 1 : 0;
+  if (a < 32768) {
+    w_.Mod(kSf2OpStartOffset, static_cast<std::int32_t>(a), kSrcVelocity, velCurve, 0, direction, 0);
+  } else {
+    w_.Mod(kSf2OpStartOffset, static_cast<std::int32_t>(a - 32768 * (a / 32768)), kSrcVelocity, velCurve, 0,
+           direction, 0);
+    w_.Mod(kSf2OpStartCoarseOffset, static_cast<std::int32_t>(a / 32768), kSrcVelocity, velCurve, 0, direction, 0);
   }
-  // 13. Controller modulations.
+}
+
+bool ZoneBuild::AddControllerModulators() {
   const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10};
   for (const int code : codes) {
-    if (!source(code)) return r;
+    if (!Source(code)) return false;
+    const int index = index_, cc = cc_;
     if (index == -1) continue;
     const bool wheel = index == kSrcPitchWheel && cc == 0;
     switch (code) {
     case 1:
       if (wheel) {
-        Sf2Modulator& m = w.Mod(52, 12700, index, 0, 1, 0, cc);
-        SetAmountSource(ctx, m, kSrcBendRange, 0, 0, 0, 0);
+        Sf2Modulator& m = w_.Mod(52, 12700, index, 0, 1, 0, cc);
+        SetAmountSource(ctx_, m, kSrcBendRange, 0, 0, 0, 0);
       } else {
-        w.Mod(52, std::abs(Par(preset, kBendRange)) * 100, index, 0, 0, 0, cc);
+        w_.Mod(52, std::abs(Par(preset_, kBendRange)) * 100, index, 0, 0, 0, cc);
       }
       break;
-    case 2: w.Mod(kSf2OpInitialFilterFc, 13500, index, 0, 0, 0, cc); break;
+    case 2: w_.Mod(kSf2OpInitialFilterFc, 13500, index, 0, 0, 0, cc); break;
     case 3:
-      w.Mod(kSf2OpInitialAttenuation, std::max(-w.Gen(kSf2OpInitialAttenuation).amount, -960), index, 0, 0, 0, cc);
+      w_.Mod(kSf2OpInitialAttenuation, std::max(-w_.Gen(kSf2OpInitialAttenuation).amount, -960), index, 0, 0, 0, cc);
       break;
     case 4:
-      w.Mod(6, 50, index, 0, wheel ? 1 : 0, 0, cc);
-      w.Set(6, 0);
+      w_.Mod(6, 50, index, 0, wheel ? 1 : 0, 0, cc);
+      w_.Set(6, 0);
       break;
     case 5:
-      w.Mod(10, 2000, index, 0, wheel ? 1 : 0, 0, cc);
-      w.Set(10, 0);
+      w_.Mod(10, 2000, index, 0, wheel ? 1 : 0, 0, cc);
+      w_.Set(10, 0);
       break;
     case 6:
-      w.Mod(13, 48, index, 0, wheel ? 1 : 0, 0, cc);
-      w.Set(13, 0);
+      w_.Mod(13, 48, index, 0, wheel ? 1 : 0, 0, cc);
+      w_.Set(13, 0);
       break;
     case 7:
-      w.Mod(34, 11341, index, 0, 0, 0, cc);
-      w.Set(34, -12000);
-      if (!aux) {
-        w.Mod(26, 11341, index, 0, 0, 0, cc);
-        w.Set(26, -12000);
+      w_.Mod(34, 11341, index, 0, 0, 0, cc);
+      w_.Set(34, -12000);
+      if (!aux_) {
+        w_.Mod(26, 11341, index, 0, 0, 0, cc);
+        w_.Set(26, -12000);
       }
       break;
-    case 8: w.Mod(kSf2OpPan, 1000, index, 0, wheel ? 1 : 0, 0, cc); break;
-    default: w.Mod(9, 960, index, 0, 0, 0, cc); break;
+    case 8: w_.Mod(kSf2OpPan, 1000, index, 0, wheel ? 1 : 0, 0, cc); break;
+    default: w_.Mod(9, 960, index, 0, 0, 0, cc); break;
     }
   }
-  // 14. The default modulators the zone does not define, switched off.
-  if (mods.size() > w.modBase) {
-    Sf2ModulatorList defaults;
-    if (!(r = BuildSf2DefaultModulators(ctx, defaults)).ok()) return r;
-    const std::size_t own = mods.size();
-    for (Sf2Modulator d : defaults) {
-      const bool defined = std::any_of(
-          mods.begin() + static_cast<std::ptrdiff_t>(w.modBase), mods.begin() + static_cast<std::ptrdiff_t>(own),
-          [&](const Sf2Modulator& m) {
-            return m.source.rawLow == d.source.rawLow && m.source.rawHigh == d.source.rawHigh &&
-                   m.amountSource.rawLow == d.amountSource.rawLow &&
-                   m.amountSource.rawHigh == d.amountSource.rawHigh && m.destination == d.destination;
-          });
-      if (defined) continue;
-      d.number = firstModulator + static_cast<int>(mods.size() - w.modBase);
-      d.amount = 0;
-      mods.push_back(d);
-    }
+  return true;
+}
+
+// The default modulators the zone does not define, switched off.
+ResultRecord ZoneBuild::AddSwitchedOffDefaults() {
+  Sf2ModulatorList& mods = w_.mods;
+  if (mods.size() <= w_.modBase) return r_;
+  Sf2ModulatorList defaults;
+  if (!(r_ = BuildSf2DefaultModulators(ctx_, defaults)).ok()) return r_;
+  const std::size_t own = mods.size();
+  for (Sf2Modulator d : defaults) {
+    const bool defined = std::any_of(
+        mods.begin() + static_cast<std::ptrdiff_t>(w_.modBase), mods.begin() + static_cast<std::ptrdiff_t>(own),
+        [&](const Sf2Modulator& m) {
+          return m.source.rawLow == d.source.rawLow && m.source.rawHigh == d.source.rawHigh &&
+                 m.amountSource.rawLow == d.amountSource.rawLow &&
+                 m.amountSource.rawHigh == d.amountSource.rawHigh && m.destination == d.destination;
+        });
+    if (defined) continue;
+    d.number = w_.firstModulator + static_cast<int>(mods.size() - w_.modBase);
+    d.amount = 0;
+    mods.push_back(d);
   }
-  *generatorCount = static_cast<std::int32_t>(gens.size() - w.genBase);
-  *modulatorCount = static_cast<std::int32_t>(mods.size() - w.modBase);
-  zone.firstGenerator = *generatorCount > 0 ? firstGenerator : -1;
-  zone.generatorCount = *generatorCount;
-  zone.firstModulator = *modulatorCount > 0 ? firstModulator : -1;
-  zone.modulatorCount = *modulatorCount;
+  return r_;
+}
+
+ResultRecord ZoneBuild::Run(std::int32_t firstGenerator, Sf2ZoneCounts& counts) {
+  AddDefaultGenerators(firstGenerator);
+  SetSampleOffsets();
+  SetPitchAndLevel();
+  ResultRecord r = SetKeyRange();
+  if (!r.ok()) return r;
+  if (!(r = AddLayerModulators()).ok()) return r;
+  if (!SetFilterAndLfo()) return r_;
+  SetEnvelopes();
+  SetPanAndEffects();
+  if (!(r = SetExclusiveClass(counts)).ok()) return r;
+  AddVelocityModulators();
+  if (!AddControllerModulators()) return r_;
+  if (!(r = AddSwitchedOffDefaults()).ok()) return r;
+  counts.generatorCount = static_cast<std::int32_t>(w_.gens.size() - w_.genBase);
+  counts.modulatorCount = static_cast<std::int32_t>(w_.mods.size() - w_.modBase);
+  zone_.firstGenerator = counts.generatorCount > 0 ? firstGenerator : -1;
+  zone_.generatorCount = counts.generatorCount;
+  zone_.firstModulator = counts.modulatorCount > 0 ? w_.firstModulator : -1;
+  zone_.modulatorCount = counts.modulatorCount;
   return r;
+}
+
+} // namespace
+
+ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const Sf2ZoneSource& source, Sf2Zone& zone,
+                                    Sf2GeneratorList& generators, Sf2ModulatorList& modulators,
+                                    Sf2ZoneCounts& counts) {
+  counts = Sf2ZoneCounts{};
+  ZoneBuild build(ctx, source, zone, generators, modulators);
+  return build.Run(source.firstGenerator, counts);
 }
 
 ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2,
@@ -594,16 +678,22 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
       }
     if (record == nullptr)
       return MakeResult(935, 'F', Format("Inconsistency error. Sample %d not found in Emu list.", sampleNumber));
-    std::int32_t gens = 0, mods = 0;
-    int cls = 0;
-    if (!(r = BuildSf2InstrumentZone(ctx, bank, preset, *vg, *own, *pri, *sample, *record, zone, *generatorCount,
-                                     *modulatorCount, sf2.instrumentGenerators, sf2.instrumentModulators, &gens,
-                                     &mods, &cls))
+    Sf2ZoneSource source;
+    source.preset = &preset;
+    source.voicegroup = vg;
+    source.ownVoice = own;
+    source.priVoice = pri;
+    source.sampleSettings = sample;
+    source.sample = record;
+    source.firstGenerator = *generatorCount;
+    source.firstModulator = *modulatorCount;
+    Sf2ZoneCounts counts;
+    if (!(r = BuildSf2InstrumentZone(ctx, source, zone, sf2.instrumentGenerators, sf2.instrumentModulators, counts))
              .ok())
       return r;
-    *generatorCount += gens;
-    *modulatorCount += mods;
-    if (cls == 1) *exclusiveClass = 1;
+    *generatorCount += counts.generatorCount;
+    *modulatorCount += counts.modulatorCount;
+    if (counts.exclusiveClass == 1) *exclusiveClass = 1;
   }
   return r;
 }

@@ -20,15 +20,31 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
                                          std::int32_t* zoneCount, std::int32_t* generatorCount,
                                          std::int32_t* modulatorCount, int* exclusiveClass);
 
+// What one zone is made of, and the numbers its first generator and first
+// modulator take bank-wide.
+struct Sf2ZoneSource {
+  const InternalPreset* preset = nullptr;
+  const InternalVoicegroup* voicegroup = nullptr;
+  const InternalVoice* ownVoice = nullptr; // the voice the zone plays
+  const InternalVoice* priVoice = nullptr; // whose parameters a pair member takes
+  const SampleInfo* sampleSettings = nullptr;
+  const Sf2Sample* sample = nullptr;
+  std::int32_t firstGenerator = 0;
+  std::int32_t firstModulator = 0;
+};
+
+// What one zone appended.
+struct Sf2ZoneCounts {
+  std::int32_t generatorCount = 0;
+  std::int32_t modulatorCount = 0;
+  int exclusiveClass = 0; // 1 when the zone sets an exclusive class
+};
+
 // One zone: 59 generators, then its modulators, appended to the lists; the
 // zone record gets its first indexes and counts.
-ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                    InternalVoicegroup voicegroup, InternalVoice ownVoice, InternalVoice priVoice,
-                                    SampleInfo sampleSettings, Sf2Sample sample, Sf2Zone& zone,
-                                    std::int32_t firstGenerator, std::int32_t firstModulator,
+ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const Sf2ZoneSource& source, Sf2Zone& zone,
                                     Sf2GeneratorList& generators, Sf2ModulatorList& modulators,
-                                    std::int32_t* generatorCount, std::int32_t* modulatorCount,
-                                    int* exclusiveClass);
+                                    Sf2ZoneCounts& counts);
 
 // The source of the first controller slot (kind 0) or footswitch (kind 1)
 // routed to the destination code; -1 and -1 when none is.

@@ -121,6 +121,45 @@ void VelocityParameters(CallContext& ctx, const Sf2ModulatorList& mods, std::int
   }
 }
 
+// Filter key tracking (34) from the key-number modulators of the cutoff.
+std::int32_t KeyTrackingParameter(CallContext& ctx, const Sf2ModulatorList& mods) {
+  std::int64_t s = 0;
+  bool any = false;
+  for (const Sf2Modulator& m : mods) {
+    if (!Counted(ctx, m) || m.destination != kSf2OpInitialFilterFc || m.source.index != 3 || m.source.midiCc != 0)
+      continue;
+    std::int64_t amount = m.source.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
+    if (m.source.polarity == 1) amount /= 2;
+    s += amount;
+    any = true;
+  }
+  const std::int64_t a = any ? std::min<std::int64_t>(std::llabs(s), 12000) / 60 : 0;
+  return static_cast<std::int32_t>(s < 0 ? -a : a);
+}
+
+// The realtime-control enables (44..51, 62): 1 where a source other than
+// none, velocity and key modulates either destination.
+void RealtimeEnableParameters(CallContext& ctx, const Sf2ModulatorList& mods,
+                              std::array<std::int32_t, kVoiceParameterCount>& par) {
+  const auto realtime = [&](int a, int b) {
+    for (const Sf2Modulator& m : mods) {
+      if (!Counted(ctx, m) || (m.destination != a && m.destination != b)) continue;
+      if (m.source.midiCc == 0 && (m.source.index == 0 || m.source.index == 2 || m.source.index == 3)) continue;
+      return 1;
+    }
+    return 0;
+  };
+  par[44] = realtime(17, 17);
+  par[45] = realtime(26, 34);
+  par[46] = realtime(13, 13);
+  par[47] = realtime(10, 10);
+  par[48] = realtime(5, 6);
+  par[49] = realtime(48, 48);
+  par[50] = realtime(8, 8);
+  par[51] = realtime(51, 52);
+  par[62] = realtime(9, 9);
+}
+
 } // namespace
 
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
@@ -232,39 +271,10 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
               0, 100);
     par[33] = P(7) < 0 ? -a : a;
   }
-  {
-    std::int64_t s = 0;
-    bool any = false;
-    for (const Sf2Modulator& m : plainMods) {
-      if (!Counted(ctx, m) || m.destination != kSf2OpInitialFilterFc || m.source.index != 3 || m.source.midiCc != 0)
-        continue;
-      std::int64_t amount = m.source.direction == 1 ? -static_cast<std::int64_t>(m.amount) : m.amount;
-      if (m.source.polarity == 1) amount /= 2;
-      s += amount;
-      any = true;
-    }
-    const std::int64_t a = any ? std::min<std::int64_t>(std::llabs(s), 12000) / 60 : 0;
-    par[34] = static_cast<std::int32_t>(s < 0 ? -a : a);
-  }
+  par[34] = KeyTrackingParameter(ctx, plainMods);
   VelocityParameters(ctx, plainMods, static_cast<std::int64_t>(sample.end) - static_cast<std::int64_t>(sample.start),
                      par);
-  const auto realtime = [&](int a, int b) {
-    for (const Sf2Modulator& m : convMods) {
-      if (!Counted(ctx, m) || (m.destination != a && m.destination != b)) continue;
-      if (m.source.midiCc == 0 && (m.source.index == 0 || m.source.index == 2 || m.source.index == 3)) continue;
-      return 1;
-    }
-    return 0;
-  };
-  par[44] = realtime(17, 17);
-  par[45] = realtime(26, 34);
-  par[46] = realtime(13, 13);
-  par[47] = realtime(10, 10);
-  par[48] = realtime(5, 6);
-  par[49] = realtime(48, 48);
-  par[50] = realtime(8, 8);
-  par[51] = realtime(51, 52);
-  par[62] = realtime(9, 9);
+  RealtimeEnableParameters(ctx, convMods, par);
   const int classPref = Prefs().ExclusiveClassToTarget;
   par[52] = (classPref == 2 || classPref == 3) && P(kSf2OpExclusiveClass) > 0 ? 1 : 0;
   par[53] = 0;

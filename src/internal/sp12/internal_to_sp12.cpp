@@ -43,6 +43,72 @@ int EmuIHalfOf(const Sp12ConversionRequest& request, std::int32_t presetSource) 
   return presetSource == 0 ? 1 : 2;
 }
 
+// One unique temporary name per valid sample, free of the names given here.
+ResultRecord PlanSp12TemporaryWavs(CallContext& ctx, const InternalBank& bank, const std::string& fileFamily,
+                                   LocationList& temporary) {
+  WavRecordList planned;
+  for (const InternalSample& s : bank.samples) {
+    if (s.status != kItemValid) continue;
+    WavFileRecord record = NewWavRecord(ctx);
+    int found = 0;
+    const ResultRecord r = MakeTemporaryWavName(ctx, Format("%s_%d", fileFamily.c_str(), s.number), &planned,
+                                                &record.name, &record.path, &found);
+    if (!r.ok()) return r;
+    planned.push_back(record);
+    LocationRecord location;
+    location.slot = s.number;
+    location.name = record.name;
+    location.fullPath = record.path;
+    location.imageType = kWavImageType;
+    temporary.push_back(location);
+  }
+  return InitResultRecord();
+}
+
+// Each valid sample's WAV file made in its temporary place, at the rate
+// and up to the end its record counts.
+ResultRecord WriteSp12TemporaryWavs(CallContext& ctx, const InternalBank& bank, const LocationList& temporary,
+                                    const std::string& family, std::int32_t rate,
+                                    const Sp12ConversionRequest& request, int step, WavRecordList& madeWavs) {
+  for (const InternalSample& s : bank.samples) {
+    if (s.status != kItemValid) continue;
+    WavFileRecord source = NewWavRecord(ctx);
+    source.path = s.wavPath;
+    ResultRecord r = ReadWavFile(ctx, 1, source);
+    if (!r.ok()) return r;
+    const LocationRecord* location = nullptr;
+    for (const LocationRecord& l : temporary)
+      if (l.slot == s.number) location = &l;
+    if (location == nullptr)
+      return MakeResult(1862, 'F',
+                        Format("Inconsistency error. No internal %s file assigned to %s sample. Reasoncode is "
+                               "%d. QORV can not continue.",
+                               "wav", family.c_str(), s.number));
+    WavFileRecord target = NewWavRecord(ctx);
+    target.id = static_cast<std::int32_t>(madeWavs.size());
+    target.name = location->name;
+    target.path = location->fullPath;
+    target.channels = 1;
+    target.bitsPerSample = 16;
+    target.sampleRate = rate;
+    // The frames from the file's first to the sample's end: what the
+    // sample record counts. A longer file is cut.
+    const std::int64_t end = static_cast<std::int64_t>(s.start) + s.length;
+    if (end > 0 && end < static_cast<std::int64_t>(GetWavFrameCount(source)))
+      r = CopyWavRangeForImport(ctx, source, target, 0, static_cast<std::int32_t>(end - 1));
+    else
+      r = PrepareWavForImport(ctx, source, target);
+    if (!r.ok()) {
+      (void)DeleteTemporaryFile(ctx, target.path);
+      return r;
+    }
+    madeWavs.push_back(target);
+    if (request.progressFlag != 0)
+      AdvanceProgress(ctx, 0, request.progressLevel, step, static_cast<double>(madeWavs.size()));
+  }
+  return InitResultRecord();
+}
+
 } // namespace
 
 ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, const Sp12ConversionOptions& options,
@@ -84,24 +150,9 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
   const int step = request.progressStep + 1;
   if (request.progressFlag != 0) BeginProgressStep(ctx, request.progressLevel, step, valid + 0.1, share);
 
-  // One unique temporary name per valid sample, free of the names given here.
   LocationList temporary;
-  WavRecordList planned;
-  for (const InternalSample& s : bank.samples) {
-    if (s.status != kItemValid) continue;
-    WavFileRecord record = NewWavRecord(ctx);
-    int found = 0;
-    r = MakeTemporaryWavName(ctx, Format("%s_%d", fileFamily.c_str(), s.number), &planned, &record.name,
-                             &record.path, &found);
-    if (!r.ok()) return finish(r);
-    planned.push_back(record);
-    LocationRecord location;
-    location.slot = s.number;
-    location.name = record.name;
-    location.fullPath = record.path;
-    location.imageType = kWavImageType;
-    temporary.push_back(location);
-  }
+  r = PlanSp12TemporaryWavs(ctx, bank, fileFamily, temporary);
+  if (!r.ok()) return finish(r);
 
   std::int32_t index = 0;
   for (const PresetNode& node : bank.presets) {
@@ -175,43 +226,7 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
                       request.progressShare - share);
   }
 
-  for (const InternalSample& s : bank.samples) {
-    if (s.status != kItemValid) continue;
-    WavFileRecord source = NewWavRecord(ctx);
-    source.path = s.wavPath;
-    r = ReadWavFile(ctx, 1, source);
-    if (!r.ok()) return finish(r);
-    const LocationRecord* location = nullptr;
-    for (const LocationRecord& l : temporary)
-      if (l.slot == s.number) location = &l;
-    if (location == nullptr)
-      return finish(MakeResult(1862, 'F',
-                               Format("Inconsistency error. No internal %s file assigned to %s sample. Reasoncode is "
-                                      "%d. QORV can not continue.",
-                                      "wav", family.c_str(), s.number)));
-    WavFileRecord target = NewWavRecord(ctx);
-    target.id = static_cast<std::int32_t>(madeWavs.size());
-    target.name = location->name;
-    target.path = location->fullPath;
-    target.channels = 1;
-    target.bitsPerSample = 16;
-    target.sampleRate = rate;
-    // The frames from the file's first to the sample's end: what the
-    // sample record counts. A longer file is cut.
-    const std::int64_t end = static_cast<std::int64_t>(s.start) + s.length;
-    if (end > 0 && end < static_cast<std::int64_t>(GetWavFrameCount(source)))
-      r = CopyWavRangeForImport(ctx, source, target, 0, static_cast<std::int32_t>(end - 1));
-    else
-      r = PrepareWavForImport(ctx, source, target);
-    if (!r.ok()) {
-      (void)DeleteTemporaryFile(ctx, target.path);
-      return finish(r);
-    }
-    madeWavs.push_back(target);
-    if (request.progressFlag != 0)
-      AdvanceProgress(ctx, 0, request.progressLevel, step, static_cast<double>(madeWavs.size()));
-  }
-  return finish(InitResultRecord());
+  return finish(WriteSp12TemporaryWavs(ctx, bank, temporary, family, rate, request, step, madeWavs));
 }
 
 ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12ConversionRequest& request,

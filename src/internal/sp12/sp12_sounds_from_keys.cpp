@@ -48,6 +48,37 @@ int ChooseDecayed(const Sp12VoiceConversion& how, const InternalVoice& voice, co
   return rule == 1 && looped ? 1 : 0;
 }
 
+// The bank's decay of tuned sounds: the source SP-12's own, else by the
+// preferences from the decays the tuned sounds asked for (their mean
+// rounded up or the commonest), else the preferred default; 31 when out of range.
+std::int32_t ChooseSp12DefaultDecay(const Sp12ConversionOptions& options, const InternalPreset& preset,
+                                    const std::vector<std::int32_t>& tunedDecays) {
+  std::int32_t decay = 31;
+  const int rule = Prefs().SoundTuneOrDecay;
+  if (options.sourceIsSp12 == 1 && options.sourceKind == kSourceBank) {
+    decay = preset.sp12DefaultDecay;
+  } else if (options.sourceKind == kSourceBank && !tunedDecays.empty() && (rule == 2 || rule == 3)) {
+    if (rule == 2) {
+      std::int32_t sum = 0;
+      for (std::int32_t d : tunedDecays) sum += d;
+      const std::int32_t n = static_cast<std::int32_t>(tunedDecays.size());
+      decay = (sum + n - 1) / n;
+    } else {
+      int best = -1, bestCount = 0;
+      for (std::int32_t d : tunedDecays) {
+        const int c = static_cast<int>(std::count(tunedDecays.begin(), tunedDecays.end(), d));
+        if (c > bestCount || (c == bestCount && d > best)) best = d, bestCount = c;
+      }
+      decay = best;
+    }
+  } else if ((options.sourceKind == kSourceBank && rule == 1) ||
+             (options.sourceKind != kSourceBank && Prefs().DecayFromWav == 1)) {
+    decay = Prefs().DefaultDecay;
+  }
+  if (decay < 0 || decay > 31) decay = 31;
+  return decay;
+}
+
 } // namespace
 
 ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion& how, const InternalVoice& voice,
@@ -281,30 +312,7 @@ ResultRecord BuildSp12SoundsFromPreset(CallContext& ctx, const InternalBank& ban
     }
   }
 
-  std::int32_t decay = 31;
-  const int rule = Prefs().SoundTuneOrDecay;
-  if (options.sourceIsSp12 == 1 && options.sourceKind == kSourceBank) {
-    decay = preset.sp12DefaultDecay;
-  } else if (options.sourceKind == kSourceBank && !tunedDecays.empty() && (rule == 2 || rule == 3)) {
-    if (rule == 2) {
-      std::int32_t sum = 0;
-      for (std::int32_t d : tunedDecays) sum += d;
-      const std::int32_t n = static_cast<std::int32_t>(tunedDecays.size());
-      decay = (sum + n - 1) / n;
-    } else {
-      int best = -1, bestCount = 0;
-      for (std::int32_t d : tunedDecays) {
-        const int c = static_cast<int>(std::count(tunedDecays.begin(), tunedDecays.end(), d));
-        if (c > bestCount || (c == bestCount && d > best)) best = d, bestCount = c;
-      }
-      decay = best;
-    }
-  } else if ((options.sourceKind == kSourceBank && rule == 1) ||
-             (options.sourceKind != kSourceBank && Prefs().DecayFromWav == 1)) {
-    decay = Prefs().DefaultDecay;
-  }
-  if (decay < 0 || decay > 31) decay = 31;
-  result.defaultDecay = decay;
+  result.defaultDecay = ChooseSp12DefaultDecay(options, preset, tunedDecays);
 
   std::int32_t factory = 0;
   for (std::size_t i = 0; i < sounds.size(); ++i)

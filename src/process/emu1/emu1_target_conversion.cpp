@@ -23,10 +23,17 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
   naming.rule.sourceKind = n.namingMode;
   const EmuISelection selection{Prefs().SampleReplication, Prefs().VoiceSelectionPrimary,
                                 Prefs().VoiceSelectionSecondary};
-  return ConvertBankToEmulatorI(ctx, *w.bank, naming, &w.banks, &w.count, *w.wavFiles, s.layerSelection,
-                                s.stereoLayerMode, selection, s.imageSubtype, w.targetLocationImageType, w.outputWavs,
-                                &w.outputWavCount, &w.reportA, w.progressShare, w.progressOn, w.progressLevel,
-                                w.progressStep);
+  const EmuIConversionRequest how{.layerMode = s.layerSelection,
+                                  .stereoMode = s.stereoLayerMode,
+                                  .selection = selection,
+                                  .soundMode = s.imageSubtype,
+                                  .targetImageType = w.targetLocationImageType,
+                                  .progressShare = w.progressShare,
+                                  .progressFlag = w.progressOn,
+                                  .progressLevel = w.progressLevel,
+                                  .progressStep = w.progressStep};
+  return ConvertBankToEmulatorI(ctx, *w.bank, naming, how, &w.banks, &w.count, *w.wavFiles, w.outputWavs,
+                                &w.outputWavCount, &w.reportA);
 }
 
 ResultRecord WriteEmuITargetBanks(CallContext& ctx, TargetConversionWork& w) {

@@ -123,6 +123,167 @@ void PutBack(CallContext& ctx, Side& t, std::vector<Overwritten>& undo, ResultRe
   undo.clear();
 }
 
+// The copy's share of progress and the bytes done, shared out by bytes.
+struct AkaiCopyProgress {
+  int amount = 0;
+  int flag = 0;
+  int level = 0;
+  int step = 0;
+  std::uint64_t total = 0;
+  std::uint64_t position = 0;
+  std::uint64_t Share(std::uint64_t bytes) const {
+    return total == 0 ? 0 : bytes * static_cast<std::uint64_t>(std::max(amount, 0)) / total;
+  }
+};
+
+// One source file into one target: the data in pieces, from the volume or
+// the computer file to the volume (its overwritten bytes kept in `undo`) or
+// to a replacement of the computer file. `to` is the target's entry on a
+// volume (null on the computer); the files are those of the computer sides.
+ResultRecord CopyOneAkaiFile(CallContext& ctx, Side& src, Side& dst, const DiskIndexEntry& from,
+                             const DiskIndexEntry* to, const LocationRecord* sourceFile,
+                             const LocationRecord* targetFile, std::vector<Overwritten>& undo,
+                             AkaiCopyProgress& progress) {
+  ResultRecord r = InitResultRecord();
+  const std::uint64_t fileSize = src.volume ? std::uint64_t{from.clusterCount} * src.fresh.indexData.clusterSize
+                                            : std::uint64_t{from.size};
+  const std::uint64_t pieces = (fileSize + kAkaiCopyPiece - 1) / kAkaiCopyPiece;
+
+  DetailTextRecord fromWords, toWords;
+  MediumHandle fromMedium;
+  InitMediumHandle(ctx, &fromMedium);
+  plat::HANDLE fromHandle = plat::INVALID_HANDLE_VALUE;
+  if (!src.volume) {
+    InitDetailTextRecord(ctx, &fromWords);
+    DescribeLocation(ctx, *sourceFile, &fromWords);
+    fromMedium.imageType = sourceFile->imageType;
+    fromHandle = OpenMedium(ctx, sourceFile->fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                            plat::FILE_ATTRIBUTE_NORMAL, 0, &fromMedium);
+    if (fromHandle == plat::INVALID_HANDLE_VALUE) {
+      const plat::DWORD e = plat::GetLastError();
+      return Problem(415, "opening", e == plat::ERROR_SHARING_VIOLATION, fromWords, e, fromMedium);
+    }
+  }
+  // A file on the computer replaces one of its name only when complete.
+  std::unique_ptr<plat::FileReplacement> out;
+  MediumHandle toMedium;
+  InitMediumHandle(ctx, &toMedium);
+  if (!dst.volume) {
+    InitDetailTextRecord(ctx, &toWords);
+    DescribeLocation(ctx, *targetFile, &toWords);
+    out = std::make_unique<plat::FileReplacement>();
+    if (out->Open(targetFile->fullPath) == plat::FALSE)
+      r = Problem(377, "opening", false, toWords, plat::GetLastError(), toMedium);
+  }
+
+  std::uint64_t offset = 0;
+  std::vector<std::uint8_t> buffer;
+  for (std::uint64_t k = 0; k < pieces && r.ok(); ++k) {
+    const std::uint32_t s = static_cast<std::uint32_t>(std::min<std::uint64_t>(kAkaiCopyPiece, fileSize - offset));
+    const std::uint32_t p = s % kAkaiBlockSize == 0 ? 0 : kAkaiBlockSize - s % kAkaiBlockSize;
+    buffer.assign(std::size_t{s} + p, 0);
+    const auto first = static_cast<std::uint32_t>(offset);
+    if (src.volume) {
+      const std::uint64_t part = progress.Share(s);
+      r = ReadBankClusters(ctx, from.number, src.location,
+                           {.first = first,
+                            .last = first + s - 1,
+                            .buffer = std::span(buffer.data(), s),
+                            .progressTotal = static_cast<int>(part),
+                            .progressStart = static_cast<int>(progress.position),
+                            .progressFlag = progress.flag,
+                            .progressLevel = progress.level,
+                            .progressStep = progress.step},
+                           &src.fresh);
+      progress.position += part;
+    } else {
+      plat::DWORD got = 0;
+      if (ReadMedium(ctx, fromHandle, buffer.data(), s, &got, nullptr, &fromMedium) == plat::FALSE || got != s)
+        r = Problem(416, "reading", false, fromWords, plat::GetLastError(), fromMedium);
+      // The name inside a program, sample or drum file follows its new name.
+      if (r.ok() && k == 0 && from.typeCode >= 1 && from.typeCode <= 3 && to != nullptr && s >= 15)
+        for (std::size_t i = 0; i < 12; ++i)
+          buffer[3 + i] = i < to->name.size() ? AsciiToAkaiChar(to->name[i]) : kAkaiSpaceCode;
+    }
+    if (!r.ok()) break;
+    if (dst.volume) {
+      const std::uint32_t last = first + s + p - 1;
+      Overwritten old{*to, first, std::vector<std::uint8_t>(std::size_t{s} + p)};
+      r = ReadBankClusters(ctx, to->number, dst.location, {.first = first, .last = last, .buffer = old.bytes},
+                           &dst.fresh);
+      if (!r.ok()) break;
+      undo.push_back(std::move(old));
+      const std::uint64_t part = progress.Share(std::uint64_t{s} + p);
+      r = WriteBankClusters(ctx, FileAsBank(*to), dst.location,
+                            {.first = first,
+                             .last = last,
+                             .data = buffer,
+                             .progressTotal = static_cast<int>(part),
+                             .progressStart = static_cast<int>(progress.position),
+                             .progressFlag = progress.flag,
+                             .progressLevel = progress.level,
+                             .progressStep = progress.step},
+                            &dst.fresh, SavingArgs{});
+      progress.position += part;
+    } else if (out->Write(buffer.data(), buffer.size()) == plat::FALSE) {
+      r = Problem(379, "writing", false, toWords, plat::GetLastError(), toMedium);
+    }
+    offset += std::uint64_t{s} + p;
+  }
+
+  if (fromHandle != plat::INVALID_HANDLE_VALUE && CloseMedium(ctx, fromHandle, &fromMedium) == plat::FALSE) {
+    const ResultRecord c = Problem(2015, "closing", false, fromWords, plat::GetLastError(), fromMedium);
+    if (r.ok()) r = c;
+    else AppendSecondaryFailure(r, c);
+  }
+  if (out != nullptr && out->open()) {
+    if (r.ok()) {
+      if (out->Commit(nullptr) == plat::FALSE)
+        r = Problem(2015, "closing", false, toWords, plat::GetLastError(), toMedium);
+    } else if (out->Abandon() == plat::FALSE) {
+      AppendSecondaryFailure(r, Problem(2015, "closing", false, toWords, plat::GetLastError(), toMedium));
+    }
+  }
+  return r;
+}
+
+// The bytes the pairs copy: a volume file's blocks, a computer file's size.
+ResultRecord SumAkaiCopyBytes(CallContext& ctx, const Side& src, const DiskIndexEntryList& sourceEntries,
+                              const std::vector<LocationRecord>& sourceFiles, std::size_t pairs,
+                              std::uint64_t& total) {
+  ResultRecord r = InitResultRecord();
+  total = 0;
+  for (std::size_t n = 0; n < pairs; ++n) {
+    if (src.volume) {
+      total += std::uint64_t{sourceEntries[n].clusterCount} * src.fresh.indexData.clusterSize;
+      continue;
+    }
+    const LocationRecord& f = sourceFiles[n];
+    DetailTextRecord w;
+    InitDetailTextRecord(ctx, &w);
+    DescribeLocation(ctx, f, &w);
+    MediumHandle m;
+    InitMediumHandle(ctx, &m);
+    m.imageType = f.imageType;
+    const plat::HANDLE h = OpenMedium(ctx, f.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
+                                      plat::FILE_ATTRIBUTE_NORMAL, 0, &m);
+    if (h == plat::INVALID_HANDLE_VALUE) {
+      const plat::DWORD e = plat::GetLastError();
+      return Problem(398, "opening", e == plat::ERROR_SHARING_VIOLATION, w, e, m);
+    }
+    std::int64_t size = 0;
+    if (GetMediumSize(ctx, h, &size, &m) == plat::FALSE) r = Problem(397, "reading size of", false, w, plat::GetLastError(), m);
+    if (CloseMedium(ctx, h, &m) == plat::FALSE) {
+      const ResultRecord c = Problem(2014, "closing", false, w, plat::GetLastError(), m);
+      if (r.ok()) r = c;
+      else AppendSecondaryFailure(r, c);
+    }
+    if (!r.ok()) return r;
+    total += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
+  }
+  return r;
+}
+
 } // namespace
 
 ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, const DiskIndexEntryList& sourceEntries,
@@ -181,35 +342,10 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
   if (!src.volume) pairs = std::min(pairs, sourceFiles.size());
 
   // Total bytes, for the shares of progress.
-  std::uint64_t total = 0;
-  for (std::size_t n = 0; n < pairs; ++n) {
-    if (src.volume) {
-      total += std::uint64_t{sourceEntries[n].clusterCount} * src.fresh.indexData.clusterSize;
-      continue;
-    }
-    const LocationRecord& f = sourceFiles[n];
-    DetailTextRecord w;
-    InitDetailTextRecord(ctx, &w);
-    DescribeLocation(ctx, f, &w);
-    MediumHandle m;
-    InitMediumHandle(ctx, &m);
-    m.imageType = f.imageType;
-    const plat::HANDLE h = OpenMedium(ctx, f.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
-                                      plat::FILE_ATTRIBUTE_NORMAL, 0, &m);
-    if (h == plat::INVALID_HANDLE_VALUE) {
-      const plat::DWORD e = plat::GetLastError();
-      return finish(Problem(398, "opening", e == plat::ERROR_SHARING_VIOLATION, w, e, m));
-    }
-    std::int64_t size = 0;
-    if (GetMediumSize(ctx, h, &size, &m) == plat::FALSE) r = Problem(397, "reading size of", false, w, plat::GetLastError(), m);
-    if (CloseMedium(ctx, h, &m) == plat::FALSE) {
-      const ResultRecord c = Problem(2014, "closing", false, w, plat::GetLastError(), m);
-      if (r.ok()) r = c;
-      else AppendSecondaryFailure(r, c);
-    }
-    if (!r.ok()) return finish(r);
-    total += static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0));
-  }
+  AkaiCopyProgress progress{.amount = progressAmount, .flag = progressFlag, .level = progressLevel,
+                            .step = progressStep};
+  progress.position = static_cast<std::uint64_t>(std::max(progressStart, 0));
+  if (!(r = SumAkaiCopyBytes(ctx, src, sourceEntries, sourceFiles, pairs, progress.total)).ok()) return finish(r);
 
   // The index before the addition: the header to put back if its write fails.
   BankReadingContext before;
@@ -221,113 +357,10 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
   }
 
   std::vector<Overwritten> undo;
-  std::uint64_t position = static_cast<std::uint64_t>(std::max(progressStart, 0));
-  const auto share = [&](std::uint64_t bytes) {
-    return total == 0 ? 0 : bytes * static_cast<std::uint64_t>(std::max(progressAmount, 0)) / total;
-  };
   for (std::size_t n = 0; n < pairs && r.ok(); ++n) {
-    const DiskIndexEntry& from = sourceEntries[n];
     const DiskIndexEntry* to = dst.volume ? &(*targetEntries)[n] : nullptr;
-    const std::uint64_t fileSize = src.volume ? std::uint64_t{from.clusterCount} * src.fresh.indexData.clusterSize
-                                              : std::uint64_t{from.size};
-    const std::uint64_t pieces = (fileSize + kAkaiCopyPiece - 1) / kAkaiCopyPiece;
-
-    DetailTextRecord fromWords, toWords;
-    MediumHandle fromMedium;
-    InitMediumHandle(ctx, &fromMedium);
-    plat::HANDLE fromHandle = plat::INVALID_HANDLE_VALUE;
-    if (!src.volume) {
-      InitDetailTextRecord(ctx, &fromWords);
-      DescribeLocation(ctx, sourceFiles[n], &fromWords);
-      fromMedium.imageType = sourceFiles[n].imageType;
-      fromHandle = OpenMedium(ctx, sourceFiles[n].fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
-                              plat::FILE_ATTRIBUTE_NORMAL, 0, &fromMedium);
-      if (fromHandle == plat::INVALID_HANDLE_VALUE) {
-        const plat::DWORD e = plat::GetLastError();
-        r = Problem(415, "opening", e == plat::ERROR_SHARING_VIOLATION, fromWords, e, fromMedium);
-        break;
-      }
-    }
-    // A file on the computer replaces one of its name only when complete.
-    std::unique_ptr<plat::FileReplacement> out;
-    MediumHandle toMedium;
-    InitMediumHandle(ctx, &toMedium);
-    if (!dst.volume) {
-      InitDetailTextRecord(ctx, &toWords);
-      DescribeLocation(ctx, targetFiles[n], &toWords);
-      out = std::make_unique<plat::FileReplacement>();
-      if (out->Open(targetFiles[n].fullPath) == plat::FALSE)
-        r = Problem(377, "opening", false, toWords, plat::GetLastError(), toMedium);
-    }
-
-    std::uint64_t offset = 0;
-    std::vector<std::uint8_t> buffer;
-    for (std::uint64_t k = 0; k < pieces && r.ok(); ++k) {
-      const std::uint32_t s = static_cast<std::uint32_t>(std::min<std::uint64_t>(kAkaiCopyPiece, fileSize - offset));
-      const std::uint32_t p = s % kAkaiBlockSize == 0 ? 0 : kAkaiBlockSize - s % kAkaiBlockSize;
-      buffer.assign(std::size_t{s} + p, 0);
-      const auto first = static_cast<std::uint32_t>(offset);
-      if (src.volume) {
-        const std::uint64_t part = share(s);
-        r = ReadBankClusters(ctx, from.number, src.location,
-                             {.first = first,
-                              .last = first + s - 1,
-                              .buffer = std::span(buffer.data(), s),
-                              .progressTotal = static_cast<int>(part),
-                              .progressStart = static_cast<int>(position),
-                              .progressFlag = progressFlag,
-                              .progressLevel = progressLevel,
-                              .progressStep = progressStep},
-                             &src.fresh);
-        position += part;
-      } else {
-        plat::DWORD got = 0;
-        if (ReadMedium(ctx, fromHandle, buffer.data(), s, &got, nullptr, &fromMedium) == plat::FALSE || got != s)
-          r = Problem(416, "reading", false, fromWords, plat::GetLastError(), fromMedium);
-        // The name inside a program, sample or drum file follows its new name.
-        if (r.ok() && k == 0 && from.typeCode >= 1 && from.typeCode <= 3 && to != nullptr && s >= 15)
-          for (std::size_t i = 0; i < 12; ++i)
-            buffer[3 + i] = i < to->name.size() ? AsciiToAkaiChar(to->name[i]) : kAkaiSpaceCode;
-      }
-      if (!r.ok()) break;
-      if (dst.volume) {
-        const std::uint32_t last = first + s + p - 1;
-        Overwritten old{*to, first, std::vector<std::uint8_t>(std::size_t{s} + p)};
-        r = ReadBankClusters(ctx, to->number, dst.location, {.first = first, .last = last, .buffer = old.bytes},
-                             &dst.fresh);
-        if (!r.ok()) break;
-        undo.push_back(std::move(old));
-        const std::uint64_t part = share(std::uint64_t{s} + p);
-        r = WriteBankClusters(ctx, FileAsBank(*to), dst.location,
-                              {.first = first,
-                               .last = last,
-                               .data = buffer,
-                               .progressTotal = static_cast<int>(part),
-                               .progressStart = static_cast<int>(position),
-                               .progressFlag = progressFlag,
-                               .progressLevel = progressLevel,
-                               .progressStep = progressStep},
-                              &dst.fresh, SavingArgs{});
-        position += part;
-      } else if (out->Write(buffer.data(), buffer.size()) == plat::FALSE) {
-        r = Problem(379, "writing", false, toWords, plat::GetLastError(), toMedium);
-      }
-      offset += std::uint64_t{s} + p;
-    }
-
-    if (fromHandle != plat::INVALID_HANDLE_VALUE && CloseMedium(ctx, fromHandle, &fromMedium) == plat::FALSE) {
-      const ResultRecord c = Problem(2015, "closing", false, fromWords, plat::GetLastError(), fromMedium);
-      if (r.ok()) r = c;
-      else AppendSecondaryFailure(r, c);
-    }
-    if (out != nullptr && out->open()) {
-      if (r.ok()) {
-        if (out->Commit(nullptr) == plat::FALSE)
-          r = Problem(2015, "closing", false, toWords, plat::GetLastError(), toMedium);
-      } else if (out->Abandon() == plat::FALSE) {
-        AppendSecondaryFailure(r, Problem(2015, "closing", false, toWords, plat::GetLastError(), toMedium));
-      }
-    }
+    r = CopyOneAkaiFile(ctx, src, dst, sourceEntries[n], to, src.volume ? nullptr : &sourceFiles[n],
+                        dst.volume ? nullptr : &targetFiles[n], undo, progress);
   }
 
   {

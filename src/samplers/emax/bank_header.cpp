@@ -132,6 +132,60 @@ struct CheckFailure {
   std::string text;
 };
 
+// The preset address table, an absent preset's address -1; false when a
+// strict reading finds it falling back.
+bool ReadPresetAddresses(ByteReader& in, BankHeader& bank, bool strict) {
+  auto& pa = bank.presetAddress;
+  pa[0] = kBankHeaderSize;
+  for (std::size_t i = 1; i <= 100; ++i) pa[i] = static_cast<std::int32_t>(in.GetLe16(HeaderPresetAddress(i)) & 0x7FFF);
+  for (std::size_t i = 0; i < 100; ++i)
+    if (pa[i + 1] <= pa[i]) pa[i] = pa[i + 1] - 1;
+  for (std::size_t i = 0; i < 100; ++i)
+    if (pa[i] == pa[i + 1] - 1) pa[i] = -1;
+  bank.presetCount = static_cast<std::int32_t>(std::count_if(pa.begin(), pa.begin() + 100, [](std::int32_t a) { return a != -1; }));
+  bank.voiceCount = 0;
+  // The presets lie one behind the other from the end of the header on: a
+  // table that falls back makes presets of nothing, which a writer could
+  // not place again.
+  if (!strict) return true;
+  std::int32_t previous = kBankHeaderSize - 1;
+  for (std::size_t i = 0; i <= 100; ++i) {
+    if (pa[i] == -1) continue;
+    if (pa[i] <= previous) return false;
+    previous = pa[i];
+  }
+  return true;
+}
+
+// The name of the start-up preset at `at`, when its 12 bytes hold any
+// printable character.
+ResultRecord ReadStartupPresetName(CallContext& ctx, const LocationRecord& location, BankHeader& bank, int dataGiven,
+                                   std::span<const std::uint8_t> data, std::int64_t at, BankReadingContext* reading) {
+  std::vector<std::uint8_t> nameBytes;
+  ResultRecord r = ReadHeaderBytes(ctx, location, bank, dataGiven, data, at, 12, reading, &nameBytes);
+  if (!r.ok()) return r;
+  if (nameBytes.size() == 12 &&
+      std::any_of(nameBytes.begin(), nameBytes.end(), [](std::uint8_t c) { return c > ' ' && c < 0x7F; })) {
+    ByteReader nr(nameBytes);
+    std::string presetName = nr.GetTextZ(0, 12);
+    presetName.resize(12, ' ');
+    bank.presetName = presetName + "  ";
+  }
+  return r;
+}
+
+// The sequences' addresses in the bank (-1 absent) and their count; the
+// table's end holds the end of the sequence data.
+void SetSequenceAddresses(BankHeader& bank, const std::array<std::int64_t, 51>& seq) {
+  bank.sequenceCount = 0;
+  for (std::size_t i = 0; i <= 50; ++i) {
+    std::int64_t s = seq[i];
+    if (i < 50 && s != -1) s += kParameterAreaSize, ++bank.sequenceCount;
+    bank.sequenceAddress[i] = ClampTo32(s);
+  }
+  for (std::size_t i = 51; i < kAddressTableSize; ++i) bank.sequenceAddress[i] = 0;
+}
+
 } // namespace
 
 ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord location, BankHeader* bank,
@@ -208,26 +262,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   }
 
   for (int i = 0; i < 64; ++i) bank->voiceAddress[static_cast<std::size_t>(i)] = 0;
-  auto& pa = bank->presetAddress;
-  pa[0] = kBankHeaderSize;
-  for (std::size_t i = 1; i <= 100; ++i) pa[i] = get15(HeaderPresetAddress(i));
-  for (std::size_t i = 0; i < 100; ++i)
-    if (pa[i + 1] <= pa[i]) pa[i] = pa[i + 1] - 1;
-  for (std::size_t i = 0; i < 100; ++i)
-    if (pa[i] == pa[i + 1] - 1) pa[i] = -1;
-  bank->presetCount = static_cast<std::int32_t>(std::count_if(pa.begin(), pa.begin() + 100, [](std::int32_t a) { return a != -1; }));
-  bank->voiceCount = 0;
-  // The presets lie one behind the other from the end of the header on: a
-  // table that falls back makes presets of nothing, which a writer could
-  // not place again.
-  if (strict) {
-    std::int32_t previous = kBankHeaderSize - 1;
-    for (std::size_t i = 0; i <= 100; ++i) {
-      if (pa[i] == -1) continue;
-      if (pa[i] <= previous) return fail({211, 7, corrupt("Preset address area is corrupt.")});
-      previous = pa[i];
-    }
-  }
+  if (!ReadPresetAddresses(in, *bank, strict)) return fail({211, 7, corrupt("Preset address area is corrupt.")});
+  const auto& pa = bank->presetAddress;
 
   bank->startupSequence = in.GetU8(kHeaderStartupSequence);
   bank->startupPreset = in.GetU8(kHeaderStartupPreset);
@@ -269,13 +305,7 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
 
   bank->sampleDataEnd = ClampTo32(total + kParameterAreaSize);
   bank->bankSize = ClampTo32(total + kParameterAreaSize + sequenceSize);
-  bank->sequenceCount = 0;
-  for (std::size_t i = 0; i <= 50; ++i) {
-    std::int64_t s = seq[i];
-    if (i < 50 && s != -1) s += kParameterAreaSize, ++bank->sequenceCount;
-    bank->sequenceAddress[i] = ClampTo32(s);
-  }
-  for (std::size_t i = 51; i < kAddressTableSize; ++i) bank->sequenceAddress[i] = 0;
+  SetSequenceAddresses(*bank, seq);
 
   if (name != nullptr) {
     std::string given(name);
@@ -288,17 +318,9 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   bank->presetName = kNoName;
   const int startup = bank->startupPreset;
   if (startup >= 0 && startup < 100 && pa[static_cast<std::size_t>(startup)] != -1) {
-    std::vector<std::uint8_t> nameBytes;
-    r = ReadHeaderBytes(ctx, location, *bank, dataGiven, data, base + pa[static_cast<std::size_t>(startup)], 12,
-                        &reading.context, &nameBytes);
+    r = ReadStartupPresetName(ctx, location, *bank, dataGiven, data, base + pa[static_cast<std::size_t>(startup)],
+                              &reading.context);
     if (!r.ok()) return r;
-    if (nameBytes.size() == 12 &&
-        std::any_of(nameBytes.begin(), nameBytes.end(), [](std::uint8_t c) { return c > ' ' && c < 0x7F; })) {
-      ByteReader nr(nameBytes);
-      std::string presetName = nr.GetTextZ(0, 12);
-      presetName.resize(12, ' ');
-      bank->presetName = presetName + "  ";
-    }
   }
   bank->presetNameStatus = kStatusValid;
   if (name == nullptr) bank->name = bank->presetName;

@@ -366,6 +366,49 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
   return r;
 }
 
+// Refuses a target rate the Emax-I cannot play; `resampled` when a target
+// sample's rate differs from its source's.
+ResultRecord CheckTargetSampleRates(CallContext& ctx, const BankRecord& sourceBank, const BankRecord& targetBank,
+                                    const std::string& emaxI, const std::string& emaxII, bool& resampled) {
+  for (std::size_t i = 0; i < sourceBank.samples.size() && i < targetBank.samples.size(); ++i) {
+    const int rate = targetBank.samples[i].rate;
+    const bool unsupported = (rate == 39000 || rate == 39063) && targetBank.samplerCode == 0 && ctx.compressedMode != 1;
+    if (unsupported)
+      return MakeResult(77, 'E',
+                        Format("Requested target samplerate is not supported by %s samplers. Consider changing the %s "
+                               "Compatibility Mode Preference to '%s Optimized Compressed Samples'.",
+                               emaxI.c_str(), emaxI.c_str(), emaxII.c_str()));
+    if (sourceBank.samples[i].rate != rate) {
+      resampled = true;
+      break;
+    }
+  }
+  return InitResultRecord();
+}
+
+// The copy's shares of progress: only a physical side reports, else both
+// sides share the bar.
+CopyProgress PlanCopyProgress(CallContext& ctx, const BankCopyConversionRequest& req, ImageType sourceType,
+                              ImageType targetType) {
+  CopyProgress progress;
+  progress.ctx = &ctx;
+  progress.on = req.progressOn != 0;
+  progress.level = req.progressLevel;
+  progress.step = req.progressStep;
+  (void)req.progressStart; // the steps are announced one by one
+  if (IsPhysicalEmaxType(sourceType)) {
+    progress.sourceParameters = req.progressShare / 20;
+    progress.sourceSamples = req.progressShare - req.progressShare / 20;
+  } else if (IsPhysicalEmaxType(targetType)) {
+    progress.targetParameters = req.progressShare / 20;
+    progress.targetSamples = req.progressShare - req.progressShare / 20;
+  } else {
+    progress.sourceParameters = progress.targetParameters = req.progressShare / 40;
+    progress.sourceSamples = progress.targetSamples = (req.progressShare - 2 * (req.progressShare / 40)) / 2;
+  }
+  return progress;
+}
+
 } // namespace
 
 ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecord targetBank,
@@ -454,36 +497,9 @@ ResultRecord CopyConvertBanks(CallContext& ctx, BankRecord sourceBank, BankRecor
       (targetType == kImageTypeEmaxIHardDisk || targetType == kImageTypeEmaxIHardDiskImage))
     return MakeResult(358, 'E', Format("%s images can not be stored on %s disks/images.", emaxII.c_str(), emaxI.c_str()));
   bool resampled = false;
-  for (std::size_t i = 0; i < sourceBank.samples.size() && i < targetBank.samples.size(); ++i) {
-    const int rate = targetBank.samples[i].rate;
-    const bool unsupported = (rate == 39000 || rate == 39063) && targetBank.samplerCode == 0 && ctx.compressedMode != 1;
-    if (unsupported)
-      return MakeResult(77, 'E',
-                        Format("Requested target samplerate is not supported by %s samplers. Consider changing the %s "
-                               "Compatibility Mode Preference to '%s Optimized Compressed Samples'.",
-                               emaxI.c_str(), emaxI.c_str(), emaxII.c_str()));
-    if (sourceBank.samples[i].rate != rate) {
-      resampled = true;
-      break;
-    }
-  }
-  // Only a physical side reports, else both sides share the bar.
-  CopyProgress progress;
-  progress.ctx = &ctx;
-  progress.on = req.progressOn != 0;
-  progress.level = req.progressLevel;
-  progress.step = req.progressStep;
-  (void)req.progressStart; // the steps are announced one by one
-  if (IsPhysicalEmaxType(sourceType)) {
-    progress.sourceParameters = req.progressShare / 20;
-    progress.sourceSamples = req.progressShare - req.progressShare / 20;
-  } else if (IsPhysicalEmaxType(targetType)) {
-    progress.targetParameters = req.progressShare / 20;
-    progress.targetSamples = req.progressShare - req.progressShare / 20;
-  } else {
-    progress.sourceParameters = progress.targetParameters = req.progressShare / 40;
-    progress.sourceSamples = progress.targetSamples = (req.progressShare - 2 * (req.progressShare / 40)) / 2;
-  }
+  r = CheckTargetSampleRates(ctx, sourceBank, targetBank, emaxI, emaxII, resampled);
+  if (!r.ok()) return r;
+  CopyProgress progress = PlanCopyProgress(ctx, req, sourceType, targetType);
 
   EmaxCopyFacts facts;
   facts.direction = direction;

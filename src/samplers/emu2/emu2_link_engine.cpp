@@ -65,6 +65,13 @@ struct EiiPart {
 
 enum class EiiMessage { Attention, Select, Block, Data };
 
+// Which message the handshake sends next.
+struct EiiHandshake {
+  bool attention = true;
+  bool command = true;
+  bool dataPending = false;
+};
+
 class EiiTransfer {
 public:
   EiiTransfer(CallContext& ctx, const PortSettings& settings, PortRecord& record, bool sending)
@@ -81,6 +88,12 @@ private:
                              name_.c_str(), reason));
   }
   ResultRecord RunPart(EiiPart part, int mode);
+  // Writes the message, tried up to writeTries times; *timedOut when a
+  // timeout let it go unwritten, to be answered as silence.
+  ResultRecord WriteMessage(const std::vector<std::uint8_t>& message, int writeTries, int wait, bool* timedOut);
+  // The sampler's answer to the message: counts or keeps the data a block
+  // brought and sets which message goes next.
+  ResultRecord TakeAnswer(EiiMessage kind, const std::uint8_t* block, EiiHandshake& h);
   // Reads up to `count` bytes one at a time; false when a read call failed.
   bool ReadAnswer(std::uint8_t* out, int count, int* got);
   bool Drain();
@@ -237,6 +250,88 @@ void EiiTransfer::MaybeSplitReceive(EiiPart* part, int mode) {
   splitBase_ = callBytes_;
 }
 
+ResultRecord EiiTransfer::WriteMessage(const std::vector<std::uint8_t>& message, int writeTries, int wait,
+                                       bool* timedOut) {
+  WaitMilliseconds(static_cast<std::uint32_t>(wait));
+  int failed = 0;
+  for (;;) {
+    plat::DWORD done = 0;
+    if (plat::WriteFile(record_.comHandle, message.data(), static_cast<plat::DWORD>(message.size()), &done,
+                        nullptr) != plat::FALSE) {
+      timeoutRow_ = 0;
+      return InitResultRecord();
+    }
+    const plat::DWORD error = plat::GetLastError();
+    if ((error == plat::ERROR_TIMEOUT || error == plat::ERROR_SEM_TIMEOUT) && timeoutRow_ < 3) {
+      ++timeoutRow_;
+      *timedOut = true;
+      return InitResultRecord();
+    }
+    if (++failed >= writeTries) return Fail(codes_.write, static_cast<int>(error));
+  }
+}
+
+ResultRecord EiiTransfer::TakeAnswer(EiiMessage kind, const std::uint8_t* block, EiiHandshake& h) {
+  const std::uint8_t a = block[0];
+  switch (kind) {
+  case EiiMessage::Attention:
+    if (a == kEiiAnswerIdle) h.attention = false;
+    else if (!Drain()) return Fail(codes_.drainFc, static_cast<int>(plat::GetLastError()));
+    h.dataPending = false;
+    break;
+  case EiiMessage::Select:
+    if (a == kEiiAnswerAck) {
+      h.attention = h.command = h.dataPending = false;
+    } else {
+      h.attention = h.command = true;
+      if (!Drain()) return Fail(codes_.drainSelect, static_cast<int>(plat::GetLastError()));
+    }
+    break;
+  case EiiMessage::Block: {
+    const std::uint8_t want = sending_ ? kEiiAnswerReady : kEiiAnswerSending;
+    bool ready = a == want;
+    if (a == kEiiAnswerAck) {
+      std::uint8_t second = 0;
+      int more = 0;
+      if (!ReadAnswer(&second, 1, &more)) return Fail(codes_.afterAck, static_cast<int>(plat::GetLastError()));
+      ready = more == 1 && second == want;
+      if (!ready) h.attention = h.command = true;
+    } else if (!ready) {
+      h.attention = h.command = true;
+      if (!Drain()) return Fail(codes_.drainBlock, static_cast<int>(plat::GetLastError()));
+    }
+    if (ready) {
+      h.dataPending = true;
+      h.attention = h.command = false;
+    }
+    break;
+  }
+  case EiiMessage::Data:
+    if (sending_) {
+      if (a == kEiiAnswerAck) {
+        callBytes_ += blockLength_;
+        partBytes_ += blockLength_;
+        bufferOffset_ += blockLength_;
+      } else {
+        h.attention = h.command = true;
+        if (!Drain()) return Fail(codes_.drainData, static_cast<int>(plat::GetLastError()));
+      }
+    } else {
+      // Only the range is handed back: what a last block brings past it is dropped.
+      const auto at = static_cast<std::size_t>(std::max(bufferOffset_, 0));
+      if (at < bankBuffer_.size())
+        std::memcpy(bankBuffer_.data() + at, block,
+                    std::min(static_cast<std::size_t>(std::max(blockLength_, 0)), bankBuffer_.size() - at));
+      callBytes_ += blockLength_;
+      partBytes_ += blockLength_;
+      bufferOffset_ += blockLength_;
+    }
+    h.dataPending = false;
+    break;
+  }
+  return InitResultRecord();
+}
+
 ResultRecord EiiTransfer::RunPart(EiiPart part, int mode) {
   ComputeEiiTransferPages(mode, part.start, part.length, packet_, &pages_);
   bank_ = pages_.walkBank;
@@ -250,7 +345,7 @@ ResultRecord EiiTransfer::RunPart(EiiPart part, int mode) {
   walkComplete_ = false;
   attentionRow_ = 0;
 
-  bool attention = true, command = true, dataPending = false;
+  EiiHandshake h;
   std::vector<std::uint8_t> message;
   std::uint8_t block[256];
   const int writeTries = std::max(1, EngineSetting(settings_, 8));
@@ -264,15 +359,15 @@ ResultRecord EiiTransfer::RunPart(EiiPart part, int mode) {
     plat::SetLastError(0);
     EiiMessage kind;
     bool write = true;
-    if (attention) {
+    if (h.attention) {
       kind = EiiMessage::Attention;
       message = {0xFC};
       ++attentionCall_;
       ++attentionRow_;
-    } else if (command) {
+    } else if (h.command) {
       kind = currentIsSelect_ ? EiiMessage::Select : EiiMessage::Block;
       BuildCommand(&message);
-    } else if (dataPending) {
+    } else if (h.dataPending) {
       kind = EiiMessage::Data;
       if (sending_) message.assign(source_ + bufferOffset_, source_ + bufferOffset_ + blockLength_);
       else write = false;
@@ -286,23 +381,8 @@ ResultRecord EiiTransfer::RunPart(EiiPart part, int mode) {
 
     bool writeTimedOut = false;
     if (write) {
-      WaitMilliseconds(static_cast<std::uint32_t>(wait));
-      int failed = 0;
-      for (;;) {
-        plat::DWORD done = 0;
-        if (plat::WriteFile(record_.comHandle, message.data(), static_cast<plat::DWORD>(message.size()), &done,
-                            nullptr) != plat::FALSE) {
-          timeoutRow_ = 0;
-          break;
-        }
-        const plat::DWORD error = plat::GetLastError();
-        if ((error == plat::ERROR_TIMEOUT || error == plat::ERROR_SEM_TIMEOUT) && timeoutRow_ < 3) {
-          ++timeoutRow_;
-          writeTimedOut = true;
-          break;
-        }
-        if (++failed >= writeTries) return Fail(codes_.write, static_cast<int>(error));
-      }
+      const ResultRecord written = WriteMessage(message, writeTries, wait, &writeTimedOut);
+      if (!written.ok()) return written;
     }
 
     const int expected = kind == EiiMessage::Data && !sending_ ? blockLength_ : 1;
@@ -316,69 +396,14 @@ ResultRecord EiiTransfer::RunPart(EiiPart part, int mode) {
           ++attentionCall_;
           ++attentionRow_;
         } else {
-          attention = true;
+          h.attention = true;
         }
-        command = true;
-        dataPending = false;
+        h.command = true;
+        h.dataPending = false;
       }
     } else {
-      const std::uint8_t a = block[0];
-      switch (kind) {
-      case EiiMessage::Attention:
-        if (a == kEiiAnswerIdle) attention = false;
-        else if (!Drain()) return Fail(codes_.drainFc, static_cast<int>(plat::GetLastError()));
-        dataPending = false;
-        break;
-      case EiiMessage::Select:
-        if (a == kEiiAnswerAck) {
-          attention = command = dataPending = false;
-        } else {
-          attention = command = true;
-          if (!Drain()) return Fail(codes_.drainSelect, static_cast<int>(plat::GetLastError()));
-        }
-        break;
-      case EiiMessage::Block: {
-        const std::uint8_t want = sending_ ? kEiiAnswerReady : kEiiAnswerSending;
-        bool ready = a == want;
-        if (a == kEiiAnswerAck) {
-          std::uint8_t second = 0;
-          int more = 0;
-          if (!ReadAnswer(&second, 1, &more)) return Fail(codes_.afterAck, static_cast<int>(plat::GetLastError()));
-          ready = more == 1 && second == want;
-          if (!ready) attention = command = true;
-        } else if (!ready) {
-          attention = command = true;
-          if (!Drain()) return Fail(codes_.drainBlock, static_cast<int>(plat::GetLastError()));
-        }
-        if (ready) {
-          dataPending = true;
-          attention = command = false;
-        }
-        break;
-      }
-      case EiiMessage::Data:
-        if (sending_) {
-          if (a == kEiiAnswerAck) {
-            callBytes_ += blockLength_;
-            partBytes_ += blockLength_;
-            bufferOffset_ += blockLength_;
-          } else {
-            attention = command = true;
-            if (!Drain()) return Fail(codes_.drainData, static_cast<int>(plat::GetLastError()));
-          }
-        } else {
-          // Only the range is handed back: what a last block brings past it is dropped.
-          const auto at = static_cast<std::size_t>(std::max(bufferOffset_, 0));
-          if (at < bankBuffer_.size())
-            std::memcpy(bankBuffer_.data() + at, block,
-                        std::min(static_cast<std::size_t>(std::max(blockLength_, 0)), bankBuffer_.size() - at));
-          callBytes_ += blockLength_;
-          partBytes_ += blockLength_;
-          bufferOffset_ += blockLength_;
-        }
-        dataPending = false;
-        break;
-      }
+      const ResultRecord answered = TakeAnswer(kind, block, h);
+      if (!answered.ok()) return answered;
     }
     Report();
     if (partBytes_ >= part.length) break;

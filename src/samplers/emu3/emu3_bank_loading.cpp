@@ -38,6 +38,124 @@ constexpr std::array<std::int32_t, 10> kFootswitchFunctions{0, 6, 10, 3, 4, 5, 1
 // The target codes of the real-time table's positions.
 constexpr std::array<std::int32_t, 10> kTargetCodes{1, 2, 3, 4, 5, 6, 8, 7, 9, 10};
 
+// The Emulator III preset's MIDI, arpeggiator and controller bytes (27..48).
+void DecodeEiiiPresetMidiBytes(ByteReader& in, EiiiPreset& p, int& reason) {
+  const auto b = [&](std::size_t offset) { return static_cast<int>(in.GetU8(offset)); };
+  // Read in block order; the first failing field ends the reading.
+  auto step = [&](auto&& body) {
+    if (reason == 0) body();
+  };
+  step([&] {
+    if (b(27) > 15) reason = 3;
+    else p.midiBasicChannel = b(27) + 1;
+  });
+  step([&] {
+    const int m = b(28);
+    p.midiMode = m & 1;
+    p.receiveClockOnly = (m >> 1) & 1;
+    p.sendClockOnly = (m >> 2) & 1;
+    p.receivePresetChange = (m >> 3) & 1;
+    p.sendPresetChange = (m >> 4) & 1;
+    p.receiveSeqOnOff = (m >> 5) & 1;
+    p.sendSeqOnOff = (m >> 6) & 1;
+    p.overflow = (m >> 7) & 1;
+    p.localControl = (b(29) & 2) != 0 ? 0 : 1;
+  });
+  for (std::size_t i = 0; i < 6; ++i)
+    step([&] {
+      const int v = b(30 + i);
+      if (v == 0xFF) p.controllerNumber[i] = -1;
+      else if (v > 33) reason = 4;
+      else p.controllerNumber[i] = v;
+    });
+  // A whole tempo outside 40..240 (0 in presets of other tools, which the
+  // sampler plays) is kept as stored and shown as such.
+  step([&] {
+    if (b(37) > 99) reason = 5;
+    else p.arpTempo = b(36) * 100 + b(37);
+  });
+  step([&] {
+    if (b(38) > 127) reason = 6;
+    else p.arpVelocity = b(38);
+  });
+  step([&] {
+    p.arpInterval = b(39) & 0x0F;
+    p.arpExtensions = b(39) >> 4;
+    p.arpHarmony = {(b(40) & 0x0F) - 1, (b(40) >> 4) - 1};
+    const int a = b(41);
+    p.arpMode = a & 7;
+    p.arpLatch = (a >> 3) & 3;
+    p.arpCruise = (a >> 5) & 1;
+    p.arpGlissando = p.arpCruise == 1 ? 0 : (a >> 6) & 1;
+    p.arpOn = (a >> 7) & 1;
+  });
+  step([&] {
+    const int resolution = b(42) & 0x0F, clock = b(42) >> 5;
+    if (resolution > 9) reason = 8;
+    else if (clock > 4) reason = 9;
+    else {
+      p.arpResolution = resolution == 9 ? 10 : resolution;
+      p.arpClock = clock;
+    }
+  });
+  step([&] {
+    if (b(43) == 0 || b(43) > 7) reason = 10;
+    else p.pitchWheelRange = b(43);
+  });
+  step([&] {
+    if (b(44) > 13) reason = 11;
+    else p.velocityCurve = b(44);
+  });
+  step([&] {
+    if (b(45) > 100) reason = 12;
+    else p.arpEchoAmount = b(45);
+  });
+  step([&] {
+    if (b(46) > 99) reason = 13;
+    else p.arpEchoCount = b(46) + 1;
+  });
+  for (std::size_t i = 0; i < 2; ++i)
+    step([&] {
+      const int v = b(47 + i);
+      if (v == 0x7F || v == 0xFF) p.footswitchController[i] = -1;
+      else if (v > 15) reason = 14;
+      else p.footswitchController[i] = 64 + v;
+    });
+}
+
+// The ESI preset's bytes 28..48.
+void DecodeEsiPresetBytes(ByteReader& in, EiiiPreset& p, int& reason) {
+  const auto b = [&](std::size_t offset) { return static_cast<int>(in.GetU8(offset)); };
+  // The ESI part: bytes 28, 36 and 44 only while nothing failed; the others
+  // are checked whatever came before, a later failure taking its place.
+  auto bounded = [&](std::size_t offset, int limit, int why, std::int32_t* out, bool always) {
+    if (!always && reason != 0) return;
+    if (b(offset) > limit) reason = why;
+    else if (reason == 0 || always) *out = b(offset);
+  };
+  bounded(28, 44, 20, &p.midiBasicChannel, false);
+  bounded(29, 90, 21, &p.sendPresetChange, true);
+  bounded(30, 127, 22, &p.receivePresetChange, true);
+  bounded(31, 127, 23, &p.sendClockOnly, true);
+  bounded(32, 100, 24, &p.receiveClockOnly, true);
+  bounded(33, 100, 25, &p.sendSeqOnOff, true);
+  bounded(34, 100, 26, &p.receiveSeqOnOff, true);
+  bounded(35, 100, 27, &p.localControl, true);
+  bounded(36, 32, 28, &p.overflow, false);
+  bounded(37, 127, 29, &p.fxBFeedback, true);
+  bounded(38, 127, 30, &p.midiMode, true);
+  bounded(39, 127, 31, &p.fxBDelayTime, true);
+  for (std::size_t i = 0; i < 4; ++i) bounded(40 + i, 100, 32 + static_cast<int>(i), &p.controllerNumber[i], true);
+  if (reason == 0) {
+    if (b(44) == 0 || b(44) > 12) reason = 10;
+    else p.pitchWheelRange = b(44);
+  }
+  bounded(45, 127, 36, &p.controllerNumber[4], true);
+  bounded(46, 127, 37, &p.controllerNumber[5], true);
+  bounded(47, 127, 38, &p.secondaryVelocityLow, true);
+  bounded(48, 127, 39, &p.footswitchController[0], true);
+}
+
 } // namespace
 
 ResultRecord DecodeEiiiPresetBlock(CallContext& ctx, std::int32_t presetNumber, const BankHeader& header,
@@ -73,117 +191,10 @@ ResultRecord DecodeEiiiPresetBlock(CallContext& ctx, std::int32_t presetNumber, 
     p.footswitchFunction[i] = kFootswitchFunctions[static_cast<std::size_t>(v)];
   }
 
-  if (!esi) {
-    // Read in block order; the first failing field ends the reading.
-    auto step = [&](auto&& body) {
-      if (reason == 0) body();
-    };
-    step([&] {
-      if (b(27) > 15) reason = 3;
-      else p.midiBasicChannel = b(27) + 1;
-    });
-    step([&] {
-      const int m = b(28);
-      p.midiMode = m & 1;
-      p.receiveClockOnly = (m >> 1) & 1;
-      p.sendClockOnly = (m >> 2) & 1;
-      p.receivePresetChange = (m >> 3) & 1;
-      p.sendPresetChange = (m >> 4) & 1;
-      p.receiveSeqOnOff = (m >> 5) & 1;
-      p.sendSeqOnOff = (m >> 6) & 1;
-      p.overflow = (m >> 7) & 1;
-      p.localControl = (b(29) & 2) != 0 ? 0 : 1;
-    });
-    for (std::size_t i = 0; i < 6; ++i)
-      step([&] {
-        const int v = b(30 + i);
-        if (v == 0xFF) p.controllerNumber[i] = -1;
-        else if (v > 33) reason = 4;
-        else p.controllerNumber[i] = v;
-      });
-    // A whole tempo outside 40..240 (0 in presets of other tools, which the
-    // sampler plays) is kept as stored and shown as such.
-    step([&] {
-      if (b(37) > 99) reason = 5;
-      else p.arpTempo = b(36) * 100 + b(37);
-    });
-    step([&] {
-      if (b(38) > 127) reason = 6;
-      else p.arpVelocity = b(38);
-    });
-    step([&] {
-      p.arpInterval = b(39) & 0x0F;
-      p.arpExtensions = b(39) >> 4;
-      p.arpHarmony = {(b(40) & 0x0F) - 1, (b(40) >> 4) - 1};
-      const int a = b(41);
-      p.arpMode = a & 7;
-      p.arpLatch = (a >> 3) & 3;
-      p.arpCruise = (a >> 5) & 1;
-      p.arpGlissando = p.arpCruise == 1 ? 0 : (a >> 6) & 1;
-      p.arpOn = (a >> 7) & 1;
-    });
-    step([&] {
-      const int resolution = b(42) & 0x0F, clock = b(42) >> 5;
-      if (resolution > 9) reason = 8;
-      else if (clock > 4) reason = 9;
-      else {
-        p.arpResolution = resolution == 9 ? 10 : resolution;
-        p.arpClock = clock;
-      }
-    });
-    step([&] {
-      if (b(43) == 0 || b(43) > 7) reason = 10;
-      else p.pitchWheelRange = b(43);
-    });
-    step([&] {
-      if (b(44) > 13) reason = 11;
-      else p.velocityCurve = b(44);
-    });
-    step([&] {
-      if (b(45) > 100) reason = 12;
-      else p.arpEchoAmount = b(45);
-    });
-    step([&] {
-      if (b(46) > 99) reason = 13;
-      else p.arpEchoCount = b(46) + 1;
-    });
-    for (std::size_t i = 0; i < 2; ++i)
-      step([&] {
-        const int v = b(47 + i);
-        if (v == 0x7F || v == 0xFF) p.footswitchController[i] = -1;
-        else if (v > 15) reason = 14;
-        else p.footswitchController[i] = 64 + v;
-      });
-  } else {
-    // The ESI part: bytes 28, 36 and 44 only while nothing failed; the others
-    // are checked whatever came before, a later failure taking its place.
-    auto bounded = [&](std::size_t offset, int limit, int why, std::int32_t* out, bool always) {
-      if (!always && reason != 0) return;
-      if (b(offset) > limit) reason = why;
-      else if (reason == 0 || always) *out = b(offset);
-    };
-    bounded(28, 44, 20, &p.midiBasicChannel, false);
-    bounded(29, 90, 21, &p.sendPresetChange, true);
-    bounded(30, 127, 22, &p.receivePresetChange, true);
-    bounded(31, 127, 23, &p.sendClockOnly, true);
-    bounded(32, 100, 24, &p.receiveClockOnly, true);
-    bounded(33, 100, 25, &p.sendSeqOnOff, true);
-    bounded(34, 100, 26, &p.receiveSeqOnOff, true);
-    bounded(35, 100, 27, &p.localControl, true);
-    bounded(36, 32, 28, &p.overflow, false);
-    bounded(37, 127, 29, &p.fxBFeedback, true);
-    bounded(38, 127, 30, &p.midiMode, true);
-    bounded(39, 127, 31, &p.fxBDelayTime, true);
-    for (std::size_t i = 0; i < 4; ++i) bounded(40 + i, 100, 32 + static_cast<int>(i), &p.controllerNumber[i], true);
-    if (reason == 0) {
-      if (b(44) == 0 || b(44) > 12) reason = 10;
-      else p.pitchWheelRange = b(44);
-    }
-    bounded(45, 127, 36, &p.controllerNumber[4], true);
-    bounded(46, 127, 37, &p.controllerNumber[5], true);
-    bounded(47, 127, 38, &p.secondaryVelocityLow, true);
-    bounded(48, 127, 39, &p.footswitchController[0], true);
-  }
+  if (!esi)
+    DecodeEiiiPresetMidiBytes(in, p, reason);
+  else
+    DecodeEsiPresetBytes(in, p, reason);
 
   if (reason == 0) {
     p.linkedPreset = b(49) - 1;

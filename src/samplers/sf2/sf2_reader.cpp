@@ -97,59 +97,27 @@ int Sf2ReasonResultCode(int reason) {
   }
 }
 
-ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const std::uint8_t* image,
-                         std::uint32_t fileSize, Sf2InfoHeader* out, Sf2RenameFacts* facts) {
-  DetailTextRecord words;
-  Sf2InfoHeader h;
-  h.versionMajor = 2;
-  h.versionMinor = 0;
-  h.engine = "EMU8000";
-  h.imodForm = 0;
-  h.pmodForm = 0;
-  if (location != nullptr) {
-    DescribeLocation(ctx, *location, &words);
-    DetailTextRecord named;
-    DescribeLocationWithArticle(ctx, 1, 0, *location, &named);
-    h.name = named.shortName;
-    h.location = *location;
-  } else {
-    h.name = "(no name)";
-  }
-  if (h.name.size() > kSf2InfoTextMax) h.name.resize(kSf2InfoTextMax);
-  Sf2RenameFacts f;
+namespace {
 
-  auto fail = [&](int reason) {
-    const std::string text = image != nullptr || location == nullptr
-                                 ? Format("The SoundFont data is invalid, reason %d", reason)
-                                 : Format("%s %s is not a valid SoundFont file, reason %d", words.noun.c_str(),
-                                          words.taggedName.c_str(), reason);
+// A failure with its reason: of the data, or of the file named in words.
+struct Sf2Failure {
+  const DetailTextRecord& words;
+  bool ofData = false;
+  ResultRecord operator()(int reason) const {
+    const std::string text = ofData ? Format("The SoundFont data is invalid, reason %d", reason)
+                                    : Format("%s %s is not a valid SoundFont file, reason %d", words.noun.c_str(),
+                                             words.taggedName.c_str(), reason);
     return MakeResult(Sf2ReasonResultCode(reason), 'E', text);
-  };
-  if (image == nullptr && location == nullptr) return fail(1);
+  }
+};
 
-  Source src(ctx, location, image, fileSize);
+// INFO sub-chunks, each of odd size followed by its pad byte as in any
+// RIFF list (the last one's may be missing); one whose data would pass the
+// list's end does not add up with it.
+ResultRecord ReadSf2InfoChunks(Source& src, std::uint64_t infoEnd, const Sf2Failure& fail, Sf2InfoHeader& h,
+                               Sf2RenameFacts& f) {
   std::vector<std::uint8_t> b;
-  const std::uint64_t size = fileSize;
-  ResultRecord r = src.Get(0, static_cast<std::size_t>(std::min<std::uint64_t>(24, size)), b);
-  if (!r.ok()) return r;
-  b.resize(24, 0);
-  ByteReader head(b);
-  if (!Is(b, 0, "RIFF")) return fail(1);
-  if (!Is(b, 8, "sfbk")) return fail(2);
-  if (!Is(b, 12, "LIST")) return fail(3);
-  if (!Is(b, 20, "INFO")) return fail(4);
-  const std::uint64_t riff = head.GetLe32(4);
-  if (size < 8 || size - riff != 8) return fail(5);
-  const std::uint64_t infoSize = head.GetLe32(16);
-  if (infoSize + 20 > size) return fail(6);
-  f.riffSize = static_cast<std::uint32_t>(riff);
-  f.infoSize = static_cast<std::uint32_t>(infoSize);
-  h.riffSize = f.riffSize;
-
-  // INFO sub-chunks, each of odd size followed by its pad byte as in any
-  // RIFF list (the last one's may be missing); one whose data would pass the
-  // list's end does not add up with it.
-  const std::uint64_t infoEnd = 20 + infoSize;
+  ResultRecord r = InitResultRecord();
   std::uint64_t pos = 24;
   int known = 0;
   int ifils = 0;
@@ -194,6 +162,90 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
   }
   if (reachedEnd && ifils != 1) return fail(7);
   if (h.versionMajor != 2 || h.versionMinor > 4) return fail(8);
+  return r;
+}
+
+// pdta: the nine record sub-chunks from pos on, counted from their sizes.
+ResultRecord ReadSf2RecordChunks(Source& src, std::uint64_t pos, std::uint64_t pdtaEnd, const Sf2Failure& fail,
+                                 Sf2InfoHeader& h) {
+  std::vector<std::uint8_t> b;
+  ResultRecord r = InitResultRecord();
+  int known = 0;
+  while (known < 9) {
+    if (pos + 8 > pdtaEnd) return fail(19);
+    if (!(r = src.Get(pos, 8, b)).ok()) return r;
+    const std::uint64_t chunk = ByteReader(b).GetLe32(4);
+    if (pos + 8 + chunk > pdtaEnd) return fail(19);
+    for (int i = 0; i < 9; ++i) {
+      if (!Is(b, 0, kPdtaIds[i].id)) continue;
+      std::uint32_t record = kPdtaIds[i].size;
+      const bool modulators = i == 2 || i == 6;
+      int form = 1;
+      if (modulators && !(chunk >= 10 && chunk % 10 == 0)) {
+        if (h.versionMinor == 0 && chunk >= 6 && chunk % 6 == 0) {
+          record = 6;
+          form = 0;
+        }
+      }
+      if (chunk < record || chunk % record != 0 || chunk / record > kSf2MaxChunkRecords)
+        return fail(kPdtaIds[i].reason);
+      *CountOf(h, i) = static_cast<std::int32_t>(chunk / record) - 1;
+      if (i == 2) h.pmodForm = form;
+      if (i == 6) h.imodForm = form;
+      ++known;
+      break;
+    }
+    pos += 8 + chunk;
+  }
+  return r;
+}
+
+} // namespace
+
+ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const std::uint8_t* image,
+                         std::uint32_t fileSize, Sf2InfoHeader* out, Sf2RenameFacts* facts) {
+  DetailTextRecord words;
+  Sf2InfoHeader h;
+  h.versionMajor = 2;
+  h.versionMinor = 0;
+  h.engine = "EMU8000";
+  h.imodForm = 0;
+  h.pmodForm = 0;
+  if (location != nullptr) {
+    DescribeLocation(ctx, *location, &words);
+    DetailTextRecord named;
+    DescribeLocationWithArticle(ctx, 1, 0, *location, &named);
+    h.name = named.shortName;
+    h.location = *location;
+  } else {
+    h.name = "(no name)";
+  }
+  if (h.name.size() > kSf2InfoTextMax) h.name.resize(kSf2InfoTextMax);
+  Sf2RenameFacts f;
+
+  const Sf2Failure fail{words, image != nullptr || location == nullptr};
+  if (image == nullptr && location == nullptr) return fail(1);
+
+  Source src(ctx, location, image, fileSize);
+  std::vector<std::uint8_t> b;
+  const std::uint64_t size = fileSize;
+  ResultRecord r = src.Get(0, static_cast<std::size_t>(std::min<std::uint64_t>(24, size)), b);
+  if (!r.ok()) return r;
+  b.resize(24, 0);
+  ByteReader head(b);
+  if (!Is(b, 0, "RIFF")) return fail(1);
+  if (!Is(b, 8, "sfbk")) return fail(2);
+  if (!Is(b, 12, "LIST")) return fail(3);
+  if (!Is(b, 20, "INFO")) return fail(4);
+  const std::uint64_t riff = head.GetLe32(4);
+  if (size < 8 || size - riff != 8) return fail(5);
+  const std::uint64_t infoSize = head.GetLe32(16);
+  if (infoSize + 20 > size) return fail(6);
+  f.riffSize = static_cast<std::uint32_t>(riff);
+  f.infoSize = static_cast<std::uint32_t>(infoSize);
+  h.riffSize = f.riffSize;
+
+  if (!(r = ReadSf2InfoChunks(src, 20 + infoSize, fail, h, f)).ok()) return r;
 
   // sdta: one or two sample sub-chunks.
   const std::uint64_t sdta = 20 + infoSize;
@@ -240,34 +292,7 @@ ResultRecord ReadSf2File(CallContext& ctx, const LocationRecord* location, const
   h.pdtaSize = static_cast<std::uint32_t>(pdtaSize);
   h.pdtaOffset = static_cast<std::uint32_t>(pdta + 8);
   const std::uint64_t pdtaEnd = pdta + 8 + pdtaSize;
-  pos = pdta + 12;
-  known = 0;
-  while (known < 9) {
-    if (pos + 8 > pdtaEnd) return fail(19);
-    if (!(r = src.Get(pos, 8, b)).ok()) return r;
-    const std::uint64_t chunk = ByteReader(b).GetLe32(4);
-    if (pos + 8 + chunk > pdtaEnd) return fail(19);
-    for (int i = 0; i < 9; ++i) {
-      if (!Is(b, 0, kPdtaIds[i].id)) continue;
-      std::uint32_t record = kPdtaIds[i].size;
-      const bool modulators = i == 2 || i == 6;
-      int form = 1;
-      if (modulators && !(chunk >= 10 && chunk % 10 == 0)) {
-        if (h.versionMinor == 0 && chunk >= 6 && chunk % 6 == 0) {
-          record = 6;
-          form = 0;
-        }
-      }
-      if (chunk < record || chunk % record != 0 || chunk / record > kSf2MaxChunkRecords)
-        return fail(kPdtaIds[i].reason);
-      *CountOf(h, i) = static_cast<std::int32_t>(chunk / record) - 1;
-      if (i == 2) h.pmodForm = form;
-      if (i == 6) h.imodForm = form;
-      ++known;
-      break;
-    }
-    pos += 8 + chunk;
-  }
+  if (!(r = ReadSf2RecordChunks(src, pdta + 12, pdtaEnd, fail, h)).ok()) return r;
 
   h.status = 99;
   if (out != nullptr) *out = h;

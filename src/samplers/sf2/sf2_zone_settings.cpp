@@ -35,11 +35,10 @@ std::size_t Clamped(const Sf2SampleRefList* list, int count) {
 } // namespace
 
 ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const Sf2Bank& bank, Sf2Sample sample,
-                                             int preset, int instrument, int zone,
-                                             const Sf2SampleZoneUsageList* usage, int usageCount,
-                                             const Sf2SampleRefList* sortedRefs, int sortedCount,
+                                             const Sf2InstrumentZoneRef& where, const Sf2ZoneLookups& lookups,
                                              std::vector<InternalSample>* candidates, int* count,
                                              Sf2SampleRefList* refs) {
+  const int preset = where.preset, instrument = where.instrument, zone = where.zone;
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
   if (mode == 1) {
@@ -63,12 +62,14 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
   }
   SampleInfo own;
   int made = 0;
-  if (!(r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, 0, 1, usage, usageCount, &own, &made)).ok()) return r;
+  if (!(r = BuildInternalSampleFromSf2(ctx, 1, bank, sample, 0, 1, lookups.usage, lookups.usageCount, &own, &made))
+           .ok())
+    return r;
   own.wavPath = "DUMMYWAV"; // no file stands behind these settings
   std::vector<InternalSample> work;
   if (mode == 2) {
-    for (std::size_t k = 0; k < Clamped(sortedRefs, sortedCount); ++k) {
-      const Sf2SampleRefEntry& e = (*sortedRefs)[k];
+    for (std::size_t k = 0; k < Clamped(lookups.sortedRefs, lookups.sortedCount); ++k) {
+      const Sf2SampleRefEntry& e = (*lookups.sortedRefs)[k];
       if (e.sample > sample.number) break;
       if (e.sample != sample.number || e.preset != preset || e.instrument != instrument || e.zone != zone) continue;
       if (!(r = AddCandidate(ctx, bank, own, preset, instrument, e.zone, work)).ok()) return r;
@@ -99,6 +100,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
   if (count != nullptr) *count = 0;
   if (bank == nullptr) return MissingSf2BankResult(ctx);
   if (mode == 1) return GatherSf2SampleRefs(ctx, bank, refs);
+  const Sf2ZoneLookups lookups{usage, usageCount, sortedRefs, sortedCount};
   std::vector<InternalSample> work;
   ResultRecord r = InitResultRecord();
   if (mode == 2) {
@@ -106,8 +108,8 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
       const Sf2SampleRefEntry& e = (*sortedRefs)[k];
       if (e.sample > sample.number) break;
       if (e.sample != sample.number) continue;
-      if (!(r = CollectInstrumentZoneCandidates(ctx, 2, *bank, sample, e.preset, e.instrument, e.zone, usage,
-                                                usageCount, sortedRefs, sortedCount, &work, nullptr, nullptr))
+      if (!(r = CollectInstrumentZoneCandidates(ctx, 2, *bank, sample, {e.preset, e.instrument, e.zone}, lookups,
+                                                &work, nullptr, nullptr))
                .ok())
         return r;
     }
@@ -121,8 +123,8 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
         if (i.status != 99) continue;
         const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number);
         if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;
-        if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, p.number, i.number, -1, usage, usageCount,
-                                                  sortedRefs, sortedCount, &work, nullptr, nullptr))
+        if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, {p.number, i.number, -1}, lookups, &work,
+                                                  nullptr, nullptr))
                  .ok())
           return r;
       }
@@ -130,8 +132,8 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
     for (std::size_t k = 0; k < bank->instruments.size(); ++k) {
       const Sf2Instrument& i = bank->instruments[k];
       if (i.status != 99 || marked[k] != 0) continue;
-      if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, -1, i.number, -1, usage, usageCount,
-                                                sortedRefs, sortedCount, &work, nullptr, nullptr))
+      if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, {-1, i.number, -1}, lookups, &work, nullptr,
+                                                nullptr))
                .ok())
         return r;
     }

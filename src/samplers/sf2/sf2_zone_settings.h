@@ -23,11 +23,25 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
                                             const Sf2SampleRefList* sortedRefs, int sortedCount,
                                             std::vector<InternalSample>* candidates, int* count,
                                             Sf2SampleRefList* refs);
-// The same for one preset (-1: none) and instrument; zone -1 all its zones.
+// The zone usage of the bank's samples and the sorted sample references,
+// as CollectSf2SampleZoneCandidates is handed them.
+struct Sf2ZoneLookups {
+  const Sf2SampleZoneUsageList* usage = nullptr;
+  int usageCount = 0;
+  const Sf2SampleRefList* sortedRefs = nullptr;
+  int sortedCount = 0;
+};
+
+// One preset (-1: none) and instrument, and one of its zones (-1: all).
+struct Sf2InstrumentZoneRef {
+  int preset = -1;
+  int instrument = -1;
+  int zone = -1;
+};
+
+// The same for one preset and instrument.
 ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const Sf2Bank& bank, Sf2Sample sample,
-                                             int preset, int instrument, int zone,
-                                             const Sf2SampleZoneUsageList* usage, int usageCount,
-                                             const Sf2SampleRefList* sortedRefs, int sortedCount,
+                                             const Sf2InstrumentZoneRef& where, const Sf2ZoneLookups& lookups,
                                              std::vector<InternalSample>* candidates, int* count,
                                              Sf2SampleRefList* refs);
 

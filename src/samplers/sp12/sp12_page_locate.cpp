@@ -28,6 +28,32 @@ const Sp12ItemSpan* FirstAtPage(const std::vector<Sp12ItemSpan>& table, int mode
   return nullptr;
 }
 
+// The average length (rounded down) and page count (rounded up) of a table; 0 and 0 when empty.
+void AverageSpan(const std::vector<Sp12ItemSpan>& t, std::int64_t* length, std::int64_t* pages) {
+  *length = *pages = 0;
+  if (t.empty()) return;
+  std::int64_t l = 0, p = 0;
+  for (const Sp12ItemSpan& s : t) {
+    l += s.length;
+    p += s.pageCount;
+  }
+  const std::int64_t n = static_cast<std::int64_t>(t.size());
+  *length = l / n;
+  *pages = (p + n - 1) / n;
+}
+
+// Mode 1: the average item of the two tables, at page 2; a table whose
+// average length is 0 does not count.
+void AnswerAverageSpan(const std::vector<Sp12ItemSpan>& w1, const std::vector<Sp12ItemSpan>& w2, Sp12PageAnswer& a) {
+  std::int64_t l1 = 0, p1 = 0, l2 = 0, p2 = 0;
+  AverageSpan(w1, &l1, &p1);
+  AverageSpan(w2, &l2, &p2);
+  const std::int64_t divisor = ((l1 == 0) != (l2 == 0)) ? 1 : 2;
+  a.page = 2;
+  a.pageCount = static_cast<std::int32_t>((p1 + p2 + divisor - 1) / divisor);
+  a.length = static_cast<std::int32_t>((l1 + l2) / divisor);
+}
+
 } // namespace
 
 ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12PageAnswer* answer) {
@@ -110,25 +136,7 @@ ResultRecord LocateSp12ItemByPage(CallContext& ctx, const Sp12PageQuery& q, Sp12
     }
 
   if (q.mode == 1) {
-    auto averages = [](const std::vector<Sp12ItemSpan>& t, std::int64_t* length, std::int64_t* pages) {
-      *length = *pages = 0;
-      if (t.empty()) return;
-      std::int64_t l = 0, p = 0;
-      for (const Sp12ItemSpan& s : t) {
-        l += s.length;
-        p += s.pageCount;
-      }
-      const std::int64_t n = static_cast<std::int64_t>(t.size());
-      *length = l / n;
-      *pages = (p + n - 1) / n;
-    };
-    std::int64_t l1 = 0, p1 = 0, l2 = 0, p2 = 0;
-    averages(w1, &l1, &p1);
-    averages(w2, &l2, &p2);
-    const std::int64_t divisor = ((l1 == 0) != (l2 == 0)) ? 1 : 2;
-    a.page = 2;
-    a.pageCount = static_cast<std::int32_t>((p1 + p2 + divisor - 1) / divisor);
-    a.length = static_cast<std::int32_t>((l1 + l2) / divisor);
+    AnswerAverageSpan(w1, w2, a);
     return finish(r);
   }
   if (q.mode == 7) {

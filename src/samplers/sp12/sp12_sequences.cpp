@@ -112,6 +112,55 @@ ResultRecord DecodeSp12Mix(CallContext& ctx, std::span<const std::uint8_t> bytes
   return InitResultRecord();
 }
 
+namespace {
+
+// The song's subsong entries (kind 2), then its linked songs (kind 1), one
+// per song used, in number order; counts each kind.
+void ListSp12SongEntries(CallContext& ctx, const std::array<int, 100>& subsongUses,
+                         const std::array<int, 100>& linkedUses, std::vector<BankVoiceGroup>& entries,
+                         int& subsongs, int& linked) {
+  for (int kind = 2; kind >= 1; --kind)
+    for (int s = 0; s < 100; ++s) {
+      if ((kind == 2 ? subsongUses : linkedUses)[static_cast<std::size_t>(s)] == 0) continue;
+      BankVoiceGroup g;
+      (void)InitVoiceGroup(ctx, -1, -1, &g); // never fails
+      g.values[kSp12StepEntryKind] = kind;
+      g.values[kSp12StepType] = 0;
+      g.values[kSp12StepValue] = s;
+      g.status = kStatusValid;
+      entries.push_back(g);
+      ++(kind == 2 ? subsongs : linked);
+    }
+}
+
+// The segments, then the mixes, that the song uses, copied from the memory's
+// items into the song; counts each kind.
+ResultRecord AddSp12SongVoices(const std::vector<BankVoice>& voices, const std::array<int, 100>& segmentUses,
+                               const std::array<int, kSp12MixCount>& mixUses, BankPreset& p, int& segmentsUsed,
+                               int& mixesUsed) {
+  for (int which = 0; which < 2; ++which) {
+    const int count = which == 0 ? 100 : kSp12MixCount;
+    const int kind = which == 0 ? kSp12KindSegment : kSp12KindMix;
+    for (int n = 0; n < count; ++n) {
+      const int uses = which == 0 ? segmentUses[static_cast<std::size_t>(n)] : mixUses[static_cast<std::size_t>(n)];
+      if (uses == 0) continue;
+      const BankVoice* found = nullptr;
+      for (const BankVoice& v : voices)
+        if (v.number == n && v.params[kSp12SlotKind] == kind) found = &v;
+      if (found == nullptr)
+        return MakeResult(1807, 'F',
+                          Format("Inconsistency error. %s not found in %s memory. Reasoncode is %d-%d. QORV can not "
+                                 "continue.",
+                                 which == 0 ? "Segment" : "Mix", "SP-12", which, n));
+      p.voices.push_back(*found);
+      ++(which == 0 ? segmentsUsed : mixesUsed);
+    }
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord DecodeSp12Song(CallContext& ctx, int empty, std::span<const std::uint8_t> bytes,
                             const std::vector<BankVoice>* voices, BankPreset* song) {
   BankPreset& p = *song;
@@ -225,41 +274,14 @@ ResultRecord DecodeSp12Song(CallContext& ctx, int empty, std::span<const std::ui
   }
   int subsongs = 0, linked = 0;
   std::vector<BankVoiceGroup> entries;
-  for (int kind = 2; kind >= 1; --kind)
-    for (int s = 0; s < 100; ++s) {
-      if ((kind == 2 ? subsongUses : linkedUses)[static_cast<std::size_t>(s)] == 0) continue;
-      BankVoiceGroup g;
-      (void)InitVoiceGroup(ctx, -1, -1, &g); // never fails
-      g.values[kSp12StepEntryKind] = kind;
-      g.values[kSp12StepType] = 0;
-      g.values[kSp12StepValue] = s;
-      g.status = kStatusValid;
-      entries.push_back(g);
-      ++(kind == 2 ? subsongs : linked);
-    }
+  ListSp12SongEntries(ctx, subsongUses, linkedUses, entries, subsongs, linked);
   p.params[kSp12SlotStepCount] = static_cast<int>(steps.size());
   p.voiceGroups = steps;
   p.voiceGroups.insert(p.voiceGroups.end(), entries.begin(), entries.end());
   int segmentsUsed = 0, mixesUsed = 0;
   if (voices != nullptr) {
-    for (int which = 0; which < 2; ++which) {
-      const int count = which == 0 ? 100 : kSp12MixCount;
-      const int kind = which == 0 ? kSp12KindSegment : kSp12KindMix;
-      for (int n = 0; n < count; ++n) {
-        const int uses = which == 0 ? segmentUses[static_cast<std::size_t>(n)] : mixUses[static_cast<std::size_t>(n)];
-        if (uses == 0) continue;
-        const BankVoice* found = nullptr;
-        for (const BankVoice& v : *voices)
-          if (v.number == n && v.params[kSp12SlotKind] == kind) found = &v;
-        if (found == nullptr)
-          return MakeResult(1807, 'F',
-                            Format("Inconsistency error. %s not found in %s memory. Reasoncode is %d-%d. QORV can not "
-                                   "continue.",
-                                   which == 0 ? "Segment" : "Mix", "SP-12", which, n));
-        p.voices.push_back(*found);
-        ++(which == 0 ? segmentsUsed : mixesUsed);
-      }
-    }
+    const ResultRecord r = AddSp12SongVoices(*voices, segmentUses, mixUses, p, segmentsUsed, mixesUsed);
+    if (!r.ok()) return r;
   }
   p.status = static_cast<std::uint8_t>(status);
   p.params[kSp12SlotLinkedSongCount] = linked;

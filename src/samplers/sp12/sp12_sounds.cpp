@@ -51,125 +51,118 @@ struct Work {
   bool rom = false;
 };
 
-} // namespace
-
-ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> head,
-                              std::span<const std::uint8_t> names, std::vector<BankVoice>* sounds,
-                              std::vector<BankSample>* samples, int* sampleCount, int* soundsWithSample,
-                              int* ramSounds) {
+// The sound's name and category, from the name section when there is one.
+ResultRecord ReadSp12SoundName(CallContext& ctx, std::span<const std::uint8_t> names, Sp12SectionNames& section,
+                               int i, BankVoice& v) {
   ResultRecord r = InitResultRecord();
-  ByteReader in(head);
-  const int globalDecay = in.GetU8(142) & 31;
-  std::vector<BankVoice> voices(kSp12SoundCount);
-  std::vector<Work> work(kSp12SoundCount);
-  Sp12SectionNames section(names);
-  for (int i = 0; i < kSp12SoundCount; ++i) {
-    BankVoice& v = voices[static_cast<std::size_t>(i)];
-    r = InitVoiceRecord(ctx, i, &v);
-    if (!r.ok()) return r;
-    v.params.fill(0);
-    r = GetSp12ItemName(ctx, 2, i, 0, &v.name);
-    if (!r.ok()) return r;
-    if (!names.empty()) {
-      std::string stored;
-      r = section.Get(ctx, 2, i, &stored);
-      if (!r.ok()) return r;
-      if (!stored.empty()) {
-        v.name = stored;
-        v.params[kSp12SlotUserNamed] = 1;
-      }
-      r = section.Get(ctx, 3, i, &stored);
-      if (!r.ok()) return r;
-      v.category = stored;
-    }
-    v.params[kSp12SlotKind] = kSp12KindSound;
+  r = GetSp12ItemName(ctx, 2, i, 0, &v.name);
+  if (!r.ok()) return r;
+  if (names.empty()) return r;
+  std::string stored;
+  r = section.Get(ctx, 2, i, &stored);
+  if (!r.ok()) return r;
+  if (!stored.empty()) {
+    v.name = stored;
+    v.params[kSp12SlotUserNamed] = 1;
+  }
+  r = section.Get(ctx, 3, i, &stored);
+  if (!r.ok()) return r;
+  v.category = stored;
+  return r;
+}
 
-    const std::size_t at = 143 + 10 * static_cast<std::size_t>(i);
-    const int mix = in.GetU8(at);
-    const int second = in.GetU8(at + 1);
-    const std::int32_t recordStart = in.GetLe16(at + 2);
-    const std::int32_t length = 0xFFFF - in.GetLe16(at + 4);
-    const std::int32_t loopValue = in.GetLe16(at + 6);
-    const std::int32_t loopLength = 0xFFFF - in.GetLe16(at + 8);
-    const std::int32_t tableStart = in.GetLe16(1 + 4 * static_cast<std::size_t>(i));
-    const std::int32_t tableLength = in.GetLe16(3 + 4 * static_cast<std::size_t>(i));
-
-    Work& w = work[static_cast<std::size_t>(i)];
-    BankSample& s = w.sample;
-    (void)InitSampleRecord(ctx, -1, &s); // never fails
-    s.rate = kSp12SampleRate;
-    int status = kStatusValid;
-    const int code = second & 7;
-    std::int32_t offset = 0;
-    if (code == 0 || code == 1) {
-      offset = code * kBankWords;
-      w.rom = !(recordStart == 0 && length == 2 && code == 0); // the empty slot counts as RAM
-    } else if (code == 6 || code == 7) {
-      offset = (7 - code) * kBankWords;
+// The verdict on a sound's sample and loop once its place is known.
+int CheckSp12SoundSample(const Work& w, BankSample& s, int status, std::int32_t offset, std::int32_t length,
+                         std::int32_t loopValue, std::int32_t loopLength) {
+  if (status == kStatusValid) {
+    const std::int32_t regionEnd = RegionStart(s) + RegionLength(s);
+    if (length < 2)
+      status = 4;
+    else if (length > kBankWords - s.start % kBankWords)
+      status = 5;
+    else if (!w.rom && RegionLength(s) != 0 && (s.start < RegionStart(s) || s.start > regionEnd))
+      status = 6;
+    else if (!w.rom && RegionLength(s) != 0 && s.start + length > regionEnd)
+      status = 7;
+  }
+  if (status != kStatusValid) return status;
+  s.loopLength = loopLength;
+  if (loopValue == 0 && loopLength == 2) {
+    s.loopStart = 0;
+    LoopOn(s) = 0;
+    return status;
+  }
+  LoopOn(s) = 1;
+  if (loopLength <= length) {
+    if (loopValue < s.start % kBankWords) {
+      status = 11;
+    } else if (!w.rom) {
+      s.loopStart = loopValue + offset - RegionStart(s);
+      if (s.loopStart != s.start + length - RegionStart(s) - loopLength) LoopMismatch(s) = 1;
     } else {
-      status = 2;
+      s.loopStart = loopValue + offset - s.start;
     }
-    Rom(s) = w.rom ? 1 : 0;
-    s.start = recordStart + offset;
-    Length(s) = length;
-    if (status == kStatusValid) {
-      RegionStart(s) = tableStart + offset;
-      RegionLength(s) = tableLength;
-      if (tableLength > kBankWords - RegionStart(s) % kBankWords) status = 3;
-    }
+  }
+  if (status == kStatusValid && loopLength < 2)
+    status = 8;
+  else if (status == kStatusValid && loopLength > length)
+    status = 9;
+  return status;
+}
 
-    int decayed = 0, volume = 0, channel = 0, packed = 0;
-    DecodeSp12MixSetting(ctx, 0, mix, &packed, &decayed, &volume, &channel);
-    const int amount = second >> 3;
-    v.params[kSp12SlotDecayed] = decayed;
-    v.params[kSp12SlotVolume] = volume;
-    v.params[kSp12SlotOutputChannel] = channel;
-    v.params[kSp12SlotOutputChannelCopy] = channel;
-    if (decayed == 1) {
-      v.params[kSp12SlotDecay] = amount;
-    } else {
-      v.params[kSp12SlotTuning] = amount;
-      v.params[kSp12SlotDecay] = w.rom ? 0 : globalDecay;
-    }
+// Sound i's directory entry: its sample's place and verdict, and its mix.
+void DecodeSp12SoundEntry(CallContext& ctx, ByteReader& in, int i, int globalDecay, BankVoice& v, Work& w) {
+  const std::size_t at = 143 + 10 * static_cast<std::size_t>(i);
+  const int mix = in.GetU8(at);
+  const int second = in.GetU8(at + 1);
+  const std::int32_t recordStart = in.GetLe16(at + 2);
+  const std::int32_t length = 0xFFFF - in.GetLe16(at + 4);
+  const std::int32_t loopValue = in.GetLe16(at + 6);
+  const std::int32_t loopLength = 0xFFFF - in.GetLe16(at + 8);
+  const std::int32_t tableStart = in.GetLe16(1 + 4 * static_cast<std::size_t>(i));
+  const std::int32_t tableLength = in.GetLe16(3 + 4 * static_cast<std::size_t>(i));
 
-    if (status == kStatusValid) {
-      const std::int32_t regionEnd = RegionStart(s) + RegionLength(s);
-      if (length < 2)
-        status = 4;
-      else if (length > kBankWords - s.start % kBankWords)
-        status = 5;
-      else if (!w.rom && RegionLength(s) != 0 && (s.start < RegionStart(s) || s.start > regionEnd))
-        status = 6;
-      else if (!w.rom && RegionLength(s) != 0 && s.start + length > regionEnd)
-        status = 7;
-    }
-    if (status == kStatusValid) {
-      s.loopLength = loopLength;
-      if (loopValue == 0 && loopLength == 2) {
-        s.loopStart = 0;
-        LoopOn(s) = 0;
-      } else {
-        LoopOn(s) = 1;
-        if (loopLength <= length) {
-          if (loopValue < s.start % kBankWords) {
-            status = 11;
-          } else if (!w.rom) {
-            s.loopStart = loopValue + offset - RegionStart(s);
-            if (s.loopStart != s.start + length - RegionStart(s) - loopLength) LoopMismatch(s) = 1;
-          } else {
-            s.loopStart = loopValue + offset - s.start;
-          }
-        }
-        if (status == kStatusValid && loopLength < 2)
-          status = 8;
-        else if (status == kStatusValid && loopLength > length)
-          status = 9;
-      }
-    }
-    s.status = static_cast<std::uint8_t>(status);
+  BankSample& s = w.sample;
+  (void)InitSampleRecord(ctx, -1, &s); // never fails
+  s.rate = kSp12SampleRate;
+  int status = kStatusValid;
+  const int code = second & 7;
+  std::int32_t offset = 0;
+  if (code == 0 || code == 1) {
+    offset = code * kBankWords;
+    w.rom = !(recordStart == 0 && length == 2 && code == 0); // the empty slot counts as RAM
+  } else if (code == 6 || code == 7) {
+    offset = (7 - code) * kBankWords;
+  } else {
+    status = 2;
+  }
+  Rom(s) = w.rom ? 1 : 0;
+  s.start = recordStart + offset;
+  Length(s) = length;
+  if (status == kStatusValid) {
+    RegionStart(s) = tableStart + offset;
+    RegionLength(s) = tableLength;
+    if (tableLength > kBankWords - RegionStart(s) % kBankWords) status = 3;
   }
 
-  // Factory groups: overlapping valid ranges share one sample.
+  int decayed = 0, volume = 0, channel = 0, packed = 0;
+  DecodeSp12MixSetting(ctx, 0, mix, &packed, &decayed, &volume, &channel);
+  const int amount = second >> 3;
+  v.params[kSp12SlotDecayed] = decayed;
+  v.params[kSp12SlotVolume] = volume;
+  v.params[kSp12SlotOutputChannel] = channel;
+  v.params[kSp12SlotOutputChannelCopy] = channel;
+  if (decayed == 1) {
+    v.params[kSp12SlotDecay] = amount;
+  } else {
+    v.params[kSp12SlotTuning] = amount;
+    v.params[kSp12SlotDecay] = w.rom ? 0 : globalDecay;
+  }
+  s.status = static_cast<std::uint8_t>(CheckSp12SoundSample(w, s, status, offset, length, loopValue, loopLength));
+}
+
+// Factory groups: overlapping valid ranges share one sample. Returns their count.
+int GroupSp12FactorySounds(std::vector<Work>& work) {
   int groups = 0;
   std::vector<int> parent;
   for (int i = 0; i < kSp12SoundCount; ++i) {
@@ -226,7 +219,12 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
       }
     }
   }
-  // RAM groups: the sounds of one sample-table region share one sample.
+  return factoryGroups;
+}
+
+// RAM groups, numbered after the factory ones: the sounds of one
+// sample-table region share one sample. Returns their count.
+int GroupSp12RamSounds(std::vector<Work>& work, int factoryGroups) {
   int ramGroups = 0;
   for (int i = 0; i < kSp12SoundCount; ++i) {
     Work& w = work[static_cast<std::size_t>(i)];
@@ -241,7 +239,12 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
         o.group = w.group;
     }
   }
-  // Numbers: RAM groups first, then the factory groups.
+  return ramGroups;
+}
+
+// Sample numbers: RAM groups first, then the factory groups. Returns the
+// number of samples.
+int NumberSp12SampleGroups(CallContext& ctx, std::vector<Work>& work, int factoryGroups, int ramGroups) {
   std::vector<int> numberOfGroup(static_cast<std::size_t>(factoryGroups + ramGroups), -1);
   int next = 0;
   for (int g = factoryGroups; g < factoryGroups + ramGroups; ++g) numberOfGroup[static_cast<std::size_t>(g)] = next++;
@@ -257,11 +260,14 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
     Partial(s) = (s.status < 8 || whole || trimmed) ? 0 : 1;
     if (s.status == kStatusValid && Length(s) < minPoints) s.status = kStatusShort;
   }
+  return next;
+}
 
-  int withSample = 0, ram = 0;
+// Each sound gets its sample; counts the sounds with one and those in RAM.
+void LinkSp12SoundSamples(std::vector<BankVoice>& voices, const std::vector<Work>& work, int& withSample, int& ram) {
   for (int i = 0; i < kSp12SoundCount; ++i) {
     BankVoice& v = voices[static_cast<std::size_t>(i)];
-    Work& w = work[static_cast<std::size_t>(i)];
+    const Work& w = work[static_cast<std::size_t>(i)];
     v.sample = w.sample;
     OwnRegion(v.sample) = 1;
     v.status = kStatusValid;
@@ -273,9 +279,13 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
     ++withSample;
     if (!w.rom) ++ram;
   }
+}
 
-  std::vector<BankSample> list;
-  for (int n = 0; n < next; ++n) {
+// The distinct samples in number order, each named after its first sound
+// and covering its whole region.
+ResultRecord ListSp12DistinctSamples(const std::vector<BankVoice>& voices, const std::vector<Work>& work, int count,
+                                     std::vector<BankSample>& list) {
+  for (int n = 0; n < count; ++n) {
     const Work* first = nullptr;
     int users = 0;
     for (const Work& w : work)
@@ -306,6 +316,39 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
     OwnRegion(s) = 0;
     list.push_back(std::move(s));
   }
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> head,
+                              std::span<const std::uint8_t> names, std::vector<BankVoice>* sounds,
+                              std::vector<BankSample>* samples, int* sampleCount, int* soundsWithSample,
+                              int* ramSounds) {
+  ResultRecord r = InitResultRecord();
+  ByteReader in(head);
+  const int globalDecay = in.GetU8(142) & 31;
+  std::vector<BankVoice> voices(kSp12SoundCount);
+  std::vector<Work> work(kSp12SoundCount);
+  Sp12SectionNames section(names);
+  for (int i = 0; i < kSp12SoundCount; ++i) {
+    BankVoice& v = voices[static_cast<std::size_t>(i)];
+    r = InitVoiceRecord(ctx, i, &v);
+    if (!r.ok()) return r;
+    v.params.fill(0);
+    r = ReadSp12SoundName(ctx, names, section, i, v);
+    if (!r.ok()) return r;
+    v.params[kSp12SlotKind] = kSp12KindSound;
+    DecodeSp12SoundEntry(ctx, in, i, globalDecay, v, work[static_cast<std::size_t>(i)]);
+  }
+  const int factoryGroups = GroupSp12FactorySounds(work);
+  const int ramGroups = GroupSp12RamSounds(work, factoryGroups);
+  const int next = NumberSp12SampleGroups(ctx, work, factoryGroups, ramGroups);
+  int withSample = 0, ram = 0;
+  LinkSp12SoundSamples(voices, work, withSample, ram);
+  std::vector<BankSample> list;
+  const ResultRecord listed = ListSp12DistinctSamples(voices, work, next, list);
+  if (!listed.ok()) return listed;
   if (sounds != nullptr) *sounds = std::move(voices);
   if (samples != nullptr) *samples = std::move(list);
   if (sampleCount != nullptr) *sampleCount = next;

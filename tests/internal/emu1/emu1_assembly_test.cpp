@@ -56,8 +56,8 @@ protected:
     naming.folder = Win("Images\\");
     naming.extension = "EIB";
     naming.alwaysNumber = alwaysNumber;
-    r.result = AssembleEmuIBanks(ctx, bank, naming, EmuISelection{}, soundMode, imageType, &r.banks, &r.bankCount,
-                                 r.wavs, &r.wavCount, &r.tuning, 0, 0, 0, 0);
+    r.result = AssembleEmuIBanks(ctx, bank, naming, {.soundMode = soundMode, .targetImageType = imageType}, &r.banks,
+                                 &r.bankCount, r.wavs, &r.wavCount, &r.tuning);
     return r;
   }
 };

@@ -50,8 +50,12 @@ protected:
     WavRecordList temp, wavs(1);
     std::int32_t files = 0;
     int tuning = 0;
-    o.result = ConvertBankToEmulatorI(ctx, bank, naming, &o.banks, &o.count, temp, layerMode, stereoMode,
-                                      EmuISelection{}, soundMode, imageType, wavs, &files, &tuning, 0, 0, 0, 0);
+    o.result = ConvertBankToEmulatorI(ctx, bank, naming,
+                                      {.layerMode = layerMode,
+                                       .stereoMode = stereoMode,
+                                       .soundMode = soundMode,
+                                       .targetImageType = imageType},
+                                      &o.banks, &o.count, temp, wavs, &files, &tuning);
     return o;
   }
   static std::int32_t VoiceStatus(const InternalBank& bank, int n) { return bank.voices[static_cast<std::size_t>(n)].status; }

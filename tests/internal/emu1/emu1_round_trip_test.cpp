@@ -44,8 +44,8 @@ protected:
     WavRecordList temp;
     std::int32_t made = 0, files = 0;
     int tuning = -1;
-    r = ConvertBankToEmulatorI(ctx, *internal, naming, &banks, &made, temp, 0, 0, EmuISelection{}, image ? 4 : 0, type,
-                               *targetWavs, &files, &tuning, 0, 0, 0, 0);
+    r = ConvertBankToEmulatorI(ctx, *internal, naming, {.soundMode = image ? 4 : 0, .targetImageType = type}, &banks,
+                               &made, temp, *targetWavs, &files, &tuning);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(made, 1);
     EXPECT_EQ(tuning, 1) << "no tuning had to be held";

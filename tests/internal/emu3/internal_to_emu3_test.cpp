@@ -40,6 +40,15 @@ InternalVoicegroup Group(std::int32_t number, std::int32_t pri, std::int32_t sec
 
 class InternalToEmu3Test : public WavTest {
 protected:
+  // The target files: OUT.E3B in Images, numbered from `first`.
+  EiiiTargetNaming Target(std::int32_t first, int always) {
+    return {.baseName = "OUT",
+            .folder = Win("Images\\"),
+            .extension = "E3B",
+            .firstNumber = first,
+            .alwaysNumber = always,
+            .targetImageType = kImageTypeEmuIIIBank};
+  }
   void AddSample(std::int32_t number, int channels, std::int32_t frames, std::int32_t rate, const std::string& name) {
     InternalSample s;
     s.number = number;
@@ -142,8 +151,7 @@ TEST_P(InternalToEmu3RoundTrip, TranslatedBanksAreWrittenAndReadBackEqual) {
   const WavRecordList wavs = ClusterWavs();
   std::vector<EiiiBank> banks;
   int tuning = 1;
-  const ResultRecord r = AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, "OUT", Win("Images\\"), "E3B", -1, 0,
-                                           EiiiNamingInputs{}, 21, &banks, model, 0, &tuning);
+  const ResultRecord r = AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, Target(-1, 0), &banks, model, 0, &tuning);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(banks.size(), 1u);
   const EiiiBank& b = banks[0];
@@ -293,9 +301,7 @@ TEST_F(InternalToEmu3Test, LoopPointsComeBackFromTheWrittenBank) {
     const WavRecordList wavs = ClusterWavs();
     std::vector<EiiiBank> banks;
     int tuning = 1;
-    ASSERT_TRUE(AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, "OUT", Win("Images\\"), "E3B", -1, 0,
-                                  EiiiNamingInputs{}, 21, &banks, 31, 0, &tuning)
-                    .ok());
+    ASSERT_TRUE(AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, Target(-1, 0), &banks, 31, 0, &tuning).ok());
     ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, 0, 0, 0, 0, 0).ok());
     BankHeader header;
     EiiiBankLayout layout;
@@ -434,9 +440,9 @@ TEST_F(InternalToEmu3Test, FileNamesOfOneAndSeveralBanks) {
                          Row{{cluster, second}, 7, 0, {"OUT_7.E3B", "OUT_8.E3B"}}}) {
     std::vector<EiiiBank> banks;
     int tuning = 1;
-    ASSERT_TRUE(AssembleEiiiBanks(ctx, row.clusters, bank, nullptr, "OUT", Win("Images\\"), "E3B", row.first,
-                                  row.always, EiiiNamingInputs{}, 21, &banks, 31, 0, &tuning)
-                    .ok());
+    ASSERT_TRUE(
+        AssembleEiiiBanks(ctx, row.clusters, bank, nullptr, Target(row.first, row.always), &banks, 31, 0, &tuning)
+            .ok());
     ASSERT_EQ(banks.size(), row.names.size());
     for (std::size_t i = 0; i < banks.size(); ++i) EXPECT_EQ(banks[i].header->locations.front().name, row.names[i]);
   }
