@@ -1,7 +1,8 @@
 // What reading an image's details asks of its type: the reader that reads
-// it and, for an image that holds one bank, the size it must have (exact, or
-// at least a size). One row per type that has details; every other type
-// answers as the empty row (no reader).
+// it, for an image that holds one bank the size it must have (exact, or at
+// least a size), and how a file of the type is checked before use. One row
+// per type that has either; every other type answers as the empty row (no
+// reader, checked by its image details).
 #pragma once
 
 #include <cstdint>
@@ -22,11 +23,17 @@ enum class ImageDetailsReader {
   kReport,
 };
 
+// How a file of the type is checked before use: by its image details, as a
+// WAV file, an operating-system file, a SoundFont, a construction file, by
+// the Emulator III bank reader, or not at all.
+enum class ImageFileCheck { kImageDetails, kWav, kOsFile, kSf2, kConstruction, kEmuIIIBanks, kNone };
+
 struct ImageDetailTraits {
   ImageType imageType = kImageTypeNone;
   ImageDetailsReader reader = ImageDetailsReader::kNone;
   std::uint32_t exactSize = 0; // 0: any size from leastSize on
   std::uint32_t leastSize = 0;
+  ImageFileCheck fileCheck = ImageFileCheck::kImageDetails;
 };
 
 inline constexpr ImageDetailTraits kNoImageDetailTraits{};
@@ -46,7 +53,9 @@ inline constexpr ImageDetailTraits kImageDetailTraits[] = {
     {.imageType = kImageTypeEmaxIHardDisk, .reader = ImageDetailsReader::kFileSystem},
     {.imageType = kImageTypeEmaxIHardDiskImage, .reader = ImageDetailsReader::kFileSystem},
     {.imageType = kImageTypeEmuIIIHardDisk, .reader = ImageDetailsReader::kFileSystem},
-    {.imageType = kImageTypeEmuIIIHardDiskImage, .reader = ImageDetailsReader::kFileSystem},
+    {.imageType = kImageTypeEmuIIIHardDiskImage,
+     .reader = ImageDetailsReader::kFileSystem,
+     .fileCheck = ImageFileCheck::kEmuIIIBanks},
     {.imageType = kImageTypeEmuIIHardDisk, .reader = ImageDetailsReader::kFileSystem},
     {.imageType = kImageTypeEmuIIHardDiskImage, .reader = ImageDetailsReader::kFileSystem},
     {.imageType = kImageTypeAkaiFloppyImage, .reader = ImageDetailsReader::kAkaiIndex},
@@ -67,6 +76,18 @@ inline constexpr ImageDetailTraits kImageDetailTraits[] = {
     {.imageType = kImageTypeReportText, .reader = ImageDetailsReader::kReport},
     {.imageType = kImageTypeReportCsv, .reader = ImageDetailsReader::kReport},
     {.imageType = kImageTypeReportAny, .reader = ImageDetailsReader::kReport},
+    {.imageType = kImageTypeWav, .fileCheck = ImageFileCheck::kWav},
+    {.imageType = kImageTypeEmaxOs, .fileCheck = ImageFileCheck::kOsFile},
+    {.imageType = kImageTypeAkaiOs, .fileCheck = ImageFileCheck::kOsFile},
+    {.imageType = kImageTypeEmuIOs, .fileCheck = ImageFileCheck::kOsFile},
+    {.imageType = kImageTypeEmuIIOs, .fileCheck = ImageFileCheck::kOsFile},
+    {.imageType = kImageTypeSoundFontBank, .fileCheck = ImageFileCheck::kSf2},
+    {.imageType = kImageTypeConstruction, .fileCheck = ImageFileCheck::kConstruction},
+    {.imageType = kImageTypeAkaiAnyFile, .fileCheck = ImageFileCheck::kNone},
+    {.imageType = kImageTypeMirageFloppyImage, .fileCheck = ImageFileCheck::kNone},
+    {.imageType = kImageTypeMirageHardDisk, .fileCheck = ImageFileCheck::kNone},
+    {.imageType = kImageTypeEmuIIIBank, .fileCheck = ImageFileCheck::kEmuIIIBanks},
+    {.imageType = kImageTypeEmuIIIXBank, .fileCheck = ImageFileCheck::kEmuIIIBanks},
 };
 
 // The type's row; the empty row for a type without one.

@@ -227,5 +227,29 @@ TEST(ImageDetailTraits, SizeRuleOfEveryType) {
   }
 }
 
+// How a file of every type is checked before use.
+TEST(ImageDetailTraits, FileCheckOfEveryType) {
+  using C = ImageFileCheck;
+  const std::map<ImageType, C> checks = {
+      {kImageTypeWav, C::kWav},
+      {kImageTypeEmaxOs, C::kOsFile},
+      {kImageTypeAkaiOs, C::kOsFile},
+      {kImageTypeEmuIOs, C::kOsFile},
+      {kImageTypeEmuIIOs, C::kOsFile},
+      {kImageTypeSoundFontBank, C::kSf2},
+      {kImageTypeConstruction, C::kConstruction},
+      {kImageTypeAkaiAnyFile, C::kNone},
+      {kImageTypeMirageFloppyImage, C::kNone},
+      {kImageTypeMirageHardDisk, C::kNone},
+      {kImageTypeEmuIIIHardDiskImage, C::kEmuIIIBanks},
+      {kImageTypeEmuIIIBank, C::kEmuIIIBanks},
+      {kImageTypeEmuIIIXBank, C::kEmuIIIBanks},
+  };
+  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+    const auto found = checks.find(t);
+    EXPECT_EQ(ImageDetailTraitsOf(t).fileCheck, found == checks.end() ? C::kImageDetails : found->second) << t;
+  }
+}
+
 } // namespace
 } // namespace qorv
