@@ -1,5 +1,6 @@
 // The screens an image type opens, for every type and the numbers around
 // them: the rows of the type table must give exactly these.
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "browse/bank_overview_screen.h"
 #include "browse/os_overview_screen.h"
@@ -57,6 +58,22 @@ TEST(ScreenTypesByImageType, BankOverview) {
     bool first = !(t == kImageTypeEmaxFloppyDisk);
     EXPECT_EQ(GetBankOverviewScreenType(t, &first), want) << t;
     EXPECT_EQ(first, t == kImageTypeEmaxFloppyDisk) << t;
+  });
+}
+
+TEST(ScreenTypesByImageType, OsPlace) {
+  ForEveryType([](int t) {
+    OsPlaceKind want = OsPlaceKind::kDrive;
+    if (Among(t, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
+                  kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage}))
+      want = OsPlaceKind::kOsFiles;
+    if (Among(t, {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeAkaiFloppyImage,
+                  kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIFloppyImage, kImageTypeEmuIIFloppyImage,
+                  kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmuIHxcImage,
+                  kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage,
+                  kImageTypeEmuIIHardDiskImage}))
+      want = OsPlaceKind::kImageFile;
+    EXPECT_EQ(ImageScreenTraitsOf(t).osPlace, want) << t;
   });
 }
 
