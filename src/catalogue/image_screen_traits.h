@@ -22,6 +22,9 @@ struct ImageScreenTraits {
   bool severalOsModels = false;        // its operating systems may be of several models
   bool diskNumbered = false;           // its banks are listed with their disk number
   OsPlaceKind osPlace = OsPlaceKind::kDrive;
+  // The Emax's sample lists of its banks offer the menus of a bank that lies
+  // in a bank file, on a hard disk or in its image.
+  bool storedBankSampleMenus = false;
 };
 
 inline constexpr ImageScreenTraits kNoImageScreenTraits{};
@@ -34,16 +37,26 @@ inline constexpr ImageScreenTraits kImageScreenTraits[] = {
      .bankOverviewScreen = 75,
      .severalOsModels = true,
      .diskNumbered = true},
-    {.imageType = kImageTypeEmaxIIHardDisk, .driveListScreen = 217, .osOverviewScreen = 237, .bankOverviewScreen = 222},
+    {.imageType = kImageTypeEmaxIIHardDisk,
+     .driveListScreen = 217,
+     .osOverviewScreen = 237,
+     .bankOverviewScreen = 222,
+     .storedBankSampleMenus = true},
     {.imageType = kImageTypeEmaxIIHardDiskImage,
      .osOverviewScreen = 237,
      .bankOverviewScreen = 223,
-     .osPlace = OsPlaceKind::kImageFile},
-    {.imageType = kImageTypeEmaxIHardDisk, .driveListScreen = 90, .osOverviewScreen = 68, .bankOverviewScreen = 65},
+     .osPlace = OsPlaceKind::kImageFile,
+     .storedBankSampleMenus = true},
+    {.imageType = kImageTypeEmaxIHardDisk,
+     .driveListScreen = 90,
+     .osOverviewScreen = 68,
+     .bankOverviewScreen = 65,
+     .storedBankSampleMenus = true},
     {.imageType = kImageTypeEmaxIHardDiskImage,
      .osOverviewScreen = 68,
      .bankOverviewScreen = 67,
-     .osPlace = OsPlaceKind::kImageFile},
+     .osPlace = OsPlaceKind::kImageFile,
+     .storedBankSampleMenus = true},
     {.imageType = kImageTypeAkaiFloppyImage, .osOverviewScreen = 12, .osPlace = OsPlaceKind::kImageFile},
     {.imageType = kImageTypeAkaiFloppyDisk, .driveListScreen = 4, .osOverviewScreen = 12},
     {.imageType = kImageTypeAkaiHardDisk, .driveListScreen = 5},
@@ -104,6 +117,8 @@ inline constexpr ImageScreenTraits kImageScreenTraits[] = {
     {.imageType = kImageTypeEmuIOs, .osPlace = OsPlaceKind::kOsFiles},
     {.imageType = kImageTypeEmuIIOs, .osPlace = OsPlaceKind::kOsFiles},
     {.imageType = kImageTypeEmuIIIOs, .osPlace = OsPlaceKind::kOsFiles},
+    {.imageType = kImageTypeEmaxIBank, .storedBankSampleMenus = true},
+    {.imageType = kImageTypeEmaxIIBank, .storedBankSampleMenus = true},
 };
 
 // The type's row; the empty row for a type without one.

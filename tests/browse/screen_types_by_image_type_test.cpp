@@ -77,6 +77,14 @@ TEST(ScreenTypesByImageType, OsPlace) {
   });
 }
 
+TEST(ScreenTypesByImageType, StoredBankSampleMenus) {
+  ForEveryType([](int t) {
+    const bool want = Among(t, {kImageTypeEmaxIBank, kImageTypeEmaxIIBank, kImageTypeEmaxIIHardDisk,
+                                kImageTypeEmaxIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage});
+    EXPECT_EQ(ImageScreenTraitsOf(t).storedBankSampleMenus, want) << t;
+  });
+}
+
 TEST(ScreenTypesByImageType, OverviewTable) {
   // Locations, banks, WAV records, OS records and contexts kept in step.
   struct Row {
