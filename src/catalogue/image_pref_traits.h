@@ -12,6 +12,14 @@
 
 namespace qorv {
 
+// Names of the working folders below the program folder.
+inline constexpr const char* kLogsFolderName = "Logs";
+inline constexpr const char* kImagesFolderName = "Images";
+inline constexpr const char* kTempFolderName = "Temp";
+inline constexpr const char* kWavFolderName = "Wav";
+inline constexpr const char* kOsFolderName = "Os";
+inline constexpr const char* kAkaiFolderName = "Akais1000";
+
 // The folder below the base a type's files go to by default; kImages sends
 // the numbers from kImageTypeTemporary on to the temporary folder.
 enum class DefaultTypeFolder { kImages, kBase, kLogs, kWav, kOs, kAkai };
@@ -110,6 +118,19 @@ constexpr const ImagePrefTraits& ImagePrefTraitsOf(ImageType imageType) {
   for (const ImagePrefTraits& row : kImagePrefTraits)
     if (row.imageType == imageType) return row;
   return kNoImagePrefTraits;
+}
+
+// Name of the type's default folder below the base; nullptr for the base itself.
+constexpr const char* DefaultFolderName(ImageType imageType) {
+  switch (ImagePrefTraitsOf(imageType).folder) {
+  case DefaultTypeFolder::kBase: return nullptr;
+  case DefaultTypeFolder::kLogs: return kLogsFolderName;
+  case DefaultTypeFolder::kWav: return kWavFolderName;
+  case DefaultTypeFolder::kOs: return kOsFolderName;
+  case DefaultTypeFolder::kAkai: return kAkaiFolderName;
+  case DefaultTypeFolder::kImages: break;
+  }
+  return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
 }
 
 } // namespace qorv
