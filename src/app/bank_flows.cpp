@@ -3,6 +3,7 @@
 // report menus.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
 
@@ -237,14 +238,8 @@ int ChooseSampleMenu(const EventObject& sampleList) {
   // Banks of bank files, hard disks and their images; a missing bank record
   // or location counts as any other medium.
   const BankRecord* bank = sampleList.source.bank.get();
-  bool stored = false;
-  if (bank != nullptr && !bank->locations.empty()) {
-    switch (bank->locations.front().imageType) {
-    case kImageTypeEmaxIBank: case kImageTypeEmaxIIBank: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk:
-    case kImageTypeEmaxIIHardDiskImage: case kImageTypeEmaxIHardDiskImage: stored = true; break;
-    default: break;
-    }
-  }
+  const bool stored = bank != nullptr && !bank->locations.empty() &&
+                      ImageScreenTraitsOf(bank->locations.front().imageType).storedBankSampleMenus;
   if (stored) return emaxI ? 's' : -227;
   return emaxI ? 'n' : -228;
 }

@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -25,35 +26,7 @@
 namespace qorv {
 namespace {
 
-enum class OsPlaceKind { kOsFiles, kImageFile, kDrive };
-
-OsPlaceKind OsPlaceOf(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxOs:
-  case kImageTypeAkaiOs:
-  case kImageTypeEmuIOs:
-  case kImageTypeEmuIIOs:
-  case kImageTypeEmuIIIOs:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage: return OsPlaceKind::kOsFiles;
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmaxIHardDiskImage:
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmuIFloppyImage:
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmuIHxcImage:
-  case kImageTypeEmuIIHxcImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage:
-  case kImageTypeAkaiHxcImage:
-  case kImageTypeEmuIIHardDiskImage:
-    return OsPlaceKind::kImageFile;
-  default: return OsPlaceKind::kDrive;
-  }
-}
+OsPlaceKind OsPlaceOf(int imageType) { return ImageScreenTraitsOf(imageType).osPlace; }
 
 bool IsUsableOs(const OsInfo& os, int verifiedOnly) { return os.status == 1 || (os.status == 2 && verifiedOnly == 0); }
 

@@ -34,6 +34,7 @@
 #include "browse/sf2/sf2_detail_pages.h"
 #include "browse/sf2/sf2_file_overview.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/image_overview_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
@@ -70,91 +71,10 @@
 namespace qorv {
 
 OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType) {
-  // Locations (L), banks (B), WAV records (W), OS records (O), contexts (C).
-  auto files = [](std::int32_t type, bool banks, bool contexts = false) {
-    OverviewTableEntry e;
-    e.eventType = type;
-    e.builder = kBuilderFiles;
-    e.keepsLocations = true;
-    e.keepsBanks = banks;
-    e.keepsContexts = contexts;
-    return e;
-  };
-  auto os = [](std::int32_t type, bool locations) {
-    OverviewTableEntry e;
-    e.eventType = type;
-    e.builder = kBuilderOs;
-    e.keepsLocations = locations;
-    e.keepsOs = true;
-    return e;
-  };
-  switch (imageType) {
-  case kImageTypeEmaxIEmx: return files(69, true);
-  case kImageTypeEmaxIBank: return files(66, true);
-  case kImageTypeEmaxIIHardDiskImage: return files(219, false);
-  case kImageTypeEmaxIHardDiskImage: return files(73, false);
-  case kImageTypeWav: {
-    OverviewTableEntry e;
-    e.eventType = 87;
-    e.builder = kBuilderWav;
-    e.keepsWav = true;
-    return e;
-  }
-  case kImageTypeEmaxOs: return os(samplerType == kSamplerEmaxII ? 236 : 79, false);
-  case kImageTypeAkaiFloppyImage: return files(2, true);
-  case kImageTypeAkaiFloppyDisk: return files(8, true);
-  case kImageTypeAkaiProgram: return files(9, true);
-  case kImageTypeAkaiSample: return files(10, true);
-  case kImageTypeAkaiOs: return os(11, true);
-  case kImageTypeAkaiDrums: return files(22, true);
-  case kImageTypeAkaiAnyFile: return files(23, true);
-  case kImageTypeEmuIIIHardDiskImage: return files(27, false, true);
-  case kImageTypeEmuIIIBank: return files(26, true, true);
-  case kImageTypeEmuIIBank: return files(31, true);
-  case kImageTypeSoundFontBank: {
-    OverviewTableEntry e = files(132, false, true);
-    e.builder = kBuilderSf2;
-    return e;
-  }
-  case kImageTypeEmaxISounddesigner: return files(137, true);
-  case kImageTypeEmuIBank: return files(167, true);
-  case kImageTypeEmuIHalfBank: {
-    OverviewTableEntry e = files(168, true);
-    e.builder = kBuilderEmuIHalf;
-    return e;
-  }
-  case kImageTypeEmuIFloppyImage: return files(169, true);
-  case kImageTypeEmuIOs: return os(170, false);
-  case kImageTypeConstruction: {
-    OverviewTableEntry e = files(188, false, true);
-    e.builder = kBuilderConstruction;
-    return e;
-  }
-  case kImageTypeEmuIIFloppyImage: return files(189, true);
-  case kImageTypeEmuIIOs: return os(190, false);
-  case kImageTypeReportText: return files(207, false);
-  case kImageTypeReportCsv: return files(208, false);
-  case kImageTypeReportAny: return files(209, false);
-  case kImageTypeEmaxIIEmx: return files(220, true);
-  case kImageTypeEmaxIIBank: return files(218, true);
-  case kImageTypeEmuIIIXBank: return files(229, true, true);
-  case kImageTypeSp12SoundBank: return files(246, true);
-  case kImageTypeSp12Sequences: return files(247, true);
-  case kImageTypeEmaxIFloppyImage: return files(273, true);
-  case kImageTypeEmaxIIFloppyImage: return files(274, true);
-  case kImageTypeEmuIHxcImage: return files(280, true);
-  case kImageTypeEmuIIHxcImage: return files(281, true);
-  case kImageTypeEmaxIHxcImage: return files(282, true);
-  case kImageTypeEmaxIIHxcImage: return files(283, true);
-  case kImageTypeAkaiHxcImage: return files(284, true);
-  case kImageTypePartitionedHardDiskImage: return files(308, false);
-  case kImageTypeEmuIIIOs: return os(samplerType == kSamplerEmulatorIIIX ? 313 : 312, false);
-  case kImageTypeEmuIIIOsFloppyImage: return os(samplerType == kSamplerEmulatorIIIX ? 321 : 317, false);
-  case kImageTypeEmuIIIOsHxcImage: return os(samplerType == kSamplerEmulatorIIIX ? 322 : 318, false);
-  case kImageTypeEmuIIHardDiskImage: return files(331, false);
-  case kImageTypeEsiBank: return files(340, true, true);
-  default: return {};
-  }
+  const ImageOverviewTraits& row = ImageOverviewTraitsOf(imageType);
+  OverviewTableEntry e = row.entry;
+  if (row.variantEventType != 0 && samplerType == row.variantSampler) e.eventType = row.variantEventType;
+  return e;
 }
 
 std::vector<ScreenLine> BuildOverviewGroupList(int specialLines, int lineCount) {

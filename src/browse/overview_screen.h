@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_overview_traits.h"
 #include "screen/screen_lines.h"
 
 namespace qorv {
@@ -29,23 +30,6 @@ EventObject* RunOverviewScreen(CallContext& ctx, EventObject* current, int* dept
 
 // The overview screen of an image type (with the sampler type that picks a
 // variant), its list builder and the lists it keeps in step with its lines.
-inline constexpr int kBuilderNone = 0;
-inline constexpr int kBuilderFiles = 1;
-inline constexpr int kBuilderWav = 2;
-inline constexpr int kBuilderOs = 3;
-inline constexpr int kBuilderEmuIHalf = 4;
-inline constexpr int kBuilderSf2 = 5;
-inline constexpr int kBuilderConstruction = 6;
-
-struct OverviewTableEntry {
-  std::int32_t eventType = 0; // 0: the image type has no overview
-  int builder = kBuilderNone;
-  bool keepsLocations = false;
-  bool keepsBanks = false;
-  bool keepsWav = false;
-  bool keepsOs = false;
-  bool keepsContexts = false; // Emulator III view, SoundFont view or construction set
-};
 OverviewTableEntry GetOverviewTableEntry(int imageType, int samplerType);
 
 // How the list screen groups an overview's lines when special lines lead

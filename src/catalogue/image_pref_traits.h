@@ -12,6 +12,14 @@
 
 namespace qorv {
 
+// Names of the working folders below the program folder.
+inline constexpr const char* kLogsFolderName = "Logs";
+inline constexpr const char* kImagesFolderName = "Images";
+inline constexpr const char* kTempFolderName = "Temp";
+inline constexpr const char* kWavFolderName = "Wav";
+inline constexpr const char* kOsFolderName = "Os";
+inline constexpr const char* kAkaiFolderName = "Akais1000";
+
 // The folder below the base a type's files go to by default; kImages sends
 // the numbers from kImageTypeTemporary on to the temporary folder.
 enum class DefaultTypeFolder { kImages, kBase, kLogs, kWav, kOs, kAkai };
@@ -42,6 +50,7 @@ struct ImagePrefTraits {
   DefaultTypeFolder folder = DefaultTypeFolder::kImages;
   std::span<const ImageType> folderFollowers{}; // the types whose folder is set with this one's
   InitialDevice device{};
+  bool folderUnchecked = false; // a disk whose folder is the program folder: its folder is never checked
 };
 
 inline constexpr ImagePrefTraits kNoImagePrefTraits{};
@@ -49,25 +58,43 @@ inline constexpr ImagePrefTraits kNoImagePrefTraits{};
 inline constexpr ImagePrefTraits kImagePrefTraits[] = {
     {.imageType = kImageTypeNone, .folder = DefaultTypeFolder::kLogs},
     {.imageType = kImageTypeWavAlias, .folder = DefaultTypeFolder::kWav},
-    {.imageType = kImageTypeEmaxFloppyDisk, .folder = DefaultTypeFolder::kBase, .device = kFloppyDevice},
-    {.imageType = kImageTypeEmaxIIHardDisk, .folder = DefaultTypeFolder::kBase, .device = kHardDiskDevice},
-    {.imageType = kImageTypeEmaxIHardDisk, .folder = DefaultTypeFolder::kBase, .device = kHardDiskDevice},
+    {.imageType = kImageTypeEmaxFloppyDisk,
+     .folder = DefaultTypeFolder::kBase,
+     .device = kFloppyDevice,
+     .folderUnchecked = true},
+    {.imageType = kImageTypeEmaxIIHardDisk,
+     .folder = DefaultTypeFolder::kBase,
+     .device = kHardDiskDevice,
+     .folderUnchecked = true},
+    {.imageType = kImageTypeEmaxIHardDisk,
+     .folder = DefaultTypeFolder::kBase,
+     .device = kHardDiskDevice,
+     .folderUnchecked = true},
     {.imageType = kImageTypeWav, .folder = DefaultTypeFolder::kWav},
     {.imageType = kImageTypeEmaxOs, .folder = DefaultTypeFolder::kOs},
     {.imageType = kImageTypeAkaiFloppyImage, .folder = DefaultTypeFolder::kAkai},
-    {.imageType = kImageTypeAkaiFloppyDisk, .folder = DefaultTypeFolder::kBase, .device = kAkaiFloppyDevice},
+    {.imageType = kImageTypeAkaiFloppyDisk,
+     .folder = DefaultTypeFolder::kBase,
+     .device = kAkaiFloppyDevice,
+     .folderUnchecked = true},
     {.imageType = kImageTypeAkaiProgram,
      .folder = DefaultTypeFolder::kAkai,
      .folderFollowers = kAkaiProgramFolderFollowers},
     {.imageType = kImageTypeAkaiSample, .folder = DefaultTypeFolder::kAkai},
-    {.imageType = kImageTypeAkaiHardDisk, .folder = DefaultTypeFolder::kBase, .device = kHardDiskDevice},
+    {.imageType = kImageTypeAkaiHardDisk,
+     .folder = DefaultTypeFolder::kBase,
+     .device = kHardDiskDevice,
+     .folderUnchecked = true},
     {.imageType = kImageTypeAkaiOs, .folder = DefaultTypeFolder::kAkai},
     {.imageType = kImageTypeAkaiDrums, .folder = DefaultTypeFolder::kAkai},
     {.imageType = kImageTypeAkaiAnyFile,
      .folder = DefaultTypeFolder::kAkai,
      .folderFollowers = kAkaiAnyFileFolderFollowers},
     {.imageType = kImageTypeEmuIIIHardDisk, .device = kHardDiskDevice},
-    {.imageType = kImageTypeMirageHardDisk, .folder = DefaultTypeFolder::kBase, .device = kMirageFloppyDevice},
+    {.imageType = kImageTypeMirageHardDisk,
+     .folder = DefaultTypeFolder::kBase,
+     .device = kMirageFloppyDevice,
+     .folderUnchecked = true},
     {.imageType = kImageTypeEmuIOs, .folder = DefaultTypeFolder::kOs},
     {.imageType = kImageTypeEmuIIOs, .folder = DefaultTypeFolder::kOs},
     {.imageType = kImageTypeReportText, .folder = DefaultTypeFolder::kLogs},
@@ -91,6 +118,19 @@ constexpr const ImagePrefTraits& ImagePrefTraitsOf(ImageType imageType) {
   for (const ImagePrefTraits& row : kImagePrefTraits)
     if (row.imageType == imageType) return row;
   return kNoImagePrefTraits;
+}
+
+// Name of the type's default folder below the base; nullptr for the base itself.
+constexpr const char* DefaultFolderName(ImageType imageType) {
+  switch (ImagePrefTraitsOf(imageType).folder) {
+  case DefaultTypeFolder::kBase: return nullptr;
+  case DefaultTypeFolder::kLogs: return kLogsFolderName;
+  case DefaultTypeFolder::kWav: return kWavFolderName;
+  case DefaultTypeFolder::kOs: return kOsFolderName;
+  case DefaultTypeFolder::kAkai: return kAkaiFolderName;
+  case DefaultTypeFolder::kImages: break;
+  }
+  return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
 }
 
 } // namespace qorv

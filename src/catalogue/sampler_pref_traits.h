@@ -14,6 +14,11 @@ namespace qorv {
 // The naming source values a type accepts.
 enum class NamingSourceValues { kNone, kZeroOrOne, kOnlyOne };
 
+// Which memory question a construction set for the type asks: the Emax's
+// memory size, the Emulator I's and II's memory, a sampler's memory size,
+// the SoundFont's size or the SP-12's model; none for the others.
+enum class ConstructionMemoryChoice { kNone, kEmaxMemory, kEmuIMemory, kSamplerMemory, kSf2Size, kSp12Model };
+
 // Which pair of layer preferences a sampler format of the type takes.
 enum class FormatLayerChoice { kNone, kPairA, kPairB };
 
@@ -32,6 +37,7 @@ struct SamplerPrefTraits {
   FormatLayerChoice formatLayers = FormatLayerChoice::kNone;
   int namingSourceKind = 0;
   NamingSourceValues namingSourceValues = NamingSourceValues::kNone;
+  ConstructionMemoryChoice constructionMemory = ConstructionMemoryChoice::kNone;
 };
 
 inline constexpr SamplerPrefTraits kNoSamplerPrefTraits{};
@@ -49,7 +55,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .defaultRateIndex = 7,
      .samplerFormat = true,
      .namingSourceKind = 1,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory},
     {.samplerType = kSamplerEmaxII,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -61,13 +68,15 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .defaultMemoryOption = 8,
      .samplerFormat = true,
      .namingSourceKind = 1,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kEmaxMemory},
     {.samplerType = kSamplerEmulatorII,
      .namingCapabilities = 3,
      .nameCharsetId = 7,
      .samplerFormat = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory},
     {.samplerType = kSamplerEmulatorIII,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -80,7 +89,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .memoryOptionByType = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kSamplerMemory},
     {.samplerType = kSamplerEmulatorIIIX,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -93,19 +103,22 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .memoryOptionByType = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kSamplerMemory},
     {.samplerType = kSamplerSoundFont,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
      .nameCharsetId = 6,
      .samplerFormat = true,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kSf2Size},
     {.samplerType = kSamplerEmulatorI,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairB,
-     .namingSourceValues = NamingSourceValues::kOnlyOne},
+     .namingSourceValues = NamingSourceValues::kOnlyOne,
+     .constructionMemory = ConstructionMemoryChoice::kEmuIMemory},
     {.samplerType = kSamplerAkai, .namingCapabilities = 2, .nameCharsetId = 9, .maxRateIndex = 1, .defaultRateIndex = 1},
     {.samplerType = kSamplerMirage},
     {.samplerType = kSamplerSp12,
@@ -116,7 +129,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .defaultMemoryOption = 2,
      .samplerFormat = true,
      .formatLayers = FormatLayerChoice::kPairA,
-     .namingSourceValues = NamingSourceValues::kOnlyOne},
+     .namingSourceValues = NamingSourceValues::kOnlyOne,
+     .constructionMemory = ConstructionMemoryChoice::kSp12Model},
     {.samplerType = kSamplerEsi,
      .namingCapabilities = 3,
      .safeNamesKeepText = true,
@@ -129,7 +143,8 @@ inline constexpr std::array<SamplerPrefTraits, 13> kSamplerPrefTraits = {{
      .samplerFormat = true,
      .memoryOptionByType = true,
      .namingSourceKind = 2,
-     .namingSourceValues = NamingSourceValues::kZeroOrOne},
+     .namingSourceValues = NamingSourceValues::kZeroOrOne,
+     .constructionMemory = ConstructionMemoryChoice::kSamplerMemory},
     {.samplerType = kSamplerConstruction, .namingCapabilities = 1},
 }};
 

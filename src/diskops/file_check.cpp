@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalogue/image_detail_traits.h"
 #include "catalogue/image_types.h"
 #include "files/host_files.h"
 #include "diskops/image_details.h"
@@ -67,22 +68,22 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
 
   std::int32_t status = 0;
   Judge judge = JudgeImage;
-  switch (location.imageType) {
-  case kImageTypeWav: {
+  switch (ImageDetailTraitsOf(location.imageType).fileCheck) {
+  case ImageFileCheck::kWav: {
     WavRecordList list{MakeWavRecordFromLocation(ctx, location)};
     r = LoadWavListDetails(ctx, list, 1000, 0, 0, 0);
     if (r.ok()) status = list.front().status;
     judge = JudgeWav;
     break;
   }
-  case kImageTypeEmaxOs: case kImageTypeAkaiOs: case kImageTypeEmuIOs: case kImageTypeEmuIIOs: {
+  case ImageFileCheck::kOsFile: {
     std::vector<OsInfo> list(1);
     r = CallMakeOsFileEntry(ctx, location, &list.front());
     if (r.ok()) r = CallReadOsListDetails(ctx, list, nullptr, 1000, 0, 0, 0);
     if (r.ok() && list.front().status == 0) *notUsable = 1;
     return r.code == 4991 ? InitResultRecord() : r;
   }
-  case kImageTypeSoundFontBank: {
+  case ImageFileCheck::kSf2: {
     Sf2FileList list{NewSf2FileListEntry(ctx)};
     list.front().location = location;
     r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
@@ -90,16 +91,15 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     judge = JudgeSf2;
     break;
   }
-  case kImageTypeConstruction: {
+  case ImageFileCheck::kConstruction: {
     std::vector<std::int32_t> statuses;
     r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, 1000, 0, 0, 0);
     if (r.ok()) status = statuses.empty() ? 0 : statuses.front();
     judge = JudgeConstruction;
     break;
   }
-  case kImageTypeAkaiAnyFile: case kImageTypeMirageFloppyImage: case kImageTypeMirageHardDisk:
-    return InitResultRecord();
-  case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank: case kImageTypeEmuIIIXBank: {
+  case ImageFileCheck::kNone: return InitResultRecord();
+  case ImageFileCheck::kEmuIIIBanks: {
     std::vector<ImageDetails> list(1);
     list.front().location = location;
     r = GetEiiiBankDetails(ctx, 0, list, nullptr, 1000, 0, 0, 0);
@@ -108,7 +108,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     if (r.ok() && !list.front().failure.ok()) r = list.front().failure;
     break;
   }
-  default: {
+  case ImageFileCheck::kImageDetails: {
     ImageDetailsList list(1);
     list.front().location = location;
     r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);

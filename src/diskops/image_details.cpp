@@ -13,6 +13,7 @@
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_detail_traits.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "files/folder_scan.h"
@@ -50,31 +51,6 @@ std::uint64_t DataSize(const DiskIndexData& d) {
   return (static_cast<std::uint64_t>(d.dataSizeHigh) << 32) | d.dataSizeLow;
 }
 
-// The size rule of a single-bank image: exact sizes, or a least size, always
-// below 4 GiB.
-bool HasSizeOfType(ImageType t, std::uint64_t size) {
-  if (size >> 32 != 0) return false;
-  switch (t) {
-  case kImageTypeEmaxIEmx:
-  case kImageTypeEmaxIIEmx: return size == 552960;
-  case kImageTypeEmaxISounddesigner: return size == 553080;
-  case kImageTypeEmaxIBank:
-  case kImageTypeEmaxIIBank: return size >= 28672;
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage: return size == 819200;
-  case kImageTypeEmuIIBank: return size == 485887;
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage: return size == 573440;
-  case kImageTypeEmuIBank: return size == 118272;
-  case kImageTypeEmuIHalfBank: return size == 57344;
-  case kImageTypeEmuIFloppyImage:
-  case kImageTypeEmuIHxcImage: return size == 125440;
-  default: return true;
-  }
-}
-
 // The summary of a single-bank image, then its size rule: true when the
 // image may be read further.
 ResultRecord ReadSingleBankSummary(CallContext& ctx, ImageDetails& node, std::int32_t sizeStatus, bool& goOn) {
@@ -109,16 +85,9 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
   const ImageType t = node.location.imageType;
   bool goOn = false;
   ResultRecord r = InitResultRecord();
-  switch (t) {
-  case kImageTypeEmaxIEmx:
-  case kImageTypeEmaxIIEmx:
-  case kImageTypeEmaxISounddesigner:
-  case kImageTypeEmaxIBank:
-  case kImageTypeEmaxIIBank:
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage: {
+  const ImageDetailsReader reader = ImageDetailTraitsOf(t).reader;
+  switch (reader) {
+  case ImageDetailsReader::kEmaxBank: {
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankHeader bank;
@@ -131,20 +100,8 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return InitResultRecord();
   }
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return GetFileSystemDetails(ctx, mode, &node);
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiProgram:
-  case kImageTypeAkaiSample:
-  case kImageTypeAkaiDrums:
-  case kImageTypeAkaiHxcImage: {
+  case ImageDetailsReader::kFileSystem: return GetFileSystemDetails(ctx, mode, &node);
+  case ImageDetailsReader::kAkaiIndex: {
     r = ReadAkaiImageIndex(ctx, &node);
     std::int32_t status = 0;
     if (r.code == 407) status = 58;
@@ -152,9 +109,7 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.location.status = status;
     return InitResultRecord();
   }
-  case kImageTypeEmuIIBank:
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage: {
+  case ImageDetailsReader::kEmuIIBank: {
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
@@ -166,10 +121,7 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return InitResultRecord();
   }
-  case kImageTypeEmuIBank:
-  case kImageTypeEmuIHalfBank:
-  case kImageTypeEmuIFloppyImage:
-  case kImageTypeEmuIHxcImage: {
+  case ImageDetailsReader::kEmuIBank: {
     r = ReadSingleBankSummary(ctx, node, kImageEmuIWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
@@ -180,14 +132,14 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return r;
   }
-  case kImageTypeSp12SoundBank:
-  case kImageTypeSp12Sequences: {
+  case ImageDetailsReader::kSp12SoundBank:
+  case ImageDetailsReader::kSp12Sequences: {
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     if (!r.ok() || !goOn) return r;
     BankRecord bank;
     InitBankRecord(ctx, &bank);
     std::int32_t reason = 0;
-    r = t == kImageTypeSp12SoundBank
+    r = reader == ImageDetailsReader::kSp12SoundBank
             ? LoadSp12Image(ctx, 0, 0, kImageTypeSp12SoundBank, &node.location, {}, {}, &bank, 0, &reason)
             : ReadSp12FileItems(ctx, node.location, 0, &bank, &reason);
     if (!r.ok()) return r;
@@ -195,20 +147,18 @@ ResultRecord ReadImageOfType(CallContext& ctx, int mode, ImageDetails& node) {
     node.bank = bank;
     return r;
   }
-  case kImageTypeReportText:
-  case kImageTypeReportCsv:
-  case kImageTypeReportAny:
+  case ImageDetailsReader::kReport:
     r = ReadSingleBankSummary(ctx, node, kImageWrongSize, goOn);
     node.bankCount = 0;
     if (!r.ok() || !goOn) return r;
     InitBankRecord(ctx, &node.bank);
     return r;
-  default:
-    return MakeResult(217, 'F',
-                      Format("Impossible to get imagedetails for the requested image type. Reasoncode is %d. QORV "
-                             "can not continue",
-                             t));
+  case ImageDetailsReader::kNone: break;
   }
+  return MakeResult(217, 'F',
+                    Format("Impossible to get imagedetails for the requested image type. Reasoncode is %d. QORV "
+                           "can not continue",
+                           t));
 }
 
 // One image: can it be opened at all, is an HxC image sound, then its reader.

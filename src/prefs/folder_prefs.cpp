@@ -1,6 +1,7 @@
 #include "prefs/folder_prefs.h"
 
 #include "base/format.h"
+#include "catalogue/image_pref_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/working_folders.h"
@@ -18,11 +19,8 @@ constexpr const char* kProgramFileName = "zador.exe";
 // Physical disks (whose default is the program folder itself), the unused
 // types 8 and 9 and the numbers past the last image type.
 bool IsNeverChecked(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIIHardDisk: case kImageTypeEmaxIHardDisk: case 8: case 9:
-  case kImageTypeAkaiFloppyDisk: case kImageTypeAkaiHardDisk: case kImageTypeMirageHardDisk: return true;
-  default: return imageType >= kImageTypeCount;
-  }
+  return IsUnassignedImageType(imageType) || imageType >= kImageTypeCount ||
+         ImagePrefTraitsOf(imageType).folderUnchecked;
 }
 
 bool IsUsable(CallContext& ctx, const std::string& folder) {

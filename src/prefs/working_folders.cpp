@@ -16,19 +16,6 @@ namespace qorv {
 
 namespace {
 
-// Name of the folder below the base; nullptr for the base itself.
-const char* DefaultFolderName(int imageType) {
-  switch (ImagePrefTraitsOf(imageType).folder) {
-  case DefaultTypeFolder::kBase: return nullptr;
-  case DefaultTypeFolder::kLogs: return kLogsFolderName;
-  case DefaultTypeFolder::kWav: return kWavFolderName;
-  case DefaultTypeFolder::kOs: return kOsFolderName;
-  case DefaultTypeFolder::kAkai: return kAkaiFolderName;
-  case DefaultTypeFolder::kImages: break;
-  }
-  return imageType >= kImageTypeTemporary ? kTempFolderName : kImagesFolderName;
-}
-
 bool IsFolderImageType(int imageType) {
   return (imageType >= 0 && imageType < kImageTypeCount) ||
          (imageType >= kImageTypeSoftware && imageType <= kImageTypeLog);

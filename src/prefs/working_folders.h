@@ -13,18 +13,11 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_pref_traits.h"
 #include "records/location.h"
 #include "prefs/pref_records.h"
 
 namespace qorv {
-
-// Names of the working folders below the program folder.
-inline constexpr const char* kLogsFolderName = "Logs";
-inline constexpr const char* kImagesFolderName = "Images";
-inline constexpr const char* kTempFolderName = "Temp";
-inline constexpr const char* kWavFolderName = "Wav";
-inline constexpr const char* kOsFolderName = "Os";
-inline constexpr const char* kAkaiFolderName = "Akais1000";
 
 // 1 when the text is a valid path text (host name bytes from 128 up allowed)
 // and names an existing folder.

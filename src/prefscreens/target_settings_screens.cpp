@@ -8,6 +8,7 @@
 #include "catalogue/esi_memory.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/preference_screen.h"
@@ -400,18 +401,17 @@ ResultRecord ChooseSf2Size(CallContext& ctx, EventObject* parent, int* depth, in
 
 ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
                                       int* value, int usePassed, int* proceed) {
-  switch (samplerType) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII: return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
-  case kSamplerEmulatorII:
-  case kSamplerEmulatorI: return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi: return ChooseSamplerMemorySize(ctx, parent, depth, samplerType, value, usePassed, proceed);
-  case kSamplerSoundFont: return ChooseSf2Size(ctx, parent, depth, value, proceed);
-  case kSamplerSp12: return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
-  default: return InitResultRecord(); // Akai S1000 and Mirage: nothing to ask
+  switch (SamplerPrefTraitsOf(samplerType).constructionMemory) {
+  case ConstructionMemoryChoice::kEmaxMemory:
+    return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
+  case ConstructionMemoryChoice::kEmuIMemory: return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
+  case ConstructionMemoryChoice::kSamplerMemory:
+    return ChooseSamplerMemorySize(ctx, parent, depth, samplerType, value, usePassed, proceed);
+  case ConstructionMemoryChoice::kSf2Size: return ChooseSf2Size(ctx, parent, depth, value, proceed);
+  case ConstructionMemoryChoice::kSp12Model: return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
+  case ConstructionMemoryChoice::kNone: break;
   }
+  return InitResultRecord(); // Akai S1000 and Mirage: nothing to ask
 }
 
 ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* depth, int* value, int* proceed) {

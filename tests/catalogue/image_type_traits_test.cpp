@@ -1,7 +1,9 @@
 #include "catalogue/image_type_traits.h"
+#include "catalogue/image_detail_traits.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -172,6 +174,81 @@ TEST(ImageTypeTraits, TheOperatingSystemFilesAreTheFiveOfBefore) {
                                      kImageTypeEmuIIIOs};
   for (ImageType t = kImageTypeNone; t <= kLastSpecialId; ++t)
     EXPECT_EQ(GetImageTypeTraits(t).osFile, files.count(t) == 1) << "image type " << t;
+}
+
+// The reader of every type with details; all others have none.
+TEST(ImageDetailTraits, ReaderOfEveryType) {
+  using R = ImageDetailsReader;
+  const std::map<ImageType, R> readers = {
+      {kImageTypeEmaxIEmx, R::kEmaxBank},           {kImageTypeEmaxIIEmx, R::kEmaxBank},
+      {kImageTypeEmaxISounddesigner, R::kEmaxBank}, {kImageTypeEmaxIBank, R::kEmaxBank},
+      {kImageTypeEmaxIIBank, R::kEmaxBank},         {kImageTypeEmaxIFloppyImage, R::kEmaxBank},
+      {kImageTypeEmaxIIFloppyImage, R::kEmaxBank},  {kImageTypeEmaxIHxcImage, R::kEmaxBank},
+      {kImageTypeEmaxIIHxcImage, R::kEmaxBank},     {kImageTypeEmaxIIHardDisk, R::kFileSystem},
+      {kImageTypeEmaxIIHardDiskImage, R::kFileSystem}, {kImageTypeEmaxIHardDisk, R::kFileSystem},
+      {kImageTypeEmaxIHardDiskImage, R::kFileSystem},  {kImageTypeEmuIIIHardDisk, R::kFileSystem},
+      {kImageTypeEmuIIIHardDiskImage, R::kFileSystem}, {kImageTypeEmuIIHardDisk, R::kFileSystem},
+      {kImageTypeEmuIIHardDiskImage, R::kFileSystem},  {kImageTypeAkaiFloppyImage, R::kAkaiIndex},
+      {kImageTypeAkaiFloppyDisk, R::kAkaiIndex},    {kImageTypeAkaiProgram, R::kAkaiIndex},
+      {kImageTypeAkaiSample, R::kAkaiIndex},        {kImageTypeAkaiDrums, R::kAkaiIndex},
+      {kImageTypeAkaiHxcImage, R::kAkaiIndex},      {kImageTypeEmuIIBank, R::kEmuIIBank},
+      {kImageTypeEmuIIFloppyImage, R::kEmuIIBank},  {kImageTypeEmuIIHxcImage, R::kEmuIIBank},
+      {kImageTypeEmuIBank, R::kEmuIBank},           {kImageTypeEmuIHalfBank, R::kEmuIBank},
+      {kImageTypeEmuIFloppyImage, R::kEmuIBank},    {kImageTypeEmuIHxcImage, R::kEmuIBank},
+      {kImageTypeSp12SoundBank, R::kSp12SoundBank}, {kImageTypeSp12Sequences, R::kSp12Sequences},
+      {kImageTypeReportText, R::kReport},           {kImageTypeReportCsv, R::kReport},
+      {kImageTypeReportAny, R::kReport},
+  };
+  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+    const auto found = readers.find(t);
+    EXPECT_EQ(ImageDetailTraitsOf(t).reader, found == readers.end() ? R::kNone : found->second) << t;
+  }
+}
+
+// The size rule of every type: exact sizes, a least size, or any size below 4 GiB.
+TEST(ImageDetailTraits, SizeRuleOfEveryType) {
+  const std::map<ImageType, std::uint64_t> exact = {
+      {kImageTypeEmaxIEmx, 552960},         {kImageTypeEmaxIIEmx, 552960},       {kImageTypeEmaxISounddesigner, 553080},
+      {kImageTypeEmaxIFloppyImage, 819200}, {kImageTypeEmaxIIFloppyImage, 819200}, {kImageTypeEmaxIHxcImage, 819200},
+      {kImageTypeEmaxIIHxcImage, 819200},   {kImageTypeEmuIIBank, 485887},       {kImageTypeEmuIIFloppyImage, 573440},
+      {kImageTypeEmuIIHxcImage, 573440},    {kImageTypeEmuIBank, 118272},        {kImageTypeEmuIHalfBank, 57344},
+      {kImageTypeEmuIFloppyImage, 125440},  {kImageTypeEmuIHxcImage, 125440},
+  };
+  const std::map<ImageType, std::uint64_t> least = {{kImageTypeEmaxIBank, 28672}, {kImageTypeEmaxIIBank, 28672}};
+  const std::uint64_t sizes[] = {0, 1, 28671, 28672, 57344, 118272, 125440, 485887, 552960, 553080,
+                                 573440, 819200, 819201, 0xFFFFFFFFull, 0x100000000ull, 0x100000000ull + 552960};
+  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+    for (std::uint64_t size : sizes) {
+      bool want = size >> 32 == 0;
+      if (const auto e = exact.find(t); e != exact.end()) want = want && size == e->second;
+      if (const auto l = least.find(t); l != least.end()) want = want && size >= l->second;
+      EXPECT_EQ(HasSizeOfType(t, size), want) << t << " " << size;
+    }
+  }
+}
+
+// How a file of every type is checked before use.
+TEST(ImageDetailTraits, FileCheckOfEveryType) {
+  using C = ImageFileCheck;
+  const std::map<ImageType, C> checks = {
+      {kImageTypeWav, C::kWav},
+      {kImageTypeEmaxOs, C::kOsFile},
+      {kImageTypeAkaiOs, C::kOsFile},
+      {kImageTypeEmuIOs, C::kOsFile},
+      {kImageTypeEmuIIOs, C::kOsFile},
+      {kImageTypeSoundFontBank, C::kSf2},
+      {kImageTypeConstruction, C::kConstruction},
+      {kImageTypeAkaiAnyFile, C::kNone},
+      {kImageTypeMirageFloppyImage, C::kNone},
+      {kImageTypeMirageHardDisk, C::kNone},
+      {kImageTypeEmuIIIHardDiskImage, C::kEmuIIIBanks},
+      {kImageTypeEmuIIIBank, C::kEmuIIIBanks},
+      {kImageTypeEmuIIIXBank, C::kEmuIIIBanks},
+  };
+  for (ImageType t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+    const auto found = checks.find(t);
+    EXPECT_EQ(ImageDetailTraitsOf(t).fileCheck, found == checks.end() ? C::kImageDetails : found->second) << t;
+  }
 }
 
 } // namespace

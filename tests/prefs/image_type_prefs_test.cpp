@@ -1,5 +1,6 @@
 // What the preferences answer per image type, for every type and for the
 // numbers around them: the rows of the type table must give exactly these.
+#include "catalogue/image_pref_traits.h"
 #include "catalogue/image_types.h"
 #include "prefs/pref_records.h"
 #include "prefs/working_folders.h"
@@ -103,6 +104,15 @@ TEST(ImageTypePrefsTest, InitialDeviceOfEveryType) {
     EXPECT_EQ(d.unusable, want.unusable) << t;
     EXPECT_EQ(d.path, want.path) << t;
   }
+}
+
+// The disks whose folder is the program folder itself are never checked.
+TEST(ImageTypePrefsTest, FolderLeftUncheckedOfEveryType) {
+  for (int t : EveryTypeAndItsNeighbours())
+    EXPECT_EQ(ImagePrefTraitsOf(t).folderUnchecked,
+              Among(t, {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
+                        kImageTypeAkaiFloppyDisk, kImageTypeAkaiHardDisk, kImageTypeMirageHardDisk}))
+        << t;
 }
 
 } // namespace

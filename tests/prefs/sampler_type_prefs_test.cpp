@@ -1,6 +1,7 @@
 // What the preferences answer per sampler type, for every type and for the
 // numbers around them: the rows of the type table must give exactly these.
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_pref_traits.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/default_folders.h"
 #include "prefs/name_chars.h"
@@ -99,6 +100,26 @@ TEST(SamplerTypePrefsTest, SamplerFormatChoicesByType) {
     EXPECT_EQ(f.stereoLayerMode, c.stereoLayerMode);
   }
   ResetProcessStateForTest();
+}
+
+// The memory question a construction set asks for each sampler type.
+TEST(SamplerTypePrefsTest, ConstructionMemoryChoiceOfEveryType) {
+  using C = ConstructionMemoryChoice;
+  struct Case {
+    SamplerType type;
+    C choice;
+  };
+  const Case cases[] = {{kSamplerEmaxI, C::kEmaxMemory},        {kSamplerEmaxII, C::kEmaxMemory},
+                        {kSamplerEmulatorII, C::kEmuIMemory},   {kSamplerEmulatorI, C::kEmuIMemory},
+                        {kSamplerEmulatorIII, C::kSamplerMemory}, {kSamplerEmulatorIIIX, C::kSamplerMemory},
+                        {kSamplerEsi, C::kSamplerMemory},       {kSamplerSoundFont, C::kSf2Size},
+                        {kSamplerSp12, C::kSp12Model}};
+  for (SamplerType t = -3; t <= 1000; t = t == 12 ? 998 : t + 1) {
+    C want = C::kNone;
+    for (const Case& c : cases)
+      if (c.type == t) want = c.choice;
+    EXPECT_EQ(SamplerPrefTraitsOf(t).constructionMemory, want) << t;
+  }
 }
 
 } // namespace
