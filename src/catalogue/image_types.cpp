@@ -419,8 +419,8 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
   return true;
 }
 
-// Fills the operating-system-side record; false when the type has none.
-bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
+// The operating-system side of the Emax's image types.
+bool FillEmaxOsInfo(ImageType imageType, ImageTypeInfo& info) {
   switch (imageType) {
     case kImageTypeEmaxFloppyDisk:
       SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
@@ -463,6 +463,39 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                 {kImageTypeEmaxIIHxcImage, 0, 0}},
                {79, 236});
       break;
+    case kImageTypeEmaxIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
+      break;
+    case kImageTypeEmaxIIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
+      break;
+    case kImageTypeEmaxIHxcImage:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
+      break;
+    case kImageTypeEmaxIIHxcImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Akai S1000's image types.
+bool FillAkaiOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeAkaiFloppyImage:
       SetSamplers(info, {kSamplerAkai}, {0});
       SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
@@ -489,6 +522,24 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                 {kImageTypeAkaiHxcImage, 0, 0}},
                {11});
       break;
+    case kImageTypeAkaiHxcImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
+                {kImageTypeAkaiHxcImage, 0, 0}},
+               {284});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Emulator III and the ESI's image types.
+bool FillEmuIIIOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeEmuIIIHardDisk:
       SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
       SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
@@ -502,78 +553,6 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                       .HardDiskType = 1, .SampleExtraction = 1, .OsCount = 2, .HoldsBanks = 1,
                       .FamilyVariant = 2});
       SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {314, 315});
-      break;
-    case kImageTypeEmuIFloppyImage:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
-                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {169});
-      break;
-    case kImageTypeEmuIOs:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1});
-      SetLists(info, {kSamplerEmulatorI},
-               {{kImageTypeEmuIOs, 0, 0}, {kImageTypeEmuIFloppyImage, 0, 0}, {kImageTypeEmuIHxcImage, 0, 0}},
-               {170});
-      break;
-    case kImageTypeEmuIIFloppyImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
-      break;
-    case kImageTypeEmuIIOs:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .OsCount = 1});
-      SetLists(info, {kSamplerEmulatorII},
-               {{kImageTypeEmuIIOs, 0, 0}, {kImageTypeEmuIIFloppyImage, 0, 0}, {kImageTypeEmuIIHxcImage, 0, 0}},
-               {190});
-      break;
-    case kImageTypeEmaxIFloppyImage:
-      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
-      break;
-    case kImageTypeEmaxIIFloppyImage:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
-      break;
-    case kImageTypeEmuIHxcImage:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
-                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {280});
-      break;
-    case kImageTypeEmuIIHxcImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
-      break;
-    case kImageTypeEmaxIHxcImage:
-      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
-      break;
-    case kImageTypeEmaxIIHxcImage:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
-      break;
-    case kImageTypeAkaiHxcImage:
-      SetSamplers(info, {kSamplerAkai}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
-                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerAkai},
-               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
-                {kImageTypeAkaiHxcImage, 0, 0}},
-               {284});
       break;
     case kImageTypeEmuIIIOs:
       SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
@@ -602,6 +581,63 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                       .FamilyVariant = 2});
       SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {318, 322});
       break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Emulator I's image types.
+bool FillEmuIOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
+    case kImageTypeEmuIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {169});
+      break;
+    case kImageTypeEmuIOs:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIOs, 0, 0}, {kImageTypeEmuIFloppyImage, 0, 0}, {kImageTypeEmuIHxcImage, 0, 0}},
+               {170});
+      break;
+    case kImageTypeEmuIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {280});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Emulator II's image types.
+bool FillEmuIIOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
+    case kImageTypeEmuIIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
+      break;
+    case kImageTypeEmuIIOs:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .OsCount = 1});
+      SetLists(info, {kSamplerEmulatorII},
+               {{kImageTypeEmuIIOs, 0, 0}, {kImageTypeEmuIIFloppyImage, 0, 0}, {kImageTypeEmuIIHxcImage, 0, 0}},
+               {190});
+      break;
+    case kImageTypeEmuIIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
+      break;
     case kImageTypeEmuIIHardDisk:
       SetSamplers(info, {kSamplerEmulatorII}, {0});
       SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
@@ -618,6 +654,12 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
       return false;
   }
   return true;
+}
+
+// Fills the operating-system-side record; false when the type has none.
+bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  return FillEmaxOsInfo(imageType, info) || FillAkaiOsInfo(imageType, info) || FillEmuIIIOsInfo(imageType, info) ||
+         FillEmuIOsInfo(imageType, info) || FillEmuIIOsInfo(imageType, info);
 }
 
 // True for the ids that name an image type: 0..58 without 8 and 9, and the
