@@ -1,6 +1,8 @@
 #include "app/folder_check_keys.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 #include "screen/event_object.h"
@@ -13,9 +15,88 @@ namespace {
 // its option digits.
 using KeyGroups = std::array<std::string_view, 5>;
 
+// The key groups of each object type that has them, in place of a switch;
+// a group left null stays as it is.
+struct KeyGroupEntry {
+  std::initializer_list<int> objectTypes;
+  const char* groups[3] = {};
+};
+
+const KeyGroupEntry kKeyGroupEntries[] = {
+    {{-338, -337, -259, -253, -249, -247, -188}, {"1"}},
+    {{-339, -292, -278, -238, -29, -28}, {"2"}},
+    {{-30}, {"4"}},
+    {{-354, -353, -341, -329, -328, -327, -326, -324, -311, -310, -303, -302, -301, -300, -299, -294, -293, -269,
+      -268, -261, -260, -258, -257, -254, -251, -230, -228, -227, -174, -171, -164, -162, -161, -139, -32, -24, -21,
+      -12, -6, -3, 'h', 'n', 's'}, {"12"}},
+    {{-284, -2}, {"23"}},
+    {{-331, -245, -219, 'i'}, {"34"}},
+    {{-27}, {"67"}},
+    {{-8}, {"78"}},
+    {{-298, -297, -296, -295, -290, -153, -22, -11, -9}, {"123"}},
+    {{-330, -217, 'z'}, {"245"}},
+    {{-17}, {"456"}},
+    {{-182, -181}, {"789"}},
+    {{-323, -291, -221, -220, -218, -168, -167, -159, -158, -137, -7, 'b', 'e', 'k'}, {"1234"}},
+    {{'w'}, {"1345"}},
+    {{-316}, {"2345"}},
+    {{-248, -246, -175, -170, -23, -10}, {"12345"}},
+    {{-340, -229, -132, -26}, {"12346"}},
+    {{-283, -274}, {"12347"}},
+    {{-282, -273}, {"12348"}},
+    {{-322, -321, -318, -317, -313, -312, -31}, {"123456"}},
+    {{-280, -223, -222, -169, -19, -18}, {"123467"}},
+    {{'a', 'c'}, {"123478"}},
+    {{'f'}, {"246789"}},
+    {{-315, -314, -190}, {"1234567"}},
+    {{-333, -332, -281, -189}, {"1234578"}},
+    {{-4}, {"2345678"}},
+    {{-236, 'o'}, {"12345678"}},
+    {{-192}, {"12345679"}},
+    {{-237, 'd'}, {"123456789"}},
+    {{2, 284}, {"VBC", "VB"}},
+    {{3, 6, 12, 21}, {"XY"}},
+    {{4}, {"VBC", "XYWV"}},
+    {{7}, {"XYWV"}},
+    {{8}, {"BC"}},
+    {{9, 11, 22}, {"XYW"}},
+    {{10, 23}, {"XYWVB"}},
+    {{17, 90, 217, 330}, {nullptr, "YWV"}},
+    {{18, 19, 222, 223}, {"WVBC", "YV"}},
+    {{24, 32, 78, 83, 139, 174, 227, 228, 230, 254, 258, 260, 261, 341}, {"YW"}},
+    {{26, 229, 340}, {"WVBC", "Y"}},
+    {{27, 73, 219}, {"C", "X"}},
+    {{31, 137}, {"WVBC", "WV"}},
+    {{65, 67}, {"WVBC", "YWVC"}},
+    {{66, 69}, {"WVBC", "YW"}},
+    {{68}, {"XYWVBC", "XYW"}},
+    {{70}, {"BC", "XYWVBC", "X"}},
+    {{75, 158, 167, 168, 218, 220, 221}, {"WVBC"}},
+    {{79, 87}, {"XYWVBC", "XY"}},
+    {{132}, {"WVBC", "W"}},
+    {{169, 274, 280, 283}, {"WVBC", "WVBC"}},
+    {{170, 175, 246, 248}, {"YWVBC"}},
+    {{171, 172, 331}, {"VB"}},
+    {{181}, {"ZBC", "Y"}},
+    {{185}, {"DX"}},
+    {{188}, {"Y"}},
+    {{189, 281}, {"YWVBC", "VBC", "W"}},
+    {{190}, {"YWVBC", "XY"}},
+    {{192}, {"YWVBC", "XYW"}},
+    {{236}, {"XYWVBC", "XYWVBC"}},
+    {{237}, {"XYWVBC", "XYWVBC", "X"}},
+    {{247, 249, 253, 259}, {"B"}},
+    {{251, 257}, {"WV"}},
+    {{252, 255}, {"DY"}},
+    {{273, 282}, {"WVBC", "WVBC", "X"}},
+    {{312, 313, 317, 318, 321, 322}, {"XYWVBC"}},
+    {{314, 315}, {"XYWVBC", "X"}},
+    {{316}, {"VBC", "X"}},
+    {{332, 333}, {"WVBC", "WVB", "X"}},
+};
+
 void FillKeyGroups(CallContext& ctx, const EventObject& object, KeyGroups& groups) {
-  switch (object.type) {
-  case 182:
+  if (object.type == 182) {
     // Key selection for key-area construction: the groups follow its view.
     if (GetListViewMode(ctx, &object) == 0) {
       groups[1] = "XY";
@@ -24,246 +105,11 @@ void FillKeyGroups(CallContext& ctx, const EventObject& object, KeyGroups& group
       groups[1] = "XYW";
     }
     return;
-  case -338: case -337: case -259: case -253: case -249: case -247: case -188:
-    groups[0] = "1";
-    return;
-  case -339: case -292: case -278: case -238: case -29: case -28:
-    groups[0] = "2";
-    return;
-  case -30:
-    groups[0] = "4";
-    return;
-  case -354: case -353: case -341: case -329: case -328: case -327: case -326: case -324: case -311:
-  case -310: case -303: case -302: case -301: case -300: case -299: case -294: case -293: case -269:
-  case -268: case -261: case -260: case -258: case -257: case -254: case -251: case -230: case -228:
-  case -227: case -174: case -171: case -164: case -162: case -161: case -139: case -32: case -24: case -21:
-  case -12: case -6: case -3: case 'h': case 'n': case 's':
-    groups[0] = "12";
-    return;
-  case -284: case -2:
-    groups[0] = "23";
-    return;
-  case -331: case -245: case -219: case 'i':
-    groups[0] = "34";
-    return;
-  case -27:
-    groups[0] = "67";
-    return;
-  case -8:
-    groups[0] = "78";
-    return;
-  case -298: case -297: case -296: case -295: case -290: case -153: case -22: case -11: case -9:
-    groups[0] = "123";
-    return;
-  case -330: case -217: case 'z':
-    groups[0] = "245";
-    return;
-  case -17:
-    groups[0] = "456";
-    return;
-  case -182: case -181:
-    groups[0] = "789";
-    return;
-  case -323: case -291: case -221: case -220: case -218: case -168: case -167: case -159: case -158:
-  case -137: case -7: case 'b': case 'e': case 'k':
-    groups[0] = "1234";
-    return;
-  case 'w':
-    groups[0] = "1345";
-    return;
-  case -316:
-    groups[0] = "2345";
-    return;
-  case -248: case -246: case -175: case -170: case -23: case -10:
-    groups[0] = "12345";
-    return;
-  case -340: case -229: case -132: case -26:
-    groups[0] = "12346";
-    return;
-  case -283: case -274:
-    groups[0] = "12347";
-    return;
-  case -282: case -273:
-    groups[0] = "12348";
-    return;
-  case -322: case -321: case -318: case -317: case -313: case -312: case -31:
-    groups[0] = "123456";
-    return;
-  case -280: case -223: case -222: case -169: case -19: case -18:
-    groups[0] = "123467";
-    return;
-  case 'a': case 'c':
-    groups[0] = "123478";
-    return;
-  case 'f':
-    groups[0] = "246789";
-    return;
-  case -315: case -314: case -190:
-    groups[0] = "1234567";
-    return;
-  case -333: case -332: case -281: case -189:
-    groups[0] = "1234578";
-    return;
-  case -4:
-    groups[0] = "2345678";
-    return;
-  case -236: case 'o':
-    groups[0] = "12345678";
-    return;
-  case -192:
-    groups[0] = "12345679";
-    return;
-  case -237: case 'd':
-    groups[0] = "123456789";
-    return;
-  case 2: case 284:
-    groups[0] = "VBC";
-    groups[1] = "VB";
-    return;
-  case 3: case 6: case 12: case 21:
-    groups[0] = "XY";
-    return;
-  case 4:
-    groups[0] = "VBC";
-    groups[1] = "XYWV";
-    return;
-  case 7:
-    groups[0] = "XYWV";
-    return;
-  case 8:
-    groups[0] = "BC";
-    return;
-  case 9: case 11: case 22:
-    groups[0] = "XYW";
-    return;
-  case 10: case 23:
-    groups[0] = "XYWVB";
-    return;
-  case 17: case 90: case 217: case 330:
-    groups[1] = "YWV";
-    return;
-  case 18: case 19: case 222: case 223:
-    groups[0] = "WVBC";
-    groups[1] = "YV";
-    return;
-  case 24: case 32: case 78: case 83: case 139: case 174: case 227: case 228: case 230: case 254: case 258:
-  case 260: case 261: case 341:
-    groups[0] = "YW";
-    return;
-  case 26: case 229: case 340:
-    groups[0] = "WVBC";
-    groups[1] = "Y";
-    return;
-  case 27: case 73: case 219:
-    groups[0] = "C";
-    groups[1] = "X";
-    return;
-  case 31: case 137:
-    groups[0] = "WVBC";
-    groups[1] = "WV";
-    return;
-  case 65: case 67:
-    groups[0] = "WVBC";
-    groups[1] = "YWVC";
-    return;
-  case 66: case 69:
-    groups[0] = "WVBC";
-    groups[1] = "YW";
-    return;
-  case 68:
-    groups[0] = "XYWVBC";
-    groups[1] = "XYW";
-    return;
-  case 70:
-    groups[0] = "BC";
-    groups[1] = "XYWVBC";
-    groups[2] = "X";
-    return;
-  case 75: case 158: case 167: case 168: case 218: case 220: case 221:
-    groups[0] = "WVBC";
-    return;
-  case 79: case 87:
-    groups[0] = "XYWVBC";
-    groups[1] = "XY";
-    return;
-  case 132:
-    groups[0] = "WVBC";
-    groups[1] = "W";
-    return;
-  case 169: case 274: case 280: case 283:
-    groups[0] = "WVBC";
-    groups[1] = "WVBC";
-    return;
-  case 170: case 175: case 246: case 248:
-    groups[0] = "YWVBC";
-    return;
-  case 171: case 172: case 331:
-    groups[0] = "VB";
-    return;
-  case 181:
-    groups[0] = "ZBC";
-    groups[1] = "Y";
-    return;
-  case 185:
-    groups[0] = "DX";
-    return;
-  case 188:
-    groups[0] = "Y";
-    return;
-  case 189: case 281:
-    groups[0] = "YWVBC";
-    groups[1] = "VBC";
-    groups[2] = "W";
-    return;
-  case 190:
-    groups[0] = "YWVBC";
-    groups[1] = "XY";
-    return;
-  case 192:
-    groups[0] = "YWVBC";
-    groups[1] = "XYW";
-    return;
-  case 236:
-    groups[0] = "XYWVBC";
-    groups[1] = "XYWVBC";
-    return;
-  case 237:
-    groups[0] = "XYWVBC";
-    groups[1] = "XYWVBC";
-    groups[2] = "X";
-    return;
-  case 247: case 249: case 253: case 259:
-    groups[0] = "B";
-    return;
-  case 251: case 257:
-    groups[0] = "WV";
-    return;
-  case 252: case 255:
-    groups[0] = "DY";
-    return;
-  case 273: case 282:
-    groups[0] = "WVBC";
-    groups[1] = "WVBC";
-    groups[2] = "X";
-    return;
-  case 312: case 313: case 317: case 318: case 321: case 322:
-    groups[0] = "XYWVBC";
-    return;
-  case 314: case 315:
-    groups[0] = "XYWVBC";
-    groups[1] = "X";
-    return;
-  case 316:
-    groups[0] = "VBC";
-    groups[1] = "X";
-    return;
-  case 332: case 333:
-    groups[0] = "WVBC";
-    groups[1] = "WVB";
-    groups[2] = "X";
-    return;
-
-  default:
+  }
+  for (const KeyGroupEntry& e : kKeyGroupEntries) {
+    if (std::find(e.objectTypes.begin(), e.objectTypes.end(), object.type) == e.objectTypes.end()) continue;
+    for (std::size_t g = 0; g < 3; ++g)
+      if (e.groups[g] != nullptr) groups[g] = e.groups[g];
     return;
   }
 }

@@ -691,432 +691,166 @@ void MenuOLetter(MenuItems& m, const MenuNames& n) {
 
 } // namespace
 
-bool ComposeCoreMenu(int menuId, const MenuNames& n, MenuItems& m) {
-  switch (menuId) {
-  case -354:
-    Menu354(m, n, n.emulatorII, n.dpx1);
-    return true;
-  case -353:
-    Menu354(m, n, n.emulatorII, n.dpx1);
-    return true;
-  case -303:
-    Menu354(m, n, n.emaxI, n.emaxII);
-    return true;
-  case -302:
-    Menu354(m, n, n.emaxI, n.emaxII);
-    return true;
-  case -301:
-    Menu354(m, n, n.emaxI, n.emaxII);
-    return true;
-  case -300:
-    Menu354(m, n, n.emaxI, n.emaxII);
-    return true;
-  case -351:
-    Menu351(m, n);
-    return true;
-  case -350:
-    Menu351(m, n);
-    return true;
-  case -349:
-    Menu351(m, n);
-    return true;
-  case -348:
-    Menu351(m, n);
-    return true;
-  case -305:
-    Menu351(m, n);
-    return true;
-  case -304:
-    Menu351(m, n);
-    return true;
-  case -345:
-    Menu345(m, n);
-    return true;
-  case -234:
-    Menu345(m, n);
-    return true;
-  case -226:
-    Menu345(m, n);
-    return true;
-  case -135:
-    Menu345(m, n);
-    return true;
-  case -130:
-    Menu345(m, n);
-    return true;
-  case 'v':
-    Menu345(m, n);
-    return true;
-  case -344:
-    Menu344(m, n);
-    return true;
-  case -233:
-    Menu344(m, n);
-    return true;
-  case -225:
-    Menu344(m, n);
-    return true;
-  case -134:
-    Menu344(m, n);
-    return true;
-  case -129:
-    Menu344(m, n);
-    return true;
-  case 'g':
-    Menu344(m, n);
-    return true;
-  case -343:
-    Menu343(m, n);
-    return true;
-  case -232:
-    Menu343(m, n);
-    return true;
-  case -224:
-    Menu343(m, n);
-    return true;
-  case -133:
-    Menu343(m, n);
-    return true;
-  case -128:
-    Menu343(m, n);
-    return true;
-  case 'p':
-    Menu343(m, n);
-    return true;
-  case -341:
-    Menu341(m, n, n.esi);
-    return true;
-  case -261:
-    Menu341(m, n, n.sp12);
-    return true;
-  case -260:
-    Menu341(m, n, n.sp12);
-    return true;
-  case -230:
-    Menu341(m, n, n.emulatorIIIX);
-    return true;
-  case -228:
-    Menu341(m, n, n.emaxII);
-    return true;
-  case -227:
-    Menu341(m, n, n.emaxII);
-    return true;
-  case -174:
-    Menu341(m, n, n.emulatorI);
-    return true;
-  case -139:
-    Menu341(m, n, n.soundfont2);
-    return true;
-  case -32:
-    Menu341(m, n, n.emulatorII);
-    return true;
-  case -24:
-    Menu341(m, n, n.emulatorIII);
-    return true;
-  case 'n':
-    Menu341(m, n, n.emaxI);
-    return true;
-  case 's':
-    Menu341(m, n, n.emaxI);
-    return true;
-  case -340:
-    Menu340(m, n, n.esi);
-    return true;
-  case -229:
-    Menu340(m, n, n.emulatorIIIX);
-    return true;
-  case -26:
-    Menu340(m, n, n.emulatorIII);
-    return true;
-  case -339:
-    Menu339(m, n, n.emulatorII);
-    return true;
-  case -238:
-    Menu339(m, n, n.emaxII);
-    return true;
-  case -29:
-    Menu339(m, n, n.emaxI);
-    return true;
-  case -28:
-    Menu339(m, n, n.emulatorIIIFamily);
-    return true;
-  case -338:
-    Menu338(m, n);
-    return true;
-  case -337:
-    Menu338(m, n);
-    return true;
-  case -336:
-    Menu336(m, n);
-    return true;
-  case -335:
-    Menu336(m, n);
-    return true;
-  case -206:
-    Menu336(m, n);
-    return true;
-  case -333:
-    Menu333(m, n);
-    return true;
-  case -332:
-    Menu332(m, n);
-    return true;
-  case -331:
-    Menu331(m, n);
-    return true;
-  case -330:
-    Menu330(m, n);
-    return true;
-  case -329:
-    Menu329(m, n, n.emulatorII);
-    return true;
-  case -327:
-    Menu329(m, n, n.emulatorI);
-    return true;
-  case -328:
-    Menu328(m, n, n.emulatorII);
-    return true;
-  case -326:
-    Menu328(m, n, n.emulatorI);
-    return true;
-  case -324:
-    Menu324(m, n);
-    return true;
-  case -323:
-    Menu323(m, n);
-    return true;
-  case -291:
-    Menu323(m, n);
-    return true;
-  case -322:
-    Menu322(m, n, n.emulatorIIIX);
-    return true;
-  case -318:
-    Menu322(m, n, n.emulatorIII);
-    return true;
-  case -321:
-    Menu321(m, n, n.emulatorIIIX);
-    return true;
-  case -317:
-    Menu321(m, n, n.emulatorIII);
-    return true;
-  case -320:
-    Menu320(m, n, n.emulatorIIIX);
-    return true;
-  case -319:
-    Menu320(m, n, n.emulatorIII);
-    return true;
-  case -316:
-    Menu316(m, n);
-    return true;
-  case -315:
-    Menu315(m, n, n.emulatorIIIX);
-    return true;
-  case -314:
-    Menu315(m, n, n.emulatorIII);
-    return true;
-  case -313:
-    Menu313(m, n, n.emulatorIIIX);
-    return true;
-  case -312:
-    Menu313(m, n, n.emulatorIII);
-    return true;
-  case -311:
-    Menu311(m, n);
-    return true;
-  case -310:
-    Menu311(m, n);
-    return true;
-  case -299:
-    Menu299(m, n);
-    return true;
-  case -298:
-    Menu298(m, n, n.emaxII);
-    return true;
-  case -296:
-    Menu298(m, n, n.emaxI);
-    return true;
-  case -297:
-    Menu297(m, n, n.emaxII);
-    return true;
-  case -295:
-    Menu297(m, n, n.emaxI);
-    return true;
-  case -290:
-    Menu290(m, n);
-    return true;
-  case -289:
-    Menu289(m, n, kHxC);
-    return true;
-  case -288:
-    Menu289(m, n, kHxC);
-    return true;
-  case -276:
-    Menu289(m, n, kEmpty);
-    return true;
-  case -275:
-    Menu289(m, n, kEmpty);
-    return true;
-  case -287:
-    Menu287(m, n);
-    return true;
-  case -285:
-    Menu285(m, n, kHxC);
-    return true;
-  case -205:
-    Menu285(m, n, kEmpty);
-    return true;
-  case -283:
-    Menu283(m, n);
-    return true;
-  case -282:
-    Menu282(m, n);
-    return true;
-  case -281:
-    Menu281(m, n);
-    return true;
-  case -274:
-    Menu274(m, n);
-    return true;
-  case -273:
-    Menu273(m, n);
-    return true;
-  case -269:
-    Menu269(m, n);
-    return true;
-  case -268:
-    Menu268(m, n);
-    return true;
-  case -240:
-    Menu240(m, n);
-    return true;
-  case -239:
-    Menu239(m, n);
-    return true;
-  case -237:
-    Menu237(m, n);
-    return true;
-  case -236:
-    Menu236(m, n);
-    return true;
-  case -235:
-    Menu235(m, n);
-    return true;
-  case -223:
-    Menu223(m, n, n.emaxII);
-    return true;
-  case -19:
-    Menu223(m, n, n.emulatorIIIFamily);
-    return true;
-  case -222:
-    Menu222(m, n, n.emaxII);
-    return true;
-  case -18:
-    Menu222(m, n, n.emulatorIIIFamily);
-    return true;
-  case -221:
-    Menu221(m, n, n.emaxII);
-    return true;
-  case 'k':
-    Menu221(m, n, n.emaxI);
-    return true;
-  case -220:
-    Menu220(m, n);
-    return true;
-  case -218:
-    Menu220(m, n);
-    return true;
-  case -219:
-    Menu219(m, n, n.emaxII);
-    return true;
-  case 'i':
-    Menu219(m, n, n.emaxI);
-    return true;
-  case -217:
-    Menu217(m, n, n.emaxII);
-    return true;
-  case 'z':
-    Menu217(m, n, n.emaxI);
-    return true;
-  case -192:
-    Menu192(m, n);
-    return true;
-  case -190:
-    Menu190(m, n);
-    return true;
-  case -189:
-    Menu189(m, n);
-    return true;
-  case -164:
-    Menu164(m, n);
-    return true;
-  case -162:
-    Menu162(m, n);
-    return true;
-  case -161:
-    Menu161(m, n);
-    return true;
-  case -159:
-    Menu159(m, n);
-    return true;
-  case -158:
-    Menu158(m, n);
-    return true;
-  case -153:
-    Menu153(m, n);
-    return true;
-  case -137:
-    Menu137(m, n);
-    return true;
-  case -31:
-    Menu31(m, n);
-    return true;
-  case -30:
-    Menu30(m, n);
-    return true;
-  case -27:
-    Menu27(m, n);
-    return true;
-  case -17:
-    Menu17(m, n);
-    return true;
-  case -16:
-    Menu16(m, n);
-    return true;
-  case -14:
-    Menu14(m, n);
-    return true;
-  case 'a':
-    MenuALetter(m, n);
-    return true;
-  case 'b':
-    MenuBLetter(m, n);
-    return true;
-  case 'c':
-    MenuCLetter(m, n);
-    return true;
-  case 'd':
-    MenuDLetter(m, n);
-    return true;
-  case 'e':
-    MenuELetter(m, n);
-    return true;
-  case 'f':
-    MenuFLetter(m, n);
-    return true;
-  case 'h':
-    MenuHLetter(m, n);
-    return true;
-  case 'm':
-    MenuMLetter(m, n);
-    return true;
-  case 'o':
-    MenuOLetter(m, n);
-    return true;
+namespace {
 
-  default:
-    return false;
+// Each core menu and the composer of its items, in place of a switch.
+struct CoreMenuEntry {
+  int menuId;
+  void (*compose)(MenuItems&, const MenuNames&);
+};
+
+const CoreMenuEntry kCoreMenus[] = {
+    {-354, [](MenuItems& m, const MenuNames& n) { Menu354(m, n, n.emulatorII, n.dpx1); }},
+    {-353, [](MenuItems& m, const MenuNames& n) { Menu354(m, n, n.emulatorII, n.dpx1); }},
+    {-303, [](MenuItems& m, const MenuNames& n) { Menu354(m, n, n.emaxI, n.emaxII); }},
+    {-302, [](MenuItems& m, const MenuNames& n) { Menu354(m, n, n.emaxI, n.emaxII); }},
+    {-301, [](MenuItems& m, const MenuNames& n) { Menu354(m, n, n.emaxI, n.emaxII); }},
+    {-300, [](MenuItems& m, const MenuNames& n) { Menu354(m, n, n.emaxI, n.emaxII); }},
+    {-351, Menu351},
+    {-350, Menu351},
+    {-349, Menu351},
+    {-348, Menu351},
+    {-305, Menu351},
+    {-304, Menu351},
+    {-345, Menu345},
+    {-234, Menu345},
+    {-226, Menu345},
+    {-135, Menu345},
+    {-130, Menu345},
+    {'v', Menu345},
+    {-344, Menu344},
+    {-233, Menu344},
+    {-225, Menu344},
+    {-134, Menu344},
+    {-129, Menu344},
+    {'g', Menu344},
+    {-343, Menu343},
+    {-232, Menu343},
+    {-224, Menu343},
+    {-133, Menu343},
+    {-128, Menu343},
+    {'p', Menu343},
+    {-341, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.esi); }},
+    {-261, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.sp12); }},
+    {-260, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.sp12); }},
+    {-230, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emulatorIIIX); }},
+    {-228, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emaxII); }},
+    {-227, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emaxII); }},
+    {-174, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emulatorI); }},
+    {-139, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.soundfont2); }},
+    {-32, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emulatorII); }},
+    {-24, [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emulatorIII); }},
+    {'n', [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emaxI); }},
+    {'s', [](MenuItems& m, const MenuNames& n) { Menu341(m, n, n.emaxI); }},
+    {-340, [](MenuItems& m, const MenuNames& n) { Menu340(m, n, n.esi); }},
+    {-229, [](MenuItems& m, const MenuNames& n) { Menu340(m, n, n.emulatorIIIX); }},
+    {-26, [](MenuItems& m, const MenuNames& n) { Menu340(m, n, n.emulatorIII); }},
+    {-339, [](MenuItems& m, const MenuNames& n) { Menu339(m, n, n.emulatorII); }},
+    {-238, [](MenuItems& m, const MenuNames& n) { Menu339(m, n, n.emaxII); }},
+    {-29, [](MenuItems& m, const MenuNames& n) { Menu339(m, n, n.emaxI); }},
+    {-28, [](MenuItems& m, const MenuNames& n) { Menu339(m, n, n.emulatorIIIFamily); }},
+    {-338, Menu338},
+    {-337, Menu338},
+    {-336, Menu336},
+    {-335, Menu336},
+    {-206, Menu336},
+    {-333, Menu333},
+    {-332, Menu332},
+    {-331, Menu331},
+    {-330, Menu330},
+    {-329, [](MenuItems& m, const MenuNames& n) { Menu329(m, n, n.emulatorII); }},
+    {-327, [](MenuItems& m, const MenuNames& n) { Menu329(m, n, n.emulatorI); }},
+    {-328, [](MenuItems& m, const MenuNames& n) { Menu328(m, n, n.emulatorII); }},
+    {-326, [](MenuItems& m, const MenuNames& n) { Menu328(m, n, n.emulatorI); }},
+    {-324, Menu324},
+    {-323, Menu323},
+    {-291, Menu323},
+    {-322, [](MenuItems& m, const MenuNames& n) { Menu322(m, n, n.emulatorIIIX); }},
+    {-318, [](MenuItems& m, const MenuNames& n) { Menu322(m, n, n.emulatorIII); }},
+    {-321, [](MenuItems& m, const MenuNames& n) { Menu321(m, n, n.emulatorIIIX); }},
+    {-317, [](MenuItems& m, const MenuNames& n) { Menu321(m, n, n.emulatorIII); }},
+    {-320, [](MenuItems& m, const MenuNames& n) { Menu320(m, n, n.emulatorIIIX); }},
+    {-319, [](MenuItems& m, const MenuNames& n) { Menu320(m, n, n.emulatorIII); }},
+    {-316, Menu316},
+    {-315, [](MenuItems& m, const MenuNames& n) { Menu315(m, n, n.emulatorIIIX); }},
+    {-314, [](MenuItems& m, const MenuNames& n) { Menu315(m, n, n.emulatorIII); }},
+    {-313, [](MenuItems& m, const MenuNames& n) { Menu313(m, n, n.emulatorIIIX); }},
+    {-312, [](MenuItems& m, const MenuNames& n) { Menu313(m, n, n.emulatorIII); }},
+    {-311, Menu311},
+    {-310, Menu311},
+    {-299, Menu299},
+    {-298, [](MenuItems& m, const MenuNames& n) { Menu298(m, n, n.emaxII); }},
+    {-296, [](MenuItems& m, const MenuNames& n) { Menu298(m, n, n.emaxI); }},
+    {-297, [](MenuItems& m, const MenuNames& n) { Menu297(m, n, n.emaxII); }},
+    {-295, [](MenuItems& m, const MenuNames& n) { Menu297(m, n, n.emaxI); }},
+    {-290, Menu290},
+    {-289, [](MenuItems& m, const MenuNames& n) { Menu289(m, n, kHxC); }},
+    {-288, [](MenuItems& m, const MenuNames& n) { Menu289(m, n, kHxC); }},
+    {-276, [](MenuItems& m, const MenuNames& n) { Menu289(m, n, kEmpty); }},
+    {-275, [](MenuItems& m, const MenuNames& n) { Menu289(m, n, kEmpty); }},
+    {-287, Menu287},
+    {-285, [](MenuItems& m, const MenuNames& n) { Menu285(m, n, kHxC); }},
+    {-205, [](MenuItems& m, const MenuNames& n) { Menu285(m, n, kEmpty); }},
+    {-283, Menu283},
+    {-282, Menu282},
+    {-281, Menu281},
+    {-274, Menu274},
+    {-273, Menu273},
+    {-269, Menu269},
+    {-268, Menu268},
+    {-240, Menu240},
+    {-239, Menu239},
+    {-237, Menu237},
+    {-236, Menu236},
+    {-235, Menu235},
+    {-223, [](MenuItems& m, const MenuNames& n) { Menu223(m, n, n.emaxII); }},
+    {-19, [](MenuItems& m, const MenuNames& n) { Menu223(m, n, n.emulatorIIIFamily); }},
+    {-222, [](MenuItems& m, const MenuNames& n) { Menu222(m, n, n.emaxII); }},
+    {-18, [](MenuItems& m, const MenuNames& n) { Menu222(m, n, n.emulatorIIIFamily); }},
+    {-221, [](MenuItems& m, const MenuNames& n) { Menu221(m, n, n.emaxII); }},
+    {'k', [](MenuItems& m, const MenuNames& n) { Menu221(m, n, n.emaxI); }},
+    {-220, Menu220},
+    {-218, Menu220},
+    {-219, [](MenuItems& m, const MenuNames& n) { Menu219(m, n, n.emaxII); }},
+    {'i', [](MenuItems& m, const MenuNames& n) { Menu219(m, n, n.emaxI); }},
+    {-217, [](MenuItems& m, const MenuNames& n) { Menu217(m, n, n.emaxII); }},
+    {'z', [](MenuItems& m, const MenuNames& n) { Menu217(m, n, n.emaxI); }},
+    {-192, Menu192},
+    {-190, Menu190},
+    {-189, Menu189},
+    {-164, Menu164},
+    {-162, Menu162},
+    {-161, Menu161},
+    {-159, Menu159},
+    {-158, Menu158},
+    {-153, Menu153},
+    {-137, Menu137},
+    {-31, Menu31},
+    {-30, Menu30},
+    {-27, Menu27},
+    {-17, Menu17},
+    {-16, Menu16},
+    {-14, Menu14},
+    {'a', MenuALetter},
+    {'b', MenuBLetter},
+    {'c', MenuCLetter},
+    {'d', MenuDLetter},
+    {'e', MenuELetter},
+    {'f', MenuFLetter},
+    {'h', MenuHLetter},
+    {'m', MenuMLetter},
+    {'o', MenuOLetter},
+};
+
+} // namespace
+
+bool ComposeCoreMenu(int menuId, const MenuNames& n, MenuItems& m) {
+  for (const CoreMenuEntry& e : kCoreMenus) {
+    if (e.menuId != menuId) continue;
+    e.compose(m, n);
+    return true;
   }
+  return false;
 }
 
 MenuNames FetchMenuNames(CallContext& ctx) {

@@ -75,8 +75,8 @@ void SetLists(ImageTypeInfo& info, std::initializer_list<int> compatible, std::i
   info.OverviewScreenCount = n;
 }
 
-// Fills the bank-side record; false when the type has none.
-bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
+// The bank side of the Emax's image types.
+bool FillEmaxBankInfo(ImageType imageType, ImageTypeInfo& info) {
   switch (imageType) {
     case kImageTypeEmaxIEmx:
       SetSamplers(info, {kSamplerEmaxI}, {0});
@@ -127,6 +127,60 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
                       .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
       SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIBank, 0, 0}}, {67});
       break;
+    case kImageTypeEmaxISounddesigner:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.FullBanks = 1, .IntermediatePriority = 2, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {137});
+      break;
+    case kImageTypeEmaxIIEmx:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.MultiDiskPart = 1, .IntermediatePriority = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIIEmx, 0, 0}, {kImageTypeEmaxIIBank, 0, 0}, {kImageTypeEmaxFloppyDisk, 0, 0},
+                {kImageTypeEmaxIIFloppyImage, 0, 0}, {kImageTypeEmaxIIHxcImage, 0, 0}},
+               {220});
+      break;
+    case kImageTypeEmaxIIBank:
+      SetSamplers(info, {kSamplerEmaxII}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
+               {{kImageTypeEmaxIIEmx, 0, 0}, {kImageTypeEmaxIIBank, 0, 0}, {kImageTypeEmaxIIHardDisk, 0, 0},
+                {kImageTypeEmaxIIHardDiskImage, 0, 0}},
+               {218});
+      break;
+    case kImageTypeEmaxIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = 2, .OsCount = 1,
+                      .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {273});
+      break;
+    case kImageTypeEmaxIIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIEmx, 0, 0}}, {274});
+      break;
+    case kImageTypeEmaxIHxcImage:
+      SetSamplers(info, {kSamplerEmaxI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = 2, .OsCount = 1,
+                      .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {282});
+      break;
+    case kImageTypeEmaxIIHxcImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIEmx, 0, 0}}, {283});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The bank side of the Akai S1000's image types.
+bool FillAkaiBankInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeAkaiFloppyImage:
       SetSamplers(info, {kSamplerAkai}, {0});
       SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
@@ -163,6 +217,23 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
       SetFlags(info, {.IntermediatePriority = -1, .SampleExtraction = 2, .HoldsBanks = 1});
       SetLists(info, {kSamplerAkai}, {}, {23});
       break;
+    case kImageTypeAkaiHxcImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiHxcImage, 0, 0}},
+               {284});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The bank side of the Emulator III and the ESI's image types.
+bool FillEmuIIIBankInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeEmuIIIHardDisk:
       SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}, {0, 0, 0});
       SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
@@ -188,6 +259,47 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
                {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEmuIIIBank, 0, 0}},
                {26});
       break;
+    case kImageTypeEmuIIIXBank:
+      SetSamplers(info, {kSamplerEmulatorIIIX}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEmuIIIXBank, 0, 0}},
+               {229});
+      break;
+    case kImageTypeEmuIIIOsFloppyDisk:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {316});
+      break;
+    case kImageTypeEmuIIIOsFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {317, 321});
+      break;
+    case kImageTypeEmuIIIOsHxcImage:
+      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
+                      .OsCount = 1, .FamilyVariant = 2});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {318, 322});
+      break;
+    case kImageTypeEsiBank:
+      SetSamplers(info, {kSamplerEsi}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEsiBank, 0, 0}},
+               {340});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The bank side of the Emulator II's image types.
+bool FillEmuIIBankInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeEmuIIBank:
       SetSamplers(info, {kSamplerEmulatorII}, {0});
       SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
@@ -196,16 +308,39 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
                 {kImageTypeEmuIIHardDisk, 0, 0}, {kImageTypeEmuIIHardDiskImage, 0, 0}},
                {31});
       break;
-    case kImageTypeSoundFontBank:
-      SetSamplers(info, {kSamplerSoundFont}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerSoundFont}, {{kImageTypeSoundFontBank, 0, 0}}, {132});
+    case kImageTypeEmuIIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {189});
       break;
-    case kImageTypeEmaxISounddesigner:
-      SetSamplers(info, {kSamplerEmaxI}, {0});
-      SetFlags(info, {.FullBanks = 1, .IntermediatePriority = 2, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {137});
+    case kImageTypeEmuIIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {281});
       break;
+    case kImageTypeEmuIIHardDisk:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {332});
+      break;
+    case kImageTypeEmuIIHardDiskImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {333});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The bank side of the Emulator I's image types.
+bool FillEmuIBankInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeEmuIBank:
       SetSamplers(info, {kSamplerEmulatorI}, {0});
       SetFlags(info, {.BankFileTarget = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
@@ -236,39 +371,37 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
                 {kImageTypeEmuIHxcImage, 1, 1}},
                {169});
       break;
+    case kImageTypeEmuIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIBank, 0, 0}, {kImageTypeEmuIHalfBank, 0, 1}, {kImageTypeEmuIFloppyImage, 0, 0},
+                {kImageTypeEmuIBank, 1, 1}, {kImageTypeEmuIFloppyImage, 1, 1}, {kImageTypeEmuIHxcImage, 0, 0},
+                {kImageTypeEmuIHxcImage, 1, 1}},
+               {280});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// Fills the bank-side record; false when the type has none.
+bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
+  if (FillEmaxBankInfo(imageType, info) || FillAkaiBankInfo(imageType, info) || FillEmuIIIBankInfo(imageType, info) ||
+      FillEmuIIBankInfo(imageType, info) || FillEmuIBankInfo(imageType, info))
+    return true;
+  switch (imageType) {
+    case kImageTypeSoundFontBank:
+      SetSamplers(info, {kSamplerSoundFont}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerSoundFont}, {{kImageTypeSoundFontBank, 0, 0}}, {132});
+      break;
     case kImageTypeConstruction:
       SetSamplers(info, {kSamplerConstruction}, {0});
       SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .HoldsBanks = 1});
       SetLists(info, {kSamplerConstruction}, {}, {188});
-      break;
-    case kImageTypeEmuIIFloppyImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {189});
-      break;
-    case kImageTypeEmaxIIEmx:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.MultiDiskPart = 1, .IntermediatePriority = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
-               {{kImageTypeEmaxIIEmx, 0, 0}, {kImageTypeEmaxIIBank, 0, 0}, {kImageTypeEmaxFloppyDisk, 0, 0},
-                {kImageTypeEmaxIIFloppyImage, 0, 0}, {kImageTypeEmaxIIHxcImage, 0, 0}},
-               {220});
-      break;
-    case kImageTypeEmaxIIBank:
-      SetSamplers(info, {kSamplerEmaxII}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII},
-               {{kImageTypeEmaxIIEmx, 0, 0}, {kImageTypeEmaxIIBank, 0, 0}, {kImageTypeEmaxIIHardDisk, 0, 0},
-                {kImageTypeEmaxIIHardDiskImage, 0, 0}},
-               {218});
-      break;
-    case kImageTypeEmuIIIXBank:
-      SetSamplers(info, {kSamplerEmulatorIIIX}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
-               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEmuIIIXBank, 0, 0}},
-               {229});
       break;
     case kImageTypeSp12SoundBank:
       SetSamplers(info, {kSamplerSp12}, {0});
@@ -280,99 +413,14 @@ bool FillBankInfo(ImageType imageType, ImageTypeInfo& info) {
       SetFlags(info, {.IntermediatePriority = -1, .HoldsBanks = 1});
       SetLists(info, {kSamplerSp12}, {{kImageTypeSp12Sequences, 0, 0}}, {247});
       break;
-    case kImageTypeEmaxIFloppyImage:
-      SetSamplers(info, {kSamplerEmaxI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = 2, .OsCount = 1,
-                      .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {273});
-      break;
-    case kImageTypeEmaxIIFloppyImage:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIEmx, 0, 0}}, {274});
-      break;
-    case kImageTypeEmuIHxcImage:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
-                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorI},
-               {{kImageTypeEmuIBank, 0, 0}, {kImageTypeEmuIHalfBank, 0, 1}, {kImageTypeEmuIFloppyImage, 0, 0},
-                {kImageTypeEmuIBank, 1, 1}, {kImageTypeEmuIFloppyImage, 1, 1}, {kImageTypeEmuIHxcImage, 0, 0},
-                {kImageTypeEmuIHxcImage, 1, 1}},
-               {280});
-      break;
-    case kImageTypeEmuIIHxcImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {281});
-      break;
-    case kImageTypeEmaxIHxcImage:
-      SetSamplers(info, {kSamplerEmaxI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .IntermediatePriority = 2, .OsCount = 1,
-                      .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIEmx, 0, 0}}, {282});
-      break;
-    case kImageTypeEmaxIIHxcImage:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxIIEmx, 0, 0}}, {283});
-      break;
-    case kImageTypeAkaiHxcImage:
-      SetSamplers(info, {kSamplerAkai}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
-                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerAkai},
-               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiHxcImage, 0, 0}},
-               {284});
-      break;
-    case kImageTypeEmuIIIOsFloppyDisk:
-      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
-                      .OsCount = 1, .FamilyVariant = 2});
-      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {316});
-      break;
-    case kImageTypeEmuIIIOsFloppyImage:
-      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
-                      .OsCount = 1, .FamilyVariant = 2});
-      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {317, 321});
-      break;
-    case kImageTypeEmuIIIOsHxcImage:
-      SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = -1,
-                      .OsCount = 1, .FamilyVariant = 2});
-      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {}, {318, 322});
-      break;
-    case kImageTypeEmuIIHardDisk:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {332});
-      break;
-    case kImageTypeEmuIIHardDiskImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIBank, 0, 0}}, {333});
-      break;
-    case kImageTypeEsiBank:
-      SetSamplers(info, {kSamplerEsi}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .FullBanks = 1, .SampleExtraction = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
-               {{kImageTypeEmuIIIHardDisk, 0, 0}, {kImageTypeEmuIIIHardDiskImage, 0, 0}, {kImageTypeEsiBank, 0, 0}},
-               {340});
-      break;
     default:
       return false;
   }
   return true;
 }
 
-// Fills the operating-system-side record; false when the type has none.
-bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
+// The operating-system side of the Emax's image types.
+bool FillEmaxOsInfo(ImageType imageType, ImageTypeInfo& info) {
   switch (imageType) {
     case kImageTypeEmaxFloppyDisk:
       SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
@@ -415,6 +463,39 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                 {kImageTypeEmaxIIHxcImage, 0, 0}},
                {79, 236});
       break;
+    case kImageTypeEmaxIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
+      break;
+    case kImageTypeEmaxIIFloppyImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
+      break;
+    case kImageTypeEmaxIHxcImage:
+      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
+      break;
+    case kImageTypeEmaxIIHxcImage:
+      SetSamplers(info, {kSamplerEmaxII}, {1});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
+                      .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Akai S1000's image types.
+bool FillAkaiOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeAkaiFloppyImage:
       SetSamplers(info, {kSamplerAkai}, {0});
       SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
@@ -441,6 +522,24 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                 {kImageTypeAkaiHxcImage, 0, 0}},
                {11});
       break;
+    case kImageTypeAkaiHxcImage:
+      SetSamplers(info, {kSamplerAkai}, {0});
+      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
+                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerAkai},
+               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
+                {kImageTypeAkaiHxcImage, 0, 0}},
+               {284});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Emulator III and the ESI's image types.
+bool FillEmuIIIOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
     case kImageTypeEmuIIIHardDisk:
       SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
       SetFlags(info, {.HoldsOs = 1, .FamilyNaming = 1, .FullBanks = 1, .IntermediatePriority = -1,
@@ -454,78 +553,6 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                       .HardDiskType = 1, .SampleExtraction = 1, .OsCount = 2, .HoldsBanks = 1,
                       .FamilyVariant = 2});
       SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {314, 315});
-      break;
-    case kImageTypeEmuIFloppyImage:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
-                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {169});
-      break;
-    case kImageTypeEmuIOs:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1});
-      SetLists(info, {kSamplerEmulatorI},
-               {{kImageTypeEmuIOs, 0, 0}, {kImageTypeEmuIFloppyImage, 0, 0}, {kImageTypeEmuIHxcImage, 0, 0}},
-               {170});
-      break;
-    case kImageTypeEmuIIFloppyImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
-      break;
-    case kImageTypeEmuIIOs:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .OsCount = 1});
-      SetLists(info, {kSamplerEmulatorII},
-               {{kImageTypeEmuIIOs, 0, 0}, {kImageTypeEmuIIFloppyImage, 0, 0}, {kImageTypeEmuIIHxcImage, 0, 0}},
-               {190});
-      break;
-    case kImageTypeEmaxIFloppyImage:
-      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
-      break;
-    case kImageTypeEmaxIIFloppyImage:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
-      break;
-    case kImageTypeEmuIHxcImage:
-      SetSamplers(info, {kSamplerEmulatorI}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
-                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {280});
-      break;
-    case kImageTypeEmuIIHxcImage:
-      SetSamplers(info, {kSamplerEmulatorII}, {0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
-                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
-      break;
-    case kImageTypeEmaxIHxcImage:
-      SetSamplers(info, {kSamplerEmaxI, kSamplerEmaxII}, {0, 0});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FamilyNaming = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1, .FamilyVariant = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {68});
-      break;
-    case kImageTypeEmaxIIHxcImage:
-      SetSamplers(info, {kSamplerEmaxII}, {1});
-      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .MultiDiskPart = 1, .IntermediatePriority = 2,
-                      .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerEmaxI, kSamplerEmaxII}, {{kImageTypeEmaxOs, 0, 0}}, {237});
-      break;
-    case kImageTypeAkaiHxcImage:
-      SetSamplers(info, {kSamplerAkai}, {0});
-      SetFlags(info, {.BankFileTarget = 1, .HoldsOs = 1, .OsInImage = 1, .FullBanks = 1,
-                      .SampleExtraction = 3, .OsCount = 1, .HoldsBanks = 1});
-      SetLists(info, {kSamplerAkai},
-               {{kImageTypeAkaiFloppyImage, 0, 0}, {kImageTypeAkaiFloppyDisk, 0, 0}, {kImageTypeAkaiOs, 0, 0},
-                {kImageTypeAkaiHxcImage, 0, 0}},
-               {284});
       break;
     case kImageTypeEmuIIIOs:
       SetSamplers(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {0, 0});
@@ -554,6 +581,63 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
                       .FamilyVariant = 2});
       SetLists(info, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}, {{kImageTypeEmuIIIOs, 0, 0}}, {318, 322});
       break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Emulator I's image types.
+bool FillEmuIOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
+    case kImageTypeEmuIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {169});
+      break;
+    case kImageTypeEmuIOs:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1});
+      SetLists(info, {kSamplerEmulatorI},
+               {{kImageTypeEmuIOs, 0, 0}, {kImageTypeEmuIFloppyImage, 0, 0}, {kImageTypeEmuIHxcImage, 0, 0}},
+               {170});
+      break;
+    case kImageTypeEmuIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorI}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .HalfBanks = 1, .WholeHalfBank = 1, .FullBanks = 1,
+                      .IntermediatePriority = -1, .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorI}, {{kImageTypeEmuIOs, 0, 0}}, {280});
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// The operating-system side of the Emulator II's image types.
+bool FillEmuIIOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  switch (imageType) {
+    case kImageTypeEmuIIFloppyImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
+      break;
+    case kImageTypeEmuIIOs:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .OsCount = 1});
+      SetLists(info, {kSamplerEmulatorII},
+               {{kImageTypeEmuIIOs, 0, 0}, {kImageTypeEmuIIFloppyImage, 0, 0}, {kImageTypeEmuIIHxcImage, 0, 0}},
+               {190});
+      break;
+    case kImageTypeEmuIIHxcImage:
+      SetSamplers(info, {kSamplerEmulatorII}, {0});
+      SetFlags(info, {.HoldsOs = 1, .OsInImage = 1, .FullBanks = 1, .IntermediatePriority = -1,
+                      .SampleExtraction = 1, .OsCount = 1, .HoldsBanks = 1});
+      SetLists(info, {kSamplerEmulatorII}, {{kImageTypeEmuIIOs, 0, 0}}, {189});
+      break;
     case kImageTypeEmuIIHardDisk:
       SetSamplers(info, {kSamplerEmulatorII}, {0});
       SetFlags(info, {.HoldsOs = 1, .FullBanks = 1, .IntermediatePriority = -1, .HardDiskType = 1,
@@ -570,6 +654,12 @@ bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
       return false;
   }
   return true;
+}
+
+// Fills the operating-system-side record; false when the type has none.
+bool FillOsInfo(ImageType imageType, ImageTypeInfo& info) {
+  return FillEmaxOsInfo(imageType, info) || FillAkaiOsInfo(imageType, info) || FillEmuIIIOsInfo(imageType, info) ||
+         FillEmuIOsInfo(imageType, info) || FillEmuIIOsInfo(imageType, info);
 }
 
 // True for the ids that name an image type: 0..58 without 8 and 9, and the

@@ -86,6 +86,164 @@ Next AskAfterEscape(CallContext& ctx, int changes, int toGo) {
   return Next::Again;
 }
 
+// Where the banks of a listing are found, for the renaming requests.
+struct RenameSources {
+  const BankList* banks = nullptr;
+  const Sf2FileInfoList* sf2Files = nullptr;
+  int imageType = kImageTypeNone;
+  bool sameImage = false;
+};
+
+// The listed bank or SoundFont file of a selected line into its request; 0
+// when it is not found.
+int ReadRenamedBank(CallContext& ctx, const RenameSources& from, const ScreenLine& line, BankRenameRequest& q) {
+  int found = 0;
+  if (line.ownerType == kSoundFontListing) {
+    const Sf2FileInfo* info =
+        from.sf2Files != nullptr ? GetNthSf2FileInfo(ctx, *from.sf2Files, line.number, &found) : nullptr;
+    if (info != nullptr) {
+      int samplerType = -1;
+      (void)GetImageTypeSamplerType(ctx, from.imageType, samplerType); // the type was checked above
+      q.samplerType = samplerType;
+      q.currentName = info->header.name;
+      q.sf2Header = info->header;
+    }
+  } else {
+    const BankListNode* bank = from.banks != nullptr ? GetNthBank(*from.banks, line.number, &found) : nullptr;
+    if (bank != nullptr) {
+      q.samplerType = TranslateSamplerCode(ctx, bank->samplerCode, 0);
+      q.currentName = bank->name;
+      q.bank = *bank;
+      q.locations = CopyLocationList(ctx, bank->locations);
+      q.bankNumber = from.sameImage ? bank->bankNumber : -1;
+    }
+  }
+  return found;
+}
+
+// Nothing to change: none entered, or none differs.
+void ShowNoNameChanges(CallContext& ctx, int processed, bool sameImage, const std::string& listingLabel) {
+  int d = 0;
+  TemporaryScreen note(ctx, &d);
+  SetScreenLine(*note, 1,
+                processed == 0 ? "No banks have been selected for changing their bank names."
+                               : "None of the provided bank names differ from the existing bank names.");
+  std::string second;
+  if (sameImage || processed == 1)
+    second = Format("No changes have been made to the %s.", listingLabel.c_str());
+  else if (processed == 0)
+    second = Format("No changes have been made to the %s(s).", listingLabel.c_str());
+  else
+    second = Format("No changes have been made to %ss.", listingLabel.c_str());
+  SetScreenLine(*note, 2, second);
+  SetScreenLine(*note, 3, "Press any key...");
+  ShowWarningPrompt(ctx, note.get());
+}
+
+// How the listing is worded in the progress and completion texts.
+struct RenameWords {
+  const std::string& preposition;
+  const std::string& listingLabel;
+  bool sameImage = false;
+};
+
+// The counts of the entered names.
+struct RenameCounts {
+  int processed = 0;
+  int changes = 0;
+};
+
+// The changed names written under a progress level, then the completion
+// notice; *r the outcome of the writes.
+EventObject* ApplyNameChanges(CallContext& ctx, EventObject* current, int* depth, const RenameWords& words,
+                              const RenameCounts& counts, std::vector<BankRenameRequest>& requests, int* appliedOut,
+                              ResultRecord* r) {
+  const std::string& preposition = words.preposition;
+  const std::string& listingLabel = words.listingLabel;
+  const bool sameImage = words.sameImage;
+  const int processed = counts.processed;
+  const int changes = counts.changes;
+  int& applied = *appliedOut;
+  std::string heading;
+  if (processed == 1)
+    heading = Format("changing bank name %s %s", preposition.c_str(), listingLabel.c_str());
+  else if (sameImage)
+    heading = Format("changing bank names %s %s", preposition.c_str(), listingLabel.c_str());
+  else
+    heading = Format("changing bank names %s %ss", preposition.c_str(), listingLabel.c_str());
+  const std::string first = processed == 1
+                                ? std::string("QORV is updating the name of the selected bank")
+                                : Format("QORV is updating the names of %d of the %d selected banks", changes,
+                                         processed);
+  BeginProgressLevel(ctx, UpperCaseCopy(heading), first, "This can take a while", 1, 0);
+  ShowProgressLevel(ctx, 0);
+  *r = RenameBanks(ctx, sameImage ? 1 : 0, processed, requests.data(), &applied, 1000, 1, 0, 0);
+  if (r->ok()) {
+    EventObject* done = PushEventObject(ctx, current, depth, kNameScreenType);
+    if (applied == 1) {
+      SetScreenLine(*done, 1, "The bank name has been changed");
+      SetScreenLine(*done, 2, Format("%s the %s.", preposition.c_str(), listingLabel.c_str()));
+    } else {
+      SetScreenLine(*done, 1, Format("%d bank names have been changed", applied));
+      SetScreenLine(*done, 2,
+                    sameImage ? Format("%s the %s.", preposition.c_str(), listingLabel.c_str())
+                              : Format("%s %ss.", preposition.c_str(), listingLabel.c_str()));
+    }
+    SetScreenLine(*done, 3, "Press any key to continue.");
+    ShowProcessCompleted(ctx, done);
+    current = PopEventObject(ctx, done, depth);
+  }
+  return current;
+}
+
+// The texts of one bank's name entry: the bank, where it lies, its current
+// name and, for several banks, when the names are saved.
+struct NameEntryTexts {
+  const std::string& prompt;
+  const std::string& quoted;
+  const std::string& preposition;
+  const LocationRecord& location;
+  const std::string& listed;
+  int count = 0;
+};
+
+void WriteNameEntryLines(CallContext& ctx, EventObject& screen, const NameEntryTexts& t) {
+  const std::string& prompt = t.prompt;
+  const std::string& quoted = t.quoted;
+  const std::string& preposition = t.preposition;
+  const std::string& listed = t.listed;
+  const int count = t.count;
+  int n = 1;
+  if (prompt.size() + 1 + quoted.size() < 78) {
+    SetScreenLine(screen, n++, prompt + " " + quoted);
+  } else {
+    SetScreenLine(screen, n++, prompt);
+    SetScreenLine(screen, n++, quoted);
+  }
+  const std::string where = preposition + " " + LabelOf(ctx, t.location.imageType) + " ";
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx, &words);
+  DescribeLocationToWidth(ctx, 0, 0, t.location, 77 - static_cast<int>(where.size()), &words);
+  SetScreenLine(screen, n++, where + words.taggedShortName);
+  const std::string current1 = Format("The current bank name is [%s]", listed.c_str());
+  if (current1.size() < 78) {
+    SetScreenLine(screen, n++, current1);
+  } else {
+    SetScreenLine(screen, n++, "The current bank name is");
+    for (std::size_t at = 0; at < listed.size(); at += 76) {
+      std::string piece = listed.substr(at, 76);
+      if (at == 0) piece = "[" + piece;
+      if (at + 76 >= listed.size()) piece += "]";
+      SetScreenLine(screen, n++, piece);
+    }
+  }
+  if (count > 1) {
+    SetScreenLine(screen, n++, " ");
+    SetScreenLine(screen, n++, "(please note that the changes will only be saved after the new names");
+    SetScreenLine(screen, n++, Format("for all (%d) selected banks have been entered)", count));
+  }
+}
+
 } // namespace
 
 EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status) {
@@ -162,26 +320,8 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
       break;
     }
     q.location = *loc;
-    found = 0;
-    if (line.ownerType == kSoundFontListing) {
-      const Sf2FileInfo* info = sf2Files != nullptr ? GetNthSf2FileInfo(ctx, *sf2Files, line.number, &found) : nullptr;
-      if (info != nullptr) {
-        int samplerType = -1;
-        (void)GetImageTypeSamplerType(ctx, imageType, samplerType); // the type was checked above
-        q.samplerType = samplerType;
-        q.currentName = info->header.name;
-        q.sf2Header = info->header;
-      }
-    } else {
-      const BankListNode* bank = banks != nullptr ? GetNthBank(*banks, line.number, &found) : nullptr;
-      if (bank != nullptr) {
-        q.samplerType = TranslateSamplerCode(ctx, bank->samplerCode, 0);
-        q.currentName = bank->name;
-        q.bank = *bank;
-        q.locations = CopyLocationList(ctx, bank->locations);
-        q.bankNumber = sameImage ? bank->bankNumber : -1;
-      }
-    }
+    found = ReadRenamedBank(ctx, {.banks = banks, .sf2Files = sf2Files, .imageType = imageType, .sameImage = sameImage},
+                            line, q);
     if (found == 0) {
       fail(MakeResult(2583, 'F',
                       Format("Inconsistency problem. Selected bank of item %d of type %d can not be found in the "
@@ -211,35 +351,8 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
     next = Next::Again;
     while (next == Next::Again) {
       EventObject* screen = PushEventObject(ctx, current, depth, kNameScreenType);
-      int n = 1;
-      if (prompt.size() + 1 + quoted.size() < 78) {
-        SetScreenLine(*screen, n++, prompt + " " + quoted);
-      } else {
-        SetScreenLine(*screen, n++, prompt);
-        SetScreenLine(*screen, n++, quoted);
-      }
-      const std::string where = preposition + " " + LabelOf(ctx, q.location.imageType) + " ";
-      DetailTextRecord words;
-      InitDetailTextRecord(ctx, &words);
-      DescribeLocationToWidth(ctx, 0, 0, q.location, 77 - static_cast<int>(where.size()), &words);
-      SetScreenLine(*screen, n++, where + words.taggedShortName);
-      const std::string current1 = Format("The current bank name is [%s]", listed.c_str());
-      if (current1.size() < 78) {
-        SetScreenLine(*screen, n++, current1);
-      } else {
-        SetScreenLine(*screen, n++, "The current bank name is");
-        for (std::size_t at = 0; at < listed.size(); at += 76) {
-          std::string piece = listed.substr(at, 76);
-          if (at == 0) piece = "[" + piece;
-          if (at + 76 >= listed.size()) piece += "]";
-          SetScreenLine(*screen, n++, piece);
-        }
-      }
-      if (count > 1) {
-        SetScreenLine(*screen, n++, " ");
-        SetScreenLine(*screen, n++, "(please note that the changes will only be saved after the new names");
-        SetScreenLine(*screen, n++, Format("for all (%d) selected banks have been entered)", count));
-      }
+      WriteNameEntryLines(ctx, *screen, {.prompt = prompt, .quoted = quoted, .preposition = preposition,
+                                         .location = q.location, .listed = listed, .count = count});
       const std::string head = processing + UpperCaseCopy(prompt);
       const std::string title = head.size() + 1 + quoted.size() < 78 ? head + " " + quoted : head + "\n" + quoted;
       const std::string typed = EnterText(ctx, screen, title, listed, "name", samplerInfo.BankNameLength,
@@ -265,53 +378,12 @@ EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int
   if (st == 1 && next == Next::Cancel) {
     st = 0;
   } else if (st == 1 && (changes == 0 || processed == 0)) {
-    int d = 0;
-    TemporaryScreen note(ctx, &d);
-    SetScreenLine(*note, 1,
-                  processed == 0 ? "No banks have been selected for changing their bank names."
-                                 : "None of the provided bank names differ from the existing bank names.");
-    std::string second;
-    if (sameImage || processed == 1)
-      second = Format("No changes have been made to the %s.", listingLabel.c_str());
-    else if (processed == 0)
-      second = Format("No changes have been made to the %s(s).", listingLabel.c_str());
-    else
-      second = Format("No changes have been made to %ss.", listingLabel.c_str());
-    SetScreenLine(*note, 2, second);
-    SetScreenLine(*note, 3, "Press any key...");
-    ShowWarningPrompt(ctx, note.get());
+    ShowNoNameChanges(ctx, processed, sameImage, listingLabel);
   } else if (st == 1) {
-    std::string heading;
-    if (processed == 1)
-      heading = Format("changing bank name %s %s", preposition.c_str(), listingLabel.c_str());
-    else if (sameImage)
-      heading = Format("changing bank names %s %s", preposition.c_str(), listingLabel.c_str());
-    else
-      heading = Format("changing bank names %s %ss", preposition.c_str(), listingLabel.c_str());
-    const std::string first = processed == 1
-                                  ? std::string("QORV is updating the name of the selected bank")
-                                  : Format("QORV is updating the names of %d of the %d selected banks", changes,
-                                           processed);
-    BeginProgressLevel(ctx, UpperCaseCopy(heading), first, "This can take a while", 1, 0);
-    ShowProgressLevel(ctx, 0);
-    r = RenameBanks(ctx, sameImage ? 1 : 0, processed, requests.data(), &applied, 1000, 1, 0, 0);
-    if (!r.ok()) {
-      st = 2;
-    } else {
-      EventObject* done = PushEventObject(ctx, current, depth, kNameScreenType);
-      if (applied == 1) {
-        SetScreenLine(*done, 1, "The bank name has been changed");
-        SetScreenLine(*done, 2, Format("%s the %s.", preposition.c_str(), listingLabel.c_str()));
-      } else {
-        SetScreenLine(*done, 1, Format("%d bank names have been changed", applied));
-        SetScreenLine(*done, 2,
-                      sameImage ? Format("%s the %s.", preposition.c_str(), listingLabel.c_str())
-                                : Format("%s %ss.", preposition.c_str(), listingLabel.c_str()));
-      }
-      SetScreenLine(*done, 3, "Press any key to continue.");
-      ShowProcessCompleted(ctx, done);
-      current = PopEventObject(ctx, done, depth);
-    }
+    current = ApplyNameChanges(ctx, current, depth,
+                               {.preposition = preposition, .listingLabel = listingLabel, .sameImage = sameImage},
+                               {.processed = processed, .changes = changes}, requests, &applied, &r);
+    if (!r.ok()) st = 2;
   }
 
   FreeBankRenameRequests(ctx, requests, count);

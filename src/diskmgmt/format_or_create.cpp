@@ -184,6 +184,174 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
   return current;
 }
 
+// A disk target with what it holds: refused before anything else is asked.
+EventObject* CheckFormatTargetEarly(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, bool disk,
+                                    int& a, int& next) {
+  if (disk && a == 1) {
+    TargetOverwriteCheck check;
+    check.checkOnly = 1;
+    check.offerOtherTarget = 1;
+    check.targetImageType = run.imageType;
+    check.targetDrive = &run.driveInfo;
+    check.target = &run.target;
+    check.partitionType = run.partitionChosen == 1 ? run.target.addressScheme.profile.partitionType : -1;
+    check.partitionCount = run.partitionChosen == 1 ? 1 : 0;
+    int confirmed = 0, st = 1;
+    current = ConfirmTargetOverwrite(ctx, current, depth, check, &confirmed, nullptr, &run.last, &st);
+    if (st == 0 || (st == 1 && confirmed == 0)) {
+      a = 1;
+      next = 1;
+    } else {
+      a = st;
+      if (st == 2) run.reported = 1;
+    }
+  }
+  return current;
+}
+
+// Partitioned or not, and the profile of the partition type.
+EventObject* ChooseFormatPartitioning(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, bool disk,
+                                      int& a) {
+  if (run.partitioningPossible == 1) {
+    if (disk && run.partitionChosen == 1) {
+      run.partitionType = -1;
+      a = 1;
+    } else {
+      int type = -1, profile = -1, st = 1;
+      current = ChooseFormatKind(ctx, current, depth, 1, 0, 0, run.imageType, run.chosenPartitionType, &type,
+                                 &profile, &st);
+      a = st;
+      if (st == 2) run.reported = 1;
+      if (st == 1) {
+        run.chosenPartitionType = type;
+        run.partitionType = type;
+        run.profileIndex = profile;
+      }
+    }
+  } else {
+    run.partitionType = -1;
+  }
+  if (a == 1) {
+    if (run.partitionType == -1) {
+      run.containerImageType = run.imageType;
+      run.profileIndex = -1;
+      InitPartitionProfile(ctx, -1, -1, &run.profile);
+      run.multiPartition = 0;
+    } else {
+      run.containerImageType = disk ? kImageTypePartitionedHardDisk : kImageTypePartitionedHardDiskImage;
+      run.multiPartition = 1;
+      int slot = 0;
+      run.last = GetPartitionProfileForType(ctx, run.partitionType, run.profileIndex, &run.profile, &slot);
+      if (!run.last.ok()) a = 2;
+    }
+  }
+  return current;
+}
+
+// The sampler the target is formatted for.
+EventObject* ChooseFormatSamplerStep(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int& a) {
+  const int saved = a;
+  run.offerPreviousName = 0;
+  FormatSamplerAnswer chosen;
+  int st = 1;
+  current = ChooseFormatSampler(ctx, current, depth, run.imageType, -2, &chosen, &st);
+  if (st == 1) {
+    run.samplerIndex = chosen.samplerIndex;
+    run.esiLimit = chosen.esiLimit;
+  }
+  if (st == 2) run.reported = 1;
+  a = chosen.shown == 1 || st == 2 ? st : saved;
+  return current;
+}
+
+// The size of each target, automatic for the partitions of a medium.
+EventObject* ChooseFormatSizes(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int& a) {
+  const int saved = a;
+  bool shown = false;
+  if (run.objectKind == kKindFloppyDisk) {
+    SetSamplerTypesInUse(run, {run.samplerType});
+    for (FormatTarget& t : run.targets) t.samplerType = run.samplerType;
+  } else {
+    if (run.multiPartition == 0) a = 1;
+    if (a == 1) {
+      std::vector<int> inUse;
+      for (FormatTarget& t : run.targets) {
+        if (a != 1) break;
+        FormatSizeAnswer size;
+        int st = 1;
+        current = ChooseFormatSize(ctx, current, depth,
+                                   {.automatic = run.multiPartition,
+                                    .samplerIndex = run.samplerIndex,
+                                    .imageType = run.imageType,
+                                    .esiLimit = run.esiLimit,
+                                    .target = t.location,
+                                    .physicalSize = static_cast<std::int64_t>(t.partitionSize)},
+                                   &size, &st);
+        if (size.shown == 1) shown = true;
+        a = st;
+        if (st == 1 && size.sizeCode < 0) {
+          // No size fits this partition: formatting it without one would
+          // be refused as an internal error that ends the program.
+          DetailTextRecord w;
+          DescribeLocation(ctx, t.location, &w);
+          run.last = MakeResult(2289, 'W',
+                                Format("%s %s is too small, it can't hold a valid %s file system.",
+                                       w.capNounRef.c_str(), w.taggedName.c_str(), run.familyName.c_str()));
+          a = 2;
+        } else if (st == 1) {
+          t.sizeCode = size.sizeCode;
+          const bool freeCode = size.sizeCode >= 1000 && (size.sizeCode % 1000 == 0 || size.sizeCode % 1000 == 1);
+          t.explicitSize = freeCode ? static_cast<std::uint64_t>(size.size) : 0;
+          t.sizeLabel = size.sizeLabel.substr(0, kFormatSizeLabelMax);
+          t.bankSlots = size.bankSlots;
+          t.samplerType = size.samplerType;
+          inUse.push_back(size.samplerType);
+        } else if (st == 2) {
+          run.last = size.result;
+          if (run.multiPartition == 0) run.reported = 1;
+        }
+      }
+      if (a == 1) SetSamplerTypesInUse(run, inUse);
+    }
+  }
+  if (!shown && a != 2) a = saved;
+  return current;
+}
+
+// The last confirmation before the targets are overwritten.
+EventObject* ConfirmFormatTarget(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, bool disk, int& a,
+                                 int& next) {
+  if (run.skipFinalConfirmation == 0 && !(run.targetGiven == 1 && run.targetConfirmed == 1)) {
+    TargetOverwriteCheck check;
+    check.offerOtherTarget = 1;
+    check.targetImageType = run.imageType;
+    check.targetDrive = disk ? &run.driveInfo : nullptr;
+    check.target = &run.target;
+    check.partitionType = run.partitionType;
+    check.partitionCount = run.partitionType != -1 ? static_cast<int>(run.targets.size()) : 0;
+    int confirmed = 0, st = 1;
+    current = ConfirmTargetOverwrite(ctx, current, depth, check, &confirmed, nullptr, &run.last, &st);
+    if (st == 1 && confirmed == 1) {
+      a = 3;
+      next = 12;
+    } else if (st == 0 || st == 1) {
+      a = 1;
+      next = 1;
+    } else {
+      a = 2;
+      run.reported = 1;
+    }
+  } else if (a == 1) {
+    a = 3;
+    next = 12;
+  } else if (a == 0) {
+    next = 10;
+  } else {
+    a = 2;
+  }
+  return current;
+}
+
 // The numbered questions of one medium: 3 confirmed, 0 left, 2 ended.
 EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* depth, FormatRun& run, int* outcome) {
   int step = 1, a = 1;
@@ -204,76 +372,14 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
       }
       break;
     case 2:
-      if (disk && a == 1) {
-        TargetOverwriteCheck check;
-        check.checkOnly = 1;
-        check.offerOtherTarget = 1;
-        check.targetImageType = run.imageType;
-        check.targetDrive = &run.driveInfo;
-        check.target = &run.target;
-        check.partitionType = run.partitionChosen == 1 ? run.target.addressScheme.profile.partitionType : -1;
-        check.partitionCount = run.partitionChosen == 1 ? 1 : 0;
-        int confirmed = 0, st = 1;
-        current = ConfirmTargetOverwrite(ctx, current, depth, check, &confirmed, nullptr, &run.last, &st);
-        if (st == 0 || (st == 1 && confirmed == 0)) {
-          a = 1;
-          next = 1;
-        } else {
-          a = st;
-          if (st == 2) run.reported = 1;
-        }
-      }
+      current = CheckFormatTargetEarly(ctx, current, depth, run, disk, a, next);
       break;
-    case 3: {
-      if (run.partitioningPossible == 1) {
-        if (disk && run.partitionChosen == 1) {
-          run.partitionType = -1;
-          a = 1;
-        } else {
-          int type = -1, profile = -1, st = 1;
-          current = ChooseFormatKind(ctx, current, depth, 1, 0, 0, run.imageType, run.chosenPartitionType, &type,
-                                     &profile, &st);
-          a = st;
-          if (st == 2) run.reported = 1;
-          if (st == 1) {
-            run.chosenPartitionType = type;
-            run.partitionType = type;
-            run.profileIndex = profile;
-          }
-        }
-      } else {
-        run.partitionType = -1;
-      }
-      if (a == 1) {
-        if (run.partitionType == -1) {
-          run.containerImageType = run.imageType;
-          run.profileIndex = -1;
-          InitPartitionProfile(ctx, -1, -1, &run.profile);
-          run.multiPartition = 0;
-        } else {
-          run.containerImageType = disk ? kImageTypePartitionedHardDisk : kImageTypePartitionedHardDiskImage;
-          run.multiPartition = 1;
-          int slot = 0;
-          run.last = GetPartitionProfileForType(ctx, run.partitionType, run.profileIndex, &run.profile, &slot);
-          if (!run.last.ok()) a = 2;
-        }
-      }
+    case 3:
+      current = ChooseFormatPartitioning(ctx, current, depth, run, disk, a);
       break;
-    }
-    case 4: {
-      const int saved = a;
-      run.offerPreviousName = 0;
-      FormatSamplerAnswer chosen;
-      int st = 1;
-      current = ChooseFormatSampler(ctx, current, depth, run.imageType, -2, &chosen, &st);
-      if (st == 1) {
-        run.samplerIndex = chosen.samplerIndex;
-        run.esiLimit = chosen.esiLimit;
-      }
-      if (st == 2) run.reported = 1;
-      a = chosen.shown == 1 || st == 2 ? st : saved;
+    case 4:
+      current = ChooseFormatSamplerStep(ctx, current, depth, run, a);
       break;
-    }
     case 5:
       current = RunFormatTargetStep(ctx, current, depth, run, &a);
       if (a == 3) {
@@ -281,58 +387,9 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
         next = 1;
       }
       break;
-    case 6: {
-      const int saved = a;
-      bool shown = false;
-      if (run.objectKind == kKindFloppyDisk) {
-        SetSamplerTypesInUse(run, {run.samplerType});
-        for (FormatTarget& t : run.targets) t.samplerType = run.samplerType;
-      } else {
-        if (run.multiPartition == 0) a = 1;
-        if (a == 1) {
-          std::vector<int> inUse;
-          for (FormatTarget& t : run.targets) {
-            if (a != 1) break;
-            FormatSizeAnswer size;
-            int st = 1;
-            current = ChooseFormatSize(ctx, current, depth,
-                                       {.automatic = run.multiPartition,
-                                        .samplerIndex = run.samplerIndex,
-                                        .imageType = run.imageType,
-                                        .esiLimit = run.esiLimit,
-                                        .target = t.location,
-                                        .physicalSize = static_cast<std::int64_t>(t.partitionSize)},
-                                       &size, &st);
-            if (size.shown == 1) shown = true;
-            a = st;
-            if (st == 1 && size.sizeCode < 0) {
-              // No size fits this partition: formatting it without one would
-              // be refused as an internal error that ends the program.
-              DetailTextRecord w;
-              DescribeLocation(ctx, t.location, &w);
-              run.last = MakeResult(2289, 'W',
-                                    Format("%s %s is too small, it can't hold a valid %s file system.",
-                                           w.capNounRef.c_str(), w.taggedName.c_str(), run.familyName.c_str()));
-              a = 2;
-            } else if (st == 1) {
-              t.sizeCode = size.sizeCode;
-              const bool freeCode = size.sizeCode >= 1000 && (size.sizeCode % 1000 == 0 || size.sizeCode % 1000 == 1);
-              t.explicitSize = freeCode ? static_cast<std::uint64_t>(size.size) : 0;
-              t.sizeLabel = size.sizeLabel.substr(0, kFormatSizeLabelMax);
-              t.bankSlots = size.bankSlots;
-              t.samplerType = size.samplerType;
-              inUse.push_back(size.samplerType);
-            } else if (st == 2) {
-              run.last = size.result;
-              if (run.multiPartition == 0) run.reported = 1;
-            }
-          }
-          if (a == 1) SetSamplerTypesInUse(run, inUse);
-        }
-      }
-      if (!shown && a != 2) a = saved;
+    case 6:
+      current = ChooseFormatSizes(ctx, current, depth, run, a);
       break;
-    }
     case 7: current = RunFormatOsStep(ctx, current, depth, run, &a); break;
     case 8:
       if (run.samplerType == kSamplerAkai) {
@@ -347,34 +404,7 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
     case 9: current = RunPhysicalConfigurationStep(ctx, current, depth, run, &a); break;
     case 10: current = RunDremFileStep(ctx, current, depth, run, &a); break;
     case 11:
-      if (run.skipFinalConfirmation == 0 && !(run.targetGiven == 1 && run.targetConfirmed == 1)) {
-        TargetOverwriteCheck check;
-        check.offerOtherTarget = 1;
-        check.targetImageType = run.imageType;
-        check.targetDrive = disk ? &run.driveInfo : nullptr;
-        check.target = &run.target;
-        check.partitionType = run.partitionType;
-        check.partitionCount = run.partitionType != -1 ? static_cast<int>(run.targets.size()) : 0;
-        int confirmed = 0, st = 1;
-        current = ConfirmTargetOverwrite(ctx, current, depth, check, &confirmed, nullptr, &run.last, &st);
-        if (st == 1 && confirmed == 1) {
-          a = 3;
-          next = 12;
-        } else if (st == 0 || st == 1) {
-          a = 1;
-          next = 1;
-        } else {
-          a = 2;
-          run.reported = 1;
-        }
-      } else if (a == 1) {
-        a = 3;
-        next = 12;
-      } else if (a == 0) {
-        next = 10;
-      } else {
-        a = 2;
-      }
+      current = ConfirmFormatTarget(ctx, current, depth, run, disk, a, next);
       break;
     default: break;
     }

@@ -587,323 +587,418 @@ std::string SizeNote(const FormatSizeCandidate& c, int kind, int recommendedCode
   }
 }
 
+// The size choice of a format: the candidates, the samplers' limits and the
+// answer are shared by the steps of the listing and of the choice loop, so
+// each step is a member.
+class FormatSizeChoice {
+public:
+  FormatSizeChoice(CallContext& ctx, EventObject* current, int* depth, const FormatSizeRequest& request)
+      : ctx_(ctx), current_(current), depth_(depth), q_(request) {}
+
+  EventObject* Run(FormatSizeAnswer* answer, int* status);
+
+private:
+  void CheckRequest();
+  void DescribeTarget();
+  void ReadSamplers();
+  void ListModels();
+  void ListCandidates();
+  void RefuseTooSmallTarget();
+  bool RunPass();
+  int PreselectLine(bool& show);
+  void FillChoiceScreen(EventObject* screen, int pre, std::vector<ScreenLine>& groups);
+  void ShowSizeChoice(EventObject* screen, std::vector<ScreenLine>& groups);
+  int TakeTypedSize(FormatSizeCandidate& c);
+  bool AcceptFit(const FormatSizeCandidate& c, int picked, bool show);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const FormatSizeRequest& q_;
+  int st_ = 1;
+  bool shownFailure_ = false;
+  FormatSizeAnswer out_;
+  ResultRecord r_ = InitResultRecord();
+  int automatic_ = 0;
+  int imageType_ = 0;
+  int generation_ = 0;
+  std::vector<FormatSizeCandidate> lines_;
+  std::vector<SizeLimitsOfSampler> samplers_;
+  ImageTypeInfo info_;
+  int chosenLine_ = -1;
+  std::int64_t usable_ = 0;
+  DetailTextRecord w_;
+  int kind_ = 0;
+  std::string familyName_, label_, titleSampler_;
+  int recommendedCode_ = -1, anotherCode_ = -1;
+  int esi_ = 0;
+  int n_ = 0;
+  int firstCode_ = 0, codeCount_ = 0;
+  int count_ = 0;
+  int previous_ = -1;
+  bool firstPass_ = true;
+};
+
+EventObject* FormatSizeChoice::Run(FormatSizeAnswer* answer, int* status) {
+  automatic_ = q_.automatic == 1 ? 1 : 0;
+  imageType_ = q_.imageType;
+  generation_ = GetGenerationImageType(imageType_);
+  CheckRequest();
+  if (r_.ok()) DescribeTarget();
+  if (r_.ok()) ReadSamplers();
+  if (r_.ok() && (q_.samplerIndex < 0 || q_.samplerIndex >= n_))
+    r_ = MakeResult(2297, 'F',
+                    Format("Internal error. Sampler type not supported. Reasoncode is %d/%d/%d", imageType_,
+                           q_.samplerIndex, automatic_));
+  if (r_.ok()) ListModels();
+  if (r_.ok()) ListCandidates();
+  if (r_.ok() && lines_.empty() && automatic_ == 0) RefuseTooSmallTarget();
+  count_ = static_cast<int>(lines_.size());
+  for (int k = 0; k < count_; ++k) lines_[static_cast<std::size_t>(k)].position = ListPosition(k, count_);
+
+  // The choice loop.
+  while (r_.ok() && st_ == 1 && count_ > 0)
+    if (!RunPass()) break;
+  if (!r_.ok()) st_ = 2;
+  if (st_ == 2 && !shownFailure_ && automatic_ == 0 && !r_.ok()) {
+    out_.shown = 1;
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+  }
+  if (chosenLine_ >= 0 && st_ == 1) {
+    const FormatSizeCandidate& c = lines_[static_cast<std::size_t>(chosenLine_)];
+    out_.sizeCode = c.sizeCode;
+    out_.size = c.mediumSize;
+    out_.bankSlots = c.bankSlots;
+    out_.sizeLabel = c.sizeLabel;
+    const auto s = static_cast<std::size_t>(std::clamp(c.samplerIndex, 0, kImageTypeInfoSlots - 1));
+    out_.samplerType = info_.SamplerTypes[s];
+  }
+  out_.result = r_;
+  if (current_ != nullptr) current_->key = 0;
+  if (answer != nullptr) *answer = out_;
+  if (status != nullptr) *status = st_;
+  return current_;
+}
+
+// The generation type and, for an automatic choice, the physical size; the
+// usable bytes and the ESI limit.
+void FormatSizeChoice::CheckRequest() {
+  if (generation_ < 0)
+    r_ = MakeResult(1691, 'F',
+                    Format("Internal error. Image type %d not recognized as sampler disk or disk image type. QORV "
+                           "can not continue.",
+                           imageType_));
+  if (r_.ok() && automatic_ == 1 && q_.physicalSize <= 0) {
+    const auto bits = static_cast<std::uint64_t>(q_.physicalSize);
+    r_ = MakeResult(2237, 'F',
+                    Format("Internal error. Automated derivation of size to be formatted is not possible. Reasoncode "
+                           "is %d/%u. QORV can not continue.",
+                           static_cast<int>(bits >> 32), static_cast<unsigned>(bits & 0xFFFFFFFFu)));
+  }
+  if (r_.ok() && q_.physicalSize > 0) usable_ = std::max<std::int64_t>(q_.physicalSize - 512, 0);
+  esi_ = IsEsiCompatibleDiskType(ctx_, imageType_, -1) == 1 ? q_.esiLimit : 0;
+}
+
+// The target's words, the image type's samplers, label and kind.
+void FormatSizeChoice::DescribeTarget() {
+  int present = 0;
+  DescribeLocation(ctx_, q_.target, &w_);
+  r_ = GetImageTypeInfo(ctx_, imageType_, info_, present);
+  if (r_.ok() && present == 0)
+    r_ = MakeResult(1689, 'F',
+                    Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType_));
+  if (!r_.ok()) return;
+  n_ = std::max(0, std::min<int>(info_.SamplerTypeCount, kImageTypeInfoSlots));
+  const int variant = n_ >= 2 ? info_.FamilyVariant : 0;
+  if (n_ > 0)
+    r_ = GetSamplerTypeName(ctx_, info_.SamplerTypes[0], -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                            kKeepPunctuation, variant, nullptr, &familyName_, nullptr);
+  if (r_.ok())
+    r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
+                           label_);
+  if (r_.ok()) r_ = GetImageTypeObjectKind(ctx_, imageType_, kind_);
+}
+
+// Each sampler of the image type with its name and, on a hard disk, its size
+// limits within the usable bytes.
+void FormatSizeChoice::ReadSamplers() {
+  for (int i = 0; i < n_ && r_.ok(); ++i) {
+    SizeLimitsOfSampler s;
+    const int type = info_.SamplerTypes[static_cast<std::size_t>(i)];
+    r_ = GetSamplerTypeName(ctx_, type, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
+                            nullptr, &s.name, nullptr);
+    if (r_.ok() && i == q_.samplerIndex) titleSampler_ = s.name;
+    if (r_.ok() && (kind_ == kKindHardDiskImage || kind_ == kKindHardDisk)) {
+      SamplerTypeInfo sti;
+      r_ = GetSamplerTypeInfoEx(ctx_, type, -1, esi_, &sti);
+      if (r_.ok()) {
+        s.limits = ReadSamplerLimits(sti);
+        s.another = s.limits.freeSize;
+        s.recommended = s.limits.freeSize == 1 && usable_ > 0 ? 1 : 0;
+        if (usable_ > 0) {
+          if (s.limits.minimum > usable_) {
+            r_ = MakeResult(2289, 'W',
+                            Format("%s %s is too small, it can't hold a valid %s file system.", w_.capNounRef.c_str(),
+                                   w_.taggedName.c_str(), familyName_.c_str()));
+          } else {
+            s.limits.fallback = std::min(s.limits.fallback, usable_);
+            s.limits.maximum = std::min(s.limits.maximum, usable_);
+          }
+        }
+      }
+    }
+    samplers_.push_back(s);
+  }
+}
+
+// The size models the generation offers for the chosen sampler.
+void FormatSizeChoice::ListModels() {
+  std::int32_t groups = 0;
+  SizeModelGroupArray counts{}, starts{}, types{};
+  r_ = GenerateFileSystem(ctx_,
+                          {.mode = kGenerateListModels,
+                           .variantFlag = esi_,
+                           .eiiOption = 1,
+                           .diskImageType = imageType_,
+                           .location = GenerationLocation(ctx_, generation_)},
+                          {.groupCounts = &counts, .groupStarts = &starts, .groupSamplerTypes = &types,
+                           .groupCount = &groups});
+  const auto s = static_cast<std::size_t>(q_.samplerIndex);
+  if (r_.ok() && (q_.samplerIndex >= groups || types[s] != info_.SamplerTypes[s]))
+    r_ = MakeResult(2543, 'F',
+                    Format("Internal error. Sampler type not supported. Reasoncode is %d/%d", imageType_,
+                           q_.samplerIndex));
+  if (r_.ok()) {
+    firstCode_ = starts[s];
+    codeCount_ = counts[s];
+  }
+}
+
+// The candidates: the recommended size, the models and another size, each
+// described; those that cannot fit are left out.
+void FormatSizeChoice::ListCandidates() {
+  const SizeLimitsOfSampler& s = samplers_[static_cast<std::size_t>(q_.samplerIndex)];
+  const int base = (q_.samplerIndex + 1) * 1000;
+  if (s.recommended == 1) recommendedCode_ = base + 1;
+  if (s.another == 1) anotherCode_ = base;
+  std::vector<int> codes;
+  if (recommendedCode_ >= 0) codes.push_back(recommendedCode_);
+  for (int c = 0; c < codeCount_; ++c) codes.push_back(firstCode_ + c);
+  if (anotherCode_ >= 0) codes.push_back(anotherCode_);
+  if (codes.empty())
+    r_ = MakeResult(1692, 'F',
+                    Format("Internal error. No file systems can be generated for image type %d. QORV can not "
+                           "continue.",
+                           imageType_));
+  for (std::size_t k = 0; k < codes.size() && r_.ok(); ++k) {
+    const std::int64_t requested = codes[k] == anotherCode_ && recommendedCode_ < 0 ? s.limits.fallback : usable_;
+    FormatSizeCandidate c;
+    r_ = DescribeFormatSize(ctx_, imageType_, generation_, codes[k], usable_, requested, &c);
+    if (r_.ok() && c.fit != 4) lines_.push_back(c);
+  }
+}
+
+// The target cannot hold any of the sizes.
+void FormatSizeChoice::RefuseTooSmallTarget() {
+  EventObject* notice = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+  const std::string measure = Format("%s is too small.", w_.capNounRef.c_str());
+  SetScreenLine(*notice, 1, " ");
+  SetScreenLine(*notice, 2,
+                Format("%s %s is too small.", w_.capNounRef.c_str(),
+                       ShortenFormatName(ctx_, w_.taggedName, 76 - static_cast<int>(measure.size())).c_str()));
+  SetScreenLine(*notice, 3, Format("It can not be formatted for %s samplers.", familyName_.c_str()));
+  SetScreenLine(*notice, 4, Format("Please select another (larger) %s.", w_.mediumNoun.c_str()));
+  SetScreenLine(*notice, 5, "Press any key to continue...");
+  ShowWarningPrompt(ctx_, notice);
+  current_ = PopEventObject(ctx_, notice, depth_);
+  out_.shown = 1;
+  st_ = 0;
+}
+
+// One pass of the choice: the line preselected, the list where the user
+// chooses, another size typed and the fit warned about; false ends the loop.
+bool FormatSizeChoice::RunPass() {
+  bool show = false;
+  const int pre = PreselectLine(show);
+  firstPass_ = false;
+  if (automatic_ == 1 && pre < 0) return false; // nothing fits: no choice
+  EventObject* screen = PushEventObject(ctx_, current_, depth_, kFormatChoiceScreen);
+  std::vector<ScreenLine> groups;
+  FillChoiceScreen(screen, pre, groups);
+  if (show && automatic_ == 0) ShowSizeChoice(screen, groups);
+  int picked = -1;
+  if (r_.ok() && st_ == 1)
+    for (int k = 0; k < count_ && picked < 0; ++k)
+      if (screen->lines[static_cast<std::size_t>(k)].selected == 1) picked = k;
+  current_ = PopEventObject(ctx_, screen, depth_);
+  if (!r_.ok() || st_ != 1) return false;
+  if (picked < 0) return false; // no choice
+  previous_ = picked;
+  FormatSizeCandidate& c = lines_[static_cast<std::size_t>(picked)];
+  if (c.sizeCode == anotherCode_ && automatic_ == 0) {
+    const int typed = TakeTypedSize(c);
+    if (typed != 1) return typed == 0;
+  }
+  return AcceptFit(c, picked, show);
+}
+
+// The line marked at first: the recommended or best fitting size, or on a
+// later pass the one chosen before. show says whether the list is shown.
+int FormatSizeChoice::PreselectLine(bool& show) {
+  bool tooSmall = false;
+  for (const FormatSizeCandidate& c : lines_)
+    if (c.fit == 1) tooSmall = true;
+  int pre = -1;
+  show = false;
+  if (automatic_ == 1) {
+    for (int k = 0; k < count_ && pre < 0; ++k)
+      if (lines_[static_cast<std::size_t>(k)].sizeCode == recommendedCode_) pre = k;
+    if (pre < 0) {
+      std::int64_t best = -1;
+      for (int k = 0; k < count_; ++k) {
+        const FormatSizeCandidate& c = lines_[static_cast<std::size_t>(k)];
+        if (c.sizeCode < 1000 && c.formattedSize <= usable_ && c.formattedSize >= best) {
+          best = c.formattedSize;
+          pre = k;
+        }
+      }
+    }
+  } else if (tooSmall || count_ >= 2) {
+    show = true;
+    if (!firstPass_) pre = previous_;
+    else {
+      for (int k = 0; k < count_ && pre < 0; ++k)
+        if (lines_[static_cast<std::size_t>(k)].sizeCode == recommendedCode_) pre = k;
+      for (int k = 0; k < count_ && pre < 0; ++k)
+        if (lines_[static_cast<std::size_t>(k)].sizeCode == anotherCode_) pre = k;
+      if (pre < 0) pre = count_ - 1;
+    }
+  } else {
+    pre = 0;
+  }
+  return pre;
+}
+
+void FormatSizeChoice::FillChoiceScreen(EventObject* screen, int pre, std::vector<ScreenLine>& groups) {
+  std::size_t padding = 79;
+  for (const FormatSizeCandidate& c : lines_)
+    if (c.sizeCode != anotherCode_) {
+      const std::size_t len = std::min<std::size_t>(c.sizeLabel.size(), 7);
+      padding = std::min(padding, 7 - len);
+    }
+  if (padding == 79) padding = 0;
+  for (int k = 0; k < count_; ++k) {
+    const FormatSizeCandidate& c = lines_[static_cast<std::size_t>(k)];
+    std::string text;
+    if (c.sizeCode == anotherCode_) {
+      text = std::string(padding, ' ') + "Specify another size";
+    } else {
+      text = FitTextToWidth(ctx_, c.sizeLabel.substr(0, 7), 7, 0, 2) + SizeNote(c, kind_, recommendedCode_);
+      if (c.fit == 1) {
+        const std::string note = Format("(%s is too small)", w_.capMediumNoun.c_str());
+        if (text.size() + note.size() < 56) text += std::string(56 - text.size() - note.size(), ' ');
+        text += note;
+        if (text.size() > 56) text.resize(56);
+      }
+    }
+    SetScreenLine(*screen, k + 1, text);
+    ScreenLine& line = screen->lines[static_cast<std::size_t>(k)];
+    line.number = k + 1;
+    line.ownerType = kFormatChoiceScreen;
+    line.lineNumber = k + 1;
+    line.selected = k == pre ? 1 : 0;
+    groups.push_back(FormatGroupLine(k + 1, "0", "1", c.position));
+  }
+  screen->selectedCount = pre >= 0 ? 1 : 0;
+  screen->columnCount = 0;
+}
+
+void FormatSizeChoice::ShowSizeChoice(EventObject* screen, std::vector<ScreenLine>& groups) {
+  std::string title =
+      Format("SELECT THE SIZE THAT THE %s %s SHOULD BE FORMATTED TO", titleSampler_.c_str(), label_.c_str());
+  if (title.size() > 79)
+    title = Format("SELECT THE SIZE THAT THE %s %s\nSHOULD BE FORMATTED TO", titleSampler_.c_str(), label_.c_str());
+  title = UpperCaseCopy(title);
+  const std::string prompt = "-";
+  out_.shown = 1;
+  r_ = ShowChoiceMenu(ctx_, screen,
+                      {.title = &title,
+                       .singleChoice = 1,
+                       .layout = 0,
+                       .prompt = &prompt,
+                       .selectionMode = kSelectByKinds,
+                       .lineStyle = 3},
+                      &groups);
+  if (!r_.ok()) {
+    st_ = 2;
+  } else if (screen->key == 'Z') {
+    st_ = 0;
+  }
+}
+
+// Another size typed for the picked line: 1 taken, 0 left (the list comes
+// back), 2 the loop ends.
+int FormatSizeChoice::TakeTypedSize(FormatSizeCandidate& c) {
+  const SizeLimitsOfSampler& s = samplers_[static_cast<std::size_t>(q_.samplerIndex)];
+  std::int64_t typed = 0;
+  int entry = 1;
+  current_ = EnterFormatSize(ctx_, current_, depth_, w_, s.limits.fallback, c.mediumSize, s.limits.minimum,
+                             s.limits.maximum, &typed, &entry);
+  out_.shown = 1;
+  if (entry == 2) {
+    st_ = 2;
+    shownFailure_ = true;
+    return 2;
+  }
+  if (entry == 0) return 0;
+  FormatSizeCandidate typedLine;
+  r_ = DescribeFormatSize(ctx_, imageType_, generation_, anotherCode_, usable_, typed, &typedLine);
+  if (!r_.ok()) return 2;
+  typedLine.position = c.position;
+  c = typedLine;
+  return 1;
+}
+
+// A size that fits, or one the user accepts after the warning; true while
+// the list is to come back.
+bool FormatSizeChoice::AcceptFit(const FormatSizeCandidate& c, int picked, bool show) {
+  if (c.fit == 0 || automatic_ == 1) {
+    chosenLine_ = picked;
+    return false;
+  }
+  int warned = 1;
+  PhysicalFormatCheck check;
+  check.verdict = c.fit;
+  check.requestedSize = static_cast<std::uint64_t>(c.formattedSize);
+  check.target = q_.target;
+  check.physicalSize = usable_;
+  const SizeLimitsOfSampler& s = samplers_[static_cast<std::size_t>(q_.samplerIndex)];
+  check.samplerName = s.name.c_str();
+  check.targetNoun = label_.c_str();
+  current_ = WarnPhysicalFormat(ctx_, current_, depth_, check, &warned);
+  out_.shown = 1;
+  if (warned == 1) {
+    chosenLine_ = picked;
+    return false;
+  }
+  if (warned == 2) {
+    st_ = 2;
+    shownFailure_ = true;
+    return false;
+  }
+  if (!show) {
+    st_ = 0;
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 EventObject* ChooseFormatSize(CallContext& ctx, EventObject* current, int* depth, const FormatSizeRequest& request,
                               FormatSizeAnswer* answer, int* status) {
-  int st = 1;
-  bool shownFailure = false;
-  FormatSizeAnswer out;
-  ResultRecord r = InitResultRecord();
-  const int automatic = request.automatic == 1 ? 1 : 0;
-  const int imageType = request.imageType;
-  const int generation = GetGenerationImageType(imageType);
-  std::vector<FormatSizeCandidate> lines;
-  std::vector<SizeLimitsOfSampler> samplers;
-  ImageTypeInfo info;
-  int chosenLine = -1;
-  std::int64_t usable = 0;
-  DetailTextRecord w;
-  int kind = 0;
-  std::string familyName, label, titleSampler;
-  int recommendedCode = -1, anotherCode = -1;
-
-  if (generation < 0)
-    r = MakeResult(1691, 'F',
-                   Format("Internal error. Image type %d not recognized as sampler disk or disk image type. QORV "
-                          "can not continue.",
-                          imageType));
-  if (r.ok() && automatic == 1 && request.physicalSize <= 0) {
-    const auto bits = static_cast<std::uint64_t>(request.physicalSize);
-    r = MakeResult(2237, 'F',
-                   Format("Internal error. Automated derivation of size to be formatted is not possible. Reasoncode "
-                          "is %d/%u. QORV can not continue.",
-                          static_cast<int>(bits >> 32), static_cast<unsigned>(bits & 0xFFFFFFFFu)));
-  }
-  if (r.ok() && request.physicalSize > 0) usable = std::max<std::int64_t>(request.physicalSize - 512, 0);
-  const int esi = IsEsiCompatibleDiskType(ctx, imageType, -1) == 1 ? request.esiLimit : 0;
-  int present = 0, n = 0;
-  if (r.ok()) {
-    DescribeLocation(ctx, request.target, &w);
-    r = GetImageTypeInfo(ctx, imageType, info, present);
-    if (r.ok() && present == 0)
-      r = MakeResult(1689, 'F',
-                     Format("Internal error. Meta data for image type %d not found. QORV can not continue.", imageType));
-  }
-  if (r.ok()) {
-    n = std::max(0, std::min<int>(info.SamplerTypeCount, kImageTypeInfoSlots));
-    const int variant = n >= 2 ? info.FamilyVariant : 0;
-    if (n > 0)
-      r = GetSamplerTypeName(ctx, info.SamplerTypes[0], -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                             kKeepPunctuation, variant, nullptr, &familyName, nullptr);
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
-                            label);
-    if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, kind);
-  }
-  for (int i = 0; i < n && r.ok(); ++i) {
-    SizeLimitsOfSampler s;
-    const int type = info.SamplerTypes[static_cast<std::size_t>(i)];
-    r = GetSamplerTypeName(ctx, type, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
-                           nullptr, &s.name, nullptr);
-    if (r.ok() && i == request.samplerIndex) titleSampler = s.name;
-    if (r.ok() && (kind == kKindHardDiskImage || kind == kKindHardDisk)) {
-      SamplerTypeInfo sti;
-      r = GetSamplerTypeInfoEx(ctx, type, -1, esi, &sti);
-      if (r.ok()) {
-        s.limits = ReadSamplerLimits(sti);
-        s.another = s.limits.freeSize;
-        s.recommended = s.limits.freeSize == 1 && usable > 0 ? 1 : 0;
-        if (usable > 0) {
-          if (s.limits.minimum > usable) {
-            r = MakeResult(2289, 'W',
-                           Format("%s %s is too small, it can't hold a valid %s file system.", w.capNounRef.c_str(),
-                                  w.taggedName.c_str(), familyName.c_str()));
-          } else {
-            s.limits.fallback = std::min(s.limits.fallback, usable);
-            s.limits.maximum = std::min(s.limits.maximum, usable);
-          }
-        }
-      }
-    }
-    samplers.push_back(s);
-  }
-  if (r.ok() && (request.samplerIndex < 0 || request.samplerIndex >= n))
-    r = MakeResult(2297, 'F',
-                   Format("Internal error. Sampler type not supported. Reasoncode is %d/%d/%d", imageType,
-                          request.samplerIndex, automatic));
-  int firstCode = 0, codeCount = 0;
-  if (r.ok()) {
-    std::int32_t groups = 0;
-    SizeModelGroupArray counts{}, starts{}, types{};
-    r = GenerateFileSystem(ctx,
-                           {.mode = kGenerateListModels,
-                            .variantFlag = esi,
-                            .eiiOption = 1,
-                            .diskImageType = imageType,
-                            .location = GenerationLocation(ctx, generation)},
-                           {.groupCounts = &counts, .groupStarts = &starts, .groupSamplerTypes = &types,
-                            .groupCount = &groups});
-    const auto s = static_cast<std::size_t>(request.samplerIndex);
-    if (r.ok() && (request.samplerIndex >= groups ||
-                   types[s] != info.SamplerTypes[s]))
-      r = MakeResult(2543, 'F',
-                     Format("Internal error. Sampler type not supported. Reasoncode is %d/%d", imageType,
-                            request.samplerIndex));
-    if (r.ok()) {
-      firstCode = starts[s];
-      codeCount = counts[s];
-    }
-  }
-  if (r.ok()) {
-    const SizeLimitsOfSampler& s = samplers[static_cast<std::size_t>(request.samplerIndex)];
-    const int base = (request.samplerIndex + 1) * 1000;
-    if (s.recommended == 1) recommendedCode = base + 1;
-    if (s.another == 1) anotherCode = base;
-    std::vector<int> codes;
-    if (recommendedCode >= 0) codes.push_back(recommendedCode);
-    for (int c = 0; c < codeCount; ++c) codes.push_back(firstCode + c);
-    if (anotherCode >= 0) codes.push_back(anotherCode);
-    if (codes.empty())
-      r = MakeResult(1692, 'F',
-                     Format("Internal error. No file systems can be generated for image type %d. QORV can not "
-                            "continue.",
-                            imageType));
-    for (std::size_t k = 0; k < codes.size() && r.ok(); ++k) {
-      const std::int64_t requested =
-          codes[k] == anotherCode && recommendedCode < 0 ? s.limits.fallback : usable;
-      FormatSizeCandidate c;
-      r = DescribeFormatSize(ctx, imageType, generation, codes[k], usable, requested, &c);
-      if (r.ok() && c.fit != 4) lines.push_back(c);
-    }
-  }
-  if (r.ok() && lines.empty() && automatic == 0) {
-    // The target cannot hold any of the sizes.
-    EventObject* notice = PushEventObject(ctx, current, depth, kPromptScreenType);
-    const std::string measure = Format("%s is too small.", w.capNounRef.c_str());
-    SetScreenLine(*notice, 1, " ");
-    SetScreenLine(*notice, 2,
-                  Format("%s %s is too small.", w.capNounRef.c_str(),
-                         ShortenFormatName(ctx, w.taggedName, 76 - static_cast<int>(measure.size())).c_str()));
-    SetScreenLine(*notice, 3, Format("It can not be formatted for %s samplers.", familyName.c_str()));
-    SetScreenLine(*notice, 4, Format("Please select another (larger) %s.", w.mediumNoun.c_str()));
-    SetScreenLine(*notice, 5, "Press any key to continue...");
-    ShowWarningPrompt(ctx, notice);
-    current = PopEventObject(ctx, notice, depth);
-    out.shown = 1;
-    st = 0;
-  }
-  const int count = static_cast<int>(lines.size());
-  for (int k = 0; k < count; ++k) lines[static_cast<std::size_t>(k)].position = ListPosition(k, count);
-
-  // The choice loop.
-  int previous = -1;
-  bool firstPass = true;
-  while (r.ok() && st == 1 && count > 0) {
-    bool tooSmall = false;
-    for (const FormatSizeCandidate& c : lines)
-      if (c.fit == 1) tooSmall = true;
-    int pre = -1;
-    bool show = false;
-    if (automatic == 1) {
-      for (int k = 0; k < count && pre < 0; ++k)
-        if (lines[static_cast<std::size_t>(k)].sizeCode == recommendedCode) pre = k;
-      if (pre < 0) {
-        std::int64_t best = -1;
-        for (int k = 0; k < count; ++k) {
-          const FormatSizeCandidate& c = lines[static_cast<std::size_t>(k)];
-          if (c.sizeCode < 1000 && c.formattedSize <= usable && c.formattedSize >= best) {
-            best = c.formattedSize;
-            pre = k;
-          }
-        }
-      }
-    } else if (tooSmall || count >= 2) {
-      show = true;
-      if (!firstPass) pre = previous;
-      else {
-        for (int k = 0; k < count && pre < 0; ++k)
-          if (lines[static_cast<std::size_t>(k)].sizeCode == recommendedCode) pre = k;
-        for (int k = 0; k < count && pre < 0; ++k)
-          if (lines[static_cast<std::size_t>(k)].sizeCode == anotherCode) pre = k;
-        if (pre < 0) pre = count - 1;
-      }
-    } else {
-      pre = 0;
-    }
-    firstPass = false;
-    if (automatic == 1 && pre < 0) break; // nothing fits: no choice
-    EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
-    std::vector<ScreenLine> groups;
-    std::size_t padding = 79;
-    for (const FormatSizeCandidate& c : lines)
-      if (c.sizeCode != anotherCode) {
-        const std::size_t len = std::min<std::size_t>(c.sizeLabel.size(), 7);
-        padding = std::min(padding, 7 - len);
-      }
-    if (padding == 79) padding = 0;
-    for (int k = 0; k < count; ++k) {
-      const FormatSizeCandidate& c = lines[static_cast<std::size_t>(k)];
-      std::string text;
-      if (c.sizeCode == anotherCode) {
-        text = std::string(padding, ' ') + "Specify another size";
-      } else {
-        text = FitTextToWidth(ctx, c.sizeLabel.substr(0, 7), 7, 0, 2) + SizeNote(c, kind, recommendedCode);
-        if (c.fit == 1) {
-          const std::string note = Format("(%s is too small)", w.capMediumNoun.c_str());
-          if (text.size() + note.size() < 56) text += std::string(56 - text.size() - note.size(), ' ');
-          text += note;
-          if (text.size() > 56) text.resize(56);
-        }
-      }
-      SetScreenLine(*screen, k + 1, text);
-      ScreenLine& line = screen->lines[static_cast<std::size_t>(k)];
-      line.number = k + 1;
-      line.ownerType = kFormatChoiceScreen;
-      line.lineNumber = k + 1;
-      line.selected = k == pre ? 1 : 0;
-      groups.push_back(FormatGroupLine(k + 1, "0", "1", c.position));
-    }
-    screen->selectedCount = pre >= 0 ? 1 : 0;
-    screen->columnCount = 0;
-    if (show && automatic == 0) {
-      std::string title = Format("SELECT THE SIZE THAT THE %s %s SHOULD BE FORMATTED TO", titleSampler.c_str(),
-                                 label.c_str());
-      if (title.size() > 79)
-        title = Format("SELECT THE SIZE THAT THE %s %s\nSHOULD BE FORMATTED TO", titleSampler.c_str(), label.c_str());
-      title = UpperCaseCopy(title);
-      const std::string prompt = "-";
-      out.shown = 1;
-      r = ShowChoiceMenu(ctx, screen,
-                         {.title = &title,
-                          .singleChoice = 1,
-                          .layout = 0,
-                          .prompt = &prompt,
-                          .selectionMode = kSelectByKinds,
-                          .lineStyle = 3},
-                         &groups);
-      if (!r.ok()) {
-        st = 2;
-      } else if (screen->key == 'Z') {
-        st = 0;
-      }
-    }
-    int picked = -1;
-    if (r.ok() && st == 1)
-      for (int k = 0; k < count && picked < 0; ++k)
-        if (screen->lines[static_cast<std::size_t>(k)].selected == 1) picked = k;
-    current = PopEventObject(ctx, screen, depth);
-    if (!r.ok() || st != 1) break;
-    if (picked < 0) break; // no choice
-    previous = picked;
-    FormatSizeCandidate& c = lines[static_cast<std::size_t>(picked)];
-    if (c.sizeCode == anotherCode && automatic == 0) {
-      const SizeLimitsOfSampler& s = samplers[static_cast<std::size_t>(request.samplerIndex)];
-      std::int64_t typed = 0;
-      int entry = 1;
-      current = EnterFormatSize(ctx, current, depth, w, s.limits.fallback, c.mediumSize, s.limits.minimum,
-                                s.limits.maximum, &typed, &entry);
-      out.shown = 1;
-      if (entry == 2) {
-        st = 2;
-        shownFailure = true;
-        break;
-      }
-      if (entry == 0) continue;
-      FormatSizeCandidate typedLine;
-      r = DescribeFormatSize(ctx, imageType, generation, anotherCode, usable, typed, &typedLine);
-      if (!r.ok()) break;
-      typedLine.position = c.position;
-      c = typedLine;
-    }
-    if (c.fit == 0 || automatic == 1) {
-      chosenLine = picked;
-      break;
-    }
-    int warned = 1;
-    PhysicalFormatCheck check;
-    check.verdict = c.fit;
-    check.requestedSize = static_cast<std::uint64_t>(c.formattedSize);
-    check.target = request.target;
-    check.physicalSize = usable;
-    const SizeLimitsOfSampler& s = samplers[static_cast<std::size_t>(request.samplerIndex)];
-    check.samplerName = s.name.c_str();
-    check.targetNoun = label.c_str();
-    current = WarnPhysicalFormat(ctx, current, depth, check, &warned);
-    out.shown = 1;
-    if (warned == 1) {
-      chosenLine = picked;
-      break;
-    }
-    if (warned == 2) {
-      st = 2;
-      shownFailure = true;
-      break;
-    }
-    if (!show) {
-      st = 0;
-      break;
-    }
-  }
-  if (!r.ok()) st = 2;
-  if (st == 2 && !shownFailure && automatic == 0 && !r.ok()) {
-    out.shown = 1;
-    current = ShowResultScreen(ctx, r, current, 0, depth);
-  }
-  if (chosenLine >= 0 && st == 1) {
-    const FormatSizeCandidate& c = lines[static_cast<std::size_t>(chosenLine)];
-    out.sizeCode = c.sizeCode;
-    out.size = c.mediumSize;
-    out.bankSlots = c.bankSlots;
-    out.sizeLabel = c.sizeLabel;
-    const auto s = static_cast<std::size_t>(std::clamp(c.samplerIndex, 0, kImageTypeInfoSlots - 1));
-    out.samplerType = info.SamplerTypes[s];
-  }
-  out.result = r;
-  if (current != nullptr) current->key = 0;
-  if (answer != nullptr) *answer = out;
-  if (status != nullptr) *status = st;
-  return current;
+  FormatSizeChoice choice(ctx, current, depth, request);
+  return choice.Run(answer, status);
 }
 
 } // namespace qorv

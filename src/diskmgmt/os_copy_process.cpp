@@ -61,18 +61,70 @@ void BeginOsCopyProgress(CallContext& ctx, const std::string& osName, const std:
   BeginProgressStep(ctx, 0, 0, std::max(total, 1), 1000);
 }
 
-} // namespace
+// One target of the copy on its way through the checks and the write.
+struct OsCopyItem {
+  int itemStatus = 1; // 1 going on, 2 failed, 3 refused, 4 not found
+  int readOnly = 0;
+  LocationRecord target;
+  DetailTextRecord targetText;
+  char letter = 0;
+};
 
-EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* statusOut) {
-  int ownStatus = 1;
-  int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
-  outStatus = 1;
-  int status = 1;
-  int unshown = 1;
-  ResultRecord result = InitResultRecord();
-  CopyReportLists lists;
-  OpenCopyReportLists(ctx, lists, 1);
+// One copy of an operating system to the selected targets: the targets share
+// the operating system read once, the report and the disk in the drive, so
+// each step is a member.
+class OsCopyRun {
+public:
+  OsCopyRun(CallContext& ctx, EventObject* current, int* depth) : ctx_(ctx), current_(current), depth_(depth) {}
 
+  EventObject* Run(int& outStatus);
+
+private:
+  void DescribeTargetType();
+  void CheckTargetTypes();
+  void ChooseOsAndConfiguration();
+  void ConfirmCopy();
+  void ReadOs();
+  void BeginReport();
+  void CopyToTargets();
+  void CopyToTarget(const ScreenLine& line, OsCopyItem& item);
+  void FindTarget(const ScreenLine& line, OsCopyItem& item);
+  void CheckTargetWritable(OsCopyItem& item);
+  void WriteOs(OsCopyItem& item);
+  bool AskNextDisk(const OsCopyItem& item);
+  void ReturnToSelection();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  int status_ = 1;
+  int unshown_ = 1;
+  ResultRecord result_ = InitResultRecord();
+  CopyReportLists lists_;
+  EventObject* S_ = nullptr; // the selection
+  int N_ = 0, st_ = 1;
+  int diskMode_ = 0, expected_ = 0;
+  int targetType_ = kImageTypeNone, samplerType_ = kSamplerNone, variant_ = 0, kind_ = 0;
+  std::string label_, noun_, preposition_;
+
+  OsInfo os_;
+  DetailTextRecord osText_;
+  int configIndex_ = -1;
+
+  int osArea_ = 0, placement_ = 0, osOnly_ = 0, mismatch_ = 0;
+  std::int32_t L_ = 0;
+  std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> targetRoom_; // an image file target's bytes on their way
+
+  OsCopyReportTexts texts_;
+  OsCopyReportCounts counts_;
+  int loopEntered_ = 0, attempted_ = 0;
+  int k_ = 0, p_ = 0, haveDisk_ = 0;
+  LocationRecord diskLocation_;
+};
+
+EventObject* OsCopyRun::Run(int& outStatus) {
+  OpenCopyReportLists(ctx_, lists_, 1);
   static constexpr std::int32_t kWanted[] = {70, 273, 274, 282, 283, 169, 280, 189, 281};
   ItemSelectionCheck check;
   check.subcode = 1987;
@@ -81,330 +133,364 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
   check.noneSelectedMode = 1;
   check.maxSelected = -1;
   check.showFlag = 1;
-  int N = 0, st = 1;
-  EventObject* S = CheckItemSelection(ctx, current, check, &N, &st, &result);
-  if (st != 1 || S == nullptr) {
-    status = 2;
-    unshown = 2;
+  S_ = CheckItemSelection(ctx_, current_, check, &N_, &st_, &result_);
+  if (st_ != 1 || S_ == nullptr) {
+    status_ = 2;
+    unshown_ = 2;
   }
-  int diskMode = 0, expected = 0;
-  int targetType = kImageTypeNone, samplerType = kSamplerNone, variant = 0, kind = 0;
-  std::string label, noun, preposition;
-  if (status == 1) {
-    diskMode = S->type == 70 ? 1 : 0;
-    targetType = GetScreenImageType(ctx, S->type);
-    if (targetType == kImageTypeNone) {
-      result = MakeResult(1982, 'F',
-                          Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
-                                 "QORV can not continue.",
-                                 S->type));
-    } else {
-      ImageTypeInfo info;
-      int present = 0;
-      result = GetImageTypeInfo(ctx, targetType, info, present);
-      if (result.ok() && present != 1)
-        result = MakeResult(1983, 'F',
-                            Format("Inconsistency problem. The image type (%d) of the selected items is not "
-                                   "supported. QORV can not continue.",
-                                   targetType));
-      if (result.ok()) {
-        variant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
-        result = GetImageTypeSamplerType(ctx, targetType, samplerType);
-      }
-      if (result.ok())
-        result = GetImageTypeLabel(ctx, targetType, kLongName, kAsWritten, 1, kKeepPunctuation, kWithFamily, variant,
-                                   label);
-      if (result.ok()) result = GetImageTypeObjectKind(ctx, targetType, kind);
+  if (status_ == 1) DescribeTargetType();
+  if (status_ == 1) CheckTargetTypes();
+  if (status_ == 1 && diskMode_ == 0) expected_ = N_;
+  InitOsInfo(ctx_, &os_);
+  if (status_ == 1) ChooseOsAndConfiguration();
+  if (status_ == 1) ConfirmCopy();
+  if (status_ == 1) ReadOs();
+  if (status_ == 1) BeginReport();
+  CopyToTargets();
+
+  if (status_ == 2 && !result_.ok() && (unshown_ == 1 || result_.severity == 'F'))
+    current_ = ShowResultScreen(ctx_, result_, current_, 0, depth_);
+  if (loopEntered_ == 1) {
+    counts_.expected = expected_;
+    FinishOsCopyReport(ctx_, lists_, texts_, counts_);
+  }
+  ReturnToSelection();
+  outStatus = status_;
+  CloseCopyReportLists(ctx_, lists_);
+  return current_;
+}
+
+// The image type of the selected targets, its sampler, label and kind.
+void OsCopyRun::DescribeTargetType() {
+  diskMode_ = S_->type == 70 ? 1 : 0;
+  targetType_ = GetScreenImageType(ctx_, S_->type);
+  if (targetType_ == kImageTypeNone) {
+    result_ = MakeResult(1982, 'F',
+                         Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
+                                "QORV can not continue.",
+                                S_->type));
+  } else {
+    ImageTypeInfo info;
+    int present = 0;
+    result_ = GetImageTypeInfo(ctx_, targetType_, info, present);
+    if (result_.ok() && present != 1)
+      result_ = MakeResult(1983, 'F',
+                           Format("Inconsistency problem. The image type (%d) of the selected items is not "
+                                  "supported. QORV can not continue.",
+                                  targetType_));
+    if (result_.ok()) {
+      variant_ = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
+      result_ = GetImageTypeSamplerType(ctx_, targetType_, samplerType_);
     }
-    if (!result.ok()) status = 2;
-    noun = IsDiskKind(kind) ? label : Format("%s file", label.c_str());
-    preposition = IsDiskKind(kind) ? "on" : "in";
+    if (result_.ok())
+      result_ = GetImageTypeLabel(ctx_, targetType_, kLongName, kAsWritten, 1, kKeepPunctuation, kWithFamily, variant_,
+                                  label_);
+    if (result_.ok()) result_ = GetImageTypeObjectKind(ctx_, targetType_, kind_);
   }
-  if (status == 1) {
-    int common = -3;
-    result = GetSelectedLinesImageType(
-        ctx, *S, 1980, 1981,
-        "QORV does not allow copying an operating system to a mix of image types. QORV can not continue.", &common);
-    if (!result.ok()) status = 2;
-    else if (common != -3) targetType = common;
-  }
-  if (status == 1 && diskMode == 1) {
-    int same = 0, common = -1;
+  if (!result_.ok()) status_ = 2;
+  noun_ = IsDiskKind(kind_) ? label_ : Format("%s file", label_.c_str());
+  preposition_ = IsDiskKind(kind_) ? "on" : "in";
+}
+
+// One image type for all selected lines, and whether the disks are one kind.
+void OsCopyRun::CheckTargetTypes() {
+  int common = -3;
+  result_ = GetSelectedLinesImageType(
+      ctx_, *S_, 1980, 1981,
+      "QORV does not allow copying an operating system to a mix of image types. QORV can not continue.", &common);
+  if (!result_.ok()) status_ = 2;
+  else if (common != -3) targetType_ = common;
+  if (status_ == 1 && diskMode_ == 1) {
+    int same = 0, commonType = -1;
     std::string commonLabel;
-    result = CallGetCommonSelectionImageType(ctx, *S, &same, &common, &commonLabel);
-    if (!result.ok()) status = 2;
-    else diskMode = same == 1 ? 1 : 0;
+    result_ = CallGetCommonSelectionImageType(ctx_, *S_, &same, &commonType, &commonLabel);
+    if (!result_.ok()) status_ = 2;
+    else diskMode_ = same == 1 ? 1 : 0;
   }
-  if (status == 1 && diskMode == 0) expected = N;
+}
 
-  // The operating system and, where one is needed, the physical configuration.
-  OsInfo os;
-  InitOsInfo(ctx, &os);
-  DetailTextRecord osText;
-  int configIndex = -1;
-  if (status == 1) {
-    int step = 1;
-    while (step == 1 || step == 2) {
-      if (step == 1) {
-        current = CallSelectTargetOs(ctx, current, depth, targetType, samplerType, variant, 5, &os, &st);
-        if (st == 1) {
-          DescribeLocation(ctx, os.location, &osText);
-          step = 2;
-        } else {
-          step = 0;
-          if (st != 0) unshown = 2;
-        }
+// The operating system and, where one is needed, the physical configuration.
+void OsCopyRun::ChooseOsAndConfiguration() {
+  int step = 1;
+  while (step == 1 || step == 2) {
+    if (step == 1) {
+      current_ = CallSelectTargetOs(ctx_, current_, depth_, targetType_, samplerType_, variant_, 5, &os_, &st_);
+      if (st_ == 1) {
+        DescribeLocation(ctx_, os_.location, &osText_);
+        step = 2;
       } else {
-        PhysicalConfigurationChoice choice;
-        choice.sourceImageType = os.location.imageType;
-        choice.targetImageType = targetType;
-        choice.source = os;
-        ResultRecord notShown;
-        current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &configIndex, &notShown, &st);
-        if (st == 1) {
-          step = 3;
-        } else if (st == 0) {
-          step = 1;
-        } else {
-          step = 0;
-          if (!notShown.ok()) result = notShown;
-          else unshown = 2;
-        }
+        step = 0;
+        if (st_ != 0) unshown_ = 2;
+      }
+    } else {
+      PhysicalConfigurationChoice choice;
+      choice.sourceImageType = os_.location.imageType;
+      choice.targetImageType = targetType_;
+      choice.source = os_;
+      ResultRecord notShown;
+      current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &configIndex_, &notShown, &st_);
+      if (st_ == 1) {
+        step = 3;
+      } else if (st_ == 0) {
+        step = 1;
+      } else {
+        step = 0;
+        if (!notShown.ok()) result_ = notShown;
+        else unshown_ = 2;
       }
     }
-    if (step == 0) status = st == 0 ? 0 : 2;
   }
+  if (step == 0) status_ = st_ == 0 ? 0 : 2;
+}
 
-  // The confirmation.
-  if (status == 1) {
-    const std::string countText = diskMode == 1 ? std::string("one or more") : Format("%d selected", N);
-    const bool single = diskMode == 0 && N == 1;
-    std::vector<std::string> lines = {
-        Format("You are about to copy operating system %s", os.name.c_str()),
-        Format("from %s", ShortenReportName(ctx, osText.taggedShortName, 74, 0).c_str()),
-        single ? Format("to %s %s", countText.c_str(), noun.c_str())
-               : Format("to %s %ss", countText.c_str(), noun.c_str()),
-        " ",
-        single ? Format("Any existing operating system %s the %s", preposition.c_str(), noun.c_str())
-               : Format("Any existing operating system %s the %ss", preposition.c_str(), noun.c_str()),
-        "will be overwritten.",
-        " ",
-        "Are you sure you want to continue ?",
-        "Press [Y]es to continue or any other key to cancel."};
-    TemporaryScreen question(ctx, depth);
-    for (std::size_t k = 0; k < lines.size(); ++k) SetScreenLine(*question, static_cast<int>(k) + 1, lines[k]);
-    ConfirmYesNo(ctx, question.get());
-    if (question->key != 'D') status = 0;
+void OsCopyRun::ConfirmCopy() {
+  const std::string countText = diskMode_ == 1 ? std::string("one or more") : Format("%d selected", N_);
+  const bool single = diskMode_ == 0 && N_ == 1;
+  std::vector<std::string> lines = {
+      Format("You are about to copy operating system %s", os_.name.c_str()),
+      Format("from %s", ShortenReportName(ctx_, osText_.taggedShortName, 74, 0).c_str()),
+      single ? Format("to %s %s", countText.c_str(), noun_.c_str())
+             : Format("to %s %ss", countText.c_str(), noun_.c_str()),
+      " ",
+      single ? Format("Any existing operating system %s the %s", preposition_.c_str(), noun_.c_str())
+             : Format("Any existing operating system %s the %ss", preposition_.c_str(), noun_.c_str()),
+      "will be overwritten.",
+      " ",
+      "Are you sure you want to continue ?",
+      "Press [Y]es to continue or any other key to cancel."};
+  TemporaryScreen question(ctx_, depth_);
+  for (std::size_t k = 0; k < lines.size(); ++k) SetScreenLine(*question, static_cast<int>(k) + 1, lines[k]);
+  ConfirmYesNo(ctx_, question.get());
+  if (question->key != 'D') status_ = 0;
+}
+
+// The operating system, read once.
+void OsCopyRun::ReadOs() {
+  result_ = GetImageTypeSizes(ctx_, targetType_, 1, nullptr, nullptr, &osArea_, nullptr, nullptr, &placement_);
+  if (result_.ok())
+    result_ = GetImageTypeLayout(ctx_, targetType_, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly_);
+  if (result_.ok()) {
+    L_ = osOnly_ == 1 ? os_.size : osArea_;
+    buffer_.assign(std::max<std::size_t>(static_cast<std::size_t>(std::max(L_, 0)), kOsReadWork), 0);
+    ImageAreaRead read;
+    read.selector = 1;
+    read.placement = 0;
+    read.location = os_.location;
+    read.lengthLimit = L_;
+    result_ = ReadImageToBuffers(ctx_, read, nullptr, buffer_.data(), nullptr);
   }
+  if (result_.ok())
+    result_ = GetEiiOsAddresses(ctx_, os_, configIndex_,
+                                std::span<std::uint8_t>(buffer_.data(), static_cast<std::size_t>(std::max(L_, 0))), {},
+                                &mismatch_, nullptr);
+  if (!result_.ok()) status_ = 2;
+}
 
-  // The operating system, read once.
-  int osArea = 0, placement = 0, osOnly = 0, mismatch = 0;
-  std::int32_t L = 0;
-  std::vector<std::uint8_t> buffer;
-  std::vector<std::uint8_t> targetRoom; // an image file target's bytes on their way
-  if (status == 1) {
-    result = GetImageTypeSizes(ctx, targetType, 1, nullptr, nullptr, &osArea, nullptr, nullptr, &placement);
-    if (result.ok())
-      result = GetImageTypeLayout(ctx, targetType, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly);
-    if (result.ok()) {
-      L = osOnly == 1 ? os.size : osArea;
-      buffer.assign(std::max<std::size_t>(static_cast<std::size_t>(std::max(L, 0)), kOsReadWork), 0);
-      ImageAreaRead read;
-      read.selector = 1;
-      read.placement = 0;
-      read.location = os.location;
-      read.lengthLimit = L;
-      result = ReadImageToBuffers(ctx, read, nullptr, buffer.data(), nullptr);
-    }
-    if (result.ok())
-      result = GetEiiOsAddresses(ctx, os, configIndex,
-                                 std::span<std::uint8_t>(buffer.data(), static_cast<std::size_t>(std::max(L, 0))), {},
-                                 &mismatch, nullptr);
-    if (!result.ok()) status = 2;
-  }
+void OsCopyRun::BeginReport() {
+  loopEntered_ = 1;
+  texts_.osName = os_.name;
+  texts_.osFileName = osText_.taggedShortName;
+  texts_.osFullPath = os_.location.fullPath;
+  texts_.noun = noun_;
+  texts_.targetKind = kind_;
+  texts_.numberWidth = diskMode_ == 1 ? 2 : OsCopyDigits(N_);
+  AddOsCopyReportHeader(ctx_, lists_, texts_);
+  BeginOsCopyProgress(ctx_, os_.name, noun_, diskMode_, N_, N_);
+}
 
-  OsCopyReportTexts texts;
-  OsCopyReportCounts counts;
-  int loopEntered = 0, attempted = 0;
-  if (status == 1) {
-    loopEntered = 1;
-    texts.osName = os.name;
-    texts.osFileName = osText.taggedShortName;
-    texts.osFullPath = os.location.fullPath;
-    texts.noun = noun;
-    texts.targetKind = kind;
-    texts.numberWidth = diskMode == 1 ? 2 : OsCopyDigits(N);
-    AddOsCopyReportHeader(ctx, lists, texts);
-    BeginOsCopyProgress(ctx, os.name, noun, diskMode, N, N);
-  }
-
-  int k = 0, p = 0, haveDisk = 0;
-  LocationRecord diskLocation;
+// The selected files one after another, or disk after disk in the drive
+// until the user stops.
+void OsCopyRun::CopyToTargets() {
   std::size_t lineIndex = 0;
-  while (status == 1 && S != nullptr && lineIndex < S->lines.size()) {
-    const ScreenLine line = S->lines[lineIndex];
+  while (status_ == 1 && S_ != nullptr && lineIndex < S_->lines.size()) {
+    const ScreenLine line = S_->lines[lineIndex];
     if (line.selected != 1) {
       ++lineIndex;
       continue;
     }
-    result = InitResultRecord();
-    unshown = 1;
-    int itemStatus = 1;
-    int readOnly = 0;
-    LocationRecord target;
-    int ok = 0;
-    const LocationRecord* listed =
-        S->source.locations ? GetNthLocation(*S->source.locations, line.lineNumber, &ok) : nullptr;
-    if (haveDisk == 1) {
-      target = diskLocation;
-    } else if (listed != nullptr && ok == 1) {
-      target = *listed;
-    } else {
-      itemStatus = 4;
-      result = MakeResult(1984, 'F',
-                          Format("Inconsistency problem. Image information about selected item %d of type %d can not "
-                                 "be found in the internal memory. QORV can not continue.",
-                                 line.number, line.ownerType));
-    }
-    DetailTextRecord targetText;
-    if (itemStatus == 1) {
-      target.imageType = targetType;
-      DescribeLocation(ctx, target, &targetText);
-      counts.targetReached = 1;
-      counts.lastTargetPath = target.fullPath;
-    }
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(plat::RawDriveLetter(target.device.path))));
-    if (itemStatus == 1 && diskMode == 0) {
-      const int state = GetFileReadOnlyState(ctx, target.fullPath);
-      if (state == 2) {
-        itemStatus = 3;
-        result = MakeResult(1985, 'E', Format("File %s is not available.", target.name.c_str()));
-      } else if (state == 1) {
-        itemStatus = 3;
-        result = MakeResult(1986, 'E', Format("%s file %s is Read-Only.", label.c_str(), targetText.name.c_str()));
-      }
-    } else if (itemStatus == 1 && k == 0) {
-      DriveInfo drive;
-      InitDriveInfo(ctx, 0, &drive);
-      drive.location = target;
-      drive.devicePath = FolderPrefs().defaultDevices[static_cast<std::size_t>(std::clamp(targetType, 0, 58))].path;
-      std::int32_t probed = 0;
-      result = ProbeDrive(ctx, letter, 0, &drive, &probed);
-      if (result.ok() && drive.writeProtected == 1) readOnly = 1;
-      if (result.ok() && readOnly == 0) {
-        std::int32_t examined = 0;
-        result = GetDiskInformation(ctx, targetType, -2, 0, 0, target.addressScheme, 0, 0, 0, &drive, nullptr, nullptr,
-                                    &examined);
-        if (result.ok() && drive.writeProtected == 1) readOnly = 1;
-      }
-      if (!result.ok()) {
-        itemStatus = 2;
-      } else if (readOnly == 1) {
-        itemStatus = 3;
-        result = MakeResult(1986, 'E', Format("The %s in drive %c (or the drive itself) is Read-Only.", noun.c_str(),
-                                              letter));
-      }
-    }
-    if (itemStatus == 1) {
-      const int cells = CountProgressCells(ctx, 0, 0, p + 1);
-      attempted = 1;
-      ImageFileWriteRequest w;
-      w.writeMode = kWriteImageOs;
-      w.target = target;
-      w.dataLimit = static_cast<std::uint32_t>(std::max(L, 0));
-      w.akaiDensity = placement;
-      w.applyLimit = mismatch;
-      w.source = std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(std::max(L, 0)));
-      w.progressShare = cells;
-      w.progressOn = 1;
-      w.progressLevel = 0;
-      w.progressStep = 0;
-      result = WriteCopyTarget(ctx, w, &targetRoom);
-      if (!result.ok()) itemStatus = 3;
-      AdvanceProgress(ctx, 0, 0, 0, p + 1);
-      ++p;
-    }
-    if (itemStatus == 1) ++counts.succeeded;
-    else ++counts.failed;
-    AddOsCopyReportEntry(ctx, lists, texts, itemStatus, k + 1,
-                         IsDiskKind(kind) ? std::string(1, letter) : targetText.taggedShortName, result);
-    if (itemStatus == 4 || (!result.ok() && result.severity == 'F')) itemStatus = 2;
-    if (itemStatus == 3) itemStatus = 1;
-    status = itemStatus;
-    ++k;
-    if (diskMode == 0) {
+    OsCopyItem item;
+    CopyToTarget(line, item);
+    if (diskMode_ == 0) {
       ++lineIndex;
       continue;
     }
-    if (status != 1) break;
-    if (readOnly == 1) current = ShowResultScreen(ctx, result, current, 0, depth);
-    const std::string upper = UpperCaseCopy(noun);
-    DriveState prompt;
-    InitDriveState(ctx, &prompt);
-    prompt.driveLetter = letter;
-    prompt.addressScheme = target.addressScheme;
-    prompt.imageType = targetType;
-    prompt.samplerType = kSamplerNone;
-    prompt.diskCheck = 1;
-    prompt.diskRequired = 1;
-    prompt.driveFirst = 1;
-    prompt.driveChange = 1;
-    prompt.role = 1;
-    prompt.promptTitle = readOnly == 1 ? Format("PLEASE INSERT A WRITE-ENABLED %s OR PRESS ESCAPE", upper.c_str())
-                                       : Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", upper.c_str());
-    prompt.writeAccess = 1;
-    prompt.inUseCheck = 2;
-    prompt.expectedContent = 2;
-    prompt.rememberDrive = 1;
-    prompt.acceptCurrent = 1;
-    prompt.diskInfoOption = 0;
-    ResultRecord opened;
-    int shownFlag = 0;
-    st = 1;
-    current = DriveChecks().OpenDriveDevice(ctx, current, depth, S, 5, &prompt, 0, &opened, &shownFlag, &st);
-    if (st == 1) {
-      diskLocation = prompt.driveInfo.location;
-      haveDisk = 1;
-    } else if (st == 2) {
-      unshown = 2;
-      result = opened;
-    }
-    (void)DriveChecks().UpdateOverviewReturnRequest(ctx, current, st, prompt.changeRequested, 6);
-    status = st;
-    if (st == 1) {
-      ++N;
-      lineIndex = 0;
-      p = 0;
-      BeginOsCopyProgress(ctx, os.name, noun, diskMode, N, 1);
-    }
+    if (status_ != 1) break;
+    if (AskNextDisk(item)) lineIndex = 0;
   }
+}
 
-  if (status == 2 && !result.ok() && (unshown == 1 || result.severity == 'F'))
-    current = ShowResultScreen(ctx, result, current, 0, depth);
-  if (loopEntered == 1) {
-    counts.expected = expected;
-    FinishOsCopyReport(ctx, lists, texts, counts);
+// One target: found, checked, written and entered in the report.
+void OsCopyRun::CopyToTarget(const ScreenLine& line, OsCopyItem& item) {
+  result_ = InitResultRecord();
+  unshown_ = 1;
+  FindTarget(line, item);
+  item.letter =
+      static_cast<char>(std::toupper(static_cast<unsigned char>(plat::RawDriveLetter(item.target.device.path))));
+  CheckTargetWritable(item);
+  if (item.itemStatus == 1) WriteOs(item);
+  if (item.itemStatus == 1) ++counts_.succeeded;
+  else ++counts_.failed;
+  AddOsCopyReportEntry(ctx_, lists_, texts_, item.itemStatus, k_ + 1,
+                       IsDiskKind(kind_) ? std::string(1, item.letter) : item.targetText.taggedShortName, result_);
+  if (item.itemStatus == 4 || (!result_.ok() && result_.severity == 'F')) item.itemStatus = 2;
+  if (item.itemStatus == 3) item.itemStatus = 1;
+  status_ = item.itemStatus;
+  ++k_;
+}
+
+void OsCopyRun::FindTarget(const ScreenLine& line, OsCopyItem& item) {
+  int ok = 0;
+  const LocationRecord* listed =
+      S_->source.locations ? GetNthLocation(*S_->source.locations, line.lineNumber, &ok) : nullptr;
+  if (haveDisk_ == 1) {
+    item.target = diskLocation_;
+  } else if (listed != nullptr && ok == 1) {
+    item.target = *listed;
+  } else {
+    item.itemStatus = 4;
+    result_ = MakeResult(1984, 'F',
+                         Format("Inconsistency problem. Image information about selected item %d of type %d can not "
+                                "be found in the internal memory. QORV can not continue.",
+                                line.number, line.ownerType));
   }
-  if (diskMode == 0 && attempted == 1 && S != nullptr) {
+  if (item.itemStatus == 1) {
+    item.target.imageType = targetType_;
+    DescribeLocation(ctx_, item.target, &item.targetText);
+    counts_.targetReached = 1;
+    counts_.lastTargetPath = item.target.fullPath;
+  }
+}
+
+// A file that is there and writable; the first disk probed for its write
+// protection.
+void OsCopyRun::CheckTargetWritable(OsCopyItem& item) {
+  const LocationRecord& target = item.target;
+  if (item.itemStatus == 1 && diskMode_ == 0) {
+    const int state = GetFileReadOnlyState(ctx_, target.fullPath);
+    if (state == 2) {
+      item.itemStatus = 3;
+      result_ = MakeResult(1985, 'E', Format("File %s is not available.", target.name.c_str()));
+    } else if (state == 1) {
+      item.itemStatus = 3;
+      result_ = MakeResult(1986, 'E', Format("%s file %s is Read-Only.", label_.c_str(), item.targetText.name.c_str()));
+    }
+  } else if (item.itemStatus == 1 && k_ == 0) {
+    DriveInfo drive;
+    InitDriveInfo(ctx_, 0, &drive);
+    drive.location = target;
+    drive.devicePath = FolderPrefs().defaultDevices[static_cast<std::size_t>(std::clamp(targetType_, 0, 58))].path;
+    std::int32_t probed = 0;
+    result_ = ProbeDrive(ctx_, item.letter, 0, &drive, &probed);
+    if (result_.ok() && drive.writeProtected == 1) item.readOnly = 1;
+    if (result_.ok() && item.readOnly == 0) {
+      std::int32_t examined = 0;
+      result_ = GetDiskInformation(ctx_, targetType_, -2, 0, 0, target.addressScheme, 0, 0, 0, &drive, nullptr, nullptr,
+                                   &examined);
+      if (result_.ok() && drive.writeProtected == 1) item.readOnly = 1;
+    }
+    if (!result_.ok()) {
+      item.itemStatus = 2;
+    } else if (item.readOnly == 1) {
+      item.itemStatus = 3;
+      result_ = MakeResult(1986, 'E', Format("The %s in drive %c (or the drive itself) is Read-Only.", noun_.c_str(),
+                                             item.letter));
+    }
+  }
+}
+
+void OsCopyRun::WriteOs(OsCopyItem& item) {
+  const int cells = CountProgressCells(ctx_, 0, 0, p_ + 1);
+  attempted_ = 1;
+  ImageFileWriteRequest w;
+  w.writeMode = kWriteImageOs;
+  w.target = item.target;
+  w.dataLimit = static_cast<std::uint32_t>(std::max(L_, 0));
+  w.akaiDensity = placement_;
+  w.applyLimit = mismatch_;
+  w.source = std::span<const std::uint8_t>(buffer_.data(), static_cast<std::size_t>(std::max(L_, 0)));
+  w.progressShare = cells;
+  w.progressOn = 1;
+  w.progressLevel = 0;
+  w.progressStep = 0;
+  result_ = WriteCopyTarget(ctx_, w, &targetRoom_);
+  if (!result_.ok()) item.itemStatus = 3;
+  AdvanceProgress(ctx_, 0, 0, 0, p_ + 1);
+  ++p_;
+}
+
+// The next disk in the drive; true when one is there to copy to.
+bool OsCopyRun::AskNextDisk(const OsCopyItem& item) {
+  if (item.readOnly == 1) current_ = ShowResultScreen(ctx_, result_, current_, 0, depth_);
+  const std::string upper = UpperCaseCopy(noun_);
+  DriveState prompt;
+  InitDriveState(ctx_, &prompt);
+  prompt.driveLetter = item.letter;
+  prompt.addressScheme = item.target.addressScheme;
+  prompt.imageType = targetType_;
+  prompt.samplerType = kSamplerNone;
+  prompt.diskCheck = 1;
+  prompt.diskRequired = 1;
+  prompt.driveFirst = 1;
+  prompt.driveChange = 1;
+  prompt.role = 1;
+  prompt.promptTitle = item.readOnly == 1 ? Format("PLEASE INSERT A WRITE-ENABLED %s OR PRESS ESCAPE", upper.c_str())
+                                          : Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", upper.c_str());
+  prompt.writeAccess = 1;
+  prompt.inUseCheck = 2;
+  prompt.expectedContent = 2;
+  prompt.rememberDrive = 1;
+  prompt.acceptCurrent = 1;
+  prompt.diskInfoOption = 0;
+  ResultRecord opened;
+  int shownFlag = 0;
+  st_ = 1;
+  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, S_, 5, &prompt, 0, &opened, &shownFlag, &st_);
+  if (st_ == 1) {
+    diskLocation_ = prompt.driveInfo.location;
+    haveDisk_ = 1;
+  } else if (st_ == 2) {
+    unshown_ = 2;
+    result_ = opened;
+  }
+  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, st_, prompt.changeRequested, 6);
+  status_ = st_;
+  if (st_ != 1) return false;
+  ++N_;
+  p_ = 0;
+  BeginOsCopyProgress(ctx_, os_.name, noun_, diskMode_, N_, 1);
+  return true;
+}
+
+// After a copy to files the list of the selection comes back; else the
+// current screen with its key cleared.
+void OsCopyRun::ReturnToSelection() {
+  if (diskMode_ == 0 && attempted_ == 1 && S_ != nullptr) {
     int above = 0;
     bool reached = false;
-    for (EventObject* s = current; s != nullptr; s = s->parent) {
-      if (s->type == S->type) {
+    for (EventObject* s = current_; s != nullptr; s = s->parent) {
+      if (s->type == S_->type) {
         reached = true;
         break;
       }
       ++above;
     }
     if (reached) {
-      for (int n = 0; n < above && current != nullptr; ++n) current = PopEventObject(ctx, current, depth);
-      if (current != nullptr) current->key = 'Z';
+      for (int n = 0; n < above && current_ != nullptr; ++n) current_ = PopEventObject(ctx_, current_, depth_);
+      if (current_ != nullptr) current_->key = 'Z';
     }
-  } else if (current != nullptr) {
-    current->key = 0;
+  } else if (current_ != nullptr) {
+    current_->key = 0;
   }
-  outStatus = status;
-  CloseCopyReportLists(ctx, lists);
-  return current;
+}
+
+} // namespace
+
+EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* statusOut) {
+  int ownStatus = 1;
+  int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
+  outStatus = 1;
+  OsCopyRun run(ctx, current, depth);
+  return run.Run(outStatus);
 }
 
 } // namespace qorv

@@ -257,429 +257,575 @@ void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, c
   *numberText = Format(" B%s", FormatZeroPaddedNumber(ctx, bank.bankNumber, width).c_str());
 }
 
-EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
-                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome) {
-  ResultRecord r = InitResultRecord();
-  int state = 1;
-  bool failedBeforeLoop = false;
-  const auto finish = [&](EventObject* screen) {
-    if (state > 2) state = 2;
-    if (state == 2 && failedBeforeLoop) screen = ShowResultScreen(ctx, r, screen, 0, depth);
-    if (screen != nullptr) screen->key = 0;
-    if (outcome != nullptr) *outcome = state;
-    return screen;
-  };
-  const auto failBefore = [&](const ResultRecord& failure) {
-    r = failure;
-    state = 2;
-    failedBeforeLoop = true;
-    return finish(current);
-  };
+namespace {
 
-  std::string wavName;
-  int portMedium = 0, portType = 0, variant = 0;
-  std::string target;
-  r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr);
-  if (r.ok()) r = GetLinkPortKind(ctx, portIndex, &portMedium, &portType, &variant);
-  if (r.ok()) r = GetSamplerTypeDisplayName(ctx, portType, variant, 1, 1, 1, 1, 0, nullptr, &target);
-  if (!r.ok()) return failBefore(r);
-  const char* mediumText = medium == 1 ? "MIDI" : "RS422";
+// The arguments of one upload, as the entry point was given them.
+struct UploadArgs {
+  PortSettings* port = nullptr;
+  int portIndex = 0;
+  int individualItems = 0;
+  int medium = 0;
+  int wavUpload = 0;
+  int deleteSource = 0;
+  int selectPort = 0;
+  const char* previousItem = nullptr;
+  const char* currentItem = nullptr;
+};
 
-  int selected = 0, checkState = 0;
-  EventObject* screen = CheckItemSelection(ctx, current,
-                                           {.subcode = 997, .wantedTypes = kUploadScreens, .noun = nullptr,
-                                            .samplerType = -2, .reserved = 0, .noListMode = kReportFatal,
-                                            .noneSelectedMode = kReportFatal, .tooManyMode = kReportNone,
-                                            .maxSelected = -1, .showFlag = 1},
-                                           &selected, &checkState, nullptr);
-  if (screen == nullptr || checkState != 1) {
-    state = 2;
-    return finish(current);
-  }
-  const int imageType = GetScreenImageType(ctx, screen->type);
-  if (imageType == kImageTypeNone) {
-    SetResult(r, 2190, 'F',
-              Format("Internal error. The selected item(s) can't be sent via %s. Reasoncode is %d. QORV can not "
-                     "continue",
-                     mediumText, screen->type));
-    return failBefore(r);
-  }
-  int samplerType = -2, objectKind = 0;
-  std::string samplerName, label;
-  r = GetImageTypeLabel(ctx, imageType, 1, 0, 0, 1, 0, 0, label);
-  if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &samplerName);
-  if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, objectKind);
-  SamplerTypeInfo info;
-  if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
-  if (!r.ok()) return failBefore(r);
-  if (samplerType == kSamplerSp12) {
-    if (wavUpload == 1) individualItems = 1;
-  } else {
-    individualItems = 0;
-  }
-  const UploadClass kind = ClassifyUploadItems(imageType, individualItems, wavUpload, wavName);
-  const char* sampler = samplerName.c_str();
-  const char* noun = kind.noun.c_str();
+// The texts of one item's questions and progress.
+struct UploadItemTexts {
+  std::string numberText, nameText;
+  std::string currentText, previousText;
+  std::string path;
+  bool onDisk = false;
+};
+
+// One upload of the selected items: the items share the port, the route of
+// the temporary files and what a repeat of an item keeps, so each step is a
+// member.
+class ItemsUpload {
+public:
+  ItemsUpload(CallContext& ctx, EventObject* current, int* depth, const UploadArgs& args)
+      : ctx_(ctx), current_(current), depth_(depth), a_(args), individualItems_(args.individualItems) {}
+
+  EventObject* Run(int* outcome);
+
+private:
+  EventObject* Finish(EventObject* screen, int* outcome);
+  bool FailBefore(const ResultRecord& failure);
+  bool Prepare();
+  bool ClassifySelection();
+  bool CheckTemporaryRoute();
+  bool UploadItem(const ScreenLine& line);
+  bool FindItem(const ScreenLine& line, const LocationRecord*& location, const BankListNode*& bank);
+  void MakeTemporaryFile(const LocationRecord* location, const BankListNode* bank);
+  void ReadSp12Data();
+  void PromptSp12Transfer(const UploadItemTexts& texts);
+  void ConfirmUpload(const UploadItemTexts& texts);
+  bool AskToCancelRemaining();
+  void SendItem(const UploadItemTexts& texts, Sp12LoadReport& report);
+  ResultRecord SendSp12Item(Sp12LoadReport& report);
+  void AskRetryOrMore(const UploadItemTexts& texts, const Sp12LoadReport& report);
+  void ReportCompletion();
+  void ClearItemData();
+  void DeleteTemporary();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const UploadArgs a_;
+  int individualItems_;
+
+  ResultRecord r_ = InitResultRecord();
+  int state_ = 1;
+  bool failedBeforeLoop_ = false;
+
+  std::string wavName_;
+  int portMedium_ = 0, portType_ = 0, variant_ = 0;
+  std::string target_;
+  const char* mediumText_ = "";
+  int selected_ = 0;
+  EventObject* screen_ = nullptr; // the selection
+  int imageType_ = kImageTypeNone;
+  int samplerType_ = -2, objectKind_ = 0;
+  std::string samplerName_, label_;
+  SamplerTypeInfo info_;
+  UploadClass kind_;
+  const char* sampler_ = "";
+  const char* noun_ = "";
   // Items the sampler cannot take as stored go through a temporary file.
-  FlowSpec route;
-  TargetImageSpec temporaryTarget;
-  LocationList checkedLocations;
-  ItemNameList checkedNames;
-  if (kind.temporaryType != -1) {
-    route.sourceSamplerType = samplerType;
-    route.sourceImageType = imageType;
-    route.targetSamplerType = samplerType;
-    route.targetImageType = kind.temporaryType;
-    route.translate = 0;
-    route.familyCopy = 0;
-    route.partCount = 1;
-    route.autoTargetChoice = 1;
-    route.autoPartialFiles = 1;
-    route.presetSelection = -1;
-    route.selectionMode = 0;
-    route.constructionSubtype = -1;
-    route.halfTarget = 0;
-    InitTargetImageSpec(ctx, samplerType, &temporaryTarget);
-    r = BuildSamplerFormat(ctx, 1, samplerType, kind.temporaryType, &temporaryTarget.format);
-    if (!r.ok()) return failBefore(r);
-    RunTypeTable table{};
-    SelectionCheckOutputs checked;
-    checked.table = &table;
-    checked.locations = &checkedLocations;
-    checked.names = &checkedNames;
-    r = CheckSelectedItems(ctx, *screen, {}, checked);
-    if (!r.ok()) return failBefore(r);
-    // A list that was not filled is not used.
-    if (checked.locationCount == 0) checkedLocations.clear();
-    if (checked.nameCount == 0) checkedNames.clear();
-  }
-  if (individualItems == 1 && selected > 1) {
-    SetResult(r, 1792, 'F',
-              Format("More than one %s %s file has been selected. It's not possible to load individual %ss. QORV "
-                     "can not continue.",
-                     sampler, label.c_str(), noun));
-    return failBefore(r);
-  }
-  if (selectPort == 1) {
-    int chosen = 0;
-    current = SelectDevicePort(ctx, current, depth,
-                               {.mode = 0, .samplerType = portType, .variant = variant, .medium = portMedium,
-                                .midiDirection = -1},
-                               port, nullptr, &chosen);
-    state = chosen == 3 ? 2 : chosen;
-    if (state != 1) return finish(current);
-  }
+  FlowSpec route_;
+  TargetImageSpec temporaryTarget_;
+  LocationList checkedLocations_;
+  ItemNameList checkedNames_;
 
-  int remaining = selected, itemNumber = 1, transfers = 0, failed = 0;
-  bool repeat = false, sortChanged = false;
+  int remaining_ = 0, itemNumber_ = 1, transfers_ = 0, failed_ = 0;
+  bool repeat_ = false, sortChanged_ = false;
   // Kept across the repeats of one item.
-  LocationRecord upload;
-  std::optional<LocationRecord> temporaryFile;
-  std::vector<std::uint8_t> dataSection, nameSection;
-  BankRecord itemBank;
-  std::vector<Sp12ItemSpan> firstItems, secondItems;
-  std::vector<ScreenLine> itemLines;
-  const auto deleteTemporary = [&] {
-    if (temporaryFile) (void)DeleteLocationFile(ctx, *temporaryFile); // nothing to report
-    temporaryFile.reset();
-  };
+  LocationRecord upload_;
+  std::optional<LocationRecord> temporaryFile_;
+  std::vector<std::uint8_t> dataSection_, nameSection_;
+  BankRecord itemBank_;
+  std::vector<Sp12ItemSpan> firstItems_, secondItems_;
+  std::vector<ScreenLine> itemLines_;
+};
+
+EventObject* ItemsUpload::Finish(EventObject* screen, int* outcome) {
+  if (state_ > 2) state_ = 2;
+  if (state_ == 2 && failedBeforeLoop_) screen = ShowResultScreen(ctx_, r_, screen, 0, depth_);
+  if (screen != nullptr) screen->key = 0;
+  if (outcome != nullptr) *outcome = state_;
+  return screen;
+}
+
+bool ItemsUpload::FailBefore(const ResultRecord& failure) {
+  r_ = failure;
+  state_ = 2;
+  failedBeforeLoop_ = true;
+  return false;
+}
+
+EventObject* ItemsUpload::Run(int* outcome) {
+  if (!Prepare()) return Finish(current_, outcome);
+  remaining_ = selected_;
   std::size_t lineIndex = 0;
-  while (lineIndex < screen->lines.size() && state == 1) {
-    const ScreenLine line = screen->lines[lineIndex];
+  while (lineIndex < screen_->lines.size() && state_ == 1) {
+    const ScreenLine line = screen_->lines[lineIndex];
     if (line.selected == 0) {
       ++lineIndex;
       continue;
     }
-    --remaining;
-    Sp12LoadReport report;
-    const LocationRecord* location = nullptr;
-    if (screen->source.locations) {
-      const int n = objectKind == 2 || objectKind == 4 ? 1 : line.lineNumber;
-      location = GetNthLocation(*screen->source.locations, n);
-    }
-    if (location == nullptr) {
-      ++failed;
-      state = 2;
-      SetResult(r, 2191, 'F',
-                Format("Inconsistency problem. Image information about selected item %d of type %d can not be "
-                       "found in the internal memory. QORV can not continue.",
-                       line.number, line.ownerType));
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-      break;
-    }
-    const BankListNode* bank = screen->source.banks ? GetNthBank(*screen->source.banks, line.lineNumber) : nullptr;
-    if (bank == nullptr) {
-      ++failed;
-      state = 2;
-      SetResult(r, 2192, 'F',
-                Format("Inconsistency problem. Sound bank information from selected item %d of type %d can not be "
-                       "found in the internal memory. QORV can not continue.",
-                       line.number, line.ownerType));
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-      break;
-    }
-    std::string numberText, nameText;
-    ComposeUploadBankTexts(ctx, samplerType, objectKind, info, *bank, &numberText, &nameText);
-
-    // The form the sampler takes: a temporary file made by the copy process,
-    // or the item itself.
-    if (!repeat && kind.temporaryType != -1) {
-      ResultRecord made = InitResultRecord();
-      int shown = 0;
-      current = MakeTemporaryUploadFile(ctx, current, depth,
-                                        {.route = &route, .target = &temporaryTarget, .locations = &checkedLocations,
-                                         .names = &checkedNames, .location = location, .bank = bank,
-                                         .selection = screen, .itemNumber = itemNumber, .itemCount = selected,
-                                         .samplerName = samplerName, .noun = kind.noun,
-                                         .temporaryType = kind.temporaryType},
-                                        &state, &made, &shown, &sortChanged, &upload);
-      if (state == 1) temporaryFile = upload;
-      if (state == 2 || state == 6) {
-        ++failed;
-        if (shown == 0) current = ShowResultScreen(ctx, made, current, 0, depth);
-      }
-    } else if (!repeat) {
-      upload = *location;
-    }
-
-    // SP-12 data: read once per item, its item list shown and kept.
-    if (samplerType == kSamplerSp12 && state == 1 && !repeat) {
-      std::int32_t reason = 0;
-      const Sp12FileKind fileKind = kind.itemKind == 2 ? kSp12SequenceKind : kSp12SoundKind;
-      ResultRecord read = ReadSp12FileSections(ctx, fileKind, 1, 1, upload, &dataSection,
-                                               individualItems == 1 ? &nameSection : nullptr, nullptr, nullptr,
-                                               &reason);
-      const std::size_t dataLimit = static_cast<std::size_t>(GetSp12SectionSize(ctx, kind.itemKind + 3));
-      if (read.ok() && dataSection.size() > dataLimit) dataSection.resize(dataLimit);
-      if (!read.ok()) {
-        ++failed;
-        current = ShowResultScreen(ctx, read, current, 0, depth);
-        state = 6;
-      }
-      if (state == 1 && individualItems == 1) {
-        Sp12ItemSpanLoad load;
-        load.fromMemory = 1;
-        load.imageType = imageType;
-        load.location = &upload;
-        load.image = dataSection;
-        load.names = nameSection;
-        itemBank = NewBankRecord(ctx);
-        read = LoadSp12ItemSpans(ctx, load, &itemBank, &firstItems, kind.itemKind == 2 ? &secondItems : nullptr);
-        if (!read.ok()) {
-          ++failed;
-          current = ShowResultScreen(ctx, read, current, 0, depth);
-          state = 2;
-        } else {
-          current = ListSp12FileItems(ctx, current, depth, screen->type, upload, itemBank,
-                                      kind.itemKind == 2 ? 'Q' : 'V', &itemLines, &state);
-          if (state == 2) ++failed;
-        }
-      }
-      if (deleteSource == 1) (void)DeleteLocationFile(ctx, upload); // the data stays in memory
-    }
-    repeat = false;
-
-    std::string currentText, previousText;
-    if (state == 1 && wavUpload == 1) {
-      currentText = currentItem != nullptr ? currentItem : "";
-      if (previousItem != nullptr && previousItem[0] != '\0') previousText = previousItem;
-    }
-    if (samplerType == kSamplerSp12 && state == 1) {
-      Sp12TransferPromptRequest prompt;
-      prompt.kind = kind.itemKind == 2 ? (individualItems == 1 ? 7 : 3)
-                                       : wavUpload == 1 ? 8 : (individualItems == 1 ? 6 : 2);
-      prompt.samplerType = kSamplerSp12;
-      prompt.fileText = upload.name;
-      prompt.itemName = currentText;
-      prompt.previousName = previousText;
-      prompt.previousUploaded = previousText.empty() ? 0 : 1;
-      prompt.itemList = itemLines.empty() ? nullptr : &itemLines;
-      int promptState = 0;
-      current = RunSp12TransferPrompt(ctx, current, depth, *port, prompt, &promptState);
-      if (promptState == 2 || promptState == 3) {
-        ++failed;
-        state = 3;
-      } else {
-        state = promptState;
-      }
-    }
-    DetailTextRecord described;
-    DescribeLocation(ctx, *location, &described);
-    const std::string path = described.name;
-    const bool onDisk = objectKind == 3 || objectKind == 4;
-
-    if (samplerType != kSamplerSp12 && state == 1) {
-      const std::string from = onDisk ? Format("from the disk in drive %s", path.c_str())
-                                      : Format("from %s", ShortenLinkPath(ctx, path, 70).c_str());
-      const char key = AskOnLinkScreen(ctx, current, depth,
-                                       {Format("Ready to upload %s%s%s", noun, numberText.c_str(), nameText.c_str()),
-                                        from, Format("to the %s.", target.c_str()),
-                                        "Press any key to continue or [ESC] to cancel."},
-                                       &ConfirmContinue);
-      state = key == 'Z' ? 0 : 1;
-    }
-    bool skipped = false;
-    if (state == 0 && remaining > 0) {
-      const int pref = Prefs().EscapeWithPendingRequests;
-      if (pref == 1) {
-        std::string first;
-        if (wavUpload == 1) first = Format("You cancelled the upload of the current %s.", noun);
-        else if (objectKind == 2 || objectKind == 4)
-          first = Format("You cancelled the upload of the current %s %s.", sampler, noun);
-        else if (objectKind == 3) first = Format("You cancelled the %s upload from the current %s disk.", noun, sampler);
-        else first = Format("You cancelled the %s upload from the current %s file.", noun, sampler);
-        const char key = AskOnLinkScreen(
-            ctx, current, depth,
-            {first, Format("Do you want to cancel all remaining uploads (still %d to go) ?", remaining),
-             "Press [Y]es or [ESC] to cancel or any other key to continue."},
-            &ConfirmYesNoAny);
-        state = key == 'D' || key == 'Z' ? 0 : 1;
-      } else {
-        state = pref == 2 ? 1 : 0;
-      }
-      if (state == 1) {
-        skipped = true;
-        if (sortChanged) {
-          SetOverviewReturnRequest(ctx, -1);
-          sortChanged = false;
-        }
-      }
-    }
-    if (state == 1 && !skipped) {
-      std::string heading, line1, line2;
-      if (wavUpload == 1) {
-        line1 = Format("QORV is uploading %s", noun);
-        line2 = ShortenLinkPath(ctx, currentText, 75);
-        heading = Format("UPLOADING %s", noun);
-      } else {
-        if (individualItems == 1) line1 = Format("QORV is uploading %s %s(s) from", sampler, noun);
-        else if (numberText.empty() && nameText.empty())
-          line1 = Format("QORV is uploading the %s %s from", sampler, noun);
-        else line1 = Format("QORV is uploading %s %s%s%s from", sampler, noun, numberText.c_str(), nameText.c_str());
-        line2 = onDisk ? Format("the %s in drive %s", label.c_str(), path.c_str()) : ShortenLinkPath(ctx, path, 75);
-        heading = individualItems == 1 ? Format("UPLOADING %s %s(S)", sampler, noun)
-                                       : Format("UPLOADING %s %s", sampler, noun);
-      }
-      BeginProgressLevel(ctx, UpperCaseCopy(heading), line1, line2, 1, 0);
-      ShowProgressLevel(ctx, 0);
-      if (samplerType == kSamplerEmaxI) {
-        r = UploadBankFile(ctx, *port, upload, 0, 1000, 1, 0, 0);
-      } else if (samplerType == kSamplerEmulatorII) {
-        r = UploadEiiBankFile(ctx, *port, upload, EiiLinkProgress{1, 1000, 0, 0});
-      } else {
-        Sp12UploadRequest request;
-        request.readFile = 0;
-        request.file = upload;
-        request.data = dataSection;
-        request.names = nameSection;
-        request.kind = kind.itemKind;
-        request.itemChoice = individualItems == 1 ? 1 : 0; // 1: the drum machine picks the item
-        request.itemType = 0;
-        request.itemNumber = -1;
-        request.refuseSingleSongs = 1;
-        if (individualItems == 1) {
-          request.itemBank = &itemBank;
-          request.firstTable = &firstItems;
-          request.secondTable = &secondItems;
-        }
-        request.progress = Sp12MidiProgress{1, 1000, 0, 0};
-        Sp12UploadAnswer answer;
-        r = UploadSp12ItemViaMidi(ctx, *port, request, &answer);
-        report.status = answer.commandIndex;
-        report.requestedKind = answer.dataKind == 3 ? -1 : answer.dataKind; // 3: not recognised
-        report.otherData = answer.hint;
-        report.loadMode = answer.resultClass;
-        report.nounIndex = answer.itemKind;
-        report.itemNumber = answer.itemNumber;
-        report.itemCount = answer.itemCount;
-      }
-      if (r.ok()) {
-        ++transfers;
-      } else {
-        ++failed;
-        current = ShowResultScreen(ctx, r, current, 0, depth);
-      }
-      if (samplerType == kSamplerSp12) {
-        if (report.status != -1 && report.status != 1) state = 4;
-        else if (report.requestedKind != -1 && report.requestedKind != kind.itemKind) state = 5;
-        else if (report.otherData == 1) state = 5;
-        else if (!r.ok()) state = 4; // a failed load may be retried as well
-      }
-    }
-
-    if (state == 6) {
-      state = 1;
-    } else if (!skipped) {
-      const bool retry = state == 3 || state == 4 || state == 5;
-      const bool more = state == 1 && wavUpload != 1 && individualItems == 1 &&
-                        (report.loadMode == 1 || report.loadMode == 2 || transfers > 1);
-      std::vector<std::string> lines;
-      if (retry && wavUpload == 1) {
-        lines = {Format("Do you want to retry uploading %s", noun),
-                 Format("%s ?", ShortenLinkPath(ctx, currentText, 75).c_str())};
-      } else if (retry) {
-        if (individualItems == 1)
-          lines.push_back(Format("Do you want to retry uploading %s %ss via %s from", sampler, noun, mediumText));
-        else if (kind.itemKind == 2)
-          lines.push_back(Format("Do you want to retry uploading %s %s via %s from", sampler, noun, mediumText));
-        else if (numberText.empty() && nameText.empty())
-          lines.push_back(Format("Do you want to retry uploading %s %s %s via %s from",
-                                 GetIndefiniteArticle(ctx, samplerName, 0).c_str(), sampler, noun, mediumText));
-        else
-          lines.push_back(Format("Do you want to retry uploading %s %s%s%s via %s from", sampler, noun,
-                                 numberText.c_str(), nameText.c_str(), mediumText));
-        lines.push_back(onDisk ? Format("the disk in drive %s ?", path.c_str())
-                               : Format("%s ?", ShortenLinkPath(ctx, path, 75).c_str()));
-      } else if (more) {
-        lines.push_back(DescribeSp12Load(ctx, report, kind.itemKind, noun, target, nameSection));
-        lines.push_back(Format("Do you want to upload more %s %ss via %s from file", sampler, noun, mediumText));
-        lines.push_back(Format("%s ?", ShortenLinkPath(ctx, path, 75).c_str()));
-      }
-      if (retry || more) {
-        lines.push_back(retry ? std::string("Press [Y]es to retry or any other key to cancel.")
-                              : Format("Press [Y]es to load more %ss or any other key to cancel.", noun));
-        const char key = AskOnLinkScreen(ctx, current, depth, lines, &ConfirmYesNo);
-        if (key == 'D') {
-          repeat = true;
-          ++remaining;
-          state = 1;
-        } else {
-          state = 0;
-        }
-      }
-    }
-    if (state == 1 && !repeat && (individualItems == 0 || report.loadMode == 0) && wavUpload != 1 &&
-        remaining == 0) {
-      std::vector<std::string> lines;
-      if (kind.itemKind == 2)
-        lines.push_back(selected == 1 ? Format("The %s %s file has been uploaded.", sampler, noun)
-                                      : Format("The %s %s files have been uploaded.", sampler, noun));
-      else
-        lines.push_back(selected == 1 ? Format("The %s %s has been uploaded.", sampler, noun)
-                                      : Format("The %s %ss have been uploaded.", sampler, noun));
-      if (failed > 0)
-        lines.push_back(selected == 1 ? "But an error has occurred during the upload."
-                                      : "But errors have occurred during one or more uploads.");
-      lines.push_back("Press any key to continue.");
-      (void)AskOnLinkScreen(ctx, current, depth, lines, &ShowProcessCompleted, 113);
-    }
-    if (!(repeat && state == 1)) {
-      dataSection.clear();
-      nameSection.clear();
-      itemBank = BankRecord{};
-      firstItems.clear();
-      secondItems.clear();
-      itemLines.clear();
-    }
-    if (!repeat) {
+    if (!UploadItem(line)) break;
+    if (!repeat_) {
       ++lineIndex;
-      ++itemNumber;
-      deleteTemporary();
+      ++itemNumber_;
+      DeleteTemporary();
     }
   }
-  deleteTemporary(); // the run may end on a repeated item
-  return finish(current);
+  DeleteTemporary(); // the run may end on a repeated item
+  return Finish(current_, outcome);
+}
+
+// The names, the selection and its image type, the temporary route and the
+// port; false ends the upload at once.
+bool ItemsUpload::Prepare() {
+  r_ = GetSamplerTypeName(ctx_, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName_, nullptr);
+  if (r_.ok()) r_ = GetLinkPortKind(ctx_, a_.portIndex, &portMedium_, &portType_, &variant_);
+  if (r_.ok()) r_ = GetSamplerTypeDisplayName(ctx_, portType_, variant_, 1, 1, 1, 1, 0, nullptr, &target_);
+  if (!r_.ok()) return FailBefore(r_);
+  mediumText_ = a_.medium == 1 ? "MIDI" : "RS422";
+
+  int checkState = 0;
+  screen_ = CheckItemSelection(ctx_, current_,
+                               {.subcode = 997, .wantedTypes = kUploadScreens, .noun = nullptr,
+                                .samplerType = -2, .reserved = 0, .noListMode = kReportFatal,
+                                .noneSelectedMode = kReportFatal, .tooManyMode = kReportNone,
+                                .maxSelected = -1, .showFlag = 1},
+                               &selected_, &checkState, nullptr);
+  if (screen_ == nullptr || checkState != 1) {
+    state_ = 2;
+    return false;
+  }
+  if (!ClassifySelection()) return false;
+  if (kind_.temporaryType != -1 && !CheckTemporaryRoute()) return false;
+  if (individualItems_ == 1 && selected_ > 1) {
+    SetResult(r_, 1792, 'F',
+              Format("More than one %s %s file has been selected. It's not possible to load individual %ss. QORV "
+                     "can not continue.",
+                     sampler_, label_.c_str(), noun_));
+    return FailBefore(r_);
+  }
+  if (a_.selectPort == 1) {
+    int chosen = 0;
+    current_ = SelectDevicePort(ctx_, current_, depth_,
+                                {.mode = 0, .samplerType = portType_, .variant = variant_, .medium = portMedium_,
+                                 .midiDirection = -1},
+                                a_.port, nullptr, &chosen);
+    state_ = chosen == 3 ? 2 : chosen;
+    if (state_ != 1) return false;
+  }
+  return true;
+}
+
+// The image type of the selection's screen, its sampler and how its items
+// are sent.
+bool ItemsUpload::ClassifySelection() {
+  imageType_ = GetScreenImageType(ctx_, screen_->type);
+  if (imageType_ == kImageTypeNone) {
+    SetResult(r_, 2190, 'F',
+              Format("Internal error. The selected item(s) can't be sent via %s. Reasoncode is %d. QORV can not "
+                     "continue",
+                     mediumText_, screen_->type));
+    return FailBefore(r_);
+  }
+  r_ = GetImageTypeLabel(ctx_, imageType_, 1, 0, 0, 1, 0, 0, label_);
+  if (r_.ok()) r_ = GetImageTypeSamplerType(ctx_, imageType_, 1, 1, 1, 0, samplerType_, &samplerName_);
+  if (r_.ok()) r_ = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);
+  if (r_.ok()) r_ = GetSamplerTypeInfo(ctx_, samplerType_, -1, &info_);
+  if (!r_.ok()) return FailBefore(r_);
+  if (samplerType_ == kSamplerSp12) {
+    if (a_.wavUpload == 1) individualItems_ = 1;
+  } else {
+    individualItems_ = 0;
+  }
+  kind_ = ClassifyUploadItems(imageType_, individualItems_, a_.wavUpload, wavName_);
+  sampler_ = samplerName_.c_str();
+  noun_ = kind_.noun.c_str();
+  return true;
+}
+
+// The copy to the temporary type and the check of the selection it copies.
+bool ItemsUpload::CheckTemporaryRoute() {
+  route_.sourceSamplerType = samplerType_;
+  route_.sourceImageType = imageType_;
+  route_.targetSamplerType = samplerType_;
+  route_.targetImageType = kind_.temporaryType;
+  route_.translate = 0;
+  route_.familyCopy = 0;
+  route_.partCount = 1;
+  route_.autoTargetChoice = 1;
+  route_.autoPartialFiles = 1;
+  route_.presetSelection = -1;
+  route_.selectionMode = 0;
+  route_.constructionSubtype = -1;
+  route_.halfTarget = 0;
+  InitTargetImageSpec(ctx_, samplerType_, &temporaryTarget_);
+  r_ = BuildSamplerFormat(ctx_, 1, samplerType_, kind_.temporaryType, &temporaryTarget_.format);
+  if (!r_.ok()) return FailBefore(r_);
+  RunTypeTable table{};
+  SelectionCheckOutputs checked;
+  checked.table = &table;
+  checked.locations = &checkedLocations_;
+  checked.names = &checkedNames_;
+  r_ = CheckSelectedItems(ctx_, *screen_, {}, checked);
+  if (!r_.ok()) return FailBefore(r_);
+  // A list that was not filled is not used.
+  if (checked.locationCount == 0) checkedLocations_.clear();
+  if (checked.nameCount == 0) checkedNames_.clear();
+  return true;
+}
+
+// One pass over a selected line: the item, or its repeat; false after an
+// inconsistency that ends the upload.
+bool ItemsUpload::UploadItem(const ScreenLine& line) {
+  --remaining_;
+  Sp12LoadReport report;
+  const LocationRecord* location = nullptr;
+  const BankListNode* bank = nullptr;
+  if (!FindItem(line, location, bank)) return false;
+  UploadItemTexts texts;
+  ComposeUploadBankTexts(ctx_, samplerType_, objectKind_, info_, *bank, &texts.numberText, &texts.nameText);
+
+  // The form the sampler takes: a temporary file made by the copy process,
+  // or the item itself.
+  if (!repeat_ && kind_.temporaryType != -1) MakeTemporaryFile(location, bank);
+  else if (!repeat_) upload_ = *location;
+  if (samplerType_ == kSamplerSp12 && state_ == 1 && !repeat_) ReadSp12Data();
+  repeat_ = false;
+
+  if (state_ == 1 && a_.wavUpload == 1) {
+    texts.currentText = a_.currentItem != nullptr ? a_.currentItem : "";
+    if (a_.previousItem != nullptr && a_.previousItem[0] != '\0') texts.previousText = a_.previousItem;
+  }
+  if (samplerType_ == kSamplerSp12 && state_ == 1) PromptSp12Transfer(texts);
+  DetailTextRecord described;
+  DescribeLocation(ctx_, *location, &described);
+  texts.path = described.name;
+  texts.onDisk = objectKind_ == 3 || objectKind_ == 4;
+
+  if (samplerType_ != kSamplerSp12 && state_ == 1) ConfirmUpload(texts);
+  bool skipped = false;
+  if (state_ == 0 && remaining_ > 0) skipped = AskToCancelRemaining();
+  if (state_ == 1 && !skipped) SendItem(texts, report);
+
+  if (state_ == 6) state_ = 1;
+  else if (!skipped) AskRetryOrMore(texts, report);
+  if (state_ == 1 && !repeat_ && (individualItems_ == 0 || report.loadMode == 0) && a_.wavUpload != 1 &&
+      remaining_ == 0)
+    ReportCompletion();
+  if (!(repeat_ && state_ == 1)) ClearItemData();
+  return true;
+}
+
+bool ItemsUpload::FindItem(const ScreenLine& line, const LocationRecord*& location, const BankListNode*& bank) {
+  if (screen_->source.locations) {
+    const int n = objectKind_ == 2 || objectKind_ == 4 ? 1 : line.lineNumber;
+    location = GetNthLocation(*screen_->source.locations, n);
+  }
+  if (location == nullptr) {
+    ++failed_;
+    state_ = 2;
+    SetResult(r_, 2191, 'F',
+              Format("Inconsistency problem. Image information about selected item %d of type %d can not be "
+                     "found in the internal memory. QORV can not continue.",
+                     line.number, line.ownerType));
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    return false;
+  }
+  bank = screen_->source.banks ? GetNthBank(*screen_->source.banks, line.lineNumber) : nullptr;
+  if (bank == nullptr) {
+    ++failed_;
+    state_ = 2;
+    SetResult(r_, 2192, 'F',
+              Format("Inconsistency problem. Sound bank information from selected item %d of type %d can not be "
+                     "found in the internal memory. QORV can not continue.",
+                     line.number, line.ownerType));
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    return false;
+  }
+  return true;
+}
+
+void ItemsUpload::MakeTemporaryFile(const LocationRecord* location, const BankListNode* bank) {
+  ResultRecord made = InitResultRecord();
+  int shown = 0;
+  current_ = MakeTemporaryUploadFile(ctx_, current_, depth_,
+                                     {.route = &route_, .target = &temporaryTarget_, .locations = &checkedLocations_,
+                                      .names = &checkedNames_, .location = location, .bank = bank,
+                                      .selection = screen_, .itemNumber = itemNumber_, .itemCount = selected_,
+                                      .samplerName = samplerName_, .noun = kind_.noun,
+                                      .temporaryType = kind_.temporaryType},
+                                     &state_, &made, &shown, &sortChanged_, &upload_);
+  if (state_ == 1) temporaryFile_ = upload_;
+  if (state_ == 2 || state_ == 6) {
+    ++failed_;
+    if (shown == 0) current_ = ShowResultScreen(ctx_, made, current_, 0, depth_);
+  }
+}
+
+// SP-12 data: read once per item, its item list shown and kept.
+void ItemsUpload::ReadSp12Data() {
+  std::int32_t reason = 0;
+  const Sp12FileKind fileKind = kind_.itemKind == 2 ? kSp12SequenceKind : kSp12SoundKind;
+  ResultRecord read = ReadSp12FileSections(ctx_, fileKind, 1, 1, upload_, &dataSection_,
+                                           individualItems_ == 1 ? &nameSection_ : nullptr, nullptr, nullptr,
+                                           &reason);
+  const std::size_t dataLimit = static_cast<std::size_t>(GetSp12SectionSize(ctx_, kind_.itemKind + 3));
+  if (read.ok() && dataSection_.size() > dataLimit) dataSection_.resize(dataLimit);
+  if (!read.ok()) {
+    ++failed_;
+    current_ = ShowResultScreen(ctx_, read, current_, 0, depth_);
+    state_ = 6;
+  }
+  if (state_ == 1 && individualItems_ == 1) {
+    Sp12ItemSpanLoad load;
+    load.fromMemory = 1;
+    load.imageType = imageType_;
+    load.location = &upload_;
+    load.image = dataSection_;
+    load.names = nameSection_;
+    itemBank_ = NewBankRecord(ctx_);
+    read = LoadSp12ItemSpans(ctx_, load, &itemBank_, &firstItems_, kind_.itemKind == 2 ? &secondItems_ : nullptr);
+    if (!read.ok()) {
+      ++failed_;
+      current_ = ShowResultScreen(ctx_, read, current_, 0, depth_);
+      state_ = 2;
+    } else {
+      current_ = ListSp12FileItems(ctx_, current_, depth_, screen_->type, upload_, itemBank_,
+                                   kind_.itemKind == 2 ? 'Q' : 'V', &itemLines_, &state_);
+      if (state_ == 2) ++failed_;
+    }
+  }
+  if (a_.deleteSource == 1) (void)DeleteLocationFile(ctx_, upload_); // the data stays in memory
+}
+
+void ItemsUpload::PromptSp12Transfer(const UploadItemTexts& texts) {
+  Sp12TransferPromptRequest prompt;
+  prompt.kind = kind_.itemKind == 2 ? (individualItems_ == 1 ? 7 : 3)
+                                    : a_.wavUpload == 1 ? 8 : (individualItems_ == 1 ? 6 : 2);
+  prompt.samplerType = kSamplerSp12;
+  prompt.fileText = upload_.name;
+  prompt.itemName = texts.currentText;
+  prompt.previousName = texts.previousText;
+  prompt.previousUploaded = texts.previousText.empty() ? 0 : 1;
+  prompt.itemList = itemLines_.empty() ? nullptr : &itemLines_;
+  int promptState = 0;
+  current_ = RunSp12TransferPrompt(ctx_, current_, depth_, *a_.port, prompt, &promptState);
+  if (promptState == 2 || promptState == 3) {
+    ++failed_;
+    state_ = 3;
+  } else {
+    state_ = promptState;
+  }
+}
+
+void ItemsUpload::ConfirmUpload(const UploadItemTexts& texts) {
+  const std::string from = texts.onDisk ? Format("from the disk in drive %s", texts.path.c_str())
+                                        : Format("from %s", ShortenLinkPath(ctx_, texts.path, 70).c_str());
+  const char key = AskOnLinkScreen(
+      ctx_, current_, depth_,
+      {Format("Ready to upload %s%s%s", noun_, texts.numberText.c_str(), texts.nameText.c_str()), from,
+       Format("to the %s.", target_.c_str()), "Press any key to continue or [ESC] to cancel."},
+      &ConfirmContinue);
+  state_ = key == 'Z' ? 0 : 1;
+}
+
+// A cancelled item with more to go: the preference or the user says whether
+// the rest goes on; true when only this item is skipped.
+bool ItemsUpload::AskToCancelRemaining() {
+  const int pref = Prefs().EscapeWithPendingRequests;
+  if (pref == 1) {
+    std::string first;
+    if (a_.wavUpload == 1) first = Format("You cancelled the upload of the current %s.", noun_);
+    else if (objectKind_ == 2 || objectKind_ == 4)
+      first = Format("You cancelled the upload of the current %s %s.", sampler_, noun_);
+    else if (objectKind_ == 3) first = Format("You cancelled the %s upload from the current %s disk.", noun_, sampler_);
+    else first = Format("You cancelled the %s upload from the current %s file.", noun_, sampler_);
+    const char key = AskOnLinkScreen(
+        ctx_, current_, depth_,
+        {first, Format("Do you want to cancel all remaining uploads (still %d to go) ?", remaining_),
+         "Press [Y]es or [ESC] to cancel or any other key to continue."},
+        &ConfirmYesNoAny);
+    state_ = key == 'D' || key == 'Z' ? 0 : 1;
+  } else {
+    state_ = pref == 2 ? 1 : 0;
+  }
+  if (state_ != 1) return false;
+  if (sortChanged_) {
+    SetOverviewReturnRequest(ctx_, -1);
+    sortChanged_ = false;
+  }
+  return true;
+}
+
+// The transfer under its progress level, and for the SP-12 what its answer
+// asks next.
+void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report) {
+  std::string heading, line1, line2;
+  if (a_.wavUpload == 1) {
+    line1 = Format("QORV is uploading %s", noun_);
+    line2 = ShortenLinkPath(ctx_, texts.currentText, 75);
+    heading = Format("UPLOADING %s", noun_);
+  } else {
+    if (individualItems_ == 1) line1 = Format("QORV is uploading %s %s(s) from", sampler_, noun_);
+    else if (texts.numberText.empty() && texts.nameText.empty())
+      line1 = Format("QORV is uploading the %s %s from", sampler_, noun_);
+    else
+      line1 = Format("QORV is uploading %s %s%s%s from", sampler_, noun_, texts.numberText.c_str(),
+                     texts.nameText.c_str());
+    line2 = texts.onDisk ? Format("the %s in drive %s", label_.c_str(), texts.path.c_str())
+                         : ShortenLinkPath(ctx_, texts.path, 75);
+    heading = individualItems_ == 1 ? Format("UPLOADING %s %s(S)", sampler_, noun_)
+                                    : Format("UPLOADING %s %s", sampler_, noun_);
+  }
+  BeginProgressLevel(ctx_, UpperCaseCopy(heading), line1, line2, 1, 0);
+  ShowProgressLevel(ctx_, 0);
+  if (samplerType_ == kSamplerEmaxI) {
+    r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, 1000, 1, 0, 0);
+  } else if (samplerType_ == kSamplerEmulatorII) {
+    r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, EiiLinkProgress{1, 1000, 0, 0});
+  } else {
+    r_ = SendSp12Item(report);
+  }
+  if (r_.ok()) {
+    ++transfers_;
+  } else {
+    ++failed_;
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+  }
+  if (samplerType_ == kSamplerSp12) {
+    if (report.status != -1 && report.status != 1) state_ = 4;
+    else if (report.requestedKind != -1 && report.requestedKind != kind_.itemKind) state_ = 5;
+    else if (report.otherData == 1) state_ = 5;
+    else if (!r_.ok()) state_ = 4; // a failed load may be retried as well
+  }
+}
+
+ResultRecord ItemsUpload::SendSp12Item(Sp12LoadReport& report) {
+  Sp12UploadRequest request;
+  request.readFile = 0;
+  request.file = upload_;
+  request.data = dataSection_;
+  request.names = nameSection_;
+  request.kind = kind_.itemKind;
+  request.itemChoice = individualItems_ == 1 ? 1 : 0; // 1: the drum machine picks the item
+  request.itemType = 0;
+  request.itemNumber = -1;
+  request.refuseSingleSongs = 1;
+  if (individualItems_ == 1) {
+    request.itemBank = &itemBank_;
+    request.firstTable = &firstItems_;
+    request.secondTable = &secondItems_;
+  }
+  request.progress = Sp12MidiProgress{1, 1000, 0, 0};
+  Sp12UploadAnswer answer;
+  ResultRecord r = UploadSp12ItemViaMidi(ctx_, *a_.port, request, &answer);
+  report.status = answer.commandIndex;
+  report.requestedKind = answer.dataKind == 3 ? -1 : answer.dataKind; // 3: not recognised
+  report.otherData = answer.hint;
+  report.loadMode = answer.resultClass;
+  report.nounIndex = answer.itemKind;
+  report.itemNumber = answer.itemNumber;
+  report.itemCount = answer.itemCount;
+  return r;
+}
+
+// After a failed or partial transfer: a retry, or more items of an SP-12
+// file; Yes repeats the item.
+void ItemsUpload::AskRetryOrMore(const UploadItemTexts& texts, const Sp12LoadReport& report) {
+  const bool retry = state_ == 3 || state_ == 4 || state_ == 5;
+  const bool more = state_ == 1 && a_.wavUpload != 1 && individualItems_ == 1 &&
+                    (report.loadMode == 1 || report.loadMode == 2 || transfers_ > 1);
+  std::vector<std::string> lines;
+  if (retry && a_.wavUpload == 1) {
+    lines = {Format("Do you want to retry uploading %s", noun_),
+             Format("%s ?", ShortenLinkPath(ctx_, texts.currentText, 75).c_str())};
+  } else if (retry) {
+    if (individualItems_ == 1)
+      lines.push_back(Format("Do you want to retry uploading %s %ss via %s from", sampler_, noun_, mediumText_));
+    else if (kind_.itemKind == 2)
+      lines.push_back(Format("Do you want to retry uploading %s %s via %s from", sampler_, noun_, mediumText_));
+    else if (texts.numberText.empty() && texts.nameText.empty())
+      lines.push_back(Format("Do you want to retry uploading %s %s %s via %s from",
+                             GetIndefiniteArticle(ctx_, samplerName_, 0).c_str(), sampler_, noun_, mediumText_));
+    else
+      lines.push_back(Format("Do you want to retry uploading %s %s%s%s via %s from", sampler_, noun_,
+                             texts.numberText.c_str(), texts.nameText.c_str(), mediumText_));
+    lines.push_back(texts.onDisk ? Format("the disk in drive %s ?", texts.path.c_str())
+                                 : Format("%s ?", ShortenLinkPath(ctx_, texts.path, 75).c_str()));
+  } else if (more) {
+    lines.push_back(DescribeSp12Load(ctx_, report, kind_.itemKind, noun_, target_, nameSection_));
+    lines.push_back(Format("Do you want to upload more %s %ss via %s from file", sampler_, noun_, mediumText_));
+    lines.push_back(Format("%s ?", ShortenLinkPath(ctx_, texts.path, 75).c_str()));
+  }
+  if (!retry && !more) return;
+  lines.push_back(retry ? std::string("Press [Y]es to retry or any other key to cancel.")
+                        : Format("Press [Y]es to load more %ss or any other key to cancel.", noun_));
+  const char key = AskOnLinkScreen(ctx_, current_, depth_, lines, &ConfirmYesNo);
+  if (key == 'D') {
+    repeat_ = true;
+    ++remaining_;
+    state_ = 1;
+  } else {
+    state_ = 0;
+  }
+}
+
+void ItemsUpload::ReportCompletion() {
+  std::vector<std::string> lines;
+  if (kind_.itemKind == 2)
+    lines.push_back(selected_ == 1 ? Format("The %s %s file has been uploaded.", sampler_, noun_)
+                                   : Format("The %s %s files have been uploaded.", sampler_, noun_));
+  else
+    lines.push_back(selected_ == 1 ? Format("The %s %s has been uploaded.", sampler_, noun_)
+                                   : Format("The %s %ss have been uploaded.", sampler_, noun_));
+  if (failed_ > 0)
+    lines.push_back(selected_ == 1 ? "But an error has occurred during the upload."
+                                   : "But errors have occurred during one or more uploads.");
+  lines.push_back("Press any key to continue.");
+  (void)AskOnLinkScreen(ctx_, current_, depth_, lines, &ShowProcessCompleted, 113);
+}
+
+void ItemsUpload::ClearItemData() {
+  dataSection_.clear();
+  nameSection_.clear();
+  itemBank_ = BankRecord{};
+  firstItems_.clear();
+  secondItems_.clear();
+  itemLines_.clear();
+}
+
+void ItemsUpload::DeleteTemporary() {
+  if (temporaryFile_) (void)DeleteLocationFile(ctx_, *temporaryFile_); // nothing to report
+  temporaryFile_.reset();
+}
+
+} // namespace
+
+EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
+                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
+                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome) {
+  ItemsUpload upload(ctx, current, depth,
+                     {.port = port,
+                      .portIndex = portIndex,
+                      .individualItems = individualItems,
+                      .medium = medium,
+                      .wavUpload = wavUpload,
+                      .deleteSource = deleteSource,
+                      .selectPort = selectPort,
+                      .previousItem = previousItem,
+                      .currentItem = currentItem});
+  return upload.Run(outcome);
 }
 
 } // namespace qorv

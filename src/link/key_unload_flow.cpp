@@ -124,61 +124,165 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
   return step > 5 ? 1 : 0;
 }
 
-} // namespace
+// The arguments of one unload, as the entry point was given them.
+struct UnloadArgs {
+  PortSettings* port = nullptr;
+  PortSettings* overviewState = nullptr;
+  int samplerType = 0;
+  int medium = 0;
+  int unloadMode = 0;
+  int askSettings = 0;
+  LocationRecord* target = nullptr;
+};
 
-EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   PortSettings* overviewState, int samplerType, int medium, int unloadMode,
-                                   int askSettings, LocationRecord* target, int* status) {
-  *status = 1;
-  int truncatedChoice = PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(std::clamp(samplerType, -1, 29) + 1)];
-  ResultRecord r = InitResultRecord();
-  auto failShown = [&](const ResultRecord& failure) {
-    *status = 2;
-    return ShowResultScreen(ctx, failure, current, 0, depth);
-  };
-  const std::string wavDisplay = UnloadName(ctx, -1, 1, 1, &r);
-  if (r.code != 0) return failShown(r);
-  const std::string wavTag = UnloadName(ctx, -1, 0, 0, &r);
-  if (r.code != 0) return failShown(r);
-  LocationRecord destination;
-  InitLocation(ctx, &destination);
-  destination.status = 1;
-  destination.imageType = kImageTypeNone;
-  destination.fullPath = target != nullptr && !target->fullPath.empty() && target->fullPath != "-" ? target->fullPath
-                                                                                                  : GetTypeFolder(ctx, kImageTypeWav);
+// What one key area's unload gathers for its request.
+struct AreaUnload {
+  std::string itemTitle, keyText;
+  int showErrors = 1;
+  int outcome = 1; // 1 unloaded, 0 cancelled, 2 error
+  ResultRecord result = InitResultRecord();
+  LocationList written;
+  std::array<int, 2> loopsWritten{0, 0};
+  int truncatedValue = 0;
+  int loopsValue = 0;
+};
+
+const char* const kUnloadVoiceLabels[] = {"PRI", "SEC", "PRI and SEC"};
+const char* const kUnloadSuffixes[] = {"_PRI", "_SEC", ""};
+
+// One unload of the selected key areas to WAV files: the areas share the
+// names, the plan, the destination and the counts of the report, so each
+// step is a member.
+class KeySampleUnloadRun {
+public:
+  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const UnloadArgs& args, int* status)
+      : ctx_(ctx), current_(current), depth_(depth), a_(args), status_(status) {}
+
+  EventObject* Run();
+
+private:
+  EventObject* FailShown(const ResultRecord& failure);
+  bool NameSampler();
+  void PlanAreas();
+  void BeginBatchProgress();
+  void UnloadArea(std::size_t i, char state);
+  void WarnNoVoices(AreaUnload& u, char state);
+  void UnloadFile(std::size_t i, int f, AreaUnload& u);
+  bool AskWavFileName(int choice, const UniqueNameRequest& unique, AreaUnload& u, FileNameRecord& file);
+  void AskAfterFailure(AreaUnload& u);
+  void RecordWrittenFiles(ProcessFlow& flow, const AreaPlan& p, const AreaUnload& u);
+  void ShowReport();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const UnloadArgs a_;
+  int* status_;
+
+  int truncatedChoice_ = 0;
+  ResultRecord r_ = InitResultRecord();
+  std::string wavDisplay_, wavTag_;
+  LocationRecord destination_;
+  SamplerLinkContext context_;
+  SamplerStatus st_;
+  int type_ = 0;
+  std::string display_, fileName_, tag_, preset_;
+  std::vector<ScreenLine> lines_;
+  std::size_t n_ = 0;
+  std::vector<AreaPlan> plan_;
+  std::vector<std::array<std::string, 2>> names_;
+  int selectedAreas_ = 0, plannedSamples_ = 0;
+  int bits_ = 0;
+  bool batch_ = false;
+  RequestList items_;
+  int processed_ = 0, done_ = 0;
+};
+
+EventObject* KeySampleUnloadRun::FailShown(const ResultRecord& failure) {
+  *status_ = 2;
+  return ShowResultScreen(ctx_, failure, current_, 0, depth_);
+}
+
+EventObject* KeySampleUnloadRun::Run() {
+  *status_ = 1;
+  truncatedChoice_ =
+      PrefTables().UnloadTruncatedSamples[static_cast<std::size_t>(std::clamp(a_.samplerType, -1, 29) + 1)];
+  wavDisplay_ = UnloadName(ctx_, -1, 1, 1, &r_);
+  if (r_.code != 0) return FailShown(r_);
+  wavTag_ = UnloadName(ctx_, -1, 0, 0, &r_);
+  if (r_.code != 0) return FailShown(r_);
+  InitLocation(ctx_, &destination_);
+  destination_.status = 1;
+  destination_.imageType = kImageTypeNone;
+  const LocationRecord* target = a_.target;
+  destination_.fullPath = target != nullptr && !target->fullPath.empty() && target->fullPath != "-"
+                              ? target->fullPath
+                              : GetTypeFolder(ctx_, kImageTypeWav);
   static constexpr std::array<std::int32_t, 1> kTypes{kUnloadKeyListType};
   int count = 0, checked = 0;
-  EventObject* list = CheckItemSelection(ctx, current,
+  EventObject* list = CheckItemSelection(ctx_, current_,
                                          {.subcode = 1053, .wantedTypes = kTypes, .noun = nullptr, .samplerType = 1,
                                           .reserved = 1, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal,
                                           .tooManyMode = kReportNone, .maxSelected = -1, .showFlag = 1},
                                          &count, &checked, nullptr);
   if (list == nullptr || checked != 1) {
-    *status = checked == 1 ? 1 : 2;
-    if (current != nullptr) current->key = 0;
-    return current;
+    *status_ = checked == 1 ? 1 : 2;
+    if (current_ != nullptr) current_->key = 0;
+    return current_;
   }
-  SamplerLinkContext context;
-  if (list->source.contexts && list->source.contexts->link) context = *list->source.contexts->link;
-  const SamplerStatus st = context.status;
-  const int type = st.samplerType;
-  const std::string display = UnloadName(ctx, type, 1, 1, &r);
-  if (r.code != 0) return failShown(r);
-  const std::string fileName = UnloadName(ctx, type, 1, 0, &r);
-  if (r.code != 0) return failShown(r);
-  const std::string tag = UnloadName(ctx, type, 0, 0, &r);
-  if (r.code != 0) return failShown(r);
+  if (list->source.contexts && list->source.contexts->link) context_ = *list->source.contexts->link;
+  if (!NameSampler()) return FailShown(r_);
+  lines_ = list->lines;
+  PlanAreas();
+  if (a_.askSettings == 1) {
+    const int steps = RunUnloadPreferenceSteps(ctx_, current_, depth_, type_, &truncatedChoice_, destination_);
+    if (steps != 1) {
+      *status_ = steps == 2 ? 2 : 0;
+      return current_;
+    }
+  }
+  bits_ = Prefs().AutomaticProcessingFlags;
+  batch_ = (bits_ & 1) != 0;
+  if (batch_) BeginBatchProgress();
+  for (std::size_t i = 0; i < n_ && *status_ == 1; ++i) {
+    const char state = lines_[i].selected;
+    if (state != 0) UnloadArea(i, state);
+  }
+  if (target != nullptr && !destination_.fullPath.empty() && destination_.fullPath != "-") *a_.target = destination_;
+  ShowReport();
+  if (current_ != nullptr) current_->key = 0;
+  return current_;
+}
+
+// The linked sampler's names and its current preset; false with the failure
+// in r_.
+bool KeySampleUnloadRun::NameSampler() {
+  st_ = context_.status;
+  type_ = st_.samplerType;
+  display_ = UnloadName(ctx_, type_, 1, 1, &r_);
+  if (r_.code != 0) return false;
+  fileName_ = UnloadName(ctx_, type_, 1, 0, &r_);
+  if (r_.code != 0) return false;
+  tag_ = UnloadName(ctx_, type_, 0, 0, &r_);
+  if (r_.code != 0) return false;
   SamplerTypeInfo info;
-  if ((r = GetSamplerTypeInfo(ctx, type, -1, &info)).code != 0) return failShown(r);
+  if ((r_ = GetSamplerTypeInfo(ctx_, type_, -1, &info)).code != 0) return false;
   const int highest = std::max(1, info.MaxPresets + info.FirstPresetNumber - 1);
-  const std::string preset = Format("P%s %s", FormatZeroPaddedNumber(ctx, st.currentPreset, static_cast<int>(Format("%d", highest).size())).c_str(),
-                                    StripCharacter(ctx, st.presetName, ' ', 1).c_str());
-  std::vector<ScreenLine> lines = list->lines;
-  const std::vector<SamplerKeyRecord>& keys = context.keys;
-  const std::size_t n = std::min(lines.size(), keys.size());
-  std::vector<AreaPlan> plan(n);
-  std::vector<std::array<std::string, 2>> names(n);
-  int selectedAreas = 0, plannedSamples = 0;
+  preset_ = Format("P%s %s", FormatZeroPaddedNumber(ctx_, st_.currentPreset, static_cast<int>(Format("%d", highest).size())).c_str(),
+                   StripCharacter(ctx_, st_.presetName, ' ', 1).c_str());
+  return true;
+}
+
+// One plan per selected key area: its range of keys, the voices it holds
+// and the files it becomes; the line's mark says why an area has none.
+void KeySampleUnloadRun::PlanAreas() {
+  std::vector<ScreenLine>& lines = lines_;
+  const std::vector<SamplerKeyRecord>& keys = context_.keys;
+  const int unloadMode = a_.unloadMode;
+  n_ = std::min(lines.size(), keys.size());
+  const std::size_t n = n_;
+  plan_.assign(n, AreaPlan{});
+  names_.assign(n, {});
   for (std::size_t i = 0; i < n;) {
     if (lines[i].selected != 1) {
       lines[i].selected = 0;
@@ -189,16 +293,16 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
     while (end + 1 < n && keys[end + 1].keyAreaNumber == keys[i].keyAreaNumber) ++end;
     std::size_t begin = i;
     while (begin > 0 && keys[begin - 1].keyAreaNumber == keys[i].keyAreaNumber) --begin;
-    AreaPlan& p = plan[i];
+    AreaPlan& p = plan_[i];
     for (std::size_t j = begin; j <= end; ++j)
       if (j != i && lines[j].selected == 1) {
         lines[j].selected = 0;
         p.range = 1;
       }
-    const std::string low = NoteText(ctx, p.range ? keys[begin].keyNumber : keys[i].keyNumber);
-    const std::string high = NoteText(ctx, p.range ? keys[end].keyNumber : keys[i].keyNumber);
-    for (std::size_t j = begin; j <= end; ++j) names[j] = {low, high};
-    ++selectedAreas;
+    const std::string low = NoteText(ctx_, p.range ? keys[begin].keyNumber : keys[i].keyNumber);
+    const std::string high = NoteText(ctx_, p.range ? keys[end].keyNumber : keys[i].keyNumber);
+    for (std::size_t j = begin; j <= end; ++j) names_[j] = {low, high};
+    ++selectedAreas_;
     const SamplerKeyRecord& k = keys[i];
     const bool pri = k.voices[0].voiceNumber != 255, sec = k.voices[1].voiceNumber != 255;
     char state = 1;
@@ -209,7 +313,7 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
     if (state == 1) {
       const bool usesPri = unloadMode <= 1 ? pri : unloadMode == 2;
       const bool usesSec = unloadMode <= 1 ? sec : unloadMode == 3;
-      p.truncated = type == kSamplerEmulatorII &&
+      p.truncated = type_ == kSamplerEmulatorII &&
                             ((usesPri && k.samples[0].truncated == 1) || (usesSec && k.samples[1].truncated == 1))
                         ? 1
                         : 0;
@@ -227,265 +331,295 @@ EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* 
       } else {
         p.files = 1, p.choice = {unloadMode == 2 ? 0 : 1, -1};
       }
-      plannedSamples += p.choice[0] == 2 ? 2 : p.files;
+      plannedSamples_ += p.choice[0] == 2 ? 2 : p.files;
     }
     i = end + 1;
   }
-  if (askSettings == 1) {
-    const int steps = RunUnloadPreferenceSteps(ctx, current, depth, type, &truncatedChoice, destination);
-    if (steps != 1) {
-      *status = steps == 2 ? 2 : 0;
-      return current;
-    }
+}
+
+void KeySampleUnloadRun::BeginBatchProgress() {
+  BeginProgressLevel(ctx_, Format("UNLOADING %s SAMPLES", display_.c_str()),
+                     Format(plannedSamples_ == 1 ? "Unloading sample from selected key(s) of %s preset %s"
+                                                 : "Unloading samples from selected key(s) of %s preset %s",
+                            display_.c_str(), preset_.c_str()),
+                     "This will take a while", 1, 0);
+  ShowProgressLevel(ctx_, 0);
+  BeginProgressStep(ctx_, 0, 0, plannedSamples_, 1000);
+}
+
+// A selected key area: its files unloaded, or why not, as one request of the
+// report.
+void KeySampleUnloadRun::UnloadArea(std::size_t i, char state) {
+  const AreaPlan& p = plan_[i];
+  AreaUnload u;
+  u.itemTitle = Format("PROCESSING ITEM %d/%d", processed_ + 1, selectedAreas_);
+  u.showErrors = (bits_ & 4) != 0 ? 0 : 1;
+  ++processed_;
+  u.keyText = p.range ? Format("keys %s-->%s", names_[i][0].c_str(), names_[i][1].c_str())
+                      : Format("key %s", names_[i][0].c_str());
+  ProcessRequest request = NewProcessRequest(ctx_);
+  request.flow = NewProcessFlow(ctx_);
+  ProcessFlow& flow = *request.flow;
+  flow.itemNumber = static_cast<std::int32_t>(i + 1);
+  ProcessStep main = NewProcessStep(ctx_);
+  main.state = 2;
+  main.imageType = main.mediumClass = -2;
+  main.samplerType = type_;
+  std::string prefix = "No ", noun = "samples";
+  int code = 4;
+  if (state == 1) {
+    if (p.choice[0] == 2 || p.files == 2) prefix = "PRI and SEC ", noun = "samples", code = p.choice[0] == 2 ? 0 : 1;
+    else if (p.choice[0] == 0) prefix = "PRI ", noun = "sample", code = 2;
+    else prefix = "SEC ", noun = "sample", code = 3;
   }
-  const int bits = Prefs().AutomaticProcessingFlags;
-  const bool batch = (bits & 1) != 0;
-  if (batch) {
-    BeginProgressLevel(ctx, Format("UNLOADING %s SAMPLES", display.c_str()),
-                       Format(plannedSamples == 1 ? "Unloading sample from selected key(s) of %s preset %s"
-                                                  : "Unloading samples from selected key(s) of %s preset %s",
-                              display.c_str(), preset.c_str()),
-                       "This will take a while", 1, 0);
-    ShowProgressLevel(ctx, 0);
-    BeginProgressStep(ctx, 0, 0, plannedSamples, 1000);
+  main.number = code;
+  main.name = Format("%s%s on %s:%s", prefix.c_str(), noun.c_str(), u.keyText.c_str(), preset_.c_str());
+  flow.step = main;
+  if (state != 1) {
+    WarnNoVoices(u, state);
+  } else {
+    u.truncatedValue = truncatedChoice_ == 1 ? p.truncated : 0;
+    u.loopsValue = Prefs().ConvertLoopsFrom == 1 ? p.loops : 0;
+    for (int f = 0; f < p.files; ++f) {
+      const int choice = p.choice[static_cast<std::size_t>(f)];
+      done_ += choice == 2 ? 2 : 1;
+      if (u.outcome == 1) UnloadFile(i, f, u);
+    }
+    if (u.outcome != 1) AskAfterFailure(u);
+    if (batch_) AdvanceProgress(ctx_, 0, 0, 0, done_);
   }
-  static const char* kVoiceLabels[] = {"PRI", "SEC", "PRI and SEC"};
-  static const char* kSuffixes[] = {"_PRI", "_SEC", ""};
-  RequestList items;
-  int processed = 0, done = 0;
-  for (std::size_t i = 0; i < n && *status == 1; ++i) {
-    const char state = lines[i].selected;
-    if (state == 0) continue;
-    const AreaPlan& p = plan[i];
-    const std::string itemTitle = Format("PROCESSING ITEM %d/%d", processed + 1, selectedAreas);
-    int showErrors = (bits & 4) != 0 ? 0 : 1;
-    ++processed;
-    const std::string keyText = p.range ? Format("keys %s-->%s", names[i][0].c_str(), names[i][1].c_str())
-                                        : Format("key %s", names[i][0].c_str());
-    ProcessRequest request = NewProcessRequest(ctx);
-    request.flow = NewProcessFlow(ctx);
-    ProcessFlow& flow = *request.flow;
-    flow.itemNumber = static_cast<std::int32_t>(i + 1);
-    ProcessStep main = NewProcessStep(ctx);
-    main.state = 2;
-    main.imageType = main.mediumClass = -2;
-    main.samplerType = type;
-    std::string prefix = "No ", noun = "samples";
-    int code = 4;
-    if (state == 1) {
-      if (p.choice[0] == 2 || p.files == 2) prefix = "PRI and SEC ", noun = "samples", code = p.choice[0] == 2 ? 0 : 1;
-      else if (p.choice[0] == 0) prefix = "PRI ", noun = "sample", code = 2;
-      else prefix = "SEC ", noun = "sample", code = 3;
-    }
-    main.number = code;
-    main.name = Format("%s%s on %s:%s", prefix.c_str(), noun.c_str(), keyText.c_str(), preset.c_str());
-    flow.step = main;
-    int outcome = 1; // 1 unloaded, 0 cancelled, 2 error
-    ResultRecord result = InitResultRecord();
-    LocationList written;
-    std::array<int, 2> loopsWritten{0, 0};
-    if (state != 1) {
-      const std::string warning = state == 2   ? Format("There is no primary voice on %s.", keyText.c_str())
-                                  : state == 3 ? Format("There is no secondary voice on %s.", keyText.c_str())
-                                               : Format("There are no voices on %s.", keyText.c_str());
-      if (!batch) {
-        int promptDepth = *depth;
-        EventObject* prompt = PushEventObject(ctx, current, &promptDepth, 89);
-        SetScreenLine(*prompt, 1, warning);
-        SetScreenLine(*prompt, 2, Format("It is not possible to download samples from %s.", keyText.c_str()));
-        SetScreenLine(*prompt, 3, "Press any key to continue...");
-        ShowSkippablePrompt(ctx, prompt, Format("%s - WARNING", itemTitle.c_str()));
-        (void)PopEventObject(ctx, prompt, &promptDepth);
-      }
-      outcome = 2;
-      result = MakeResult(1648, 'W', warning);
-    } else {
-      const int truncatedValue = truncatedChoice == 1 ? p.truncated : 0;
-      const int loopsValue = Prefs().ConvertLoopsFrom == 1 ? p.loops : 0;
-      for (int f = 0; f < p.files; ++f) {
-        const int choice = p.choice[static_cast<std::size_t>(f)];
-        done += choice == 2 ? 2 : 1;
-        if (outcome != 1) continue;
-        UniqueNameRequest unique;
-        InitUniqueNameRequest(ctx, &unique);
-        unique.kind = 1;
-        unique.folderImageType = kImageTypeWav;
-        unique.useFolderText = 1;
-        unique.folderText = destination.fullPath;
-        unique.extensionImageType = kImageTypeWav;
-        unique.extensionVariant = -1;
-        unique.baseName = MakeSafeFileNameTrimmed(
-            ctx, 0, Format("%s_%s_%s%s", fileName.c_str(), preset.c_str(), names[i][0].c_str(), kSuffixes[choice]));
-        unique.numberPlacement = 1;
-        r = GenerateUniqueFileName(ctx, &unique);
-        FileNameRecord file;
-        if (r.code != 0) {
-          outcome = 2, result = r;
-        } else if (unique.found != 1) {
-          outcome = 2;
-          result = MakeResult(1649, 'E',
-                              Format("It's not possible to determine a unique file name for the %s file. You may have to clean up or change the destination folder.",
-                                     wavDisplay.c_str()));
-        } else {
-          file = unique.resultRecord;
-        }
-        const bool stereo = choice == 2;
-        if (outcome == 1 && !batch) {
-          FileNameRequest ask;
-          InitFileNameRequest(ctx, &ask);
-          ask.proposal = file;
-          GetNamingFields(ctx, unique, &ask);
-          std::string title = Format("%s - PLEASE SPECIFY A %s FILE NAME FOR THE\n%s", itemTitle.c_str(), wavDisplay.c_str(),
-                                     Format(stereo ? "%s SAMPLES ON %s OF PRESET %s" : "%s SAMPLE ON %s OF PRESET %s",
-                                            kVoiceLabels[choice], keyText.c_str(), preset.c_str())
-                                         .c_str());
-          for (char& ch : title) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-          ask.title = title;
-          ask.titleKind = 2;
-          ask.purposeText = itemTitle;
-          ask.kindText = "target";
-          ask.nounText = Format("%s file name", wavDisplay.c_str());
-          ask.confirmCancel = 1;
-          ask.cancelQuestion = "Are you sure you want to cancel the sample download process ?";
-          ask.introLine1 = Format(stereo ? "Ready to download %s samples from preset %s" : "Ready to download %s sample from preset %s",
-                                  kVoiceLabels[choice], preset.c_str());
-          ask.introLine2 = Format(stereo ? "on %s to a STEREO %s file." : "on %s to a MONO %s file.", keyText.c_str(), wavDisplay.c_str());
-          ResultRecord asked = InitResultRecord();
-          int answer = 0;
-          current = RunFileNameScreen(ctx, current, depth, &ask, overviewState, 0, &asked, &answer);
-          if (answer == 1) {
-            BuildFileNameRecord(ctx, ask.proposal.location, &file);
-            destination.fullPath = file.folder;
-          } else if (answer == 0) {
-            outcome = 0;
-          } else {
-            outcome = 2, result = asked, showErrors = 2;
-          }
-        }
-        if (outcome != 1) continue;
-        int share = 1000;
-        if (!batch) {
-          int extension = 0;
-          const std::string working = CopyNameWithoutExtension(ctx, file.location.name, &extension);
-          const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-          BeginProgressLevel(ctx, Format("%s - UNLOADING %s SAMPLE", itemTitle.c_str(), display.c_str()),
-                             Format(stereo ? "QORV is downloading %s samples to %s file" : "QORV is downloading %s sample to %s file",
-                                    kVoiceLabels[choice], wavDisplay.c_str()),
-                             ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, working, 75, 75 * look.LeadPercent / 100,
-                                               look.PlaceholderLength, look.PlaceholderCharacter),
-                             1, 0);
-          ShowProgressLevel(ctx, 0);
-        } else {
-          share = CountProgressCells(ctx, 0, 0, done);
-        }
-        KeySampleUnload u;
-        u.layerSelection = choice;
-        u.linkSamplerType = type;
-        u.medium = medium;
-        u.file = file;
-        u.truncatedPart = truncatedValue;
-        u.writeLoops = loopsValue;
-        u.loopsWritten = &loopsWritten[static_cast<std::size_t>(f)];
-        u.progressOn = 1;
-        u.share = share;
-        r = DownloadKeySampleToWav(ctx, *port, st, keys[i], u);
-        if (r.code != 0) {
-          outcome = 2, result = r;
-          continue;
-        }
-        LocationRecord loc = file.location;
-        loc.slot = choice;
-        written.push_back(loc);
-      }
-      if (outcome != 1) {
-        if (showErrors == 1 && outcome == 2) current = ShowResultScreen(ctx, result, current, 0, depth);
-        const bool workLeft = selectedAreas > processed || plannedSamples > done;
-        if (workLeft && (bits & 4) == 0) {
-          const int escape = Prefs().EscapeWithPendingRequests;
-          if (escape == 1) {
-            int promptDepth = *depth;
-            EventObject* prompt = PushEventObject(ctx, current, &promptDepth, 89);
-            SetScreenLine(*prompt, 1, outcome == 0 ? "You cancelled the download of the current sample."
-                                                   : "An error occured during the download of the current sample.");
-            SetScreenLine(*prompt, 2, "Do you want to cancel all remaining downloads ?");
-            SetScreenLine(*prompt, 3, Format("(still %d selected key areas and %d samples to go)", selectedAreas - processed,
-                                             plannedSamples - done));
-            SetScreenLine(*prompt, 4, "Press [Y]es to cancel or any other key to continue.");
-            AskYesNo(ctx, prompt, Format("%s - PLEASE CONFIRM", itemTitle.c_str()));
-            if (prompt->key == 'D') {
-              outcome = 0;
-              *status = 0;
-            }
-            (void)PopEventObject(ctx, prompt, &promptDepth);
-            if (batch) AdvanceProgress(ctx, 1, 0, 0, done);
-          } else if (escape == 0) {
-            *status = outcome == 0 ? 0 : 2;
-          }
-        }
-      }
-      if (batch) AdvanceProgress(ctx, 0, 0, 0, done);
-    }
-    flow.runState.state = outcome == 1 ? 1 : 0;
-    flow.runState.index = outcome;
-    flow.runState.result = outcome == 1 ? InitResultRecord() : result;
-    flow.runState.counter = showErrors == 1 || showErrors == 2 ? 1 : 0;
-    flow.runState.trailing = 0;
-    if (!written.empty()) {
-      flow.step->state = 1;
-      ProcessStep files = NewProcessStep(ctx);
-      files.state = 1;
-      files.imageType = kImageTypeWav;
-      int kind = 12;
-      if (GetImageTypeObjectKind(ctx, kImageTypeWav, kind).code != 0) kind = 12; // a missing kind is only a label
-      files.mediumClass = kind;
-      files.samplerType = -1;
-      files.locationCount = static_cast<std::int32_t>(written.size());
-      files.locations = written;
-      if (p.files == 2) files.number = loopsWritten[0] && loopsWritten[1] ? 999 : loopsWritten[0] ? 998 : loopsWritten[1] ? 997 : -1;
-      else files.number = loopsWritten[0] ? 999 : -1;
-      flow.steps.push_back(files);
-    }
-    items.push_back(std::move(request));
+  flow.runState.state = u.outcome == 1 ? 1 : 0;
+  flow.runState.index = u.outcome;
+  flow.runState.result = u.outcome == 1 ? InitResultRecord() : u.result;
+  flow.runState.counter = u.showErrors == 1 || u.showErrors == 2 ? 1 : 0;
+  flow.runState.trailing = 0;
+  if (!u.written.empty()) RecordWrittenFiles(flow, p, u);
+  items_.push_back(std::move(request));
+}
+
+void KeySampleUnloadRun::WarnNoVoices(AreaUnload& u, char state) {
+  const std::string& keyText = u.keyText;
+  const std::string warning = state == 2   ? Format("There is no primary voice on %s.", keyText.c_str())
+                              : state == 3 ? Format("There is no secondary voice on %s.", keyText.c_str())
+                                           : Format("There are no voices on %s.", keyText.c_str());
+  if (!batch_) {
+    int promptDepth = *depth_;
+    EventObject* prompt = PushEventObject(ctx_, current_, &promptDepth, 89);
+    SetScreenLine(*prompt, 1, warning);
+    SetScreenLine(*prompt, 2, Format("It is not possible to download samples from %s.", keyText.c_str()));
+    SetScreenLine(*prompt, 3, "Press any key to continue...");
+    ShowSkippablePrompt(ctx_, prompt, Format("%s - WARNING", u.itemTitle.c_str()));
+    (void)PopEventObject(ctx_, prompt, &promptDepth);
   }
-  if (target != nullptr && !destination.fullPath.empty() && destination.fullPath != "-") *target = destination;
+  u.outcome = 2;
+  u.result = MakeResult(1648, 'W', warning);
+}
+
+// One WAV file of an area: a unique name, the user's name unless in batch,
+// and the download.
+void KeySampleUnloadRun::UnloadFile(std::size_t i, int f, AreaUnload& u) {
+  const int choice = plan_[i].choice[static_cast<std::size_t>(f)];
+  UniqueNameRequest unique;
+  InitUniqueNameRequest(ctx_, &unique);
+  unique.kind = 1;
+  unique.folderImageType = kImageTypeWav;
+  unique.useFolderText = 1;
+  unique.folderText = destination_.fullPath;
+  unique.extensionImageType = kImageTypeWav;
+  unique.extensionVariant = -1;
+  unique.baseName = MakeSafeFileNameTrimmed(
+      ctx_, 0, Format("%s_%s_%s%s", fileName_.c_str(), preset_.c_str(), names_[i][0].c_str(), kUnloadSuffixes[choice]));
+  unique.numberPlacement = 1;
+  r_ = GenerateUniqueFileName(ctx_, &unique);
+  FileNameRecord file;
+  if (r_.code != 0) {
+    u.outcome = 2, u.result = r_;
+  } else if (unique.found != 1) {
+    u.outcome = 2;
+    u.result = MakeResult(1649, 'E',
+                          Format("It's not possible to determine a unique file name for the %s file. You may have to clean up or change the destination folder.",
+                                 wavDisplay_.c_str()));
+  } else {
+    file = unique.resultRecord;
+  }
+  const bool stereo = choice == 2;
+  if (u.outcome == 1 && !batch_ && !AskWavFileName(choice, unique, u, file)) return;
+  if (u.outcome != 1) return;
+  int share = 1000;
+  if (!batch_) {
+    int extension = 0;
+    const std::string working = CopyNameWithoutExtension(ctx_, file.location.name, &extension);
+    const NameDisplaySettings& look = PrefTables().FileNameDisplay;
+    BeginProgressLevel(ctx_, Format("%s - UNLOADING %s SAMPLE", u.itemTitle.c_str(), display_.c_str()),
+                       Format(stereo ? "QORV is downloading %s samples to %s file" : "QORV is downloading %s sample to %s file",
+                              kUnloadVoiceLabels[choice], wavDisplay_.c_str()),
+                       ShortenTextMiddle(ctx_, look.PlaceholderAtEnd == 1 ? 0 : 1, working, 75, 75 * look.LeadPercent / 100,
+                                         look.PlaceholderLength, look.PlaceholderCharacter),
+                       1, 0);
+    ShowProgressLevel(ctx_, 0);
+  } else {
+    share = CountProgressCells(ctx_, 0, 0, done_);
+  }
+  KeySampleUnload unload;
+  unload.layerSelection = choice;
+  unload.linkSamplerType = type_;
+  unload.medium = a_.medium;
+  unload.file = file;
+  unload.truncatedPart = u.truncatedValue;
+  unload.writeLoops = u.loopsValue;
+  unload.loopsWritten = &u.loopsWritten[static_cast<std::size_t>(f)];
+  unload.progressOn = 1;
+  unload.share = share;
+  r_ = DownloadKeySampleToWav(ctx_, *a_.port, st_, context_.keys[i], unload);
+  if (r_.code != 0) {
+    u.outcome = 2, u.result = r_;
+    return;
+  }
+  LocationRecord loc = file.location;
+  loc.slot = choice;
+  u.written.push_back(loc);
+}
+
+// The file-name screen of one WAV file; false when it was left or failed.
+bool KeySampleUnloadRun::AskWavFileName(int choice, const UniqueNameRequest& unique, AreaUnload& u,
+                                        FileNameRecord& file) {
+  const bool stereo = choice == 2;
+  FileNameRequest ask;
+  InitFileNameRequest(ctx_, &ask);
+  ask.proposal = file;
+  GetNamingFields(ctx_, unique, &ask);
+  std::string title = Format("%s - PLEASE SPECIFY A %s FILE NAME FOR THE\n%s", u.itemTitle.c_str(), wavDisplay_.c_str(),
+                             Format(stereo ? "%s SAMPLES ON %s OF PRESET %s" : "%s SAMPLE ON %s OF PRESET %s",
+                                    kUnloadVoiceLabels[choice], u.keyText.c_str(), preset_.c_str())
+                                 .c_str());
+  for (char& ch : title) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  ask.title = title;
+  ask.titleKind = 2;
+  ask.purposeText = u.itemTitle;
+  ask.kindText = "target";
+  ask.nounText = Format("%s file name", wavDisplay_.c_str());
+  ask.confirmCancel = 1;
+  ask.cancelQuestion = "Are you sure you want to cancel the sample download process ?";
+  ask.introLine1 = Format(stereo ? "Ready to download %s samples from preset %s" : "Ready to download %s sample from preset %s",
+                          kUnloadVoiceLabels[choice], preset_.c_str());
+  ask.introLine2 = Format(stereo ? "on %s to a STEREO %s file." : "on %s to a MONO %s file.", u.keyText.c_str(),
+                          wavDisplay_.c_str());
+  ResultRecord asked = InitResultRecord();
+  int answer = 0;
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, a_.overviewState, 0, &asked, &answer);
+  if (answer == 1) {
+    BuildFileNameRecord(ctx_, ask.proposal.location, &file);
+    destination_.fullPath = file.folder;
+    return true;
+  }
+  if (answer == 0) u.outcome = 0;
+  else u.outcome = 2, u.result = asked, u.showErrors = 2;
+  return false;
+}
+
+// A cancelled or failed area: its failure shown, and with work left the
+// question whether the rest goes on.
+void KeySampleUnloadRun::AskAfterFailure(AreaUnload& u) {
+  if (u.showErrors == 1 && u.outcome == 2) current_ = ShowResultScreen(ctx_, u.result, current_, 0, depth_);
+  const bool workLeft = selectedAreas_ > processed_ || plannedSamples_ > done_;
+  if (!workLeft || (bits_ & 4) != 0) return;
+  const int escape = Prefs().EscapeWithPendingRequests;
+  if (escape == 1) {
+    int promptDepth = *depth_;
+    EventObject* prompt = PushEventObject(ctx_, current_, &promptDepth, 89);
+    SetScreenLine(*prompt, 1, u.outcome == 0 ? "You cancelled the download of the current sample."
+                                             : "An error occured during the download of the current sample.");
+    SetScreenLine(*prompt, 2, "Do you want to cancel all remaining downloads ?");
+    SetScreenLine(*prompt, 3, Format("(still %d selected key areas and %d samples to go)", selectedAreas_ - processed_,
+                                     plannedSamples_ - done_));
+    SetScreenLine(*prompt, 4, "Press [Y]es to cancel or any other key to continue.");
+    AskYesNo(ctx_, prompt, Format("%s - PLEASE CONFIRM", u.itemTitle.c_str()));
+    if (prompt->key == 'D') {
+      u.outcome = 0;
+      *status_ = 0;
+    }
+    (void)PopEventObject(ctx_, prompt, &promptDepth);
+    if (batch_) AdvanceProgress(ctx_, 1, 0, 0, done_);
+  } else if (escape == 0) {
+    *status_ = u.outcome == 0 ? 0 : 2;
+  }
+}
+
+// The files written, as the step after the area's own, with the loops they
+// carry.
+void KeySampleUnloadRun::RecordWrittenFiles(ProcessFlow& flow, const AreaPlan& p, const AreaUnload& u) {
+  flow.step->state = 1;
+  ProcessStep files = NewProcessStep(ctx_);
+  files.state = 1;
+  files.imageType = kImageTypeWav;
+  int kind = 12;
+  if (GetImageTypeObjectKind(ctx_, kImageTypeWav, kind).code != 0) kind = 12; // a missing kind is only a label
+  files.mediumClass = kind;
+  files.samplerType = -1;
+  files.locationCount = static_cast<std::int32_t>(u.written.size());
+  files.locations = u.written;
+  const std::array<int, 2>& loopsWritten = u.loopsWritten;
+  if (p.files == 2) files.number = loopsWritten[0] && loopsWritten[1] ? 999 : loopsWritten[0] ? 998 : loopsWritten[1] ? 997 : -1;
+  else files.number = loopsWritten[0] ? 999 : -1;
+  flow.steps.push_back(files);
+}
+
+// The report of the unload, written to the log folder when the preference
+// asks, and shown.
+void KeySampleUnloadRun::ShowReport() {
   FileNameRecord report;
-  InitFileNameRecord(ctx, &report);
-  report.folder = GetTypeFolder(ctx, kImageTypeLog);
+  InitFileNameRecord(ctx_, &report);
+  report.folder = GetTypeFolder(ctx_, kImageTypeLog);
   report.relativeFolder = IsRelativePath(report.folder);
   int writeFile = Prefs().UnloadReport;
   std::string extension;
-  if (GetFileExtensions(ctx, kImageTypeNone, 0, 0, extension).code != 0) writeFile = 0;
+  if (GetFileExtensions(ctx_, kImageTypeNone, 0, 0, extension).code != 0) writeFile = 0;
   report.extension = extension;
   report.baseName = "X";
   report.location.status = 1;
   report.location.imageType = kImageTypeNone;
-  ComposeFileRecordNames(ctx, &report);
+  ComposeFileRecordNames(ctx_, &report);
   plat::SystemTime utc, local;
   plat::GetSystemTime(&utc);
   if (plat::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local) == plat::FALSE) local = utc;
   int fits = 0;
-  if (SetFileNamePart(ctx, Format("QORVUNLOAD%s2%sLOG_%s", tag.c_str(), wavTag.c_str(), FormatSystemTime(ctx, 0, local).c_str()),
+  if (SetFileNamePart(ctx_, Format("QORVUNLOAD%s2%sLOG_%s", tag_.c_str(), wavTag_.c_str(), FormatSystemTime(ctx_, 0, local).c_str()),
                       kNamePartBase, &report, &fits)
           .code != 0)
     writeFile = 0;
-  int reportDepth = *depth;
-  EventObject* screen = PushEventObject(ctx, current, &reportDepth, 89);
-  r = WriteUnloadReport(ctx, items, {selectedAreas, processed, plannedSamples, done}, writeFile, report, screen);
-  if (r.code != 0) {
-    (void)PopEventObject(ctx, screen, &reportDepth);
-    *status = 2;
-    current = ShowResultScreen(
-        ctx,
+  int reportDepth = *depth_;
+  EventObject* screen = PushEventObject(ctx_, current_, &reportDepth, 89);
+  r_ = WriteUnloadReport(ctx_, items_, {selectedAreas_, processed_, plannedSamples_, done_}, writeFile, report, screen);
+  if (r_.code != 0) {
+    (void)PopEventObject(ctx_, screen, &reportDepth);
+    *status_ = 2;
+    current_ = ShowResultScreen(
+        ctx_,
         MakeResult(1650, 'E',
                    Format("Due to an unexpected error the report containing the %s sample unload results to %s files can not be displayed. Reasoncode = 1.%d",
-                          display.c_str(), wavDisplay.c_str(), r.code)),
-        current, 0, depth);
+                          display_.c_str(), wavDisplay_.c_str(), r_.code)),
+        current_, 0, depth_);
   } else {
-    ChooseFromList(ctx, screen, Format("REPORT: UNLOAD OF %s SAMPLES TO %s FILES", display.c_str(), wavDisplay.c_str()));
-    (void)PopEventObject(ctx, screen, &reportDepth);
+    ChooseFromList(ctx_, screen, Format("REPORT: UNLOAD OF %s SAMPLES TO %s FILES", display_.c_str(), wavDisplay_.c_str()));
+    (void)PopEventObject(ctx_, screen, &reportDepth);
   }
-  if (current != nullptr) current->key = 0;
-  return current;
+}
+
+} // namespace
+
+EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
+                                   PortSettings* overviewState, int samplerType, int medium, int unloadMode,
+                                   int askSettings, LocationRecord* target, int* status) {
+  KeySampleUnloadRun run(ctx, current, depth,
+                         {.port = port,
+                          .overviewState = overviewState,
+                          .samplerType = samplerType,
+                          .medium = medium,
+                          .unloadMode = unloadMode,
+                          .askSettings = askSettings,
+                          .target = target},
+                         status);
+  return run.Run();
 }
 
 } // namespace qorv

@@ -68,6 +68,333 @@ std::vector<int> HeldTypes(const ImageTypeInfo& info) {
 // Kind list order: file, floppy image, hard-disk image, floppy disk, hard disk.
 int KindOrder(int kind) { return kind < 0 || kind > 4 ? 0 : kind; }
 
+// The arguments of one copy-preference question, as the entry point was
+// given them.
+struct CopyQuestionArgs {
+  int show = 0;
+  const int* sourceTypes = nullptr;
+  int targetType = 0;
+  int targetImageType = -1;
+  int affiliated = 0;
+  int usePassed = 0;
+  int sameTypeQuestion = 0;
+  int* sameTypeAnswers = nullptr;
+  int* methods = nullptr;
+  int* targetTypes = nullptr;
+};
+
+// The copy preferences of the target image types: the blocks of lines are
+// built from the types collected and the tables of answers, so each step is
+// a member; a step that fails returns its result.
+class CopyPreferenceQuestions {
+public:
+  CopyPreferenceQuestions(CallContext& ctx, EventObject* parent, int* depth, const CopyQuestionArgs& args)
+      : ctx_(ctx), parent_(parent), depth_(depth), a_(args) {}
+
+  EventObject* Run(int& st, int& askedOut, int& sameOut, int& crossOut);
+
+private:
+  EventObject* Fail(const ResultRecord& r, int& st);
+  void ReadTables();
+  void StoreTables();
+  void AddCollected(int imageType);
+  ResultRecord CollectTargetImageTypes();
+  ResultRecord GroupBySamplerType();
+  ResultRecord AddCrossBlock(int x);
+  ResultRecord AddSameBlocks();
+  ResultRecord ComposeTitle(std::string& title);
+  EventObject* AskQuestions(const std::string& title, int& st);
+
+  CallContext& ctx_;
+  EventObject* parent_;
+  int* depth_;
+  const CopyQuestionArgs a_;
+  Table same_{};
+  Table method_{};
+  Table target_{};
+  std::vector<int> collected_;
+  std::vector<ImageTypeInfo> infos_;
+  std::array<std::vector<std::size_t>, kCopyPreferenceTypes> specific_;
+  std::array<std::vector<std::size_t>, kCopyPreferenceTypes> shared_;
+  std::vector<ModelLine> cross_;
+  std::vector<ModelLine> sameBlocks_;
+};
+
+EventObject* CopyPreferenceQuestions::Fail(const ResultRecord& r, int& st) {
+  st = 2;
+  return ShowResultScreen(ctx_, r, parent_, 0, depth_);
+}
+
+void CopyPreferenceQuestions::ReadTables() {
+  const PreferenceTables& tables = PrefTables();
+  const bool passed = a_.usePassed == 1 && a_.show == 1 && a_.sameTypeAnswers != nullptr && a_.methods != nullptr &&
+                      a_.targetTypes != nullptr;
+  for (int t = 0; t < kCopyPreferenceTypes; ++t) {
+    const std::size_t i = static_cast<std::size_t>(t);
+    same_[i] = passed ? a_.sameTypeAnswers[t] : tables.SiblingCopyOption[i];
+    method_[i] = passed ? a_.methods[t] : tables.SiblingCopyMode[i];
+    target_[i] = passed ? a_.targetTypes[t] : tables.SiblingCopyTarget[i];
+  }
+}
+
+void CopyPreferenceQuestions::StoreTables() {
+  PreferenceTables& tables = PrefTables();
+  for (int t = 0; t < kCopyPreferenceTypes; ++t) {
+    const std::size_t i = static_cast<std::size_t>(t);
+    tables.SiblingCopyOption[i] = same_[i];
+    tables.SiblingCopyMode[i] = method_[i];
+    tables.SiblingCopyTarget[i] = target_[i];
+    if (a_.sameTypeAnswers != nullptr) a_.sameTypeAnswers[t] = same_[i];
+    if (a_.methods != nullptr) a_.methods[t] = method_[i];
+    if (a_.targetTypes != nullptr) a_.targetTypes[t] = target_[i];
+  }
+}
+
+EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, int& crossOut) {
+  ReadTables();
+  ResultRecord r = CollectTargetImageTypes();
+  if (r.ok()) r = GroupBySamplerType();
+  // Cross-type blocks first, as they decide whether same-type blocks stay.
+  for (int x = 0; x < kCopyPreferenceTypes && r.ok(); ++x) r = AddCrossBlock(x);
+  if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.targetImageType != -1 && !cross_.empty())) r = AddSameBlocks();
+  if (!r.ok()) return Fail(r, st);
+  if (sameBlocks_.empty() && cross_.empty()) {
+    StoreTables();
+    return parent_;
+  }
+  std::string title;
+  r = ComposeTitle(title);
+  if (!r.ok()) return Fail(r, st);
+  EventObject* current = AskQuestions(title, st);
+  if (st != 1) return current;
+  StoreTables();
+  askedOut = 1;
+  sameOut = sameBlocks_.empty() ? 0 : 1;
+  crossOut = cross_.empty() ? 0 : 1;
+  return current;
+}
+
+void CopyPreferenceQuestions::AddCollected(int imageType) {
+  ImageTypeInfo info;
+  if (!Qualifies(ctx_, imageType, info)) return;
+  collected_.push_back(imageType);
+  infos_.push_back(info);
+}
+
+// The target image types: all that hold banks, the given one, or it with its
+// affiliated types.
+ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
+  if (a_.targetImageType == -1) {
+    for (int it = 0; it < kImageTypeCount; ++it) AddCollected(it);
+  } else if (a_.affiliated == 1) {
+    int count = 0;
+    int found = 0;
+    (void)GetAffiliatedImageType(ctx_, 1, a_.targetImageType, 0, &count, &found); // only the count is wanted here
+    if (count <= 0)
+      return MakeResult(2529, 'F',
+                        Format("Internal error. Affiliated image type does not exist. Reasoncode is "
+                               "%d/%d/%d/%d. QORV can not continue",
+                               a_.targetImageType, a_.targetType, count, found));
+    AddCollected(a_.targetImageType);
+    for (int k = 0; k < count; ++k) {
+      const int other = GetAffiliatedImageType(ctx_, 1, a_.targetImageType, k, nullptr, &found);
+      if (found == 1) AddCollected(other);
+    }
+  } else {
+    AddCollected(a_.targetImageType);
+  }
+  return InitResultRecord();
+}
+
+// Specific and shared target image types per sampler type.
+ResultRecord CopyPreferenceQuestions::GroupBySamplerType() {
+  for (std::size_t i = 0; i < collected_.size(); ++i) {
+    const std::vector<int> held = HeldTypes(infos_[i]);
+    if (held.empty())
+      return MakeResult(2530, 'F',
+                        Format("Internal error. Image type is not a sampler-related image type. Reasoncode is "
+                               "%d/%d/%d. QORV can not continue",
+                               collected_[i], a_.targetType, a_.targetImageType));
+    for (int t : held) {
+      if (t < 0 || t >= kCopyPreferenceTypes) continue;
+      (held.size() == 1 ? specific_ : shared_)[static_cast<std::size_t>(t)].push_back(i);
+    }
+  }
+  return InitResultRecord();
+}
+
+// The block of a source type that shares its image types with others: keep
+// the original format, or convert to a type every one of them holds.
+ResultRecord CopyPreferenceQuestions::AddCrossBlock(int x) {
+  const auto& mine = shared_[static_cast<std::size_t>(x)];
+  if (mine.empty() || !IsSourceType(a_.sourceTypes, a_.targetType, x)) return InitResultRecord();
+  const bool selfX = IsSelfConversionSupported(ctx_, x) == 1;
+  std::array<bool, 5> kinds{};
+  std::vector<int> candidates;
+  for (int c = 0; c < kCopyPreferenceTypes; ++c) {
+    if (c == x && !selfX) continue;
+    bool everywhere = true;
+    for (std::size_t i : mine) {
+      const std::vector<int> held = HeldTypes(infos_[i]);
+      if (std::find(held.begin(), held.end(), c) == held.end()) everywhere = false;
+    }
+    if (everywhere) candidates.push_back(c);
+  }
+  for (std::size_t i : mine) kinds[static_cast<std::size_t>(KindOrder(infos_[i].ObjectKind))] = true;
+  if (candidates.empty()) return InitResultRecord();
+  std::string xName;
+  std::string family;
+  ResultRecord r = TypeName(ctx_, x, kLongName, kFirstFamilyVariant, xName);
+  if (r.ok()) r = TypeName(ctx_, a_.targetType, kLongName, 1, family);
+  if (!r.ok()) return r;
+  std::string kindList;
+  for (int k = 0; k < 5; ++k) {
+    if (!kinds[static_cast<std::size_t>(k)]) continue;
+    std::string name = "file";
+    if (k > 0) {
+      r = GetObjectKindName(ctx_, k, kMediumName, kAllCapitals, kKeepPunctuation, 0, 0, name);
+      if (!r.ok()) return r;
+    }
+    if (!kindList.empty()) kindList += ", ";
+    kindList += name;
+  }
+  const std::string caption = Format("WHEN COPYING %s BANKS TO %s", xName.c_str(), family.c_str());
+  if (caption.size() + 2 + kindList.size() <= 70) {
+    cross_.push_back({kCrossCaption, x, 0, Format("%s %s:", caption.c_str(), kindList.c_str())});
+  } else {
+    cross_.push_back({kCrossCaptionA, x, 0, caption});
+    cross_.push_back({kCrossCaptionB, x, 0, Format("%s:", kindList.c_str())});
+  }
+  cross_.push_back({kOriginal, x, x, Format("Copy banks in original %s format (don't convert)", xName.c_str())});
+  for (int c : candidates) {
+    if (c == x) {
+      cross_.push_back({kResized, x, x, Format("Convert the banks to resized/resampled %s format", xName.c_str())});
+    } else {
+      std::string cName;
+      r = TypeName(ctx_, c, kLongName, kFirstFamilyVariant, cName);
+      if (!r.ok()) return r;
+      cross_.push_back({kConvertTo, x, c, Format("Convert the banks to %s format", cName.c_str())});
+    }
+  }
+  cross_.push_back({kBlank, x, 0, " "});
+  return InitResultRecord();
+}
+
+// The blocks of the source types whose image types are their own: a normal
+// copy or a conversion.
+ResultRecord CopyPreferenceQuestions::AddSameBlocks() {
+  for (int x = 0; x < kCopyPreferenceTypes; ++x) {
+    if (specific_[static_cast<std::size_t>(x)].empty() || !IsSourceType(a_.sourceTypes, a_.targetType, x) ||
+        IsSelfConversionSupported(ctx_, x) != 1)
+      continue;
+    std::string xName;
+    const ResultRecord r = TypeName(ctx_, x, kLongName, kFirstFamilyVariant, xName);
+    if (!r.ok()) return r;
+    sameBlocks_.push_back({kSameCaption, x, 0, Format("WHEN BOTH SOURCE AND TARGET SAMPLER ARE %s:", xName.c_str())});
+    sameBlocks_.push_back({kNormalCopy, x, 0, "Perform a normal copy from source to target"});
+    sameBlocks_.push_back({kResizeCopy, x, 0, "Perform a conversion (resizing/resampling) from source to target"});
+    sameBlocks_.push_back({kBlank, x, 0, " "});
+  }
+  return InitResultRecord();
+}
+
+// The title names the target family, or the one sampler of the target image
+// type, and says whether disks are among the targets.
+ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
+  int sourceCount = 0;
+  for (int t = 0; t < kCopyPreferenceTypes; ++t)
+    if (IsSourceType(a_.sourceTypes, a_.targetType, t)) ++sourceCount;
+  std::string model;
+  std::string shortFamily;
+  ResultRecord r = TypeName(ctx_, a_.targetType, kMediumName, sourceCount == 1 ? kFirstFamilyVariant : 1, model);
+  if (r.ok()) r = TypeName(ctx_, a_.targetType, kMediumName, 1, shortFamily);
+  if (!r.ok()) return r;
+  if (a_.targetImageType != -1 && a_.affiliated != 1) {
+    ImageTypeInfo info;
+    int present = 0;
+    r = GetImageTypeInfo(ctx_, a_.targetImageType, info, present);
+    if (!r.ok()) return r;
+    if (present == 0)
+      return MakeResult(1722, 'F',
+                        Format("Internal error. No meta information can be found for image type %d. QORV can "
+                               "not continue.",
+                               a_.targetImageType));
+    if (info.SamplerTypeCount == 1) {
+      r = TypeName(ctx_, info.SamplerTypes[0], kMediumName, kFirstFamilyVariant, shortFamily);
+      if (!r.ok()) return r;
+    }
+  }
+  bool disks = false;
+  std::vector<int> types;
+  std::vector<int> kinds;
+  r = GetSupportedImageTypes(ctx_, a_.targetType, 0, 0, 0, 0, 1, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
+                             nullptr);
+  if (!r.ok()) {
+    // No list of its own: the types collected above tell.
+    for (const ImageTypeInfo& i : infos_) disks = disks || i.ObjectKind == 3 || i.ObjectKind == 4;
+  }
+  for (int k : kinds) disks = disks || k == 3 || k == 4;
+  title = Format(disks ? "SELECT PREFERENCES FOR COPYING %sBANKS TO %s FILES/DISKS" : "SELECT PREFERENCES FOR COPYING %sBANKS TO %s FILES",
+                 (model + " ").c_str(), shortFamily.c_str());
+  return InitResultRecord();
+}
+
+// The screen: same-type blocks, then cross-type blocks, each block one
+// question; the marked options go to the tables.
+EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int& st) {
+  std::vector<ModelLine> lines;
+  lines.insert(lines.end(), sameBlocks_.begin(), sameBlocks_.end());
+  lines.insert(lines.end(), cross_.begin(), cross_.end());
+  QuestionList list;
+  std::vector<std::pair<int, std::size_t>> optionLines; // line number, model index
+  for (std::size_t i = 0; i < lines.size();) {
+    const ModelLine& m = lines[i];
+    if (m.code == kNormalCopy || m.code == kOriginal) {
+      std::vector<std::string> texts;
+      int marked = -1;
+      std::size_t j = i;
+      for (; j < lines.size() && lines[j].code != kBlank; ++j) {
+        const ModelLine& o = lines[j];
+        const std::size_t t = static_cast<std::size_t>(o.samplerType);
+        const bool mark = (o.code == kNormalCopy && same_[t] == 0) || (o.code == kResizeCopy && same_[t] == 1) ||
+                          (o.code == kOriginal && method_[t] == 0) || (o.code == kResized && method_[t] == 1) ||
+                          (o.code == kConvertTo && method_[t] == 2 && target_[t] == o.candidate);
+        if (mark && marked < 0) marked = static_cast<int>(texts.size());
+        texts.push_back(o.text);
+      }
+      const int first = list.AddQuestion(texts, marked);
+      for (std::size_t k = i; k < j; ++k) optionLines.push_back({first + static_cast<int>(k - i), k});
+      i = j;
+    } else {
+      list.AddText(m.text);
+      ++i;
+    }
+  }
+  std::vector<int> marked;
+  EventObject* current = parent_;
+  if (a_.show == 1) {
+    current = RunQuestionList(ctx_, parent_, depth_, title, list, QuestionListOptions{}, &marked, &st);
+    if (st != 1) return current;
+  } else {
+    for (int n = 1; n <= list.Count(); ++n)
+      if (list.Lines()[static_cast<std::size_t>(n - 1)].marked) marked.push_back(n);
+  }
+  for (const auto& [line, index] : optionLines) {
+    if (!IsLineMarked(marked, line)) continue;
+    const ModelLine& o = lines[index];
+    const std::size_t t = static_cast<std::size_t>(o.samplerType);
+    switch (o.code) {
+    case kNormalCopy: same_[t] = 0; break;
+    case kResizeCopy: same_[t] = 1; break;
+    case kOriginal: method_[t] = 0; target_[t] = o.samplerType; break;
+    case kResized: method_[t] = 1; target_[t] = o.samplerType; break;
+    case kConvertTo: method_[t] = 2; target_[t] = o.candidate; break;
+    default: break;
+    }
+  }
+  return current;
+}
+
 } // namespace
 
 EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int show,
@@ -83,256 +410,18 @@ EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* d
   int& sameOut = sameTypeAsked != nullptr ? *sameTypeAsked : ownSame;
   int& crossOut = crossTypeAsked != nullptr ? *crossTypeAsked : ownCross;
   askedOut = sameOut = crossOut = 0;
-  PreferenceTables& tables = PrefTables();
-  Table same{};
-  Table method{};
-  Table target{};
-  const bool passed = usePassed == 1 && show == 1 && sameTypeAnswers != nullptr && methods != nullptr &&
-                      targetTypes != nullptr;
-  for (int t = 0; t < kCopyPreferenceTypes; ++t) {
-    const std::size_t i = static_cast<std::size_t>(t);
-    same[i] = passed ? sameTypeAnswers[t] : tables.SiblingCopyOption[i];
-    method[i] = passed ? methods[t] : tables.SiblingCopyMode[i];
-    target[i] = passed ? targetTypes[t] : tables.SiblingCopyTarget[i];
-  }
-  const auto fail = [&](const ResultRecord& r) {
-    st = 2;
-    return ShowResultScreen(ctx, r, parent, 0, depth);
-  };
-
-  // The target image types.
-  std::vector<int> collected;
-  std::vector<ImageTypeInfo> infos;
-  ImageTypeInfo info;
-  if (targetImageType == -1) {
-    for (int it = 0; it < kImageTypeCount; ++it)
-      if (Qualifies(ctx, it, info)) {
-        collected.push_back(it);
-        infos.push_back(info);
-      }
-  } else if (affiliated == 1) {
-    int count = 0;
-    int found = 0;
-    (void)GetAffiliatedImageType(ctx, 1, targetImageType, 0, &count, &found); // only the count is wanted here
-    if (count <= 0)
-      return fail(MakeResult(2529, 'F',
-                             Format("Internal error. Affiliated image type does not exist. Reasoncode is "
-                                    "%d/%d/%d/%d. QORV can not continue",
-                                    targetImageType, targetType, count, found)));
-    if (Qualifies(ctx, targetImageType, info)) {
-      collected.push_back(targetImageType);
-      infos.push_back(info);
-    }
-    for (int k = 0; k < count; ++k) {
-      const int other = GetAffiliatedImageType(ctx, 1, targetImageType, k, nullptr, &found);
-      if (found == 1 && Qualifies(ctx, other, info)) {
-        collected.push_back(other);
-        infos.push_back(info);
-      }
-    }
-  } else if (Qualifies(ctx, targetImageType, info)) {
-    collected.push_back(targetImageType);
-    infos.push_back(info);
-  }
-
-  // Specific and shared target image types per sampler type.
-  std::array<std::vector<std::size_t>, kCopyPreferenceTypes> specific;
-  std::array<std::vector<std::size_t>, kCopyPreferenceTypes> shared;
-  for (std::size_t i = 0; i < collected.size(); ++i) {
-    const std::vector<int> held = HeldTypes(infos[i]);
-    if (held.empty())
-      return fail(MakeResult(2530, 'F',
-                             Format("Internal error. Image type is not a sampler-related image type. Reasoncode is "
-                                    "%d/%d/%d. QORV can not continue",
-                                    collected[i], targetType, targetImageType)));
-    for (int t : held) {
-      if (t < 0 || t >= kCopyPreferenceTypes) continue;
-      (held.size() == 1 ? specific : shared)[static_cast<std::size_t>(t)].push_back(i);
-    }
-  }
-
-  // Cross-type blocks first, as they decide whether same-type blocks stay.
-  std::vector<ModelLine> cross;
-  for (int x = 0; x < kCopyPreferenceTypes; ++x) {
-    const auto& mine = shared[static_cast<std::size_t>(x)];
-    if (mine.empty() || !IsSourceType(sourceTypes, targetType, x)) continue;
-    const bool selfX = IsSelfConversionSupported(ctx, x) == 1;
-    std::array<bool, 5> kinds{};
-    std::vector<int> candidates;
-    for (int c = 0; c < kCopyPreferenceTypes; ++c) {
-      if (c == x && !selfX) continue;
-      bool everywhere = true;
-      for (std::size_t i : mine) {
-        const std::vector<int> held = HeldTypes(infos[i]);
-        if (std::find(held.begin(), held.end(), c) == held.end()) everywhere = false;
-      }
-      if (everywhere) candidates.push_back(c);
-    }
-    for (std::size_t i : mine) kinds[static_cast<std::size_t>(KindOrder(infos[i].ObjectKind))] = true;
-    if (candidates.empty()) continue;
-    std::string xName;
-    std::string family;
-    ResultRecord r = TypeName(ctx, x, kLongName, kFirstFamilyVariant, xName);
-    if (r.ok()) r = TypeName(ctx, targetType, kLongName, 1, family);
-    if (!r.ok()) return fail(r);
-    std::string kindList;
-    for (int k = 0; k < 5; ++k) {
-      if (!kinds[static_cast<std::size_t>(k)]) continue;
-      std::string name = "file";
-      if (k > 0) {
-        r = GetObjectKindName(ctx, k, kMediumName, kAllCapitals, kKeepPunctuation, 0, 0, name);
-        if (!r.ok()) return fail(r);
-      }
-      if (!kindList.empty()) kindList += ", ";
-      kindList += name;
-    }
-    const std::string caption = Format("WHEN COPYING %s BANKS TO %s", xName.c_str(), family.c_str());
-    if (caption.size() + 2 + kindList.size() <= 70) {
-      cross.push_back({kCrossCaption, x, 0, Format("%s %s:", caption.c_str(), kindList.c_str())});
-    } else {
-      cross.push_back({kCrossCaptionA, x, 0, caption});
-      cross.push_back({kCrossCaptionB, x, 0, Format("%s:", kindList.c_str())});
-    }
-    cross.push_back({kOriginal, x, x, Format("Copy banks in original %s format (don't convert)", xName.c_str())});
-    for (int c : candidates) {
-      if (c == x) {
-        cross.push_back({kResized, x, x, Format("Convert the banks to resized/resampled %s format", xName.c_str())});
-      } else {
-        std::string cName;
-        r = TypeName(ctx, c, kLongName, kFirstFamilyVariant, cName);
-        if (!r.ok()) return fail(r);
-        cross.push_back({kConvertTo, x, c, Format("Convert the banks to %s format", cName.c_str())});
-      }
-    }
-    cross.push_back({kBlank, x, 0, " "});
-  }
-  std::vector<ModelLine> sameBlocks;
-  if (sameTypeQuestion == 1 && !(targetImageType != -1 && !cross.empty())) {
-    for (int x = 0; x < kCopyPreferenceTypes; ++x) {
-      if (specific[static_cast<std::size_t>(x)].empty() || !IsSourceType(sourceTypes, targetType, x) ||
-          IsSelfConversionSupported(ctx, x) != 1)
-        continue;
-      std::string xName;
-      const ResultRecord r = TypeName(ctx, x, kLongName, kFirstFamilyVariant, xName);
-      if (!r.ok()) return fail(r);
-      sameBlocks.push_back({kSameCaption, x, 0, Format("WHEN BOTH SOURCE AND TARGET SAMPLER ARE %s:", xName.c_str())});
-      sameBlocks.push_back({kNormalCopy, x, 0, "Perform a normal copy from source to target"});
-      sameBlocks.push_back({kResizeCopy, x, 0, "Perform a conversion (resizing/resampling) from source to target"});
-      sameBlocks.push_back({kBlank, x, 0, " "});
-    }
-  }
-
-  const auto store = [&]() {
-    for (int t = 0; t < kCopyPreferenceTypes; ++t) {
-      const std::size_t i = static_cast<std::size_t>(t);
-      tables.SiblingCopyOption[i] = same[i];
-      tables.SiblingCopyMode[i] = method[i];
-      tables.SiblingCopyTarget[i] = target[i];
-      if (sameTypeAnswers != nullptr) sameTypeAnswers[t] = same[i];
-      if (methods != nullptr) methods[t] = method[i];
-      if (targetTypes != nullptr) targetTypes[t] = target[i];
-    }
-  };
-  if (sameBlocks.empty() && cross.empty()) {
-    store();
-    return parent;
-  }
-
-  // The title.
-  int sourceCount = 0;
-  for (int t = 0; t < kCopyPreferenceTypes; ++t)
-    if (IsSourceType(sourceTypes, targetType, t)) ++sourceCount;
-  std::string model;
-  std::string shortFamily;
-  ResultRecord r = TypeName(ctx, targetType, kMediumName, sourceCount == 1 ? kFirstFamilyVariant : 1, model);
-  if (r.ok()) r = TypeName(ctx, targetType, kMediumName, 1, shortFamily);
-  if (!r.ok()) return fail(r);
-  if (targetImageType != -1 && affiliated != 1) {
-    int present = 0;
-    r = GetImageTypeInfo(ctx, targetImageType, info, present);
-    if (!r.ok()) return fail(r);
-    if (present == 0)
-      return fail(MakeResult(1722, 'F',
-                             Format("Internal error. No meta information can be found for image type %d. QORV can "
-                                    "not continue.",
-                                    targetImageType)));
-    if (info.SamplerTypeCount == 1) {
-      r = TypeName(ctx, info.SamplerTypes[0], kMediumName, kFirstFamilyVariant, shortFamily);
-      if (!r.ok()) return fail(r);
-    }
-  }
-  bool disks = false;
-  {
-    std::vector<int> types;
-    std::vector<int> kinds;
-    r = GetSupportedImageTypes(ctx, targetType, 0, 0, 0, 0, 1, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
-                               nullptr);
-    if (!r.ok()) {
-      // No list of its own: the types collected above tell.
-      for (const ImageTypeInfo& i : infos) disks = disks || i.ObjectKind == 3 || i.ObjectKind == 4;
-    }
-    for (int k : kinds) disks = disks || k == 3 || k == 4;
-  }
-  const std::string title =
-      Format(disks ? "SELECT PREFERENCES FOR COPYING %sBANKS TO %s FILES/DISKS" : "SELECT PREFERENCES FOR COPYING %sBANKS TO %s FILES",
-             (model + " ").c_str(), shortFamily.c_str());
-
-  // The screen: same-type blocks, then cross-type blocks.
-  std::vector<ModelLine> lines;
-  lines.insert(lines.end(), sameBlocks.begin(), sameBlocks.end());
-  lines.insert(lines.end(), cross.begin(), cross.end());
-  QuestionList list;
-  std::vector<std::pair<int, std::size_t>> optionLines; // line number, model index
-  for (std::size_t i = 0; i < lines.size();) {
-    const ModelLine& m = lines[i];
-    if (m.code == kNormalCopy || m.code == kOriginal) {
-      std::vector<std::string> texts;
-      int marked = -1;
-      std::size_t j = i;
-      for (; j < lines.size() && lines[j].code != kBlank; ++j) {
-        const ModelLine& o = lines[j];
-        const std::size_t t = static_cast<std::size_t>(o.samplerType);
-        const bool mark = (o.code == kNormalCopy && same[t] == 0) || (o.code == kResizeCopy && same[t] == 1) ||
-                          (o.code == kOriginal && method[t] == 0) || (o.code == kResized && method[t] == 1) ||
-                          (o.code == kConvertTo && method[t] == 2 && target[t] == o.candidate);
-        if (mark && marked < 0) marked = static_cast<int>(texts.size());
-        texts.push_back(o.text);
-      }
-      const int first = list.AddQuestion(texts, marked);
-      for (std::size_t k = i; k < j; ++k) optionLines.push_back({first + static_cast<int>(k - i), k});
-      i = j;
-    } else {
-      list.AddText(m.text);
-      ++i;
-    }
-  }
-  std::vector<int> marked;
-  EventObject* current = parent;
-  if (show == 1) {
-    current = RunQuestionList(ctx, parent, depth, title, list, QuestionListOptions{}, &marked, &st);
-    if (st != 1) return current;
-  } else {
-    for (int n = 1; n <= list.Count(); ++n)
-      if (list.Lines()[static_cast<std::size_t>(n - 1)].marked) marked.push_back(n);
-  }
-  for (const auto& [line, index] : optionLines) {
-    if (!IsLineMarked(marked, line)) continue;
-    const ModelLine& o = lines[index];
-    const std::size_t t = static_cast<std::size_t>(o.samplerType);
-    switch (o.code) {
-    case kNormalCopy: same[t] = 0; break;
-    case kResizeCopy: same[t] = 1; break;
-    case kOriginal: method[t] = 0; target[t] = o.samplerType; break;
-    case kResized: method[t] = 1; target[t] = o.samplerType; break;
-    case kConvertTo: method[t] = 2; target[t] = o.candidate; break;
-    default: break;
-    }
-  }
-  store();
-  askedOut = 1;
-  sameOut = sameBlocks.empty() ? 0 : 1;
-  crossOut = cross.empty() ? 0 : 1;
-  return current;
+  CopyPreferenceQuestions questions(ctx, parent, depth,
+                                    {.show = show,
+                                     .sourceTypes = sourceTypes,
+                                     .targetType = targetType,
+                                     .targetImageType = targetImageType,
+                                     .affiliated = affiliated,
+                                     .usePassed = usePassed,
+                                     .sameTypeQuestion = sameTypeQuestion,
+                                     .sameTypeAnswers = sameTypeAnswers,
+                                     .methods = methods,
+                                     .targetTypes = targetTypes});
+  return questions.Run(st, askedOut, sameOut, crossOut);
 }
 
 EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status) {

@@ -87,9 +87,34 @@ MediumLabel LabelOf(CallContext& ctx, int imageType, int kind) {
   return m;
 }
 
-} // namespace
+// A target sampler of the request with what the analysis reads of it.
+struct NamingTarget {
+  int type = -1, image = -1, kind = -1;
+  bool counted = false;
+  SamplerTypeInfo info;
+};
 
-ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, NamingAnalysis& a) {
+// What the analysis learns of the source and the targets before it chooses
+// the sections.
+struct NamingFacts {
+  bool copy = false;
+  bool wav = false;
+  SamplerTypeInfo sourceInfo;
+  int sourceKind = -1;
+  std::vector<NamingTarget> targets;
+  bool anySource = false, noTargets = false;
+  bool sourceBankNames = false, sourceFileNames = false, choiceOfBase = false;
+  bool targetBankNames = false, targetFiles = false, targetSinglePreset = false, targetCurrentPreset = false;
+  bool sourceInFiles = false, severalPresets = false;
+};
+
+// The parts of the titles that the preset title uses again.
+struct NamingTitleParts {
+  std::string srcPart, srcPartShort;
+  std::string scopeWord;
+};
+
+void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
   NamingRulesRequest& q = a.request;
   q = in;
   if (q.callerMode < 0 || q.callerMode > 2) q.callerMode = 0;
@@ -101,7 +126,6 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
     q.operation = 0;
   }
   a.stateOperation = q.operation == 3 ? 1 : q.operation;
-  const bool copy = a.stateOperation == 1;
   if (q.callerMode == 0) {
     q.sourceImageType = -1;
     q.targetImageType = -1;
@@ -116,9 +140,10 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   a.origin = 0;
   if (q.operation == 0 && q.sourceImageType == kImageTypeConstruction) a.origin = 1; // construction
   if (q.operation == 0 && q.sourceImageType == kImageTypeWav) a.origin = 2;  // WAV
-  const bool wav = a.origin == 2;
+}
 
-  // Input checks.
+ResultRecord CheckNamingInputs(CallContext& ctx, const NamingRulesRequest& in, const NamingRulesRequest& q) {
+  const int count = static_cast<int>(q.targets.size());
   int targetKind = -1;
   if (q.targetImageType != -1) {
     ResultRecord r = GetImageTypeObjectKind(ctx, q.targetImageType, targetKind);
@@ -144,14 +169,17 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
                       Format("Inconsistency error. Target samper type does not match source sampler type. Asking "
                              "bank/file naming rules is not possible. Reasoncode is %d/%d/%d. QORV can not continue",
                              count, q.sourceType, q.operation));
-  SamplerTypeInfo sourceInfo;
-  int sourceKind = -1;
+  return InitResultRecord();
+}
+
+ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& f) {
+  const NamingRulesRequest& q = a.request;
   bool sourceUsesCurrentPreset = false;
   if (q.sourceType != -1) {
-    ResultRecord r = GetSamplerTypeInfo(ctx, q.sourceType, -1, &sourceInfo);
+    ResultRecord r = GetSamplerTypeInfo(ctx, q.sourceType, -1, &f.sourceInfo);
     if (!r.ok()) return r;
     if (q.sourceImageType != -1) {
-      r = GetImageTypeObjectKind(ctx, q.sourceImageType, sourceKind);
+      r = GetImageTypeObjectKind(ctx, q.sourceImageType, f.sourceKind);
       if (!r.ok()) return r;
       ImageTypeInfo info;
       int present = 0;
@@ -170,14 +198,16 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
     }
   }
   a.sourceUsesCurrentPreset = sourceUsesCurrentPreset;
-  struct Target {
-    int type = -1, image = -1, kind = -1;
-    bool counted = false;
-    SamplerTypeInfo info;
-  };
-  std::vector<Target> targets;
+  return InitResultRecord();
+}
+
+// Each target with its image type; the counted ones name the analysis's
+// target.
+ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts& f) {
+  const NamingRulesRequest& q = a.request;
+  const int count = static_cast<int>(q.targets.size());
   for (int t : q.targets) {
-    Target x;
+    NamingTarget x;
     x.type = t;
     x.image = q.targetImageType;
     if (q.affiliated == 1) {
@@ -211,41 +241,46 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
       a.targetKind = x.kind;
       a.targetBankNameInBank = x.info.NamingMark1;
     }
-    targets.push_back(x);
+    f.targets.push_back(x);
   }
+  return InitResultRecord();
+}
 
-  // Properties of the situation.
-  const bool anySource = q.sourceType == -1;
-  const bool noTargets = targets.empty();
-  const bool sourceBankNames =
-      anySource || ((sourceInfo.NamingMark1 != 0 || sourceInfo.NamingMark2 != 0) && !wav);
-  bool sourceFileNames = anySource;
+// Properties of the situation: which names the source offers, which the
+// targets take, and the source's media.
+ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFacts& f) {
+  const NamingRulesRequest& q = a.request;
+  f.anySource = q.sourceType == -1;
+  f.noTargets = f.targets.empty();
+  const bool anySource = f.anySource;
+  f.sourceBankNames = anySource || ((f.sourceInfo.NamingMark1 != 0 || f.sourceInfo.NamingMark2 != 0) && !f.wav);
+  f.sourceFileNames = anySource;
   if (!anySource) {
     int nameClass = 0;
     const int allowed = AccessNamingRuleSource(ctx, 0, a.follow, q.sourceType, 1, nullptr, &nameClass);
     bool excluded = false;
     if (q.sourceImageType != -1) {
-      if (nameClass == 1) excluded = IsMediumKind(sourceKind);
-      if (nameClass == 2) excluded = sourceKind == kKindHardDisk || sourceKind == kKindHardDiskImage;
+      if (nameClass == 1) excluded = IsMediumKind(f.sourceKind);
+      if (nameClass == 2) excluded = f.sourceKind == kKindHardDisk || f.sourceKind == kKindHardDiskImage;
     }
-    sourceFileNames = allowed == 1 && !excluded;
+    f.sourceFileNames = allowed == 1 && !excluded;
   }
-  const bool choiceOfBase = anySource || (sourceBankNames && sourceFileNames);
-  bool targetBankNames = noTargets;
-  bool targetFiles = noTargets;
-  bool targetSinglePreset = noTargets;
-  bool targetCurrentPreset = false;
-  for (const Target& t : targets) {
+  f.choiceOfBase = anySource || (f.sourceBankNames && f.sourceFileNames);
+  f.targetBankNames = f.noTargets;
+  f.targetFiles = f.noTargets;
+  f.targetSinglePreset = f.noTargets;
+  f.targetCurrentPreset = false;
+  for (const NamingTarget& t : f.targets) {
     if (!t.counted) continue;
     int mode = 0;
     ResultRecord r = GetNamingRuleState(ctx, t.type, t.image, a.stateOperation, 1, &mode, nullptr, nullptr, nullptr);
     if (!r.ok()) return r;
-    if (mode == 1) targetBankNames = true;
-    if (!IsMediumKind(t.kind)) targetFiles = true;
-    if (t.info.MaxPresets == 1 && IsSp12KeyMappingUsed(ctx, a.origin, t.type) == 0) targetSinglePreset = true;
-    if (t.info.NamingMark2 != 0) targetCurrentPreset = true;
+    if (mode == 1) f.targetBankNames = true;
+    if (!IsMediumKind(t.kind)) f.targetFiles = true;
+    if (t.info.MaxPresets == 1 && IsSp12KeyMappingUsed(ctx, a.origin, t.type) == 0) f.targetSinglePreset = true;
+    if (t.info.NamingMark2 != 0) f.targetCurrentPreset = true;
   }
-  bool sourceInFiles = anySource;
+  f.sourceInFiles = anySource;
   a.sourceMedia.clear();
   if (anySource) {
     a.sourceMedia = {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk};
@@ -259,79 +294,92 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
         if (std::find(kinds.begin(), kinds.end(), k) != kinds.end()) a.sourceMedia.push_back(k);
       if (q.sourceImageType == -1)
         for (int k : kinds)
-          if (!IsMediumKind(k)) sourceInFiles = true;
+          if (!IsMediumKind(k)) f.sourceInFiles = true;
     }
-    if (q.sourceImageType != -1 && !IsMediumKind(sourceKind)) sourceInFiles = true;
+    if (q.sourceImageType != -1 && !IsMediumKind(f.sourceKind)) f.sourceInFiles = true;
   }
-  const bool severalPresets = anySource || (sourceInfo.MaxPresets >= 2 && !wav);
+  f.severalPresets = anySource || (f.sourceInfo.MaxPresets >= 2 && !f.wav);
+  return InitResultRecord();
+}
 
+// The sections of the editor and the choices they offer.
+void ChooseNamingSections(CallContext& ctx, NamingAnalysis& a, const NamingFacts& f) {
+  const NamingRulesRequest& q = a.request;
   std::array<int, 8>& s = a.sections;
   s = {};
-  if (choiceOfBase && targetBankNames) s[1] = 1;
-  if (sourceInFiles && targetFiles) {
+  if (f.choiceOfBase && f.targetBankNames) s[1] = 1;
+  if (f.sourceInFiles && f.targetFiles) {
     s[2] = 1;
-    if (!targetBankNames) {
+    if (!f.targetBankNames) {
       s[1] = 1;
       a.offerNoRules = true;
       a.namesAreFiles = 1;
     }
   }
-  if (!copy && severalPresets && targetSinglePreset) {
+  if (!f.copy && f.severalPresets && f.targetSinglePreset) {
     s[3] = 1;
-    if (!noTargets) a.offerPresetNames = true;
+    if (!f.noTargets) a.offerPresetNames = true;
   }
-  if (!copy && a.origin == 0) {
-    if (noTargets) {
+  if (!f.copy && a.origin == 0) {
+    if (f.noTargets) {
       s[4] = 1;
-    } else if (targetBankNames || targetFiles) {
-      for (const Target& t : targets)
+    } else if (f.targetBankNames || f.targetFiles) {
+      for (const NamingTarget& t : f.targets)
         if (t.counted && IsNamingRuleOffered(ctx, 1, a.follow, q.sourceType, q.sourceImageType, t.type, t.image,
                                              nullptr) == 1)
           s[4] = 1;
     }
   }
-  if (noTargets) s[5] = 1;
-  else if (copy && sourceUsesCurrentPreset) s[5] = 0;
-  else if (targetCurrentPreset) {
+  if (f.noTargets) s[5] = 1;
+  else if (f.copy && a.sourceUsesCurrentPreset) s[5] = 0;
+  else if (f.targetCurrentPreset) {
     s[5] = 2;
     a.offerCurrentPreset = true;
   }
   if (q.callerMode != 0)
-    for (const Target& t : targets)
+    for (const NamingTarget& t : f.targets)
       if (t.counted && (t.type == 3 || t.type == 4 || t.type == 10)) s[6] = 1;
-  a.offerBankNames = sourceBankNames;
-  a.offerFileNames = sourceFileNames;
-  const int offered = (sourceBankNames ? 1 : 0) + (sourceFileNames ? 1 : 0) + (a.offerPresetNames ? 1 : 0) +
+  a.offerBankNames = f.sourceBankNames;
+  a.offerFileNames = f.sourceFileNames;
+  const int offered = (f.sourceBankNames ? 1 : 0) + (f.sourceFileNames ? 1 : 0) + (a.offerPresetNames ? 1 : 0) +
                       (a.offerCurrentPreset ? 1 : 0);
-  if ((offered > 1 || sourceFileNames) && (targetBankNames || targetFiles)) {
+  if ((offered > 1 || f.sourceFileNames) && (f.targetBankNames || f.targetFiles)) {
     s[1] = 1;
-    if (!targetBankNames && targetFiles) a.namesAreFiles = 1;
+    if (!f.targetBankNames && f.targetFiles) a.namesAreFiles = 1;
   }
   if (a.offerPresetNames && s[1] == 1) s[3] = 2;
   if (a.offerNoRules && s[1] == 1) s[2] = 2;
-  a.fileNameNote = s[2] == 0 && targetFiles && a.namesAreFiles == 0;
+  a.fileNameNote = s[2] == 0 && f.targetFiles && a.namesAreFiles == 0;
   bool any = false;
   for (int i = 1; i <= 6; ++i) any = any || s[i] != 0;
   if (any && q.callerMode == 0 && q.sourceType != -1) s[7] = 1;
   s[0] = any ? 1 : 0;
   a.onlyX = (s[1] != 1 && s[2] != 1 && s[3] != 1 && s[4] != 1 && s[5] != 1) ? 1 : 0;
-  a.targetBankNames = targetBankNames;
-  a.targetFiles = targetFiles;
+  a.targetBankNames = f.targetBankNames;
+  a.targetFiles = f.targetFiles;
+}
 
-  // Noun of the rules.
+// Noun of the rules.
+void ChooseNamingNoun(NamingAnalysis& a) {
+  const std::array<int, 8>& s = a.sections;
   if (s[1] == 1 && (s[2] == 1 || a.fileNameNote)) a.noun = "bank/file";
   else if (s[2] == 2) a.noun = "file";
   else if (s[1] == 0) {
     if (s[2] == 1) a.noun = "file";
-    else if (targetBankNames && targetFiles) a.noun = "bank/file";
-    else if (targetBankNames) a.noun = "bank";
-    else if (targetFiles) a.noun = "file";
+    else if (a.targetBankNames && a.targetFiles) a.noun = "bank/file";
+    else if (a.targetBankNames) a.noun = "bank";
+    else if (a.targetFiles) a.noun = "file";
     else a.noun = "bank/file";
   } else {
     a.noun = "bank";
   }
+}
 
-  // Texts.
+// The family names and the titles of the editor, the entry and the
+// file-based rules.
+NamingTitleParts ComposeNamingTitles(CallContext& ctx, NamingAnalysis& a, const NamingFacts& f) {
+  const NamingRulesRequest& q = a.request;
+  const bool anySource = f.anySource;
   a.sourceLong = anySource ? "" : FamilyName(ctx, q.sourceType, 1);
   a.sourceShort = anySource ? "" : FamilyName(ctx, q.sourceType, 0);
   a.targetLong = a.targetType < 0 ? "" : FamilyName(ctx, a.targetType, 1);
@@ -339,7 +387,7 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   const std::string objectNoun = q.soundFlag == 1 ? "sound" : "bank";
   a.nameNoun = a.namesAreFiles == 1 ? "file" : "bank";
   const char* opWord = q.operation == 1 ? "copying" : q.operation == 2 ? "copying/converting" : "converting";
-  const MediumLabel src = LabelOf(ctx, q.sourceImageType, sourceKind);
+  const MediumLabel src = LabelOf(ctx, q.sourceImageType, f.sourceKind);
   const MediumLabel tgt = LabelOf(ctx, a.targetImage, a.targetKind);
   const bool emu3Disk =
       q.sourceImageType == kImageTypeEmuIIIHardDisk || q.sourceImageType == kImageTypeEmuIIIHardDiskImage;
@@ -361,12 +409,15 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   const std::string srcFamilyShort = anySource ? "source" : a.sourceShort;
   const std::string tgtFamily = a.targetType < 0 ? "target sampler" : a.targetLong;
   const std::string tgtFamilyShort = a.targetType < 0 ? "target" : a.targetShort;
-  const std::string srcPart = Format("%s%s%s", phrase(srcFamily, srcObjects, src).c_str(), src.longLabel.c_str(),
-                                     src.plural.c_str());
-  const std::string srcPartShort = Format("%s%s%s", phrase(srcFamilyShort, srcObjects, src).c_str(),
-                                          src.shortLabel.c_str(), src.plural.c_str());
+  NamingTitleParts parts;
+  parts.srcPart = Format("%s%s%s", phrase(srcFamily, srcObjects, src).c_str(), src.longLabel.c_str(),
+                         src.plural.c_str());
+  parts.srcPartShort = Format("%s%s%s", phrase(srcFamilyShort, srcObjects, src).c_str(), src.shortLabel.c_str(),
+                              src.plural.c_str());
+  const std::string& srcPart = parts.srcPart;
+  const std::string& srcPartShort = parts.srcPartShort;
   std::string line2, line3;
-  if (noTargets) {
+  if (f.noTargets) {
     line2 = srcPart.size() > 78 ? srcPartShort : srcPart;
   } else {
     const std::string tgtPart = Format("%s%s%s", phrase(tgtFamily, tgtObjects, tgt).c_str(), tgt.longLabel.c_str(),
@@ -380,7 +431,7 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
       line3 = "\n" + (tgtPart.size() > 78 ? tgtPartShort : tgtPart);
     }
   }
-  std::string scopeWord;
+  std::string& scopeWord = parts.scopeWord;
   if (a.onlyX == 1) scopeWord = "";
   else if (a.commonScope) scopeWord = "common ";
   else scopeWord = Format("%s-specific ", a.sourceLong.c_str());
@@ -396,11 +447,16 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
     fileHead = Format("DEFINE %sFILE-BASED BANK NAMING RULES %sFOR %s", scopeWord.c_str(), applicable.c_str(), opWord);
   }
   a.fileTitle = NamingUpper(Format("%s\n%s%s", fileHead.c_str(), line2.c_str(), line3.c_str()));
+  return parts;
+}
 
-  // Lists of the single-preset and current-preset headers.
+// Lists of the single-preset and current-preset headers, and the title of
+// the preset-based rules.
+void ComposePresetTitle(CallContext& ctx, NamingAnalysis& a, const NamingFacts& f, const NamingTitleParts& parts) {
+  const NamingRulesRequest& q = a.request;
   const std::string singleHead = "For conversions to a single preset sampler";
   const std::string currentHead = "If target sampler uses current preset as bank name";
-  if (noTargets) {
+  if (f.noTargets) {
     std::vector<std::string> singles, currents;
     std::vector<int> currentTypes;
     for (int t = 0; t < 30; ++t) {
@@ -425,15 +481,20 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
     a.singlePresetList = a.targetShort;
     a.currentPresetList = a.targetShort;
   }
+  const std::string& srcPart = parts.srcPart;
   const std::string presetApplicable = (a.commonScope && q.callerMode != 0) ? "applicable " : "";
   std::string presetLine = Format("%s TO SINGLE-PRESET BANKS FOR %s", srcPart.c_str(), a.singlePresetList.c_str());
   if (presetLine.size() > 78)
-    presetLine = Format("%s\nTO SINGLE-PRESET BANKS FOR %s", (srcPart.size() > 78 ? srcPartShort : srcPart).c_str(),
-                        a.singlePresetList.c_str());
+    presetLine = Format("%s\nTO SINGLE-PRESET BANKS FOR %s",
+                        (srcPart.size() > 78 ? parts.srcPartShort : srcPart).c_str(), a.singlePresetList.c_str());
   a.presetTitle = NamingUpper(Format("DEFINE %sPRESET-BASED BANK NAMING RULES %sFOR CONVERTING\n%s",
-                                     scopeWord.c_str(), presetApplicable.c_str(), presetLine.c_str()));
+                                     parts.scopeWord.c_str(), presetApplicable.c_str(), presetLine.c_str()));
+}
 
-  // Clauses of the options.
+// Clauses of the options.
+void ComposeOptionClauses(CallContext& ctx, NamingAnalysis& a) {
+  const NamingRulesRequest& q = a.request;
+  const std::array<int, 8>& s = a.sections;
   std::vector<std::string> media;
   for (int k : a.sourceMedia) {
     std::string n;
@@ -453,6 +514,25 @@ ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, 
   for (std::size_t i = 0; i < bases.size(); ++i)
     a.sourceBaseList = i == 0 ? Format("source %s", bases[i].c_str())
                               : Format("%s or source %s", a.sourceBaseList.c_str(), bases[i].c_str());
+}
+
+} // namespace
+
+ResultRecord AnalyseNamingRules(CallContext& ctx, const NamingRulesRequest& in, NamingAnalysis& a) {
+  NormaliseNamingRequest(in, a);
+  NamingFacts f;
+  f.copy = a.stateOperation == 1;
+  f.wav = a.origin == 2;
+  ResultRecord r = CheckNamingInputs(ctx, in, a.request);
+  if (r.ok()) r = ReadNamingSource(ctx, a, f);
+  if (r.ok()) r = ReadNamingTargets(ctx, a, f);
+  if (r.ok()) r = WeighNamingSituation(ctx, a, f);
+  if (!r.ok()) return r;
+  ChooseNamingSections(ctx, a, f);
+  ChooseNamingNoun(a);
+  const NamingTitleParts parts = ComposeNamingTitles(ctx, a, f);
+  ComposePresetTitle(ctx, a, f, parts);
+  ComposeOptionClauses(ctx, a);
   return InitResultRecord();
 }
 

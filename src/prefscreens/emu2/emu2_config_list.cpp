@@ -222,6 +222,617 @@ EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int*
   return current;
 }
 
+namespace {
+
+// The arguments of one showing of the list, as the entry point was given them.
+struct ClArgs {
+  int mode = 0;
+  int subMode = 0;
+  int noUpdate = 0;
+  int packedOptions = 0;
+  int skip = 0;
+  LocationRecord* target = nullptr;
+  DriveInfo* targetDrive = nullptr;
+  std::int64_t* targetSize = nullptr;
+  int titleImageType = -1;
+  int sourceImageType = -1;
+  int* bankCount = nullptr;
+  int layoutFlag = 0;
+  int preselectedId = -1;
+  PhysicalConfiguration* sourceConfiguration = nullptr;
+};
+
+// What the marked lines of one Enter or Update picked.
+struct ClPick {
+  bool picked = false;
+  bool refused = false;
+  bool configPicked = false;
+  int pickSlot = -1;
+  bool anyConfigLine = false;
+};
+
+// One showing of the list: the passes share the marks, the choice and the
+// state, so each step is a member.
+class ConfigListRun {
+public:
+  ConfigListRun(CallContext& ctx, EventObject* current, int* depth, const ClArgs& args)
+      : ctx_(ctx), current_(current), depth_(depth), a_(args), mode_(args.mode), skip_(args.skip) {}
+
+  EventObject* Run(int* chosenOut, int* shownOut, int* statusOut);
+
+private:
+  void DescribeTarget();
+  void ComposeTitle();
+  bool RunPass();
+  int PlanLines(ScreenHeader& header);
+  void FillList(EventObject* list, std::vector<ScreenLine>& layout);
+  void MarkFirstPass();
+  void ApplyMarks(EventObject* list);
+  bool TakeMarkedLines(bool update, ClPick& pick);
+  void TakeConfigLine(const ConfigPlanRow& row, bool update, ClPick& pick);
+  void TakeSourceLine(bool update, ClPick& pick);
+  bool CheckPickAgainstTarget(ClPick& pick);
+  void OfferPickAsDefault(const ClPick& pick);
+  void StoreOptionLines();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const ClArgs a_;
+  const int mode_;
+  int skip_;
+  bool restoreLike_ = false;
+  bool sourceCounts_ = false;
+  int banks_ = 0;
+
+  int state_ = 1;
+  bool shown_ = false;
+  bool failureShown_ = false;
+  int chosen_ = -1;
+  ResultRecord r_ = InitResultRecord();
+  ClPhrases phrases_;
+
+  int objectKind_ = -1;
+  std::string label_, locationName_, sourceLabel_, dremLabel_;
+  int targetFlag_ = 0, detectionFlag_ = 0, sourceValue_ = 0;
+  std::string sourceWording_, sourceWord_;
+  std::string title_;
+
+  bool imageTarget_ = false;
+  bool hasUpdate_ = false;
+  std::vector<char> marks_; // the marks as they were after the last Enter or Update
+  bool firstPass_ = true;
+  ClOptions options_;
+
+  // Of the current pass.
+  std::array<PhysicalConfiguration, kClSlots> work_;
+  ConfigPlan plan_{};
+  int lines_ = 0;
+};
+
+// The labels of the target and the source, and the target's object kind.
+void ConfigListRun::DescribeTarget() {
+  const int imageType = a_.target != nullptr ? a_.target->imageType : a_.titleImageType;
+  if (imageType == -1 || (restoreLike_ && a_.target == nullptr)) {
+    r_ = MakeResult(2426, 'F', "Internal error. Image information is missing. QORV can not continue");
+    return;
+  }
+  r_ = GetImageTypeObjectKind(ctx_, imageType, objectKind_);
+  ImageTypeInfo info;
+  int present = 0;
+  if (r_.ok())
+    r_ = objectKind_ == kKindOsFile ? GetImageTypeOsInfo(ctx_, imageType, info, present)
+                                    : GetImageTypeInfo(ctx_, imageType, info, present);
+  int sampler = kSamplerNone;
+  if (r_.ok() && present != 1)
+    r_ = MakeResult(2431, 'F',
+                    Format("Internal error. No meta information can be found for the requested image type. Reasoncode is %d. QORV can not continue.",
+                           imageType));
+  if (r_.ok()) r_ = GetImageTypeSamplerType(ctx_, imageType, sampler);
+  if (r_.ok() && sampler != kSamplerEmulatorII)
+    r_ = MakeResult(2425, 'F',
+                    Format("Internal error. No configurations can be defined for this type of image. Reasoncode is %d. QORV can not continue",
+                           imageType));
+  if (r_.ok())
+    r_ = GetImageTypeLabel(ctx_, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
+                           kFirstFamilyVariant, label_);
+  if (r_.ok() && objectKind_ != kKindFloppyDisk && objectKind_ != kKindHardDisk) label_ += " file";
+  if (r_.ok() && a_.target != nullptr) {
+    DetailTextRecord texts;
+    DescribeLocation(ctx_, *a_.target, &texts);
+    locationName_ = texts.taggedShortName.empty() ? texts.shortName : texts.taggedShortName;
+  }
+  if (r_.ok() && a_.sourceImageType >= 0)
+    (void)GetImageTypeLabel(ctx_, a_.sourceImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                            kWithFamily, kFirstFamilyVariant, sourceLabel_); // a missing label only leaves the text empty
+}
+
+void ConfigListRun::ComposeTitle() {
+  const LocationRecord* target = a_.target;
+  const bool disk = objectKind_ == kKindFloppyDisk || objectKind_ == kKindHardDisk;
+  const std::string prefix = target != nullptr && disk ? "THE " : "";
+  const std::string shownLabel = target != nullptr && disk ? Format("%s IN DRIVE", label_.c_str()) : label_;
+  const int nameWidth = 79 - static_cast<int>(shownLabel.size() + prefix.size());
+  const std::string name = ClShorten(ctx_, locationName_, nameWidth);
+  std::string subLine;
+  if (a_.subMode == 2)
+    subLine = target != nullptr ? "\nIF IT DOES NOT CONTAIN AN OPERATING SYSTEM YET"
+                                : "\nIF THEY DON'T CONTAIN AN OPERATING SYSTEM YET";
+  else if (a_.subMode == 3)
+    subLine = target != nullptr ? "\nIF IT DOES NOT CONTAIN AN OPERATING SYSTEM YET OR IF ITS OS IS UNKNOWN"
+                                : "\nIF THEY DON'T CONTAIN AN OPERATING SYSTEM YET OR IF THEIR OS IS UNKNOWN";
+  std::string title;
+  if (mode_ == 0) title = Format("DEFINE PHYSICAL CONFIGURATIONS FOR %s", phrases_.samplerLong.c_str());
+  else if (mode_ == 2) title = "PLEASE SELECT A SOURCE PHYSICAL CONFIGURATION";
+  else if (restoreLike_)
+    title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR\n%s%s %s", prefix.c_str(), shownLabel.c_str(), name.c_str());
+  else if (mode_ == 5 && target != nullptr)
+    title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON\n%s%s %s%s", prefix.c_str(),
+                   shownLabel.c_str(), name.c_str(), subLine.c_str());
+  else if (mode_ == 5)
+    title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON\nTHE %s %sS%s%s",
+                   targetFlag_ == 1 ? "TARGET" : "SELECTED", label_.c_str(),
+                   detectionFlag_ == 1 ? "\n(IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS)" : "",
+                   subLine.c_str());
+  else
+    title = Format("PLEASE DEFINE TO WHICH CONFIGURATION THE PHYSICAL FORMAT PARAMETERS OF\n%s%s %s\nSHOULD BE ASSIGNED",
+                   prefix.c_str(), shownLabel.c_str(), name.c_str());
+  title_ = UpperCaseCopy(title);
+}
+
+EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
+  restoreLike_ = mode_ == 1 || mode_ == 7;
+  sourceCounts_ = restoreLike_ && a_.sourceConfiguration != nullptr && a_.sourceConfiguration->enabled == 1;
+  banks_ = restoreLike_ && a_.bankCount != nullptr && *a_.bankCount > 0 ? *a_.bankCount : 0;
+  if ((mode_ == 1 && !sourceCounts_ && Prefs().PhysicalConfigOption5 == 0) ||
+      (mode_ == 7 && !sourceCounts_ && Prefs().PhysicalConfigOption2 == 0))
+    skip_ = 0;
+
+  r_ = BuildClPhrases(ctx_, &phrases_);
+  if (r_.ok() && mode_ != 0 && mode_ != 2) DescribeTarget();
+  if (r_.ok())
+    (void)GetImageTypeLabel(ctx_, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                            kWithFamily, kFirstFamilyVariant, dremLabel_);
+  int packed = a_.packedOptions;
+  if (mode_ == 5 || mode_ == 6) PackConfigChoiceOptions(ctx_, 1, &targetFlag_, &detectionFlag_, &sourceValue_, &packed);
+  ClSourceWords(mode_, sourceValue_, &sourceWording_, &sourceWord_);
+  if (!r_.ok()) state_ = 2;
+
+  ComposeTitle();
+  imageTarget_ = objectKind_ == kKindHardDiskImage;
+  hasUpdate_ = (restoreLike_ || mode_ == 5) && a_.noUpdate == 0;
+  options_ = ReadClOptions();
+
+  while (state_ == 1)
+    if (!RunPass()) break;
+  if (state_ == 4) state_ = 1;
+
+  if (state_ == 2 && !failureShown_) {
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    shown_ = true;
+  }
+  if (chosenOut != nullptr) *chosenOut = chosen_;
+  if (shownOut != nullptr) *shownOut = shown_ ? 1 : 0;
+  if (statusOut != nullptr) *statusOut = state_;
+  return current_;
+}
+
+// The header's legend and the plan of this pass's lines.
+int ConfigListRun::PlanLines(ScreenHeader& header) {
+  InitScreenHeader(ctx_, header);
+  header.title = title_;
+  header.selectionStyle = 1; // one configuration; the option lines are groups of their own
+  int bottom = 0;
+  if (restoreLike_) bottom = 1 + (imageTarget_ ? 2 : 0);
+  if (mode_ == 5) bottom = 2;
+  if (hasUpdate_) {
+    LegendSlot& update = header.legend[0][0];
+    update.key = 'U';
+    update.label = "Update";
+    header.legendRowCount = 1;
+  }
+  int titleLines = 1 + static_cast<int>(std::count(title_.begin(), title_.end(), '\n'));
+  int lines = CountListLinesForHeader(header, titleLines + 1, 0);
+  const bool withSource = mode_ == 5 || (restoreLike_ && sourceCounts_);
+  int needed = mode_ == 0 ? 18 : mode_ == 2 || mode_ == 3 ? 12 : (withSource ? 14 : 12) + bottom;
+  if (mode_ == 2 || mode_ == 3) lines = 12;
+  lines = std::max(lines, needed);
+
+  plan_ = ConfigPlan{};
+  int top = 0;
+  if (withSource) {
+    BuildConfigListRowPlan(ctx_, 1, 0, 0, plan_, nullptr, nullptr);
+    top = 2;
+  }
+  BuildConfigListRowPlan(ctx_, mode_ == 3 ? 7 : 0, withSource ? 1 : 0, top, plan_, nullptr, nullptr);
+  auto option = [&](int line, int kind) { BuildConfigListRowPlan(ctx_, kind, 0, line - 1, plan_, nullptr, nullptr); };
+  if (mode_ == 0) {
+    option(lines - 5, 2);
+    option(lines - 4, 9);
+    option(lines - 3, 3);
+    option(lines - 2, 6);
+    option(lines - 1, 10);
+    option(lines, 4);
+  } else if (restoreLike_) {
+    option(lines, mode_ == 1 ? 2 : 9);
+    if (imageTarget_) {
+      option(lines - 1, 8);
+      option(lines - 2, 11);
+    }
+  } else if (mode_ == 5) {
+    option(lines, 3);
+  }
+  return lines;
+}
+
+// The texts of the lines and the layout that tells the list their kinds.
+void ConfigListRun::FillList(EventObject* list, std::vector<ScreenLine>& layout) {
+  int groups = 0;
+  for (int i = 0; i < lines_; ++i) {
+    const ConfigPlanRow& row = plan_[static_cast<std::size_t>(i)];
+    const std::string showWord = "Don't show this screen anymore";
+    std::string text = " ";
+    switch (row.kind) {
+    case 0: {
+      const PhysicalConfiguration& c = work_[static_cast<std::size_t>(row.slot)];
+      text = row.subLine == 0 ? ClFirstLine(ctx_, c) : ClSecondLine(ctx_, c);
+      break;
+    }
+    case 1: text = row.subLine == 0 ? Format("Use Physical Configuration from %s", sourceWording_.c_str()) : " "; break;
+    case 2: text = mode_ == 0 ? Format("Always show this screen when formatting %s", phrases_.samplerShort.c_str()) : showWord; break;
+    case 3: text = mode_ == 0 ? Format("Always show this screen when copying HD OS to %s", phrases_.floppy.c_str()) : showWord; break;
+    case 4: text = Format("Use default configuration when copying HD OS to %s", phrases_.floppy.c_str()); break;
+    case 6: text = Format("Use config of source OS when formatting %s", phrases_.samplerShort.c_str()); break;
+    case 8: text = "Generate an additional cylinder (e.g. for DREM)"; break;
+    case 9: text = mode_ == 0 ? Format("Always show this screen when copying %s", phrases_.samplerShort.c_str()) : showWord; break;
+    case 10: text = Format("Use config of source HD/img when copying %s", phrases_.samplerShort.c_str()); break;
+    case 11:
+      text = Format("Generate %s %s", GetIndefiniteArticle(ctx_, dremLabel_, 0).c_str(), (dremLabel_ + " file").c_str());
+      break;
+    default: break;
+    }
+    SetScreenLine(*list, i + 1, text);
+    groups += row.groupStart;
+    ScreenLine kindLine = NewScreenLine();
+    kindLine.selected = static_cast<char>(row.style);
+    kindLine.columns[0] = Format("%d", groups);
+    kindLine.columns[1] = Format("%d", row.flagA);
+    kindLine.columns[2] = Format("%d", row.flagB);
+    layout.push_back(kindLine);
+  }
+}
+
+// The marks of the first showing: the option lines from their preferences,
+// and the source line or the first enabled candidate configuration.
+void ConfigListRun::MarkFirstPass() {
+  const ClOptions& options = options_;
+  marks_.assign(static_cast<std::size_t>(lines_), 0);
+  bool sourceMarked = false;
+  for (int i = 0; i < lines_; ++i) {
+    const ConfigPlanRow& row = plan_[static_cast<std::size_t>(i)];
+    bool m = false;
+    if (mode_ == 0) {
+      m = (row.kind == 2 && options.showFormatting == 1) || (row.kind == 9 && options.showCopying == 1) ||
+          (row.kind == 3 && options.showCopyingHdos == 1) || (row.kind == 6 && options.ignoreSourceOs == 0) ||
+          (row.kind == 10 && options.ignoreSourceCopy == 0) || (row.kind == 4 && options.useDefaultHdos == 1);
+    } else {
+      m = (row.kind == 2 && options.showFormatting == 0) || (row.kind == 9 && options.showCopying == 0) ||
+          (row.kind == 3 && options.showCopyingHdos == 0);
+    }
+    if (row.kind == 8) m = options.extraCylinder == 1;
+    if (row.kind == 11) m = options.dremFile == 1;
+    if (row.kind == 1 && row.subLine == 0) {
+      m = (mode_ == 1 && sourceCounts_ && options.ignoreSourceOs == 0) ||
+          (mode_ == 7 && sourceCounts_ && options.ignoreSourceCopy == 0) || (mode_ == 5 && options.useDefaultHdos == 0);
+      sourceMarked = m;
+    }
+    marks_[static_cast<std::size_t>(i)] = m ? 1 : 0;
+  }
+  std::vector<int> candidates;
+  if (restoreLike_) {
+    candidates.push_back(a_.preselectedId);
+    if (banks_ == 0) {
+      candidates.push_back(DefaultConfig23Banks());
+      candidates.push_back(DefaultConfig46Banks());
+    } else {
+      candidates.push_back(banks_ <= 23 ? DefaultConfig23Banks() : DefaultConfig46Banks());
+    }
+  } else if (mode_ == 2) {
+    candidates.push_back(a_.sourceConfiguration != nullptr ? a_.sourceConfiguration->identifier : -1);
+  } else if (mode_ == 3) {
+    candidates = {a_.preselectedId, DefaultHdosCopyConfig()};
+  } else if (mode_ == 5) {
+    candidates = {DefaultHdosCopyConfig()};
+  }
+  if (sourceMarked || candidates.empty()) return;
+  int markSlot = -1;
+  for (const int c : candidates) {
+    if (c == -1) continue;
+    for (int s = 0; s < kClSlots && markSlot < 0; ++s) {
+      const PhysicalConfiguration& w = work_[static_cast<std::size_t>(s)];
+      if (w.identifier == c && w.enabled == 1 && (mode_ != 3 || s >= 2)) markSlot = s;
+    }
+    if (markSlot >= 0) break;
+  }
+  if (markSlot < 0 && mode_ != 3) markSlot = 0;
+  for (int i = 0; i < lines_ && markSlot >= 0; ++i) {
+    const ConfigPlanRow& row = plan_[static_cast<std::size_t>(i)];
+    if (row.kind == 0 && row.subLine == 0 && row.slot == markSlot) marks_[static_cast<std::size_t>(i)] = 1;
+  }
+}
+
+void ConfigListRun::ApplyMarks(EventObject* list) {
+  int marked = 0;
+  for (int i = 0; i < lines_; ++i) {
+    list->lines[static_cast<std::size_t>(i)].selected = marks_[static_cast<std::size_t>(i)];
+    marked += marks_[static_cast<std::size_t>(i)];
+  }
+  list->selectedCount = marked;
+}
+
+// One showing of the list and what its keys did; false leaves the loop.
+bool ConfigListRun::RunPass() {
+  options_ = ReadClOptions();
+  for (int s = 0; s < kClSlots && r_.ok(); ++s) r_ = GetPhysicalConfig(ctx_, s, &work_[static_cast<std::size_t>(s)]);
+  if (!r_.ok()) {
+    state_ = 2;
+    return false;
+  }
+  if (mode_ == 2 && a_.sourceConfiguration != nullptr)
+    for (auto& c : work_)
+      if (c.identifier == a_.sourceConfiguration->identifier) c = *a_.sourceConfiguration;
+
+  ScreenHeader header;
+  lines_ = PlanLines(header);
+  EventObject* list = PushEventObject(ctx_, current_, depth_, kClListType);
+  std::vector<ScreenLine> layout;
+  FillList(list, layout);
+  if (firstPass_) {
+    firstPass_ = false;
+    MarkFirstPass();
+  }
+  ApplyMarks(list);
+
+  if (skip_ == 1) {
+    list->key = 'D';
+    list->item = 0;
+  } else {
+    shown_ = true;
+    r_ = RunListScreen(ctx_, list, header, nullptr,
+                       {.layout = 3, .selectionMode = kSelectByKinds, .acceptEmpty = mode_ == 0 || restoreLike_ ? 1 : 0},
+                       &layout);
+    if (!r_.ok()) {
+      current_ = PopEventObject(ctx_, list, depth_);
+      state_ = 2;
+      return false;
+    }
+  }
+  const char key = list->key;
+  const int item = list->item;
+  std::vector<char> now(static_cast<std::size_t>(lines_), 0);
+  for (int i = 0; i < lines_; ++i) now[static_cast<std::size_t>(i)] = list->lines[static_cast<std::size_t>(i)].selected == 1 ? 1 : 0;
+  current_ = PopEventObject(ctx_, list, depth_);
+
+  const bool update = hasUpdate_ && key == 'X' && item == 0;
+  const bool enter = key == 'D';
+  if (key == 'Z') {
+    if (mode_ == 0) marks_ = now;
+    state_ = 0;
+  } else if (enter || update) {
+    marks_ = now;
+    ClPick pick;
+    if (!TakeMarkedLines(update, pick)) return false;
+    if (restoreLike_ && !update && banks_ > 0 && a_.target != nullptr && pick.picked && !pick.refused &&
+        !CheckPickAgainstTarget(pick))
+      return false;
+    if (shown_ && skip_ == 0 && pick.configPicked && !pick.refused && !update) OfferPickAsDefault(pick);
+    // A refusal of what the skip flag took would come back on every pass:
+    // the user chooses on the list instead.
+    if (pick.refused) skip_ = 0;
+    const bool leave = mode_ == 0 ? !pick.anyConfigLine : !update && pick.picked && !pick.refused;
+    if (leave) state_ = 4;
+  }
+
+  if (state_ == 2) return false;
+  if (enter || update || (key == 'Z' && mode_ == 0)) StoreOptionLines();
+  if (mode_ == 5) Prefs().UseSourceOsConfig = chosen_ != -1 ? 1 : 0;
+  if (mode_ == 1 && sourceCounts_) Prefs().PhysicalConfigOption5 = chosen_ != -1 ? 1 : 0;
+  if (mode_ == 7 && sourceCounts_) Prefs().PhysicalConfigOption2 = chosen_ != -1 ? 1 : 0;
+  return state_ != 0 && state_ != 4;
+}
+
+// The marked configuration and source lines; false after a failure.
+bool ConfigListRun::TakeMarkedLines(bool update, ClPick& pick) {
+  for (int i = 0; i < lines_ && state_ == 1; ++i) {
+    if (marks_[static_cast<std::size_t>(i)] != 1) continue;
+    const ConfigPlanRow& row = plan_[static_cast<std::size_t>(i)];
+    if (row.kind == 0 && row.subLine == 0) TakeConfigLine(row, update, pick);
+    else if (row.kind == 1 && row.subLine == 0) TakeSourceLine(update, pick);
+  }
+  if (state_ != 1) return false;
+  if (mode_ != 2) ValidatePrefTable(ctx_, PrefTable::PhysicalConfigurations);
+  return true;
+}
+
+// A marked configuration: edited where the mode or Update asks, stored, and
+// taken unless it is refused or disabled.
+void ConfigListRun::TakeConfigLine(const ConfigPlanRow& row, bool update, ClPick& pick) {
+  pick.anyConfigLine = true;
+  PhysicalConfiguration& slot = work_[static_cast<std::size_t>(row.slot)];
+  bool taken = true;
+  if (mode_ == 0 || mode_ == 3 || update) {
+    int hdos = DefaultHdosCopyConfig(), d23 = DefaultConfig23Banks(), d46 = DefaultConfig46Banks();
+    int edShown = 0, edStatus = 0;
+    current_ = EditPhysicalConfiguration(ctx_, current_, depth_, mode_ == 3 ? 1 : 0, a_.target, a_.bankCount, &slot,
+                                         {&hdos, &d23, &d46, &edShown, &edStatus});
+    if (edShown == 1) shown_ = true;
+    if (edStatus == 2) {
+      state_ = 2;
+      failureShown_ = true;
+      return;
+    }
+    taken = edStatus == 1;
+    if (taken) {
+      DefaultHdosCopyConfig() = hdos;
+      DefaultConfig23Banks() = d23;
+      DefaultConfig46Banks() = d46;
+    }
+  }
+  if (!taken) {
+    pick.refused = true;
+    return;
+  }
+  if (mode_ != 2) {
+    for (const PhysicalConfiguration& c : work_) {
+      if (ValidatePhysicalConfiguration(ctx_, c, DefaultHdosCopyConfig(), DefaultConfig23Banks(),
+                                        DefaultConfig46Banks(), nullptr, nullptr, nullptr) == 0) {
+        r_ = MakeResult(2429, 'F',
+                        Format("Internal error. Physical format configuration is invalid. Reasoncode is %d. QORV can not continue",
+                               c.identifier));
+        break;
+      }
+    }
+    for (int s = 0; s < kClSlots && r_.ok(); ++s) r_ = SetPhysicalConfig(ctx_, s, work_[static_cast<std::size_t>(s)]);
+    if (!r_.ok()) {
+      state_ = 2;
+      return;
+    }
+  }
+  if ((restoreLike_ || mode_ == 3 || mode_ == 5) && !update && slot.enabled == 0) {
+    shown_ = true;
+    TemporaryScreen notice(ctx_, depth_, kPromptScreenType);
+    SetScreenLine(*notice, 1,
+                  Format("The selected configuration %d%s is not enabled.", slot.identifier + 1,
+                         ClNamePart(slot.name).c_str()));
+    SetScreenLine(*notice, 2, " ");
+    SetScreenLine(*notice, 3, "Please select another configuration. Press any key...");
+    ShowWarningPrompt(ctx_, notice.get());
+    pick.refused = true;
+    return;
+  }
+  chosen_ = slot.identifier;
+  pick.picked = true;
+  pick.configPicked = true;
+  pick.pickSlot = row.slot;
+}
+
+// The marked source line: the source's own configuration, which Update
+// cannot change.
+void ConfigListRun::TakeSourceLine(bool update, ClPick& pick) {
+  if (update) {
+    shown_ = true;
+    TemporaryScreen notice(ctx_, depth_, kPromptScreenType);
+    SetScreenLine(*notice, 1, "It's not possible to update the physical configuration of the");
+    SetScreenLine(*notice, 2, Format("%s %s.", sourceWord_.c_str(), sourceLabel_.c_str()));
+    SetScreenLine(*notice, 3, " ");
+    SetScreenLine(*notice, 4, "Press any key...");
+    ShowWarningPrompt(ctx_, notice.get());
+  }
+  chosen_ = -1;
+  pick.picked = true;
+}
+
+// The picked configuration against the target's bank capacity; false after a
+// failure.
+bool ConfigListRun::CheckPickAgainstTarget(ClPick& pick) {
+  PhysicalConfiguration checked;
+  if (chosen_ == -1) {
+    if (a_.sourceConfiguration == nullptr) {
+      r_ = MakeResult(2460, 'F',
+                      Format("Internal error. No configuration of %s %s available, so it can't be validated against its bank capacity. QORV can not continue",
+                             sourceWord_.c_str(), sourceLabel_.c_str()));
+      state_ = 2;
+      return false;
+    }
+    checked = *a_.sourceConfiguration;
+  } else {
+    r_ = GetPhysicalConfig(ctx_, pick.pickSlot, &checked);
+    if (!r_.ok()) {
+      state_ = 2;
+      return false;
+    }
+  }
+  ConfigTargetQuestion question;
+  question.restoreFlag = mode_ == 7 ? 1 : 0;
+  question.check.target = *a_.target;
+  question.check.drive = a_.targetDrive;
+  question.check.size = a_.targetSize;
+  question.check.bankCount = banks_;
+  question.check.layoutFlag = a_.layoutFlag;
+  question.sourceImageType = a_.sourceImageType;
+  int accepted = 0, checkShown = 0, checkStatus = 0;
+  current_ = CheckConfigurationAgainstTarget(ctx_, current_, depth_, question, checked, &accepted, &checkShown,
+                                             &checkStatus);
+  if (checkShown == 1) shown_ = true;
+  if (checkStatus == 2) {
+    state_ = 2;
+    failureShown_ = true;
+    return false;
+  }
+  if (accepted != 1) pick.refused = true;
+  return true;
+}
+
+// Asks whether a picked configuration that is not the default for its use
+// becomes the default.
+void ConfigListRun::OfferPickAsDefault(const ClPick& pick) {
+  const PhysicalConfiguration& slot = work_[static_cast<std::size_t>(pick.pickSlot)];
+  const std::string part = ClNamePart(slot.name);
+  if (mode_ == 1 && banks_ > 0 &&
+      ((banks_ <= 23 && slot.identifier != DefaultConfig23Banks()) ||
+       (banks_ >= 24 && slot.identifier != DefaultConfig46Banks()))) {
+    TemporaryScreen q(ctx_, depth_, kPromptScreenType);
+    int n = 0;
+    SetScreenLine(*q, ++n, Format("The selected configuration %d%s is currently not", slot.identifier + 1, part.c_str()));
+    SetScreenLine(*q, ++n, "defined as the default configuration when formatting");
+    SetScreenLine(*q, ++n, Format("%s for %d banks.", phrases_.samplerShort.c_str(), banks_));
+    SetScreenLine(*q, ++n, "Do you want the selected configuration to become the default when");
+    SetScreenLine(*q, ++n, Format("formatting %s for %d banks ?", phrases_.samplerShort.c_str(), banks_));
+    SetScreenLine(*q, ++n, " ");
+    SetScreenLine(*q, ++n, "Press [Y]es to make it the default configuration,");
+    SetScreenLine(*q, ++n, "or any other key to continue...");
+    ConfirmYesNo(ctx_, q.get());
+    if (q->key == 'D') (banks_ < 24 ? DefaultConfig23Banks() : DefaultConfig46Banks()) = slot.identifier;
+  } else if (mode_ == 5 && slot.identifier != DefaultHdosCopyConfig()) {
+    TemporaryScreen q(ctx_, depth_, kPromptScreenType);
+    int n = 0;
+    SetScreenLine(*q, ++n, Format("The selected configuration %d%s is currently", slot.identifier + 1, part.c_str()));
+    SetScreenLine(*q, ++n, "not defined as the default configuration when copying");
+    SetScreenLine(*q, ++n, Format("a hard disk operating system to %s.", phrases_.floppy.c_str()));
+    SetScreenLine(*q, ++n, "Do you want the selected configuration to become the default when");
+    SetScreenLine(*q, ++n, Format("copying a hard disk operating system to %s ?", phrases_.floppy.c_str()));
+    SetScreenLine(*q, ++n, " ");
+    SetScreenLine(*q, ++n, "Press [Y]es to make it the default configuration,");
+    SetScreenLine(*q, ++n, "or any other key to continue...");
+    ConfirmYesNo(ctx_, q.get());
+    if (q->key == 'D') DefaultHdosCopyConfig() = slot.identifier;
+  }
+}
+
+// The option lines on the screen go to their preferences.
+void ConfigListRun::StoreOptionLines() {
+  Preferences& p = Prefs();
+  for (int i = 0; i < lines_; ++i) {
+    const ConfigPlanRow& row = plan_[static_cast<std::size_t>(i)];
+    if (!ClIsOptionKind(row.kind)) continue;
+    const int m = marks_[static_cast<std::size_t>(i)];
+    const int show = mode_ == 0 ? m : 1 - m;
+    switch (row.kind) {
+    case 2: p.PhysicalConfigOption4 = show; break;
+    case 3: p.AskPhysicalConfig = show; break;
+    case 9: p.PhysicalConfigOption1 = show; break;
+    case 4: p.UseSourceOsConfig = m; break;
+    case 6: p.PhysicalConfigOption5 = 1 - m; break;
+    case 10: p.PhysicalConfigOption2 = 1 - m; break;
+    case 8: p.AddExtraCylinder = m; break;
+    case 11: p.GenerateDremFile = m; break;
+    default: break;
+    }
+  }
+}
+
+} // namespace
+
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth, int mode,
                                            int noUpdate, int packedOptions, int skip, LocationRecord* target,
                                            DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
@@ -233,490 +844,22 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
     subMode = mode - 50;
     mode = 5;
   }
-  const bool restoreLike = mode == 1 || mode == 7;
-  const bool sourceCounts = restoreLike && sourceConfiguration != nullptr && sourceConfiguration->enabled == 1;
-  const int banks = restoreLike && bankCount != nullptr && *bankCount > 0 ? *bankCount : 0;
-  if ((mode == 1 && !sourceCounts && Prefs().PhysicalConfigOption5 == 0) ||
-      (mode == 7 && !sourceCounts && Prefs().PhysicalConfigOption2 == 0))
-    skip = 0;
-
-  int state = 1;
-  bool shown = false;
-  bool failureShown = false;
-  int chosen = -1;
-  ResultRecord r = InitResultRecord();
-  ClPhrases phrases;
-  r = BuildClPhrases(ctx, &phrases);
-
-  int imageType = -1;
-  int objectKind = -1;
-  std::string label, locationName, sourceLabel, dremLabel;
-  if (r.ok() && mode != 0 && mode != 2) {
-    imageType = target != nullptr ? target->imageType : titleImageType;
-    if (imageType == -1 || (restoreLike && target == nullptr)) {
-      r = MakeResult(2426, 'F', "Internal error. Image information is missing. QORV can not continue");
-    } else {
-      r = GetImageTypeObjectKind(ctx, imageType, objectKind);
-      ImageTypeInfo info;
-      int present = 0;
-      if (r.ok())
-        r = objectKind == kKindOsFile ? GetImageTypeOsInfo(ctx, imageType, info, present)
-                                      : GetImageTypeInfo(ctx, imageType, info, present);
-      int sampler = kSamplerNone;
-      if (r.ok() && present != 1)
-        r = MakeResult(2431, 'F',
-                       Format("Internal error. No meta information can be found for the requested image type. Reasoncode is %d. QORV can not continue.",
-                              imageType));
-      if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, sampler);
-      if (r.ok() && sampler != kSamplerEmulatorII)
-        r = MakeResult(2425, 'F',
-                       Format("Internal error. No configurations can be defined for this type of image. Reasoncode is %d. QORV can not continue",
-                              imageType));
-      if (r.ok())
-        r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
-                              kFirstFamilyVariant, label);
-      if (r.ok() && objectKind != kKindFloppyDisk && objectKind != kKindHardDisk) label += " file";
-      if (r.ok() && target != nullptr) {
-        DetailTextRecord texts;
-        DescribeLocation(ctx, *target, &texts);
-        locationName = texts.taggedShortName.empty() ? texts.shortName : texts.taggedShortName;
-      }
-      if (r.ok() && sourceImageType >= 0)
-        (void)GetImageTypeLabel(ctx, sourceImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
-                                kFirstFamilyVariant, sourceLabel); // a missing label only leaves the text empty
-    }
-  }
-  if (r.ok())
-    (void)GetImageTypeLabel(ctx, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
-                            kWithFamily, kFirstFamilyVariant, dremLabel);
-  int targetFlag = 0, detectionFlag = 0, sourceValue = 0;
-  if (mode == 5 || mode == 6) PackConfigChoiceOptions(ctx, 1, &targetFlag, &detectionFlag, &sourceValue, &packedOptions);
-  std::string sourceWording, sourceWord;
-  ClSourceWords(mode, sourceValue, &sourceWording, &sourceWord);
-  if (!r.ok()) state = 2;
-
-  // The title.
-  std::string title;
-  const bool disk = objectKind == kKindFloppyDisk || objectKind == kKindHardDisk;
-  const std::string prefix = target != nullptr && disk ? "THE " : "";
-  const std::string shownLabel = target != nullptr && disk ? Format("%s IN DRIVE", label.c_str()) : label;
-  const int nameWidth = 79 - static_cast<int>(shownLabel.size() + prefix.size());
-  const std::string name = ClShorten(ctx, locationName, nameWidth);
-  std::string subLine;
-  if (subMode == 2)
-    subLine = target != nullptr ? "\nIF IT DOES NOT CONTAIN AN OPERATING SYSTEM YET"
-                                : "\nIF THEY DON'T CONTAIN AN OPERATING SYSTEM YET";
-  else if (subMode == 3)
-    subLine = target != nullptr ? "\nIF IT DOES NOT CONTAIN AN OPERATING SYSTEM YET OR IF ITS OS IS UNKNOWN"
-                                : "\nIF THEY DON'T CONTAIN AN OPERATING SYSTEM YET OR IF THEIR OS IS UNKNOWN";
-  if (mode == 0) title = Format("DEFINE PHYSICAL CONFIGURATIONS FOR %s", phrases.samplerLong.c_str());
-  else if (mode == 2) title = "PLEASE SELECT A SOURCE PHYSICAL CONFIGURATION";
-  else if (restoreLike)
-    title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR\n%s%s %s", prefix.c_str(), shownLabel.c_str(), name.c_str());
-  else if (mode == 5 && target != nullptr)
-    title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON\n%s%s %s%s", prefix.c_str(),
-                   shownLabel.c_str(), name.c_str(), subLine.c_str());
-  else if (mode == 5)
-    title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON\nTHE %s %sS%s%s",
-                   targetFlag == 1 ? "TARGET" : "SELECTED", label.c_str(),
-                   detectionFlag == 1 ? "\n(IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS)" : "",
-                   subLine.c_str());
-  else
-    title = Format("PLEASE DEFINE TO WHICH CONFIGURATION THE PHYSICAL FORMAT PARAMETERS OF\n%s%s %s\nSHOULD BE ASSIGNED",
-                   prefix.c_str(), shownLabel.c_str(), name.c_str());
-  title = UpperCaseCopy(title);
-
-  const bool imageTarget = objectKind == kKindHardDiskImage;
-  const bool hasUpdate = (restoreLike || mode == 5) && noUpdate == 0;
-  std::vector<char> marks; // the marks as they were after the last Enter or Update
-  bool firstPass = true;
-  ClOptions options = ReadClOptions();
-
-  while (state == 1) {
-    options = ReadClOptions();
-    std::array<PhysicalConfiguration, kClSlots> work;
-    for (int s = 0; s < kClSlots && r.ok(); ++s) r = GetPhysicalConfig(ctx, s, &work[static_cast<std::size_t>(s)]);
-    if (!r.ok()) {
-      state = 2;
-      break;
-    }
-    if (mode == 2 && sourceConfiguration != nullptr)
-      for (auto& c : work)
-        if (c.identifier == sourceConfiguration->identifier) c = *sourceConfiguration;
-
-    ScreenHeader header;
-    InitScreenHeader(ctx, header);
-    header.title = title;
-    header.selectionStyle = 1; // one configuration; the option lines are groups of their own
-    int bottom = 0;
-    if (restoreLike) bottom = 1 + (imageTarget ? 2 : 0);
-    if (mode == 5) bottom = 2;
-    if (hasUpdate) {
-      LegendSlot& update = header.legend[0][0];
-      update.key = 'U';
-      update.label = "Update";
-      header.legendRowCount = 1;
-    }
-    int titleLines = 1 + static_cast<int>(std::count(title.begin(), title.end(), '\n'));
-    int lines = CountListLinesForHeader(header, titleLines + 1, 0);
-    const bool withSource = mode == 5 || (restoreLike && sourceCounts);
-    int needed = mode == 0 ? 18 : mode == 2 || mode == 3 ? 12 : (withSource ? 14 : 12) + bottom;
-    if (mode == 2 || mode == 3) lines = 12;
-    lines = std::max(lines, needed);
-    (void)bottom;
-
-    ConfigPlan plan{};
-    int top = 0;
-    if (withSource) {
-      BuildConfigListRowPlan(ctx, 1, 0, 0, plan, nullptr, nullptr);
-      top = 2;
-    }
-    BuildConfigListRowPlan(ctx, mode == 3 ? 7 : 0, withSource ? 1 : 0, top, plan, nullptr, nullptr);
-    auto option = [&](int line, int kind) { BuildConfigListRowPlan(ctx, kind, 0, line - 1, plan, nullptr, nullptr); };
-    if (mode == 0) {
-      option(lines - 5, 2);
-      option(lines - 4, 9);
-      option(lines - 3, 3);
-      option(lines - 2, 6);
-      option(lines - 1, 10);
-      option(lines, 4);
-    } else if (restoreLike) {
-      option(lines, mode == 1 ? 2 : 9);
-      if (imageTarget) {
-        option(lines - 1, 8);
-        option(lines - 2, 11);
-      }
-    } else if (mode == 5) {
-      option(lines, 3);
-    }
-
-    EventObject* list = PushEventObject(ctx, current, depth, kClListType);
-    std::vector<ScreenLine> layout;
-    int groups = 0;
-    bool anyConfigMarked = false;
-    for (int i = 0; i < lines; ++i) {
-      const ConfigPlanRow& row = plan[static_cast<std::size_t>(i)];
-      const std::string showWord = "Don't show this screen anymore";
-      std::string text = " ";
-      switch (row.kind) {
-      case 0: {
-        const PhysicalConfiguration& c = work[static_cast<std::size_t>(row.slot)];
-        text = row.subLine == 0 ? ClFirstLine(ctx, c) : ClSecondLine(ctx, c);
-        break;
-      }
-      case 1: text = row.subLine == 0 ? Format("Use Physical Configuration from %s", sourceWording.c_str()) : " "; break;
-      case 2: text = mode == 0 ? Format("Always show this screen when formatting %s", phrases.samplerShort.c_str()) : showWord; break;
-      case 3: text = mode == 0 ? Format("Always show this screen when copying HD OS to %s", phrases.floppy.c_str()) : showWord; break;
-      case 4: text = Format("Use default configuration when copying HD OS to %s", phrases.floppy.c_str()); break;
-      case 6: text = Format("Use config of source OS when formatting %s", phrases.samplerShort.c_str()); break;
-      case 8: text = "Generate an additional cylinder (e.g. for DREM)"; break;
-      case 9: text = mode == 0 ? Format("Always show this screen when copying %s", phrases.samplerShort.c_str()) : showWord; break;
-      case 10: text = Format("Use config of source HD/img when copying %s", phrases.samplerShort.c_str()); break;
-      case 11:
-        text = Format("Generate %s %s", GetIndefiniteArticle(ctx, dremLabel, 0).c_str(), (dremLabel + " file").c_str());
-        break;
-      default: break;
-      }
-      SetScreenLine(*list, i + 1, text);
-      groups += row.groupStart;
-      ScreenLine kindLine = NewScreenLine();
-      kindLine.selected = static_cast<char>(row.style);
-      kindLine.columns[0] = Format("%d", groups);
-      kindLine.columns[1] = Format("%d", row.flagA);
-      kindLine.columns[2] = Format("%d", row.flagB);
-      layout.push_back(kindLine);
-    }
-
-    if (firstPass) {
-      firstPass = false;
-      marks.assign(static_cast<std::size_t>(lines), 0);
-      bool sourceMarked = false;
-      for (int i = 0; i < lines; ++i) {
-        const ConfigPlanRow& row = plan[static_cast<std::size_t>(i)];
-        bool m = false;
-        if (mode == 0) {
-          m = (row.kind == 2 && options.showFormatting == 1) || (row.kind == 9 && options.showCopying == 1) ||
-              (row.kind == 3 && options.showCopyingHdos == 1) || (row.kind == 6 && options.ignoreSourceOs == 0) ||
-              (row.kind == 10 && options.ignoreSourceCopy == 0) || (row.kind == 4 && options.useDefaultHdos == 1);
-        } else {
-          m = (row.kind == 2 && options.showFormatting == 0) || (row.kind == 9 && options.showCopying == 0) ||
-              (row.kind == 3 && options.showCopyingHdos == 0);
-        }
-        if (row.kind == 8) m = options.extraCylinder == 1;
-        if (row.kind == 11) m = options.dremFile == 1;
-        if (row.kind == 1 && row.subLine == 0) {
-          m = (mode == 1 && sourceCounts && options.ignoreSourceOs == 0) ||
-              (mode == 7 && sourceCounts && options.ignoreSourceCopy == 0) || (mode == 5 && options.useDefaultHdos == 0);
-          sourceMarked = m;
-        }
-        marks[static_cast<std::size_t>(i)] = m ? 1 : 0;
-      }
-      std::vector<int> candidates;
-      if (restoreLike) {
-        candidates.push_back(preselectedId);
-        if (banks == 0) {
-          candidates.push_back(DefaultConfig23Banks());
-          candidates.push_back(DefaultConfig46Banks());
-        } else {
-          candidates.push_back(banks <= 23 ? DefaultConfig23Banks() : DefaultConfig46Banks());
-        }
-      } else if (mode == 2) {
-        candidates.push_back(sourceConfiguration != nullptr ? sourceConfiguration->identifier : -1);
-      } else if (mode == 3) {
-        candidates = {preselectedId, DefaultHdosCopyConfig()};
-      } else if (mode == 5) {
-        candidates = {DefaultHdosCopyConfig()};
-      }
-      if (!sourceMarked && !candidates.empty()) {
-        int markSlot = -1;
-        for (const int c : candidates) {
-          if (c == -1) continue;
-          for (int s = 0; s < kClSlots && markSlot < 0; ++s) {
-            const PhysicalConfiguration& w = work[static_cast<std::size_t>(s)];
-            if (w.identifier == c && w.enabled == 1 && (mode != 3 || s >= 2)) markSlot = s;
-          }
-          if (markSlot >= 0) break;
-        }
-        if (markSlot < 0 && mode != 3) markSlot = 0;
-        for (int i = 0; i < lines && markSlot >= 0; ++i) {
-          const ConfigPlanRow& row = plan[static_cast<std::size_t>(i)];
-          if (row.kind == 0 && row.subLine == 0 && row.slot == markSlot) marks[static_cast<std::size_t>(i)] = 1;
-        }
-      }
-    }
-    int marked = 0;
-    for (int i = 0; i < lines; ++i) {
-      list->lines[static_cast<std::size_t>(i)].selected = marks[static_cast<std::size_t>(i)];
-      marked += marks[static_cast<std::size_t>(i)];
-      const ConfigPlanRow& row = plan[static_cast<std::size_t>(i)];
-      if (marks[static_cast<std::size_t>(i)] == 1 && row.kind == 0) anyConfigMarked = true;
-    }
-    list->selectedCount = marked;
-    (void)anyConfigMarked;
-
-    if (skip == 1) {
-      list->key = 'D';
-      list->item = 0;
-    } else {
-      shown = true;
-      r = RunListScreen(ctx, list, header, nullptr,
-                        {.layout = 3, .selectionMode = kSelectByKinds, .acceptEmpty = mode == 0 || restoreLike ? 1 : 0},
-                        &layout);
-      if (!r.ok()) {
-        current = PopEventObject(ctx, list, depth);
-        state = 2;
-        break;
-      }
-    }
-    const char key = list->key;
-    const int item = list->item;
-    std::vector<char> now(static_cast<std::size_t>(lines), 0);
-    for (int i = 0; i < lines; ++i) now[static_cast<std::size_t>(i)] = list->lines[static_cast<std::size_t>(i)].selected == 1 ? 1 : 0;
-    current = PopEventObject(ctx, list, depth);
-
-    const bool update = hasUpdate && key == 'X' && item == 0;
-    const bool enter = key == 'D';
-    if (key == 'Z') {
-      if (mode == 0) marks = now;
-      state = 0;
-    } else if (enter || update) {
-      marks = now;
-      bool picked = false, refused = false, configPicked = false;
-      int pickSlot = -1;
-      bool anyConfigLine = false;
-      for (int i = 0; i < lines && state == 1; ++i) {
-        if (marks[static_cast<std::size_t>(i)] != 1) continue;
-        const ConfigPlanRow& row = plan[static_cast<std::size_t>(i)];
-        if (row.kind == 0 && row.subLine == 0) {
-          anyConfigLine = true;
-          PhysicalConfiguration& slot = work[static_cast<std::size_t>(row.slot)];
-          bool taken = true;
-          if (mode == 0 || mode == 3 || update) {
-            int hdos = DefaultHdosCopyConfig(), d23 = DefaultConfig23Banks(), d46 = DefaultConfig46Banks();
-            int edShown = 0, edStatus = 0;
-            current = EditPhysicalConfiguration(ctx, current, depth, mode == 3 ? 1 : 0, target, bankCount, &slot,
-                                                {&hdos, &d23, &d46, &edShown, &edStatus});
-            if (edShown == 1) shown = true;
-            if (edStatus == 2) {
-              state = 2;
-              failureShown = true;
-              break;
-            }
-            taken = edStatus == 1;
-            if (taken) {
-              DefaultHdosCopyConfig() = hdos;
-              DefaultConfig23Banks() = d23;
-              DefaultConfig46Banks() = d46;
-            }
-          }
-          if (!taken) {
-            refused = true;
-            continue;
-          }
-          if (mode != 2) {
-            for (const PhysicalConfiguration& c : work) {
-              if (ValidatePhysicalConfiguration(ctx, c, DefaultHdosCopyConfig(), DefaultConfig23Banks(),
-                                                DefaultConfig46Banks(), nullptr, nullptr, nullptr) == 0) {
-                r = MakeResult(2429, 'F',
-                               Format("Internal error. Physical format configuration is invalid. Reasoncode is %d. QORV can not continue",
-                                      c.identifier));
-                break;
-              }
-            }
-            for (int s = 0; s < kClSlots && r.ok(); ++s) r = SetPhysicalConfig(ctx, s, work[static_cast<std::size_t>(s)]);
-            if (!r.ok()) {
-              state = 2;
-              break;
-            }
-          }
-          if ((restoreLike || mode == 3 || mode == 5) && !update && slot.enabled == 0) {
-            shown = true;
-            TemporaryScreen notice(ctx, depth, kPromptScreenType);
-            SetScreenLine(*notice, 1,
-                          Format("The selected configuration %d%s is not enabled.", slot.identifier + 1,
-                                 ClNamePart(slot.name).c_str()));
-            SetScreenLine(*notice, 2, " ");
-            SetScreenLine(*notice, 3, "Please select another configuration. Press any key...");
-            ShowWarningPrompt(ctx, notice.get());
-            refused = true;
-            continue;
-          }
-          chosen = slot.identifier;
-          picked = true;
-          configPicked = true;
-          pickSlot = row.slot;
-        } else if (row.kind == 1 && row.subLine == 0) {
-          if (update) {
-            shown = true;
-            TemporaryScreen notice(ctx, depth, kPromptScreenType);
-            SetScreenLine(*notice, 1, "It's not possible to update the physical configuration of the");
-            SetScreenLine(*notice, 2, Format("%s %s.", sourceWord.c_str(), sourceLabel.c_str()));
-            SetScreenLine(*notice, 3, " ");
-            SetScreenLine(*notice, 4, "Press any key...");
-            ShowWarningPrompt(ctx, notice.get());
-          }
-          chosen = -1;
-          picked = true;
-        }
-      }
-      if (state != 1) break;
-      if (mode != 2) ValidatePrefTable(ctx, PrefTable::PhysicalConfigurations);
-
-      if (restoreLike && !update && banks > 0 && target != nullptr && picked && !refused) {
-        PhysicalConfiguration checked;
-        if (chosen == -1) {
-          if (sourceConfiguration == nullptr) {
-            r = MakeResult(2460, 'F',
-                           Format("Internal error. No configuration of %s %s available, so it can't be validated against its bank capacity. QORV can not continue",
-                                  sourceWord.c_str(), sourceLabel.c_str()));
-            state = 2;
-            break;
-          }
-          checked = *sourceConfiguration;
-        } else {
-          r = GetPhysicalConfig(ctx, pickSlot, &checked);
-          if (!r.ok()) {
-            state = 2;
-            break;
-          }
-        }
-        ConfigTargetQuestion question;
-        question.restoreFlag = mode == 7 ? 1 : 0;
-        question.check.target = *target;
-        question.check.drive = targetDrive;
-        question.check.size = targetSize;
-        question.check.bankCount = banks;
-        question.check.layoutFlag = layoutFlag;
-        question.sourceImageType = sourceImageType;
-        int accepted = 0, checkShown = 0, checkStatus = 0;
-        current = CheckConfigurationAgainstTarget(ctx, current, depth, question, checked, &accepted, &checkShown,
-                                                  &checkStatus);
-        if (checkShown == 1) shown = true;
-        if (checkStatus == 2) {
-          state = 2;
-          failureShown = true;
-          break;
-        }
-        if (accepted != 1) refused = true;
-      }
-
-      if (shown && skip == 0 && configPicked && !refused && !update) {
-        const PhysicalConfiguration& slot = work[static_cast<std::size_t>(pickSlot)];
-        const std::string part = ClNamePart(slot.name);
-        if (mode == 1 && banks > 0 &&
-            ((banks <= 23 && slot.identifier != DefaultConfig23Banks()) ||
-             (banks >= 24 && slot.identifier != DefaultConfig46Banks()))) {
-          TemporaryScreen q(ctx, depth, kPromptScreenType);
-          int n = 0;
-          SetScreenLine(*q, ++n, Format("The selected configuration %d%s is currently not", slot.identifier + 1, part.c_str()));
-          SetScreenLine(*q, ++n, "defined as the default configuration when formatting");
-          SetScreenLine(*q, ++n, Format("%s for %d banks.", phrases.samplerShort.c_str(), banks));
-          SetScreenLine(*q, ++n, "Do you want the selected configuration to become the default when");
-          SetScreenLine(*q, ++n, Format("formatting %s for %d banks ?", phrases.samplerShort.c_str(), banks));
-          SetScreenLine(*q, ++n, " ");
-          SetScreenLine(*q, ++n, "Press [Y]es to make it the default configuration,");
-          SetScreenLine(*q, ++n, "or any other key to continue...");
-          ConfirmYesNo(ctx, q.get());
-          if (q->key == 'D') (banks < 24 ? DefaultConfig23Banks() : DefaultConfig46Banks()) = slot.identifier;
-        } else if (mode == 5 && slot.identifier != DefaultHdosCopyConfig()) {
-          TemporaryScreen q(ctx, depth, kPromptScreenType);
-          int n = 0;
-          SetScreenLine(*q, ++n, Format("The selected configuration %d%s is currently", slot.identifier + 1, part.c_str()));
-          SetScreenLine(*q, ++n, "not defined as the default configuration when copying");
-          SetScreenLine(*q, ++n, Format("a hard disk operating system to %s.", phrases.floppy.c_str()));
-          SetScreenLine(*q, ++n, "Do you want the selected configuration to become the default when");
-          SetScreenLine(*q, ++n, Format("copying a hard disk operating system to %s ?", phrases.floppy.c_str()));
-          SetScreenLine(*q, ++n, " ");
-          SetScreenLine(*q, ++n, "Press [Y]es to make it the default configuration,");
-          SetScreenLine(*q, ++n, "or any other key to continue...");
-          ConfirmYesNo(ctx, q.get());
-          if (q->key == 'D') DefaultHdosCopyConfig() = slot.identifier;
-        }
-      }
-      // A refusal of what the skip flag took would come back on every pass:
-      // the user chooses on the list instead.
-      if (refused) skip = 0;
-      const bool leave = mode == 0 ? !anyConfigLine : !update && picked && !refused;
-      if (leave) state = 4;
-    }
-
-    if (state == 2) break;
-    // The option lines on the screen go to their preferences.
-    if (enter || update || (key == 'Z' && mode == 0)) {
-      Preferences& p = Prefs();
-      for (int i = 0; i < lines; ++i) {
-        const ConfigPlanRow& row = plan[static_cast<std::size_t>(i)];
-        if (!ClIsOptionKind(row.kind)) continue;
-        const int m = marks[static_cast<std::size_t>(i)];
-        const int show = mode == 0 ? m : 1 - m;
-        switch (row.kind) {
-        case 2: p.PhysicalConfigOption4 = show; break;
-        case 3: p.AskPhysicalConfig = show; break;
-        case 9: p.PhysicalConfigOption1 = show; break;
-        case 4: p.UseSourceOsConfig = m; break;
-        case 6: p.PhysicalConfigOption5 = 1 - m; break;
-        case 10: p.PhysicalConfigOption2 = 1 - m; break;
-        case 8: p.AddExtraCylinder = m; break;
-        case 11: p.GenerateDremFile = m; break;
-        default: break;
-        }
-      }
-    }
-    if (mode == 5) Prefs().UseSourceOsConfig = chosen != -1 ? 1 : 0;
-    if (mode == 1 && sourceCounts) Prefs().PhysicalConfigOption5 = chosen != -1 ? 1 : 0;
-    if (mode == 7 && sourceCounts) Prefs().PhysicalConfigOption2 = chosen != -1 ? 1 : 0;
-    if (state == 0 || state == 4) break;
-  }
-  if (state == 4) state = 1;
-
-  if (state == 2 && !failureShown) {
-    current = ShowResultScreen(ctx, r, current, 0, depth);
-    shown = true;
-  }
-  if (chosenOut != nullptr) *chosenOut = chosen;
-  if (shownOut != nullptr) *shownOut = shown ? 1 : 0;
-  if (statusOut != nullptr) *statusOut = state;
-  return current;
+  ConfigListRun run(ctx, current, depth,
+                    {.mode = mode,
+                     .subMode = subMode,
+                     .noUpdate = noUpdate,
+                     .packedOptions = packedOptions,
+                     .skip = skip,
+                     .target = target,
+                     .targetDrive = targetDrive,
+                     .targetSize = targetSize,
+                     .titleImageType = titleImageType,
+                     .sourceImageType = sourceImageType,
+                     .bankCount = bankCount,
+                     .layoutFlag = layoutFlag,
+                     .preselectedId = preselectedId,
+                     .sourceConfiguration = sourceConfiguration});
+  return run.Run(chosenOut, shownOut, statusOut);
 }
 
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
