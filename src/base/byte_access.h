@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/endian.h"
+#include "base/uncovered.h"
 
 namespace qorv {
 
@@ -26,33 +27,33 @@ class ByteReader {
   std::span<const std::uint8_t> bytes() const { return bytes_; }
 
   // ---- At an offset ----------------------------------------------------------
-  std::uint8_t GetU8(std::size_t off) { return Fits(off, 1) ? bytes_[off] : 0; }
+  QORV_UNCOVERED std::uint8_t GetU8(std::size_t off) { return Fits(off, 1) ? bytes_[off] : 0; }
   std::int8_t GetI8(std::size_t off) { return static_cast<std::int8_t>(GetU8(off)); }
-  std::uint16_t GetLe16(std::size_t off) { return Fits(off, 2) ? qorv::GetLe16(At(off)) : 0; }
-  std::uint32_t GetLe32(std::size_t off) { return Fits(off, 4) ? qorv::GetLe32(At(off)) : 0; }
-  std::uint64_t GetLe64(std::size_t off) { return Fits(off, 8) ? qorv::GetLe64(At(off)) : 0; }
+  QORV_UNCOVERED std::uint16_t GetLe16(std::size_t off) { return Fits(off, 2) ? qorv::GetLe16(At(off)) : 0; }
+  QORV_UNCOVERED std::uint32_t GetLe32(std::size_t off) { return Fits(off, 4) ? qorv::GetLe32(At(off)) : 0; }
+  QORV_UNCOVERED std::uint64_t GetLe64(std::size_t off) { return Fits(off, 8) ? qorv::GetLe64(At(off)) : 0; }
   std::int16_t GetLeI16(std::size_t off) { return static_cast<std::int16_t>(GetLe16(off)); }
   std::int32_t GetLeI32(std::size_t off) { return static_cast<std::int32_t>(GetLe32(off)); }
-  std::uint16_t GetBe16(std::size_t off) { return Fits(off, 2) ? qorv::GetBe16(At(off)) : 0; }
-  std::uint32_t GetBe24(std::size_t off) { return Fits(off, 3) ? qorv::GetBe24(At(off)) : 0; }
-  std::uint32_t GetBe32(std::size_t off) { return Fits(off, 4) ? qorv::GetBe32(At(off)) : 0; }
+  QORV_UNCOVERED std::uint16_t GetBe16(std::size_t off) { return Fits(off, 2) ? qorv::GetBe16(At(off)) : 0; }
+  QORV_UNCOVERED std::uint32_t GetBe24(std::size_t off) { return Fits(off, 3) ? qorv::GetBe24(At(off)) : 0; }
+  QORV_UNCOVERED std::uint32_t GetBe32(std::size_t off) { return Fits(off, 4) ? qorv::GetBe32(At(off)) : 0; }
   std::int16_t GetBeI16(std::size_t off) { return static_cast<std::int16_t>(GetBe16(off)); }
   std::int32_t GetBeI32(std::size_t off) { return static_cast<std::int32_t>(GetBe32(off)); }
 
   // A text field of a fixed length, every byte as it stands (NULs included).
-  std::string GetText(std::size_t off, std::size_t len) {
+  QORV_UNCOVERED std::string GetText(std::size_t off, std::size_t len) {
     if (!Fits(off, len)) return std::string();
     return std::string(reinterpret_cast<const char*>(At(off)), len);
   }
   // The same field up to its first NUL.
-  std::string GetTextZ(std::size_t off, std::size_t len) {
+  QORV_UNCOVERED std::string GetTextZ(std::size_t off, std::size_t len) {
     std::string text = GetText(off, len);
     const std::size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return text;
   }
   // The bytes of a sub-range; empty (and an overrun) when it crosses the end.
-  std::span<const std::uint8_t> Sub(std::size_t off, std::size_t len) {
+  QORV_UNCOVERED std::span<const std::uint8_t> Sub(std::size_t off, std::size_t len) {
     if (!Fits(off, len)) return {};
     return bytes_.subspan(off, len);
   }
@@ -63,7 +64,7 @@ class ByteReader {
   std::size_t position() const { return pos_; }
   void Seek(std::size_t pos) { pos_ = pos; }
   void Skip(std::size_t n) { pos_ += n; }
-  std::size_t remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
+  QORV_UNCOVERED std::size_t remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
 
   std::uint8_t ReadU8() { return Step(GetU8(pos_), 1); }
   std::uint16_t ReadLe16() { return Step(GetLe16(pos_), 2); }
@@ -104,42 +105,42 @@ class ByteWriter {
 
   // ---- At an offset ----------------------------------------------------------
   // Values too large for the field keep their low bits.
-  void PutU8(std::size_t off, std::uint32_t v) {
+  QORV_UNCOVERED void PutU8(std::size_t off, std::uint32_t v) {
     if (Fits(off, 1)) bytes_[off] = static_cast<std::uint8_t>(v);
   }
-  void PutLe16(std::size_t off, std::uint32_t v) {
+  QORV_UNCOVERED void PutLe16(std::size_t off, std::uint32_t v) {
     if (Fits(off, 2)) qorv::PutLe16(At(off), v);
   }
-  void PutLe32(std::size_t off, std::uint32_t v) {
+  QORV_UNCOVERED void PutLe32(std::size_t off, std::uint32_t v) {
     if (Fits(off, 4)) qorv::PutLe32(At(off), v);
   }
-  void PutLe64(std::size_t off, std::uint64_t v) {
+  QORV_UNCOVERED void PutLe64(std::size_t off, std::uint64_t v) {
     if (Fits(off, 8)) qorv::PutLe64(At(off), v);
   }
-  void PutBe16(std::size_t off, std::uint32_t v) {
+  QORV_UNCOVERED void PutBe16(std::size_t off, std::uint32_t v) {
     if (Fits(off, 2)) qorv::PutBe16(At(off), v);
   }
-  void PutBe24(std::size_t off, std::uint32_t v) {
+  QORV_UNCOVERED void PutBe24(std::size_t off, std::uint32_t v) {
     if (Fits(off, 3)) qorv::PutBe24(At(off), v);
   }
-  void PutBe32(std::size_t off, std::uint32_t v) {
+  QORV_UNCOVERED void PutBe32(std::size_t off, std::uint32_t v) {
     if (Fits(off, 4)) qorv::PutBe32(At(off), v);
   }
   // A text field of a fixed length: the text cut to the field, the rest pad.
-  void PutText(std::size_t off, std::size_t len, const std::string& text, std::uint8_t pad = 0) {
+  QORV_UNCOVERED void PutText(std::size_t off, std::size_t len, const std::string& text, std::uint8_t pad = 0) {
     if (!Fits(off, len)) return;
     for (std::size_t i = 0; i < len; ++i)
       bytes_[off + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : pad;
   }
-  void PutBytes(std::size_t off, std::span<const std::uint8_t> src) {
+  QORV_UNCOVERED void PutBytes(std::size_t off, std::span<const std::uint8_t> src) {
     if (!Fits(off, src.size())) return;
     std::copy_n(src.data(), src.size(), At(off));
   }
-  void Fill(std::size_t off, std::size_t len, std::uint8_t value) {
+  QORV_UNCOVERED void Fill(std::size_t off, std::size_t len, std::uint8_t value) {
     if (!Fits(off, len)) return;
     std::fill_n(At(off), len, value);
   }
-  std::span<std::uint8_t> Sub(std::size_t off, std::size_t len) {
+  QORV_UNCOVERED std::span<std::uint8_t> Sub(std::size_t off, std::size_t len) {
     if (!Fits(off, len)) return {};
     return bytes_.subspan(off, len);
   }

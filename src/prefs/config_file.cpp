@@ -77,8 +77,9 @@ public:
     }
   }
 
-  // Several fields in one byte.
-  void Packed(std::size_t offset, std::initializer_list<Bits> fields) {
+  // Several fields in one byte. Their number is part of the type, so that
+  // the walk over them is unrolled rather than a loop per byte.
+  template <std::size_t N> void Packed(std::size_t offset, const Bits (&fields)[N]) {
     if constexpr (kBuild) {
       std::uint32_t sum = 0;
       // Each field is cut to its width, so that a value too large for its
@@ -93,7 +94,7 @@ public:
   }
 
   // Up to four two-bit entries of a table in one byte, each value + 1.
-  void TwoBitEntries(std::size_t offset, std::initializer_list<int*> values) {
+  template <std::size_t N> void TwoBitEntries(std::size_t offset, int* const (&values)[N]) {
     if constexpr (kBuild) {
       std::uint32_t sum = 0;
       int low = 0;
