@@ -86,6 +86,7 @@ QORV_FUZZ_TARGET(emu1_translation) {
   // A drive of the process's own, so that parallel fuzzers share no file.
   static const fuzz::FuzzWorkDrive drive('F', {"TEMP", "OUT"});
   if (!drive.Prepare("SRC.EI", file)) return;
+  const fuzz::ClearedAtEnd cleared(drive);
   CallContext ctx;
   const std::string temp = drive.Win("TEMP\\");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());

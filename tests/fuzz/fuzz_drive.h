@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/config.h"
+#include "platform/files.h"
 #include "platform/testing/temp_drive.h"
 
 namespace qorv::fuzz {
@@ -43,7 +44,10 @@ inline bool WriteHostFileBytes(const std::string& host, std::span<const std::uin
 class FuzzWorkDrive {
 public:
   FuzzWorkDrive(char letter, std::initializer_list<const char*> folders) : drive_(letter) {
-    for (const char* f : folders) folders_.push_back(drive_.Host(f));
+    for (const char* f : folders) {
+      folders_.push_back(drive_.Host(f));
+      missing_.push_back(drive_.Win(std::string(f) + "/~NONE~"));
+    }
   }
 
   // Maps the drive, empties its folders and writes the input file `name`
@@ -56,6 +60,16 @@ public:
   }
 
   std::string Win(const std::string& relative) const { return drive_.Win(relative); }
+
+  // Empties the folders again and asks the program for a name in each that
+  // is not there, so that it takes in the removals at once. What it keeps
+  // about the files of an input is then freed within that input's run:
+  // libFuzzer runs an input again, looking for a leak, when a run leaves
+  // more allocations than it found.
+  void Clear() const {
+    for (const std::string& f : folders_) (void)Empty(f);
+    for (const std::string& name : missing_) (void)plat::GetFileAttributesA(name);
+  }
 
 private:
   // Removes what a folder holds. Its entries are read straight into a
@@ -91,6 +105,19 @@ private:
 
   plat::testing::TempDrive drive_;
   std::vector<std::string> folders_;
+  std::vector<std::string> missing_; // a name in each folder that is never made
+};
+
+// Clears a drive when the input's run ends, whichever way it returns.
+class ClearedAtEnd {
+public:
+  explicit ClearedAtEnd(const FuzzWorkDrive& drive) : drive_(drive) {}
+  ~ClearedAtEnd() { drive_.Clear(); }
+  ClearedAtEnd(const ClearedAtEnd&) = delete;
+  ClearedAtEnd& operator=(const ClearedAtEnd&) = delete;
+
+private:
+  const FuzzWorkDrive& drive_;
 };
 
 } // namespace qorv::fuzz

@@ -26,6 +26,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   // A drive of the process's own, so that parallel fuzzers share no file.
   static const fuzz::FuzzWorkDrive drive('F', {"TEMP", "OUT"});
   if (!drive.Prepare("SRC.SP12", {data, size})) return;
+  const fuzz::ClearedAtEnd cleared(drive);
   CallContext ctx;
   const std::string temp = drive.Win("TEMP\\");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, temp.c_str());
