@@ -266,9 +266,4 @@ constexpr bool HoldsBankIndex(IndexLayout layout) {
          layout == IndexLayout::kEmuIIDisk;
 }
 
-// The Akai reader reads the medium itself.
-constexpr bool ReadByAkaiReader(IndexLayout layout) {
-  return layout == IndexLayout::kAkaiVolume || layout == IndexLayout::kAkaiFile;
-}
-
 } // namespace qorv
