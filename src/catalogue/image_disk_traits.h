@@ -71,4 +71,11 @@ constexpr const ImageDiskTraits& ImageDiskTraitsOf(ImageType imageType) {
   return kNoImageDiskTraits;
 }
 
+// The bank hard disk whose image the type is; any other type answers itself.
+constexpr ImageType BankHardDiskOfImage(ImageType imageType) {
+  for (const ImageDiskTraits& row : kImageDiskTraits)
+    if (row.bankHardDisk && row.bankHardDiskImage == imageType) return row.imageType;
+  return imageType;
+}
+
 } // namespace qorv

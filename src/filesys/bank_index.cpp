@@ -13,6 +13,7 @@
 #include "filesys/cluster_chains.h"
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/emu2/emu2_clusters.h"
+#include "filesys/index_layouts.h"
 #include "filesys/index_summary.h"
 #include "filesys/medium_reading.h"
 #include "media/disk_access.h"
@@ -277,31 +278,23 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, summary.location.imageType, kind);
   if (!r.ok()) return r;
-  switch (summary.location.imageType) {
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
+  const IndexLayout layout = IndexLayoutOf(summary.location.imageType).layout;
+  switch (layout) {
+  case IndexLayout::kStoredMap:
+  case IndexLayout::kEmaxIDisk:
     r = ReadEmuHardDiskIndex(ctx, summary, words, kind, entries);
     if (!r.ok()) return r;
     if (found != nullptr) *found = static_cast<int>(entries.size());
     return SortDiskIndexEntries(ctx, entries, 0, summary.mediumModel);
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiProgram:
-  case kImageTypeAkaiSample:
-  case kImageTypeAkaiDrums:
-  case kImageTypeAkaiHxcImage: {
+  case IndexLayout::kAkaiVolume:
+  case IndexLayout::kAkaiFile: {
     int count = 0;
     r = CallReadAkaiFileIndex(ctx, summary, entries, &count);
     if (!r.ok()) return r;
     if (found != nullptr) *found = count;
     return SortDiskIndexEntries(ctx, entries, 1, kModelAkai);
   }
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage:
+  case IndexLayout::kEmuIIDisk:
     return ReadEiiHardDiskIndex(ctx, summary, words, kind, force, eiiRecord, eiiMode, entries, found);
   default: return r;
   }

@@ -65,6 +65,39 @@ int ModelOfCode(int code) {
   }
 }
 
+// The fixed sizes of a single-bank target of a type; a type without a row
+// takes the bank's own size.
+struct SingleBankSizes {
+  ImageType imageType = kImageTypeNone;
+  std::uint32_t dataBytes = 0;   // 0: the bank's size, or with osOnly the operating system's
+  std::uint32_t header = 0;      // bytes before the data
+  std::uint32_t mediumBytes = 0; // 0: the header and the data
+  std::uint32_t osArea = 0;
+  bool osOnly = false;           // the medium holds an operating system and no bank slots
+};
+
+constexpr SingleBankSizes kSingleBankSizes[] = {
+    {.imageType = kImageTypeEmaxIEmx, .dataBytes = kEmaxBankBytes, .header = kEmaxutilHeaderLength},
+    {.imageType = kImageTypeEmaxIIEmx, .dataBytes = kEmaxBankBytes, .header = kEmaxutilHeaderLength},
+    {.imageType = kImageTypeEmaxFloppyDisk, .dataBytes = kFloppyBytes, .osArea = kEmaxOsArea},
+    {.imageType = kImageTypeEmaxIFloppyImage, .dataBytes = kFloppyBytes, .osArea = kEmaxOsArea},
+    {.imageType = kImageTypeEmaxIIFloppyImage, .dataBytes = kFloppyBytes, .osArea = kEmaxOsArea},
+    {.imageType = kImageTypeEmaxIHxcImage, .dataBytes = kFloppyBytes, .osArea = kEmaxOsArea},
+    {.imageType = kImageTypeEmaxIIHxcImage, .dataBytes = kFloppyBytes, .osArea = kEmaxOsArea},
+    {.imageType = kImageTypeEmaxISounddesigner, .dataBytes = kEmaxBankBytes, .mediumBytes = 553080},
+    {.imageType = kImageTypeEmuIIIOs, .osOnly = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyDisk, .dataBytes = kFloppyBytes, .osOnly = true},
+    {.imageType = kImageTypeEmuIIIOsFloppyImage, .dataBytes = kFloppyBytes, .osOnly = true},
+    {.imageType = kImageTypeEmuIIIOsHxcImage, .dataBytes = kFloppyBytes, .osOnly = true},
+};
+
+const SingleBankSizes& SingleBankSizesOf(ImageType imageType) {
+  static constexpr SingleBankSizes kBankSized{};
+  for (const SingleBankSizes& row : kSingleBankSizes)
+    if (row.imageType == imageType) return row;
+  return kBankSized;
+}
+
 // The summary of a single-bank target, with its fixed sizes.
 DiskIndexData SingleBankSummary(CallContext& ctx, const BankHeader& bank, const LocationRecord& location) {
   DiskIndexData d;
@@ -77,24 +110,12 @@ DiskIndexData SingleBankSummary(CallContext& ctx, const BankHeader& bank, const 
   d.bankSlots = d.bankSlotsSecond = 1;
   const auto bankBytes = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.bankSize, 0));
   const auto osBytes = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.osPartSize, 0));
-  switch (location.imageType) {
-  case kImageTypeEmaxIEmx: case kImageTypeEmaxIIEmx:
-    d.dataSizeLow = kEmaxBankBytes, d.dataStart = kEmaxutilHeaderLength, d.mediumSize = kEmaxBankBytes + 39;
-    break;
-  case kImageTypeEmaxFloppyDisk: case kImageTypeEmaxIFloppyImage: case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage: case kImageTypeEmaxIIHxcImage:
-    d.dataSizeLow = kFloppyBytes, d.osAreaSize = kEmaxOsArea, d.mediumSize = kFloppyBytes;
-    break;
-  case kImageTypeEmaxISounddesigner: d.dataSizeLow = kEmaxBankBytes, d.mediumSize = 553080; break;
-  case kImageTypeEmuIIIOs:
-    d.dataSizeLow = osBytes, d.osAreaSize = osBytes, d.mediumSize = osBytes, d.bankSlots = d.bankSlotsSecond = 0;
-    break;
-  case kImageTypeEmuIIIOsFloppyDisk: case kImageTypeEmuIIIOsFloppyImage: case kImageTypeEmuIIIOsHxcImage:
-    d.dataSizeLow = kFloppyBytes, d.osAreaSize = kFloppyBytes, d.mediumSize = kFloppyBytes;
-    d.bankSlots = d.bankSlotsSecond = 0;
-    break;
-  default: d.dataSizeLow = bankBytes, d.mediumSize = bankBytes; break;
-  }
+  const SingleBankSizes& sizes = SingleBankSizesOf(location.imageType);
+  d.dataSizeLow = sizes.dataBytes != 0 ? sizes.dataBytes : sizes.osOnly ? osBytes : bankBytes;
+  d.dataStart = sizes.header;
+  d.mediumSize = sizes.mediumBytes != 0 ? sizes.mediumBytes : sizes.header + d.dataSizeLow;
+  d.osAreaSize = sizes.osOnly ? d.dataSizeLow : sizes.osArea;
+  if (sizes.osOnly) d.bankSlots = d.bankSlotsSecond = 0;
   d.clusterSize = d.dataSizeLow;
   return d;
 }

@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "filesys/index_layouts.h"
 #include "filesys/index_summary.h"
 #include "filesys/emu2/emu2_clusters.h"
 #include "filesys/emu2/emu2_sectors.h"
@@ -105,22 +106,16 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
   ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
   if (!r.ok()) return r;
   const ImageType t = location.imageType;
-  if (IsSingleObjectType(t) == 1) {
+  const IndexLayoutTraits& row = IndexLayoutOf(t);
+  if (row.singleObject) {
     clusters.push_back(ClusterChainNode{kChainEnd});
     return r;
   }
-  switch (t) {
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage: return ReadStoredMap(ctx, clusters, location, summary, kind, words);
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage: BuildEmaxIMap(clusters); return r;
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiHxcImage: return CallReadAkaiClusters(ctx, clusters, location, summary);
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: {
+  switch (row.layout) {
+  case IndexLayout::kStoredMap: return ReadStoredMap(ctx, clusters, location, summary, kind, words);
+  case IndexLayout::kEmaxIDisk: BuildEmaxIMap(clusters); return r;
+  case IndexLayout::kAkaiVolume: return CallReadAkaiClusters(ctx, clusters, location, summary);
+  case IndexLayout::kEmuIIDisk: {
     EiiFileSystemMeta record;
     InitFileSystemInfo(ctx, &record);
     if (eiiMode == 1 && eiiRecord != nullptr) {
@@ -138,7 +133,7 @@ ResultRecord ReadClusterChains(CallContext& ctx, ClusterChain& clusters, const L
     }
     return ComputeFormattedSize(ctx, location, summary, record, clusters, nullptr);
   }
-  case kImageTypeAkaiHardDisk: return AkaiHardDiskRefusal(words);
+  case IndexLayout::kAkaiHardDisk: return AkaiHardDiskRefusal(words);
   default:
     return MakeResult(2119, 'F',
                       Format("Internal error. Cluster information can not be obtained for %s %s. "

@@ -38,15 +38,7 @@ ImageType RequiredFamily(ImageType t) {
   return image == kImageTypeNone ? -1 : image;
 }
 
-ImageType DiskTypeOfFamily(ImageType family) {
-  switch (family) {
-  case kImageTypeEmaxIIHardDiskImage: return kImageTypeEmaxIIHardDisk;
-  case kImageTypeEmaxIHardDiskImage: return kImageTypeEmaxIHardDisk;
-  case kImageTypeEmuIIIHardDiskImage: return kImageTypeEmuIIIHardDisk;
-  case kImageTypeEmuIIHardDiskImage: return kImageTypeEmuIIHardDisk;
-  default: return family;
-  }
-}
+ImageType DiskTypeOfFamily(ImageType family) { return BankHardDiskOfImage(family); }
 
 // The Emulator II detection's refusal codes in the check's groups.
 std::int32_t GroupDetectionCode(std::int32_t code) {

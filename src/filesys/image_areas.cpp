@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_area_sources.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/fs_check.h"
@@ -50,21 +51,19 @@ ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t ch
 
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
   std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
-  switch (samplerType) {
-  case kSamplerEmaxI:
-  case kSamplerEmaxII: return GetImageBufferLayout(ctx, t, kind, &a);
-  case kSamplerEmulatorII:
+  const ImageAreaSource source = ImageAreaSourceOf(samplerType);
+  switch (source) {
+  case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
+  case ImageAreaSource::kEmuIIParts:
     (void)GetEiiImageLayout(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
     a = SingleArea(first, last, chunk, firstChunk);
     return InitResultRecord();
-  case kSamplerEmulatorIII:
-  case kSamplerEmulatorIIIX:
-  case kSamplerEsi: return GetImageDataAreas(ctx, t, kind, &a);
-  case kSamplerEmulatorI:
+  case ImageAreaSource::kEmuIIIFloppy: return GetImageDataAreas(ctx, t, kind, &a);
+  case ImageAreaSource::kEmuIParts:
     (void)GetEmuIPartRange(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
     a = SingleArea(first, last, chunk, firstChunk);
     return InitResultRecord();
-  case kSamplerAkai: {
+  case ImageAreaSource::kAkaiVolume: {
     std::int32_t total = 0;
     GetAkaiFloppyParameters(ctx, t, density, &total, &chunk, &firstChunk);
     a = SingleArea(0, total - 1, chunk, firstChunk);

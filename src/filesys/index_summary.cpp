@@ -9,10 +9,10 @@
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
-#include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
 #include "filesys/emu2/emu2_clusters.h"
 #include "filesys/emu2/emu2_sectors.h"
+#include "filesys/index_layouts.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
 
@@ -25,18 +25,9 @@ constexpr std::uint32_t kFloppySize = 819200;
 // Own code of the checks of sector 0 of a hard disk.
 constexpr std::int32_t kBadLayoutCode = 4701;
 
-bool HasNoIndex(ImageType t) {
-  return IsOneOf(t, {kImageTypeWav, 8, 9, kImageTypeEmaxOs, kImageTypeAkaiHardDisk, kImageTypeAkaiOs,
-                      kImageTypeAkaiAnyFile, kImageTypeMirageFloppyImage, kImageTypeMirageHardDisk, kImageTypeEmuIOs,
-                      kImageTypeConstruction, kImageTypeEmuIIOs, kImageTypeEmuIIDremConfig});
-}
-
 // Types whose summary needs bytes of the medium even when its size is known.
-bool NeedsReading(ImageType t) {
-  return (t >= kImageTypeEmaxIEmx && t <= kImageTypeEmaxIHardDiskImage) ||
-         IsOneOf(t, {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmaxISounddesigner,
-                      kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmaxIFloppyImage,
-                      kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage});
+bool NeedsReading(const IndexLayoutTraits& row) {
+  return row.modelOnMedium || row.layout == IndexLayout::kStoredMap || row.layout == IndexLayout::kEmaxIDisk;
 }
 
 // The whole medium behind an optional header is one cluster.
@@ -186,90 +177,42 @@ ResultRecord FillEiiDisk(Reading& in, EiiFileSystemMeta* given, int eiiMode, Dis
   return r;
 }
 
-// The summary values by image type; reads the medium where the model or the
-// layout lies on it.
-ResultRecord FillByType(Reading& in, int objectKind, EiiFileSystemMeta* eiiRecord, int eiiMode,
-                        DiskIndexData& d) {
-  const ImageType t = in.location.imageType;
+// The values of a medium that is one cluster, from its row; reads the model
+// of an Emax medium.
+ResultRecord FillOneCluster(Reading& in, const IndexLayoutTraits& row, DiskIndexData& d) {
   const std::uint64_t size = d.mediumSize;
+  SetSingleCluster(d, size, row.header, row.osAreaWhole ? static_cast<std::uint32_t>(size) : row.osArea, row.slots);
+  if (row.clusterStart != 0) d.dataStart = row.clusterStart;
+  if (!row.modelOnMedium) {
+    d.mediumModel = row.model;
+    return InitResultRecord();
+  }
+  // A medium that ends before the model's block holds an Emax-I bank.
+  if (size < row.modelBlock) {
+    d.mediumModel = kModelEmaxI;
+    return InitResultRecord();
+  }
+  return ReadEmaxModel(in, row.modelBlock, row.header, row.modelSeekCode, row.modelReadCode, d.mediumModel);
+}
+
+// The summary values by the type's layout; reads the medium where the model
+// or the layout lies on it.
+ResultRecord FillByLayout(Reading& in, int objectKind, EiiFileSystemMeta* eiiRecord, int eiiMode,
+                          DiskIndexData& d) {
+  const IndexLayoutTraits& row = IndexLayoutOf(in.location.imageType);
   // Raw disks are read in whole sectors of the size they report.
   const std::uint32_t sectorSize =
       objectKind == kKindHardDisk && in.reportedSectorSize != 0 ? in.reportedSectorSize
                                                                 : LocationSectorSize(in.location);
-  switch (t) {
-  case kImageTypeEmaxIEmx:
-  case kImageTypeEmaxIIEmx:
-    SetSingleCluster(d, size, kEmaxutilHeaderLength, 0, 1);
-    return ReadEmaxModel(in, 0, kEmaxutilHeaderLength, 6, 6, d.mediumModel);
-  case kImageTypeEmaxISounddesigner:
-    SetSingleCluster(d, size, 0, 0, 1);
-    return ReadEmaxModel(in, 0, 0, 6, 6, d.mediumModel);
-  case kImageTypeEmaxIFloppyImage:
-  case kImageTypeEmaxIIFloppyImage:
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage:
-    SetSingleCluster(d, size, 0, kEmaxOsArea, 1);
-    if (size < kEmaxFloppyLayout.bankParameters.first) {
-      d.mediumModel = kModelEmaxI;
-      return InitResultRecord();
-    }
-    return ReadEmaxModel(in, kEmaxFloppyLayout.bankParameters.first, 0, 1949, 6, d.mediumModel);
-  case kImageTypeEmaxIBank:
-  case kImageTypeEmaxIIBank:
-    SetSingleCluster(d, size, 0, 0, 1);
-    return ReadEmaxModel(in, 0, 0, 13, 13, d.mediumModel);
-  case kImageTypeEmaxFloppyDisk:
-    SetSingleCluster(d, kFloppySize, 0, kEmaxOsArea, 1);
-    return ReadEmaxModel(in, kEmaxFloppyLayout.bankParameters.first, 0, 15, 16, d.mediumModel);
-  case kImageTypeEmaxIIHardDisk:
-  case kImageTypeEmaxIIHardDiskImage:
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage: return DecodeHardDiskHeader(in, sectorSize, d);
-  case kImageTypeEmaxIHardDisk:
-  case kImageTypeEmaxIHardDiskImage: return FillEmaxIDisk(in, sectorSize, d);
-  case kImageTypeAkaiFloppyImage:
-  case kImageTypeAkaiFloppyDisk:
-  case kImageTypeAkaiProgram:
-  case kImageTypeAkaiSample:
-  case kImageTypeAkaiDrums:
-  case kImageTypeAkaiHxcImage: return CallReadAkaiFileIndexMap(in.ctx, in.location, &d);
-  case kImageTypeEmuIIHardDisk:
-  case kImageTypeEmuIIHardDiskImage: return FillEiiDisk(in, eiiRecord, eiiMode, d);
-  case kImageTypeEmuIIIBank:
-  case kImageTypeEmuIIIXBank:
-  case kImageTypeEsiBank: d.mediumModel = kModelEmuIII; SetSingleCluster(d, size, 0, 0, 1); break;
-  case kImageTypeEmuIIBank: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 0, 1); break;
-  case kImageTypeEmuIIFloppyImage:
-  case kImageTypeEmuIIHxcImage: d.mediumModel = kModelEmuII; SetSingleCluster(d, size, 0, 78848, 1); break;
-  case kImageTypeSoundFontBank: d.mediumModel = kModelSoundFont; SetSingleCluster(d, size, 0, 0, 0); break;
-  case kImageTypeReportText:
-  case kImageTypeReportCsv:
-  case kImageTypeReportAny: d.mediumModel = kModelReport; SetSingleCluster(d, size, 0, 0, 0); break;
-  case kImageTypeEmuIBank:
-  case kImageTypeEmuIHalfBank:
-    d.mediumModel = kModelEmuI; SetSingleCluster(d, size, 0, 0, t == kImageTypeEmuIBank ? 1 : 0); break;
-  case kImageTypeEmuIFloppyImage:
-  case kImageTypeEmuIHxcImage:
-    d.mediumModel = kModelEmuI;
-    SetSingleCluster(d, size, 0, 7168, 1);
-    d.dataStart = 7168; // the data size stays the whole image
-    break;
-  case kImageTypeSp12SoundBank:
-  case kImageTypeSp12Sequences:
-    d.mediumModel = kModelSp12; SetSingleCluster(d, size, 0, 0, t == kImageTypeSp12SoundBank ? 0 : 1); break;
-  case kImageTypePartitionedHardDiskImage:
-  case kImageTypePartitionedHardDisk: d.mediumModel = kModelGenericDisk; SetSingleCluster(d, size, 0, 0, -1); break;
-  case kImageTypeEmuIIIOs:
-  case kImageTypeEmuIIIOsFloppyImage:
-  case kImageTypeEmuIIIOsHxcImage:
-    d.mediumModel = kModelEmuIII;
-    SetSingleCluster(d, size, 0, static_cast<std::uint32_t>(size), 0);
-    break;
-  case kImageTypeEmuIIIOsFloppyDisk:
-    d.mediumModel = kModelEmuIII; SetSingleCluster(d, kFloppySize, 0, kFloppySize, 0); break;
-  default: break;
+  switch (row.layout) {
+  case IndexLayout::kOneCluster: return FillOneCluster(in, row, d);
+  case IndexLayout::kStoredMap: return DecodeHardDiskHeader(in, sectorSize, d);
+  case IndexLayout::kEmaxIDisk: return FillEmaxIDisk(in, sectorSize, d);
+  case IndexLayout::kAkaiVolume:
+  case IndexLayout::kAkaiFile: return CallReadAkaiFileIndexMap(in.ctx, in.location, &d);
+  case IndexLayout::kEmuIIDisk: return FillEiiDisk(in, eiiRecord, eiiMode, d);
+  default: return InitResultRecord();
   }
-  return InitResultRecord();
 }
 
 } // namespace
@@ -287,26 +230,9 @@ ResultRecord AkaiHardDiskRefusal(const DetailTextRecord& words) {
                            words.noun.c_str(), words.taggedName.c_str()));
 }
 
-int IsSingleObjectType(ImageType t) {
-  return IsOneOf(t, {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIBank,
-                      kImageTypeEmuIIBank, kImageTypeSoundFontBank, kImageTypeEmaxISounddesigner,
-                      kImageTypeEmuIIFloppyImage, kImageTypeReportText, kImageTypeReportCsv, kImageTypeReportAny,
-                      kImageTypeEmaxIIEmx, kImageTypeEmaxIIBank, kImageTypeEmuIIIXBank, kImageTypeEmaxIFloppyImage,
-                      kImageTypeEmaxIIFloppyImage, kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage,
-                      kImageTypeEmaxIIHxcImage, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
-                      kImageTypeEmuIIIOsHxcImage, kImageTypeEsiBank})
-             ? 1
-             : 0;
-}
+int IsSingleObjectType(ImageType t) { return IndexLayoutOf(t).singleObject ? 1 : 0; }
 
-int HasBankIndex(ImageType t) {
-  return IsOneOf(t, {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDisk,
-                      kImageTypeEmaxIHardDiskImage, kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk,
-                      kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeAkaiHxcImage,
-                      kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage})
-             ? 1
-             : 0;
-}
+int HasBankIndex(ImageType t) { return HoldsBankIndex(IndexLayoutOf(t).layout) ? 1 : 0; }
 
 ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location, DiskIndexData* out,
                                const std::uint64_t* knownSize, const plat::DiskGeometry* knownGeometry,
@@ -322,8 +248,9 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   r = GetImageTypeSamplerType(ctx, type, samplerType);
   if (!r.ok()) return r;
   if (eiiMode < 0 || eiiMode > 2 || (eiiMode != 0 && eiiRecord == nullptr)) eiiMode = 0;
-  if (type == kImageTypeAkaiHardDisk) return AkaiHardDiskRefusal(words);
-  if (HasNoIndex(type))
+  const IndexLayoutTraits& row = IndexLayoutOf(type);
+  if (row.layout == IndexLayout::kAkaiHardDisk) return AkaiHardDiskRefusal(words);
+  if (row.layout == IndexLayout::kNoIndex)
     return MakeResult(2112, 'F',
                       Format("Internal error. Index information can not be obtained for %s %s. "
                              "Reasoncode is %d. QORV can not continue.",
@@ -334,7 +261,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   const bool physical = IsPhysicalDiskKind(kind) == 1;
   const bool given = physical ? knownGeometry != nullptr : knownSize != nullptr;
   bool open = samplerType != kSamplerAkai; // Akai volumes are opened by their own reader
-  if (open && given) open = NeedsReading(type) || (IsEmuIIHardDiskType(type) && eiiMode != 2);
+  if (open && given) open = NeedsReading(row) || (IsEmuIIHardDiskType(type) && eiiMode != 2);
   if (given) {
     if (physical) {
       plat::EncodeDiskGeometry(*knownGeometry, d.driveGeometry.data());
@@ -367,7 +294,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   if (kind == kKindFloppyDisk) d.mediumSize = kFloppySize; // floppies are not sized
   if (r.ok()) {
     Reading in{ctx, location, words, os, medium, bytesPerSector};
-    r = FillByType(in, kind, eiiRecord, eiiMode, d);
+    r = FillByLayout(in, kind, eiiRecord, eiiMode, d);
   }
   // Closed on every path, after a failure too.
   if (open) CloseMediumForReading(ctx, os, &medium, words, 2075, r);

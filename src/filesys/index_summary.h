@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "filesys/index_layouts.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
 #include "platform/raw_device.h"
@@ -16,15 +17,12 @@ namespace qorv {
 
 // The byte of an Emax bank's first parameter block that marks an Emax-I bank.
 inline constexpr std::uint8_t kEmaxIMark = 0xAC;
-// The text header of emaxutil files.
-inline constexpr std::uint32_t kEmaxutilHeaderLength = 39;
 
 // The fixed layout of the Emax-I hard disk.
 inline constexpr std::uint32_t kEmaxIDiskSize = 19915776;
 inline constexpr std::uint32_t kEmaxIDataStart = 17408;
 inline constexpr std::uint32_t kEmaxIClusterSize = 4096;
 inline constexpr std::uint32_t kEmaxIClusters = 4858;
-inline constexpr std::uint32_t kEmaxOsArea = 266240;
 
 // 1 for the image types whose medium holds one object only (one cluster).
 int IsSingleObjectType(ImageType imageType);

@@ -91,61 +91,12 @@ void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t 
 
 ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t variant,
                                std::int32_t reserved, HfeTrackLayout& out) {
-  out = HfeTrackLayout{};
-  switch (imageType) {
-  case kImageTypeEmuIHxcImage:
-  case kImageTypeEmuIIHxcImage: {
-    const HfeMark sync{{0xFA, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
-    const HfeMark mark{{0x96, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
-    out.gap1Byte = 0xFF;
-    out.gap1Length = 20;
-    out.idSyncLength = 4;
-    out.dataSyncLength = 4;
-    out.idMarkSync = sync;
-    out.dataMarkSync = sync;
-    out.idMark = mark;
-    out.dataMark = mark;
-    out.gap2Byte = 0xFF;
-    out.gap2Length = 8;
-    out.gap3Byte = 0xFF;
-    out.gap3Length = 20;
-    out.gap4Byte = 0xFF;
-    out.crcPolynomial = 0x8005;
-    out.crcInit = 0x0000;
-    out.crcReflected = 1;
-    out.idCrcFieldsOnly = 1;
-    out.dataCrcFieldsOnly = 1;
-    out.idTrailerLength = imageType == kImageTypeEmuIHxcImage ? 2 : 1;
-    out.dataTrailerLength = 2;
-    out.idFieldLength = 1;
-    break;
-  }
-  case kImageTypeEmaxIHxcImage:
-  case kImageTypeEmaxIIHxcImage:
-  case kImageTypeEmuIIIOsHxcImage:
-    out.skew = 2;
-    out.gap3Length = 30;
-    break;
-  case kImageTypeAkaiHxcImage:
-    out.preIndexGapLength = 80;
-    out.preIndexGapExtra = 150;
-    out.indexSyncLength = 12;
-    out.indexMarkSync = HfeMark{{0xC2, 0xC2, 0xC2, 0x00}, {0x14, 0x14, 0x14, 0xFF}, 3};
-    out.indexMark = HfeMark{{0xFC, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
-    out.gap1Length = 50;
-    if (variant == 0) {
-      out.gap3Length = 86;
-    } else {
-      out.gap3Length = 116;
-      out.skew = 4;
-      out.skewMode = 2;
-    }
-    break;
-  default:
+  const HfeTrackLayout* layout = HfeTrackLayoutOf(imageType, variant);
+  out = layout != nullptr ? *layout : HfeTrackLayout{};
+  if (layout == nullptr)
     return MakeResult(2176, 'F',
                       Format(" Internal error. HxC track meta data is missing. Reasoncode is %d/%d/%d",
                              imageType, variant, reserved));
-  }
   return InitResultRecord();
 }
 

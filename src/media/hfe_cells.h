@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/hfe_track_layouts.h"
 #include "catalogue/image_types.h"
 #include "base/result_record.h"
 
@@ -65,53 +66,6 @@ inline constexpr std::array<std::uint16_t, 256> FmCellTable = [] {
 void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t n);
 
 // ---- Track layouts -------------------------------------------------------------
-
-// Up to four mark bytes with their clock masks; unused bytes are 0x00 / 0xFF.
-struct HfeMark {
-  std::array<std::uint8_t, 4> bytes{0x00, 0x00, 0x00, 0x00};
-  std::array<std::uint8_t, 4> clockMasks{0xFF, 0xFF, 0xFF, 0xFF};
-  std::int32_t count = 0;
-};
-
-// The layout of the tracks of one HFE image type and variant. The defaults are
-// the ISO-style MFM track.
-struct HfeTrackLayout {
-  std::int32_t interleave = 0;
-  std::int32_t skew = 0;
-  std::int32_t skewMode = 0;
-  std::uint8_t preIndexGapByte = 0x4E;
-  std::int32_t preIndexGapLength = 0;
-  std::int32_t preIndexGapExtra = 0;
-  std::uint8_t indexSyncByte = 0x00;
-  std::int32_t indexSyncLength = 0;
-  HfeMark indexMarkSync;
-  HfeMark indexMark;
-  std::uint8_t gap1Byte = 0x4E;
-  std::int32_t gap1Length = 32;
-  std::uint8_t idSyncByte = 0x00;
-  std::int32_t idSyncLength = 12;
-  std::uint8_t dataSyncByte = 0x00;
-  std::int32_t dataSyncLength = 12;
-  HfeMark idMarkSync{{0xA1, 0xA1, 0xA1, 0x00}, {0x0A, 0x0A, 0x0A, 0xFF}, 3};
-  HfeMark idMark{{0xFE, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
-  std::uint8_t gap2Byte = 0x4E;
-  std::int32_t gap2Length = 22;
-  HfeMark dataMarkSync{{0xA1, 0xA1, 0xA1, 0x00}, {0x0A, 0x0A, 0x0A, 0xFF}, 3};
-  HfeMark dataMark{{0xFB, 0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, 1};
-  std::uint8_t gap3Byte = 0x4E;
-  std::int32_t gap3Length = 84;
-  std::uint8_t gap4Byte = 0x4E;
-  std::uint16_t crcPolynomial = 0x1021;
-  std::uint16_t crcInit = 0xFFFF;
-  std::int32_t crcReflected = 0;      // 1: bytes enter and leave the CRC bit-reversed
-  std::int32_t idCrcFieldsOnly = 0;   // 1: the ID CRC leaves out the mark sync and mark
-  std::int32_t dataCrcFieldsOnly = 0; // the same for the data CRC
-  std::uint8_t idTrailerByte = 0x00;
-  std::int32_t idTrailerLength = 0;
-  std::uint8_t dataTrailerByte = 0x00;
-  std::int32_t dataTrailerLength = 0;
-  std::int32_t idFieldLength = 4;
-};
 
 // Track parts of BuildHfeTrackPart.
 inline constexpr int kHfePartTrackStart = 0;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/family_areas.h"
+#include "catalogue/sampler_types.h"
 #include "filesys/check/check_fixture.h"
 #include "filesys/image_areas.h"
 #include "media/location_range.h"
@@ -204,6 +207,64 @@ TEST_F(ImageAreasTest, SizeLimitsIndexMapsAndRangeOrder) {
   EXPECT_EQ(ranges[0].values[3], -1);
   EXPECT_EQ(ranges[1].values[3], 2);
   EXPECT_EQ(ranges[2].values[3], 5);
+}
+
+std::string Describe(const ResultRecord& r, const ImageDataAreas& a) {
+  std::string line = Format("%d chunk %d", r.code, a.chunkSize);
+  for (int i = 0; i < a.count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    line += Format(" %lld-%lld/%d", static_cast<long long>(a.starts[k]), static_cast<long long>(a.ends[k]),
+                   a.firstChunks[k]);
+  }
+  return line;
+}
+
+// One area of a family's single range, as the family's table gives it.
+std::string DescribeRange(ResultRecord r, std::int32_t first, std::int32_t last, std::int32_t chunk,
+                          std::int32_t firstChunk) {
+  ImageDataAreas a;
+  a.chunkSize = chunk;
+  if (last >= first) {
+    a.count = 1;
+    a.starts[0] = first;
+    a.ends[0] = last;
+    a.firstChunks[0] = firstChunk;
+  }
+  return Describe(r, a);
+}
+
+// Every sampler type's areas are those of its family's table, for a floppy
+// image of each family by kind and density; other types have none.
+TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
+  const ImageType images[] = {kImageTypeEmaxFloppyDisk,      kImageTypeEmaxIEmx,        kImageTypeEmuIIFloppyImage,
+                              kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIFloppyImage, kImageTypeAkaiFloppyImage};
+  for (int sampler = -3; sampler <= 999; sampler = sampler == 12 ? 999 : sampler + 1)
+    for (ImageType image : images)
+      for (int kind = 0; kind <= 8; ++kind)
+        for (int density = 0; density <= 1; ++density) {
+          ImageDataAreas a;
+          const std::string got = Describe(AreasBySampler(ctx, sampler, image, kind, density, a), a);
+          ImageDataAreas b;
+          std::string want = Describe(InitResultRecord(), ImageDataAreas{});
+          std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
+          if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) {
+            want = Describe(GetImageBufferLayout(ctx, image, kind, &b), b);
+          } else if (sampler == kSamplerEmulatorIII || sampler == kSamplerEmulatorIIIX || sampler == kSamplerEsi) {
+            const ResultRecord r = GetImageDataAreas(ctx, image, kind, &b);
+            want = Describe(r, r.ok() ? b : ImageDataAreas{});
+          } else if (sampler == kSamplerEmulatorII) {
+            const ResultRecord r = GetEiiImageLayout(ctx, image, kind, &first, &last, &chunk, &firstChunk);
+            want = DescribeRange(r, first, last, chunk, firstChunk);
+          } else if (sampler == kSamplerEmulatorI) {
+            const ResultRecord r = GetEmuIPartRange(ctx, image, kind, &first, &last, &chunk, &firstChunk);
+            want = DescribeRange(r, first, last, chunk, firstChunk);
+          } else if (sampler == kSamplerAkai) {
+            std::int32_t total = 0;
+            GetAkaiFloppyParameters(ctx, image, density, &total, &chunk, &firstChunk);
+            want = DescribeRange(InitResultRecord(), 0, total - 1, chunk, firstChunk);
+          }
+          EXPECT_EQ(got, want) << sampler << " " << image << " " << kind << " " << density;
+        }
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// What the image-type disk table answers for every image type and the numbers
+// around them.
+#include "catalogue/image_disk_traits.h"
+
+#include <gtest/gtest.h>
+
+namespace qorv {
+namespace {
+
+TEST(ImageDiskTraits, BankHardDiskOfEveryImage) {
+  for (int t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+    ImageType want = t;
+    if (t == kImageTypeEmaxIIHardDiskImage) want = kImageTypeEmaxIIHardDisk;
+    if (t == kImageTypeEmaxIHardDiskImage) want = kImageTypeEmaxIHardDisk;
+    if (t == kImageTypeEmuIIIHardDiskImage) want = kImageTypeEmuIIIHardDisk;
+    if (t == kImageTypeEmuIIHardDiskImage) want = kImageTypeEmuIIHardDisk;
+    EXPECT_EQ(BankHardDiskOfImage(t), want) << t;
+  }
+}
+
+} // namespace
+} // namespace qorv
