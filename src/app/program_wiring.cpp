@@ -263,6 +263,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
   // The operating-system copy shows the screens of the browse layer.
   services.Put(MakeOsCopyScreenCalls());
+  // A target drive's Details key shows the disk details above the selection.
+  services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
   return services;
 }
 
@@ -282,7 +284,6 @@ void WireProgramServices() {
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
   // The screen flows reach the processes, reports and link screens above them.
-  TargetDriveDetails() = &ShowDiskDetails;
   SetCopyConvertEntry(&StartCopyConvert);
   SetBankOverviewReportEntry(&CreateBankOverviewReport);
   SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
@@ -337,7 +338,8 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(screens != nullptr && screens->clearKey && screens->beginProgress && screens->showCompletion &&
            screens->showResult && screens->listMediumOs,
        "operating-system copy screens");
-  need(TargetDriveDetails() != nullptr, "drive details");
+  const auto* driveDetails = services.Find<TargetDriveDetailsService>();
+  need(driveDetails != nullptr && driveDetails->show != nullptr, "drive details");
   need(GetPartitionProfileListEntry() != nullptr, "partition profile list");
   need(GetPhysicalConfigChoiceEntry() != nullptr, "physical configuration choice");
   const FlowCalls& f = Flows();

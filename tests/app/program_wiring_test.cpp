@@ -81,7 +81,7 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
-                                      "operating-system copy screens"}));
+                                      "operating-system copy screens", "drive details"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
