@@ -265,6 +265,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(MakeOsCopyScreenCalls());
   // A target drive's Details key shows the disk details above the selection.
   services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
+  // The overview and the drive selection open the disk management's profile list.
+  services.Put(PartitionProfileListService{.show = &ShowPartitionProfileList});
   return services;
 }
 
@@ -292,7 +294,6 @@ void WireProgramServices() {
   SetBankNameChangeEntry(&ChangeBankNamesInImages);
   SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
   SetMediumCopyEntries(&RunCopyProcess, &RunOsCopyProcess);
-  SetPartitionProfileListEntry(&ShowPartitionProfileList);
   SetFormatOrCreateEntry(&RunFormatOrCreate);
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetPrepareSamplePlayEntry(&PrepareSamplePlay);
@@ -340,7 +341,8 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
        "operating-system copy screens");
   const auto* driveDetails = services.Find<TargetDriveDetailsService>();
   need(driveDetails != nullptr && driveDetails->show != nullptr, "drive details");
-  need(GetPartitionProfileListEntry() != nullptr, "partition profile list");
+  const auto* profiles = services.Find<PartitionProfileListService>();
+  need(profiles != nullptr && profiles->show != nullptr, "partition profile list");
   need(GetPhysicalConfigChoiceEntry() != nullptr, "physical configuration choice");
   const FlowCalls& f = Flows();
   need(f.StartCopyConvert && f.ConvertSelectedFiles && f.PlaySelectedItems && f.PrepareSamplePlay &&

@@ -81,7 +81,8 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
-                                      "operating-system copy screens", "drive details"}));
+                                      "operating-system copy screens", "drive details",
+                                      "partition profile list"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
