@@ -267,6 +267,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
   // The overview and the drive selection open the disk management's profile list.
   services.Put(PartitionProfileListService{.show = &ShowPartitionProfileList});
+  // The operating-system copy asks the Emulator II configuration screen.
+  services.Put(PhysicalConfigChoiceService{.choose = &ChoosePhysicalConfiguration});
   return services;
 }
 
@@ -298,7 +300,6 @@ void WireProgramServices() {
   SetPlaySelectedItemsEntry(&PlaySelectedItems);
   SetPrepareSamplePlayEntry(&PrepareSamplePlay);
   SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
-  SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
   SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
   InstallLiveSamplerEntries();
   // The tables that tests replace with recording doubles.
@@ -343,7 +344,8 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(driveDetails != nullptr && driveDetails->show != nullptr, "drive details");
   const auto* profiles = services.Find<PartitionProfileListService>();
   need(profiles != nullptr && profiles->show != nullptr, "partition profile list");
-  need(GetPhysicalConfigChoiceEntry() != nullptr, "physical configuration choice");
+  const auto* configChoice = services.Find<PhysicalConfigChoiceService>();
+  need(configChoice != nullptr && configChoice->choose != nullptr, "physical configuration choice");
   const FlowCalls& f = Flows();
   need(f.StartCopyConvert && f.ConvertSelectedFiles && f.PlaySelectedItems && f.PrepareSamplePlay &&
            f.UploadItemsToSampler && f.UploadWavToSamplerKey && f.ChangeBankNamesInImages && f.RunCopyProcess &&

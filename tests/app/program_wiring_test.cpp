@@ -82,7 +82,7 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
-                                      "partition profile list"}));
+                                      "partition profile list", "physical configuration choice"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
