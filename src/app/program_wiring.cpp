@@ -253,6 +253,30 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
   };
 }
 
+// The flow table: the browse layer's own operations and the processes,
+// reports and link screens above it.
+FlowCalls MakeFlowCalls() {
+  FlowCalls f = RealFlowCalls();
+  f.StartCopyConvert = &StartCopyConvert;
+  f.CreateBankOverviewReport = &CreateBankOverviewReport;
+  f.CopySelectedAkaiFiles = &CopySelectedAkaiFiles;
+  f.DeleteSelectedAkaiFiles = &DeleteSelectedAkaiFiles;
+  f.UploadSp12Files = &UploadSp12Files;
+  f.ConvertSelectedFiles = &ConvertSelectedFiles;
+  f.ChangeBankNamesInImages = &ChangeBankNamesInImages;
+  f.RunDiskBackupRestore = &RunDiskBackupRestore;
+  f.RunCopyProcess = &RunCopyProcess;
+  f.RunOsCopyProcess = &RunOsCopyProcess;
+  f.RunFormatOrCreate = &RunFormatOrCreate;
+  f.PlaySelectedItems = &PlaySelectedItems;
+  f.PrepareSamplePlay = &PrepareSamplePlay;
+  f.AssignSelectionToConfiguration = &AssignSelectionToConfiguration;
+  f.ShowSamplerKeyDetails = &ShowSamplerKeyDetails;
+  f.UnloadKeySamplesToWav = &UnloadKeySamplesToWav;
+  InstallLiveSamplerEntries(f);
+  return f;
+}
+
 ServiceRegistry MakeProgramServices() {
   ServiceRegistry services;
   // The port checks reach the audio player's device test.
@@ -269,6 +293,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(PartitionProfileListService{.show = &ShowPartitionProfileList});
   // The operating-system copy asks the Emulator II configuration screen.
   services.Put(PhysicalConfigChoiceService{.choose = &ChoosePhysicalConfiguration});
+  // The screen flows reach the processes, reports and link screens above them.
+  services.Put(MakeFlowCalls());
   return services;
 }
 
@@ -287,25 +313,11 @@ void WireProgramServices() {
   SetEiiBankServices(MakeEiiBankServices());
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
-  // The screen flows reach the processes, reports and link screens above them.
-  SetCopyConvertEntry(&StartCopyConvert);
-  SetBankOverviewReportEntry(&CreateBankOverviewReport);
-  SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
-  SetSp12ItemUploadEntry(&UploadSp12Files);
-  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
-  SetBankNameChangeEntry(&ChangeBankNamesInImages);
-  SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
-  SetMediumCopyEntries(&RunCopyProcess, &RunOsCopyProcess);
-  SetFormatOrCreateEntry(&RunFormatOrCreate);
-  SetPlaySelectedItemsEntry(&PlaySelectedItems);
-  SetPrepareSamplePlayEntry(&PrepareSamplePlay);
-  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
-  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
-  InstallLiveSamplerEntries();
+  // The overview plays the selected files with the audio folder's player.
+  StorePlaySelectedItemsEntry(&PlaySelectedItems);
   // The tables that tests replace with recording doubles.
   MediumCopyCalls() = RealMediumCopyServices();
   FormatCalls() = RealFormatCalls();
-  Flows() = RealFlowCalls();
   Sp12Link() = RealSp12LinkCalls();
   DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();
@@ -346,13 +358,13 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(profiles != nullptr && profiles->show != nullptr, "partition profile list");
   const auto* configChoice = services.Find<PhysicalConfigChoiceService>();
   need(configChoice != nullptr && configChoice->choose != nullptr, "physical configuration choice");
-  const FlowCalls& f = Flows();
-  need(f.StartCopyConvert && f.ConvertSelectedFiles && f.PlaySelectedItems && f.PrepareSamplePlay &&
-           f.UploadItemsToSampler && f.UploadWavToSamplerKey && f.ChangeBankNamesInImages && f.RunCopyProcess &&
-           f.RunOsCopyProcess && f.RunDiskBackupRestore && f.RunFormatOrCreate && f.CreateBankOverviewReport &&
-           f.AssignSelectionToConfiguration && f.CopySelectedAkaiFiles && f.DeleteSelectedAkaiFiles &&
-           f.UploadSp12Files && f.UnloadBankToFile && f.ShowSamplerKeyDetails && f.UnloadKeySamplesToWav &&
-           f.PlaySamplerKey,
+  const auto* f = services.Find<FlowCalls>();
+  need(f != nullptr && f->StartCopyConvert && f->ConvertSelectedFiles && f->PlaySelectedItems &&
+           f->PrepareSamplePlay && f->UploadItemsToSampler && f->UploadWavToSamplerKey &&
+           f->ChangeBankNamesInImages && f->RunCopyProcess && f->RunOsCopyProcess && f->RunDiskBackupRestore &&
+           f->RunFormatOrCreate && f->CreateBankOverviewReport && f->AssignSelectionToConfiguration &&
+           f->CopySelectedAkaiFiles && f->DeleteSelectedAkaiFiles && f->UploadSp12Files && f->UnloadBankToFile &&
+           f->ShowSamplerKeyDetails && f->UnloadKeySamplesToWav && f->PlaySamplerKey,
        "flow entries");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&

@@ -6,7 +6,6 @@ namespace {
 PlaySelectedItemsCall g_playSelectedItems = nullptr;
 } // namespace
 
-// SetPlaySelectedItemsEntry (flow_calls) stores it here and in the table.
 void StorePlaySelectedItemsEntry(PlaySelectedItemsCall entry) { g_playSelectedItems = entry; }
 
 PlaySelectedItemsCall PlaySelectedItemsEntry() { return g_playSelectedItems; }

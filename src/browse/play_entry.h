@@ -12,8 +12,6 @@ struct EventObject;
 using PlaySelectedItemsCall = EventObject* (*)(CallContext&, EventObject*, int*, PortSettings* audioPort,
                                                int* status);
 
-// Also sets the flow table's entry.
-void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry);
 void StorePlaySelectedItemsEntry(PlaySelectedItemsCall entry);
 // The entry handed in; null before.
 PlaySelectedItemsCall PlaySelectedItemsEntry();

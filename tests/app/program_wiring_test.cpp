@@ -82,7 +82,8 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
-                                      "partition profile list", "physical configuration choice"}));
+                                      "partition profile list", "physical configuration choice",
+                                      "flow entries"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
