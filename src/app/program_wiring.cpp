@@ -22,6 +22,7 @@
 #include "browse/os_copy_flow.h"
 #include "browse/os_copy_screens.h"
 #include "browse/partition_profile_entry.h"
+#include "browse/play_entry.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
 #include "catalogue/tuning_ranges.h"
@@ -295,6 +296,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(PhysicalConfigChoiceService{.choose = &ChoosePhysicalConfiguration});
   // The screen flows reach the processes, reports and link screens above them.
   services.Put(MakeFlowCalls());
+  // The overview plays the selected files with the audio folder's player.
+  services.Put(PlaySelectedItemsService{.play = &PlaySelectedItems});
   return services;
 }
 
@@ -313,8 +316,6 @@ void WireProgramServices() {
   SetEiiBankServices(MakeEiiBankServices());
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
-  // The overview plays the selected files with the audio folder's player.
-  StorePlaySelectedItemsEntry(&PlaySelectedItems);
   // The tables that tests replace with recording doubles.
   MediumCopyCalls() = RealMediumCopyServices();
   FormatCalls() = RealFormatCalls();
@@ -366,6 +367,8 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
            f->CopySelectedAkaiFiles && f->DeleteSelectedAkaiFiles && f->UploadSp12Files && f->UnloadBankToFile &&
            f->ShowSamplerKeyDetails && f->UnloadKeySamplesToWav && f->PlaySamplerKey,
        "flow entries");
+  const auto* play = services.Find<PlaySelectedItemsService>();
+  need(play != nullptr && play->play != nullptr, "selected items play");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
              family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr &&

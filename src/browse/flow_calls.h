@@ -4,8 +4,6 @@
 // recording doubles in their place.
 #pragma once
 
-#include "browse/play_entry.h"
-
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"

@@ -8,6 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/akai/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/construction_file_overview.h"
@@ -1159,8 +1160,8 @@ Outcome OverviewRun::Details() {
   case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
-    if (PlaySelectedItemsCall play = PlaySelectedItemsEntry(); play != nullptr) {
-      current_ = play(ctx_, current_, depth_, link_, &status);
+    if (const auto* service = FindService<PlaySelectedItemsService>(ctx_); service != nullptr && service->play) {
+      current_ = service->play(ctx_, current_, depth_, link_, &status);
     } else {
       ResultRecord absent;
       NotAvailableYet(absent, "PlaySelectedItems", 'W');

@@ -83,7 +83,7 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
             (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
-                                      "flow entries"}));
+                                      "flow entries", "selected items play"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
