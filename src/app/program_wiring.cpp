@@ -298,6 +298,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(MakeFlowCalls());
   // The overview plays the selected files with the audio folder's player.
   services.Put(PlaySelectedItemsService{.play = &PlaySelectedItems});
+  // The overviews' drive check, which tests replace with recording doubles.
+  services.Put(RealDriveCheckCalls());
   return services;
 }
 
@@ -320,7 +322,6 @@ void WireProgramServices() {
   MediumCopyCalls() = RealMediumCopyServices();
   FormatCalls() = RealFormatCalls();
   Sp12Link() = RealSp12LinkCalls();
-  DriveChecks() = RealDriveCheckCalls();
   PreferenceScreens() = RealPreferenceCalls();
 }
 

@@ -466,8 +466,9 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
   if (req().readItemCatalogue == 1) check.openCatalogue = &catalogue;
   int opened = 0;
   ResultRecord openResult = InitResultRecord();
-  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
-  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
+  current_ =
+      DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
+  (void)DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
   if (opened != 1) {
     // 0 the user went back; 2 the check failed and said so.
     if (opened == 0) cancelledAtOpen_ = true;

@@ -361,7 +361,7 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
     ResultRecord opened;
     int shownFlag = 0;
     st = 1;
-    current = DriveChecks().OpenDriveDevice(ctx, current, depth, S, 5, &prompt, 0, &opened, &shownFlag, &st);
+    current = DriveChecks(ctx).OpenDriveDevice(ctx, current, depth, S, 5, &prompt, 0, &opened, &shownFlag, &st);
     if (st == 1) {
       diskLocation = prompt.driveInfo.location;
       haveDisk = 1;
@@ -369,7 +369,7 @@ EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth
       unshown = 2;
       result = opened;
     }
-    (void)DriveChecks().UpdateOverviewReturnRequest(ctx, current, st, prompt.changeRequested, 6);
+    (void)DriveChecks(ctx).UpdateOverviewReturnRequest(ctx, current, st, prompt.changeRequested, 6);
     status = st;
     if (st == 1) {
       ++N;
