@@ -300,6 +300,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(PlaySelectedItemsService{.play = &PlaySelectedItems});
   // The overviews' drive check, which tests replace with recording doubles.
   services.Put(RealDriveCheckCalls());
+  // The medium copies reach the copy-and-convert engine beside them.
+  services.Put(RealMediumCopyServices());
   return services;
 }
 
@@ -319,7 +321,6 @@ void WireProgramServices() {
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
   // The tables that tests replace with recording doubles.
-  MediumCopyCalls() = RealMediumCopyServices();
   FormatCalls() = RealFormatCalls();
   Sp12Link() = RealSp12LinkCalls();
   PreferenceScreens() = RealPreferenceCalls();
@@ -370,6 +371,10 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
        "flow entries");
   const auto* play = services.Find<PlaySelectedItemsService>();
   need(play != nullptr && play->play != nullptr, "selected items play");
+  const auto* mediumCopy = services.Find<MediumCopyServices>();
+  need(mediumCopy != nullptr && mediumCopy->SelectTargetLocation && mediumCopy->GetCommonSelectionImageType &&
+           mediumCopy->SelectTargetOs,
+       "medium copy services");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
              family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr &&

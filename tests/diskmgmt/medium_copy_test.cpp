@@ -17,6 +17,7 @@
 #include "diskmgmt/copy_process.h"
 #include "diskmgmt/copy_report.h"
 #include "diskmgmt/copy_report_lists.h"
+#include "app/medium_copy_wiring.h"
 #include "diskmgmt/copy_services.h"
 #include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/os_copy_report.h"
@@ -56,7 +57,8 @@ protected:
   void SetUp() override {
     FilesysTest::SetUp();
     plat::testing::ThrowOnExit(true);
-    // The copies reach their doubles through the context.
+    // The copies reach the copy-and-convert engine, or their doubles, through the context.
+    services_.Put(RealMediumCopyServices());
     ctx.services = &services_;
     for (const char* f : {"A", "B", "C", "Logs", "Os"}) ASSERT_TRUE(drive_->MakeHostFolder(f));
     for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("A\\").c_str());
@@ -481,7 +483,9 @@ protected:
     WriteBytes("Os/EMAX2.EOS", osBytes);
     g_osFile = Loc("Os/EMAX2.EOS", 10);
     g_osAnswer = 1;
-    MediumCopyCalls().SelectTargetOs = &PickOsFile;
+    MediumCopyServices calls = RealMediumCopyServices();
+    calls.SelectTargetOs = &PickOsFile;
+    services_.Put(calls);
   }
   std::vector<std::uint8_t> osBytes;
 };
@@ -741,12 +745,13 @@ TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
 TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
   static std::vector<std::string> titles;
   titles.clear();
-  MediumCopyCalls().GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, int* type,
-                                                     std::string*) {
+  MediumCopyServices calls = RealMediumCopyServices();
+  calls.GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, int* type, std::string*) {
     *same = 1;
     *type = kImageTypeEmaxFloppyDisk;
     return InitResultRecord();
   };
+  services_.Put(calls);
   UseDriveChecks(
       [](CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int, ResultRecord*, int*,
          int* status) {
