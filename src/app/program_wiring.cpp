@@ -302,6 +302,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealDriveCheckCalls());
   // The medium copies reach the copy-and-convert engine beside them.
   services.Put(RealMediumCopyServices());
+  // The format steps' services, which tests replace with doubles.
+  services.Put(RealFormatCalls());
   return services;
 }
 
@@ -321,7 +323,6 @@ void WireProgramServices() {
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
   // The tables that tests replace with recording doubles.
-  FormatCalls() = RealFormatCalls();
   Sp12Link() = RealSp12LinkCalls();
   PreferenceScreens() = RealPreferenceCalls();
 }
