@@ -304,6 +304,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealMediumCopyServices());
   // The format steps' services, which tests replace with doubles.
   services.Put(RealFormatCalls());
+  // The preference menus' screens, which tests replace with recording doubles.
+  services.Put(RealPreferenceCalls());
   return services;
 }
 
@@ -324,7 +326,6 @@ void WireProgramServices() {
   SetOsServices(MakeOsServices());
   // The tables that tests replace with recording doubles.
   Sp12Link() = RealSp12LinkCalls();
-  PreferenceScreens() = RealPreferenceCalls();
 }
 
 std::vector<std::string> ListUnwiredServices() { return ListUnwiredServices(ProgramServices()); }
