@@ -54,6 +54,7 @@
 #include "link/key_unload_flow.h"
 #include "link/sp12/sp12_item_upload.h"
 #include "link/sp12/sp12_link_calls.h"
+#include "link/wav_key_upload.h"
 #include "os/os_copy.h"
 #include "os/os_scan.h"
 #include "ports/audio_device_services.h"
@@ -306,6 +307,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealFormatCalls());
   // The preference menus' screens, which tests replace with recording doubles.
   services.Put(RealPreferenceCalls());
+  // The SP-12 pass of the WAV upload, which tests replace with doubles.
+  services.Put(Sp12WavUploadCalls{});
   return services;
 }
 
