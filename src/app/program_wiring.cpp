@@ -309,6 +309,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealPreferenceCalls());
   // The SP-12 pass of the WAV upload, which tests replace with doubles.
   services.Put(Sp12WavUploadCalls{});
+  // The SP-12 dialogues' link, which a harness replaces with a drum machine.
+  services.Put(RealSp12LinkCalls());
   return services;
 }
 
@@ -328,7 +330,6 @@ void WireProgramServices() {
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
   // The tables that tests replace with recording doubles.
-  Sp12Link() = RealSp12LinkCalls();
 }
 
 std::vector<std::string> ListUnwiredServices() { return ListUnwiredServices(ProgramServices()); }
