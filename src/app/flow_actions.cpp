@@ -36,83 +36,83 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code) {
 }
 
 void BankAction(ApplicationState& app, int mode) {
-  app.current = Flows().StartCopyConvert(app.ctx, app.current, &app.depth, mode, &app.ports[6], &app.status);
+  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, mode, &app.ports[6], &app.status);
 }
 
 void BankOverview(ApplicationState& app, int samplerType) {
-  app.current = Flows().RunBankOverviewScreen(app.ctx, app.current, &app.depth, samplerType, 0, 0, "-", "-", -1,
-                                              &app.status, nullptr);
+  app.current = Flows(app.ctx).RunBankOverviewScreen(app.ctx, app.current, &app.depth, samplerType, 0, 0, "-", "-", -1,
+                                                     &app.status, nullptr);
 }
 
 void OsOverview(ApplicationState& app) {
   app.current =
-      Flows().RunOsOverviewScreen(app.ctx, app.current, &app.depth, -2, 0, 0, 0, "-", nullptr, &app.status);
+      Flows(app.ctx).RunOsOverviewScreen(app.ctx, app.current, &app.depth, -2, 0, 0, 0, "-", nullptr, &app.status);
 }
 
 void DiskDetails(ApplicationState& app) {
-  app.current = Flows().ShowDiskDetails(app.ctx, app.current, &app.depth, 0, 0, &app.status);
+  app.current = Flows(app.ctx).ShowDiskDetails(app.ctx, app.current, &app.depth, 0, 0, &app.status);
 }
 
 void BankDetails(ApplicationState& app) {
-  app.current = Flows().ShowBankDetails(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ShowBankDetails(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void FormatDisk(ApplicationState& app, int imageType) {
-  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 1, nullptr, 0, 1, 1,
-                                          &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 1, nullptr, 0, 1, 1,
+                                                 &app.status);
 }
 
 void CreateBlankImage(ApplicationState& app, int imageType) {
-  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
-                                          &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
+                                                 &app.status);
 }
 
 void DiskCopy(ApplicationState& app, int targetImageType) {
-  app.current = Flows().RunCopyProcess(app.ctx, app.current, &app.depth, targetImageType, &app.status);
+  app.current = Flows(app.ctx).RunCopyProcess(app.ctx, app.current, &app.depth, targetImageType, &app.status);
 }
 
 void OsUpdate(ApplicationState& app) {
-  app.current = Flows().RunOsCopyProcess(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).RunOsCopyProcess(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void BackupRestore(ApplicationState& app, int kind) {
-  app.current = Flows().RunDiskBackupRestore(app.ctx, app.current, &app.depth, kind, &app.status);
+  app.current = Flows(app.ctx).RunDiskBackupRestore(app.ctx, app.current, &app.depth, kind, &app.status);
 }
 
 void AlignDriveLocation(ApplicationState& app, int eventType) {
   app.current =
-      Flows().RealignDriveScreenLocation(app.ctx, app.current, &app.depth, eventType, nullptr, &app.status);
+      Flows(app.ctx).RealignDriveScreenLocation(app.ctx, app.current, &app.depth, eventType, nullptr, &app.status);
 }
 
 void FileDetailsKey(ApplicationState& app, char letter) {
-  app.current = Flows().DispatchFileDetailsKey(app.ctx, app.current, &app.depth, letter, 0, 0, &app.status);
+  app.current = Flows(app.ctx).DispatchFileDetailsKey(app.ctx, app.current, &app.depth, letter, 0, 0, &app.status);
 }
 
 void ItemList(ApplicationState& app, char kind) {
-  app.current = Flows().RunFileDetailsScreen(app.ctx, app.current, &app.depth, kind, "-", 0, 0, &app.status);
+  app.current = Flows(app.ctx).RunFileDetailsScreen(app.ctx, app.current, &app.depth, kind, "-", 0, 0, &app.status);
 }
 
 void Upload(ApplicationState& app, int port) {
-  app.current = Flows().UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[port], port, 0, 0, 0, 0,
-                                             1, nullptr, nullptr, &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[port], port, 0, 0, 0, 0,
+                                                    1, nullptr, nullptr, &app.status);
 }
 
 void SendWav(ApplicationState& app, int port, int samplerType, int link) {
-  app.current = Flows().UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[port], port,
-                                              samplerType, link, &app.status);
+  app.current = Flows(app.ctx).UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[port], port,
+                                                     samplerType, link, &app.status);
 }
 
 void PlayWavFiles(ApplicationState& app) {
-  app.current = Flows().PlaySelectedItems(app.ctx, app.current, &app.depth, &app.ports[6], &app.status);
+  app.current = Flows(app.ctx).PlaySelectedItems(app.ctx, app.current, &app.depth, &app.ports[6], &app.status);
 }
 
 void ConvertWavFiles(ApplicationState& app) {
-  app.current = Flows().ConvertSelectedFiles(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ConvertSelectedFiles(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void EraseSelected(ApplicationState& app) {
   int removed = 0; // not looked at
-  app.current = Flows().RunBankRemovalFlow(app.ctx, app.current, &app.depth, &removed, &app.status);
+  app.current = Flows(app.ctx).RunBankRemovalFlow(app.ctx, app.current, &app.depth, &removed, &app.status);
 }
 
 void EraseOnHardDisk(ApplicationState& app) {
@@ -121,29 +121,29 @@ void EraseOnHardDisk(ApplicationState& app) {
 }
 
 void RenameBanks(ApplicationState& app) {
-  app.current = Flows().ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void OsCopy(ApplicationState& app, int targetImageType, int mode) {
-  app.current = Flows().RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType, mode, &app.status);
+  app.current = Flows(app.ctx).RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType, mode, &app.status);
 }
 
 void BankItemList(ApplicationState& app, char letter) {
-  app.current = Flows().ShowBankItemList(app.ctx, app.current, &app.depth, letter, &app.status);
+  app.current = Flows(app.ctx).ShowBankItemList(app.ctx, app.current, &app.depth, letter, &app.status);
 }
 
 void ReportMenu(ApplicationState& app) { app.PushScreen(-164); }
 
 void OsDetails(ApplicationState& app) {
-  app.current = Flows().ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void AssignToConfiguration(ApplicationState& app) {
-  app.current = Flows().AssignSelectionToConfiguration(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).AssignSelectionToConfiguration(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void ItemDetails(ApplicationState& app, char kind) {
-  FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   auto* page = kind == 'P' ? f.ShowPresetDetails
                : kind == 'K' ? f.ShowKeyAreaDetails
                : kind == 'V' ? f.ShowVoiceDetails
@@ -152,7 +152,7 @@ void ItemDetails(ApplicationState& app, char kind) {
 }
 
 void BankReport(ApplicationState& app, int form) {
-  app.current = Flows().CreateBankOverviewReport(app.ctx, app.current, &app.depth, form, &app.status);
+  app.current = Flows(app.ctx).CreateBankOverviewReport(app.ctx, app.current, &app.depth, form, &app.status);
 }
 
 } // namespace qorv::flow

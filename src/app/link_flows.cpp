@@ -70,21 +70,21 @@ void EnterUnloadKeyMap(ApplicationState& app, int port, int medium) {
 
 void Unload(ApplicationState& app, const KeyMapLink& link, int mode) {
   int status = 0;
-  app.current = Flows().UnloadKeySamplesToWav(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
-                                              &app.ports[kAudioPort], link.samplerType, link.medium, mode,
-                                              app.unloadAskSettings, &app.unloadTarget, &status);
+  app.current = Flows(app.ctx).UnloadKeySamplesToWav(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
+                                                     &app.ports[kAudioPort], link.samplerType, link.medium, mode,
+                                                     app.unloadAskSettings, &app.unloadTarget, &status);
   if (status != 0) app.unloadAskSettings = 0;
 }
 
 void Play(ApplicationState& app, const KeyMapLink& link) {
-  app.current = Flows().PlaySamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
-                                       link.samplerType, link.medium);
+  app.current = Flows(app.ctx).PlaySamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
+                                              link.samplerType, link.medium);
 }
 
-void Details(ApplicationState& app) { app.current = Flows().ShowSamplerKeyDetails(app.ctx, app.current, &app.depth, &app.status); }
-
-void PushWithContexts(ApplicationState& app, int menu) {
-  ObjectLists lists;
+void Details(ApplicationState& app) { app.current = Flows(app.ctx).ShowSamplerKeyDetails(app.ctx, app.current, &app.depth, &app.status); }
+       
+       void PushWithContexts(ApplicationState& app, int menu) {
+         ObjectLists lists;
   if (app.current->source.contexts) lists.contexts = app.current->source.contexts;
   app.current = PushEventObject(app.ctx, app.current, &app.depth, menu, &lists);
 }
@@ -128,9 +128,9 @@ void DrawKeyMap(ApplicationState& app, int type) {
 
 void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 1, 0); return;
-  case '2': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 0, 0); return;
-  case '3': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 24, 0); return;
+  case '1': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 1, 0); return;
+  case '2': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 0, 0); return;
+  case '3': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 24, 0); return;
   case '4': EnterUnloadKeyMap(app, 0, 0); return;
   case '5': EnterUnloadKeyMap(app, 2, 1); return;
   default: return;
@@ -147,7 +147,7 @@ void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn)
   case '4': app.PushScreen(-339); return;
   case '5': app.RequestDriveSelection(kImageTypeEmuIIHardDisk, 2); return;
   case '6': app.RequestFileOverview(kImageTypeEmuIIOs); return;
-  case '7': app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1, 22, 0); return;
+  case '7': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1, 22, 0); return;
   case '8':
     Retrieve(app, 1, 2, 0, 0, 1);
     app.unloadAskSettings = 1;
@@ -169,15 +169,15 @@ void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn) {
   static constexpr int ports[] = {0, 3, 2, 4};
   if (turn.key < '1' || turn.key > '4') return;
   const int option = turn.key - '1';
-  app.current = Flows().UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(ports[option])],
-                                              ports[option], 0, option >= 2 ? 1 : 0, &app.status);
+  app.current = Flows(app.ctx).UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(ports[option])],
+                                                     ports[option], 0, option >= 2 ? 1 : 0, &app.status);
 }
 
 void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key != '1' && turn.key != '2') return;
   const int port = turn.key == '1' ? 0 : 3;
-  app.current = Flows().UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], port,
-                                             0, 0, 0, 0, 1, nullptr, nullptr, &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], port,
+                                                    0, 0, 0, 0, 1, nullptr, nullptr, &app.status);
 }
 
 void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {

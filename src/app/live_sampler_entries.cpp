@@ -8,13 +8,11 @@
 
 namespace qorv {
 
-void InstallLiveSamplerEntries() {
-  LiveSamplerEntries entries;
-  entries.play = &PlaySamplerKey;
-  entries.uploadItems = &UploadItemsToSampler;
-  entries.uploadWav = &UploadWavToSamplerKey;
-  entries.unloadBank = &UnloadBankToFile;
-  SetLiveSamplerEntries(entries);
+void InstallLiveSamplerEntries(FlowCalls& flows) {
+  flows.PlaySamplerKey = &PlaySamplerKey;
+  flows.UploadItemsToSampler = &UploadItemsToSampler;
+  flows.UploadWavToSamplerKey = &UploadWavToSamplerKey;
+  flows.UnloadBankToFile = &UnloadBankToFile;
 }
 
 } // namespace qorv

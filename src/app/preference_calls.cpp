@@ -1,6 +1,7 @@
 #include "app/preference_calls.h"
 
 #include "audio/player/player_preferences.h"
+#include "base/service_registry.h"
 #include "diskmgmt/default_partition_profile.h"
 #include "audio/extract/extraction_screens.h"
 #include "browse/bank_details.h"
@@ -97,9 +98,10 @@ PreferenceCalls RealPreferenceCalls() {
   return c;
 }
 
-PreferenceCalls& PreferenceScreens() {
-  static PreferenceCalls calls = RealPreferenceCalls();
-  return calls;
+const PreferenceCalls& PreferenceScreens(const CallContext& ctx) {
+  static const PreferenceCalls real = RealPreferenceCalls();
+  const PreferenceCalls* calls = FindService<PreferenceCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
 } // namespace qorv

@@ -1,7 +1,7 @@
 // The screens that the preference menus open, each under its own name. The
-// menus reach them through this table so that tests can put recording
-// doubles in their place; the program keeps the real ones (or their
-// stand-ins until they are there).
+// menus reach them through this table, which the context hands down, so that
+// tests can put recording doubles in their place; the program hands down the
+// real ones (or their stand-ins until they are there).
 #pragma once
 
 #include <cstdint>
@@ -107,8 +107,8 @@ struct PreferenceCalls {
   Screen (*EditNamingRules)(CallContext&, EventObject*, int*, const NamingRulesRequest&, NamingRulesOutcome*);
 };
 
-// The table in use.
-PreferenceCalls& PreferenceScreens();
+// The table the context hands down; the real one without it.
+const PreferenceCalls& PreferenceScreens(const CallContext& ctx);
 // The real screens.
 PreferenceCalls RealPreferenceCalls();
 

@@ -36,14 +36,14 @@ Row Call(int menu, char option, const char* screen, EventObject* (*open)(Applica
 }
 
 EventObject* Communication(ApplicationState& a, int entry, int samplerType, int medium, int variant) {
-  return PreferenceScreens().EditCommunicationSettings(a.ctx, a.current, &a.depth, &a.ports[entry], samplerType,
-                                                       medium, variant);
+  return PreferenceScreens(a.ctx).EditCommunicationSettings(a.ctx, a.current, &a.depth, &a.ports[entry], samplerType,
+                                                            medium, variant);
 }
 
 // A screen of the form (context, screen, depth, status).
 template <EventObject* (*PreferenceCalls::*Screen)(CallContext&, EventObject*, int*, int*)>
 EventObject* Status(ApplicationState& a) {
-  return (PreferenceScreens().*Screen)(a.ctx, a.current, &a.depth, &a.status);
+  return (PreferenceScreens(a.ctx).*Screen)(a.ctx, a.current, &a.depth, &a.status);
 }
 
 // The naming rules of a source family (-1: the common rules) from a menu.
@@ -51,55 +51,55 @@ template <int SourceType> EventObject* NamingRules(ApplicationState& a) {
   NamingRulesRequest request;
   request.sourceType = SourceType;
   NamingRulesOutcome outcome;
-  EventObject* after = PreferenceScreens().EditNamingRules(a.ctx, a.current, &a.depth, request, &outcome);
+  EventObject* after = PreferenceScreens(a.ctx).EditNamingRules(a.ctx, a.current, &a.depth, request, &outcome);
   a.status = outcome.status;
   return after;
 }
 
 template <int Mode> EventObject* UsePreferences(ApplicationState& a) {
-  return PreferenceScreens().AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.status);
+  return PreferenceScreens(a.ctx).AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.status);
 }
 
 template <int SamplerType> EventObject* CopyMethod(ApplicationState& a) {
-  return PreferenceScreens().EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType, &a.status);
+  return PreferenceScreens(a.ctx).EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType, &a.status);
 }
 
 // From a menu, for the three Akai media types, failures shown.
 template <int Direction> EventObject* NameAssignment(ApplicationState& a) {
-  return PreferenceScreens().ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, -2, 1, &a.status);
+  return PreferenceScreens(a.ctx).ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, -2, 1, &a.status);
 }
 
 template <int Mode> EventObject* OverwriteConfirmation(ApplicationState& a) {
-  return PreferenceScreens().ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.status);
+  return PreferenceScreens(a.ctx).ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.status);
 }
 
 // The reset of a group; the groups that reset the port entries get the
 // main loop's table.
 template <int Group, bool Ports = false> EventObject* Reset(ApplicationState& a) {
-  return PreferenceScreens().ResetPreferencesScreen(a.ctx, a.current, &a.depth, Group, Ports ? &a.ports : nullptr,
-                                                    &a.status);
+  return PreferenceScreens(a.ctx).ResetPreferencesScreen(a.ctx, a.current, &a.depth, Group, Ports ? &a.ports : nullptr,
+                                                         &a.status);
 }
 
 template <int Mode> EventObject* GenericExtensions(ApplicationState& a) {
-  return PreferenceScreens().DefineGenericExtensionParameters(a.ctx, a.current, &a.depth, Mode, &a.status);
+  return PreferenceScreens(a.ctx).DefineGenericExtensionParameters(a.ctx, a.current, &a.depth, Mode, &a.status);
 }
 
 template <int Question> EventObject* HardDiskAcceptance(ApplicationState& a) {
-  return PreferenceScreens().ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.status);
+  return PreferenceScreens(a.ctx).ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.status);
 }
 
 // The stored mode, taken into the turn's context at once.
 EventObject* CompatibilityModeRow(ApplicationState& a) {
-  EventObject* after = PreferenceScreens().ChooseCompatibilityMode(a.ctx, &CompatibilityMode, a.current, &a.depth,
-                                                                   &a.status);
+  EventObject* after = PreferenceScreens(a.ctx).ChooseCompatibilityMode(a.ctx, &CompatibilityMode, a.current, &a.depth,
+                                                                        &a.status);
   a.ctx.compressedMode = CompatibilityMode;
   return after;
 }
 
 // The stored preference of the kind, for any target sampler.
 template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
-  return PreferenceScreens().ChooseKeyboardHalf(a.ctx, a.current, &a.depth, 0, Kind, 0, -1, -1, &a.scratch,
-                                                &a.status);
+  return PreferenceScreens(a.ctx).ChooseKeyboardHalf(a.ctx, a.current, &a.depth, 0, Kind, 0, -1, -1, &a.scratch,
+                                                     &a.status);
 }
 
 // The conversion settings of a target family; the main loop's source kind is 1.
@@ -247,23 +247,23 @@ std::vector<Row> BuiltInRows() {
       // played and extracted both ways, for SoundFont 2.
       Call(-203, '1', "ChooseStereoLinkHandling",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, 5, nullptr, 1,
-                                                                 &a.scratch, &a.status);
+             return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, 5, nullptr, 1,
+                                                                      &a.scratch, &a.status);
            }),
       Call(-203, '2', "ChooseModulatorConversion",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.status);
+             return PreferenceScreens(a.ctx).ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.status);
            }),
       // Sample names and exclusive classes: every question, neutral texts.
       Call(-203, '3', "ChooseSampleNameFormat",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseSampleNameFormat(a.ctx, a.current, &a.depth, 0, nullptr, 1, nullptr,
-                                                               &a.status);
+             return PreferenceScreens(a.ctx).ChooseSampleNameFormat(a.ctx, a.current, &a.depth, 0, nullptr, 1, nullptr,
+                                                                    &a.status);
            }),
       Call(-203, '4', "ChooseExclusiveClassConversion",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr, 1,
-                                                                       nullptr, &a.status);
+             return PreferenceScreens(a.ctx).ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr,
+                                                                            1, nullptr, &a.status);
            }),
       Call(-203, '5', "EditNamingRules", NamingRules<5>),
       // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
@@ -271,9 +271,9 @@ std::vector<Row> BuiltInRows() {
       // sample names.
       Call(-204, '1', "DefineWavFileNameFormat",
            [](ApplicationState& a) {
-             return PreferenceScreens().DefineWavFileNameFormat(a.ctx, a.current, &a.depth, 1, 0, 0, nullptr, 1,
-                                                                nullptr, nullptr, nullptr, 1, &a.scratch,
-                                                                &a.status);
+             return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth, 1, 0, 0, nullptr, 1,
+                                                                     nullptr, nullptr, nullptr, 1, &a.scratch,
+                                                                     &a.status);
            }),
       // WAV loops and sample settings in both directions, for any sampler.
       Call(-204, '2', "EditLoopConversionPreferences",
@@ -295,8 +295,8 @@ std::vector<Row> BuiltInRows() {
       // The Akai media types together, from the menu.
       Call(-210, '2', "ChooseCopiedFileNameFormat",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, -1, 0, nullptr,
-                                                                   &a.status);
+             return PreferenceScreens(a.ctx).ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, -1, 0, nullptr,
+                                                                        &a.status);
            }),
       Call(-210, '3', "ChooseAkaiFileNameSize", Status<&PreferenceCalls::ChooseAkaiFileNameSize>),
       Call(-210, '4', "ChooseFileNameAssignment", NameAssignment<0>),
@@ -316,8 +316,8 @@ std::vector<Row> BuiltInRows() {
       // preferred level.
       Call(-215, '1', "SelectAutomationLevel",
            [](ApplicationState& a) {
-             return PreferenceScreens().SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
-                                                              nullptr, nullptr, &a.status);
+             return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
+                                                                   nullptr, nullptr, &a.status);
            }),
       Push(-215, '2', -216),
       // ADVANCED AUTOMATION PREFERENCES
@@ -333,21 +333,21 @@ std::vector<Row> BuiltInRows() {
       Call(-242, '1', "EnterUndoBufferSize",
            [](ApplicationState& a) { return EnterUndoBufferSize(a.ctx, a.current, &a.depth); }),
       Call(-242, '2', "ShowWineVersion",
-           [](ApplicationState& a) { return PreferenceScreens().ShowWineVersion(a.ctx, a.current, &a.depth); }),
-      Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
-      // RESET FILE AND DRIVE RELATED PREFERENCES
-      Call(-243, '1', "ResetPreferencesScreen", Reset<1>),
-      Call(-243, '2', "ResetPreferencesScreen", Reset<2>),
-      // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
-      Call(-244, '1', "DefineOverviewNamePreferences",
-           [](ApplicationState& a) {
-             return PreferenceScreens().DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
-                                                                      PrefTables().FileNameDisplay, &a.status);
+           [](ApplicationState& a) { return PreferenceScreens(a.ctx).ShowWineVersion(a.ctx, a.current, &a.depth); }),
+           Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
+           // RESET FILE AND DRIVE RELATED PREFERENCES
+           Call(-243, '1', "ResetPreferencesScreen", Reset<1>),
+           Call(-243, '2', "ResetPreferencesScreen", Reset<2>),
+           // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
+           Call(-244, '1', "DefineOverviewNamePreferences",
+                [](ApplicationState& a) {
+                  return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
+                                                                           PrefTables().FileNameDisplay, &a.status);
            }),
       Call(-244, '2', "DefineOverviewNamePreferences",
            [](ApplicationState& a) {
-             return PreferenceScreens().DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
-                                                                      PrefTables().FolderNameDisplay, &a.status);
+             return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
+                                                                           PrefTables().FolderNameDisplay, &a.status);
            }),
       Call(-244, '3', "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
       Call(-244, '4', "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
@@ -388,14 +388,14 @@ std::vector<Row> BuiltInRows() {
            [](ApplicationState& a) { return Communication(a, 6, -1, kAudioDevice, 0); }),
       Call(-270, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
       Call(-270, '3', "EditAudioCacheSize",
-           [](ApplicationState& a) { return PreferenceScreens().EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
-      Call(-270, '4', "EditPlayerAutoStart",
-           [](ApplicationState& a) {
-             return PreferenceScreens().EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
+           [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
+           Call(-270, '4', "EditPlayerAutoStart",
+                [](ApplicationState& a) {
+                  return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
            }),
       Call(-270, '5', "EditSequentialPlayPreferences",
            [](ApplicationState& a) {
-             return PreferenceScreens().EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
+             return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
            }),
       Call(-270, '6', "ResetPreferencesScreen", Reset<10, true>),
       // OTHER COMMUNICATION PREFERENCES
@@ -427,12 +427,12 @@ std::vector<Row> BuiltInRows() {
       // profile in use.
       Call(-307, '1', "ShowPartitionProfileList",
            [](ApplicationState& a) {
-             return PreferenceScreens().ShowPartitionProfileList(a.ctx, a.current, &a.depth, 0, 0, 0, -1, -1,
-                                                                 nullptr, nullptr, nullptr, &a.status);
+             return PreferenceScreens(a.ctx).ShowPartitionProfileList(a.ctx, a.current, &a.depth, 0, 0, 0, -1, -1,
+                                                                      nullptr, nullptr, nullptr, &a.status);
            }),
       Call(-307, '2', "ChooseDefaultPartitionProfile",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
+             return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
            }),
       // The SCSI2SD partition type (0) for each question.
       Call(-307, '3', "ChooseHardDiskAcceptance", HardDiskAcceptance<0>),
@@ -447,18 +447,18 @@ std::vector<Row> BuiltInRows() {
       // and edit, for no target, nothing chosen beforehand.
       Call(-334, '1', "ShowPhysicalFormatList",
            [](ApplicationState& a) {
-             return PreferenceScreens().ShowPhysicalFormatList(a.ctx, a.current, &a.depth, 0, nullptr, -1, nullptr,
-                                                               nullptr, &a.status);
+             return PreferenceScreens(a.ctx).ShowPhysicalFormatList(a.ctx, a.current, &a.depth, 0, nullptr, -1, nullptr,
+                                                                    nullptr, &a.status);
            }),
       Call(-334, '2', "ShowPhysicalConfigurationList",
            [](ApplicationState& a) {
-             return PreferenceScreens().ShowPhysicalConfigurationList(
+             return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(
                  a.ctx, a.current, &a.depth, 0, 0, 0, 0, nullptr, nullptr, nullptr, -1, -1, nullptr, 0, -1,
                  nullptr, nullptr, nullptr, &a.status);
            }),
       Call(-334, '3', "ChooseDremCreationOptions",
            [](ApplicationState& a) {
-             return PreferenceScreens().ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.status);
+             return PreferenceScreens(a.ctx).ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.status);
            }),
       Call(-334, '4', "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),
       Call(-334, '5', "ChooseBadSectorLocationMode", Status<&PreferenceCalls::ChooseBadSectorLocationMode>),

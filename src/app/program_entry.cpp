@@ -242,8 +242,8 @@ int RunProgram(const std::vector<std::string>& arguments) {
 
   ResultRecord result;
   {
+    // Its context carries the program's services down to every call.
     ApplicationState app;
-    app.ctx = CallContext{};
     result = RunApplication(app);
   }
   ClearConsole(1);

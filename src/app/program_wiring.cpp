@@ -22,6 +22,7 @@
 #include "browse/os_copy_flow.h"
 #include "browse/os_copy_screens.h"
 #include "browse/partition_profile_entry.h"
+#include "browse/play_entry.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
@@ -62,6 +63,7 @@
 #include "link/key_unload_flow.h"
 #include "link/sp12/sp12_item_upload.h"
 #include "link/sp12/sp12_link_calls.h"
+#include "link/wav_key_upload.h"
 #include "os/os_copy.h"
 #include "os/os_scan.h"
 #include "ports/audio_device_services.h"
@@ -430,6 +432,30 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
   };
 }
 
+// The flow table: the browse layer's own operations and the processes,
+// reports and link screens above it.
+FlowCalls MakeFlowCalls() {
+  FlowCalls f = RealFlowCalls();
+  f.StartCopyConvert = &StartCopyConvert;
+  f.CreateBankOverviewReport = &CreateBankOverviewReport;
+  f.CopySelectedAkaiFiles = &CopySelectedAkaiFiles;
+  f.DeleteSelectedAkaiFiles = &DeleteSelectedAkaiFiles;
+  f.UploadSp12Files = &UploadSp12Files;
+  f.ConvertSelectedFiles = &ConvertSelectedFiles;
+  f.ChangeBankNamesInImages = &ChangeBankNamesInImages;
+  f.RunDiskBackupRestore = &RunDiskBackupRestore;
+  f.RunCopyProcess = &RunCopyProcess;
+  f.RunOsCopyProcess = &RunOsCopyProcess;
+  f.RunFormatOrCreate = &RunFormatOrCreate;
+  f.PlaySelectedItems = &PlaySelectedItems;
+  f.PrepareSamplePlay = &PrepareSamplePlay;
+  f.AssignSelectionToConfiguration = &AssignSelectionToConfiguration;
+  f.ShowSamplerKeyDetails = &ShowSamplerKeyDetails;
+  f.UnloadKeySamplesToWav = &UnloadKeySamplesToWav;
+  InstallLiveSamplerEntries(f);
+  return f;
+}
+
 ServiceRegistry MakeProgramServices() {
   ServiceRegistry services;
   // The port checks reach the audio player's device test.
@@ -440,6 +466,28 @@ ServiceRegistry MakeProgramServices() {
   services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
   // The operating-system copy shows the screens of the browse layer.
   services.Put(MakeOsCopyScreenCalls());
+  // A target drive's Details key shows the disk details above the selection.
+  services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
+  // The overview and the drive selection open the disk management's profile list.
+  services.Put(PartitionProfileListService{.show = &ShowPartitionProfileList});
+  // The operating-system copy asks the Emulator II configuration screen.
+  services.Put(PhysicalConfigChoiceService{.choose = &ChoosePhysicalConfiguration});
+  // The screen flows reach the processes, reports and link screens above them.
+  services.Put(MakeFlowCalls());
+  // The overview plays the selected files with the audio folder's player.
+  services.Put(PlaySelectedItemsService{.play = &PlaySelectedItems});
+  // The overviews' drive check, which tests replace with recording doubles.
+  services.Put(RealDriveCheckCalls());
+  // The medium copies reach the copy-and-convert engine beside them.
+  services.Put(RealMediumCopyServices());
+  // The format steps' services, which tests replace with doubles.
+  services.Put(RealFormatCalls());
+  // The preference menus' screens, which tests replace with recording doubles.
+  services.Put(RealPreferenceCalls());
+  // The SP-12 pass of the WAV upload, which tests replace with doubles.
+  services.Put(Sp12WavUploadCalls{});
+  // The SP-12 dialogues' link, which a harness replaces with a drum machine.
+  services.Put(RealSp12LinkCalls());
   return services;
 }
 
@@ -458,31 +506,7 @@ void WireProgramServices() {
   SetEiiBankServices(MakeEiiBankServices());
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
   SetOsServices(MakeOsServices());
-  // The screen flows reach the processes, reports and link screens above them.
-  TargetDriveDetails() = &ShowDiskDetails;
-  SetCopyConvertEntry(&StartCopyConvert);
-  SetBankOverviewReportEntry(&CreateBankOverviewReport);
-  SetAkaiFileEntries(&CopySelectedAkaiFiles, &DeleteSelectedAkaiFiles);
-  SetSp12ItemUploadEntry(&UploadSp12Files);
-  SetConvertSelectedFilesEntry(&ConvertSelectedFiles);
-  SetBankNameChangeEntry(&ChangeBankNamesInImages);
-  SetDiskBackupRestoreEntry(&RunDiskBackupRestore);
-  SetMediumCopyEntries(&RunCopyProcess, &RunOsCopyProcess);
-  SetPartitionProfileListEntry(&ShowPartitionProfileList);
-  SetFormatOrCreateEntry(&RunFormatOrCreate);
-  SetPlaySelectedItemsEntry(&PlaySelectedItems);
-  SetPrepareSamplePlayEntry(&PrepareSamplePlay);
-  SetConfigurationAssignEntry(&AssignSelectionToConfiguration);
-  SetPhysicalConfigChoiceEntry(&ChoosePhysicalConfiguration);
-  SetSamplerKeyEntries(&ShowSamplerKeyDetails, &UnloadKeySamplesToWav);
-  InstallLiveSamplerEntries();
   // The tables that tests replace with recording doubles.
-  MediumCopyCalls() = RealMediumCopyServices();
-  FormatCalls() = RealFormatCalls();
-  Flows() = RealFlowCalls();
-  Sp12Link() = RealSp12LinkCalls();
-  DriveChecks() = RealDriveCheckCalls();
-  PreferenceScreens() = RealPreferenceCalls();
 }
 
 std::vector<std::string> ListUnwiredServices() { return ListUnwiredServices(ProgramServices()); }
@@ -514,17 +538,26 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(screens != nullptr && screens->clearKey && screens->beginProgress && screens->showCompletion &&
            screens->showResult && screens->listMediumOs,
        "operating-system copy screens");
-  need(TargetDriveDetails() != nullptr, "drive details");
-  need(GetPartitionProfileListEntry() != nullptr, "partition profile list");
-  need(GetPhysicalConfigChoiceEntry() != nullptr, "physical configuration choice");
-  const FlowCalls& f = Flows();
-  need(f.StartCopyConvert && f.ConvertSelectedFiles && f.PlaySelectedItems && f.PrepareSamplePlay &&
-           f.UploadItemsToSampler && f.UploadWavToSamplerKey && f.ChangeBankNamesInImages && f.RunCopyProcess &&
-           f.RunOsCopyProcess && f.RunDiskBackupRestore && f.RunFormatOrCreate && f.CreateBankOverviewReport &&
-           f.AssignSelectionToConfiguration && f.CopySelectedAkaiFiles && f.DeleteSelectedAkaiFiles &&
-           f.UploadSp12Files && f.UnloadBankToFile && f.ShowSamplerKeyDetails && f.UnloadKeySamplesToWav &&
-           f.PlaySamplerKey,
+  const auto* driveDetails = services.Find<TargetDriveDetailsService>();
+  need(driveDetails != nullptr && driveDetails->show != nullptr, "drive details");
+  const auto* profiles = services.Find<PartitionProfileListService>();
+  need(profiles != nullptr && profiles->show != nullptr, "partition profile list");
+  const auto* configChoice = services.Find<PhysicalConfigChoiceService>();
+  need(configChoice != nullptr && configChoice->choose != nullptr, "physical configuration choice");
+  const auto* f = services.Find<FlowCalls>();
+  need(f != nullptr && f->StartCopyConvert && f->ConvertSelectedFiles && f->PlaySelectedItems &&
+           f->PrepareSamplePlay && f->UploadItemsToSampler && f->UploadWavToSamplerKey &&
+           f->ChangeBankNamesInImages && f->RunCopyProcess && f->RunOsCopyProcess && f->RunDiskBackupRestore &&
+           f->RunFormatOrCreate && f->CreateBankOverviewReport && f->AssignSelectionToConfiguration &&
+           f->CopySelectedAkaiFiles && f->DeleteSelectedAkaiFiles && f->UploadSp12Files && f->UnloadBankToFile &&
+           f->ShowSamplerKeyDetails && f->UnloadKeySamplesToWav && f->PlaySamplerKey,
        "flow entries");
+  const auto* play = services.Find<PlaySelectedItemsService>();
+  need(play != nullptr && play->play != nullptr, "selected items play");
+  const auto* mediumCopy = services.Find<MediumCopyServices>();
+  need(mediumCopy != nullptr && mediumCopy->SelectTargetLocation && mediumCopy->GetCommonSelectionImageType &&
+           mediumCopy->SelectTargetOs,
+       "medium copy services");
   for (const SamplerFamily& family : GetSamplerFamilies())
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
              family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr &&

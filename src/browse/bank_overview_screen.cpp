@@ -171,11 +171,12 @@ private:
     if (driveClass_ == 2) check.expectedContent = 3;
     check.escAllowed = 1;
     int checked = 0;
-    current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, source_, 5, &check, 0, nullptr, nullptr, &checked);
+    current_ =
+        DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, source_, 5, &check, 0, nullptr, nullptr, &checked);
     const bool accepted = checked == 1 && check.driveAccepted == 1;
     if (accepted && !check.driveInfo.location.fullPath.empty()) location_ = check.driveInfo.location;
     recordedValue_ =
-        DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, checked, check.driveChanged, listKind_);
+        DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, checked, check.driveChanged, listKind_);
     if (!accepted) {
       // The check has shown its own messages.
       outcome_ = checked == 2 ? 2 : 0;

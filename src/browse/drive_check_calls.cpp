@@ -1,4 +1,6 @@
 #include "browse/drive_check_calls.h"
+
+#include "base/service_registry.h"
 #include "browse/bank_details.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check.h"
@@ -19,9 +21,10 @@ DriveCheckCalls RealDriveCheckCalls() {
   return d;
 }
 
-DriveCheckCalls& DriveChecks() {
-  static DriveCheckCalls calls = RealDriveCheckCalls();
-  return calls;
+const DriveCheckCalls& DriveChecks(const CallContext& ctx) {
+  static const DriveCheckCalls real = RealDriveCheckCalls();
+  const DriveCheckCalls* calls = FindService<DriveCheckCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
 } // namespace qorv

@@ -1,6 +1,6 @@
 // The drive check of the bank overview and the recording of its outcome,
-// reached through a table as the flows' other operations are, so that tests
-// can put recording doubles in their place.
+// reached through a table that the context hands down, as the flows' other
+// operations are, so that tests can put recording doubles in their place.
 #pragma once
 
 #include "base/call_context.h"
@@ -17,7 +17,8 @@ struct DriveCheckCalls {
                                   int* status);
   int (*UpdateOverviewReturnRequest)(CallContext&, EventObject* screen, int level, int enable, int listKind);
 };
-DriveCheckCalls& DriveChecks();
+// The table the context hands down; the real one without it.
+const DriveCheckCalls& DriveChecks(const CallContext& ctx);
 DriveCheckCalls RealDriveCheckCalls();
 
 } // namespace qorv

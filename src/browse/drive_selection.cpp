@@ -1,6 +1,7 @@
 #include "browse/drive_selection.h"
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -120,11 +121,6 @@ bool IsDriveScreen(int imageType) { return ImageScreenTraitsOf(imageType).driveL
 int ViewByte(const ViewState& v, std::size_t i) { return v[i] == 0 ? -99 : static_cast<int>(v[i]) - 1; }
 
 } // namespace
-
-TargetDetailsCall& TargetDriveDetails() {
-  static TargetDetailsCall call = nullptr;
-  return call;
-}
 
 namespace {
 
@@ -740,8 +736,9 @@ private:
     int detailStatus = 1;
     const bool details = row == 0 && ((key == 'B' && (listType_ == 217 || listType_ == 17 || listType_ == 90)) ||
                                       (key == 'W' && listType_ == 330));
-    if (details && TargetDriveDetails() != nullptr)
-      entry = TargetDriveDetails()(ctx_, entry, depth_, progressLevelBase_, 10, &detailStatus);
+    const TargetDriveDetailsService* service = FindService<TargetDriveDetailsService>(ctx_);
+    if (details && service != nullptr && service->show != nullptr)
+      entry = service->show(ctx_, entry, depth_, progressLevelBase_, 10, &detailStatus);
     list_ = PopEventObject(ctx_, entry, depth_);
     if (detailStatus == 1) return;
     EndPass(detailStatus == 0 ? PassEnd::kLeft : PassEnd::kFailed, detailStatus == 0 ? 0 : 2);

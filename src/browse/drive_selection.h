@@ -85,11 +85,14 @@ void InitDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* s
 void PrepareDriveScreenSelection(CallContext& ctx, int imageType, DriveSelection* selection);
 std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext& ctx, const DriveSelection* selection);
 
-// The details page that a target drive's Details key shows (the disk details
-// screen, which itself checks drives through the selection, registers it).
+// The details page that a target drive's Details key shows. The disk details
+// screen itself checks drives through the selection, so the program hands it
+// down in the context's services; without it the key shows nothing.
 using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase,
                                           int listKind, int* status);
-TargetDetailsCall& TargetDriveDetails();
+struct TargetDriveDetailsService {
+  TargetDetailsCall show = nullptr;
+};
 
 // The drive list of the request. *status 1 a drive was chosen (results in
 // the record), 0 the user left, 2 a failure (shown). `result` (may be null)

@@ -1,10 +1,8 @@
 // The operations that the screen-flow handlers and the bank overview call,
-// each under its own name. The handlers reach them through this table so
-// that tests can put recording doubles in their place; the program keeps the
-// real ones.
+// each under its own name. The handlers reach them through this table, which
+// the program hands down in the context's services, so that tests can put
+// recording doubles in their place.
 #pragma once
-
-#include "browse/play_entry.h"
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -108,63 +106,11 @@ struct FlowCalls {
   Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType, int medium);
 };
 
-// The table in use.
-FlowCalls& Flows();
-// The copy and convert entry lives in a flow folder that calls this one, so
-// the program hands it in when it starts; the real table and the one in use
-// take it from then on.
-void SetCopyConvertEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int mode, PortSettings* port,
-                                               int* status));
-// The bank overview report lives in the reports folder, which calls this
-// one; it is handed in the same way.
-void SetBankOverviewReportEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int form, int* status));
-// The Akai file copy and deletion live in the process folder: handed in the
-// same way.
-void SetAkaiFileEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int targetImageType),
-                        EventObject* (*erase)(CallContext&, EventObject*, int*, int* removed, int* status));
-// The upload of SP-12 items lives in the link folder, which calls this one;
-// it is handed in the same way.
-void SetSp12ItemUploadEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, PortSettings* port, int askPort,
-                                                  int midi, int* portFailed));
-// The extraction of samples to WAV files and their play live in a flow
-// folder that calls this one: handed in the same way.
-void SetPrepareSamplePlayEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int fromDiskListing, int play,
-                                                    PortSettings* port, int* status, int* driverValue));
-// The conversion of selected WAV files lives in the process folder; it is
-// handed in the same way.
-void SetConvertSelectedFilesEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
-// The disk management flows call the screens of this folder; theirs are
-// handed in the same way.
-void SetBankNameChangeEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
-void SetDiskBackupRestoreEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int targetIsDisk,
-                                                     int* status));
-// The copies of whole floppy media and of an operating system onto several,
-// handed in the same way.
-void SetMediumCopyEntries(EventObject* (*copy)(CallContext&, EventObject*, int*, int targetImageType, int* status),
-                          EventObject* (*osCopy)(CallContext&, EventObject*, int*, int* status));
-// The format and create process, handed in the same way.
-void SetFormatOrCreateEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int imageType, int highDensity,
-                                                  int refresh, const LocationRecord* target, int targetConfirmed,
-                                                  int progress, int completion, int* status));
-// The hard-disk configuration screens are preference screens, which call
-// this folder: the assignment is handed in the same way.
-void SetConfigurationAssignEntry(EventObject* (*entry)(CallContext&, EventObject*, int*, int* status));
-// The key details and the unload of key samples live in the link folder,
-// which calls this one: handed in the same way.
-void SetSamplerKeyEntries(EventObject* (*details)(CallContext&, EventObject*, int*, int* outcome),
-                          EventObject* (*unload)(CallContext&, EventObject*, int*, PortSettings* port,
-                                                 PortSettings* overviewState, int samplerType, int medium,
-                                                 int unloadMode, int askSettings, LocationRecord* target, int* status));
-// The live-sampler screens live in the link folder, which calls this one:
-// handed in the same way.
-struct LiveSamplerEntries {
-  decltype(FlowCalls::PlaySamplerKey) play = nullptr;
-  decltype(FlowCalls::UploadItemsToSampler) uploadItems = nullptr;
-  decltype(FlowCalls::UploadWavToSamplerKey) uploadWav = nullptr;
-  decltype(FlowCalls::UnloadBankToFile) unloadBank = nullptr;
-};
-void SetLiveSamplerEntries(const LiveSamplerEntries& entries);
-// The real operations.
+// The table the context hands down; without one, this folder's own
+// operations and none of those above it.
+const FlowCalls& Flows(const CallContext& ctx);
+// This folder's own operations; those of the folders above it (processes,
+// reports, link screens) are left empty for the program to fill in.
 FlowCalls RealFlowCalls();
 
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/detail_frame.h"
 #include "browse/drive_selection.h"
 #include "browse/file_name_screen.h"
@@ -40,12 +41,6 @@
 #include "settings/preferences.h"
 
 namespace qorv {
-namespace {
-PhysicalConfigChoiceEntry g_physicalConfigChoice = nullptr;
-} // namespace
-
-void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry) { g_physicalConfigChoice = entry; }
-PhysicalConfigChoiceEntry GetPhysicalConfigChoiceEntry() { return g_physicalConfigChoice; }
 
 namespace {
 
@@ -510,8 +505,9 @@ struct OsCopyFlowRun {
     choice.drive = haveDrive ? &drive : nullptr;
     int chosen = 0, index = -1;
     ResultRecord unshown = InitResultRecord();
-    if (g_physicalConfigChoice != nullptr) {
-      current = g_physicalConfigChoice(ctx, current, depth, choice, &index, &unshown, &chosen, nullptr);
+    const PhysicalConfigChoiceService* service = FindService<PhysicalConfigChoiceService>(ctx);
+    if (service != nullptr && service->choose != nullptr) {
+      current = service->choose(ctx, current, depth, choice, &index, &unshown, &chosen, nullptr);
     } else if (!IsEmuIIHardDiskType(targetType)) {
       chosen = 1; // only Emulator II hard disks take a configuration
     } else {

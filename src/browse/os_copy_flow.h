@@ -40,12 +40,13 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
                                 int* outState);
 
 // The Emulator II configuration choice is a preference screen, which calls
-// this folder: it is handed in at start-up. Without it the copy fails with
-// the stand-in answer.
+// this folder: the program hands it down in the context's services. Without
+// it the copy onto an Emulator II hard disk fails with the stand-in answer.
 using PhysicalConfigChoiceEntry = EventObject* (*)(CallContext&, EventObject*, int*, const PhysicalConfigurationChoice&,
                                                    int* configIndex, ResultRecord* unshown, int* status,
                                                    int* asked);
-void SetPhysicalConfigChoiceEntry(PhysicalConfigChoiceEntry entry);
-PhysicalConfigChoiceEntry GetPhysicalConfigChoiceEntry();
+struct PhysicalConfigChoiceService {
+  PhysicalConfigChoiceEntry choose = nullptr;
+};
 
 } // namespace qorv

@@ -8,6 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/akai/akai_catalogue.h"
 #include "browse/bank_details.h"
 #include "browse/construction_file_overview.h"
@@ -385,8 +386,9 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
   if (req().readItemCatalogue == 1) check.openCatalogue = &catalogue;
   int opened = 0;
   ResultRecord openResult = InitResultRecord();
-  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
-  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
+  current_ =
+      DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
+  (void)DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
   if (opened != 1) {
     // 0 the user went back; 2 the check failed and said so.
     if (opened == 0) cancelledAtOpen_ = true;
@@ -1079,8 +1081,8 @@ Outcome OverviewRun::Details() {
   case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
-    if (PlaySelectedItemsCall play = PlaySelectedItemsEntry(); play != nullptr) {
-      current_ = play(ctx_, current_, depth_, link_, &status);
+    if (const auto* service = FindService<PlaySelectedItemsService>(ctx_); service != nullptr && service->play) {
+      current_ = service->play(ctx_, current_, depth_, link_, &status);
     } else {
       ResultRecord absent;
       NotAvailableYet(absent, "PlaySelectedItems", 'W');

@@ -1,6 +1,6 @@
 // The partition profile list lives in the disk management folder, which calls
-// this one; the program hands it in when it starts, and the overview and the
-// drive selection open it through here.
+// this one; the program hands it down in the context's services, and the
+// overview and the drive selection open it through here.
 #pragma once
 
 #include "base/call_context.h"
@@ -15,8 +15,9 @@ using PartitionProfileListEntry = EventObject* (*)(CallContext&, EventObject*, i
                                                    PartitionProfile* edited, int* selectedId, int* changed,
                                                    int* status);
 
-void SetPartitionProfileListEntry(PartitionProfileListEntry entry);
-PartitionProfileListEntry GetPartitionProfileListEntry();
+struct PartitionProfileListService {
+  PartitionProfileListEntry show = nullptr;
+};
 
 // The profile list (mode 1 select for a disk or image, 4 the same without the
 // toggle line). *status 1 chosen, 0 ESC, 2 a failure (shown).

@@ -1,5 +1,5 @@
 // The play of selected WAV files lives in the audio folder, which calls this
-// one; the program hands its entry in when it starts.
+// one; the program hands its entry down in the context's services.
 #pragma once
 
 #include "base/call_context.h"
@@ -12,10 +12,8 @@ struct EventObject;
 using PlaySelectedItemsCall = EventObject* (*)(CallContext&, EventObject*, int*, PortSettings* audioPort,
                                                int* status);
 
-// Also sets the flow table's entry.
-void SetPlaySelectedItemsEntry(PlaySelectedItemsCall entry);
-void StorePlaySelectedItemsEntry(PlaySelectedItemsCall entry);
-// The entry handed in; null before.
-PlaySelectedItemsCall PlaySelectedItemsEntry();
+struct PlaySelectedItemsService {
+  PlaySelectedItemsCall play = nullptr;
+};
 
 } // namespace qorv

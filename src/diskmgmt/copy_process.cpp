@@ -631,7 +631,8 @@ void MediumCopyRun::AskForNextDisk(const MediumCopyItem& item) {
   ResultRecord opened;
   int shownFlag = 0;
   int st = 1;
-  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, selection_, 5, &prompt, 0, &opened, &shownFlag, &st);
+  current_ = DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, selection_, 5, &prompt, 0, &opened, &shownFlag,
+                                               &st);
   if (st == 1) {
     inserted_ = prompt.driveInfo.location;
     inserted_.imageType = t_.sourceType;
@@ -645,7 +646,7 @@ void MediumCopyRun::AskForNextDisk(const MediumCopyItem& item) {
     unshown_ = 2;
     result_ = opened;
   }
-  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, st, prompt.changeRequested, 5);
+  (void)DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, st, prompt.changeRequested, 5);
 }
 
 // A copy to the selection's own type ends on the selection's screen, its key set to 'Z'.

@@ -1,22 +1,29 @@
 #include "diskmgmt/copy_services.h"
 
+#include "base/service_registry.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
 
-MediumCopyServices& MediumCopyCalls() {
-  static MediumCopyServices calls;
-  return calls;
+namespace {
+
+// The services the context hands down; none when it hands down none.
+const MediumCopyServices& MediumCopyCalls(const CallContext& ctx) {
+  static const MediumCopyServices none;
+  const MediumCopyServices* calls = FindService<MediumCopyServices>(ctx);
+  return calls != nullptr ? *calls : none;
 }
+
+} // namespace
 
 EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
                                       int samplerType, int nameVariant, int userChoosesFolders,
                                       const std::string& title, int nestingLevel, LocationRecord* location,
                                       ResultRecord* result, int* shown, int* status) {
-  if (MediumCopyCalls().SelectTargetLocation != nullptr)
-    return MediumCopyCalls().SelectTargetLocation(ctx, current, depth, internal, imageType, samplerType, nameVariant,
-                                                  userChoosesFolders, title, nestingLevel, location, result, shown,
-                                                  status);
+  const MediumCopyServices& calls = MediumCopyCalls(ctx);
+  if (calls.SelectTargetLocation != nullptr)
+    return calls.SelectTargetLocation(ctx, current, depth, internal, imageType, samplerType, nameVariant,
+                                      userChoosesFolders, title, nestingLevel, location, result, shown, status);
   ResultRecord r;
   NotAvailableYet(r, "SelectTargetLocation");
   if (result != nullptr) *result = r;
@@ -27,8 +34,9 @@ EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, in
 
 ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
                                              std::string* label) {
-  if (MediumCopyCalls().GetCommonSelectionImageType != nullptr)
-    return MediumCopyCalls().GetCommonSelectionImageType(ctx, selection, same, imageType, label);
+  const MediumCopyServices& calls = MediumCopyCalls(ctx);
+  if (calls.GetCommonSelectionImageType != nullptr)
+    return calls.GetCommonSelectionImageType(ctx, selection, same, imageType, label);
   ResultRecord r;
   NotAvailableYet(r, "GetCommonSelectionImageType");
   return r;
@@ -36,9 +44,9 @@ ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject
 
 EventObject* CallSelectTargetOs(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
                                 int samplerType, int nameVariant, int titleMode, OsInfo* os, int* status) {
-  if (MediumCopyCalls().SelectTargetOs != nullptr)
-    return MediumCopyCalls().SelectTargetOs(ctx, current, depth, targetImageType, samplerType, nameVariant, titleMode,
-                                            os, status);
+  const MediumCopyServices& calls = MediumCopyCalls(ctx);
+  if (calls.SelectTargetOs != nullptr)
+    return calls.SelectTargetOs(ctx, current, depth, targetImageType, samplerType, nameVariant, titleMode, os, status);
   ResultRecord r;
   NotAvailableYet(r, "SelectTargetOs");
   if (status != nullptr) *status = 2;

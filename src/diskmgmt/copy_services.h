@@ -1,8 +1,9 @@
 // The services of the copy-and-convert engine that the medium copies call:
 // the target location, the common image type of a selection and the choice
 // of an operating-system file. The engine lies beside this folder and uses
-// it, so the shell hands them over when the program starts; tests may put
-// doubles in their place. A service not handed over fails with 4991.
+// it, so the program hands them down in the context's services; tests may put
+// doubles in their place. A service the context does not hand down fails
+// with 4991.
 #pragma once
 
 #include <string>
@@ -26,8 +27,6 @@ struct MediumCopyServices {
   // system; status 1 chosen, 0 back, 2 failed (shown).
   EventObject* (*SelectTargetOs)(CallContext&, EventObject*, int*, int, int, int, int, OsInfo*, int*) = nullptr;
 };
-
-MediumCopyServices& MediumCopyCalls();
 
 EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
                                       int samplerType, int nameVariant, int userChoosesFolders,

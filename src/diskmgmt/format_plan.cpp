@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "diskmgmt/partition_profile_screens.h"
 #include "browse/file_name_screen.h"
 #include "filesys/emu2/emu2_physical_config.h"
@@ -41,9 +42,10 @@ FormatServiceCalls RealFormatCalls() {
   return calls;
 }
 
-FormatServiceCalls& FormatCalls() {
-  static FormatServiceCalls calls = RealFormatCalls();
-  return calls;
+const FormatServiceCalls& FormatCalls(const CallContext& ctx) {
+  static const FormatServiceCalls real = RealFormatCalls();
+  const FormatServiceCalls* calls = FindService<FormatServiceCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
 namespace {

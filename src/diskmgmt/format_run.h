@@ -121,8 +121,8 @@ struct FormatRun {
   ResultRecord last;
 };
 
-// The services of other subsystems the format steps call, replaced by
-// doubles in tests.
+// The services of other subsystems the format steps call, handed down in the
+// context so that tests can put doubles in their place.
 struct FormatServiceCalls {
   EventObject* (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
                                            int partitionType, int imageType, int currentProfileId,
@@ -141,7 +141,8 @@ struct FormatServiceCalls {
   ResultRecord (*WriteDremConfigFile)(CallContext&, PhysicalConfiguration config, LocationRecord dremFile,
                                       int* supported);
 };
-FormatServiceCalls& FormatCalls();
+// The table the context hands down; the real one without it.
+const FormatServiceCalls& FormatCalls(const CallContext& ctx);
 FormatServiceCalls RealFormatCalls();
 
 // Step 5 (the target file) with the partition plan that follows it going

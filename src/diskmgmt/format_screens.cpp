@@ -218,8 +218,8 @@ EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth
           }
           const int pre = GetDefaultPartitionProfile(ctx, chosenType, profileChoice, imageType, 1);
           int chosenId = -1, listStatus = 2;
-          screen = FormatCalls().ShowPartitionProfileList(ctx, screen, depth, 4, 0, chosenType, imageType, pre,
-                                                          nullptr, &chosenId, nullptr, &listStatus);
+          screen = FormatCalls(ctx).ShowPartitionProfileList(ctx, screen, depth, 4, 0, chosenType, imageType, pre,
+                                                             nullptr, &chosenId, nullptr, &listStatus);
           if (listStatus == 1) {
             chosenProfile = chosenId;
             profileChoice = chosenId;

@@ -444,7 +444,7 @@ bool OsCopyRun::AskNextDisk(const OsCopyItem& item) {
   ResultRecord opened;
   int shownFlag = 0;
   st_ = 1;
-  current_ = DriveChecks().OpenDriveDevice(ctx_, current_, depth_, S_, 5, &prompt, 0, &opened, &shownFlag, &st_);
+  current_ = DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, S_, 5, &prompt, 0, &opened, &shownFlag, &st_);
   if (st_ == 1) {
     diskLocation_ = prompt.driveInfo.location;
     haveDisk_ = 1;
@@ -452,7 +452,7 @@ bool OsCopyRun::AskNextDisk(const OsCopyItem& item) {
     unshown_ = 2;
     result_ = opened;
   }
-  (void)DriveChecks().UpdateOverviewReturnRequest(ctx_, current_, st_, prompt.changeRequested, 6);
+  (void)DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, st_, prompt.changeRequested, 6);
   status_ = st_;
   if (st_ != 1) return false;
   ++N_;

@@ -9,6 +9,7 @@
 #include "bank/parameter_encodings.h"
 #include "bank/sample_limits.h"
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
@@ -382,7 +383,7 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   passed.fixedObjectKind = run.format.objectKind;
   passed.results = &generated;
   passed.resultCount = &count;
-  current = Sp12WavUploadCallsInUse().generate(ctx, current, depth, 2, 0, record.get(), passed, &generation);
+  current = Sp12WavUploadCallsInUse(ctx).generate(ctx, current, depth, 2, 0, record.get(), passed, &generation);
   const auto dropGenerated = [&](std::size_t from) {
     // A generated file left in Temp is no failure of the upload.
     for (std::size_t i = from; i < generated.size(); ++i) (void)DeleteLocationFile(ctx, generated[i]);
@@ -428,8 +429,9 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   list->lineCount = 1;
   list->selectedCount = 1;
   int uploaded = 0;
-  EventObject* after = Sp12WavUploadCallsInUse().upload(ctx, list, depth, run.port, run.portIndex, 1, run.medium, 1, 1,
-                                            run.firstUpload, run.previous.c_str(), wav.name.c_str(), &uploaded);
+  EventObject* after = Sp12WavUploadCallsInUse(ctx).upload(ctx, list, depth, run.port, run.portIndex, 1, run.medium, 1,
+                                                           1, run.firstUpload, run.previous.c_str(), wav.name.c_str(),
+                                                           &uploaded);
   current = PopKeyListLevels(ctx, after, depth, before);
   dropGenerated(0);
   if (uploaded != 1) {
@@ -450,9 +452,10 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
 
 } // namespace
 
-Sp12WavUploadCalls& Sp12WavUploadCallsInUse() {
-  static Sp12WavUploadCalls calls;
-  return calls;
+const Sp12WavUploadCalls& Sp12WavUploadCallsInUse(const CallContext& ctx) {
+  static const Sp12WavUploadCalls real;
+  const Sp12WavUploadCalls* calls = FindService<Sp12WavUploadCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
 std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, const std::string& extension) {

@@ -21,12 +21,14 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
                                    int portIndex, int samplerType, int medium, int* outcome);
 
 // The generation of an SP-12 file from a WAV file and the upload of that
-// file: what the SP-12 pass calls, replaceable by tests.
+// file: what the SP-12 pass calls, handed down in the context so that tests
+// can replace them.
 struct Sp12WavUploadCalls {
   decltype(&GenerateFromConstructedBank) generate = &GenerateFromConstructedBank;
   decltype(&UploadItemsToSampler) upload = &UploadItemsToSampler;
 };
-Sp12WavUploadCalls& Sp12WavUploadCallsInUse();
+// The calls the context hands down; the real ones without them.
+const Sp12WavUploadCalls& Sp12WavUploadCallsInUse(const CallContext& ctx);
 
 // The name of the copy in Temp that is sent: "<name>_.<extension>"; a name
 // already at the 260-character limit keeps its length, the last character

@@ -331,8 +331,8 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
     } else {
       int s = 1;
       if (targetSamplerType == kSamplerWav) {
-        if (Flows().PrepareSamplePlay != nullptr) {
-          current = Flows().PrepareSamplePlay(ctx, current, depth, driveSource, mode == 3 ? 1 : 0, port, &s, nullptr);
+        if (Flows(ctx).PrepareSamplePlay != nullptr) {
+          current = Flows(ctx).PrepareSamplePlay(ctx, current, depth, driveSource, mode == 3 ? 1 : 0, port, &s, nullptr);
         } else {
           ResultRecord absent;
           NotAvailableYet(absent, "PrepareSamplePlay");

@@ -140,7 +140,7 @@ TEST_F(FamilyMenuTest, HardDiskImageMenusCreateABlankImageOfTheirType) {
                {-29, "RunFormatOrCreate 6 0 0 null 0 1 1"},
                {-238, "RunFormatOrCreate 4 0 0 null 0 1 1"}};
   for (const auto& c : cases) {
-    flowrec::RecordFlowCalls(ports.data());
+    flowrec::RecordFlowCalls(ctx, ports.data());
     const Effect e = Run(c.menu, '2');
     EXPECT_EQ(flowrec::Calls(), c.call) << c.menu;
     EXPECT_EQ(e.pushed, 0) << c.menu;

@@ -7,6 +7,7 @@
 
 #include "app/main_loop.h"
 #include "app/menu_texts.h"
+#include "app/program_wiring.h"
 #include "app/screen_flow.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
@@ -24,7 +25,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   // Pushes a screen of the type with `lines` lines, the first `selected` of
   // them selected, and one location per line.
@@ -478,7 +479,8 @@ TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
 }
 
 TEST_F(FlowHandlerTest, TheProgramsTableReachesTheRealCopyAndConvertEntry) {
-  ResetProcessStateForTest(); // the real operations again
+  ResetProcessStateForTest();
+  app.ctx.services = &ProgramServices(); // the real operations again
   plat::testing::ThrowOnExit(true);
   Push(66, 1, 1); // a selected line without an owner
   keys.Type("x");
@@ -500,7 +502,7 @@ protected:
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   void TearDown() override {
     app.log.reset();

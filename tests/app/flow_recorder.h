@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "base/service_registry.h"
 #include "browse/drive_check_calls.h"
 #include "browse/flow_calls.h"
 #include "browse/bank_details.h"
@@ -77,11 +78,24 @@ template <class... A> EventObject* Record(EventObject* current, const char* name
   return current;
 }
 
-// Every operation of the flows records its call.
-inline void RecordFlowCalls(PortSettings* ports) {
+// The services that a context handed the recording table carries: the
+// ones it carried before, with the table in place of the flows.
+inline ServiceRegistry& Services() {
+  static ServiceRegistry services;
+  return services;
+}
+// Hands `ctx` the table `f` in place of the flows it had.
+inline void UseFlowCalls(CallContext& ctx, const FlowCalls& f) {
+  if (ctx.services != &Services()) Services() = ctx.services != nullptr ? *ctx.services : ServiceRegistry{};
+  Services().Put(f);
+  ctx.services = &Services();
+}
+
+// Every operation of the flows that `ctx` reaches records its call.
+inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   Ports() = ports;
   Log().clear();
-  FlowCalls& f = Flows();
+  FlowCalls f = Flows(ctx);
   f.RunBankOverviewScreen = [](CallContext&, EventObject* c, int*, int s, int now, int drive, const char* title,
                                const char* text, int kind, int*, int*) {
     return Record(c, "RunBankOverviewScreen", s, now, drive, title, text, kind);
@@ -230,6 +244,7 @@ inline void RecordFlowCalls(PortSettings* ports) {
   f.PlaySamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int type, int medium) {
     return Record(c, "PlaySamplerKey", port, type, medium);
   };
+  UseFlowCalls(ctx, f);
 }
 
 // The log joined by "; ".

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "app/program_entry.h"
+#include "app/program_wiring.h"
 #include "app/screen_flow.h"
 #include "catalogue/image_types.h"
 #include "construct/construction_holder.h"
@@ -268,7 +269,7 @@ protected:
     Map('B', "floppy:" + drive.Host("b.img") + ",driver");
     ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(1 << 20, '\0')));
     Map('E', "disk:" + drive.Host("e.img") + ",removable");
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   void Map(char letter, const std::string& value) {
     plat::DriveMapping m;
@@ -322,7 +323,7 @@ namespace qorv {
 namespace {
 
 TEST_F(DriveScreenLoopTest, BanksOnADriveWithoutItsFloppyImageAskForADisk) {
-  Flows() = RealFlowCalls();
+  app.ctx.services = &ProgramServices(); // the program's own flows
   Map('A', "floppy:" + drive.Host("missing.img") + ",driver");
   FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
   app.current->key = '9';
@@ -348,7 +349,7 @@ namespace qorv {
 namespace {
 
 TEST_F(DriveScreenLoopTest, AFloppyMappedWithoutItsDriverNamesTheDriverAndTheDriveMap) {
-  Flows() = RealFlowCalls();
+  app.ctx.services = &ProgramServices(); // the program's own flows
   Map('A', "floppy:" + drive.Host("b.img"));
   FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
   app.current->key = '9';
@@ -375,7 +376,7 @@ namespace {
 // Banks on a folder drive from the Emax-I hard-disk list: the drive holds no
 // sampler disk, and is told so instead of failing to open it.
 TEST_F(DriveScreenLoopTest, BanksOnAFolderDriveTellItHoldsNoSamplerDisk) {
-  Flows() = RealFlowCalls();
+  app.ctx.services = &ProgramServices(); // the program's own flows
   ASSERT_TRUE(drive.MakeHostFolder("dfolder"));
   Map('D', "folder:" + drive.Host("dfolder"));
   FolderPrefs().defaultDevices[5].path = "\\\\.\\D:";

@@ -13,6 +13,7 @@
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
 #include "app_test_support.h"
+#include "base/service_registry.h"
 #include "base/stand_in_answers.h"
 #include "prefs/config_image.h"
 #include "prefs/preference_tables.h"
@@ -53,11 +54,25 @@ template <class... A> EventObject* Record(CallContext& ctx, EventObject* c, int*
   return PushEventObject(ctx, c, depth, kReturnedType);
 }
 
-// Every screen of the menus records its call and pushes a screen of its own.
-void RecordPreferenceCalls(PortSettings* ports) {
+// The services that a context handed a table of screens carries: the ones
+// it carried before, with the table in place of the screens.
+ServiceRegistry& Services() {
+  static ServiceRegistry services;
+  return services;
+}
+// Hands `ctx` the screens `p` in place of the ones it had.
+void UsePreferenceCalls(CallContext& ctx, const PreferenceCalls& p) {
+  if (ctx.services != &Services()) Services() = ctx.services != nullptr ? *ctx.services : ServiceRegistry{};
+  Services().Put(p);
+  ctx.services = &Services();
+}
+
+// Every screen of the menus that `ctx` reaches records its call and pushes a
+// screen of its own.
+void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
   Ports() = ports;
   Log().clear();
-  PreferenceCalls& p = PreferenceScreens();
+  PreferenceCalls p = PreferenceScreens(ctx);
   p.EditCommunicationSettings = [](CallContext& x, EventObject* c, int* d, PortSettings* port, int type,
                                    int medium, int variant) {
     return Record(x, c, d, "EditCommunicationSettings", port, type, medium, variant);
@@ -230,6 +245,7 @@ void RecordPreferenceCalls(PortSettings* ports) {
   p.EditNameCharsetPreference = [](CallContext& x, EventObject* c, int* d, int* proceed) {
     return Record(x, c, d, "EditNameCharsetPreference", proceed);
   };
+  UsePreferenceCalls(ctx, p);
 }
 
 std::string Calls() {
@@ -256,7 +272,7 @@ protected:
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
     app.PushScreen(-155);
-    RecordPreferenceCalls(app.ports.data());
+    RecordPreferenceCalls(app.ctx, app.ports.data());
   }
   // Puts the menu on the preferences menu and hands its handler the key.
   EventObject* Open(int menu) {
@@ -468,12 +484,13 @@ TEST_F(PreferenceMenuTest, DrawingTurnAndKeysWithoutARowDoNothing) {
 
 TEST_F(PreferenceMenuTest, AStandInThatShowsNothingIsAnsweredOnceByTheMenu) {
   // A tagged no-op: nothing asked, nothing shown, status 1.
-  PreferenceScreens().SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, int*, int*, int*, int*,
-                                                 int* state) {
+  PreferenceCalls p = PreferenceScreens(app.ctx);
+  p.SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, int*, int*, int*, int*, int* state) {
     NoteStandInAnswer("SelectAutomationLevel");
     *state = 1;
     return c;
   };
+  UsePreferenceCalls(app.ctx, p);
   EventObject* menu = Open(-215);
   keys.Type("x");
   Act('1');
@@ -486,12 +503,14 @@ TEST_F(PreferenceMenuTest, AStandInThatShowsNothingIsAnsweredOnceByTheMenu) {
 TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
   // A screen that asked nothing and, inside, met a stand-in of another name
   // whose answer it did not show.
-  PreferenceScreens().EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, int* status) {
+  PreferenceCalls p = PreferenceScreens(app.ctx);
+  p.EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, int* status) {
     ResultRecord ignored;
     NotAvailableYet(ignored, "GetSamplerTypeNameOfTheFuture", 'W');
     *status = 1;
     return c;
   };
+  UsePreferenceCalls(app.ctx, p);
   EventObject* menu = Open(-270);
   Act('4');
   EXPECT_EQ(keys.Consumed(), 0u);
@@ -500,7 +519,8 @@ TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
 }
 
 TEST_F(PreferenceMenuTest, AProfileDefinedFromTheMenuIsStored) {
-  ResetProcessStateForTest(); // the real screens again
+  ResetProcessStateForTest();
+  UsePreferenceCalls(app.ctx, RealPreferenceCalls()); // the real screens again
   plat::testing::ThrowOnExit(true);
   EventObject* menu = Open(-307);
   // Profile 3; device 1 enabled with 1000 sectors; device 2 enabled with
@@ -527,7 +547,7 @@ protected:
   void SetUp() override {
     AppTest::SetUp();
     ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
-    RecordPreferenceCalls(app.ports.data());
+    RecordPreferenceCalls(app.ctx, app.ports.data());
     app.turn = 1; // no folder check in these turns
   }
   void TearDown() override {
@@ -568,7 +588,7 @@ TEST_F(PreferenceMenuTurnTest, APushedMenuIsDrawnInItsFirstTurnAndEscapeGoesBack
 // row, its answer is stored and the next turn writes it to the preferences
 // file; ESC on a screen returns to the menu and changes nothing.
 TEST_F(PreferenceMenuTurnTest, AChangeOnARealScreenReachesThePreferencesFile) {
-  PreferenceScreens() = RealPreferenceCalls();
+  UsePreferenceCalls(app.ctx, RealPreferenceCalls());
   app.PushScreen(-155);
   app.PushScreen(-216);
   keys.Type("4\x1b");
@@ -593,7 +613,7 @@ TEST_F(PreferenceMenuTurnTest, AChangeOnARealScreenReachesThePreferencesFile) {
 // Each general preference screen opens from its row and ESC returns to the
 // menu; a cursor look chosen there reaches its byte of the file.
 TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
-  PreferenceScreens() = RealPreferenceCalls();
+  UsePreferenceCalls(app.ctx, RealPreferenceCalls());
   const struct {
     int menu;
     char option;
@@ -653,7 +673,7 @@ TEST_F(PreferenceMenuTurnTest, GeneralScreensOpenFromTheirRowsAndEscReturns) {
 // returns; the compatibility mode chosen there is the first byte of the file
 // and the turn's context holds it.
 TEST_F(PreferenceMenuTurnTest, ConversionScreensOpenFromTheirRowsAndTheirAnswersAreSaved) {
-  PreferenceScreens() = RealPreferenceCalls();
+  UsePreferenceCalls(app.ctx, RealPreferenceCalls());
   const struct {
     int menu;
     char option;

@@ -120,7 +120,10 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
-                                      "operating-system copy screens"}));
+                                      "operating-system copy screens", "drive details",
+                                      "partition profile list", "physical configuration choice",
+                                      "flow entries", "selected items play",
+                                      "medium copy services"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();

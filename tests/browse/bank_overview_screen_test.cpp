@@ -9,6 +9,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "records/bank_record.h"
+#include "base/service_registry.h"
 #include "browse/drive_check_calls.h"
 #include "browse/bank_details.h"
 #include "browse/disk_details.h"
@@ -70,8 +71,12 @@ protected:
     FilesysTest::SetUp();
     plat::testing::ThrowOnExit(true);
     Script() = DriveCheckScript{};
-    DriveChecks().OpenDriveDevice = &CheckDrive;
-    DriveChecks().UpdateOverviewReturnRequest = &RecordOutcome;
+    // The overview reaches the recording drive check through the context.
+    DriveCheckCalls checks = RealDriveCheckCalls();
+    checks.OpenDriveDevice = &CheckDrive;
+    checks.UpdateOverviewReturnRequest = &RecordOutcome;
+    services.Put(checks);
+    ctx.services = &services;
     root = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }
   void TearDown() override {
@@ -122,6 +127,7 @@ protected:
     return RunBankOverviewScreen(ctx, current, &depth, samplerType, showNow, 0, "-", "-", -1, &status, &recorded);
   }
 
+  ServiceRegistry services;
   plat::testing::VirtualConsole console{80, 25};
   plat::testing::ScriptedKeys keys;
   EventObject* root = nullptr;

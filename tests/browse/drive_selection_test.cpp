@@ -7,6 +7,8 @@
 
 #include "catalogue/image_types.h"
 #include "support/drive_images.h"
+#include "base/service_registry.h"
+#include "browse/disk_details.h"
 #include "browse/drive_list.h"
 #include "browse/drive_open.h"
 #include "base/call_context.h"
@@ -365,6 +367,10 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
   ResetDriveSelection(ctx, 3, &s);
   s.devicePath = "\\\\.\\E:";
   s.warnUnavailable = 0;
+  // The selection reaches the disk details through the context.
+  ServiceRegistry services;
+  services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
+  ctx.services = &services;
   // Details: the disk in E is checked first, and leaving its prompt leaves.
   keys.Type("D").Press(Key::Escape);
   int status = -1;
@@ -375,6 +381,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
   EXPECT_TRUE(ScreenShows("PLEASE INSERT ANOTHER DISK IN DRIVE E")) << console.Dump();
   EXPECT_TRUE(ScreenShows("The disk in drive E is in an unknown format"));
   EXPECT_EQ(keys.Remaining(), 0u);
+  ctx.services = nullptr;
 }
 
 TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {

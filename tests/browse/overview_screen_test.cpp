@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
 #include "browse/overview_fixture.h"
@@ -196,9 +197,13 @@ int IgnoreDriveOutcome(CallContext&, EventObject*, int, int, int) { return 0; }
 
 TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier) {
   Asked() = AkaiDriveAsked{};
-  const DriveCheckCalls real = DriveChecks();
-  DriveChecks().OpenDriveDevice = &RecordAkaiDriveCheck;
-  DriveChecks().UpdateOverviewReturnRequest = &IgnoreDriveOutcome;
+  // The overview reaches the recording drive check through the context.
+  DriveCheckCalls checks = RealDriveCheckCalls();
+  checks.OpenDriveDevice = &RecordAkaiDriveCheck;
+  checks.UpdateOverviewReturnRequest = &IgnoreDriveOutcome;
+  ServiceRegistry services;
+  services.Put(checks);
+  ctx.services = &services;
   EventObject* drives = PushEventObject(ctx, menu, &depth, 4);
   SetScreenLine(*drives, 1, "A:");
   drives->lines[0].selected = 1;
@@ -213,7 +218,7 @@ TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier
   r.qualifierText = "source";
   r.driveTitle = "PLEASE INSERT THE SOURCE DISK";
   RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
-  DriveChecks() = real;
+  ctx.services = nullptr;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Asked().calls, 1);
   EXPECT_EQ(Asked().title, "PLEASE INSERT THE SOURCE DISK");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/service_registry.h"
 #include "browse/overview_fixture.h"
 #include "diskmgmt/format_run.h"
 #include "prefs/preference_tables.h"
@@ -59,7 +60,11 @@ protected:
     keys.Uninstall();
     watching.Install();
     ProfileList() = ProfileListScript{};
-    FormatCalls().ShowPartitionProfileList = &ScriptedProfileList;
+    // The screens reach the scripted profile list through the context.
+    FormatServiceCalls calls = RealFormatCalls();
+    calls.ShowPartitionProfileList = &ScriptedProfileList;
+    services.Put(calls);
+    ctx.services = &services;
   }
   std::string Seen() const {
     std::string all;
@@ -106,6 +111,7 @@ protected:
     return s;
   }
   FormatScreenKeys watching{console};
+  ServiceRegistry services;
 };
 
 constexpr std::int64_t kFormatMb = 1048576;

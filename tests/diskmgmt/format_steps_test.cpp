@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/service_registry.h"
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/faults.h"
@@ -78,10 +79,14 @@ protected:
     keys.Uninstall();
     watching.Install();
     Eii() = EiiScript{};
-    FormatCalls().ReadSamplerFileSystem = &CountingRead;
-    FormatCalls().BuildConfigFromFileSystemMeta = &CountingBuild;
-    FormatCalls().ShowPhysicalConfigurationList = &CountingList;
-    FormatCalls().WriteDremConfigFile = &CountingDrem;
+    // The steps reach the counting doubles through the context.
+    FormatServiceCalls calls = RealFormatCalls();
+    calls.ReadSamplerFileSystem = &CountingRead;
+    calls.BuildConfigFromFileSystemMeta = &CountingBuild;
+    calls.ShowPhysicalConfigurationList = &CountingList;
+    calls.WriteDremConfigFile = &CountingDrem;
+    services.Put(calls);
+    ctx.services = &services;
     SetTypeFolder(ctx, kImageTypeEmuIIHardDiskImage, 0, "P:\\QORV\\Images\\");
     SetTypeFolder(ctx, kImageTypeEmuIIDremConfig, 0, "P:\\QORV\\Images\\");
   }
@@ -118,6 +123,7 @@ protected:
     return run;
   }
   StepKeys watching{console};
+  ServiceRegistry services;
 };
 
 constexpr std::uint32_t kMbSectors = 2048;

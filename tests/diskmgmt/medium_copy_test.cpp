@@ -8,6 +8,7 @@
 
 #include "base/format.h"
 #include "catalogue/emax_floppy_layout.h"
+#include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
 #include "catalogue/image_types.h"
@@ -16,6 +17,7 @@
 #include "diskmgmt/copy_process.h"
 #include "diskmgmt/copy_report.h"
 #include "diskmgmt/copy_report_lists.h"
+#include "app/medium_copy_wiring.h"
 #include "diskmgmt/copy_services.h"
 #include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/os_copy_report.h"
@@ -55,6 +57,9 @@ protected:
   void SetUp() override {
     FilesysTest::SetUp();
     plat::testing::ThrowOnExit(true);
+    // The copies reach the copy-and-convert engine, or their doubles, through the context.
+    services_.Put(RealMediumCopyServices());
+    ctx.services = &services_;
     for (const char* f : {"A", "B", "C", "Logs", "Os"}) ASSERT_TRUE(drive_->MakeHostFolder(f));
     for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("A\\").c_str());
     for (int t : {46, 47}) SetTypeFolder(ctx, t, 0, drive_->Win("B\\").c_str());
@@ -122,6 +127,16 @@ protected:
     return names;
   }
 
+  // Puts the drive check `open` and its outcome's recording `update` in the context.
+  void UseDriveChecks(decltype(DriveCheckCalls::OpenDriveDevice) open,
+                      decltype(DriveCheckCalls::UpdateOverviewReturnRequest) update) {
+    DriveCheckCalls checks = RealDriveCheckCalls();
+    checks.OpenDriveDevice = open;
+    checks.UpdateOverviewReturnRequest = update;
+    services_.Put(checks);
+  }
+
+  ServiceRegistry services_;
   plat::testing::VirtualConsole console_{80, 25};
   CopyKeys keys_{console_};
   EventObject* list_ = nullptr;
@@ -468,7 +483,9 @@ protected:
     WriteBytes("Os/EMAX2.EOS", osBytes);
     g_osFile = Loc("Os/EMAX2.EOS", 10);
     g_osAnswer = 1;
-    MediumCopyCalls().SelectTargetOs = &PickOsFile;
+    MediumCopyServices calls = RealMediumCopyServices();
+    calls.SelectTargetOs = &PickOsFile;
+    services_.Put(calls);
   }
   std::vector<std::uint8_t> osBytes;
 };
@@ -593,8 +610,7 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
   floppy.status = 1;
   g_insertedDisk = floppy;
   g_insertCalls = 0;
-  DriveChecks().OpenDriveDevice = &InsertOnce;
-  DriveChecks().UpdateOverviewReturnRequest = &RecordNoReturn;
+  UseDriveChecks(&InsertOnce, &RecordNoReturn);
   ObjectLists lists;
   lists.locations.Set(LocationList{floppy});
   list_ = PushEventObject(ctx, nullptr, &depth_, 70, &lists);
@@ -698,8 +714,7 @@ TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
   g_insertedDisk = floppy;
   g_insertCalls = 0;
   g_promptTitles.clear();
-  DriveChecks().OpenDriveDevice = &InsertOnceRecording;
-  DriveChecks().UpdateOverviewReturnRequest = &RecordNoReturn;
+  UseDriveChecks(&InsertOnceRecording, &RecordNoReturn);
   ObjectLists lists;
   lists.locations.Set(LocationList{floppy});
   list_ = PushEventObject(ctx, nullptr, &depth_, 70, &lists);
@@ -730,19 +745,21 @@ TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
 TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
   static std::vector<std::string> titles;
   titles.clear();
-  MediumCopyCalls().GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, int* type,
-                                                     std::string*) {
+  MediumCopyServices calls = RealMediumCopyServices();
+  calls.GetCommonSelectionImageType = [](CallContext&, const EventObject&, int* same, int* type, std::string*) {
     *same = 1;
     *type = kImageTypeEmaxFloppyDisk;
     return InitResultRecord();
   };
-  DriveChecks().OpenDriveDevice = [](CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state,
-                                     int, ResultRecord*, int*, int* status) {
-    titles.push_back(state->promptTitle);
-    *status = 0;
-    return current;
-  };
-  DriveChecks().UpdateOverviewReturnRequest = [](CallContext&, EventObject*, int, int, int) { return 0; };
+  services_.Put(calls);
+  UseDriveChecks(
+      [](CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int, ResultRecord*, int*,
+         int* status) {
+        titles.push_back(state->promptTitle);
+        *status = 0;
+        return current;
+      },
+      [](CallContext&, EventObject*, int, int, int) { return 0; });
   keys_.Type("\x1b"); // the report
   int status = -1;
   (void)RunCopyProcess(ctx, List(70, kImageTypeEmaxFloppyDisk, {"A:"}), &depth_, 42, &status);

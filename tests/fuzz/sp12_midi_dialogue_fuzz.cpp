@@ -42,7 +42,7 @@ QORV_FUZZ_TARGET(sp12_midi_dialogue) {
   bank[0] = 0x18;
   for (std::size_t i = 1; i < bank.size(); ++i) bank[i] = static_cast<std::uint8_t>(i * 11);
   {
-    DrumMachine m;
+    DrumMachine m(ctx);
     script(m);
     Sp12LoadService load;
     load.data = bank;
@@ -58,7 +58,7 @@ QORV_FUZZ_TARGET(sp12_midi_dialogue) {
     }
   }
   {
-    DrumMachine m;
+    DrumMachine m(ctx);
     script(m);
     // Kept between inputs (a fresh buffer of this size is mapped anew each
     // time) and cleared for each: by memset, since a loop of byte stores is

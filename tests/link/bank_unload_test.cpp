@@ -144,7 +144,7 @@ TEST_F(BankUnloadFileTest, EscOnTheFileNameEndsWithoutATransfer) {
 }
 
 TEST_F(BankUnloadFileTest, EscOnTheSp12PromptEndsWithoutATransfer) {
-  sp12sim::DrumMachine drum;
+  sp12sim::DrumMachine drum(ctx);
   UseSp12Port();
   keys.Type("1\r\r" "\x1b"); // the name, then ESC while the prompt waits
   EXPECT_EQ(Run(5, 41, 1), "");
@@ -189,7 +189,7 @@ TEST_F(BankUnloadFileTest, AReceivedBankIsStoredAndAnyKeyButYEnds) {
 }
 
 TEST_F(BankUnloadFileTest, SequencesSentForASoundBankAreRetriedIntoTheSameFileWithoutAName) {
-  sp12sim::DrumMachine drum;
+  sp12sim::DrumMachine drum(ctx);
   UseSp12Port();
   sp12test::SoundImage image;
   image.Words(1000, 0).RamSound(0, 0, 1000);

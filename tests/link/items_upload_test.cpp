@@ -431,7 +431,7 @@ class ItemsUploadSp12Test : public ItemsUploadFileTest {
 protected:
   void SetUp() override {
     ItemsUploadFileTest::SetUp();
-    drum = std::make_unique<sp12sim::DrumMachine>();
+    drum = std::make_unique<sp12sim::DrumMachine>(ctx);
     ResetPortDefaults(ctx, 5, port);
     for (auto [n, v] : std::vector<std::pair<int, int>>{
              {14, 3000}, {26, 7037}, {27, 298}, {28, 8}, {29, 3}, {30, 5}, {33, 256}, {34, 250}})

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "link/sp12/sp12_link_calls.h"
 #include "ports/port_record.h"
 
@@ -83,8 +84,10 @@ inline Bytes DataMessage(const Bytes& data, int firstBlock, int blocks) {
 
 class DrumMachine {
 public:
-  DrumMachine() {
-    Sp12LinkCalls& calls = Sp12Link();
+  // Stands behind the link of `ctx` until it goes; the services `ctx` had
+  // before come back then.
+  explicit DrumMachine(CallContext& ctx) : ctx_(ctx), before_(ctx.services) {
+    Sp12LinkCalls calls = RealSp12LinkCalls();
     calls.OpenLinkPort = [this](CallContext&, int, int, int, const PortSettings&, PortRecord& p) {
       ++opens;
       if (openFails) return MakeResult(1040, 'E', "Opening MIDI port for communication with SP-12 failed.");
@@ -102,8 +105,11 @@ public:
       return Exchange(q);
     };
     calls.WaitMilliseconds = [this](std::uint32_t ms) { clock += ms; };
+    if (before_ != nullptr) services_ = *before_;
+    services_.Put(calls);
+    ctx.services = &services_;
   }
-  ~DrumMachine() { Sp12Link() = RealSp12LinkCalls(); }
+  ~DrumMachine() { ctx_.services = before_; }
   DrumMachine(const DrumMachine&) = delete;
   DrumMachine& operator=(const DrumMachine&) = delete;
 
@@ -147,6 +153,10 @@ public:
   std::uint64_t clock = 0;
 
 private:
+  CallContext& ctx_;
+  const ServiceRegistry* before_;
+  ServiceRegistry services_;
+
   ResultRecord Exchange(const LinkTransferRequest& q) {
     if (q.sendLength > 0 && q.sendData != nullptr) sent.emplace_back(q.sendData, q.sendData + q.sendLength);
     if (q.totalCount) *q.totalCount = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "link_fixture.h"
 #include "platform/base.h"
@@ -330,13 +331,17 @@ protected:
     Doubles() = Sp12Doubles{};
     Doubles().folder = drive_.Win("");
     Doubles().drive = &drive_;
-    saved_ = Sp12WavUploadCallsInUse();
-    Sp12WavUploadCallsInUse() = {&GenerateFiles, &AnswerUpload};
+    // The SP-12 pass reaches the doubles through the context.
+    UseSp12Calls({&GenerateFiles, &AnswerUpload});
     port_ = 5;
   }
   void TearDown() override {
-    Sp12WavUploadCallsInUse() = saved_;
+    ctx_.services = nullptr;
     WavKeyUploadTest::TearDown();
+  }
+  void UseSp12Calls(const Sp12WavUploadCalls& calls) {
+    services_.Put(calls);
+    ctx_.services = &services_;
   }
   std::string Sp12ScreenWhenKeysEnd(const std::string& typed) {
     keys_.Type(typed);
@@ -349,7 +354,7 @@ protected:
     ADD_FAILURE() << "no key was read";
     return {};
   }
-  Sp12WavUploadCalls saved_;
+  ServiceRegistry services_;
 };
 
 TEST_F(WavSp12UploadTest, TheClosingNoticeFollowsTheLastFileOnly) {
@@ -433,7 +438,7 @@ EventObject* CheckGeneratedAndAnswer(CallContext& ctx, EventObject* current, int
 }
 
 TEST_F(WavSp12UploadTest, TheRealGenerationMakesOneSoundFileThatGoesUpAndThenAway) {
-  Sp12WavUploadCallsInUse() = {&GenerateFromConstructedBank, &CheckGeneratedAndAnswer};
+  UseSp12Calls({&GenerateFromConstructedBank, &CheckGeneratedAndAnswer});
   MakeOverview({"ONE.WAV"});
   const std::string notice = Sp12ScreenWhenKeysEnd("");
   EXPECT_NE(notice.find("The selected WAV file has been uploaded to the SP-12."), std::string::npos) << notice;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
 #include "catalogue/emax_floppy_layout.h"
@@ -32,8 +33,12 @@ protected:
   void SetUp() override {
     FilesysTest::SetUp();
     plat::testing::ThrowOnExit(true);
-    DriveChecks().OpenDriveDevice = &AcceptDrive;
-    DriveChecks().UpdateOverviewReturnRequest = &RecordNothing;
+    // The copy reaches the accepting drive check through the context.
+    DriveCheckCalls checks = RealDriveCheckCalls();
+    checks.OpenDriveDevice = &AcceptDrive;
+    checks.UpdateOverviewReturnRequest = &RecordNothing;
+    services.Put(checks);
+    ctx.services = &services;
     root = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }
   void TearDown() override {
@@ -63,6 +68,7 @@ protected:
       if (row.find(text) != std::string::npos) return true;
     return false;
   }
+  ServiceRegistry services;
   plat::testing::VirtualConsole console{80, 25};
   plat::testing::ScriptedKeys keys;
   EventObject* root = nullptr;

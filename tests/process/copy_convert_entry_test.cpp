@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/service_registry.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_maps.h"
 #include "platform/base.h"
@@ -77,6 +78,8 @@ protected:
   }
   int depth = 0;
   EventObject* list = nullptr;
+  // What a test hands its context down.
+  ServiceRegistry services;
 };
 
 TEST_F(CopyConvertEntryTest, RefusedSelectionsEndTheProgramWithTheirMessage) {
@@ -107,13 +110,17 @@ TEST_F(CopyConvertEntryTest, ToWavAcceptsTwoFamiliesWithASampleListOnTheStack) {
   static int extractions = 0;
   static int playFlag = -1;
   extractions = 0;
-  Flows().PrepareSamplePlay = [](CallContext&, EventObject* current, int*, int, int play, PortSettings*, int* status,
-                                 int*) {
+  // The copy reaches the extraction through the flows its context hands down.
+  FlowCalls flows = Flows(ctx);
+  flows.PrepareSamplePlay = [](CallContext&, EventObject* current, int*, int, int play, PortSettings*, int* status,
+                               int*) {
     ++extractions;
     playFlag = play;
     *status = 2;
     return current;
   };
+  services.Put(flows);
+  ctx.services = &services;
   EXPECT_EQ(Run(2, "x"), 2);
   EXPECT_EQ(extractions, 1);
   EXPECT_EQ(playFlag, 0);

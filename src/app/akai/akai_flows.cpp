@@ -19,27 +19,27 @@ constexpr int kListDrums = 3;
 constexpr int kListAll = 4;
 
 void ListAkaiFiles(ApplicationState& app, int kind) {
-  app.current = Flows().FindAkaiFiles(app.ctx, app.current, &app.depth, kind, &app.status);
+  app.current = Flows(app.ctx).FindAkaiFiles(app.ctx, app.current, &app.depth, kind, &app.status);
 }
 
 void AkaiDiskInformation(ApplicationState& app) {
-  app.current = Flows().ShowAkaiDiskInformation(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ShowAkaiDiskInformation(app.ctx, app.current, &app.depth, &app.status);
 }
 
 void CopyAkaiFiles(ApplicationState& app, int targetImageType) {
-  app.current = Flows().CopySelectedAkaiFiles(app.ctx, app.current, &app.depth, targetImageType);
+  app.current = Flows(app.ctx).CopySelectedAkaiFiles(app.ctx, app.current, &app.depth, targetImageType);
 }
 
 void FormatAkaiFloppy(ApplicationState& app, int highDensity) {
-  app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, 12, highDensity, 1, nullptr, 0, 1, 1,
-                                          &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, 12, highDensity, 1, nullptr, 0, 1, 1,
+                                                 &app.status);
 }
 
 // Rebuilds the catalogue of an image or file list on its drawing turn; a
 // failure also leaves the list.
 void RefreshAkaiCatalogue(ApplicationState& app) {
   if (app.result.code != 0 || app.current == nullptr || app.current->key == 'Z') return;
-  const ResultRecord r = Flows().BuildAkaiItemList(app.ctx, app.current, &app.depth);
+  const ResultRecord r = Flows(app.ctx).BuildAkaiItemList(app.ctx, app.current, &app.depth);
   if (!r.ok()) app.ShowResult(r, 1);
 }
 
@@ -47,7 +47,7 @@ void RefreshAkaiCatalogue(ApplicationState& app) {
 // screen, then leaves the screen that is current.
 void EraseAkaiFiles(ApplicationState& app, bool fromMenu) {
   int removed = 0;
-  app.current = Flows().DeleteSelectedAkaiFiles(app.ctx, app.current, &app.depth, &removed, &app.status);
+  app.current = Flows(app.ctx).DeleteSelectedAkaiFiles(app.ctx, app.current, &app.depth, &removed, &app.status);
   if (app.status == 2 || removed > 0) {
     for (int i = fromMenu ? 3 : 2; i > 0 && app.current != nullptr && app.current->parent != nullptr; --i) app.Pop();
     app.LeaveScreen();
@@ -278,8 +278,8 @@ void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType, -2, 1); return;
   case '2':
-    app.current = Flows().RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
-                                            &app.status);
+    app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
+                                                   &app.status);
     return;
   default: return;
   }
@@ -287,13 +287,13 @@ void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmuIImageDetailsMenu(ApplicationState& app, const EventObject& turn) {
   auto details = [&](char key) {
-    app.current = Flows().DispatchDetailsKey(app.ctx, app.current, &app.depth, key, 0, nullptr, &app.status);
+    app.current = Flows(app.ctx).DispatchDetailsKey(app.ctx, app.current, &app.depth, key, 0, nullptr, &app.status);
   };
   switch (turn.key) {
   case '1': details('P'); return;
   case '2': details('S'); return;
   case '3': details('O'); return;
-  case '4': app.current = Flows().ShowEmuIBankDetails(app.ctx, app.current, &app.depth, &app.status); return;
+  case '4': app.current = Flows(app.ctx).ShowEmuIBankDetails(app.ctx, app.current, &app.depth, &app.status); return;
   default: return;
   }
 }

@@ -13,7 +13,7 @@ namespace {
 using flow::Slot;
 
 void EmuIList(ApplicationState& app, char key, int autoSelect = 0) {
-  app.current = Flows().DispatchDetailsKey(app.ctx, app.current, &app.depth, key, autoSelect, nullptr, &app.status);
+  app.current = Flows(app.ctx).DispatchDetailsKey(app.ctx, app.current, &app.depth, key, autoSelect, nullptr, &app.status);
 }
 
 using EmuIPage = EventObject* (*)(CallContext&, EventObject*, int*, int*);
@@ -22,7 +22,7 @@ void EmuIDetails(ApplicationState& app, EmuIPage page) {
 }
 
 void BootRom(ApplicationState& app) {
-  app.current = Flows().ChangeExpectedBootRom(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ChangeExpectedBootRom(app.ctx, app.current, &app.depth, &app.status);
 }
 
 // A sound file's one sound is reached through the relay screen 172, which the
@@ -36,7 +36,7 @@ void ThroughRelay(ApplicationState& app, char relayKey) {
     app.current->item = 0;
     return;
   }
-  EmuIDetails(app, Flows().ShowEmuISoundDetails);
+  EmuIDetails(app, Flows(app.ctx).ShowEmuISoundDetails);
   app.Pop();
 }
 
@@ -54,7 +54,7 @@ void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   if (turn.key == 'D') {
     flow::PushWithLists(app, turn.type == 280 ? -280 : -turn.type, flow::kLocations | flow::kBanks);
     return;
@@ -93,7 +93,7 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;
@@ -145,7 +145,7 @@ void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (flow::SlotOf(turn)) {
-  case Slot('X', 0): EmuIDetails(app, Flows().ShowEmuIOsDetails); return;
+  case Slot('X', 0): EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   case Slot('X', 1): BootRom(app); return;
   case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
   case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
@@ -164,13 +164,13 @@ void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
   case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
   case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
   case '6': BootRom(app); return;
-  case '7': EmuIDetails(app, Flows().ShowEmuIOsDetails); return;
+  case '7': EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   default: return;
   }
 }
 
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   if (turn.type == 172) {
     // The relay: it only carries out the key set on it.
     switch (turn.key) {
@@ -216,7 +216,7 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
   case -171:
     switch (turn.key) {

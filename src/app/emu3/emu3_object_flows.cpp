@@ -22,11 +22,11 @@ void PushEiiiObjectMenu(ApplicationState& app, int menu) {
 
 // The list of the letter, run at once: its first key is read inside the call.
 void EiiiObjectList(ApplicationState& app, char letter) {
-  app.current = Flows().ShowBankObjectList(app.ctx, app.current, &app.depth, letter, "-", 1, &app.status);
+  app.current = Flows(app.ctx).ShowBankObjectList(app.ctx, app.current, &app.depth, letter, "-", 1, &app.status);
 }
 
 void EiiiDetails(ApplicationState& app, char kind) {
-  FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   auto* page = kind == 'P'   ? f.ShowEiiiPresetDetails
                : kind == 'K' ? f.ShowEiiiKeyAreaDetails
                : kind == 'V' ? f.ShowEiiiVoiceDetails

@@ -10,7 +10,7 @@ namespace {
 using flow::Slot;
 
 void Sf2List(ApplicationState& app, char key) {
-  app.current = Flows().ShowSf2ObjectList(app.ctx, app.current, &app.depth, key, "-", 0, &app.status);
+  app.current = Flows(app.ctx).ShowSf2ObjectList(app.ctx, app.current, &app.depth, key, "-", 0, &app.status);
 }
 
 using Sf2Page = EventObject* (*)(CallContext&, EventObject*, int*, int*);
@@ -32,7 +32,7 @@ void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   case Slot('V', 0): flow::BankAction(app, 1); return;
   case Slot('B', 0): flow::BankAction(app, 2); return;
   case Slot('C', 0): flow::BankAction(app, 3); return;
-  case Slot('X', 1): Sf2Details(app, Flows().ShowSf2BankDetails); return;
+  case Slot('X', 1): Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   case Slot('Y', 1): Sf2List(app, 'I'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
   case Slot('V', 1): flow::ReportMenu(app); return;
@@ -49,7 +49,7 @@ void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn) {
   case '5': flow::ReportMenu(app); return;
   case '6': flow::RenameBanks(app); return;
   case '7': Sf2List(app, 'P'); return;
-  case '8': Sf2Details(app, Flows().ShowSf2BankDetails); return;
+  case '8': Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   case '9': app.PushScreen(-352); return;
   default: return;
   }
@@ -60,7 +60,7 @@ void HandleSf2BankDetailsMenu(ApplicationState& app, const EventObject& turn) {
   case '1': Sf2List(app, 'P'); return;
   case '2': Sf2List(app, 'S'); return;
   case '3': Sf2List(app, 'I'); return;
-  case '4': Sf2Details(app, Flows().ShowSf2BankDetails); return;
+  case '4': Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   default: return;
   }
 }
@@ -70,7 +70,7 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
     flow::PushWithLists(app, -turn.type, flow::kContexts);
     return;
   }
-  const FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
   case 138:
     switch (flow::SlotOf(turn)) {
@@ -105,7 +105,7 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
-  const FlowCalls& f = Flows();
+  const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
   case -138:
     switch (turn.key) {

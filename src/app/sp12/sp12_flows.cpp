@@ -20,14 +20,14 @@ void Items(ApplicationState& app, char letter) { flow::FileDetailsKey(app, lette
 // Sends the selected files; single 1 lets the drum machine take one sound or
 // segment of a file.
 void SendFiles(ApplicationState& app, int single) {
-  app.current = Flows().UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort],
-                                             kSp12MidiPort, single, kMidiLink, 0, 0, 1, nullptr, nullptr,
-                                             &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort],
+                                                    kSp12MidiPort, single, kMidiLink, 0, 0, 1, nullptr, nullptr,
+                                                    &app.status);
 }
 
 void SendItems(ApplicationState& app, int askPort) {
-  app.current = Flows().UploadSp12Files(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort], askPort,
-                                        kMidiLink, &app.status);
+  app.current = Flows(app.ctx).UploadSp12Files(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort], askPort,
+                                               kMidiLink, &app.status);
 }
 
 // The items of lists 252 and 255: the port chosen once is kept while the
@@ -38,12 +38,12 @@ void SendOneAtATime(ApplicationState& app) {
 }
 
 void Rename(ApplicationState& app) {
-  app.current = Flows().RenameSp12Items(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).RenameSp12Items(app.ctx, app.current, &app.depth, &app.status);
 }
 
 int ChooseMenu(ApplicationState& app) {
   int menu = -1;
-  app.current = Flows().ChooseSp12FileMenu(app.ctx, app.current, &app.depth, &menu);
+  app.current = Flows(app.ctx).ChooseSp12FileMenu(app.ctx, app.current, &app.depth, &menu);
   return menu;
 }
 
@@ -59,8 +59,8 @@ void UploadFile(ApplicationState& app, int singleMenu) {
 }
 
 void Unload(ApplicationState& app, int imageType) {
-  app.current = Flows().UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort],
-                                         kSp12MidiPort, imageType, kMidiLink);
+  app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort],
+                                                kSp12MidiPort, imageType, kMidiLink);
 }
 
 } // namespace

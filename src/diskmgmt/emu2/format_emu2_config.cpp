@@ -76,14 +76,14 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
         InitPhysicalConfiguration(ctx, -1, &choice->derivedConfiguration);
         choice->derived = 0;
         std::int32_t found = 0;
-        run.last = FormatCalls().ReadSamplerFileSystem(
+        run.last = FormatCalls(ctx).ReadSamplerFileSystem(
             ctx, choice->os.location,
             {.sizeSource = 1, .os = &choice->os, .bankCount = t.bankSlots > 0 ? t.bankSlots : 46},
             {.meta = &meta, .status = &found});
         if (!run.last.ok()) {
           a = 2;
         } else if (found == 1) {
-          run.last = FormatCalls().BuildConfigFromFileSystemMeta(ctx, 1, meta, &choice->derivedConfiguration);
+          run.last = FormatCalls(ctx).BuildConfigFromFileSystemMeta(ctx, 1, meta, &choice->derivedConfiguration);
           if (run.last.ok()) choice->derived = 1;
           else a = 2;
         } else if (Prefs().DefaultPhysicalConfig == 0) {
@@ -106,7 +106,7 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
     std::int64_t size = static_cast<std::int64_t>(t.partitionSize);
     int slots = t.bankSlots, chosen = -1, listShown = 0, st = 2;
     const bool disk = run.objectKind == kKindHardDisk;
-    current = FormatCalls().ShowPhysicalConfigurationList(
+    current = FormatCalls(ctx).ShowPhysicalConfigurationList(
         ctx, current, depth, 1, 0, 0, Prefs().PhysicalConfigOption4 != 1 ? 1 : 0, &t.location,
         disk ? &run.driveInfo : nullptr, &size, t.location.imageType, sourceType, &slots, 1, t.configIndex,
         derived != nullptr ? &offered : nullptr, &chosen, &listShown, &st);
@@ -154,7 +154,7 @@ void WriteFormatDremFile(CallContext& ctx, FormatRun& run) {
   if (run.dremAccepted != 1 || run.targets.empty()) return;
   int supported = 0;
   const ResultRecord r =
-      FormatCalls().WriteDremConfigFile(ctx, run.targets.front().physicalConfiguration, run.dremFile, &supported);
+      FormatCalls(ctx).WriteDremConfigFile(ctx, run.targets.front().physicalConfiguration, run.dremFile, &supported);
   if (r.ok()) {
     run.dremOutcome = 1;
     run.dremSupported = supported;

@@ -1,5 +1,6 @@
 #include "link/sp12/sp12_link_calls.h"
 
+#include "base/service_registry.h"
 #include "ports/link_port.h"
 #include "ports/link_timing.h"
 
@@ -20,9 +21,10 @@ Sp12LinkCalls RealSp12LinkCalls() {
   return c;
 }
 
-Sp12LinkCalls& Sp12Link() {
-  static Sp12LinkCalls calls = RealSp12LinkCalls();
-  return calls;
+const Sp12LinkCalls& Sp12Link(const CallContext& ctx) {
+  static const Sp12LinkCalls real = RealSp12LinkCalls();
+  const Sp12LinkCalls* calls = FindService<Sp12LinkCalls>(ctx);
+  return calls != nullptr ? *calls : real;
 }
 
 } // namespace qorv

@@ -1,6 +1,6 @@
 // The four link operations that the SP-12 MIDI dialogues use, reached
-// through one table so that a harness can put a drum machine behind them;
-// the program keeps the real ones.
+// through one table that the context hands down, so that a harness can put a
+// drum machine behind them; the program hands down the real ones.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,8 @@ struct Sp12LinkCalls {
 
 // The real operations.
 Sp12LinkCalls RealSp12LinkCalls();
-// The table in use.
-Sp12LinkCalls& Sp12Link();
+// The table the context hands down; the real one without it.
+const Sp12LinkCalls& Sp12Link(const CallContext& ctx);
 
 // The SP-12's MIDI port: entry 5 of the port table.
 inline constexpr int kSp12MidiPortEntry = 5;

@@ -165,7 +165,7 @@ ResultRecord Sp12LoadServer::Run(Sp12LoadOutcome* outcome) {
   Conclude(r);
   if (load_.progress.progressOn == 1)
     AdvanceProgress(ctx_, 0, load_.progress.level, load_.progress.step + 1, progressTotal_);
-  (void)Sp12Link().CloseLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_); // not reported
+  (void)Sp12Link(ctx_).CloseLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_); // not reported
   return finish(r);
 }
 
@@ -253,7 +253,7 @@ ResultRecord Sp12LoadServer::OpenLink() {
                                             ? LoadSetting(settings_, 30) + LoadSetting(settings_, 27) + 1
                                             : 304),
                0);
-  const ResultRecord r = Sp12Link().OpenLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_);
+  const ResultRecord r = Sp12Link(ctx_).OpenLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_);
   progressTotal_ = endByte_ > 0 ? endByte_ : size_;
   progressEnd_ = endByte_;
   if (r.ok() && load_.progress.progressOn == 1)
@@ -350,7 +350,7 @@ bool Sp12LoadServer::ServeOneMessage(ResultRecord& r) {
   q.secondCount = &secondCount;
   const bool searched = previousEmpty_;
   first_ = false;
-  r = Sp12Link().TransferLinkMessage(ctx_, settings_, record_, q);
+  r = Sp12Link(ctx_).TransferLinkMessage(ctx_, settings_, record_, q);
   if (!r.ok()) {
     if (r.code == 1046 && sounds_ && size_ == dirBytes_ && bytesServed_ >= dirBytes_)
       r = InitResultRecord(); // the drum machine has all it asked for and stops talking

@@ -26,7 +26,7 @@ void SendSp12AbortMessage(CallContext& ctx, const PortSettings& settings, PortRe
   q.timeoutClass = 2;
   q.sendData = kSp12AbortMessage;
   q.sendLength = static_cast<int>(sizeof kSp12AbortMessage);
-  (void)Sp12Link().TransferLinkMessage(ctx, settings, record, q); // the failure already held is what counts
+  (void)Sp12Link(ctx).TransferLinkMessage(ctx, settings, record, q); // the failure already held is what counts
 }
 
 ResultRecord PollSp12MidiRequest(CallContext& ctx, PortSettings settings, PortRecord& record, int closeFlag,
@@ -36,13 +36,13 @@ ResultRecord PollSp12MidiRequest(CallContext& ctx, PortSettings settings, PortRe
   int got = 0;
   ResultRecord r = InitResultRecord();
   auto close = [&] {
-    (void)Sp12Link().CloseLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record); // not reported
+    (void)Sp12Link(ctx).CloseLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record); // not reported
   };
   if (closeFlag == 1) {
     close();
     return r;
   }
-  r = Sp12Link().OpenLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record);
+  r = Sp12Link(ctx).OpenLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record);
   if (!r.ok()) {
     close();
     return r;
@@ -57,7 +57,7 @@ ResultRecord PollSp12MidiRequest(CallContext& ctx, PortSettings settings, PortRe
   q.receiveMode = 0;
   int total = 0;
   q.totalCount = &total;
-  r = Sp12Link().TransferLinkMessage(ctx, settings, record, q);
+  r = Sp12Link(ctx).TransferLinkMessage(ctx, settings, record, q);
   if (!r.ok()) {
     close();
     return r;

@@ -43,7 +43,7 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
   ClearPortRecord(ctx, record);
   std::vector<std::uint8_t> receive(static_cast<std::size_t>(7037 + extra + extra + 1), 0);
   std::vector<std::uint8_t> unpacked;
-  ResultRecord r = Sp12Link().OpenLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record);
+  ResultRecord r = Sp12Link(ctx).OpenLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record);
   int blocksSoFar = 0, bytesStored = 0, totalExpected = 0, exchange = 0, firstBytes = 0, firstShare = 0;
   bool searchNext = false, done = false, stepBegun = false;
   auto invalid = [&](int reason, int v1, int v2) {
@@ -93,7 +93,7 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
                                              bytesStored - firstBytes + std::min(totalExpected - bytesStored, 6144));
       }
     }
-    r = Sp12Link().TransferLinkMessage(ctx, settings, record, q);
+    r = Sp12Link(ctx).TransferLinkMessage(ctx, settings, record, q);
     if (!r.ok()) {
       if (r.code == 1046 && exchange > 0)
         r.text = Format("%s This can also be the result of having aborted the %s communication by pressing NO on "
@@ -234,7 +234,7 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
     out.bytesStored = blocksSoFar * 256;
   }
   if (stepBegun) AdvanceProgress(ctx, 0, progress.level, progress.step + 2, std::max(0, totalExpected - firstBytes));
-  (void)Sp12Link().CloseLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record); // not reported
+  (void)Sp12Link(ctx).CloseLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record); // not reported
   if (outcome != nullptr) *outcome = out;
   return r;
 }

@@ -288,7 +288,7 @@ EventObject* RunSp12TransferPrompt(CallContext& ctx, EventObject* current, int* 
       failure = PollSp12MidiRequest(ctx, settings, record, 0, &status, &received);
       linkUsed = true;
       if (!failure.ok()) st = 2;
-      else if (status == 0) Sp12Link().WaitMilliseconds(50);
+      else if (status == 0) Sp12Link(ctx).WaitMilliseconds(50);
       else st = status == 1 ? 1 : 3;
     }
   }

@@ -323,8 +323,8 @@ EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth,
       if (*status == 1 && r.ok() && missing == 1) {
         if (req.targetLocation == nullptr) {
           int st = 1;
-          current = Flows().RunFormatOrCreate(ctx, current, depth, targetType, 0, 0, &target, 1, req.progressFlag, 0,
-                                              &st);
+          current = Flows(ctx).RunFormatOrCreate(ctx, current, depth, targetType, 0, 0, &target, 1, req.progressFlag,
+                                                 0, &st);
           answer(st);
           created = st == 1;
         } else {

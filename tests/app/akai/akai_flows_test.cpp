@@ -19,7 +19,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
     flowrec::AkaiErased() = 0;
     flowrec::AkaiEraseStatus() = 1;
     flowrec::AkaiCatalogueResult() = InitResultRecord();

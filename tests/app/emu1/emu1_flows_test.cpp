@@ -20,7 +20,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
     flowrec::DispatchStatus() = 1;
   }
   void TearDown() override {
@@ -140,8 +140,15 @@ EventObject* PushRelay(CallContext& ctx, EventObject* c, int* depth, char key, i
   return relay;
 }
 
+// The details key of `app`'s flows pushes the relay.
+void UseRelay(ApplicationState& app) {
+  FlowCalls relayed = Flows(app.ctx);
+  relayed.DispatchDetailsKey = PushRelay;
+  flowrec::UseFlowCalls(app.ctx, relayed);
+}
+
 TEST_F(EmuIFlowTest, ShowSamplesOfASoundFileGoesThroughTheRelay) {
-  Flows().DispatchDetailsKey = PushRelay;
+  UseRelay(app);
   EventObject* files = Push(168, 1, 1);
   EventObject* menu = Push(-168, 0, 0);
   (void)files;
@@ -149,7 +156,7 @@ TEST_F(EmuIFlowTest, ShowSamplesOfASoundFileGoesThroughTheRelay) {
   ASSERT_EQ(app.current->type, 172);
   EXPECT_EQ(app.current->key, 'Y');
   // The relay's turn asks for the samples; back from them it leaves at once.
-  flowrec::RecordFlowCalls(app.ports.data());
+  flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   EXPECT_EQ(Act('Y'), "DispatchDetailsKey S 0");
   app.current->key = 0;
   DispatchTurn(app, TakeTurnCopy(app.current));
@@ -157,7 +164,7 @@ TEST_F(EmuIFlowTest, ShowSamplesOfASoundFileGoesThroughTheRelay) {
 }
 
 TEST_F(EmuIFlowTest, SoundDetailsThroughTheRelayComeBackToTheMenu) {
-  Flows().DispatchDetailsKey = PushRelay;
+  UseRelay(app);
   Push(168, 1, 1);
   EventObject* menu = Push(-168, 0, 0);
   EXPECT_EQ(Act('7'), "DispatchDetailsKey P 1; ShowEmuISoundDetails");
@@ -165,7 +172,7 @@ TEST_F(EmuIFlowTest, SoundDetailsThroughTheRelayComeBackToTheMenu) {
 }
 
 TEST_F(EmuIFlowTest, AFailedRelaySetsNothing) {
-  Flows().DispatchDetailsKey = PushRelay;
+  UseRelay(app);
   flowrec::DispatchStatus() = 2;
   Push(168, 1, 1);
   EventObject* menu = Push(-168, 0, 0);

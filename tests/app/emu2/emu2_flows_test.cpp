@@ -23,7 +23,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   // A screen with lines, the first `selected` of them marked, and a location
   // and a bank per line.

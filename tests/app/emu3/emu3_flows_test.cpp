@@ -24,7 +24,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   // A screen with `lines` lines, the first `selected` marked, and every list
   // a screen of these flows can hand on.

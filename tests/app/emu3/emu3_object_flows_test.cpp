@@ -21,7 +21,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
   }
   // A list screen holding a loaded bank that lies on a medium of the image type.
   EventObject* Push(int type, int imageType = kImageTypeEmuIIIHardDisk) {

@@ -20,7 +20,7 @@ protected:
     FlowTest::SetUp();
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
-    flowrec::RecordFlowCalls(app.ports.data());
+    flowrec::RecordFlowCalls(app.ctx, app.ports.data());
     flowrec::ChosenSp12Menu() = -246;
     flowrec::Sp12UploadOutcome() = 0;
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
@@ -74,6 +75,8 @@ protected:
   EventObject* items = nullptr;
   ExtractionRequest request;
   int finalState = -1;
+  // What a test hands its context down.
+  ServiceRegistry services;
 };
 
 constexpr int kInvalid = 0, kUnreadable = kStatusValid, kProgramFile = -1;
@@ -178,8 +181,10 @@ TEST_F(ExtractDriverTest, ABankWithoutValidSamplesIsSkippedWithAWarning) {
 TEST_F(ExtractDriverTest, ADiskSeriesAsksForEachNextDiskUntilEscape) {
   static std::vector<std::string> prompts;
   prompts.clear();
-  Flows().RunBankOverviewScreen = [](CallContext& c, EventObject* current, int* d, int, int, int, const char*,
-                                     const char* prompt, int, int* status, int*) -> EventObject* {
+  // The driver reaches the overview through the flows its context hands down.
+  FlowCalls flows = Flows(ctx);
+  flows.RunBankOverviewScreen = [](CallContext& c, EventObject* current, int* d, int, int, int, const char*,
+                                   const char* prompt, int, int* status, int*) -> EventObject* {
     prompts.push_back(prompt);
     if (prompts.size() > 1) {
       *status = 0;
@@ -188,6 +193,8 @@ TEST_F(ExtractDriverTest, ADiskSeriesAsksForEachNextDiskUntilEscape) {
     *status = 1;
     return PushItemScreen(c, current, d, {kInvalid});
   };
+  services.Put(flows);
+  ctx.services = &services;
   request.sameImageType = 1;
   request.commonImageType = kImageTypeEmaxIBank;
   Items({kUnreadable});

@@ -24,7 +24,7 @@ protected:
     plat::testing::ThrowOnExit(true);
     console.Install();
     keys.Install();
-    sim = std::make_unique<DrumMachine>();
+    sim = std::make_unique<DrumMachine>(ctx);
     for (auto [n, v] : std::vector<std::pair<int, int>>{
              {14, 3000}, {26, 7037}, {27, 298}, {28, 8}, {29, 3}, {30, 5}, {33, 256}, {34, 250}})
       SetPortSetting(port, n, v);

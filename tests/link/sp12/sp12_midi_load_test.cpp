@@ -55,7 +55,7 @@ protected:
   }
 
   CallContext ctx;
-  DrumMachine sp12;
+  DrumMachine sp12{ctx};
   Bytes data_;
   BankRecord bank;
   std::vector<Sp12ItemSpan> first, second;
@@ -127,7 +127,7 @@ TEST_F(Sp12Load, FailuresOfAFullLoadAndTheAbortMessageAfterEach) {
       {"silence", [](DrumMachine& m) { m.TimesOut(); }, 1046, 0, "timeout"},
   };
   for (const Case& c : cases) {
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     c.script(machine);
     const ResultRecord r = Serve(TwoSounds(), 0);
     EXPECT_EQ(r.code, c.code) << c.what << ": " << r.text;
@@ -148,7 +148,7 @@ TEST_F(Sp12Load, ASurplusAcknowledgementAfterEverythingEndsWithoutAFailure) {
 TEST_F(Sp12Load, AGivenItemAskedAtAnotherPageIsRefusedWithTheHint) {
   for (auto [start, code, reason] : std::vector<std::tuple<int, int, const char*>>{
            {12, 1780, "Reasoncode is 17-12-2304-0-2001."}, {4, 1780, "LOAD another SOUND ? Reasoncode is 4-2304-0-2001."}}) {
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     machine.Load(0, 4).Then(Request(start, 3));
     const ResultRecord r = Serve(TwoSounds(), 1, 2, 1);
     EXPECT_EQ(r.code, code) << r.text;
@@ -181,7 +181,7 @@ TEST_F(Sp12Load, AnItemThatTheRequestPicksIsToldFromTheWholeBank) {
                                          {1, 9, 7, 0, 1, {1}},
                                          {1, 4, 12, 1780, 0, {}}}) {
     SCOPED_TRACE(::testing::Message() << c.mode << " " << c.start << "+" << c.count);
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     machine.Load(0, 4).Load(c.start, c.count).Then(EndMessage());
     outcome = Sp12LoadOutcome{};
     const ResultRecord r = Serve(TwoSounds(), c.mode, 2);
@@ -197,7 +197,7 @@ TEST_F(Sp12Load, AnItemThatTheRequestPicksIsToldFromTheWholeBank) {
     EXPECT_EQ(machine.Blocks(), expected);
     EXPECT_EQ(outcome.bytesServed, static_cast<int>(expected.size()) * 256);
   }
-  DrumMachine machine;
+  DrumMachine machine(ctx);
   machine.Load(0, 4).Load(4, 12).Then(EndMessage());
   const ResultRecord r = Serve(TwoSounds(), 1, 2);
   EXPECT_NE(r.text.find("does not correspond to an individual SOUND. Perhaps you instructed the SP-12 to perform a "
@@ -265,7 +265,7 @@ TEST_F(Sp12Load, TheReadyPollTellsNothingTheReadyMessageOrAnotherMessage) {
   for (const Case& c : std::vector<Case>{{Ready(), 1, "F0 18 01 00 F7", false},
                                          {{0xF0, 0x05}, 2, "F0 05", false},
                                          {{}, 0, "", true}}) {
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     machine.Then(c.reply);
     PortRecord record;
     int status = -1;

@@ -41,7 +41,7 @@ protected:
   // machine comes after it.
   void SetUp() override {
     FilesysTest::SetUp();
-    sim = std::make_unique<DrumMachine>();
+    sim = std::make_unique<DrumMachine>(ctx);
   }
   void TearDown() override {
     sim.reset();
@@ -108,7 +108,7 @@ TEST_F(Sp12Save, WrongMessagesEndTheSaveWithTheAbortMessage) {
        "aborted", 0},
   };
   for (const Case& c : cases) {
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     c.script(machine);
     const ResultRecord r = Receive();
     EXPECT_EQ(r.code, c.code) << c.what << ": " << r.text;
@@ -137,7 +137,7 @@ TEST_F(Sp12Save, MoreThanTwentyFourBlocksIsInvalidDataNotAFatalEnd) {
 TEST_F(Sp12Save, AMessageLongerThanTheReceiveAreaIsInvalidDataNotAnUnknownCommand) {
   // 25 and 30 blocks do not fit the 7037 bytes of an ordinary wait: no F7 arrives.
   for (int blocks : {25, 30}) {
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     machine.Then(DataMessage(Bytes(static_cast<std::size_t>(blocks) * 256, 0), 0, blocks), Count(blocks, blocks));
     const ResultRecord r = Receive();
     EXPECT_EQ(r.code, 1762) << blocks << ": " << r.text;
@@ -170,13 +170,13 @@ TEST_F(Sp12Save, AWrongCountIsIgnoredAndAMissingOneMakesTheNextWaitSearch) {
 TEST_F(Sp12Save, ATimeOutAfterTheFirstMessageNamesTheNoKey) {
   const char* sentence = "by pressing NO on the SP-12 during the unload.";
   {
-    DrumMachine first;
+    DrumMachine first(ctx);
     first.TimesOut();
     const ResultRecord r = Receive();
     EXPECT_EQ(r.code, 1046);
     EXPECT_EQ(r.text.find(sentence), std::string::npos) << r.text;
   }
-  DrumMachine later;
+  DrumMachine later(ctx);
   later.Then(DataMessage(SavedSounds(), 0, 4), Count(4, 4)).TimesOut();
   const ResultRecord r = Receive();
   EXPECT_EQ(r.code, 1046);
@@ -200,7 +200,7 @@ TEST_F(Sp12Save, UnloadingKeepsUsableNamesOtherwiseDefaultNamesAndTheFileLoads) 
     const std::string name = std::string("save_") + (c.existing ? (c.kept ? "a" : "b") : "c") + ".sp1";
     if (c.existing) WriteBytes(name, sp12test::File(SavedSounds(), c.names));
     const LocationRecord target = FileLocation(name, kImageTypeSp12SoundBank);
-    DrumMachine machine;
+    DrumMachine machine(ctx);
     machine.Then(DataMessage(data, 0, 4), Count(4, 4)).Then(DataMessage(data, 4, 6), Count(10, 6)).Then(EndMessage());
     int command = -1, kind = -1;
     const ResultRecord r = UnloadSp12ToFile(ctx, SaveSettings(), target, 1, Sp12MidiProgress{}, &command, &kind);

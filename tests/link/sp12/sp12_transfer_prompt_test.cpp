@@ -18,7 +18,7 @@ protected:
     FlowTest::SetUp();
     console.Install();
     keys.Install();
-    sim = std::make_unique<DrumMachine>();
+    sim = std::make_unique<DrumMachine>(ctx);
   }
   void TearDown() override {
     sim.reset();
