@@ -189,7 +189,7 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, location, &words);
-  const ImageType eiiType = objectKind == kKindHardDisk ? 55 : 56;
+  const ImageType eiiType = objectKind == kKindHardDisk ? kImageTypeEmuIIHardDisk : kImageTypeEmuIIHardDiskImage;
   std::vector<std::uint8_t> work(size, 0);
   if (HandleMissing(osHandle, medium))
     return MakeResult(2488, 'F',
@@ -262,7 +262,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
                         Format("The sector size of %s %s is not supported by QORV. Reasoncode is %d",
                                words.nounRef.c_str(), words.taggedName.c_str(), check.sectorSize));
     const std::uint64_t sector = raw ? static_cast<std::uint64_t>(check.sectorSize) : 1;
-    const ImageType eiiType = raw ? 55 : 56;
+    const ImageType eiiType = raw ? kImageTypeEmuIIHardDisk : kImageTypeEmuIIHardDiskImage;
     EiiFileSystemValues values{};
     r = GetEiiFileSystemInfo(ctx, eiiType, &values);
     if (!r.ok()) return r;
@@ -303,9 +303,9 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
       if (pass == 0) {
         ByteReader in(data);
         const std::string signature = in.GetText(0, 4);
-        if (signature == "EMX2") family = 4;
-        else if (signature == "EMU3") family = 20;
-        else if (signature.compare(0, 3, "EMX") == 0) family = 6;
+        if (signature == "EMX2") family = kImageTypeEmaxIIHardDiskImage;
+        else if (signature == "EMU3") family = kImageTypeEmuIIIHardDiskImage;
+        else if (signature.compare(0, 3, "EMX") == 0) family = kImageTypeEmaxIHardDiskImage;
         else code = kCheckNoFileSystem;
       } else {
         if (objectKind == kKindHardDiskImage && check.imageType == kImageTypeEmuIIHardDiskImage) {
@@ -332,10 +332,10 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
                                 {.metaArea = work.data(), .meta = &meta, .found = &found, .status = &detection});
         if (!r.ok()) return r;
         if (found == 1) {
-          family = 56;
+          family = kImageTypeEmuIIHardDiskImage;
         } else {
           code = GroupDetectionCode(detection);
-          if (code != kCheckNoFileSystem) family = 56;
+          if (code != kCheckNoFileSystem) family = kImageTypeEmuIIHardDiskImage;
         }
       }
       settled = Settles(code);
@@ -346,18 +346,18 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
 
     const Check c{ctx, osHandle, medium, words, sector};
     switch (family) {
-    case 6: {
+    case kImageTypeEmaxIHardDiskImage: {
       ByteReader in(data);
       for (std::size_t i = 512; i <= 548; ++i)
         if (in.GetU8(i) > 2) code = kCheckBadEmaxIMap;
       declared = formatted = kEmaxIFormatted;
       return InitResultRecord();
     }
-    case 4:
-    case 20:
+    case kImageTypeEmaxIIHardDiskImage:
+    case kImageTypeEmuIIIHardDiskImage:
       return CheckEmuLayout(c, data, sigSize, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
                             code, sizeFlag, declared, formatted);
-    case 56: {
+    case kImageTypeEmuIIHardDiskImage: {
       std::uint64_t derived = 0;
       std::int32_t fit = 0;
       r = DeriveFormattedSize(ctx, 0, 0, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
@@ -383,7 +383,7 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
   if (outputs.formattedSize != nullptr) *outputs.formattedSize = static_cast<std::int64_t>(formatted);
   if (outputs.fileSystemMeta != nullptr) {
     // Assigned directly: the record is large, a conditional would copy it first.
-    if (family == 56) *outputs.fileSystemMeta = meta;
+    if (family == kImageTypeEmuIIHardDiskImage) *outputs.fileSystemMeta = meta;
     else *outputs.fileSystemMeta = EiiFileSystemMeta{};
   }
   return r;
