@@ -83,14 +83,18 @@ TEST_F(LinkConsoleTest, ARefreshReplacesTheKeyListAndAFailedOneKeepsIt) {
   (void)RunUntilKeysEnd(4);
   ASSERT_EQ(app.current->type, 158);
   const int depth = depthSeen;
-  EventObject* first = app.current;
+  // Each list keeps the sampler status it was built from: the list after a
+  // refresh is a new one when it holds the new status. Its address tells
+  // nothing, since the freed list's storage may be handed out again.
+  const int firstPreset = app.current->source.contexts->link->status.currentPreset;
+  ASSERT_NE(firstPreset, 9);
   sim->currentPreset = 9;
   depthSeen = 0;
   keys.Type("R");
   const std::string screen = RunUntilKeysEnd(4);
   EXPECT_NE(screen.find("IN P9 -"), std::string::npos) << screen;
   EXPECT_EQ(depthSeen, depth);
-  EXPECT_NE(app.current, first);
+  EXPECT_EQ(app.current->source.contexts->link->status.currentPreset, 9);
   // The sampler stops answering: the old list stays.
   sim->dropAnswers = 1000;
   depthSeen = 0;
