@@ -159,6 +159,16 @@ public:
     }
     return true;
   }
+  // Reads output until `done` holds or 10 seconds have passed.
+  template <typename Done>
+  bool WaitUntil(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      if (!ReadSome(100)) usleep(10000);
+    }
+    return true;
+  }
   void Send(const std::string& keys) {
     // ESC alone must not run into the next key as an escape sequence; other
     // keys may wait in the terminal until the program reads them.
@@ -1304,6 +1314,9 @@ TEST(EndToEnd, EmaxIFloppyImageSamplesPlayedInOrder) {
     // Play all samples is on: the player goes through the three and stops.
     ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 3/3")) << s.screen().Text();
     EXPECT_TRUE(s.screen().Shows("PIANO.IMG  ")) << "the extension once: " << s.screen().Text();
+    // The page of the next sample shows "Stopped" until its play begins: the
+    // last sample has played once its open is closed and what it heard kept.
+    ASSERT_TRUE(s.WaitUntil([&] { return HeardWavData(folder).size() == 3u; })) << s.screen().Text();
     ASSERT_TRUE(s.WaitFor("Status:   Stopped")) << s.screen().Text();
     EXPECT_EQ(CountFiles(folder + "/Temp", ""), 3) << "the three samples are prepared in Temp";
     s.Send("\x1b");
@@ -1388,6 +1401,7 @@ TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
     EXPECT_TRUE(s.screen().Shows("B.IMG does not contain valid samples.")) << s.screen().Text();
     s.Send(" ");
     ASSERT_TRUE(s.WaitFor("PLAYING EMAX-I SAMPLE 1/1 (OF BANK 3/3)")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitUntil([&] { return HeardWavData(folder).size() == 3u; })) << s.screen().Text();
     ASSERT_TRUE(s.WaitFor("Status:   Stopped")) << s.screen().Text();
     s.Send("\x1b");
     ASSERT_TRUE(s.WaitFor("4.  Play all EMAX-I Samples")) << s.screen().Text();
