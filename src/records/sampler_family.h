@@ -49,6 +49,10 @@ struct FamilySourceTranslation {
 // passed on.
 struct TargetConversionWork;
 
+// The samples of one item that an extraction collects (audio/extract),
+// built there and only passed on.
+struct SampleListRequest;
+
 // A bank that a family's reader loaded from a file, in the record its banks
 // come in; the others stay empty.
 struct FamilyLoadedBank {
@@ -148,6 +152,11 @@ struct SamplerFamily {
   ResultRecord (*translateToTarget)(CallContext& ctx, TargetConversionWork& work) = nullptr;
   ResultRecord (*writeTargetBanks)(CallContext& ctx, TargetConversionWork& work) = nullptr;
   ResultRecord (*reportTargetTranslation)(CallContext& ctx, TargetConversionWork& work) = nullptr;
+  // The extraction of an item's samples as WAV files.
+  // The collection of the item's samples into the request's list of the
+  // family's record, with their counts and the marks of those to convert;
+  // empty for a family without samples to extract (the outputs stay empty).
+  ResultRecord (*collectItemSamples)(CallContext& ctx, SampleListRequest& request) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

@@ -96,6 +96,21 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
   }
 }
 
+// Every family with samples of its own extracts them through its family;
+// the WAV files have none to extract.
+TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
+  WireProgramServices();
+  const SamplerType types[] = {kSamplerEmaxI,       kSamplerEmaxII,    kSamplerEmulatorII, kSamplerEmulatorIII,
+                               kSamplerEmulatorIIIX, kSamplerEsi,       kSamplerSoundFont,  kSamplerEmulatorI,
+                               kSamplerSp12,        kSamplerAkai,      kSamplerWav};
+  for (SamplerType type : types) {
+    SCOPED_TRACE(type);
+    const SamplerFamily* family = FamilyOf(type);
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->collectItemSamples != nullptr, type != kSamplerWav);
+  }
+}
+
 // The check sees a slot that nothing filled, which a caller would meet as
 // "not available yet".
 TEST(ProgramWiring, AnEmptySlotIsNamed) {

@@ -4,6 +4,7 @@
 
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 namespace {
@@ -43,6 +44,27 @@ TEST_F(ItemRequestsTest, EachFamilyCollectsFromItsOwnInputs) {
     EXPECT_EQ(request->selectMarkA, 0);
     EXPECT_TRUE(request->bankSamples.empty() && request->eiiiSamples.empty() && request->sf2Samples.empty() &&
                 request->akaiSamples.empty());
+  }
+}
+
+// The collector is the family's own; a type without a family or a family
+// without a collector leaves the cleared outputs.
+TEST_F(ItemRequestsTest, AnItemIsCollectedByItsFamilysCollector) {
+  SetSamplerFamilies({{.name = "Emulator I",
+                       .samplerTypes = {kSamplerEmulatorI},
+                       .collectItemSamples = [](CallContext&, SampleListRequest& request) {
+                         request.totalSamples += 7;
+                         return MakeResult(4711, 'E', "collected");
+                       }},
+                      {.name = "Akai", .samplerTypes = {kSamplerAkai}}});
+  for (SamplerType type : {kSamplerEmulatorI, kSamplerAkai, kSamplerEmaxI}) {
+    SCOPED_TRACE(type);
+    std::unique_ptr<SampleListRequest> request = NewSampleListRequest(ctx);
+    request->samplerType = type;
+    request->totalSamples = 5;
+    const ResultRecord r = CollectItemSamples(ctx, *request);
+    EXPECT_EQ(r.code, type == kSamplerEmulatorI ? 4711 : 0);
+    EXPECT_EQ(request->totalSamples, type == kSamplerEmulatorI ? 7 : 0);
   }
 }
 
