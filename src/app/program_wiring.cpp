@@ -42,6 +42,7 @@
 #include "diskmgmt/format_run.h"
 #include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/partition_profile_screens.h"
+#include "diskops/bank_samples_wav.h"
 #include "filesys/akai/akai_volume_services.h"
 #include "filesys/construction_file_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -88,21 +89,25 @@
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
 #include "samplers/akai/akai_sample.h"
+#include "samplers/akai/akai_sample_wav.h"
 #include "samplers/akai/akai_writing.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emu1/emu1_os.h"
 #include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu1/emu1_samples.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_rules.h"
 #include "samplers/emu2/emu2_os.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
+#include "samplers/emu3/emu3_sample_wav.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_limits.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sf2/sf2_sample_refs.h"
+#include "samplers/sf2/sf2_sample_wav.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_plan.h"
 
@@ -146,6 +151,21 @@ ResultRecord CollectBankItemSamples(CallContext& ctx, SampleListRequest& request
   return r;
 }
 
+// A writer of samples without the bank loaded in its family's record.
+ResultRecord MissingBankInformation() {
+  return MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
+}
+
+// The Emax's, the Emulator II's and the SP-12's samples are written from
+// their bank record with their voice settings.
+ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                 SampleInfo* settings, int* kind) {
+  const SampleConversionRequest& request = *write.request;
+  return WriteBankSamplesAsWav(ctx, request.loadedBank, *write.bankSample, 1, request.mode, wav, settings, kind,
+                               write.progressShare, write.progressPosition, write.progressShown,
+                               write.progressLevel, write.progressStep);
+}
+
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
   return {
@@ -187,7 +207,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .translateToTarget = &TranslateToEmaxTarget,
        .writeTargetBanks = &WriteEmaxTargetBanks,
        .reportTargetTranslation = &ReportEmaxTargetTranslation,
-       .collectItemSamples = &CollectBankItemSamples},
+       .collectItemSamples = &CollectBankItemSamples,
+       .writeSampleAsWav = &WriteBankItemSample},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
@@ -248,6 +269,13 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          request.selectMarkA = request.selectMarkB = 99;
          if (count > 0) request.bankSamples = std::move(found);
          return r;
+       },
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int* kind) {
+         const SampleConversionRequest& request = *write.request;
+         if (request.loadedBank == nullptr) return MissingBankInformation();
+         return ExtractEmuISampleToWav(ctx, *request.loadedBank, write.sampleNumber, request.mode, wav, settings,
+                                       kind, request.amplification);
        }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
@@ -301,7 +329,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .translateToTarget = &TranslateToEmuIITarget,
        .writeTargetBanks = &WriteEmuIITargetBanks,
        .reportTargetTranslation = &ReportEmuIITargetTranslation,
-       .collectItemSamples = &CollectBankItemSamples},
+       .collectItemSamples = &CollectBankItemSamples,
+       .writeSampleAsWav = &WriteBankItemSample},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -365,6 +394,14 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          request.selectMarkA = request.selectMarkB = 99;
          if (count > 0) request.eiiiSamples = std::move(found);
          return r;
+       },
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int* kind) {
+         const SampleConversionRequest& request = *write.request;
+         if (request.loadedEiiiBank == nullptr) return MissingBankInformation();
+         return WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, *write.eiiiSample, request.mode, wav, settings,
+                                       kind, write.progressShare, write.progressPosition, write.progressShown,
+                                       write.progressLevel, write.progressStep);
        }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
@@ -424,7 +461,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .translateToTarget = &TranslateToSp12Target,
        .writeTargetBanks = &WriteSp12TargetBanks,
        .reportTargetTranslation = &ReportSp12TargetTranslation,
-       .collectItemSamples = &CollectBankItemSamples},
+       .collectItemSamples = &CollectBankItemSamples,
+       .writeSampleAsWav = &WriteBankItemSample},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
@@ -447,6 +485,16 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          request.selectMarkA = request.selectMarkB = 1;
          if (kind == 0) request.akaiVolumeIndex = std::move(index);
          else if (count > 0) request.akaiSamples.assign(1, sample);
+         return r;
+       },
+       // A sample file is read from where it lies and written where it goes.
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int* kind) {
+         const SampleConversionRequest& request = *write.request;
+         std::int32_t flag = 0;
+         const ResultRecord r = ExtractAkaiSampleAudio(ctx, request.mode, write.target, write.source, request.mode,
+                                                       wav, settings, &flag);
+         *kind = flag;
          return r;
        }},
       {.name = "SoundFont 2",
@@ -521,6 +569,26 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          request.sf2SampleRefs = std::move(sorted);
          request.sf2SampleRefCount = static_cast<std::int32_t>(request.sf2SampleRefs.size());
          return r;
+       },
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int*) {
+         const SampleConversionRequest& request = *write.request;
+         if (request.loadedSf2Bank == nullptr) return MissingBankInformation();
+         Sf2SampleExtraction extraction;
+         extraction.zoneFlag = 1;
+         extraction.loopFlag = request.mode;
+         extraction.usage = request.sf2SampleTable;
+         extraction.usageCount = request.sf2SampleTableSize;
+         extraction.sortedRefs = request.sf2SampleRefs;
+         extraction.sortedCount = request.sf2SampleRefCount;
+         extraction.stereoFlag = request.stereoLinkMode;
+         extraction.progressShare = write.progressShare;
+         extraction.progressFlag = write.progressShown;
+         extraction.progressLevel = write.progressLevel;
+         extraction.progressStep = write.progressStep;
+         int source = 0, outcome = 0;
+         return ExtractSf2SampleToWav(ctx, *request.loadedSf2Bank, *write.sf2Sample, extraction, wav, settings,
+                                      &source, &outcome);
        }},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
@@ -719,6 +787,13 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                      return type == kSamplerWav || family == nullptr || family->collectItemSamples != nullptr;
                    }),
        "item sample collectors");
+  // Every family but the WAV files' writes the samples of its items as WAV files.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return type == kSamplerWav || family == nullptr || family->writeSampleAsWav != nullptr;
+                   }),
+       "item sample writers");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   // The Emulator I and II read their operating systems themselves.

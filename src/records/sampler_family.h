@@ -53,6 +53,26 @@ struct TargetConversionWork;
 // built there and only passed on.
 struct SampleListRequest;
 
+// The conversion of one item's samples (audio/extract), built there and
+// only passed on.
+struct SampleConversionRequest;
+
+// What a family's writer of one sample of an item as a WAV file is given:
+// the item's conversion, which holds the bank loaded in the family's record,
+// the sample's entry in the working list of that record (the others null),
+// the file it goes to and the one it is read from, and the share of the
+// progress step it draws.
+struct FamilySampleWrite {
+  const SampleConversionRequest* request = nullptr;
+  std::int32_t sampleNumber = 0;
+  const BankSample* bankSample = nullptr;
+  const EiiiSample* eiiiSample = nullptr;
+  const Sf2Sample* sf2Sample = nullptr;
+  LocationRecord target;
+  LocationRecord source;
+  int progressShare = 0, progressPosition = 0, progressShown = 0, progressLevel = 0, progressStep = 0;
+};
+
 // A bank that a family's reader loaded from a file, in the record its banks
 // come in; the others stay empty.
 struct FamilyLoadedBank {
@@ -157,6 +177,11 @@ struct SamplerFamily {
   // family's record, with their counts and the marks of those to convert;
   // empty for a family without samples to extract (the outputs stay empty).
   ResultRecord (*collectItemSamples)(CallContext& ctx, SampleListRequest& request) = nullptr;
+  // The writer of one of the item's samples as a WAV file, with its
+  // settings where they are asked for and the kind of sample it was; empty
+  // for a family without samples to extract (the sample counts as written).
+  ResultRecord (*writeSampleAsWav)(CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                   SampleInfo* settings, int* kind) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

@@ -108,6 +108,7 @@ TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
     const SamplerFamily* family = FamilyOf(type);
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(family->collectItemSamples != nullptr, type != kSamplerWav);
+    EXPECT_EQ(family->writeSampleAsWav != nullptr, type != kSamplerWav);
   }
 }
 

@@ -12,23 +12,20 @@
 #include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "diskops/bank_samples_wav.h"
 #include "files/conversion_report_name.h"
 #include "files/file_ops.h"
 #include "files/unique_names.h"
 #include "internal/wav_resample.h"
 #include "media/location_text.h"
-#include "samplers/akai/akai_sample_wav.h"
-#include "samplers/emu1/emu1_samples.h"
-#include "samplers/emu3/emu3_sample_wav.h"
+#include "records/sampler_family.h"
 #include "samplers/sf2/sf2_lookups.h"
-#include "samplers/sf2/sf2_sample_wav.h"
 #include "samplers/sp12/sp12_items.h"
 #include "screen/event_object.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
+#include "wav/wav_records.h"
 
 namespace qorv {
 
@@ -396,57 +393,23 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
     int kind = 0;
     const int marks = progress.shown == 1 ? CountProgressCells(ctx, level, step, endAmount - 1) : 0;
     if (state == 1) {
-      switch (request.samplerType) {
-      case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerSp12:
-        sampleResult = WriteBankSamplesAsWav(ctx, request.loadedBank, bankWork[sample.index], 1, request.mode,
-                                             writerWav, settingsOut, &kind, marks, progress.position,
-                                             progress.shown, level, step);
-        break;
-      case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
-        if (request.loadedEiiiBank == nullptr)
-          sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
-        else
-          sampleResult = WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, eiiiWork[sample.index], request.mode,
-                                                writerWav, settingsOut, &kind, marks, progress.position,
-                                                progress.shown, level, step);
-        break;
-      case kSamplerSoundFont: {
-        if (request.loadedSf2Bank == nullptr) {
-          sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
-          break;
-        }
-        Sf2SampleExtraction extraction;
-        extraction.zoneFlag = 1;
-        extraction.loopFlag = request.mode;
-        extraction.usage = request.sf2SampleTable;
-        extraction.usageCount = request.sf2SampleTableSize;
-        extraction.sortedRefs = request.sf2SampleRefs;
-        extraction.sortedCount = request.sf2SampleRefCount;
-        extraction.stereoFlag = request.stereoLinkMode;
-        extraction.progressShare = marks;
-        extraction.progressFlag = progress.shown;
-        extraction.progressLevel = level;
-        extraction.progressStep = step;
-        int source = 0, outcome = 0;
-        sampleResult = ExtractSf2SampleToWav(ctx, *request.loadedSf2Bank, sf2Work[sample.index], extraction, writerWav,
-                                             settingsOut, &source, &outcome);
-        break;
-      }
-      case kSamplerEmulatorI:
-        if (request.loadedBank == nullptr)
-          sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
-        else
-          sampleResult = ExtractEmuISampleToWav(ctx, *request.loadedBank, sample.number, request.mode, writerWav,
-                                                settingsOut, &kind, request.amplification);
-        break;
-      case kSamplerAkai: {
-        std::int32_t flag = 0;
-        sampleResult = ExtractAkaiSampleAudio(ctx, request.mode, target.location, readFrom, request.mode, writerWav,
-                                              settingsOut, &flag);
-        kind = flag;
-        break;
-      }
-      default: break;
+      const SamplerFamily* writer = FamilyOf(request.samplerType);
+      if (writer != nullptr && writer->writeSampleAsWav != nullptr) {
+        FamilySampleWrite write;
+        write.request = &request;
+        write.sampleNumber = sample.number;
+        // Only the working list of the family's record holds samples.
+        if (sample.index < bankWork.size()) write.bankSample = &bankWork[sample.index];
+        if (sample.index < eiiiWork.size()) write.eiiiSample = &eiiiWork[sample.index];
+        if (sample.index < sf2Work.size()) write.sf2Sample = &sf2Work[sample.index];
+        write.target = target.location;
+        write.source = readFrom;
+        write.progressShare = marks;
+        write.progressPosition = progress.position;
+        write.progressShown = progress.shown;
+        write.progressLevel = level;
+        write.progressStep = step;
+        sampleResult = writer->writeSampleAsWav(ctx, write, writerWav, settingsOut, &kind);
       }
       if (!sampleResult.ok()) state = 2;
     }

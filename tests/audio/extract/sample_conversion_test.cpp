@@ -14,6 +14,7 @@
 #include "prefscreens/preference_screen_test_support.h"
 #include "records/bank_record.h"
 #include "records/eiii_records.h"
+#include "records/sampler_family.h"
 #include "records/sf2_records.h"
 
 namespace qorv {
@@ -182,6 +183,45 @@ protected:
   BankRecord bank;
   SampleConversionRequest request;
 };
+
+// What the family's writer was given of each sample it wrote.
+struct WrittenSample {
+  std::int32_t number = 0;
+  std::int32_t entryNumber = -1; // of the entry in the bank record's list
+  bool otherEntries = false;
+  std::string source, target;
+};
+
+std::vector<WrittenSample>& Written() {
+  static std::vector<WrittenSample> written;
+  return written;
+}
+
+TEST_F(ThreeSampleConversionTest, TheFamilysWriterIsGivenEachSampleOfItsOwnList) {
+  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  for (SamplerFamily& family : families)
+    if (std::string(family.name) == "Emax")
+      family.writeSampleAsWav = [](CallContext&, const FamilySampleWrite& write, WavFileRecord&, SampleInfo*, int*) {
+        Written().push_back({write.sampleNumber, write.bankSample != nullptr ? write.bankSample->number : -1,
+                             write.eiiiSample != nullptr || write.sf2Sample != nullptr, write.source.fullPath,
+                             write.target.name});
+        return InitResultRecord();
+      };
+  SetSamplerFamilies(families);
+  Written().clear();
+  int state = -1;
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  EXPECT_EQ(state, 1);
+  ASSERT_EQ(Written().size(), 3u);
+  for (std::size_t i = 0; i < Written().size(); ++i) {
+    const WrittenSample& w = Written()[i];
+    EXPECT_EQ(w.number, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(w.entryNumber, w.number);
+    EXPECT_FALSE(w.otherEntries);
+    EXPECT_EQ(w.source, source.fullPath);
+    EXPECT_EQ(w.target, "PIANO_S" + std::to_string(i + 1) + ".WAV");
+  }
+}
 
 TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
   struct Case {
