@@ -166,6 +166,13 @@ ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& writ
                                write.progressLevel, write.progressStep);
 }
 
+// The Emax's reader reads the bank records of the Emax and of the Emulator
+// II, whose parameters it hands on to their family.
+ResultRecord ReadBankRecordAsEmax(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
+                                  int dataGiven, std::span<const std::uint8_t> data, BankRecord* bank) {
+  return ValidateBankParameters(ctx, location, header, bank, dataGiven, data);
+}
+
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
   return {
@@ -208,7 +215,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .writeTargetBanks = &WriteEmaxTargetBanks,
        .reportTargetTranslation = &ReportEmaxTargetTranslation,
        .collectItemSamples = &CollectBankItemSamples,
-       .writeSampleAsWav = &WriteBankItemSample},
+       .writeSampleAsWav = &WriteBankItemSample,
+       .readBankRecord = &ReadBankRecordAsEmax},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
@@ -276,6 +284,11 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
          if (request.loadedBank == nullptr) return MissingBankInformation();
          return ExtractEmuISampleToWav(ctx, *request.loadedBank, write.sampleNumber, request.mode, wav, settings,
                                        kind, request.amplification);
+       },
+       // Its bank is read whole from where it lies.
+       .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
+                            std::span<const std::uint8_t>, BankRecord* bank) {
+         return ParseEmuIImage(ctx, location, 0, {}, bank);
        }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
@@ -330,7 +343,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .writeTargetBanks = &WriteEmuIITargetBanks,
        .reportTargetTranslation = &ReportEmuIITargetTranslation,
        .collectItemSamples = &CollectBankItemSamples,
-       .writeSampleAsWav = &WriteBankItemSample},
+       .writeSampleAsWav = &WriteBankItemSample,
+       .readBankRecord = &ReadBankRecordAsEmax},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -462,7 +476,12 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .writeTargetBanks = &WriteSp12TargetBanks,
        .reportTargetTranslation = &ReportSp12TargetTranslation,
        .collectItemSamples = &CollectBankItemSamples,
-       .writeSampleAsWav = &WriteBankItemSample},
+       .writeSampleAsWav = &WriteBankItemSample,
+       .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
+                            std::span<const std::uint8_t>, BankRecord* bank) {
+         std::int32_t reason = 0;
+         return LoadSp12Image(ctx, 1, 0, location.imageType, &location, {}, {}, bank, 1, &reason);
+       }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
@@ -794,6 +813,14 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                      return type == kSamplerWav || family == nullptr || family->writeSampleAsWav != nullptr;
                    }),
        "item sample writers");
+  // Every type whose banks come in a bank record reads the record itself.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return ConversionSourceTraitsOf(type).record != SourceBankRecord::kBankRecord ||
+                            family == nullptr || family->readBankRecord != nullptr;
+                   }),
+       "bank record readers");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   // The Emulator I and II read their operating systems themselves.

@@ -22,11 +22,8 @@
 #include "process/copy_function_phases.h"
 #include "process/flow_plan.h"
 #include "records/sampler_family.h"
-#include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
-#include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu3/emu3_bank_loading.h"
-#include "samplers/sp12/sp12_load.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "screen/overview_request.h"
@@ -229,14 +226,9 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
   }
   case 3: {
     BankRecord bank = NewBankRecord(ctx);
-    if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII || sampler == kSamplerEmulatorII) {
-      r = ValidateBankParameters(ctx, here, a.header ? *a.header : BankHeader{}, &bank, a.hasBuffer, a.buffer);
-    } else if (sampler == kSamplerEmulatorI) {
-      r = ParseEmuIImage(ctx, here, 0, {}, &bank);
-    } else if (sampler == kSamplerSp12) {
-      std::int32_t reason = 0;
-      r = LoadSp12Image(ctx, 1, 0, here.imageType, &here, {}, {}, &bank, 1, &reason);
-    }
+    const SamplerFamily* family = FamilyOf(sampler);
+    if (family != nullptr && family->readBankRecord != nullptr)
+      r = family->readBankRecord(ctx, here, a.header ? *a.header : BankHeader{}, a.hasBuffer, a.buffer, &bank);
     if (!r.ok()) return r;
     if (f.namesRefresh) RefreshNames(ctx, c, bank.name, true);
     a.bank = std::move(bank);

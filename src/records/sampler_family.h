@@ -172,7 +172,8 @@ struct SamplerFamily {
   ResultRecord (*translateToTarget)(CallContext& ctx, TargetConversionWork& work) = nullptr;
   ResultRecord (*writeTargetBanks)(CallContext& ctx, TargetConversionWork& work) = nullptr;
   ResultRecord (*reportTargetTranslation)(CallContext& ctx, TargetConversionWork& work) = nullptr;
-  // The extraction of an item's samples as WAV files.
+  // The extraction of an item's samples as WAV files and the source check
+  // of a copy or conversion.
   // The collection of the item's samples into the request's list of the
   // family's record, with their counts and the marks of those to convert;
   // empty for a family without samples to extract (the outputs stay empty).
@@ -182,6 +183,12 @@ struct SamplerFamily {
   // for a family without samples to extract (the sample counts as written).
   ResultRecord (*writeSampleAsWav)(CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
                                    SampleInfo* settings, int* kind) = nullptr;
+  // The family's reader of the bank record of a bank it is a source of,
+  // after its header, from the bytes read before it (dataGiven 1) or from
+  // where it lies; empty for a family whose banks come in other records
+  // (the record stays as it is).
+  ResultRecord (*readBankRecord)(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
+                                 int dataGiven, std::span<const std::uint8_t> data, BankRecord* bank) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

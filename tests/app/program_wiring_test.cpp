@@ -97,7 +97,8 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
 }
 
 // Every family with samples of its own extracts them through its family;
-// the WAV files have none to extract.
+// the WAV files have none to extract. The families whose banks come in a
+// bank record read it themselves.
 TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
   WireProgramServices();
   const SamplerType types[] = {kSamplerEmaxI,       kSamplerEmaxII,    kSamplerEmulatorII, kSamplerEmulatorIII,
@@ -109,6 +110,9 @@ TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(family->collectItemSamples != nullptr, type != kSamplerWav);
     EXPECT_EQ(family->writeSampleAsWav != nullptr, type != kSamplerWav);
+    const bool bankRecord = type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerEmulatorII ||
+                            type == kSamplerEmulatorI || type == kSamplerSp12;
+    EXPECT_EQ(family->readBankRecord != nullptr, bankRecord);
   }
 }
 
