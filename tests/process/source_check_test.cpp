@@ -147,6 +147,22 @@ TEST_F(SourceCheckTest, TheBankRecordIsReadByTheSourceFamilysReader) {
   }
 }
 
+// The header of an Emulator III family bank comes with the layout its bank
+// is read by; no other family's header has one.
+TEST_F(SourceCheckTest, OnlyAnEmulatorIIIFamilyHeaderKeepsALayout) {
+  stage.copyFunction = 4; // the location and the header
+  for (SamplerType type : {kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                           kSamplerEmulatorI, kSamplerSp12}) {
+    SCOPED_TRACE(type);
+    stage.sourceSamplerType = type;
+    Check();
+    EXPECT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.sourceHeader);
+    EXPECT_EQ(context.sourceEiiiLayout.has_value(),
+              type == kSamplerEmulatorIII || type == kSamplerEmulatorIIIX || type == kSamplerEsi);
+  }
+}
+
 TEST_F(SourceCheckTest, AStageThatWritesTheFinalTargetAlsoReadsTheHeader) {
   stage.copyFunction = 11; // a whole-image copy: only the location
   Check();
