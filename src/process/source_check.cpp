@@ -8,6 +8,7 @@
 #include "browse/drive_open.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -37,10 +38,6 @@ namespace {
 
 constexpr int kLineWidth = 79;
 constexpr int kShortNameWidth = 12;
-
-bool IsEiiiFamily(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
 
 // The phases whose words mean: prepare and keep.
 bool Kept(int word) { return word == 1 || word == 3; }
@@ -193,7 +190,8 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
     return r;
   }
   case 2: {
-    if (IsEiiiFamily(sampler)) {
+    // A bank read as an Emulator III family bank keeps the layout its header gives.
+    if (ConversionSourceTraitsOf(sampler).record == SourceBankRecord::kEiiiBank) {
       if (attempt == 0 && fromItem && !f.continuation && c.itemEiiiBank != nullptr && c.itemEiiiBank->layout)
         a.layout = CopyEiiiBankLayout(ctx, c.itemEiiiBank->layout);
       else if (attempt == 0 && fromItem && f.continuation && c.prevLayout)
