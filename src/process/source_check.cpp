@@ -540,8 +540,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
 }
 
 bool HasOwnBankHeader(int samplerType) {
-  static constexpr int kHeaderTypes[] = {0, 1, 2, 3, 4, 6, 9, 10};
-  return std::find(std::begin(kHeaderTypes), std::end(kHeaderTypes), samplerType) != std::end(kHeaderTypes);
+  const SourceBankRecord record = ConversionSourceTraitsOf(samplerType).record;
+  return record == SourceBankRecord::kBankRecord || record == SourceBankRecord::kEiiiBank;
 }
 
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,
