@@ -49,6 +49,38 @@ std::string NamingPartName(CallContext& ctx, const std::string& name) {
   return MakeSafeFileNameTrimmed(ctx, 0, StripCharacter(ctx, name, ' ', 2));
 }
 
+// The format of the name parts: by the preference of the type's naming
+// group, else by sample number or a running number; *prefix false when the
+// parts are the whole names.
+NamingMode ChooseNamingMode(CallContext& ctx, const SamplerTypeInfo& info, SampleNamingRecord& record, bool* prefix) {
+  NamingMode mode = NamingMode::None;
+  const int group = GetPairSelection(ctx, info.SampleNames, info.SampleNumbers);
+  if (group == 1) {
+    record.namesFromFormat = 1;
+    switch (Prefs().ExtractNameRuleNumbered) {
+    case 1: mode = NamingMode::Name; break;
+    case 2: mode = NamingMode::NameNumber; break;
+    case 3: mode = NamingMode::NumberName; break;
+    case 4: mode = NamingMode::Name; *prefix = false; break;
+    case 5: mode = NamingMode::NameNumber; *prefix = false; break;
+    case 6: mode = NamingMode::NumberName; *prefix = false; break;
+    default: mode = NamingMode::Number; break;
+    }
+  } else if (group == 2) {
+    record.namesFromFormat = 1;
+    switch (Prefs().ExtractNameRuleNamed) {
+    case 0: mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None; break;
+    case 2: mode = NamingMode::Name; *prefix = false; break;
+    default: mode = NamingMode::Name; break;
+    }
+  } else if (info.SampleNumbers == 1) {
+    mode = NamingMode::Number;
+  } else {
+    mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None;
+  }
+  return mode;
+}
+
 } // namespace
 
 SampleNamingRecord NewSampleNamingRecord(CallContext& ctx) {
@@ -75,33 +107,8 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
   r = GetSamplerTypeInfo(ctx, record.samplerType, -1, &info);
   if (!r.ok()) return r;
 
-  // The format.
-  NamingMode mode = NamingMode::None;
   bool prefix = true;
-  const int group = GetPairSelection(ctx, info.SampleNames, info.SampleNumbers);
-  if (group == 1) {
-    record.namesFromFormat = 1;
-    switch (Prefs().ExtractNameRuleNumbered) {
-    case 1: mode = NamingMode::Name; break;
-    case 2: mode = NamingMode::NameNumber; break;
-    case 3: mode = NamingMode::NumberName; break;
-    case 4: mode = NamingMode::Name; prefix = false; break;
-    case 5: mode = NamingMode::NameNumber; prefix = false; break;
-    case 6: mode = NamingMode::NumberName; prefix = false; break;
-    default: mode = NamingMode::Number; break;
-    }
-  } else if (group == 2) {
-    record.namesFromFormat = 1;
-    switch (Prefs().ExtractNameRuleNamed) {
-    case 0: mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None; break;
-    case 2: mode = NamingMode::Name; prefix = false; break;
-    default: mode = NamingMode::Name; break;
-    }
-  } else if (info.SampleNumbers == 1) {
-    mode = NamingMode::Number;
-  } else {
-    mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None;
-  }
+  const NamingMode mode = ChooseNamingMode(ctx, info, record, &prefix);
 
   // The samples, in list order.
   std::vector<NamedSample> samples;
