@@ -76,6 +76,53 @@ AudioItem* FindItem(WavPlay& p, std::int32_t number) {
   return nullptr;
 }
 
+// The file at a format the device plays, converted into Temp where the
+// device takes another rate or channels. Status as PrepareWavEntry's.
+int PrepareDeviceFile(CallContext& ctx, WavPlay& p, const PortSettings& settings, const WavFileRecord& source,
+                      const std::string& locationText, PreparedAudioFormat* prepared, bool* converted,
+                      ResultRecord& r) {
+  const AudioIndexNode* node = FindAudioIndexNode(ctx, p.index, source.sampleRate, source.channels);
+  AudioItemRequest req;
+  req.toTemp = 1;
+  req.setFormat = 1;
+  req.rate = source.sampleRate;
+  req.channels = source.channels;
+  if (node != nullptr) {
+    req.known = 1;
+    req.rate = node->outputRate;
+    req.channels = node->outputChannels;
+    prepared->rateChanged = node->rateChanged;
+    prepared->channelsChanged = node->channelsChanged;
+  }
+  ResultRecord pr = PrepareAudioItem(ctx, settings, source, req, prepared);
+  if (pr.code != 0) {
+    r = pr;
+    return 2;
+  }
+  if (node == nullptr)
+    (void)StoreAudioIndexNode(ctx, p.index, source.sampleRate, source.channels, prepared->rateChanged,
+                              prepared->channelsChanged, prepared->outputRate, prepared->outputChannels);
+  if (prepared->rateChanged == 0 && prepared->channelsChanged == 0) {
+    prepared->prepared = source;
+    return 1;
+  }
+  ShowPreparationWait(ctx, p.noun, locationText);
+  *converted = true;
+  ResultRecord conv = PrepareWavForImport(ctx, source, prepared->prepared);
+  if (conv.code != 0 && conv.severity == 'F') {
+    r = conv;
+    return 2;
+  }
+  if (conv.code != 0) {
+    SetResult(r, 1914, 'W',
+              Format("A problem occurred while making %s file %s ready for audio play. This %s file can not be "
+                     "played. Reason: %d - %s\n",
+                     p.noun.c_str(), source.name.c_str(), p.noun.c_str(), conv.code, conv.text.c_str()));
+    return 4;
+  }
+  return 1;
+}
+
 // Prepares the file of the line into its entry and item. Status 1 playable,
 // 4 a warning (the file can not be played), 2 a failure.
 int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, const ScreenLine& line,
@@ -158,45 +205,8 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
   PreparedAudioFormat prepared;
   bool converted = false;
   if (status == 1) {
-    const AudioIndexNode* node = FindAudioIndexNode(ctx, p.index, source.sampleRate, source.channels);
-    AudioItemRequest req;
-    req.toTemp = 1;
-    req.setFormat = 1;
-    req.rate = source.sampleRate;
-    req.channels = source.channels;
-    if (node != nullptr) {
-      req.known = 1;
-      req.rate = node->outputRate;
-      req.channels = node->outputChannels;
-      prepared.rateChanged = node->rateChanged;
-      prepared.channelsChanged = node->channelsChanged;
-    }
-    ResultRecord pr = PrepareAudioItem(ctx, settings, source, req, &prepared);
-    if (pr.code != 0) {
-      r = pr;
-      return 2;
-    }
-    if (node == nullptr)
-      (void)StoreAudioIndexNode(ctx, p.index, source.sampleRate, source.channels, prepared.rateChanged,
-                                prepared.channelsChanged, prepared.outputRate, prepared.outputChannels);
-    if (prepared.rateChanged != 0 || prepared.channelsChanged != 0) {
-      ShowPreparationWait(ctx, p.noun, item->locationText);
-      converted = true;
-      ResultRecord conv = PrepareWavForImport(ctx, source, prepared.prepared);
-      if (conv.code != 0 && conv.severity == 'F') {
-        r = conv;
-        return 2;
-      }
-      if (conv.code != 0) {
-        SetResult(r, 1914, 'W',
-                  Format("A problem occurred while making %s file %s ready for audio play. This %s file can not be "
-                         "played. Reason: %d - %s\n",
-                         p.noun.c_str(), source.name.c_str(), p.noun.c_str(), conv.code, conv.text.c_str()));
-        status = 4;
-      }
-    } else {
-      prepared.prepared = source;
-    }
+    status = PrepareDeviceFile(ctx, p, settings, source, item->locationText, &prepared, &converted, r);
+    if (status == 2) return 2;
   }
   if (converted && status == 1) {
     // Trimmed before the entry counts its new file, so the file about to be
