@@ -297,6 +297,29 @@ void Keep(int index, int word, AttemptObjects& a, SourceBankContext& c) {
   }
 }
 
+// The file chosen or the disk inserted is not the part asked for.
+void WarnWrongPart(CallContext& ctx, int* depth, const SourceBankContext& c, bool file, const std::string& label,
+                   int expected, int total, const std::string& sampler, const std::string& bankName) {
+  TemporaryScreen warning(ctx, depth);
+  std::string title = "WARNING";
+  if (file) {
+    SetScreenLine(*warning, 1, Format("The %s file you have selected", label.c_str()));
+    SetScreenLine(*warning, 2,
+                  Format("is not %s file %d of %d of %s bank %s", label.c_str(), expected, total, sampler.c_str(),
+                         bankName.c_str()));
+    SetScreenLine(*warning, 3, Format("Please select another %s file.", label.c_str()));
+    title = Format("PROCESSING ITEM %d/%d - WARNING", c.itemNumber, c.itemCount);
+  } else {
+    SetScreenLine(*warning, 1, Format("The %s you have inserted", label.c_str()));
+    SetScreenLine(*warning, 2,
+                  Format("is not %s %d of %d of %s bank %s", label.c_str(), expected, total, sampler.c_str(),
+                         bankName.c_str()));
+    SetScreenLine(*warning, 3, Format("Please insert another %s.", label.c_str()));
+  }
+  SetScreenLine(*warning, 4, "Press any key to continue...");
+  ShowSkippablePrompt(ctx, warning.get(), title);
+}
+
 } // namespace
 
 EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int* depth, int itemNumber,
@@ -424,28 +447,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
                      Format("The %s file found is not %s file %d of %d of %s bank %s.", label.c_str(), label.c_str(),
                             expected, total, sampler.c_str(), bankName.c_str()));
     } else {
-      if (answeredBefore == 1 || missedCandidate) {
-        if (file || imageType == kImageTypeEmaxFloppyDisk) {
-          TemporaryScreen warning(ctx, depth);
-          std::string title = "WARNING";
-          if (file) {
-            SetScreenLine(*warning, 1, Format("The %s file you have selected", label.c_str()));
-            SetScreenLine(*warning, 2,
-                          Format("is not %s file %d of %d of %s bank %s", label.c_str(), expected, total,
-                                 sampler.c_str(), bankName.c_str()));
-            SetScreenLine(*warning, 3, Format("Please select another %s file.", label.c_str()));
-            title = Format("PROCESSING ITEM %d/%d - WARNING", c.itemNumber, c.itemCount);
-          } else {
-            SetScreenLine(*warning, 1, Format("The %s you have inserted", label.c_str()));
-            SetScreenLine(*warning, 2,
-                          Format("is not %s %d of %d of %s bank %s", label.c_str(), expected, total, sampler.c_str(),
-                                 bankName.c_str()));
-            SetScreenLine(*warning, 3, Format("Please insert another %s.", label.c_str()));
-          }
-          SetScreenLine(*warning, 4, "Press any key to continue...");
-          ShowSkippablePrompt(ctx, warning.get(), title);
-        }
-      }
+      if ((answeredBefore == 1 || missedCandidate) && (file || imageType == kImageTypeEmaxFloppyDisk))
+        WarnWrongPart(ctx, depth, c, file, label, expected, total, sampler, bankName);
       if (imageType == kImageTypeEmaxFloppyDisk) {
         if (asked != nullptr) *asked = 1;
         next.location = part.merged == 1 && c.imageIndex >= 1 && c.prevLocation
