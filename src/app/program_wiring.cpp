@@ -6,6 +6,7 @@
 #include "app/live_sampler_entries.h"
 #include "app/medium_copy_wiring.h"
 #include "app/preference_calls.h"
+#include "audio/extract/item_requests.h"
 #include "audio/extract/play_selected.h"
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
@@ -15,14 +16,19 @@
 #include "bank/sp12_padding.h"
 #include "base/format.h"
 #include "base/service_registry.h"
+#include "browse/akai/akai_sample_items.h"
 #include "browse/disk_details.h"
 #include "browse/drive_check_calls.h"
 #include "browse/drive_selection.h"
+#include "browse/emu1/emu1_sample_selection.h"
+#include "browse/emu3/emu3_sample_selection.h"
 #include "browse/flow_calls.h"
 #include "browse/os_copy_flow.h"
 #include "browse/os_copy_screens.h"
 #include "browse/partition_profile_entry.h"
 #include "browse/play_entry.h"
+#include "browse/sample_collection.h"
+#include "browse/sf2/sf2_extraction.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/emu2_key_areas.h"
 #include "catalogue/emu3_key_areas.h"
@@ -36,6 +42,7 @@
 #include "diskmgmt/format_run.h"
 #include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/partition_profile_screens.h"
+#include "diskops/bank_samples_wav.h"
 #include "filesys/akai/akai_volume_services.h"
 #include "filesys/construction_file_services.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -67,6 +74,7 @@
 #include "os/os_copy.h"
 #include "os/os_scan.h"
 #include "ports/audio_device_services.h"
+#include "prefs/preference_tables.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
@@ -80,20 +88,26 @@
 #include "process/sp12/sp12_target_conversion.h"
 #include "records/sampler_family.h"
 #include "reports/bank_overview_report.h"
+#include "samplers/akai/akai_sample.h"
+#include "samplers/akai/akai_sample_wav.h"
 #include "samplers/akai/akai_writing.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emu1/emu1_os.h"
 #include "samplers/emu1/emu1_parser.h"
+#include "samplers/emu1/emu1_samples.h"
 #include "samplers/emu1/emu1_tuning.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_bank_rules.h"
 #include "samplers/emu2/emu2_os.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
+#include "samplers/emu3/emu3_sample_wav.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_limits.h"
 #include "samplers/sf2/sf2_parser.h"
+#include "samplers/sf2/sf2_sample_refs.h"
+#include "samplers/sf2/sf2_sample_wav.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_plan.h"
 
@@ -120,6 +134,44 @@ ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, 
 
 // A family that keeps no guard points around its samples.
 ResultRecord NoSampleGuards(CallContext&, SamplerType, int, const SampleInfo&, int*, int*) { return InitResultRecord(); }
+
+// The Emax's, the Emulator II's and the SP-12's items list the samples of
+// their bank record.
+ResultRecord CollectBankItemSamples(CallContext& ctx, SampleListRequest& request) {
+  std::vector<BankSample> found;
+  int count = 0, invalid = 0, valid = 0;
+  const ResultRecord r = CollectBankSamples(ctx, 1, 0, request.source, request.bankRecord, 0, {},
+                                            request.sampleScreen, &found, &count, &invalid, &valid);
+  if (!r.ok()) return r;
+  request.totalSamples = count;
+  request.invalidSamples = invalid;
+  request.convertibleSamples = valid;
+  request.selectMarkA = request.selectMarkB = 99;
+  if (count > 0) request.bankSamples = std::move(found);
+  return r;
+}
+
+// A writer of samples without the bank loaded in its family's record.
+ResultRecord MissingBankInformation() {
+  return MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
+}
+
+// The Emax's, the Emulator II's and the SP-12's samples are written from
+// their bank record with their voice settings.
+ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                 SampleInfo* settings, int* kind) {
+  const SampleConversionRequest& request = *write.request;
+  return WriteBankSamplesAsWav(ctx, request.loadedBank, *write.bankSample, 1, request.mode, wav, settings, kind,
+                               write.progressShare, write.progressPosition, write.progressShown,
+                               write.progressLevel, write.progressStep);
+}
+
+// The Emax's reader reads the bank records of the Emax and of the Emulator
+// II, whose parameters it hands on to their family.
+ResultRecord ReadBankRecordAsEmax(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
+                                  int dataGiven, std::span<const std::uint8_t> data, BankRecord* bank) {
+  return ValidateBankParameters(ctx, location, header, bank, dataGiven, data);
+}
 
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
@@ -161,7 +213,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .translateToTarget = &TranslateToEmaxTarget,
        .writeTargetBanks = &WriteEmaxTargetBanks,
-       .reportTargetTranslation = &ReportEmaxTargetTranslation},
+       .reportTargetTranslation = &ReportEmaxTargetTranslation,
+       .collectItemSamples = &CollectBankItemSamples,
+       .writeSampleAsWav = &WriteBankItemSample,
+       .readBankRecord = &ReadBankRecordAsEmax},
       // A bank to generate (wording 1) may keep silent runs that are no key area.
       {.name = "Emulator I",
        .samplerTypes = {kSamplerEmulatorI},
@@ -209,7 +264,32 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .translateToTarget = &TranslateToEmuITarget,
        .writeTargetBanks = &WriteEmuITargetBanks,
-       .reportTargetTranslation = &ReportEmuITargetTranslation},
+       .reportTargetTranslation = &ReportEmuITargetTranslation,
+       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+         std::vector<BankSample> found;
+         std::int32_t count = 0, invalid = 0, valid = 0;
+         const ResultRecord r =
+             CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, &count, &invalid, &valid);
+         if (!r.ok()) return r;
+         request.totalSamples = count;
+         request.invalidSamples = invalid;
+         request.convertibleSamples = valid;
+         request.selectMarkA = request.selectMarkB = 99;
+         if (count > 0) request.bankSamples = std::move(found);
+         return r;
+       },
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int* kind) {
+         const SampleConversionRequest& request = *write.request;
+         if (request.loadedBank == nullptr) return MissingBankInformation();
+         return ExtractEmuISampleToWav(ctx, *request.loadedBank, write.sampleNumber, request.mode, wav, settings,
+                                       kind, request.amplification);
+       },
+       // Its bank is read whole from where it lies.
+       .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
+                            std::span<const std::uint8_t>, BankRecord* bank) {
+         return ParseEmuIImage(ctx, location, 0, {}, bank);
+       }},
       {.name = "Emulator II",
        .samplerTypes = {kSamplerEmulatorII},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -261,7 +341,10 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .translateToTarget = &TranslateToEmuIITarget,
        .writeTargetBanks = &WriteEmuIITargetBanks,
-       .reportTargetTranslation = &ReportEmuIITargetTranslation},
+       .reportTargetTranslation = &ReportEmuIITargetTranslation,
+       .collectItemSamples = &CollectBankItemSamples,
+       .writeSampleAsWav = &WriteBankItemSample,
+       .readBankRecord = &ReadBankRecordAsEmax},
       {.name = "Emulator III",
        .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -310,7 +393,30 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .translateToTarget = &TranslateToEmuIIITarget,
        .writeTargetBanks = &WriteEmuIIITargetBanks,
-       .reportTargetTranslation = &ReportEmuIIITargetTranslation},
+       .reportTargetTranslation = &ReportEmuIIITargetTranslation,
+       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+         if (request.bankRecord == nullptr || request.eiiiBankAddress == nullptr) return InitResultRecord();
+         std::vector<EiiiSample> found;
+         std::int32_t count = 0, invalid = 0, valid = 0;
+         const ResultRecord r = CollectEiiiSelectedSamples(ctx, request.source, *request.bankRecord,
+                                                           *request.eiiiBankAddress, request.sampleScreen, &found,
+                                                           &count, &invalid, &valid);
+         if (!r.ok()) return r;
+         request.totalSamples = count;
+         request.invalidSamples = invalid;
+         request.convertibleSamples = valid;
+         request.selectMarkA = request.selectMarkB = 99;
+         if (count > 0) request.eiiiSamples = std::move(found);
+         return r;
+       },
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int* kind) {
+         const SampleConversionRequest& request = *write.request;
+         if (request.loadedEiiiBank == nullptr) return MissingBankInformation();
+         return WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, *write.eiiiSample, request.mode, wav, settings,
+                                       kind, write.progressShare, write.progressPosition, write.progressShown,
+                                       write.progressLevel, write.progressStep);
+       }},
       {.name = "SP-12",
        .samplerTypes = {kSamplerSp12},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
@@ -368,7 +474,14 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .translateToTarget = &TranslateToSp12Target,
        .writeTargetBanks = &WriteSp12TargetBanks,
-       .reportTargetTranslation = &ReportSp12TargetTranslation},
+       .reportTargetTranslation = &ReportSp12TargetTranslation,
+       .collectItemSamples = &CollectBankItemSamples,
+       .writeSampleAsWav = &WriteBankItemSample,
+       .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
+                            std::span<const std::uint8_t>, BankRecord* bank) {
+         std::int32_t reason = 0;
+         return LoadSp12Image(ctx, 1, 0, location.imageType, &location, {}, {}, bank, 1, &reason);
+       }},
       // The Akai's and the WAV files' key areas follow the Emax's rules.
       {.name = "Akai",
        .samplerTypes = {kSamplerAkai},
@@ -376,7 +489,33 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        .checkKeyArea = &CheckEmaxKeyArea,
        .limitOriginalKey = &ChooseEmaxZoneRoot,
        .tuningRange = &TuneAsEmax,
-       .evaluateSample = &NoSampleGuards},
+       .evaluateSample = &NoSampleGuards,
+       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+         AkaiSample sample = NewAkaiSample(ctx);
+         DiskIndexRecord index;
+         std::int32_t kind = -1, count = 0, unusable = 0, usable = 0;
+         const ResultRecord r =
+             CollectAkaiSampleItems(ctx, 0, request.source, request.akaiFileCounter, request.akaiIndex,
+                                    request.sampleScreen, &sample, &index, &kind, &count, &unusable, &usable);
+         if (!r.ok()) return r;
+         request.totalSamples = count;
+         request.invalidSamples = unusable;
+         request.convertibleSamples = usable;
+         request.selectMarkA = request.selectMarkB = 1;
+         if (kind == 0) request.akaiVolumeIndex = std::move(index);
+         else if (count > 0) request.akaiSamples.assign(1, sample);
+         return r;
+       },
+       // A sample file is read from where it lies and written where it goes.
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int* kind) {
+         const SampleConversionRequest& request = *write.request;
+         std::int32_t flag = 0;
+         const ResultRecord r = ExtractAkaiSampleAudio(ctx, request.mode, write.target, write.source, request.mode,
+                                                       wav, settings, &flag);
+         *kind = flag;
+         return r;
+       }},
       {.name = "SoundFont 2",
        .samplerTypes = {kSamplerSoundFont},
        .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
@@ -420,7 +559,56 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
        },
        .translateToTarget = &TranslateToSf2Target,
        .writeTargetBanks = &WriteSf2TargetFile,
-       .reportTargetTranslation = &ReportSf2TargetTranslation},
+       .reportTargetTranslation = &ReportSf2TargetTranslation,
+       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+         if (request.sf2Info == nullptr) return InitResultRecord();
+         const int expected = request.sf2Info->header.sampleCount;
+         Sf2SampleZoneUsageList table(static_cast<std::size_t>(expected > 0 ? expected : 0));
+         Sf2SampleRefList refs;
+         Sf2SampleList found;
+         int refCount = 0;
+         Sf2ExtractionCounts counts;
+         ResultRecord r = CollectSf2SamplesForExtraction(ctx, 1, 1, 0, request.sf2Info->header, request.sampleScreen,
+                                                         &table, expected, refs, &refCount, found, &counts);
+         if (!r.ok()) return r;
+         Sf2SampleRefList sorted;
+         if (refCount > 0) {
+           int sortedCount = 0;
+           r = GetSortedSf2SampleRefs(ctx, nullptr, 1, refs, &sorted, &sortedCount);
+           if (!r.ok()) return r;
+         }
+         request.totalSamples = counts.total;
+         request.invalidSamples = counts.unusable;
+         request.convertibleSamples = counts.usable;
+         request.selectMarkA = 99;
+         request.selectMarkB = PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 ? 99 : 4;
+         if (counts.total > 0) request.sf2Samples = std::move(found);
+         request.sf2SampleTable = std::move(table);
+         request.sf2SampleTableSize = expected > 0 ? expected : 0;
+         request.sf2SampleRefs = std::move(sorted);
+         request.sf2SampleRefCount = static_cast<std::int32_t>(request.sf2SampleRefs.size());
+         return r;
+       },
+       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                              SampleInfo* settings, int*) {
+         const SampleConversionRequest& request = *write.request;
+         if (request.loadedSf2Bank == nullptr) return MissingBankInformation();
+         Sf2SampleExtraction extraction;
+         extraction.zoneFlag = 1;
+         extraction.loopFlag = request.mode;
+         extraction.usage = request.sf2SampleTable;
+         extraction.usageCount = request.sf2SampleTableSize;
+         extraction.sortedRefs = request.sf2SampleRefs;
+         extraction.sortedCount = request.sf2SampleRefCount;
+         extraction.stereoFlag = request.stereoLinkMode;
+         extraction.progressShare = write.progressShare;
+         extraction.progressFlag = write.progressShown;
+         extraction.progressLevel = write.progressLevel;
+         extraction.progressStep = write.progressStep;
+         int source = 0, outcome = 0;
+         return ExtractSf2SampleToWav(ctx, *request.loadedSf2Bank, *write.sf2Sample, extraction, wav, settings,
+                                      &source, &outcome);
+       }},
       {.name = "WAV",
        .samplerTypes = {kSamplerWav},
        .validateLimits = &NoFamilyLimits,
@@ -610,6 +798,29 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                              family->writeTargetBanks != nullptr && family->reportTargetTranslation != nullptr);
                    }),
        "conversions into the target families");
+  // Every family but the WAV files' collects the samples of its items (a
+  // type without its family is named above).
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return type == kSamplerWav || family == nullptr || family->collectItemSamples != nullptr;
+                   }),
+       "item sample collectors");
+  // Every family but the WAV files' writes the samples of its items as WAV files.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return type == kSamplerWav || family == nullptr || family->writeSampleAsWav != nullptr;
+                   }),
+       "item sample writers");
+  // Every type whose banks come in a bank record reads the record itself.
+  need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
+                   [](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(type);
+                     return ConversionSourceTraitsOf(type).record != SourceBankRecord::kBankRecord ||
+                            family == nullptr || family->readBankRecord != nullptr;
+                   }),
+       "bank record readers");
   const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   // The Emulator I and II read their operating systems themselves.

@@ -8,6 +8,7 @@
 #include "browse/drive_open.h"
 #include "browse/overview_screen.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/conversion_source_traits.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -22,11 +23,8 @@
 #include "process/copy_function_phases.h"
 #include "process/flow_plan.h"
 #include "records/sampler_family.h"
-#include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_conversion.h"
-#include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu3/emu3_bank_loading.h"
-#include "samplers/sp12/sp12_load.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "screen/overview_request.h"
@@ -40,10 +38,6 @@ namespace {
 
 constexpr int kLineWidth = 79;
 constexpr int kShortNameWidth = 12;
-
-bool IsEiiiFamily(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
 
 // The phases whose words mean: prepare and keep.
 bool Kept(int word) { return word == 1 || word == 3; }
@@ -196,7 +190,8 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
     return r;
   }
   case 2: {
-    if (IsEiiiFamily(sampler)) {
+    // A bank read as an Emulator III family bank keeps the layout its header gives.
+    if (ConversionSourceTraitsOf(sampler).record == SourceBankRecord::kEiiiBank) {
       if (attempt == 0 && fromItem && !f.continuation && c.itemEiiiBank != nullptr && c.itemEiiiBank->layout)
         a.layout = CopyEiiiBankLayout(ctx, c.itemEiiiBank->layout);
       else if (attempt == 0 && fromItem && f.continuation && c.prevLayout)
@@ -229,14 +224,9 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
   }
   case 3: {
     BankRecord bank = NewBankRecord(ctx);
-    if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII || sampler == kSamplerEmulatorII) {
-      r = ValidateBankParameters(ctx, here, a.header ? *a.header : BankHeader{}, &bank, a.hasBuffer, a.buffer);
-    } else if (sampler == kSamplerEmulatorI) {
-      r = ParseEmuIImage(ctx, here, 0, {}, &bank);
-    } else if (sampler == kSamplerSp12) {
-      std::int32_t reason = 0;
-      r = LoadSp12Image(ctx, 1, 0, here.imageType, &here, {}, {}, &bank, 1, &reason);
-    }
+    const SamplerFamily* family = FamilyOf(sampler);
+    if (family != nullptr && family->readBankRecord != nullptr)
+      r = family->readBankRecord(ctx, here, a.header ? *a.header : BankHeader{}, a.hasBuffer, a.buffer, &bank);
     if (!r.ok()) return r;
     if (f.namesRefresh) RefreshNames(ctx, c, bank.name, true);
     a.bank = std::move(bank);
@@ -305,6 +295,29 @@ void Keep(int index, int word, AttemptObjects& a, SourceBankContext& c) {
   case 7: c.sourceSf2Bank = a.sf2Bank; break;
   default: break;
   }
+}
+
+// The file chosen or the disk inserted is not the part asked for.
+void WarnWrongPart(CallContext& ctx, int* depth, const SourceBankContext& c, bool file, const std::string& label,
+                   int expected, int total, const std::string& sampler, const std::string& bankName) {
+  TemporaryScreen warning(ctx, depth);
+  std::string title = "WARNING";
+  if (file) {
+    SetScreenLine(*warning, 1, Format("The %s file you have selected", label.c_str()));
+    SetScreenLine(*warning, 2,
+                  Format("is not %s file %d of %d of %s bank %s", label.c_str(), expected, total, sampler.c_str(),
+                         bankName.c_str()));
+    SetScreenLine(*warning, 3, Format("Please select another %s file.", label.c_str()));
+    title = Format("PROCESSING ITEM %d/%d - WARNING", c.itemNumber, c.itemCount);
+  } else {
+    SetScreenLine(*warning, 1, Format("The %s you have inserted", label.c_str()));
+    SetScreenLine(*warning, 2,
+                  Format("is not %s %d of %d of %s bank %s", label.c_str(), expected, total, sampler.c_str(),
+                         bankName.c_str()));
+    SetScreenLine(*warning, 3, Format("Please insert another %s.", label.c_str()));
+  }
+  SetScreenLine(*warning, 4, "Press any key to continue...");
+  ShowSkippablePrompt(ctx, warning.get(), title);
 }
 
 } // namespace
@@ -434,28 +447,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
                      Format("The %s file found is not %s file %d of %d of %s bank %s.", label.c_str(), label.c_str(),
                             expected, total, sampler.c_str(), bankName.c_str()));
     } else {
-      if (answeredBefore == 1 || missedCandidate) {
-        if (file || imageType == kImageTypeEmaxFloppyDisk) {
-          TemporaryScreen warning(ctx, depth);
-          std::string title = "WARNING";
-          if (file) {
-            SetScreenLine(*warning, 1, Format("The %s file you have selected", label.c_str()));
-            SetScreenLine(*warning, 2,
-                          Format("is not %s file %d of %d of %s bank %s", label.c_str(), expected, total,
-                                 sampler.c_str(), bankName.c_str()));
-            SetScreenLine(*warning, 3, Format("Please select another %s file.", label.c_str()));
-            title = Format("PROCESSING ITEM %d/%d - WARNING", c.itemNumber, c.itemCount);
-          } else {
-            SetScreenLine(*warning, 1, Format("The %s you have inserted", label.c_str()));
-            SetScreenLine(*warning, 2,
-                          Format("is not %s %d of %d of %s bank %s", label.c_str(), expected, total, sampler.c_str(),
-                                 bankName.c_str()));
-            SetScreenLine(*warning, 3, Format("Please insert another %s.", label.c_str()));
-          }
-          SetScreenLine(*warning, 4, "Press any key to continue...");
-          ShowSkippablePrompt(ctx, warning.get(), title);
-        }
-      }
+      if ((answeredBefore == 1 || missedCandidate) && (file || imageType == kImageTypeEmaxFloppyDisk))
+        WarnWrongPart(ctx, depth, c, file, label, expected, total, sampler, bankName);
       if (imageType == kImageTypeEmaxFloppyDisk) {
         if (asked != nullptr) *asked = 1;
         next.location = part.merged == 1 && c.imageIndex >= 1 && c.prevLocation
@@ -550,8 +543,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
 }
 
 bool HasOwnBankHeader(int samplerType) {
-  static constexpr int kHeaderTypes[] = {0, 1, 2, 3, 4, 6, 9, 10};
-  return std::find(std::begin(kHeaderTypes), std::end(kHeaderTypes), samplerType) != std::end(kHeaderTypes);
+  const SourceBankRecord record = ConversionSourceTraitsOf(samplerType).record;
+  return record == SourceBankRecord::kBankRecord || record == SourceBankRecord::kEiiiBank;
 }
 
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,

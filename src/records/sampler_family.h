@@ -49,6 +49,30 @@ struct FamilySourceTranslation {
 // passed on.
 struct TargetConversionWork;
 
+// The samples of one item that an extraction collects (audio/extract),
+// built there and only passed on.
+struct SampleListRequest;
+
+// The conversion of one item's samples (audio/extract), built there and
+// only passed on.
+struct SampleConversionRequest;
+
+// What a family's writer of one sample of an item as a WAV file is given:
+// the item's conversion, which holds the bank loaded in the family's record,
+// the sample's entry in the working list of that record (the others null),
+// the file it goes to and the one it is read from, and the share of the
+// progress step it draws.
+struct FamilySampleWrite {
+  const SampleConversionRequest* request = nullptr;
+  std::int32_t sampleNumber = 0;
+  const BankSample* bankSample = nullptr;
+  const EiiiSample* eiiiSample = nullptr;
+  const Sf2Sample* sf2Sample = nullptr;
+  LocationRecord target;
+  LocationRecord source;
+  int progressShare = 0, progressPosition = 0, progressShown = 0, progressLevel = 0, progressStep = 0;
+};
+
 // A bank that a family's reader loaded from a file, in the record its banks
 // come in; the others stay empty.
 struct FamilyLoadedBank {
@@ -148,6 +172,23 @@ struct SamplerFamily {
   ResultRecord (*translateToTarget)(CallContext& ctx, TargetConversionWork& work) = nullptr;
   ResultRecord (*writeTargetBanks)(CallContext& ctx, TargetConversionWork& work) = nullptr;
   ResultRecord (*reportTargetTranslation)(CallContext& ctx, TargetConversionWork& work) = nullptr;
+  // The extraction of an item's samples as WAV files and the source check
+  // of a copy or conversion.
+  // The collection of the item's samples into the request's list of the
+  // family's record, with their counts and the marks of those to convert;
+  // empty for a family without samples to extract (the outputs stay empty).
+  ResultRecord (*collectItemSamples)(CallContext& ctx, SampleListRequest& request) = nullptr;
+  // The writer of one of the item's samples as a WAV file, with its
+  // settings where they are asked for and the kind of sample it was; empty
+  // for a family without samples to extract (the sample counts as written).
+  ResultRecord (*writeSampleAsWav)(CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                   SampleInfo* settings, int* kind) = nullptr;
+  // The family's reader of the bank record of a bank it is a source of,
+  // after its header, from the bytes read before it (dataGiven 1) or from
+  // where it lies; empty for a family whose banks come in other records
+  // (the record stays as it is).
+  ResultRecord (*readBankRecord)(CallContext& ctx, const LocationRecord& location, const BankHeader& header,
+                                 int dataGiven, std::span<const std::uint8_t> data, BankRecord* bank) = nullptr;
 };
 
 void SetSamplerFamilies(std::vector<SamplerFamily> families);

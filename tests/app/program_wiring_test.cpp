@@ -96,6 +96,26 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
   }
 }
 
+// Every family with samples of its own extracts them through its family;
+// the WAV files have none to extract. The families whose banks come in a
+// bank record read it themselves.
+TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
+  WireProgramServices();
+  const SamplerType types[] = {kSamplerEmaxI,       kSamplerEmaxII,    kSamplerEmulatorII, kSamplerEmulatorIII,
+                               kSamplerEmulatorIIIX, kSamplerEsi,       kSamplerSoundFont,  kSamplerEmulatorI,
+                               kSamplerSp12,        kSamplerAkai,      kSamplerWav};
+  for (SamplerType type : types) {
+    SCOPED_TRACE(type);
+    const SamplerFamily* family = FamilyOf(type);
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->collectItemSamples != nullptr, type != kSamplerWav);
+    EXPECT_EQ(family->writeSampleAsWav != nullptr, type != kSamplerWav);
+    const bool bankRecord = type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerEmulatorII ||
+                            type == kSamplerEmulatorI || type == kSamplerSp12;
+    EXPECT_EQ(family->readBankRecord != nullptr, bankRecord);
+  }
+}
+
 // The check sees a slot that nothing filled, which a caller would meet as
 // "not available yet".
 TEST(ProgramWiring, AnEmptySlotIsNamed) {

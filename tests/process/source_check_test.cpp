@@ -102,6 +102,67 @@ TEST_F(SourceCheckTest, AnInvalidHeaderEndsTheItemEvenAfterAReaderSucceeded) {
   }
 }
 
+// The E-mu families and the SP-12 bring a bank header of their own; a
+// SoundFont, an Akai file, a WAV file and a construction bring none.
+TEST(SourceBankHeader, OnlyTheBankFamiliesBringTheirOwnHeader) {
+  const SamplerType with[] = {kSamplerEmaxI, kSamplerEmaxII,       kSamplerEmulatorII, kSamplerEmulatorIII,
+                              kSamplerEmulatorIIIX, kSamplerEmulatorI, kSamplerSp12,       kSamplerEsi};
+  const SamplerType without[] = {kSamplerNone,   kSamplerWav,  kSamplerSoundFont,
+                                 kSamplerAkai,   kSamplerMirage, kSamplerConstruction};
+  for (SamplerType type : with) EXPECT_TRUE(HasOwnBankHeader(type)) << type;
+  for (SamplerType type : without) EXPECT_FALSE(HasOwnBankHeader(type)) << type;
+}
+
+// The bank record of a source is read by its family's reader, here of a
+// file that is not there; a family whose banks come in other records
+// leaves the record empty.
+TEST_F(SourceCheckTest, TheBankRecordIsReadByTheSourceFamilysReader) {
+  struct Case {
+    SamplerType samplerType;
+    ImageType imageType;
+    int code; // 0 no failure
+  };
+  const Case cases[] = {
+      {kSamplerEmaxI, kImageTypeEmaxIBank, 2076},        {kSamplerEmaxII, kEmaxIIFile, 2076},
+      {kSamplerEmulatorII, kImageTypeEmuIIBank, 2076},   {kSamplerEmulatorI, kImageTypeEmuIBank, 618},
+      {kSamplerSp12, kImageTypeSp12SoundBank, 1770},     {kSamplerEmulatorIII, kImageTypeEmuIIIBank, 0},
+      {kSamplerSoundFont, kImageTypeSoundFontBank, 0},   {kSamplerAkai, kImageTypeAkaiProgram, 0},
+  };
+  stage.copyFunction = 12; // the location and the bank record
+  context.errorAutomation = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samplerType);
+    stage.sourceSamplerType = c.samplerType;
+    stage.sourceImageType = c.imageType;
+    source.imageType = c.imageType;
+    source.fullPath = "Z:\\nowhere\\strings.emx";
+    result = InitResultRecord();
+    Check();
+    EXPECT_EQ(result.code, c.code) << result.text;
+    EXPECT_EQ(outcome, c.code == 0 ? 1 : 2);
+    EXPECT_EQ(context.sourceBank.has_value(), c.code == 0);
+    if (context.sourceBank) {
+      EXPECT_EQ(context.sourceBank->sampleCount, 0);
+    }
+  }
+}
+
+// The header of an Emulator III family bank comes with the layout its bank
+// is read by; no other family's header has one.
+TEST_F(SourceCheckTest, OnlyAnEmulatorIIIFamilyHeaderKeepsALayout) {
+  stage.copyFunction = 4; // the location and the header
+  for (SamplerType type : {kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                           kSamplerEmulatorI, kSamplerSp12}) {
+    SCOPED_TRACE(type);
+    stage.sourceSamplerType = type;
+    Check();
+    EXPECT_EQ(outcome, 1) << result.text;
+    ASSERT_TRUE(context.sourceHeader);
+    EXPECT_EQ(context.sourceEiiiLayout.has_value(),
+              type == kSamplerEmulatorIII || type == kSamplerEmulatorIIIX || type == kSamplerEsi);
+  }
+}
+
 TEST_F(SourceCheckTest, AStageThatWritesTheFinalTargetAlsoReadsTheHeader) {
   stage.copyFunction = 11; // a whole-image copy: only the location
   Check();

@@ -101,70 +101,54 @@ void FormatReportSampleLine(CallContext& ctx, const ReportSampleLine& in, std::s
   if (lineCount != nullptr) *lineCount = count;
 }
 
-ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int hasSamples,
-                                         const std::string& itemName, int writeFile, int mode,
-                                         const FileNameRecord& reportFile, const SampleItemList& items,
-                                         EventObject* reportScreen, int* written) {
-  if (written != nullptr) *written = 0;
-  ResultRecord r = InitResultRecord();
-  const bool play = mode == 1;
+namespace {
 
-  // The counts and widths, in one pass.
+// The counts of a report's samples by outcome, and the widths of its columns.
+struct ReportTally {
   int converted = 0, stereo = 0, additional = 0, invalid = 0, linked = 0, errors = 0, cancelled = 0, rom = 0;
   int numberWidth = 0, nameWidth = 0, partnerWidth = 0, wavWidth = 0;
   bool stereoPresent = false, anyLoops = false, failures = false;
+};
+
+// The counts and widths, in one pass.
+ReportTally TallyReportItems(CallContext& ctx, const SampleItemList& items) {
+  ReportTally t;
   for (const SampleItem& item : items) {
     int found = 0;
     const bool partnerListed =
         item.partnerNumber != -1 && FindSampleItem(ctx, 1, item.partnerNumber, items, &found) != nullptr;
     switch (item.status) {
     case kSampleItemConverted:
-      ++converted;
+      ++t.converted;
       if (item.partnerNumber != -1) {
-        ++stereo;
-        stereoPresent = true;
-        if (!partnerListed) ++additional;
+        ++t.stereo;
+        t.stereoPresent = true;
+        if (!partnerListed) ++t.additional;
       }
-      if (item.loopsConverted == 1) anyLoops = true;
-      wavWidth = std::max(wavWidth, TextLength(item.wav.name));
+      if (item.loopsConverted == 1) t.anyLoops = true;
+      t.wavWidth = std::max(t.wavWidth, TextLength(item.wav.name));
       break;
-    case kSampleItemInvalid: ++invalid; break;
-    case kSampleItemPartnerInvalid: case kSampleItemPartnerMissing: ++linked; break;
-    case kSampleItemFailed: errors += partnerListed ? 2 : 1; break;
-    case kSampleItemCancelled: case kSampleItemCancelledAuto: cancelled += partnerListed ? 2 : 1; break;
-    case kSampleItemRom: ++rom; break;
+    case kSampleItemInvalid: ++t.invalid; break;
+    case kSampleItemPartnerInvalid: case kSampleItemPartnerMissing: ++t.linked; break;
+    case kSampleItemFailed: t.errors += partnerListed ? 2 : 1; break;
+    case kSampleItemCancelled: case kSampleItemCancelledAuto: t.cancelled += partnerListed ? 2 : 1; break;
+    case kSampleItemRom: ++t.rom; break;
     default: break;
     }
-    if (item.status >= 3 && item.status <= 9) failures = true;
-    numberWidth = std::max(numberWidth, ReportDigits(item.sampleNumber));
+    if (item.status >= 3 && item.status <= 9) t.failures = true;
+    t.numberWidth = std::max(t.numberWidth, ReportDigits(item.sampleNumber));
     if (item.partnerNumber != -1) {
-      numberWidth = std::max(numberWidth, ReportDigits(item.partnerNumber));
-      partnerWidth = std::max(partnerWidth, TextLength(item.partnerName));
+      t.numberWidth = std::max(t.numberWidth, ReportDigits(item.partnerNumber));
+      t.partnerWidth = std::max(t.partnerWidth, TextLength(item.partnerName));
     }
-    nameWidth = std::max(nameWidth, TextLength(item.name));
+    t.nameWidth = std::max(t.nameWidth, TextLength(item.name));
   }
-  std::string family, wav;
-  r = GetExtractSamplerName(ctx, samplerType, 0, 0, &family);
-  if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
-  SamplerTypeInfo info;
-  if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
-  if (!r.ok()) return r;
-  if (play && !failures) return r;
-  const int most = std::max(std::min(info.MaxSamples, 999), static_cast<int>(items.size()));
-  numberWidth = std::max(numberWidth, ReportDigits(most + info.FirstSampleNumber - 1));
+  return t;
+}
 
-  int fileDepth = 0;
-  ReportCopies copies;
-  copies.screen = reportScreen;
-  copies.screenLine = reportScreen->lineCount;
-  copies.file = PushEventObject(ctx, nullptr, &fileDepth, kPromptScreenType);
-  copies.file->lines.clear();
-  copies.file->lineCount = 0;
-  const char* fam = family.c_str();
-  const char* w = wav.c_str();
-  const char* selected = hasSamples == 1 ? "selected " : "";
-
-  // The header.
+// The header: the item's bank by name where it has one.
+void AddReportHeader(CallContext& ctx, ReportCopies& copies, const std::string& itemName, bool play, int converted,
+                     const char* selected, const char* fam) {
   const std::string name = StripCharacter(ctx, itemName, ' ', 1);
   if (!name.empty()) {
     std::string prefix, suffix;
@@ -186,52 +170,100 @@ ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int 
                                                 : "Not all %s%s samples can be played:",
                                  selected, fam));
   }
+}
 
-  // The summary.
+// The summary: one line per outcome that samples had.
+void AddReportSummary(ReportCopies& copies, const ReportTally& t, bool play, const char* w) {
   const auto verb = [play](int n) { return n == 1 ? (play ? "is" : "was") : (play ? "are" : "were"); };
   const auto pronoun = [](int n) { return n == 1 ? "it" : "they"; };
   const auto possessive = [](int n) { return n == 1 ? "its" : "their"; };
   if (!play) {
-    AddReportBoth(copies, Format("  - %d sample%s %s successfully converted into %s%s file%s", converted,
-                                 ExtractPlural(converted), verb(converted), converted == 1 ? "a " : "", w,
-                                 ExtractPlural(converted)));
-    if (stereoPresent) {
-      AddReportBoth(copies, Format("  - %d stereo %s file%s %s created by linking 2 samples", stereo, w,
-                                   ExtractPlural(stereo), verb(stereo)));
-      if (additional > 0)
-        AddReportBoth(copies, Format("    (%d additional sample%s %s retrieved to accomplish this)", additional,
-                                     ExtractPlural(additional), verb(additional)));
+    AddReportBoth(copies, Format("  - %d sample%s %s successfully converted into %s%s file%s", t.converted,
+                                 ExtractPlural(t.converted), verb(t.converted), t.converted == 1 ? "a " : "", w,
+                                 ExtractPlural(t.converted)));
+    if (t.stereoPresent) {
+      AddReportBoth(copies, Format("  - %d stereo %s file%s %s created by linking 2 samples", t.stereo, w,
+                                   ExtractPlural(t.stereo), verb(t.stereo)));
+      if (t.additional > 0)
+        AddReportBoth(copies, Format("    (%d additional sample%s %s retrieved to accomplish this)", t.additional,
+                                     ExtractPlural(t.additional), verb(t.additional)));
     }
   }
-  if (invalid > 0)
-    AddReportBoth(copies, play ? Format("  - %d sample%s can't be played because %s %s invalid", invalid,
-                                        ExtractPlural(invalid), pronoun(invalid), verb(invalid))
-                               : Format("  - %d sample%s %s not processed because %s %s invalid", invalid,
-                                        ExtractPlural(invalid), verb(invalid), pronoun(invalid), verb(invalid)));
-  if (linked > 0)
+  if (t.invalid > 0)
+    AddReportBoth(copies, play ? Format("  - %d sample%s can't be played because %s %s invalid", t.invalid,
+                                        ExtractPlural(t.invalid), pronoun(t.invalid), verb(t.invalid))
+                               : Format("  - %d sample%s %s not processed because %s %s invalid", t.invalid,
+                                        ExtractPlural(t.invalid), verb(t.invalid), pronoun(t.invalid),
+                                        verb(t.invalid)));
+  if (t.linked > 0)
     AddReportBoth(copies, play ? Format("  - %d sample%s can't be played due to %sinvalid/missing linked sample%s",
-                                        linked, ExtractPlural(linked), linked == 1 ? "an " : "", ExtractPlural(linked))
+                                        t.linked, ExtractPlural(t.linked), t.linked == 1 ? "an " : "",
+                                        ExtractPlural(t.linked))
                                : Format("  - %d sample%s %s not processed due to %sinvalid/missing linked sample%s",
-                                        linked, ExtractPlural(linked), verb(linked), linked == 1 ? "an " : "",
-                                        ExtractPlural(linked)));
-  if (errors > 0)
-    AddReportBoth(copies, play ? Format("  - %d sample%s can't be played due to an error", errors, ExtractPlural(errors))
-                               : Format("  - %d sample%s %s not processed due to an error", errors,
-                                        ExtractPlural(errors), verb(errors)));
-  if (cancelled > 0)
+                                        t.linked, ExtractPlural(t.linked), verb(t.linked), t.linked == 1 ? "an " : "",
+                                        ExtractPlural(t.linked)));
+  if (t.errors > 0)
+    AddReportBoth(copies, play ? Format("  - %d sample%s can't be played due to an error", t.errors,
+                                        ExtractPlural(t.errors))
+                               : Format("  - %d sample%s %s not processed due to an error", t.errors,
+                                        ExtractPlural(t.errors), verb(t.errors)));
+  if (t.cancelled > 0)
     AddReportBoth(copies, play ? Format("  - %d sample%s can't be played because %s preparation was cancelled",
-                                        cancelled, ExtractPlural(cancelled), possessive(cancelled))
+                                        t.cancelled, ExtractPlural(t.cancelled), possessive(t.cancelled))
                                : Format("  - %d sample%s %s not processed because %s processing was cancelled",
-                                        cancelled, ExtractPlural(cancelled), verb(cancelled), possessive(cancelled)));
-  if (rom > 0)
-    AddReportBoth(copies, play ? Format("  - %d sample%s can't be played because %s %s %sROM sample%s", rom,
-                                        ExtractPlural(rom), pronoun(rom), verb(rom), rom == 1 ? "a " : "",
-                                        ExtractPlural(rom))
-                               : Format("  - %d sample%s %s not processed because %s %s %sROM sample%s", rom,
-                                        ExtractPlural(rom), verb(rom), pronoun(rom), verb(rom), rom == 1 ? "a " : "",
-                                        ExtractPlural(rom)));
+                                        t.cancelled, ExtractPlural(t.cancelled), verb(t.cancelled),
+                                        possessive(t.cancelled)));
+  if (t.rom > 0)
+    AddReportBoth(copies, play ? Format("  - %d sample%s can't be played because %s %s %sROM sample%s", t.rom,
+                                        ExtractPlural(t.rom), pronoun(t.rom), verb(t.rom), t.rom == 1 ? "a " : "",
+                                        ExtractPlural(t.rom))
+                               : Format("  - %d sample%s %s not processed because %s %s %sROM sample%s", t.rom,
+                                        ExtractPlural(t.rom), verb(t.rom), pronoun(t.rom), verb(t.rom),
+                                        t.rom == 1 ? "a " : "", ExtractPlural(t.rom)));
+}
 
-  // The sections.
+// One sample's line (or two on the screen), with why it was not converted.
+void AddReportSampleLines(CallContext& ctx, ReportCopies& copies, const ReportTally& t, const SampleItem& item,
+                          int samplerType) {
+  ReportSampleLine line;
+  switch (item.status) {
+  case 3: case 4: line.reason = Format("  (invalid code: %d)", item.reasonCode); break;
+  case 5: line.reason = "  (linked sample missing)"; break;
+  case 6: line.reason = "  (cancelled by user)"; break;
+  case 7: line.reason = "  (automatically cancelled)"; break;
+  case 8: line.reason = Format("  (error code: %d)", item.result.code); break;
+  case 9: line.reason = "  (ROM sample)"; break;
+  default: break;
+  }
+  if (item.status == 1) {
+    DetailTextRecord text;
+    DescribeLocation(ctx, MakeLocationFromWavRecord(ctx, item.wav), &text);
+    line.wavName = text.shortName;
+  }
+  line.sectionKind = item.status == 1 ? 0 : 1;
+  line.withNumbers = samplerType != kSamplerAkai ? 1 : 0;
+  line.stereoPresent = t.stereoPresent ? 1 : 0;
+  line.numberWidth = t.numberWidth;
+  line.nameWidth = t.nameWidth;
+  line.partnerNameWidth = t.partnerWidth;
+  line.sampleNumber = item.sampleNumber;
+  line.partnerNumber = item.partnerNumber;
+  line.name = item.name;
+  line.partnerName = item.partnerName;
+  line.wavNameWidth = t.wavWidth;
+  line.anyLoops = t.anyLoops ? 1 : 0;
+  line.loop = item.loopsConverted;
+  std::string s1, s2, f;
+  int count = 1;
+  FormatReportSampleLine(ctx, line, &s1, &s2, &f, &count);
+  AddReportScreenLine(copies, "  " + s1);
+  if (count == 2) AddReportScreenLine(copies, "  " + s2);
+  AddReportFileLine(copies, "  " + f);
+}
+
+// The sections: one per outcome, with its samples.
+void AddReportSections(CallContext& ctx, ReportCopies& copies, const ReportTally& t, const SampleItemList& items,
+                       bool play, const char* w, int samplerType) {
   struct Section {
     int count;
     const char* first;
@@ -241,24 +273,24 @@ ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int 
   const std::string convertedHeading = Format("Samples that have been successfully converted to %s files:", w);
   const std::string linkedSecond = Format("required to create a stereo %s file is missing or invalid:", w);
   const Section sections[] = {
-      {play ? 0 : converted, convertedHeading.c_str(), nullptr, 1, 1},
-      {invalid,
+      {play ? 0 : t.converted, convertedHeading.c_str(), nullptr, 1, 1},
+      {t.invalid,
        play ? "Samples that can't be played because they are invalid:"
             : "Samples that could not be converted because they are invalid:",
        nullptr, 3, 3},
-      {linked,
+      {t.linked,
        play ? "Samples that can't be played because the linked sample"
             : "Samples that could not be converted because the linked sample",
        play ? "required to create a stereo sample is missing or invalid:" : linkedSecond.c_str(), 4, 5},
-      {errors,
+      {t.errors,
        play ? "Samples that can't be played because an error occured:"
             : "Samples that could not be converted because an error occured:",
        nullptr, 8, 8},
-      {cancelled,
+      {t.cancelled,
        play ? "Samples that can't be played because their preparation was cancelled:"
             : "Samples that were not converted because the processing was cancelled:",
        nullptr, 6, 7},
-      {rom,
+      {t.rom,
        play ? "Samples that can't be played because they are ROM samples:"
             : "Samples that could not be converted because they are ROM samples:",
        nullptr, 9, 9},
@@ -273,52 +305,52 @@ ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int 
     } else {
       AddReportBoth(copies, section.first);
     }
-    for (const SampleItem& item : items) {
-      if (item.status != section.statusA && item.status != section.statusB) continue;
-      ReportSampleLine line;
-      switch (item.status) {
-      case 3: case 4: line.reason = Format("  (invalid code: %d)", item.reasonCode); break;
-      case 5: line.reason = "  (linked sample missing)"; break;
-      case 6: line.reason = "  (cancelled by user)"; break;
-      case 7: line.reason = "  (automatically cancelled)"; break;
-      case 8: line.reason = Format("  (error code: %d)", item.result.code); break;
-      case 9: line.reason = "  (ROM sample)"; break;
-      default: break;
-      }
-      if (item.status == 1) {
-        DetailTextRecord text;
-        DescribeLocation(ctx, MakeLocationFromWavRecord(ctx, item.wav), &text);
-        line.wavName = text.shortName;
-      }
-      line.sectionKind = item.status == 1 ? 0 : 1;
-      line.withNumbers = samplerType != kSamplerAkai ? 1 : 0;
-      line.stereoPresent = stereoPresent ? 1 : 0;
-      line.numberWidth = numberWidth;
-      line.nameWidth = nameWidth;
-      line.partnerNameWidth = partnerWidth;
-      line.sampleNumber = item.sampleNumber;
-      line.partnerNumber = item.partnerNumber;
-      line.name = item.name;
-      line.partnerName = item.partnerName;
-      line.wavNameWidth = wavWidth;
-      line.anyLoops = anyLoops ? 1 : 0;
-      line.loop = item.loopsConverted;
-      std::string s1, s2, f;
-      int count = 1;
-      FormatReportSampleLine(ctx, line, &s1, &s2, &f, &count);
-      AddReportScreenLine(copies, "  " + s1);
-      if (count == 2) AddReportScreenLine(copies, "  " + s2);
-      AddReportFileLine(copies, "  " + f);
-    }
+    for (const SampleItem& item : items)
+      if (item.status == section.statusA || item.status == section.statusB)
+        AddReportSampleLines(ctx, copies, t, item, samplerType);
   }
+}
+
+} // namespace
+
+ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int hasSamples,
+                                         const std::string& itemName, int writeFile, int mode,
+                                         const FileNameRecord& reportFile, const SampleItemList& items,
+                                         EventObject* reportScreen, int* written) {
+  if (written != nullptr) *written = 0;
+  ResultRecord r = InitResultRecord();
+  const bool play = mode == 1;
+  ReportTally tally = TallyReportItems(ctx, items);
+  std::string family, wav;
+  r = GetExtractSamplerName(ctx, samplerType, 0, 0, &family);
+  if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
+  SamplerTypeInfo info;
+  if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  if (play && !tally.failures) return r;
+  const int most = std::max(std::min(info.MaxSamples, 999), static_cast<int>(items.size()));
+  tally.numberWidth = std::max(tally.numberWidth, ReportDigits(most + info.FirstSampleNumber - 1));
+
+  int fileDepth = 0;
+  ReportCopies copies;
+  copies.screen = reportScreen;
+  copies.screenLine = reportScreen->lineCount;
+  copies.file = PushEventObject(ctx, nullptr, &fileDepth, kPromptScreenType);
+  copies.file->lines.clear();
+  copies.file->lineCount = 0;
+  const char* w = wav.c_str();
+  AddReportHeader(ctx, copies, itemName, play, tally.converted, hasSamples == 1 ? "selected " : "", family.c_str());
+  AddReportSummary(copies, tally, play, w);
+  AddReportSections(ctx, copies, tally, items, play, w, samplerType);
 
   // The footer.
-  if (!play && anyLoops) {
+  if (!play && tally.anyLoops) {
     AddReportBlank(copies);
     AddReportBoth(copies, Format("  (*) Loops have been converted to %s as well", w));
   } else if (play) {
     AddReportBlank(copies);
-    AddReportBoth(copies, converted > 0 ? "  Press ESC to start playing the remaining samples." : "  Press ESC to leave.");
+    AddReportBoth(copies,
+                  tally.converted > 0 ? "  Press ESC to start playing the remaining samples." : "  Press ESC to leave.");
   }
 
   // The report file; one that cannot be written is left out quietly.

@@ -23,218 +23,298 @@ constexpr int kDialogueSteps = 8;
 
 } // namespace
 
-EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play,
-                                         int settingsSource, const ExtractionOptionAnswers& answers, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
-  Preferences& p = Prefs();
-  ExtractSamplerOptionTable rows = answers.rows != nullptr ? *answers.rows : ExtractSamplerOptionTable{};
-  const int callerTargets = answers.autoTargetNames != nullptr ? *answers.autoTargetNames : 0;
-  const int callerProblems = answers.autoSolveProblems != nullptr ? *answers.autoSolveProblems : 0;
-  int autoTargets = play == 1 ? 1 : callerTargets;
-  int autoPartial = answers.autoAcceptPartialFiles != nullptr ? *answers.autoAcceptPartialFiles : 0;
-  int autoProblems = play == 1 ? 0 : callerProblems;
-  const int askTargets = play == 1 ? 0 : 1;
-  const int askProblems = play == 1 ? 0 : 1;
-  const int reviewConversion = play == 1 ? p.ReviewPlayConversion : p.ReviewCopyConversion;
-  const int reviewAutomation = play == 1 ? p.ReviewPlayAutomation : p.ReviewAutomation;
+namespace {
 
-  // Preparation.
-  std::vector<int> namedTypes, namedClasses;
-  int noNames = 0, singleType = -2, typeCount = 0;
-  for (int t = 0; t < kExtractSamplerTypes; ++t) {
-    if (rows[static_cast<std::size_t>(t)].selected != 1) continue;
-    SamplerTypeInfo info;
-    const ResultRecord r = GetSamplerTypeInfo(ctx, t, -1, &info);
-    if (!r.ok()) {
-      st = 2;
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-      if (current != nullptr) current->key = 0;
-      return current;
-    }
-    const int group = GetPairSelection(ctx, info.SampleNames, info.SampleNumbers);
-    if (group == 0) {
-      noNames = 1;
-    } else {
-      namedTypes.push_back(t);
-      namedClasses.push_back(group);
-    }
-    if (settingsSource == 1) singleType = typeCount == 0 ? t : -2;
-    ++typeCount;
-  }
-  const int fileNameStep = play == 0 && p.ReviewCopyConversion != 0 && !namedTypes.empty() ? 1 : 0;
-  int numbered = p.ExtractNameRuleNumbered, named = p.ExtractNameRuleNamed, bankPrefix = p.ExtractNameRuleAll;
-  LocationRecord target = answers.target != nullptr ? *answers.target : LocationRecord{};
-  std::string device1, device2;
+// The option dialogue, one step per screen; what the steps share lives here
+// for one call.
+class ExtractionOptionDialogue {
+public:
+  ExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play, int settingsSource,
+                           const ExtractionOptionAnswers& answers, int* status)
+      : ctx_(ctx), current_(current), depth_(depth), play_(play), settingsSource_(settingsSource), answers_(answers),
+        st_(status != nullptr ? *status : own_), p_(Prefs()),
+        rows_(answers.rows != nullptr ? *answers.rows : ExtractSamplerOptionTable{}),
+        callerTargets_(answers.autoTargetNames != nullptr ? *answers.autoTargetNames : 0),
+        callerProblems_(answers.autoSolveProblems != nullptr ? *answers.autoSolveProblems : 0),
+        autoTargets_(play == 1 ? 1 : callerTargets_),
+        autoPartial_(answers.autoAcceptPartialFiles != nullptr ? *answers.autoAcceptPartialFiles : 0),
+        autoProblems_(play == 1 ? 0 : callerProblems_), askTargets_(play == 1 ? 0 : 1),
+        askProblems_(play == 1 ? 0 : 1),
+        reviewConversion_(play == 1 ? p_.ReviewPlayConversion : p_.ReviewCopyConversion),
+        reviewAutomation_(play == 1 ? p_.ReviewPlayAutomation : p_.ReviewAutomation) {}
 
-  int step = 1;
-  int typeCursor = 0; // the sampler type of the per-type steps
-  bool forward = true;
-  while (step >= 1 && step <= kDialogueSteps) {
-    const int before = st;
-    int shown = 0, s = 1;
+  EventObject* Run();
+
+private:
+  // What one step's screen answered.
+  struct StepAnswer {
+    int shown = 0;
+    int s = 1;
     bool skipped = false;
-    switch (step) {
-    case 1: {
-      int askRelated = 0;
-      for (const ExtractSamplerOptions& row : rows)
-        if (row.selected == 1 && row.relatedFiles == 1) askRelated = 1;
-      if ((askTargets == 1 || askRelated == 1 || askProblems == 1) && reviewAutomation == 1) {
-        const int savedTargets = autoTargets, savedPartial = autoPartial, savedProblems = autoProblems;
-        if (askRelated == 1) autoPartial = p.TargetTypeChoiceB;
-        if (play == 0) {
-          autoTargets = p.TargetTypeChoiceA;
-          autoProblems = p.TargetTypeChoiceC;
-        }
-        current = DefineAutomationPreferences(ctx, current, depth, 7, kTargetBankFile, 1, askTargets, askRelated,
-                                              askProblems, &autoTargets, &autoPartial, &autoProblems, &shown, &s);
-        if (s == 1) {
-          const int bit0 = play == 1 ? callerTargets : autoTargets;
-          const int bit2 = play == 1 ? callerProblems : autoProblems;
-          p.AutomaticProcessingFlags = bit0 + 2 * autoPartial + 4 * bit2;
-          if (askRelated == 1) p.TargetTypeChoiceB = autoPartial;
-          if (play == 0) {
-            p.TargetTypeChoiceA = autoTargets;
-            p.TargetTypeChoiceC = autoProblems;
-          }
-        } else {
-          autoTargets = savedTargets;
-          autoPartial = savedPartial;
-          autoProblems = savedProblems;
-        }
-      } else {
-        skipped = true;
-      }
+    bool again = false; // the same step once more, for the next sampler type
+  };
+
+  bool Prepare();
+  void AskAutomation(StepAnswer& a);
+  void AskPerType(StepAnswer& a, int before);
+  void AskTarget(StepAnswer& a);
+  void AskDevice(StepAnswer& a);
+  EventObject* Finish();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const int play_;
+  const int settingsSource_;
+  const ExtractionOptionAnswers& answers_;
+  int own_ = 1;
+  int& st_;
+  Preferences& p_;
+  ExtractSamplerOptionTable rows_;
+  const int callerTargets_, callerProblems_;
+  int autoTargets_, autoPartial_, autoProblems_;
+  const int askTargets_, askProblems_;
+  const int reviewConversion_, reviewAutomation_;
+
+  // What the selected sampler types name their samples by.
+  std::vector<int> namedTypes_, namedClasses_;
+  int noNames_ = 0, singleType_ = -2, typeCount_ = 0;
+  int fileNameStep_ = 0;
+  int numbered_ = 0, named_ = 0, bankPrefix_ = 0;
+  LocationRecord target_;
+  std::string device1_, device2_;
+
+  // The walk through the steps.
+  int step_ = 1;
+  int typeCursor_ = 0; // the sampler type of the per-type steps
+  bool forward_ = true;
+};
+
+EventObject* ExtractionOptionDialogue::Run() {
+  st_ = 1;
+  if (!Prepare()) {
+    if (current_ != nullptr) current_->key = 0;
+    return current_;
+  }
+  while (step_ >= 1 && step_ <= kDialogueSteps) {
+    const int before = st_;
+    StepAnswer a;
+    switch (step_) {
+    case 1: AskAutomation(a); break;
+    case 2: case 5:
+      AskPerType(a, before);
+      if (a.again) continue;
       break;
-    }
-    case 2: case 5: {
-      // One screen per selected sampler type, in the direction of travel.
-      if (typeCursor < 0 || typeCursor >= kExtractSamplerTypes) typeCursor = forward ? 0 : kExtractSamplerTypes - 1;
-      const int t = typeCursor;
-      ExtractSamplerOptions& row = rows[static_cast<std::size_t>(t)];
-      if (row.selected == 1) {
-        if (step == 2) {
-          SampleAmplificationRequest req;
-          req.context = play == 1 ? kAmplifyPlaying : kAmplifyConverting;
-          req.samplerType = t;
-          req.direction = kAttenuation;
-          req.ask = reviewConversion;
-          AmplificationSettings settings;
-          current = ChooseSampleAmplification(ctx, current, depth, req, &settings, &shown, &s);
-          // A switched-off attenuation keeps the level, whatever level is stored.
-          row.amplificationChoice = settings.enabled == 1 ? settings.level : 101;
-        } else {
-          int answer = 0;
-          current = ChooseStereoLinkHandling(ctx, current, depth, play == 1 ? 1 : 0, t, &answer, reviewConversion,
-                                             &shown, &s);
-          row.stereoLinkChoice = answer;
-        }
-      }
-      if (s == 2) break;
-      if (row.selected != 1 || (shown == 0 && !forward)) {
-        s = forward ? 1 : 0;
-        if (!forward) st = before;
-      }
-      const int next = s == 1 ? t + 1 : t - 1;
-      if (next >= 0 && next < kExtractSamplerTypes) {
-        typeCursor = next;
-        forward = s == 1;
-        continue; // the same step, the next type
-      }
-      typeCursor = s == 1 ? 0 : kExtractSamplerTypes - 1;
-      if (shown == 0 && row.selected != 1) skipped = true;
-      break;
-    }
     case 3:
-      if (play == 0 && p.ReviewCopyConversion == 1) {
-        current = EditLoopConversionPreferences(ctx, current, depth, 1, 2, -1, &s);
-        shown = 1;
+      if (play_ == 0 && p_.ReviewCopyConversion == 1) {
+        current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 2, -1, &a.s);
+        a.shown = 1;
       } else {
-        skipped = true;
+        a.skipped = true;
       }
       break;
     case 4:
-      if (reviewConversion == 1 && settingsSource == 1) {
-        current = ChooseSampleSettingsSource(ctx, current, depth, singleType, 1, &s);
-        shown = 1;
+      if (reviewConversion_ == 1 && settingsSource_ == 1) {
+        current_ = ChooseSampleSettingsSource(ctx_, current_, depth_, singleType_, 1, &a.s);
+        a.shown = 1;
       } else {
-        skipped = true;
+        a.skipped = true;
       }
       break;
     case 6:
-      if (fileNameStep == 1) {
-        current = DefineWavFileNameFormat(ctx, current, depth, 0, autoTargets, static_cast<int>(namedTypes.size()),
-                                          namedTypes.data(), noNames, &numbered, &named, &bankPrefix, 1, &shown, &s);
+      if (fileNameStep_ == 1) {
+        current_ = DefineWavFileNameFormat(ctx_, current_, depth_, 0, autoTargets_,
+                                           static_cast<int>(namedTypes_.size()), namedTypes_.data(), noNames_,
+                                           &numbered_, &named_, &bankPrefix_, 1, &a.shown, &a.s);
       } else {
-        skipped = true;
+        a.skipped = true;
       }
       break;
-    case 7: {
-      int generated = autoTargets;
-      for (std::size_t i = 0; i < namedTypes.size(); ++i)
-        if (ExtractNameRuleHasPrefix(ctx, namedClasses[i], namedClasses[i] == 1 ? numbered : named) == 0)
-          generated = 1;
-      ResultRecord r = InitResultRecord();
-      current = SelectTargetLocation(ctx, current, depth, play, 7, -1, 0, generated, "", 0, &target, &r, &shown, &s);
-      break;
-    }
-    case 8:
-      if (play == 1) {
-        DevicePortRequest req;
-        req.samplerType = -1; // the audio device belongs to no sampler
-        req.medium = 2;
-        req.firstName = &device1;
-        req.secondName = &device2; // the audio device, which the player names
-        int out = 0;
-        current = SelectDevicePort(ctx, current, depth, req, answers.portSettings, &out, &s);
-        if (s == 3) s = 2;
-        shown = 1;
-      } else {
-        skipped = true;
-      }
-      break;
+    case 7: AskTarget(a); break;
+    case 8: AskDevice(a); break;
     default: break;
     }
-    if (skipped) {
-      step += forward ? 1 : -1;
+    if (a.skipped) {
+      step_ += forward_ ? 1 : -1;
       continue;
     }
-    if (shown == 0 && !forward && s == 1) {
-      st = before;
-      --step;
+    if (a.shown == 0 && !forward_ && a.s == 1) {
+      st_ = before;
+      --step_;
       continue;
     }
-    st = s;
-    if (s == 1) {
-      forward = true;
-      ++step;
-    } else if (s == 0) {
-      forward = false;
-      --step;
+    st_ = a.s;
+    if (a.s == 1) {
+      forward_ = true;
+      ++step_;
+    } else if (a.s == 0) {
+      forward_ = false;
+      --step_;
     } else {
-      step = 0;
+      step_ = 0;
     }
-    if (step == 2 || step == 5) typeCursor = forward ? 0 : kExtractSamplerTypes - 1;
+    if (step_ == 2 || step_ == 5) typeCursor_ = forward_ ? 0 : kExtractSamplerTypes - 1;
   }
-  if (step <= 0) {
-    if (st == 1) st = 0;
-    if (current != nullptr) current->key = 0;
-    return current;
+  if (step_ <= 0) {
+    if (st_ == 1) st_ = 0;
+    if (current_ != nullptr) current_->key = 0;
+    return current_;
   }
+  return Finish();
+}
 
-  // Finish.
-  if (answers.rows != nullptr) *answers.rows = rows;
-  if (answers.autoTargetNames != nullptr) *answers.autoTargetNames = play == 1 ? 1 : autoTargets;
-  if (answers.autoAcceptPartialFiles != nullptr) *answers.autoAcceptPartialFiles = autoPartial;
-  if (answers.autoSolveProblems != nullptr) *answers.autoSolveProblems = play == 1 ? 0 : autoProblems;
-  p.AutomaticProcessingFlags =
-      (play == 1 ? callerTargets : autoTargets) + 2 * autoPartial + 4 * (play == 1 ? callerProblems : autoProblems);
-  if (answers.target != nullptr) *answers.target = target;
-  if (answers.deviceText1 != nullptr) *answers.deviceText1 = device1;
-  if (answers.deviceText2 != nullptr) *answers.deviceText2 = device2;
-  st = 1;
-  return current;
+// What the selected sampler types name their samples by; false when a type
+// is unknown (the failure is shown).
+bool ExtractionOptionDialogue::Prepare() {
+  for (int t = 0; t < kExtractSamplerTypes; ++t) {
+    if (rows_[static_cast<std::size_t>(t)].selected != 1) continue;
+    SamplerTypeInfo info;
+    const ResultRecord r = GetSamplerTypeInfo(ctx_, t, -1, &info);
+    if (!r.ok()) {
+      st_ = 2;
+      current_ = ShowResultScreen(ctx_, r, current_, 0, depth_);
+      return false;
+    }
+    const int group = GetPairSelection(ctx_, info.SampleNames, info.SampleNumbers);
+    if (group == 0) {
+      noNames_ = 1;
+    } else {
+      namedTypes_.push_back(t);
+      namedClasses_.push_back(group);
+    }
+    if (settingsSource_ == 1) singleType_ = typeCount_ == 0 ? t : -2;
+    ++typeCount_;
+  }
+  fileNameStep_ = play_ == 0 && p_.ReviewCopyConversion != 0 && !namedTypes_.empty() ? 1 : 0;
+  numbered_ = p_.ExtractNameRuleNumbered;
+  named_ = p_.ExtractNameRuleNamed;
+  bankPrefix_ = p_.ExtractNameRuleAll;
+  target_ = answers_.target != nullptr ? *answers_.target : LocationRecord{};
+  return true;
+}
+
+// The automation of target names, partial files and problems, kept in the
+// preferences when confirmed.
+void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
+  int askRelated = 0;
+  for (const ExtractSamplerOptions& row : rows_)
+    if (row.selected == 1 && row.relatedFiles == 1) askRelated = 1;
+  if ((askTargets_ != 1 && askRelated != 1 && askProblems_ != 1) || reviewAutomation_ != 1) {
+    a.skipped = true;
+    return;
+  }
+  const int savedTargets = autoTargets_, savedPartial = autoPartial_, savedProblems = autoProblems_;
+  if (askRelated == 1) autoPartial_ = p_.TargetTypeChoiceB;
+  if (play_ == 0) {
+    autoTargets_ = p_.TargetTypeChoiceA;
+    autoProblems_ = p_.TargetTypeChoiceC;
+  }
+  current_ = DefineAutomationPreferences(ctx_, current_, depth_, 7, kTargetBankFile, 1, askTargets_, askRelated,
+                                         askProblems_, &autoTargets_, &autoPartial_, &autoProblems_, &a.shown, &a.s);
+  if (a.s == 1) {
+    const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
+    const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;
+    p_.AutomaticProcessingFlags = bit0 + 2 * autoPartial_ + 4 * bit2;
+    if (askRelated == 1) p_.TargetTypeChoiceB = autoPartial_;
+    if (play_ == 0) {
+      p_.TargetTypeChoiceA = autoTargets_;
+      p_.TargetTypeChoiceC = autoProblems_;
+    }
+  } else {
+    autoTargets_ = savedTargets;
+    autoPartial_ = savedPartial;
+    autoProblems_ = savedProblems;
+  }
+}
+
+// One screen per selected sampler type, in the direction of travel: the
+// attenuation (step 2) or the handling of linked stereo samples (step 5).
+void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
+  if (typeCursor_ < 0 || typeCursor_ >= kExtractSamplerTypes) typeCursor_ = forward_ ? 0 : kExtractSamplerTypes - 1;
+  const int t = typeCursor_;
+  ExtractSamplerOptions& row = rows_[static_cast<std::size_t>(t)];
+  if (row.selected == 1) {
+    if (step_ == 2) {
+      SampleAmplificationRequest req;
+      req.context = play_ == 1 ? kAmplifyPlaying : kAmplifyConverting;
+      req.samplerType = t;
+      req.direction = kAttenuation;
+      req.ask = reviewConversion_;
+      AmplificationSettings settings;
+      current_ = ChooseSampleAmplification(ctx_, current_, depth_, req, &settings, &a.shown, &a.s);
+      // A switched-off attenuation keeps the level, whatever level is stored.
+      row.amplificationChoice = settings.enabled == 1 ? settings.level : 101;
+    } else {
+      int answer = 0;
+      current_ = ChooseStereoLinkHandling(ctx_, current_, depth_, play_ == 1 ? 1 : 0, t, &answer, reviewConversion_,
+                                          &a.shown, &a.s);
+      row.stereoLinkChoice = answer;
+    }
+  }
+  if (a.s == 2) return;
+  if (row.selected != 1 || (a.shown == 0 && !forward_)) {
+    a.s = forward_ ? 1 : 0;
+    if (!forward_) st_ = before;
+  }
+  const int next = a.s == 1 ? t + 1 : t - 1;
+  if (next >= 0 && next < kExtractSamplerTypes) {
+    typeCursor_ = next;
+    forward_ = a.s == 1;
+    a.again = true;
+    return;
+  }
+  typeCursor_ = a.s == 1 ? 0 : kExtractSamplerTypes - 1;
+  if (a.shown == 0 && row.selected != 1) a.skipped = true;
+}
+
+// The target folder; generated names where a type's rule has no prefix.
+void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
+  int generated = autoTargets_;
+  for (std::size_t i = 0; i < namedTypes_.size(); ++i)
+    if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? numbered_ : named_) == 0)
+      generated = 1;
+  ResultRecord r = InitResultRecord();
+  current_ = SelectTargetLocation(ctx_, current_, depth_, play_, 7, -1, 0, generated, "", 0, &target_, &r, &a.shown,
+                                  &a.s);
+}
+
+// Play: the audio device.
+void ExtractionOptionDialogue::AskDevice(StepAnswer& a) {
+  if (play_ != 1) {
+    a.skipped = true;
+    return;
+  }
+  DevicePortRequest req;
+  req.samplerType = -1; // the audio device belongs to no sampler
+  req.medium = 2;
+  req.firstName = &device1_;
+  req.secondName = &device2_; // the audio device, which the player names
+  int out = 0;
+  current_ = SelectDevicePort(ctx_, current_, depth_, req, answers_.portSettings, &out, &a.s);
+  if (a.s == 3) a.s = 2;
+  a.shown = 1;
+}
+
+// The answers handed back, and the automation kept in the preferences.
+EventObject* ExtractionOptionDialogue::Finish() {
+  if (answers_.rows != nullptr) *answers_.rows = rows_;
+  if (answers_.autoTargetNames != nullptr) *answers_.autoTargetNames = play_ == 1 ? 1 : autoTargets_;
+  if (answers_.autoAcceptPartialFiles != nullptr) *answers_.autoAcceptPartialFiles = autoPartial_;
+  if (answers_.autoSolveProblems != nullptr) *answers_.autoSolveProblems = play_ == 1 ? 0 : autoProblems_;
+  p_.AutomaticProcessingFlags = (play_ == 1 ? callerTargets_ : autoTargets_) + 2 * autoPartial_ +
+                                4 * (play_ == 1 ? callerProblems_ : autoProblems_);
+  if (answers_.target != nullptr) *answers_.target = target_;
+  if (answers_.deviceText1 != nullptr) *answers_.deviceText1 = device1_;
+  if (answers_.deviceText2 != nullptr) *answers_.deviceText2 = device2_;
+  st_ = 1;
+  return current_;
+}
+
+} // namespace
+
+EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play,
+                                         int settingsSource, const ExtractionOptionAnswers& answers, int* status) {
+  return ExtractionOptionDialogue(ctx, current, depth, play, settingsSource, answers, status).Run();
 }
 
 } // namespace qorv

@@ -76,6 +76,53 @@ AudioItem* FindItem(WavPlay& p, std::int32_t number) {
   return nullptr;
 }
 
+// The file at a format the device plays, converted into Temp where the
+// device takes another rate or channels. Status as PrepareWavEntry's.
+int PrepareDeviceFile(CallContext& ctx, WavPlay& p, const PortSettings& settings, const WavFileRecord& source,
+                      const std::string& locationText, PreparedAudioFormat* prepared, bool* converted,
+                      ResultRecord& r) {
+  const AudioIndexNode* node = FindAudioIndexNode(ctx, p.index, source.sampleRate, source.channels);
+  AudioItemRequest req;
+  req.toTemp = 1;
+  req.setFormat = 1;
+  req.rate = source.sampleRate;
+  req.channels = source.channels;
+  if (node != nullptr) {
+    req.known = 1;
+    req.rate = node->outputRate;
+    req.channels = node->outputChannels;
+    prepared->rateChanged = node->rateChanged;
+    prepared->channelsChanged = node->channelsChanged;
+  }
+  ResultRecord pr = PrepareAudioItem(ctx, settings, source, req, prepared);
+  if (pr.code != 0) {
+    r = pr;
+    return 2;
+  }
+  if (node == nullptr)
+    (void)StoreAudioIndexNode(ctx, p.index, source.sampleRate, source.channels, prepared->rateChanged,
+                              prepared->channelsChanged, prepared->outputRate, prepared->outputChannels);
+  if (prepared->rateChanged == 0 && prepared->channelsChanged == 0) {
+    prepared->prepared = source;
+    return 1;
+  }
+  ShowPreparationWait(ctx, p.noun, locationText);
+  *converted = true;
+  ResultRecord conv = PrepareWavForImport(ctx, source, prepared->prepared);
+  if (conv.code != 0 && conv.severity == 'F') {
+    r = conv;
+    return 2;
+  }
+  if (conv.code != 0) {
+    SetResult(r, 1914, 'W',
+              Format("A problem occurred while making %s file %s ready for audio play. This %s file can not be "
+                     "played. Reason: %d - %s\n",
+                     p.noun.c_str(), source.name.c_str(), p.noun.c_str(), conv.code, conv.text.c_str()));
+    return 4;
+  }
+  return 1;
+}
+
 // Prepares the file of the line into its entry and item. Status 1 playable,
 // 4 a warning (the file can not be played), 2 a failure.
 int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, const ScreenLine& line,
@@ -158,45 +205,8 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
   PreparedAudioFormat prepared;
   bool converted = false;
   if (status == 1) {
-    const AudioIndexNode* node = FindAudioIndexNode(ctx, p.index, source.sampleRate, source.channels);
-    AudioItemRequest req;
-    req.toTemp = 1;
-    req.setFormat = 1;
-    req.rate = source.sampleRate;
-    req.channels = source.channels;
-    if (node != nullptr) {
-      req.known = 1;
-      req.rate = node->outputRate;
-      req.channels = node->outputChannels;
-      prepared.rateChanged = node->rateChanged;
-      prepared.channelsChanged = node->channelsChanged;
-    }
-    ResultRecord pr = PrepareAudioItem(ctx, settings, source, req, &prepared);
-    if (pr.code != 0) {
-      r = pr;
-      return 2;
-    }
-    if (node == nullptr)
-      (void)StoreAudioIndexNode(ctx, p.index, source.sampleRate, source.channels, prepared.rateChanged,
-                                prepared.channelsChanged, prepared.outputRate, prepared.outputChannels);
-    if (prepared.rateChanged != 0 || prepared.channelsChanged != 0) {
-      ShowPreparationWait(ctx, p.noun, item->locationText);
-      converted = true;
-      ResultRecord conv = PrepareWavForImport(ctx, source, prepared.prepared);
-      if (conv.code != 0 && conv.severity == 'F') {
-        r = conv;
-        return 2;
-      }
-      if (conv.code != 0) {
-        SetResult(r, 1914, 'W',
-                  Format("A problem occurred while making %s file %s ready for audio play. This %s file can not be "
-                         "played. Reason: %d - %s\n",
-                         p.noun.c_str(), source.name.c_str(), p.noun.c_str(), conv.code, conv.text.c_str()));
-        status = 4;
-      }
-    } else {
-      prepared.prepared = source;
-    }
+    status = PrepareDeviceFile(ctx, p, settings, source, item->locationText, &prepared, &converted, r);
+    if (status == 2) return 2;
   }
   if (converted && status == 1) {
     // Trimmed before the entry counts its new file, so the file about to be
@@ -288,221 +298,281 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
   return current;
 }
 
-EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
-                               int* status) {
-  CallContext& c = ctx;
-  ResultRecord r = InitResultRecord();
-  int st = 1;
-  PlayerState player;
-  ResetPlayerState(c, 0, &player);
-  WavPlay p;
-  (void)GetSamplerTypeName(c, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                           kFirstFamilyVariant, nullptr, &p.noun, nullptr); // the noun stays empty on failure
+namespace {
+
+// A play of the selected WAV files, step by step; what the steps share
+// lives here for one call.
+class WavFilesPlay {
+public:
+  WavFilesPlay(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort)
+      : ctx_(ctx), current_(current), depth_(depth), audioPort_(audioPort) {}
+
+  EventObject* Run(int* status);
+
+private:
+  bool Begin();
+  void PlayLine(const ScreenLine& line, bool* failureInPlay);
+  void ShowFailure();
+  void AskToGoOn(const ScreenLine& line, bool failureInPlay);
+  bool MoveToChosenEntry(const ScreenLine& line);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  PortSettings* audioPort_;
+  ResultRecord r_ = InitResultRecord();
+  int st_ = 1;
+  PlayerState player_;
+  WavPlay p_;
+  int count_ = 0;
+  bool resultShown_ = false;
+  PortSettings settings_{};
+  const WavRecordList* list_ = nullptr;
+  std::string caption_;
+
+  // The walk through the selected lines.
+  std::vector<const ScreenLine*> lines_;
+  int round_ = 0, stillToGo_ = 0;
+  int requestedStep_ = 0, stepToHere_ = 1; // the walk goes forward
+  bool navigation_ = false, prepareNeeded_ = true;
+  int requestedItem_ = 1, loopWithCycles_ = 0;
+  int playAllBanks_ = 0, playAllSamples_ = 0, autoStart_ = 0, autoEnabled_ = 0;
+  int wholeItems_ = 0;
+  std::size_t currentIndex_ = 0;
+};
+
+EventObject* WavFilesPlay::Run(int* status) {
+  ResetPlayerState(ctx_, 0, &player_);
+  if (!Begin()) {
+    if (status) *status = 2;
+    return current_;
+  }
+  while (st_ == 1 && currentIndex_ < lines_.size()) {
+    const ScreenLine& line = *lines_[currentIndex_];
+    bool failureInPlay = false;
+    resultShown_ = false;
+    r_ = InitResultRecord();
+    bool prepared = false;
+    if (prepareNeeded_) {
+      st_ = PrepareWavEntry(ctx_, p_, settings_, line, *list_, static_cast<int>(currentIndex_), round_, r_);
+      prepared = true;
+      if (st_ == 4 || st_ == 1) {
+        if (p_.table[currentIndex_].playRound == 0 && round_ == 0) --stillToGo_;
+      }
+    }
+    if (st_ == 1) PlayLine(line, &failureInPlay);
+    if ((st_ == 2 || st_ == 4) && r_.code != 0) ShowFailure();
+    if (st_ == 2 && prepared) p_.table[currentIndex_].state = kPlayEntryNothingPlayable;
+    const bool warned = st_ == 4;
+    if (st_ == 4) st_ = 1;
+    if (st_ != 1 && stillToGo_ > 1 && !(st_ == 0 && !failureInPlay)) AskToGoOn(line, failureInPlay);
+    if (prepared) ++round_;
+    if (!navigation_) {
+      ++currentIndex_;
+      prepareNeeded_ = true;
+      continue;
+    }
+    prepareNeeded_ = false;
+    if (st_ == 1 && (requestedStep_ != 0 || warned || p_.table[currentIndex_].state == kPlayEntryNothingPlayable))
+      if (!MoveToChosenEntry(line)) break;
+  }
+  int cleaned = 0;
+  std::int64_t bytes = 0;
+  ResultRecord trim =
+      TrimAudioDiskCache(ctx_, 0, p_.table, static_cast<int>(p_.table.size()), p_.items, &cleaned, &bytes);
+  if (trim.code != 0 && (st_ == 1 || st_ == 0)) {
+    st_ = 2;
+    r_ = trim;
+    resultShown_ = false;
+  }
+  FreeAudioItemList(ctx_, p_.items);
+  FreeAudioIndexList(ctx_, p_.index);
+  if (st_ == 2 && !resultShown_ && r_.code != 0) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+  else if (current_) current_->key = 0;
+  if (status) *status = st_;
+  return current_;
+}
+
+// The selection, the play options and the table of the selected files;
+// false when the play ends before it starts.
+bool WavFilesPlay::Begin() {
+  (void)GetSamplerTypeName(ctx_, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
+                           kFirstFamilyVariant, nullptr, &p_.noun, nullptr); // the noun stays empty on failure
   static const std::int32_t kWanted[] = {87, 185};
   ItemSelectionCheck check;
   check.subcode = 1312;
   check.wantedTypes = kWanted;
-  check.noun = p.noun.c_str();
+  check.noun = p_.noun.c_str();
   check.noListMode = kReportFatal;
   check.showFlag = 1;
-  int count = 0, checkStatus = 1;
-  EventObject* screen = CheckItemSelection(c, current, check, &count, &checkStatus, &r);
-  bool resultShown = checkStatus == 2;
-  if (screen == nullptr || checkStatus == 2) {
-    if (status) *status = 2;
-    return current;
+  int checkStatus = 1;
+  EventObject* screen = CheckItemSelection(ctx_, current_, check, &count_, &checkStatus, &r_);
+  resultShown_ = checkStatus == 2;
+  if (screen == nullptr || checkStatus == 2) return false;
+  if (count_ == 0) {
+    SetResult(r_, 1910, 'W',
+              Format("No %s file has been selected. It's not possible to play %s files.", p_.noun.c_str(),
+                     p_.noun.c_str()));
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    return false;
   }
-  if (count == 0) {
-    SetResult(r, 1910, 'W',
-              Format("No %s file has been selected. It's not possible to play %s files.", p.noun.c_str(),
-                     p.noun.c_str()));
-    current = ShowResultScreen(c, r, current, 0, depth);
-    if (status) *status = 2;
-    return current;
-  }
-  p.selected = count;
-  (void)GetImageTypeObjectKind(c, kWavImageType, p.objectKind); // WAV files are files
-  PortSettings settings = audioPort ? *audioPort : PortSettings{};
+  p_.selected = count_;
+  (void)GetImageTypeObjectKind(ctx_, kWavImageType, p_.objectKind); // WAV files are files
+  settings_ = audioPort_ ? *audioPort_ : PortSettings{};
   static const WavRecordList kNoRecords;
-  const WavRecordList& list = screen->source.wavRecords ? *screen->source.wavRecords : kNoRecords;
+  list_ = screen->source.wavRecords ? &*screen->source.wavRecords : &kNoRecords;
   int anyLoops = 0, severalKinds = 0, severalOfKind = 0;
-  (void)GetWavListLoopFlags(c, list, &anyLoops, &severalKinds, &severalOfKind); // no loops on failure
-  const int loopMode = anyLoops == 0 ? 0 : (severalKinds && severalOfKind ? 4 : (severalOfKind ? 3 : (severalKinds ? 2 : 1)));
-  if (Prefs().ShowUsePreferencesOnPlay == 1) current = AskUsePreferences(c, 10, current, depth, &st);
-  std::string caption;
-  if (st == 1) current = ChoosePlayOptions(c, current, depth, loopMode, audioPort, &caption, &st);
-  if (audioPort) settings = *audioPort;
-  if (st != 1) resultShown = true;
+  (void)GetWavListLoopFlags(ctx_, *list_, &anyLoops, &severalKinds, &severalOfKind); // no loops on failure
+  const int loopMode =
+      anyLoops == 0 ? 0 : (severalKinds && severalOfKind ? 4 : (severalOfKind ? 3 : (severalKinds ? 2 : 1)));
+  if (Prefs().ShowUsePreferencesOnPlay == 1) current_ = AskUsePreferences(ctx_, 10, current_, depth_, &st_);
+  if (st_ == 1) current_ = ChoosePlayOptions(ctx_, current_, depth_, loopMode, audioPort_, &caption_, &st_);
+  if (audioPort_) settings_ = *audioPort_;
+  if (st_ != 1) resultShown_ = true;
 
-  std::vector<const ScreenLine*> lines;
   for (const ScreenLine& line : screen->lines)
-    if (line.selected == 1) lines.push_back(&line);
-  for (const ScreenLine* line : lines) {
+    if (line.selected == 1) lines_.push_back(&line);
+  for (const ScreenLine* line : lines_) {
     AudioPlayEntry e;
     e.itemNumber = line->number;
-    p.table.push_back(e);
+    p_.table.push_back(e);
   }
-  int round = 0, stillToGo = count;
-  int requestedStep = 0, stepToHere = 1; // the walk goes forward
-  bool navigation = false, prepareNeeded = true;
-  int requestedItem = 1, loopWithCycles = 0;
-  int playAllBanks = 0, playAllSamples = 0, autoStart = 0, autoEnabled = 0;
-  const int wholeItems = count > 1 ? 1 : 0;
-  GetAutoPlayModes(c, 1, wholeItems, std::max(count, 1), 1, &playAllBanks, &playAllSamples, &autoStart, &autoEnabled);
-  std::size_t currentIndex = 0;
-  while (st == 1 && currentIndex < lines.size()) {
-    const ScreenLine& line = *lines[currentIndex];
-    bool failureInPlay = false;
-    resultShown = false;
-    r = InitResultRecord();
-    bool prepared = false;
-    if (prepareNeeded) {
-      st = PrepareWavEntry(c, p, settings, line, list, static_cast<int>(currentIndex), round, r);
-      prepared = true;
-      if (st == 4 || st == 1) {
-        if (p.table[currentIndex].playRound == 0 && round == 0) --stillToGo;
-      }
-    }
-    if (st == 1) {
-      navigation = true;
-      requestedStep = 0;
-      AudioItem* item = FindItem(p, line.number);
-      if (item == nullptr) {
-        SetResult(r, 1917, 'F',
-                  Format("Inconsistency error. Audio item can not be found in internal memory. Reasoncode is %d-%d. "
-                         "QORV can not continue.",
-                         line.number, static_cast<int>(currentIndex)));
-        st = 2;
-      } else {
-        AudioItemPlay call;
-        call.wholeItems = wholeItems;
-        call.navigationMode = 1;
-        call.requestedItem = &requestedItem;
-        call.autoStart = &autoStart;
-        call.playAllSamples = &playAllSamples;
-        call.playAllBanks = &playAllBanks;
-        call.autoEnabled = &autoEnabled;
-        call.loopWithCycles = &loopWithCycles;
-        call.state = &player;
-        call.barFlag = 1;
-        call.progressLevel = 0;
-        int shownFlag = 0, itemResultShown = 0, playStatus = 1;
-        call.screenShown = &shownFlag;
-        call.result = &r;
-        call.resultShown = &itemResultShown;
-        call.status = &playStatus;
-        current = PlayAudioItem(c, current, depth, settings, &caption, *item, call);
-        st = playStatus;
-        if (st == 1) {
-          requestedStep = requestedItem - item->itemPosition;
-        } else {
-          failureInPlay = true;
-          if (itemResultShown) resultShown = true;
-          // A file the player failed on is not offered again: an error that
-          // repeats can not hold the user in the play.
-          if (st == 2) p.table[currentIndex].state = kPlayEntryNothingPlayable;
-        }
-      }
-    }
-    if ((st == 2 || st == 4) && r.code != 0) {
-      if (r.severity == 'F') {
-        int cleaned = 0;
-        std::int64_t bytes = 0;
-        (void)TrimAudioDiskCache(c, 0, p.table, static_cast<int>(p.table.size()), p.items, &cleaned, &bytes);
-      }
-      if (!resultShown) current = ShowResultScreen(c, r, current, 0, depth);
-      resultShown = true;
-    }
-    if (st == 2 && prepared) p.table[currentIndex].state = kPlayEntryNothingPlayable;
-    const bool warned = st == 4;
-    if (st == 4) st = 1;
-    if (st != 1 && stillToGo > 1 && !(st == 0 && !failureInPlay)) {
-      const int escape = Prefs().EscapeWithPendingRequests;
-      if (escape == 2) {
-        if (!(st == 0 && failureInPlay)) st = 1;
-      } else if (escape == 1 && !(st == 0 && failureInPlay)) {
-        const std::string prefix = Format("%s file ", p.noun.c_str());
-        char answer = 0;
-        const AudioItem* item = FindItem(p, line.number);
-        const std::string where = item ? item->locationText : "";
-        current = ShowPlayNotice(
-            c, current, depth,
-            {failureInPlay ? "An error has occurred while QORV was playing"
-                           : "An error has occurred while QORV was preparing the audio play of",
-             prefix + ShortenPlayLocation(c, where, 79 - static_cast<int>(prefix.size())),
-             "Do you want to cancel the audio play of",
-             Format("the remaining selected %s files (still %d to go) ?", p.noun.c_str(), stillToGo - 1)},
-            true, &answer);
-        st = answer == 'D' ? 0 : 1;
-      }
-    }
-    if (prepared) ++round;
-    if (!navigation) {
-      ++currentIndex;
-      prepareNeeded = true;
-      continue;
-    }
-    prepareNeeded = false;
-    if (st == 1 && (requestedStep != 0 || warned || p.table[currentIndex].state == kPlayEntryNothingPlayable)) {
-      // An unplayable file is left by the step that led to it.
-      if (requestedStep == 0) requestedStep = stepToHere;
-      stepToHere = requestedStep;
-      PlayEntryChoice choice;
-      ResultRecord sel = SelectAudioPlayEntry(c, p.table, static_cast<int>(p.table.size()), line.number,
-                                              static_cast<int>(p.table.size()), requestedStep, &choice);
-      if (sel.code != 0) {
-        r = sel;
-        st = 2;
-        break;
-      }
-      if (choice.outcome == 1) {
-        current = ShowPlayNotice(
-            c, current, depth,
-            {Format("You requested to play %s selected %s files", choice.steps > 0 ? "one of the previous" : "one of the next",
-                    p.noun.c_str()),
-             "but none of them can be played.",
-             Format("So QORV has automatically selected the %s playable %s file.", choice.steps > 0 ? "next" : "previous",
-                    p.noun.c_str())},
-            false, nullptr);
-      } else if (choice.outcome == 2) {
-        current = ShowPlayNotice(c, current, depth,
-                                 {Format("You requested to play %s selected %s files", "another", p.noun.c_str()),
-                                  "but none of them can be played."},
-                                 false, nullptr);
-        st = 0;
-        break;
-      }
-      std::size_t next = lines.size();
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i]->number == choice.itemNumber) next = i;
-      if (next == lines.size()) {
-        SetResult(r, 1918, 'F',
-                  Format("Inconsistency error. Selected item not found. Reasoncode is %d. QORV can not continue.",
-                         choice.itemNumber));
-        current = ShowResultScreen(c, r, current, 0, depth);
-        st = 2;
-        break;
-      }
-      const int state = p.table[next].state;
-      prepareNeeded = state == kPlayEntryNotPrepared || state == kPlayEntryCleaned;
-      currentIndex = next;
-      requestedStep = 0;
-    }
+  stillToGo_ = count_;
+  wholeItems_ = count_ > 1 ? 1 : 0;
+  GetAutoPlayModes(ctx_, 1, wholeItems_, std::max(count_, 1), 1, &playAllBanks_, &playAllSamples_, &autoStart_,
+                   &autoEnabled_);
+  return true;
+}
+
+// The prepared file of the line played, with the step the user asked for.
+void WavFilesPlay::PlayLine(const ScreenLine& line, bool* failureInPlay) {
+  navigation_ = true;
+  requestedStep_ = 0;
+  AudioItem* item = FindItem(p_, line.number);
+  if (item == nullptr) {
+    SetResult(r_, 1917, 'F',
+              Format("Inconsistency error. Audio item can not be found in internal memory. Reasoncode is %d-%d. "
+                     "QORV can not continue.",
+                     line.number, static_cast<int>(currentIndex_)));
+    st_ = 2;
+    return;
   }
-  int cleaned = 0;
-  std::int64_t bytes = 0;
-  ResultRecord trim = TrimAudioDiskCache(c, 0, p.table, static_cast<int>(p.table.size()), p.items, &cleaned, &bytes);
-  if (trim.code != 0 && (st == 1 || st == 0)) {
-    st = 2;
-    r = trim;
-    resultShown = false;
+  AudioItemPlay call;
+  call.wholeItems = wholeItems_;
+  call.navigationMode = 1;
+  call.requestedItem = &requestedItem_;
+  call.autoStart = &autoStart_;
+  call.playAllSamples = &playAllSamples_;
+  call.playAllBanks = &playAllBanks_;
+  call.autoEnabled = &autoEnabled_;
+  call.loopWithCycles = &loopWithCycles_;
+  call.state = &player_;
+  call.barFlag = 1;
+  call.progressLevel = 0;
+  int shownFlag = 0, itemResultShown = 0, playStatus = 1;
+  call.screenShown = &shownFlag;
+  call.result = &r_;
+  call.resultShown = &itemResultShown;
+  call.status = &playStatus;
+  current_ = PlayAudioItem(ctx_, current_, depth_, settings_, &caption_, *item, call);
+  st_ = playStatus;
+  if (st_ == 1) {
+    requestedStep_ = requestedItem_ - item->itemPosition;
+    return;
   }
-  FreeAudioItemList(c, p.items);
-  FreeAudioIndexList(c, p.index);
-  if (st == 2 && !resultShown && r.code != 0) current = ShowResultScreen(c, r, current, 0, depth);
-  else if (current) current->key = 0;
-  if (status) *status = st;
-  return current;
+  *failureInPlay = true;
+  if (itemResultShown) resultShown_ = true;
+  // A file the player failed on is not offered again: an error that
+  // repeats can not hold the user in the play.
+  if (st_ == 2) p_.table[currentIndex_].state = kPlayEntryNothingPlayable;
+}
+
+// A failure shown once; a fatal one leaves the disk cache trimmed.
+void WavFilesPlay::ShowFailure() {
+  if (r_.severity == 'F') {
+    int cleaned = 0;
+    std::int64_t bytes = 0;
+    (void)TrimAudioDiskCache(ctx_, 0, p_.table, static_cast<int>(p_.table.size()), p_.items, &cleaned, &bytes);
+  }
+  if (!resultShown_) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+  resultShown_ = true;
+}
+
+// Going on after a failure: by the escape preference or the user's answer.
+void WavFilesPlay::AskToGoOn(const ScreenLine& line, bool failureInPlay) {
+  const int escape = Prefs().EscapeWithPendingRequests;
+  if (escape == 2) {
+    if (!(st_ == 0 && failureInPlay)) st_ = 1;
+  } else if (escape == 1 && !(st_ == 0 && failureInPlay)) {
+    const std::string prefix = Format("%s file ", p_.noun.c_str());
+    char answer = 0;
+    const AudioItem* item = FindItem(p_, line.number);
+    const std::string where = item ? item->locationText : "";
+    current_ = ShowPlayNotice(
+        ctx_, current_, depth_,
+        {failureInPlay ? "An error has occurred while QORV was playing"
+                       : "An error has occurred while QORV was preparing the audio play of",
+         prefix + ShortenPlayLocation(ctx_, where, 79 - static_cast<int>(prefix.size())),
+         "Do you want to cancel the audio play of",
+         Format("the remaining selected %s files (still %d to go) ?", p_.noun.c_str(), stillToGo_ - 1)},
+        true, &answer);
+    st_ = answer == 'D' ? 0 : 1;
+  }
+}
+
+// The entry the user's step leads to; false when the play ends here.
+bool WavFilesPlay::MoveToChosenEntry(const ScreenLine& line) {
+  // An unplayable file is left by the step that led to it.
+  if (requestedStep_ == 0) requestedStep_ = stepToHere_;
+  stepToHere_ = requestedStep_;
+  PlayEntryChoice choice;
+  ResultRecord sel = SelectAudioPlayEntry(ctx_, p_.table, static_cast<int>(p_.table.size()), line.number,
+                                          static_cast<int>(p_.table.size()), requestedStep_, &choice);
+  if (sel.code != 0) {
+    r_ = sel;
+    st_ = 2;
+    return false;
+  }
+  if (choice.outcome == 1) {
+    current_ = ShowPlayNotice(
+        ctx_, current_, depth_,
+        {Format("You requested to play %s selected %s files", choice.steps > 0 ? "one of the previous" : "one of the next",
+                p_.noun.c_str()),
+         "but none of them can be played.",
+         Format("So QORV has automatically selected the %s playable %s file.", choice.steps > 0 ? "next" : "previous",
+                p_.noun.c_str())},
+        false, nullptr);
+  } else if (choice.outcome == 2) {
+    current_ = ShowPlayNotice(ctx_, current_, depth_,
+                              {Format("You requested to play %s selected %s files", "another", p_.noun.c_str()),
+                               "but none of them can be played."},
+                              false, nullptr);
+    st_ = 0;
+    return false;
+  }
+  std::size_t next = lines_.size();
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i]->number == choice.itemNumber) next = i;
+  if (next == lines_.size()) {
+    SetResult(r_, 1918, 'F',
+              Format("Inconsistency error. Selected item not found. Reasoncode is %d. QORV can not continue.",
+                     choice.itemNumber));
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    st_ = 2;
+    return false;
+  }
+  const int state = p_.table[next].state;
+  prepareNeeded_ = state == kPlayEntryNotPrepared || state == kPlayEntryCleaned;
+  currentIndex_ = next;
+  requestedStep_ = 0;
+  return true;
+}
+
+} // namespace
+
+EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
+                               int* status) {
+  return WavFilesPlay(ctx, current, depth, audioPort).Run(status);
 }
 
 } // namespace qorv

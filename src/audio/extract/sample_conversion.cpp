@@ -12,23 +12,20 @@
 #include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "diskops/bank_samples_wav.h"
 #include "files/conversion_report_name.h"
 #include "files/file_ops.h"
 #include "files/unique_names.h"
 #include "internal/wav_resample.h"
 #include "media/location_text.h"
-#include "samplers/akai/akai_sample_wav.h"
-#include "samplers/emu1/emu1_samples.h"
-#include "samplers/emu3/emu3_sample_wav.h"
+#include "records/sampler_family.h"
 #include "samplers/sf2/sf2_lookups.h"
-#include "samplers/sf2/sf2_sample_wav.h"
 #include "samplers/sp12/sp12_items.h"
 #include "screen/event_object.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "settings/preferences.h"
+#include "wav/wav_records.h"
 
 namespace qorv {
 
@@ -60,623 +57,702 @@ std::string ConversionStepText(CallContext&, int count, const std::string& itemN
   return head + CutText(itemName, static_cast<std::size_t>(std::max(260 - TextLength(head), 0)));
 }
 
+// The conversion of one item's samples, step by step; what the steps share
+// lives here for one call.
+class SampleConverter {
+public:
+  SampleConverter(CallContext& ctx, EventObject* current, int* depth, SampleConversionRequest& request,
+                  const SampleConversionProgress& progress, const SampleConversionOutputs& out)
+      : ctx_(ctx), current_(current), depth_(depth), request_(request), progress_(progress), out_(out),
+        play_(request.mode == 1), disk_(request.objectKind == 3 || request.objectKind == 4),
+        preposition_(disk_ ? "on" : "in"), article_(disk_ ? "the " : ""), fileWord_(disk_ ? "" : " file"),
+        mediumWord_(disk_ ? "disk" : "file"), listed_(SampleListTraitsOf(request.samplerType)),
+        joinPairs_(listed_.list == SampleListRecord::kSf2Samples && request.stereoLinkMode == 1),
+        toConvert_(request.preparedConvertibleCount), level_(progress.level), step_(progress.step + 1),
+        share_(progress.share), showErrors_(request.autoSolveProblems == 0 ? 1 : 0) {}
+
+  EventObject* Run();
+
+private:
+  // What one sample's conversion carries from step to step.
+  struct SampleRun {
+    const ConversionSample& sample;
+    LocationRecord readFrom;
+    ResultRecord result = InitResultRecord();
+    std::int32_t partnerNumber = -1;
+    std::string partnerName{};
+    double endAmount = 0;
+    std::string identification{};
+    std::int32_t rate = 0, channels = 1;
+    FileNameRecord target{};
+    WavFileRecord targetWav{}, writerWav{};
+    bool formatChanges = false;
+    SampleInfo settings{};
+    int kind = 0;
+  };
+
+  void ComposeItemTexts();
+  void RecordSourceStep();
+  void FillWorkingLists();
+  void BeginProgress();
+  void AddSampleItem(std::int32_t number, std::int32_t own, const std::string& name, int romFlag, int type,
+                     std::int32_t link);
+  void ListSampleItems();
+  void ConvertSample(const ConversionSample& sample, const LocationRecord& readFrom);
+  void CheckStereoPartner(SampleRun& s);
+  void NameTarget(SampleRun& s);
+  void PrepareDeviceFormat(SampleRun& s);
+  void WriteSample(SampleRun& s);
+  void RecordSampleItem(SampleRun& s);
+  void AddTargetLocation(const SampleRun& s);
+  void AskAfterFailure(const SampleRun& s);
+  void Close();
+  void RecordFlow();
+  EventObject* Finish();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  SampleConversionRequest& request_;
+  const SampleConversionProgress& progress_;
+  const SampleConversionOutputs& out_;
+  int state_ = 1;
+  ResultRecord r_ = InitResultRecord();
+  int resultShown_ = 0;
+  const bool play_;
+  const bool disk_;
+  FileNameRecord reportName_;
+
+  // The item's texts.
+  std::string family_, wav_, label_, locationName_, shortLocation_, bankLabel_;
+  int numberWidth_ = 1;
+  int readKind_ = 0;
+  const char* preposition_;
+  const char* article_;
+  const char* fileWord_;
+  const char* mediumWord_;
+
+  // The working lists.
+  std::vector<BankSample> bankWork_;
+  std::vector<EiiiSample> eiiiWork_;
+  Sf2SampleList sf2Work_;
+  AkaiSampleList akaiWork_;
+  std::vector<ConversionSample> work_;
+  const SampleListTraits& listed_;
+  const bool joinPairs_;
+  int toConvert_;
+  std::int64_t totalLength_ = 0;
+
+  // The progress, and what the samples make.
+  int level_, step_, share_;
+  double drawn_ = 0;
+  SampleItemList items_;
+  int showErrors_;
+  int remaining_ = 0;
+  int targetStepMade_ = 0;
+  std::vector<InternalSample> settingsList_;
+
+  // The item's report.
+  int reportWritten_ = 0;
+  EventObject* reportScreen_ = nullptr;
+  int reportDepth_ = 0;
+  bool reportCounts_ = false;
+};
+
+EventObject* SampleConverter::Run() {
+  if (out_.shownA != nullptr) *out_.shownA = 0;
+  if (out_.shownB != nullptr) *out_.shownB = 0;
+  if (out_.state != nullptr) *out_.state = 1;
+  if (out_.result != nullptr) *out_.result = InitResultRecord();
+  InitFileNameRecord(ctx_, &reportName_);
+  ComposeItemTexts();
+  RecordSourceStep();
+  if (state_ == 1) FillWorkingLists();
+  if (state_ == 1 && progress_.shown == 1) BeginProgress();
+  if (state_ == 1 || state_ == 4) {
+    if (state_ == 4) state_ = 3;
+    ListSampleItems();
+  }
+
+  // Every valid sample.
+  remaining_ = toConvert_;
+  std::size_t readIndex = 0;
+  for (std::size_t w = 0; w < work_.size() && state_ == 1; ++w) {
+    const ConversionSample& sample = work_[w];
+    const LocationRecord readFrom =
+        request_.temporaryFiles != nullptr && readIndex < request_.temporaryFiles->size()
+            ? (*request_.temporaryFiles)[readIndex]
+            : request_.source;
+    if (request_.temporaryFiles != nullptr && request_.temporaryFiles->size() > 1) ++readIndex;
+    if (!IsConversionMark(request_, sample.ownStatus)) continue;
+    ConvertSample(sample, readFrom);
+  }
+
+  Close();
+  RecordFlow();
+  if (state_ == 3) state_ = 1;
+  return Finish();
+}
+
+// The names and words that the item's texts use.
+void SampleConverter::ComposeItemTexts() {
+  SamplerTypeInfo info;
+  if (request_.temporaryFiles == nullptr || request_.temporaryFiles->empty() || request_.temporaryCount < 1) {
+    state_ = 3;
+    return;
+  }
+  r_ = GetImageTypeObjectKind(ctx_, request_.temporaryFiles->front().imageType, readKind_);
+  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, request_.samplerType, 0, 0, &family_);
+  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, -1, 0, 0, &wav_);
+  if (r_.ok()) r_ = GetExtractKindLabel(ctx_, request_.imageType, &label_);
+  if (r_.ok()) r_ = GetSamplerTypeInfo(ctx_, request_.samplerType, -1, &info);
+  if (r_.ok()) {
+    const int most = std::max(std::min(info.MaxSamples, 999), request_.preparedSampleCount);
+    numberWidth_ = ConversionDigits(most + info.FirstSampleNumber - 1);
+    const int banks = info.HardDiskBankSlots > 0 ? info.HardDiskBankSlots : 999;
+    const int bankWidth = ConversionDigits(banks + info.FirstBankNumber - 1);
+    if (request_.bankNumber != -1 && (request_.objectKind == 2 || request_.objectKind == 4))
+      bankLabel_ = Format("B%s ", FormatZeroPaddedNumber(ctx_, request_.bankNumber, bankWidth).c_str());
+    locationName_ = DescribeExtractLocation(ctx_, request_.source, disk_ ? 1 : 0);
+    shortLocation_ = disk_ ? locationName_ : ShortenExtractFileName(ctx_, locationName_, 79);
+  }
+  if (!r_.ok()) state_ = 2;
+}
+
+// The flow's step of the source, with the locations the item covers.
+void SampleConverter::RecordSourceStep() {
+  if (request_.flow == nullptr || (state_ != 1 && state_ != 3)) return;
+  ProcessStep sourceStep = NewProcessStep(ctx_);
+  sourceStep.state = 1;
+  sourceStep.imageType = request_.imageType;
+  sourceStep.mediumClass = request_.objectKind;
+  sourceStep.samplerType = request_.samplerType;
+  sourceStep.number = request_.objectKind == 2 || request_.objectKind == 4 ? request_.bankNumber : -1;
+  sourceStep.name = ConversionStepText(ctx_, request_.preparedSampleCount, request_.itemName);
+  if (request_.coveredCount > 0 && request_.coveredLocations != nullptr) {
+    sourceStep.locations = *request_.coveredLocations;
+    sourceStep.locationCount = request_.coveredCount;
+  } else {
+    sourceStep.locations.assign(1, request_.source);
+    sourceStep.locationCount = 1;
+  }
+  request_.flow->step = sourceStep;
+}
+
+// The samples to convert in the list of the family's record, with their
+// total length; nothing to convert ends the item well (state 4).
+void SampleConverter::FillWorkingLists() {
+  switch (listed_.list) {
+  case SampleListRecord::kEiiiSamples:
+    if (request_.eiiiSamples != nullptr) eiiiWork_ = *request_.eiiiSamples;
+    totalLength_ = SumEiiiSamplePoints(ctx_, 2, 0, eiiiWork_);
+    break;
+  case SampleListRecord::kSf2Samples:
+    if (request_.sf2Samples != nullptr) sf2Work_ = *request_.sf2Samples;
+    if (joinPairs_ && request_.loadedSf2Bank != nullptr) {
+      Sf2SampleList joined;
+      Sf2ExtractionListCounts counts;
+      r_ = PrepareSf2ExtractionListFromBank(ctx_, *request_.loadedSf2Bank, sf2Work_, joined, &counts);
+      if (r_.ok()) {
+        sf2Work_ = std::move(joined);
+        toConvert_ = counts.listedUsable;
+      } else {
+        state_ = 2;
+      }
+    }
+    if (request_.loadedSf2Bank != nullptr)
+      totalLength_ = TotalSf2ExtractLength(joinPairs_ ? 1 : 0, request_.loadedSf2Bank->samples, sf2Work_);
+    break;
+  case SampleListRecord::kAkaiSamples:
+    if (request_.preparedAkaiSamples != nullptr) akaiWork_ = *request_.preparedAkaiSamples;
+    for (const AkaiSample& s : akaiWork_) totalLength_ += s.length;
+    break;
+  case SampleListRecord::kBankSamples:
+    if (listed_.flaggedSamplesOnly) {
+      int kept = 0, skipped = 0, valid = 0, invalid = 0;
+      ResultRecord copied = InitResultRecord();
+      if (request_.bankSamples != nullptr)
+        bankWork_ = CopySampleListByFlag(ctx_, 2, *request_.bankSamples, &kept, &copied, &skipped, &valid, &invalid);
+      toConvert_ = valid;
+    } else if (request_.bankSamples != nullptr) {
+      bankWork_ = *request_.bankSamples;
+    }
+    totalLength_ = SumValidSampleLengths(ctx_, bankWork_);
+    break;
+  }
+  for (std::size_t i = 0; i < bankWork_.size(); ++i)
+    work_.push_back(
+        {bankWork_[i].number, bankWork_[i].status,
+         listed_.showsBankSampleNames ? StripCharacter(ctx_, bankWork_[i].name, ' ', 1) : std::string(),
+         bankWork_[i].rate, 1, 1, -1, 0, i});
+  for (std::size_t i = 0; i < eiiiWork_.size(); ++i)
+    work_.push_back({eiiiWork_[i].number, eiiiWork_[i].status, StripCharacter(ctx_, eiiiWork_[i].name, ' ', 1),
+                     eiiiWork_[i].sampleRate,
+                     std::max(1, eiiiWork_[i].channelPresent[0] + eiiiWork_[i].channelPresent[1]), 1, -1, 0, i});
+  for (std::size_t i = 0; i < sf2Work_.size(); ++i)
+    work_.push_back({sf2Work_[i].number, sf2Work_[i].status, StripCharacter(ctx_, sf2Work_[i].name, ' ', 1),
+                     static_cast<std::int32_t>(sf2Work_[i].rate), 1, sf2Work_[i].sampleType, sf2Work_[i].link, 0, i});
+  for (std::size_t i = 0; i < akaiWork_.size(); ++i)
+    work_.push_back({akaiWork_[i].number, akaiWork_[i].status, StripCharacter(ctx_, akaiWork_[i].name, ' ', 1),
+                     akaiWork_[i].rate, 1, 1, -1, 0, i});
+  if (state_ == 1 && toConvert_ < 1) state_ = 4;
+}
+
+// Progress: a level of its own for floppies and long hard-disk items.
+void SampleConverter::BeginProgress() {
+  if (readKind_ == 3 || (readKind_ == 4 && totalLength_ > 300000)) {
+    level_ = progress_.level + 1;
+    step_ = 0;
+    share_ = 1000;
+    if (play_)
+      BeginProgressLevel(ctx_,
+                         Format("PROCESSING ITEM %d/%d - PREPARING %s SAMPLES FOR BEING PLAYED", request_.itemIndex,
+                                request_.itemCount, UpperCaseCopy(family_).c_str()),
+                         Format("QORV is preparing the %s%s samples from the",
+                                request_.hasSamples == 1 ? "selected " : "", family_.c_str()),
+                         Format("%s%s for being played. This can take a while...", label_.c_str(), fileWord_), 1,
+                         level_);
+    else
+      BeginProgressLevel(ctx_,
+                         Format("PROCESSING ITEM %d/%d - CONVERTING %s SAMPLES TO %s FILES", request_.itemIndex,
+                                request_.itemCount, UpperCaseCopy(family_).c_str(), UpperCaseCopy(wav_).c_str()),
+                         Format("QORV is converting the %s%s samples from the",
+                                request_.hasSamples == 1 ? "selected " : "", family_.c_str()),
+                         Format("%s%s to %s files. This can take a while...", label_.c_str(), fileWord_, wav_.c_str()),
+                         1, level_);
+    ShowProgressLevel(ctx_, level_);
+  }
+  BeginProgressStep(ctx_, level_, step_, 3.0 * toConvert_, share_);
+}
+
+void SampleConverter::AddSampleItem(std::int32_t number, std::int32_t own, const std::string& name, int romFlag,
+                                    int type, std::int32_t link) {
+  SampleItem item = NewSampleItem(ctx_);
+  item.ordinal = static_cast<std::int32_t>(items_.size());
+  item.sampleNumber = number;
+  item.name = name;
+  if (romFlag == 1) {
+    item.status = kSampleItemRom;
+  } else if (!IsConversionMark(request_, own)) {
+    item.status = kSampleItemInvalid;
+    item.reasonCode = own;
+  } else if (joinPairs_ && (type == 2 || type == 3) && request_.loadedSf2Bank != nullptr) {
+    Sf2Sample partner;
+    if (!FindSf2Sample(ctx_, request_.loadedSf2Bank->samples, link, partner).ok()) {
+      item.status = kSampleItemPartnerMissing;
+    } else if (partner.status != 99) {
+      item.status = kSampleItemPartnerInvalid;
+      item.reasonCode = partner.status;
+    }
+  }
+  items_.push_back(item);
+}
+
+// The sample items: the records of the request's list, ROM samples included.
+void SampleConverter::ListSampleItems() {
+  switch (listed_.list) {
+  case SampleListRecord::kEiiiSamples:
+    if (request_.eiiiSamples != nullptr)
+      for (const EiiiSample& s : *request_.eiiiSamples)
+        AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, 1, -1);
+    break;
+  case SampleListRecord::kSf2Samples:
+    if (request_.sf2Samples != nullptr)
+      for (const Sf2Sample& s : *request_.sf2Samples)
+        AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, s.sampleType, s.link);
+    break;
+  case SampleListRecord::kAkaiSamples:
+    if (request_.preparedAkaiSamples != nullptr)
+      for (const AkaiSample& s : *request_.preparedAkaiSamples)
+        AddSampleItem(s.number, s.status, StripCharacter(ctx_, s.name, ' ', 1), 0, 1, -1);
+    break;
+  case SampleListRecord::kBankSamples:
+    if (request_.bankSamples != nullptr)
+      for (const BankSample& s : *request_.bankSamples)
+        AddSampleItem(s.number, s.status,
+                      listed_.showsBankSampleNames ? StripCharacter(ctx_, s.name, ' ', 1) : std::string(),
+                      listed_.marksRomSamples ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
+    break;
+  }
+}
+
+void SampleConverter::ConvertSample(const ConversionSample& sample, const LocationRecord& readFrom) {
+  SampleRun s{.sample = sample, .readFrom = readFrom};
+  --remaining_;
+  s.endAmount = drawn_ + 3;
+  const std::string number = FormatZeroPaddedNumber(ctx_, sample.number, numberWidth_);
+  s.identification =
+      request_.samplerType == kSamplerAkai ? Format("[%s]", number.c_str()) : Format("S%s", number.c_str());
+  s.rate = sample.rate;
+  s.channels = sample.channels;
+  if (joinPairs_ && (sample.sampleType == 2 || sample.sampleType == 3)) CheckStereoPartner(s);
+  NameTarget(s);
+  s.targetWav = NewWavRecord(ctx_);
+  s.targetWav.id = sample.number;
+  s.targetWav.name = s.target.location.name;
+  s.targetWav.path = s.target.location.fullPath;
+  s.targetWav.status = 1;
+  s.writerWav = s.targetWav;
+  if (state_ == 1 && play_ && request_.audioDevice != nullptr) PrepareDeviceFormat(s);
+  WriteSample(s);
+
+  // Play: the written file at the device's format.
+  if (play_ && s.formatChanges) {
+    if (state_ == 1) {
+      if (progress_.shown == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount - 1);
+      s.result = PrepareWavForImport(ctx_, s.writerWav, s.targetWav);
+      if (!s.result.ok()) state_ = 2;
+    }
+    // The intermediate file never stays in Temp, whatever happened.
+    (void)DeleteLocationFile(ctx_, MakeLocationFromWavRecord(ctx_, s.writerWav)); // a file left is no failure
+  } else if (state_ == 1) {
+    s.targetWav = s.writerWav;
+    s.targetWav.id = sample.number;
+  }
+  if (play_ && state_ == 1) settingsList_.push_back(s.settings);
+
+  RecordSampleItem(s);
+  r_ = s.result;
+  if (state_ == 1 && request_.flow != nullptr) AddTargetLocation(s);
+
+  // The error, shown once until processing goes on after a question.
+  if (state_ == 2 && (s.result.severity == 'F' || showErrors_ == 1)) {
+    current_ = ShowResultScreen(ctx_, s.result, current_, 0, depth_);
+    resultShown_ = 1;
+    showErrors_ = 0;
+  }
+  if (progress_.shown == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount);
+  drawn_ = s.endAmount;
+  if (state_ != 1 && remaining_ > 0) AskAfterFailure(s);
+}
+
+// A SoundFont sample joined with its linked side: only two sides that make
+// a stereo pair are written as one file; any other partner stays a sample
+// of its own.
+void SampleConverter::CheckStereoPartner(SampleRun& s) {
+  Sf2Sample partner;
+  int reason = 0;
+  if (request_.loadedSf2Bank == nullptr ||
+      !FindSf2Sample(ctx_, request_.loadedSf2Bank->samples, s.sample.link, partner).ok())
+    reason = 1;
+  else if (partner.status != 99)
+    reason = 2;
+  if (reason != 0) {
+    s.result = MakeResult(1634, 'F',
+                          Format("Inconsistency error. Linked stereo sample of sample %d %s %s %s%s %s is "
+                                 "missing or invalid. Reason code %d. QORV can not continue.",
+                                 s.sample.number, preposition_, family_.c_str(), label_.c_str(), fileWord_,
+                                 locationName_.c_str(), reason));
+    state_ = 2;
+    return;
+  }
+  Sf2Sample self;
+  int kind = 0;
+  if (FindSf2Sample(ctx_, request_.loadedSf2Bank->samples, s.sample.number, self).ok())
+    (void)CheckSf2StereoPair(ctx_, self, partner, &kind); // always succeeds
+  if (kind == 2) {
+    s.partnerNumber = partner.number;
+    s.partnerName = StripCharacter(ctx_, partner.name, ' ', 1);
+    s.channels = 2;
+  }
+}
+
+// The target name: the item's, or with one file per sample its name part.
+void SampleConverter::NameTarget(SampleRun& s) {
+  s.target = request_.targetName;
+  if (state_ != 1 || (request_.prefixMode != 0 && s.target.numberPending != 1)) return;
+  s.target.numberPending = 0;
+  s.target.numberLength = 0;
+  int fits = 0;
+  s.result = SetFileNamePart(ctx_, "", kNamePartSuffix, &s.target, &fits);
+  std::size_t part = 0;
+  bool found = false;
+  if (s.result.ok() && request_.namePartNumbers != nullptr && request_.nameParts != nullptr) {
+    for (; part < request_.namePartNumbers->size(); ++part)
+      if ((*request_.namePartNumbers)[part] == s.sample.number) {
+        found = true;
+        break;
+      }
+  }
+  if (s.result.ok() && !found) {
+    s.result = MakeResult(1633, 'F',
+                          Format("Inconsistency error. %s file name can not be generated because information "
+                                 "is missing for sample %d %s %s %s%s %s. QORV can not continue.",
+                                 wav_.c_str(), s.sample.number, preposition_, family_.c_str(), label_.c_str(),
+                                 fileWord_, locationName_.c_str()));
+  } else if (s.result.ok()) {
+    const std::string base = request_.prefixMode == 1 ? s.target.baseName + (*request_.nameParts)[part]
+                                                      : (*request_.nameParts)[part];
+    s.result = SetFileNamePart(ctx_, base, kNamePartBase, &s.target, &fits);
+  }
+  if (!s.result.ok()) state_ = 2;
+}
+
+// Play: the format the device takes, remembered per rate and channels.
+void SampleConverter::PrepareDeviceFormat(SampleRun& s) {
+  AudioIndexList emptyIndex;
+  AudioIndexList& index = request_.audioIndex != nullptr ? *request_.audioIndex : emptyIndex;
+  const AudioIndexNode* node = FindAudioIndexNode(ctx_, index, s.rate, s.channels);
+  PreparedAudioFormat prepared;
+  AudioItemRequest askFor;
+  askFor.known = node != nullptr ? 1 : 0;
+  askFor.rate = node != nullptr ? node->outputRate : s.rate;
+  askFor.channels = node != nullptr ? node->outputChannels : s.channels;
+  if (node != nullptr) {
+    prepared.rateChanged = node->rateChanged;
+    prepared.channelsChanged = node->channelsChanged;
+  }
+  s.result = PrepareAudioItem(ctx_, *request_.audioDevice, s.targetWav, askFor, &prepared);
+  if (!s.result.ok()) {
+    state_ = 2;
+    return;
+  }
+  if (node == nullptr)
+    (void)StoreAudioIndexNode(ctx_, index, s.rate, s.channels, prepared.rateChanged, prepared.channelsChanged,
+                              prepared.outputRate, prepared.outputChannels);
+  s.formatChanges = prepared.rateChanged == 1 || prepared.channelsChanged == 1;
+  s.writerWav = prepared.prepared;
+  s.writerWav.id = prepared.prepared.id + 1;
+  s.targetWav.channels = prepared.outputChannels;
+  s.targetWav.sampleRate = prepared.outputRate;
+}
+
+// The family's writer, with the sample's settings for play.
+void SampleConverter::WriteSample(SampleRun& s) {
+  (void)InitSampleInfo(ctx_, s.sample.number, &s.settings); // always succeeds
+  SampleInfo* settingsOut = play_ ? &s.settings : nullptr;
+  const int marks = progress_.shown == 1 ? CountProgressCells(ctx_, level_, step_, s.endAmount - 1) : 0;
+  if (state_ != 1) return;
+  const SamplerFamily* writer = FamilyOf(request_.samplerType);
+  if (writer != nullptr && writer->writeSampleAsWav != nullptr) {
+    FamilySampleWrite write;
+    write.request = &request_;
+    write.sampleNumber = s.sample.number;
+    // Only the working list of the family's record holds samples.
+    if (s.sample.index < bankWork_.size()) write.bankSample = &bankWork_[s.sample.index];
+    if (s.sample.index < eiiiWork_.size()) write.eiiiSample = &eiiiWork_[s.sample.index];
+    if (s.sample.index < sf2Work_.size()) write.sf2Sample = &sf2Work_[s.sample.index];
+    write.target = s.target.location;
+    write.source = s.readFrom;
+    write.progressShare = marks;
+    write.progressPosition = progress_.position;
+    write.progressShown = progress_.shown;
+    write.progressLevel = level_;
+    write.progressStep = step_;
+    s.result = writer->writeSampleAsWav(ctx_, write, s.writerWav, settingsOut, &s.kind);
+  }
+  if (!s.result.ok()) state_ = 2;
+}
+
+// The sample's record, and its partner's when a stereo file holds both.
+void SampleConverter::RecordSampleItem(SampleRun& s) {
+  int found = 0;
+  const SampleItem* own = FindSampleItem(ctx_, 1, s.sample.number, items_, &found);
+  if (own == nullptr && state_ != 2) {
+    s.result = MakeResult(1635, 'F',
+                          Format("Inconsistency error. Report for sample-to-%s conversion of sample %d %s %s "
+                                 "%s%s %s can not be generated. QORV can not continue.",
+                                 wav_.c_str(), s.sample.number, preposition_, family_.c_str(), label_.c_str(),
+                                 fileWord_, locationName_.c_str()));
+    state_ = 2;
+    return;
+  }
+  if (own == nullptr) return;
+  SampleItem& item = items_[static_cast<std::size_t>(own - items_.data())];
+  item.partnerNumber = s.partnerNumber;
+  item.partnerName = s.partnerName;
+  item.wav = s.targetWav;
+  item.loopsConverted = 0;
+  item.sampleKind = s.kind;
+  if (s.partnerNumber != -1) {
+    int partnerFound = 0;
+    const SampleItem* other = FindSampleItem(ctx_, 1, s.partnerNumber, items_, &partnerFound);
+    if (other != nullptr) {
+      SampleItem& held = items_[static_cast<std::size_t>(other - items_.data())];
+      held.status = kSampleItemRetrieved;
+      held.heldByOrdinal = item.ordinal;
+    }
+  }
+  item.result = s.result;
+  if (state_ == 2) {
+    item.status = kSampleItemFailed;
+  } else {
+    item.status = kSampleItemConverted;
+    if (s.targetWav.loopsKept > 0) item.loopsConverted = 1;
+  }
+}
+
+// The flow's target step, made with the first file written.
+void SampleConverter::AddTargetLocation(const SampleRun& s) {
+  if (targetStepMade_ == 0) {
+    ProcessStep targetStep = NewProcessStep(ctx_);
+    targetStep.state = 1;
+    targetStep.imageType = kWavImageType;
+    int wavKind = 0;
+    (void)GetImageTypeObjectKind(ctx_, kWavImageType, wavKind); // the WAV type is always known
+    targetStep.mediumClass = wavKind;
+    targetStep.samplerType = -1;
+    targetStep.number = -1;
+    targetStep.name = request_.prefixMode == 1 ? request_.targetName.baseName : std::string();
+    request_.flow->steps.assign(1, targetStep);
+    targetStepMade_ = 1;
+  }
+  ProcessStep& targetStep = request_.flow->steps.front();
+  targetStep.locations.push_back(s.target.location);
+  targetStep.locationCount = static_cast<std::int32_t>(targetStep.locations.size());
+}
+
+// Going on after a failure: by the automation, the escape preference or the
+// user's answer.
+void SampleConverter::AskAfterFailure(const SampleRun& s) {
+  if (request_.autoSolveProblems == 1) {
+    state_ = 1;
+  } else {
+    const int escape = Prefs().EscapeWithPendingRequests;
+    if (escape == 2) {
+      state_ = 1;
+    } else if (escape == 1) {
+      EventObject* question = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+      int n = 0;
+      SetScreenLine(*question, ++n, "An error has occurred");
+      if (play_)
+        SetScreenLine(*question, ++n,
+                      s.sample.name.empty()
+                          ? Format("while preparing the audio play of sample %s", s.identification.c_str())
+                          : Format("while preparing the audio play of sample %s %s", s.identification.c_str(),
+                                   s.sample.name.c_str()));
+      else
+        SetScreenLine(*question, ++n,
+                      s.sample.name.empty() ? Format("while creating a %s file from sample %s", wav_.c_str(),
+                                                     s.identification.c_str())
+                                            : Format("while creating a %s file from sample %s %s", wav_.c_str(),
+                                                     s.identification.c_str(), s.sample.name.c_str()));
+      std::string where;
+      if (!request_.itemName.empty()) {
+        const std::string without = Format("of %s bank %s %s %s %s%s", family_.c_str(), bankLabel_.c_str(),
+                                           preposition_, article_, label_.c_str(), fileWord_);
+        where = Format("of %s bank %s%s %s %s%s%s", family_.c_str(), bankLabel_.c_str(),
+                       FitTextToWidth(ctx_, request_.itemName, 77 - TextLength(without), 1, 0).c_str(), preposition_,
+                       article_, label_.c_str(), fileWord_);
+      } else {
+        where = Format("%s %s %s%s%s", preposition_, family_.c_str(), article_, label_.c_str(), fileWord_);
+      }
+      if (TextLength(where) + 1 + TextLength(shortLocation_) <= 79) {
+        SetScreenLine(*question, ++n, Format("%s %s", where.c_str(), shortLocation_.c_str()));
+      } else {
+        SetScreenLine(*question, ++n, where);
+        SetScreenLine(*question, ++n, shortLocation_);
+      }
+      SetScreenLine(*question, ++n,
+                    play_ ? std::string("Do you want to cancel the audio play preparation of")
+                          : Format("Do you want to cancel the sample-to-%s conversion of", wav_.c_str()));
+      SetScreenLine(*question, ++n,
+                    Format("the remaining selected samples %s the current %s (still %d to go) ?", preposition_,
+                           mediumWord_, remaining_));
+      AskYesNo(ctx_, question,
+               Format("PROCESSING SAMPLES OF ITEM %d/%d - PLEASE CONFIRM", request_.itemIndex, request_.itemCount));
+      state_ = question->key == 'D' ? 0 : 1;
+      current_ = PopEventObject(ctx_, question, depth_);
+      if (progress_.shown == 1) AdvanceProgress(ctx_, 1, level_, step_, drawn_);
+    }
+  }
+  if (state_ == 1 && request_.autoSolveProblems == 0) showErrors_ = 1;
+}
+
+// Closing: the samples not reached, the counts and the item's report.
+void SampleConverter::Close() {
+  if (items_.empty()) return;
+  for (SampleItem& item : items_)
+    if (item.status == kSampleItemPending)
+      item.status = request_.autoSolveProblems == 1 ? kSampleItemCancelledAuto : kSampleItemCancelled;
+  for (const SampleItem& item : items_) {
+    if (item.status == kSampleItemConverted) {
+      request_.convertedCount += item.partnerNumber != -1 ? 2 : 1;
+      if (item.partnerNumber != -1) ++request_.stereoFileCount;
+      ++request_.fileCount;
+    } else if (item.status == kSampleItemRetrieved && item.heldByOrdinal >= 0 &&
+               static_cast<std::size_t>(item.heldByOrdinal) < items_.size() &&
+               items_[static_cast<std::size_t>(item.heldByOrdinal)].status == kSampleItemConverted) {
+      ++request_.retrievedCount;
+    }
+  }
+  int writeFile = 0;
+  if (request_.individualReport == 1) {
+    std::string tag;
+    if (!disk_) {
+      DetailTextRecord text;
+      DescribeLocationWithArticle(ctx_, 0, 1, request_.source, &text);
+      tag = text.shortName;
+    } else {
+      DetailTextRecord text;
+      DescribeLocationWithArticle(ctx_, 0, 1, request_.source, &text);
+      const std::string drive = Format("DiskDrive%s", text.shortName.c_str());
+      const std::string& name = !request_.itemName.empty() ? request_.itemName : request_.volumeName;
+      tag = drive + (name.empty() ? std::string()
+                                  : CutText(Format("_%s", name.c_str()),
+                                            static_cast<std::size_t>(std::max(260 - TextLength(drive), 0))));
+    }
+    if (MakeConversionReportName(ctx_, request_.samplerType, -1, tag, &reportName_).ok()) writeFile = 1;
+  }
+  reportScreen_ = PushEventObject(ctx_, nullptr, &reportDepth_, 113);
+  const ResultRecord reported =
+      WriteSampleConversionReport(ctx_, request_.samplerType, request_.hasSamples, request_.itemName, writeFile,
+                                  request_.mode, reportName_, items_, reportScreen_, &reportWritten_);
+  if (!reported.ok()) {
+    if (state_ != 2 || r_.ok()) r_ = reported;
+    state_ = 2;
+    reportWritten_ = 0;
+  } else {
+    reportCounts_ = reportScreen_->lineCount > 0;
+  }
+}
+
+// The flow's run state and the report it shows.
+void SampleConverter::RecordFlow() {
+  if (request_.flow == nullptr) return;
+  FlowRunState& run = request_.flow->runState;
+  if (state_ == 1 || state_ == 3) {
+    run.state = 1;
+    run.index = 1;
+    run.result = InitResultRecord();
+  } else {
+    run.state = 0;
+    run.index = state_;
+    run.result = r_;
+  }
+  run.counter = request_.autoSolveProblems == 1 ? 0 : 1;
+  run.trailing = reportWritten_;
+  run.reportName = reportName_;
+  if (reportCounts_) request_.flow->eventObject.CopyFrom(ctx_, reportScreen_);
+  else request_.flow->eventObject.reset();
+}
+
+// The outputs, and the failure shown where no screen showed it yet.
+EventObject* SampleConverter::Finish() {
+  request_.sampleItems = items_;
+  request_.internalSamples = settingsList_;
+  if (request_.flow != nullptr && request_.flow->step)
+    request_.flow->step->name = ConversionStepText(
+        ctx_, request_.preparedSampleCount + request_.stereoFileCount - request_.retrievedCount, request_.itemName);
+  if (state_ == 2 && resultShown_ == 0 && (r_.severity == 'F' || request_.autoSolveProblems == 0) && !r_.ok()) {
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    resultShown_ = 1;
+  }
+  if (resultShown_ == 1) {
+    if (out_.shownA != nullptr) *out_.shownA = 1;
+    if (out_.shownB != nullptr) *out_.shownB = 1;
+  }
+  if (out_.state != nullptr) *out_.state = state_;
+  if (out_.result != nullptr) *out_.result = state_ == 1 ? InitResultRecord() : r_;
+  if (reportScreen_ != nullptr) (void)PopEventObject(ctx_, reportScreen_, &reportDepth_);
+  return current_;
+}
+
 } // namespace
 
 EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* depth, SampleConversionRequest& request,
                                  const SampleConversionProgress& progress, const SampleConversionOutputs& out) {
-  int state = 1;
-  if (out.shownA != nullptr) *out.shownA = 0;
-  if (out.shownB != nullptr) *out.shownB = 0;
-  if (out.state != nullptr) *out.state = 1;
-  if (out.result != nullptr) *out.result = InitResultRecord();
-  ResultRecord r = InitResultRecord();
-  int resultShown = 0;
-  const bool play = request.mode == 1;
-  const bool disk = request.objectKind == 3 || request.objectKind == 4;
-  FileNameRecord reportName;
-  InitFileNameRecord(ctx, &reportName);
-
-  // Item texts.
-  std::string family, wav, label, locationName, shortLocation, bankLabel;
-  int numberWidth = 1;
-  int readKind = 0;
-  SamplerTypeInfo info;
-  if (request.temporaryFiles == nullptr || request.temporaryFiles->empty() || request.temporaryCount < 1) {
-    state = 3;
-  } else {
-    r = GetImageTypeObjectKind(ctx, request.temporaryFiles->front().imageType, readKind);
-    if (r.ok()) r = GetExtractSamplerName(ctx, request.samplerType, 0, 0, &family);
-    if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
-    if (r.ok()) r = GetExtractKindLabel(ctx, request.imageType, &label);
-    if (r.ok()) r = GetSamplerTypeInfo(ctx, request.samplerType, -1, &info);
-    if (r.ok()) {
-      const int most = std::max(std::min(info.MaxSamples, 999), request.preparedSampleCount);
-      numberWidth = ConversionDigits(most + info.FirstSampleNumber - 1);
-      const int banks = info.HardDiskBankSlots > 0 ? info.HardDiskBankSlots : 999;
-      const int bankWidth = ConversionDigits(banks + info.FirstBankNumber - 1);
-      if (request.bankNumber != -1 && (request.objectKind == 2 || request.objectKind == 4))
-        bankLabel = Format("B%s ", FormatZeroPaddedNumber(ctx, request.bankNumber, bankWidth).c_str());
-      locationName = DescribeExtractLocation(ctx, request.source, disk ? 1 : 0);
-      shortLocation = disk ? locationName : ShortenExtractFileName(ctx, locationName, 79);
-    }
-    if (!r.ok()) state = 2;
-  }
-  const char* preposition = disk ? "on" : "in";
-  const char* article = disk ? "the " : "";
-  const char* fileWord = disk ? "" : " file";
-  const char* mediumWord = disk ? "disk" : "file";
-
-  // The source step.
-  if (request.flow != nullptr && (state == 1 || state == 3)) {
-    ProcessStep step = NewProcessStep(ctx);
-    step.state = 1;
-    step.imageType = request.imageType;
-    step.mediumClass = request.objectKind;
-    step.samplerType = request.samplerType;
-    step.number = request.objectKind == 2 || request.objectKind == 4 ? request.bankNumber : -1;
-    step.name = ConversionStepText(ctx, request.preparedSampleCount, request.itemName);
-    if (request.coveredCount > 0 && request.coveredLocations != nullptr) {
-      step.locations = *request.coveredLocations;
-      step.locationCount = request.coveredCount;
-    } else {
-      step.locations.assign(1, request.source);
-      step.locationCount = 1;
-    }
-    request.flow->step = step;
-  }
-
-  // The working lists.
-  std::vector<BankSample> bankWork;
-  std::vector<EiiiSample> eiiiWork;
-  Sf2SampleList sf2Work;
-  AkaiSampleList akaiWork;
-  std::vector<ConversionSample> work;
-  int toConvert = request.preparedConvertibleCount;
-  std::int64_t totalLength = 0;
-  const SampleListTraits& listed = SampleListTraitsOf(request.samplerType);
-  const bool joinPairs = listed.list == SampleListRecord::kSf2Samples && request.stereoLinkMode == 1;
-  if (state == 1) {
-    switch (listed.list) {
-    case SampleListRecord::kEiiiSamples:
-      if (request.eiiiSamples != nullptr) eiiiWork = *request.eiiiSamples;
-      totalLength = SumEiiiSamplePoints(ctx, 2, 0, eiiiWork);
-      break;
-    case SampleListRecord::kSf2Samples:
-      if (request.sf2Samples != nullptr) sf2Work = *request.sf2Samples;
-      if (joinPairs && request.loadedSf2Bank != nullptr) {
-        Sf2SampleList joined;
-        Sf2ExtractionListCounts counts;
-        r = PrepareSf2ExtractionListFromBank(ctx, *request.loadedSf2Bank, sf2Work, joined, &counts);
-        if (r.ok()) {
-          sf2Work = std::move(joined);
-          toConvert = counts.listedUsable;
-        } else {
-          state = 2;
-        }
-      }
-      if (request.loadedSf2Bank != nullptr)
-        totalLength = TotalSf2ExtractLength(joinPairs ? 1 : 0, request.loadedSf2Bank->samples, sf2Work);
-      break;
-    case SampleListRecord::kAkaiSamples:
-      if (request.preparedAkaiSamples != nullptr) akaiWork = *request.preparedAkaiSamples;
-      for (const AkaiSample& s : akaiWork) totalLength += s.length;
-      break;
-    case SampleListRecord::kBankSamples:
-      if (listed.flaggedSamplesOnly) {
-        int kept = 0, skipped = 0, valid = 0, invalid = 0;
-        ResultRecord copied = InitResultRecord();
-        if (request.bankSamples != nullptr)
-          bankWork = CopySampleListByFlag(ctx, 2, *request.bankSamples, &kept, &copied, &skipped, &valid, &invalid);
-        toConvert = valid;
-      } else if (request.bankSamples != nullptr) {
-        bankWork = *request.bankSamples;
-      }
-      totalLength = SumValidSampleLengths(ctx, bankWork);
-      break;
-    }
-    for (std::size_t i = 0; i < bankWork.size(); ++i)
-      work.push_back(
-          {bankWork[i].number, bankWork[i].status,
-           listed.showsBankSampleNames ? StripCharacter(ctx, bankWork[i].name, ' ', 1) : std::string(),
-           bankWork[i].rate, 1, 1, -1, 0, i});
-    for (std::size_t i = 0; i < eiiiWork.size(); ++i)
-      work.push_back({eiiiWork[i].number, eiiiWork[i].status, StripCharacter(ctx, eiiiWork[i].name, ' ', 1),
-                      eiiiWork[i].sampleRate,
-                      std::max(1, eiiiWork[i].channelPresent[0] + eiiiWork[i].channelPresent[1]), 1, -1, 0, i});
-    for (std::size_t i = 0; i < sf2Work.size(); ++i)
-      work.push_back({sf2Work[i].number, sf2Work[i].status, StripCharacter(ctx, sf2Work[i].name, ' ', 1),
-                      static_cast<std::int32_t>(sf2Work[i].rate), 1, sf2Work[i].sampleType, sf2Work[i].link, 0, i});
-    for (std::size_t i = 0; i < akaiWork.size(); ++i)
-      work.push_back({akaiWork[i].number, akaiWork[i].status, StripCharacter(ctx, akaiWork[i].name, ' ', 1),
-                      akaiWork[i].rate, 1, 1, -1, 0, i});
-    if (state == 1 && toConvert < 1) state = 4;
-  }
-
-  // Progress: a level of its own for floppies and long hard-disk items.
-  int level = progress.level, step = progress.step + 1, share = progress.share;
-  double drawn = 0;
-  if (state == 1 && progress.shown == 1) {
-    if (readKind == 3 || (readKind == 4 && totalLength > 300000)) {
-      level = progress.level + 1;
-      step = 0;
-      share = 1000;
-      if (play)
-        BeginProgressLevel(ctx,
-                           Format("PROCESSING ITEM %d/%d - PREPARING %s SAMPLES FOR BEING PLAYED", request.itemIndex,
-                                  request.itemCount, UpperCaseCopy(family).c_str()),
-                           Format("QORV is preparing the %s%s samples from the", request.hasSamples == 1 ? "selected " : "",
-                                  family.c_str()),
-                           Format("%s%s for being played. This can take a while...", label.c_str(), fileWord), 1, level);
-      else
-        BeginProgressLevel(ctx,
-                           Format("PROCESSING ITEM %d/%d - CONVERTING %s SAMPLES TO %s FILES", request.itemIndex,
-                                  request.itemCount, UpperCaseCopy(family).c_str(), UpperCaseCopy(wav).c_str()),
-                           Format("QORV is converting the %s%s samples from the",
-                                  request.hasSamples == 1 ? "selected " : "", family.c_str()),
-                           Format("%s%s to %s files. This can take a while...", label.c_str(), fileWord, wav.c_str()),
-                           1, level);
-      ShowProgressLevel(ctx, level);
-    }
-    BeginProgressStep(ctx, level, step, 3.0 * toConvert, share);
-  }
-
-  // The sample items (the records of the request's list, ROM samples included).
-  SampleItemList items;
-  const std::optional<Sf2SampleList> noBank;
-  if (state == 1 || state == 4) {
-    if (state == 4) state = 3;
-    const auto add = [&](std::int32_t number, std::int32_t own, const std::string& name, int romFlag, int type,
-                         std::int32_t link) {
-      SampleItem item = NewSampleItem(ctx);
-      item.ordinal = static_cast<std::int32_t>(items.size());
-      item.sampleNumber = number;
-      item.name = name;
-      if (romFlag == 1) {
-        item.status = kSampleItemRom;
-      } else if (!IsConversionMark(request, own)) {
-        item.status = kSampleItemInvalid;
-        item.reasonCode = own;
-      } else if (joinPairs && (type == 2 || type == 3) && request.loadedSf2Bank != nullptr) {
-        Sf2Sample partner;
-        if (!FindSf2Sample(ctx, request.loadedSf2Bank->samples, link, partner).ok()) {
-          item.status = kSampleItemPartnerMissing;
-        } else if (partner.status != 99) {
-          item.status = kSampleItemPartnerInvalid;
-          item.reasonCode = partner.status;
-        }
-      }
-      items.push_back(item);
-    };
-    switch (listed.list) {
-    case SampleListRecord::kEiiiSamples:
-      if (request.eiiiSamples != nullptr)
-        for (const EiiiSample& s : *request.eiiiSamples) add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, 1, -1);
-      break;
-    case SampleListRecord::kSf2Samples:
-      if (request.sf2Samples != nullptr)
-        for (const Sf2Sample& s : *request.sf2Samples)
-          add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, s.sampleType, s.link);
-      break;
-    case SampleListRecord::kAkaiSamples:
-      if (request.preparedAkaiSamples != nullptr)
-        for (const AkaiSample& s : *request.preparedAkaiSamples)
-          add(s.number, s.status, StripCharacter(ctx, s.name, ' ', 1), 0, 1, -1);
-      break;
-    case SampleListRecord::kBankSamples:
-      if (request.bankSamples != nullptr)
-        for (const BankSample& s : *request.bankSamples)
-          add(s.number, s.status, listed.showsBankSampleNames ? StripCharacter(ctx, s.name, ' ', 1) : std::string(),
-              listed.marksRomSamples ? (s.romFlag == 1 ? 1 : 0) : 0, 1, -1);
-      break;
-    }
-  }
-
-  // Every valid sample.
-  int showErrors = request.autoSolveProblems == 0 ? 1 : 0;
-  int remaining = toConvert;
-  std::size_t readIndex = 0;
-  int targetStepMade = 0;
-  std::vector<InternalSample> settingsList;
-  for (std::size_t w = 0; w < work.size() && state == 1; ++w) {
-    const ConversionSample& sample = work[w];
-    const LocationRecord readFrom =
-        request.temporaryFiles != nullptr && readIndex < request.temporaryFiles->size()
-            ? (*request.temporaryFiles)[readIndex]
-            : request.source;
-    if (request.temporaryFiles != nullptr && request.temporaryFiles->size() > 1) ++readIndex;
-    if (!IsConversionMark(request, sample.ownStatus)) continue;
-    ResultRecord sampleResult = InitResultRecord();
-    std::int32_t partnerNumber = -1;
-    std::string partnerName;
-    --remaining;
-    const double endAmount = drawn + 3;
-    const std::string number = FormatZeroPaddedNumber(ctx, sample.number, numberWidth);
-    const std::string identification =
-        request.samplerType == kSamplerAkai ? Format("[%s]", number.c_str()) : Format("S%s", number.c_str());
-    std::int32_t rate = sample.rate, channels = sample.channels;
-    if (joinPairs && (sample.sampleType == 2 || sample.sampleType == 3)) {
-      Sf2Sample partner;
-      int reason = 0;
-      if (request.loadedSf2Bank == nullptr || !FindSf2Sample(ctx, request.loadedSf2Bank->samples, sample.link, partner).ok())
-        reason = 1;
-      else if (partner.status != 99)
-        reason = 2;
-      if (reason != 0) {
-        sampleResult = MakeResult(1634, 'F',
-                                  Format("Inconsistency error. Linked stereo sample of sample %d %s %s %s%s %s is "
-                                         "missing or invalid. Reason code %d. QORV can not continue.",
-                                         sample.number, preposition, family.c_str(), label.c_str(), fileWord,
-                                         locationName.c_str(), reason));
-        state = 2;
-      } else {
-        // Only two sides that make a stereo pair are written as one file; any
-        // other partner stays a sample of its own.
-        Sf2Sample self;
-        int kind = 0;
-        if (FindSf2Sample(ctx, request.loadedSf2Bank->samples, sample.number, self).ok())
-          (void)CheckSf2StereoPair(ctx, self, partner, &kind); // always succeeds
-        if (kind == 2) {
-          partnerNumber = partner.number;
-          partnerName = StripCharacter(ctx, partner.name, ' ', 1);
-          channels = 2;
-        }
-      }
-    }
-
-    // The target name.
-    FileNameRecord target = request.targetName;
-    if (state == 1 && (request.prefixMode == 0 || target.numberPending == 1)) {
-      target.numberPending = 0;
-      target.numberLength = 0;
-      int fits = 0;
-      sampleResult = SetFileNamePart(ctx, "", kNamePartSuffix, &target, &fits);
-      std::size_t part = 0;
-      bool found = false;
-      if (sampleResult.ok() && request.namePartNumbers != nullptr && request.nameParts != nullptr) {
-        for (; part < request.namePartNumbers->size(); ++part)
-          if ((*request.namePartNumbers)[part] == sample.number) {
-            found = true;
-            break;
-          }
-      }
-      if (sampleResult.ok() && !found) {
-        sampleResult = MakeResult(1633, 'F',
-                                  Format("Inconsistency error. %s file name can not be generated because information "
-                                         "is missing for sample %d %s %s %s%s %s. QORV can not continue.",
-                                         wav.c_str(), sample.number, preposition, family.c_str(), label.c_str(),
-                                         fileWord, locationName.c_str()));
-      } else if (sampleResult.ok()) {
-        const std::string base = request.prefixMode == 1 ? target.baseName + (*request.nameParts)[part]
-                                                         : (*request.nameParts)[part];
-        sampleResult = SetFileNamePart(ctx, base, kNamePartBase, &target, &fits);
-      }
-      if (!sampleResult.ok()) state = 2;
-    }
-    WavFileRecord targetWav = NewWavRecord(ctx);
-    targetWav.id = sample.number;
-    targetWav.name = target.location.name;
-    targetWav.path = target.location.fullPath;
-    targetWav.status = 1;
-    WavFileRecord writerWav = targetWav;
-
-    // Play: the format the device takes.
-    bool formatChanges = false;
-    if (state == 1 && play && request.audioDevice != nullptr) {
-      AudioIndexList emptyIndex;
-      AudioIndexList& index = request.audioIndex != nullptr ? *request.audioIndex : emptyIndex;
-      const AudioIndexNode* node = FindAudioIndexNode(ctx, index, rate, channels);
-      PreparedAudioFormat prepared;
-      AudioItemRequest askFor;
-      askFor.known = node != nullptr ? 1 : 0;
-      askFor.rate = node != nullptr ? node->outputRate : rate;
-      askFor.channels = node != nullptr ? node->outputChannels : channels;
-      if (node != nullptr) {
-        prepared.rateChanged = node->rateChanged;
-        prepared.channelsChanged = node->channelsChanged;
-      }
-      sampleResult = PrepareAudioItem(ctx, *request.audioDevice, targetWav, askFor, &prepared);
-      if (!sampleResult.ok()) {
-        state = 2;
-      } else {
-        if (node == nullptr)
-          (void)StoreAudioIndexNode(ctx, index, rate, channels, prepared.rateChanged, prepared.channelsChanged,
-                                    prepared.outputRate, prepared.outputChannels);
-        formatChanges = prepared.rateChanged == 1 || prepared.channelsChanged == 1;
-        writerWav = prepared.prepared;
-        writerWav.id = prepared.prepared.id + 1;
-        targetWav.channels = prepared.outputChannels;
-        targetWav.sampleRate = prepared.outputRate;
-      }
-    }
-
-    // The family's writer.
-    SampleInfo settings;
-    (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
-    SampleInfo* settingsOut = play ? &settings : nullptr;
-    int kind = 0;
-    const int marks = progress.shown == 1 ? CountProgressCells(ctx, level, step, endAmount - 1) : 0;
-    if (state == 1) {
-      switch (request.samplerType) {
-      case kSamplerEmaxI: case kSamplerEmaxII: case kSamplerEmulatorII: case kSamplerSp12:
-        sampleResult = WriteBankSamplesAsWav(ctx, request.loadedBank, bankWork[sample.index], 1, request.mode,
-                                             writerWav, settingsOut, &kind, marks, progress.position,
-                                             progress.shown, level, step);
-        break;
-      case kSamplerEmulatorIII: case kSamplerEmulatorIIIX: case kSamplerEsi:
-        if (request.loadedEiiiBank == nullptr)
-          sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
-        else
-          sampleResult = WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, eiiiWork[sample.index], request.mode,
-                                                writerWav, settingsOut, &kind, marks, progress.position,
-                                                progress.shown, level, step);
-        break;
-      case kSamplerSoundFont: {
-        if (request.loadedSf2Bank == nullptr) {
-          sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
-          break;
-        }
-        Sf2SampleExtraction extraction;
-        extraction.zoneFlag = 1;
-        extraction.loopFlag = request.mode;
-        extraction.usage = request.sf2SampleTable;
-        extraction.usageCount = request.sf2SampleTableSize;
-        extraction.sortedRefs = request.sf2SampleRefs;
-        extraction.sortedCount = request.sf2SampleRefCount;
-        extraction.stereoFlag = request.stereoLinkMode;
-        extraction.progressShare = marks;
-        extraction.progressFlag = progress.shown;
-        extraction.progressLevel = level;
-        extraction.progressStep = step;
-        int source = 0, outcome = 0;
-        sampleResult = ExtractSf2SampleToWav(ctx, *request.loadedSf2Bank, sf2Work[sample.index], extraction, writerWav,
-                                             settingsOut, &source, &outcome);
-        break;
-      }
-      case kSamplerEmulatorI:
-        if (request.loadedBank == nullptr)
-          sampleResult = MakeResult(1732, 'F', "Bank information is missing. Samples can not be processed. QORV can not continue.");
-        else
-          sampleResult = ExtractEmuISampleToWav(ctx, *request.loadedBank, sample.number, request.mode, writerWav,
-                                                settingsOut, &kind, request.amplification);
-        break;
-      case kSamplerAkai: {
-        std::int32_t flag = 0;
-        sampleResult = ExtractAkaiSampleAudio(ctx, request.mode, target.location, readFrom, request.mode, writerWav,
-                                              settingsOut, &flag);
-        kind = flag;
-        break;
-      }
-      default: break;
-      }
-      if (!sampleResult.ok()) state = 2;
-    }
-
-    // Play: the written file at the device's format.
-    if (play && formatChanges) {
-      if (state == 1) {
-        if (progress.shown == 1) AdvanceProgress(ctx, 0, level, step, endAmount - 1);
-        sampleResult = PrepareWavForImport(ctx, writerWav, targetWav);
-        if (!sampleResult.ok()) state = 2;
-      }
-      // The intermediate file never stays in Temp, whatever happened.
-      (void)DeleteLocationFile(ctx, MakeLocationFromWavRecord(ctx, writerWav)); // a file left is no failure
-    } else if (state == 1) {
-      targetWav = writerWav;
-      targetWav.id = sample.number;
-    }
-    if (play && state == 1) settingsList.push_back(settings);
-
-    // The sample's record.
-    int found = 0;
-    const SampleItem* listed = FindSampleItem(ctx, 1, sample.number, items, &found);
-    if (listed == nullptr && state != 2) {
-      sampleResult = MakeResult(1635, 'F',
-                                Format("Inconsistency error. Report for sample-to-%s conversion of sample %d %s %s "
-                                       "%s%s %s can not be generated. QORV can not continue.",
-                                       wav.c_str(), sample.number, preposition, family.c_str(), label.c_str(),
-                                       fileWord, locationName.c_str()));
-      state = 2;
-    } else if (listed != nullptr) {
-      SampleItem& item = items[static_cast<std::size_t>(listed - items.data())];
-      item.partnerNumber = partnerNumber;
-      item.partnerName = partnerName;
-      item.wav = targetWav;
-      item.loopsConverted = 0;
-      item.sampleKind = kind;
-      if (partnerNumber != -1) {
-        int partnerFound = 0;
-        const SampleItem* other = FindSampleItem(ctx, 1, partnerNumber, items, &partnerFound);
-        if (other != nullptr) {
-          SampleItem& held = items[static_cast<std::size_t>(other - items.data())];
-          held.status = kSampleItemRetrieved;
-          held.heldByOrdinal = item.ordinal;
-        }
-      }
-      item.result = sampleResult;
-      if (state == 2) {
-        item.status = kSampleItemFailed;
-      } else {
-        item.status = kSampleItemConverted;
-        if (targetWav.loopsKept > 0) item.loopsConverted = 1;
-      }
-    }
-    r = sampleResult;
-
-    // The target step.
-    if (state == 1 && request.flow != nullptr) {
-      if (targetStepMade == 0) {
-        ProcessStep targetStep = NewProcessStep(ctx);
-        targetStep.state = 1;
-        targetStep.imageType = kWavImageType;
-        int wavKind = 0;
-        (void)GetImageTypeObjectKind(ctx, kWavImageType, wavKind); // the WAV type is always known
-        targetStep.mediumClass = wavKind;
-        targetStep.samplerType = -1;
-        targetStep.number = -1;
-        targetStep.name = request.prefixMode == 1 ? request.targetName.baseName : std::string();
-        request.flow->steps.assign(1, targetStep);
-        targetStepMade = 1;
-      }
-      ProcessStep& targetStep = request.flow->steps.front();
-      targetStep.locations.push_back(target.location);
-      targetStep.locationCount = static_cast<std::int32_t>(targetStep.locations.size());
-    }
-
-    // The error, shown once until processing goes on after a question.
-    if (state == 2 && (sampleResult.severity == 'F' || showErrors == 1)) {
-      current = ShowResultScreen(ctx, sampleResult, current, 0, depth);
-      resultShown = 1;
-      showErrors = 0;
-    }
-    if (progress.shown == 1) AdvanceProgress(ctx, 0, level, step, endAmount);
-    drawn = endAmount;
-
-    // Going on after a failure.
-    if (state != 1 && remaining > 0) {
-      if (request.autoSolveProblems == 1) {
-        state = 1;
-      } else {
-        const int escape = Prefs().EscapeWithPendingRequests;
-        if (escape == 2) {
-          state = 1;
-        } else if (escape == 1) {
-          EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
-          int n = 0;
-          SetScreenLine(*question, ++n, "An error has occurred");
-          if (play)
-            SetScreenLine(*question, ++n,
-                          sample.name.empty()
-                              ? Format("while preparing the audio play of sample %s", identification.c_str())
-                              : Format("while preparing the audio play of sample %s %s", identification.c_str(),
-                                       sample.name.c_str()));
-          else
-            SetScreenLine(*question, ++n,
-                          sample.name.empty() ? Format("while creating a %s file from sample %s", wav.c_str(),
-                                                       identification.c_str())
-                                              : Format("while creating a %s file from sample %s %s", wav.c_str(),
-                                                       identification.c_str(), sample.name.c_str()));
-          std::string where;
-          if (!request.itemName.empty()) {
-            const std::string without = Format("of %s bank %s %s %s %s%s", family.c_str(), bankLabel.c_str(),
-                                               preposition, article, label.c_str(), fileWord);
-            where = Format("of %s bank %s%s %s %s%s%s", family.c_str(), bankLabel.c_str(),
-                           FitTextToWidth(ctx, request.itemName, 77 - TextLength(without), 1, 0).c_str(), preposition,
-                           article, label.c_str(), fileWord);
-          } else {
-            where = Format("%s %s %s%s%s", preposition, family.c_str(), article, label.c_str(), fileWord);
-          }
-          if (TextLength(where) + 1 + TextLength(shortLocation) <= 79) {
-            SetScreenLine(*question, ++n, Format("%s %s", where.c_str(), shortLocation.c_str()));
-          } else {
-            SetScreenLine(*question, ++n, where);
-            SetScreenLine(*question, ++n, shortLocation);
-          }
-          SetScreenLine(*question, ++n,
-                        play ? std::string("Do you want to cancel the audio play preparation of")
-                             : Format("Do you want to cancel the sample-to-%s conversion of", wav.c_str()));
-          SetScreenLine(*question, ++n,
-                        Format("the remaining selected samples %s the current %s (still %d to go) ?", preposition,
-                               mediumWord, remaining));
-          AskYesNo(ctx, question,
-                   Format("PROCESSING SAMPLES OF ITEM %d/%d - PLEASE CONFIRM", request.itemIndex, request.itemCount));
-          state = question->key == 'D' ? 0 : 1;
-          current = PopEventObject(ctx, question, depth);
-          if (progress.shown == 1) AdvanceProgress(ctx, 1, level, step, drawn);
-        }
-      }
-      if (state == 1 && request.autoSolveProblems == 0) showErrors = 1;
-    }
-  }
-
-  // Closing.
-  int reportWritten = 0;
-  EventObject* reportScreen = nullptr;
-  int reportDepth = 0;
-  bool reportCounts = false;
-  if (!items.empty()) {
-    for (SampleItem& item : items)
-      if (item.status == kSampleItemPending)
-        item.status = request.autoSolveProblems == 1 ? kSampleItemCancelledAuto : kSampleItemCancelled;
-    for (const SampleItem& item : items) {
-      if (item.status == kSampleItemConverted) {
-        request.convertedCount += item.partnerNumber != -1 ? 2 : 1;
-        if (item.partnerNumber != -1) ++request.stereoFileCount;
-        ++request.fileCount;
-      } else if (item.status == kSampleItemRetrieved && item.heldByOrdinal >= 0 &&
-                 static_cast<std::size_t>(item.heldByOrdinal) < items.size() &&
-                 items[static_cast<std::size_t>(item.heldByOrdinal)].status == kSampleItemConverted) {
-        ++request.retrievedCount;
-      }
-    }
-    int writeFile = 0;
-    if (request.individualReport == 1) {
-      std::string tag;
-      if (!disk) {
-        DetailTextRecord text;
-        DescribeLocationWithArticle(ctx, 0, 1, request.source, &text);
-        tag = text.shortName;
-      } else {
-        DetailTextRecord text;
-        DescribeLocationWithArticle(ctx, 0, 1, request.source, &text);
-        const std::string drive = Format("DiskDrive%s", text.shortName.c_str());
-        const std::string& name = !request.itemName.empty() ? request.itemName : request.volumeName;
-        tag = drive + (name.empty() ? std::string()
-                                    : CutText(Format("_%s", name.c_str()),
-                                              static_cast<std::size_t>(std::max(260 - TextLength(drive), 0))));
-      }
-      if (MakeConversionReportName(ctx, request.samplerType, -1, tag, &reportName).ok()) writeFile = 1;
-    }
-    reportScreen = PushEventObject(ctx, nullptr, &reportDepth, 113);
-    const ResultRecord reported =
-        WriteSampleConversionReport(ctx, request.samplerType, request.hasSamples, request.itemName, writeFile,
-                                    request.mode, reportName, items, reportScreen, &reportWritten);
-    if (!reported.ok()) {
-      if (state != 2 || r.ok()) r = reported;
-      state = 2;
-      reportWritten = 0;
-    } else {
-      reportCounts = reportScreen->lineCount > 0;
-    }
-  }
-
-  // The flow.
-  if (request.flow != nullptr) {
-    FlowRunState& run = request.flow->runState;
-    if (state == 1 || state == 3) {
-      run.state = 1;
-      run.index = 1;
-      run.result = InitResultRecord();
-    } else {
-      run.state = 0;
-      run.index = state;
-      run.result = r;
-    }
-    run.counter = request.autoSolveProblems == 1 ? 0 : 1;
-    run.trailing = reportWritten;
-    run.reportName = reportName;
-    if (reportCounts) request.flow->eventObject.CopyFrom(ctx, reportScreen);
-    else request.flow->eventObject.reset();
-  }
-  if (state == 3) state = 1;
-
-  // Outputs.
-  request.sampleItems = items;
-  request.internalSamples = settingsList;
-  if (request.flow != nullptr && request.flow->step)
-    request.flow->step->name = ConversionStepText(
-        ctx, request.preparedSampleCount + request.stereoFileCount - request.retrievedCount, request.itemName);
-  if (state == 2 && resultShown == 0 && (r.severity == 'F' || request.autoSolveProblems == 0) && !r.ok()) {
-    current = ShowResultScreen(ctx, r, current, 0, depth);
-    resultShown = 1;
-  }
-  if (resultShown == 1) {
-    if (out.shownA != nullptr) *out.shownA = 1;
-    if (out.shownB != nullptr) *out.shownB = 1;
-  }
-  if (out.state != nullptr) *out.state = state;
-  if (out.result != nullptr) *out.result = state == 1 ? InitResultRecord() : r;
-  if (reportScreen != nullptr) (void)PopEventObject(ctx, reportScreen, &reportDepth);
-  return current;
+  return SampleConverter(ctx, current, depth, request, progress, out).Run();
 }
 
 } // namespace qorv

@@ -173,312 +173,375 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
   return current;
 }
 
-EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int fromDiskListing, int play,
-                               PortSettings* portSettings, int* status, int* driverValue) {
-  int internal = 1;
-  ResultRecord kept = InitResultRecord();
-  const auto fail = [&](const ResultRecord& r) {
-    if (internal == 1) {
-      kept = r;
-      internal = 4;
+namespace {
+
+// The preparation of an extraction or a play of the selected samples, step
+// by step; what the steps share lives here for one call.
+class SamplePlayPreparation {
+public:
+  SamplePlayPreparation(CallContext& ctx, EventObject* current, int* depth, int fromDiskListing, int play,
+                        PortSettings* portSettings)
+      : ctx_(ctx), current_(current), depth_(depth), fromDiskListing_(fromDiskListing), play_(play),
+        portSettings_(portSettings), p_(Prefs()), autoTargets_((p_.AutomaticProcessingFlags & 1) != 0 ? 1 : 0),
+        autoPartial_((p_.AutomaticProcessingFlags & 2) != 0 ? 1 : 0),
+        autoProblems_((p_.AutomaticProcessingFlags & 4) != 0 ? 1 : 0) {}
+
+  EventObject* Run(int* status, int* driverValue);
+
+private:
+  // The first failure is kept to be shown at the end.
+  void Fail(const ResultRecord& r) {
+    if (internal_ == 1) {
+      kept_ = r;
+      internal_ = 4;
     }
-  };
-  Preferences& p = Prefs();
-  int autoTargets = (p.AutomaticProcessingFlags & 1) != 0 ? 1 : 0;
-  int autoPartial = (p.AutomaticProcessingFlags & 2) != 0 ? 1 : 0;
-  int autoProblems = (p.AutomaticProcessingFlags & 4) != 0 ? 1 : 0;
-  LocationRecord target;
-  InitLocation(ctx, &target);
-  std::string wavLong, wavShort;
-  (void)GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kKeepPunctuation, 0, nullptr, &wavLong, nullptr); // the WAV type always has its names
-  (void)GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                           kBlankPunctuation, 0, nullptr, &wavShort, nullptr);
+  }
+  void CheckSelection();
+  void CheckPlayItems();
+  void CheckItems();
+  void FindSettingsSource();
+  void AskAutomation();
+  void RunOptions();
+  void NameTypes();
+  void ComposeProgressTexts();
+  void RunDriver();
+  void RestoreSelection();
+  void ReportExtraction();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const int fromDiskListing_;
+  const int play_;
+  PortSettings* portSettings_;
+  int internal_ = 1;
+  ResultRecord kept_ = InitResultRecord();
+  Preferences& p_;
+  int autoTargets_, autoPartial_, autoProblems_;
+  LocationRecord target_;
+  std::string wavLong_, wavShort_;
 
   // The selection.
-  EventObject* sampleScreen = nullptr;
-  int sampleCount = 0;
+  EventObject* sampleScreen_ = nullptr;
+  int sampleCount_ = 0;
+  EventObject* itemScreen_ = nullptr;
+  int itemCount_ = 0;
+  std::vector<ScreenLine> savedLines_;
+  int ignored_ = 0;
+  int sameImageType_ = 0, commonImageType_ = -1;
+  ExtractSamplerOptionTable rows_{};
+  LocationList locations_;
+  ItemNameList names_;
+  int settingsSource_ = 0;
+  int level_ = -1;
+
+  // The texts and the driver's run.
+  std::string deviceText_, otherText_;
+  std::string typeName_, fileTypeName_;
+  std::string title_, line2_, line3_;
+  bool driverRan_ = false;
+  RequestList requests_;
+  ProcessReportCounts counts_;
+  int driverState_ = 1;
+};
+
+EventObject* SamplePlayPreparation::Run(int* status, int* driverValue) {
+  InitLocation(ctx_, &target_);
+  (void)GetSamplerTypeName(ctx_, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                           kKeepPunctuation, 0, nullptr, &wavLong_, nullptr); // the WAV type always has its names
+  (void)GetSamplerTypeName(ctx_, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+                           kBlankPunctuation, 0, nullptr, &wavShort_, nullptr);
+  CheckSelection();
+  if (internal_ == 1 && sampleScreen_ == nullptr && itemCount_ > 0) CheckPlayItems();
+  CheckItems();
+  if (internal_ == 1) FindSettingsSource();
+  AskAutomation();
+  if (internal_ == 1) RunOptions();
+  if (internal_ == 1) NameTypes();
+  if (internal_ == 1) ComposeProgressTexts();
+  if (internal_ == 1) RunDriver();
+  RestoreSelection();
+  if (play_ == 0 && driverRan_) ReportExtraction();
+
+  FreeRequestList(ctx_, requests_);
+  if (internal_ == 4 && !kept_.ok()) current_ = ShowResultScreen(ctx_, kept_, current_, 0, depth_);
+  if (internal_ == 3 || internal_ == 4) internal_ = 2;
+  if (status != nullptr) *status = internal_;
+  if (driverValue != nullptr) *driverValue = driverState_;
+  if (current_ != nullptr) current_->key = 0;
+  return current_;
+}
+
+// The selected samples, if any, and the selected items.
+void SamplePlayPreparation::CheckSelection() {
   {
     ItemSelectionCheck check;
     check.subcode = 1583;
     check.wantedTypes = kSampleListScreens;
     int s = 1;
-    sampleScreen = CheckItemSelection(ctx, current, check, &sampleCount, &s, nullptr);
-    if (sampleScreen == nullptr) sampleCount = 0;
+    sampleScreen_ = CheckItemSelection(ctx_, current_, check, &sampleCount_, &s, nullptr);
+    if (sampleScreen_ == nullptr) sampleCount_ = 0;
   }
-  EventObject* itemScreen = nullptr;
-  int itemCount = 0;
-  {
-    ItemSelectionCheck check;
-    check.subcode = 1584;
-    check.wantedTypes = kItemScreens;
-    check.noListMode = kReportFatal;
-    check.noneSelectedMode = kReportFatal;
-    check.showFlag = 1;
-    int s = 1;
-    itemScreen = CheckItemSelection(ctx, current, check, &itemCount, &s, nullptr);
-    if (itemScreen == nullptr || s != 1) internal = 3;
-  }
+  ItemSelectionCheck check;
+  check.subcode = 1584;
+  check.wantedTypes = kItemScreens;
+  check.noListMode = kReportFatal;
+  check.noneSelectedMode = kReportFatal;
+  check.showFlag = 1;
+  int s = 1;
+  itemScreen_ = CheckItemSelection(ctx_, current_, check, &itemCount_, &s, nullptr);
+  if (itemScreen_ == nullptr || s != 1) internal_ = 3;
+}
 
-  // The play check.
-  std::vector<ScreenLine> savedLines;
-  int ignored = 0;
-  if (internal == 1 && sampleScreen == nullptr && itemCount > 0) {
-    savedLines = itemScreen->lines;
-    int s = 1;
-    current = CheckAudioPlayItems(ctx, current, itemScreen, depth, fromDiskListing, play, itemCount, &ignored, &s);
-    if (s != 1) internal = 2;
-    itemCount -= ignored;
-    if (internal == 1 && itemCount <= 0) internal = 3;
-  }
+// The play check, which may leave items out of the selection for a while.
+void SamplePlayPreparation::CheckPlayItems() {
+  savedLines_ = itemScreen_->lines;
+  int s = 1;
+  current_ = CheckAudioPlayItems(ctx_, current_, itemScreen_, depth_, fromDiskListing_, play_, itemCount_, &ignored_,
+                                 &s);
+  if (s != 1) internal_ = 2;
+  itemCount_ -= ignored_;
+  if (internal_ == 1 && itemCount_ <= 0) internal_ = 3;
+}
 
-  int sameImageType = 0, commonImageType = -1;
-  if (internal == 1 && fromDiskListing == 1) {
+// The common image type of a disk listing and the sampler types selected.
+void SamplePlayPreparation::CheckItems() {
+  if (internal_ == 1 && fromDiskListing_ == 1) {
     std::string label;
-    const ResultRecord r = GetCommonSelectionImageType(ctx, *itemScreen, &sameImageType, &commonImageType, &label);
-    if (!r.ok()) fail(r);
+    const ResultRecord r = GetCommonSelectionImageType(ctx_, *itemScreen_, &sameImageType_, &commonImageType_, &label);
+    if (!r.ok()) Fail(r);
   }
-  ExtractSamplerOptionTable rows{};
-  LocationList locations;
-  ItemNameList names;
-  if (internal == 1) {
-    RunTypeTable table{};
-    SelectionCheckRequest req;
-    req.diskSelection = sameImageType;
-    SelectionCheckOutputs out;
-    out.table = &table;
-    out.locations = &locations;
-    out.names = &names;
-    const ResultRecord r = CheckSelectedItems(ctx, *itemScreen, req, out);
-    if (!r.ok()) fail(r);
-    for (int t = 0; t < kExtractSamplerTypes; ++t) {
-      rows[static_cast<std::size_t>(t)].selected = table[static_cast<std::size_t>(t)][kRunTypeSelected] > 0 ? 1 : 0;
-      rows[static_cast<std::size_t>(t)].relatedFiles = table[static_cast<std::size_t>(t)][6] == 1 ? 1 : 0;
-    }
+  if (internal_ != 1) return;
+  RunTypeTable table{};
+  SelectionCheckRequest req;
+  req.diskSelection = sameImageType_;
+  SelectionCheckOutputs out;
+  out.table = &table;
+  out.locations = &locations_;
+  out.names = &names_;
+  const ResultRecord r = CheckSelectedItems(ctx_, *itemScreen_, req, out);
+  if (!r.ok()) Fail(r);
+  for (int t = 0; t < kExtractSamplerTypes; ++t) {
+    rows_[static_cast<std::size_t>(t)].selected = table[static_cast<std::size_t>(t)][kRunTypeSelected] > 0 ? 1 : 0;
+    rows_[static_cast<std::size_t>(t)].relatedFiles = table[static_cast<std::size_t>(t)][6] == 1 ? 1 : 0;
   }
+}
 
-  // The settings-source flag.
-  int settingsSource = 0;
-  if (internal == 1) {
-    if (sampleScreen != nullptr) {
-      const int type = sampleScreen->type;
-      if (type == 32 || type == 139 || type == 260 || type == 261) {
-        ItemSelectionCheck check;
-        check.subcode = 1736;
-        check.wantedTypes = kVoiceLevelScreens;
-        int count = 0, s = 1;
-        settingsSource = CheckItemSelection(ctx, sampleScreen, check, &count, &s, nullptr) == nullptr ? 1 : 0;
-      }
-    } else {
-      int samplerType = -1;
-      const ResultRecord r = DescribeEventType(ctx, itemScreen, itemScreen->type, {}, {.samplerType = &samplerType});
-      if (!r.ok()) fail(r);
-      else if (samplerType == kSamplerEmulatorII || samplerType == kSamplerSoundFont || samplerType == kSamplerSp12)
-        settingsSource = 1;
-      else
-        settingsSource = 0;
+// The settings-source flag.
+void SamplePlayPreparation::FindSettingsSource() {
+  if (sampleScreen_ != nullptr) {
+    const int type = sampleScreen_->type;
+    if (type == 32 || type == 139 || type == 260 || type == 261) {
+      ItemSelectionCheck check;
+      check.subcode = 1736;
+      check.wantedTypes = kVoiceLevelScreens;
+      int count = 0, s = 1;
+      settingsSource_ = CheckItemSelection(ctx_, sampleScreen_, check, &count, &s, nullptr) == nullptr ? 1 : 0;
     }
+    return;
   }
+  int samplerType = -1;
+  const ResultRecord r = DescribeEventType(ctx_, itemScreen_, itemScreen_->type, {}, {.samplerType = &samplerType});
+  if (!r.ok()) Fail(r);
+  else if (samplerType == kSamplerEmulatorII || samplerType == kSamplerSoundFont || samplerType == kSamplerSp12)
+    settingsSource_ = 1;
+  else
+    settingsSource_ = 0;
+}
 
-  // Automation level and the use of the preferences.
-  int level = -1;
-  bool driverRan = false;
-  if (internal == 1 && play == 0 && p.AskAutomationLevel == 1) {
+// Automation level and the use of the preferences.
+void SamplePlayPreparation::AskAutomation() {
+  if (internal_ == 1 && play_ == 0 && p_.AskAutomationLevel == 1) {
     int s = 1;
-    current = SelectAutomationLevel(ctx, current, depth, 3, &autoPartial, &autoTargets, &autoProblems, &level, &s);
-    if (s == 0) internal = 0;
-    else if (s != 1) internal = 3;
+    current_ = SelectAutomationLevel(ctx_, current_, depth_, 3, &autoPartial_, &autoTargets_, &autoProblems_, &level_,
+                                     &s);
+    if (s == 0) internal_ = 0;
+    else if (s != 1) internal_ = 3;
   }
-  if (internal == 1 && level != 0 && level != 1 &&
-      ((play == 0 && p.ShowUsePreferencesScreen == 1) || (play == 1 && p.ShowUsePreferencesOnPlay == 1))) {
+  if (internal_ == 1 && level_ != 0 && level_ != 1 &&
+      ((play_ == 0 && p_.ShowUsePreferencesScreen == 1) || (play_ == 1 && p_.ShowUsePreferencesOnPlay == 1))) {
     int s = 1;
-    current = AskUsePreferences(ctx, play == 1 ? 8 : 3, current, depth, &s);
-    if (s == 0) internal = 0;
-    else if (s != 1) internal = 3;
+    current_ = AskUsePreferences(ctx_, play_ == 1 ? 8 : 3, current_, depth_, &s);
+    if (s == 0) internal_ = 0;
+    else if (s != 1) internal_ = 3;
   }
+}
 
-  // The option dialogue.
-  std::string deviceText, otherText;
-  if (internal == 1) {
-    ExtractSamplerOptionTable working = rows;
-    int t = autoTargets, a = autoPartial, pr = autoProblems;
-    LocationRecord chosen = target;
-    ExtractionOptionAnswers answers{&working, &t, &a, &pr, &chosen, portSettings, &otherText, &deviceText};
-    int s = 1;
-    current = RunExtractionOptionDialogue(ctx, current, depth, play, settingsSource, answers, &s);
-    if (s == 1) {
-      rows = working;
-      autoTargets = t;
-      autoPartial = a;
-      autoProblems = pr;
-      target = chosen;
-    } else if (s == 0) {
-      internal = 0;
-    } else {
-      internal = 3;
-    }
+// The option dialogue; its answers count only when it ends well.
+void SamplePlayPreparation::RunOptions() {
+  ExtractSamplerOptionTable working = rows_;
+  int t = autoTargets_, a = autoPartial_, pr = autoProblems_;
+  LocationRecord chosen = target_;
+  ExtractionOptionAnswers answers{&working, &t, &a, &pr, &chosen, portSettings_, &otherText_, &deviceText_};
+  int s = 1;
+  current_ = RunExtractionOptionDialogue(ctx_, current_, depth_, play_, settingsSource_, answers, &s);
+  if (s == 1) {
+    rows_ = working;
+    autoTargets_ = t;
+    autoPartial_ = a;
+    autoProblems_ = pr;
+    target_ = chosen;
+  } else if (s == 0) {
+    internal_ = 0;
+  } else {
+    internal_ = 3;
   }
+}
 
-  // The type names of the texts and of the report.
-  std::string typeName, fileTypeName;
-  if (internal == 1) {
-    int first = -1, sibling = 0, types = 0;
-    for (int t = 0; t < kExtractSamplerTypes; ++t) {
-      if (rows[static_cast<std::size_t>(t)].selected != 1) continue;
-      ++types;
-      if (first == -1) first = t;
-      else if (CompareSiblingSamplerTypes(ctx, first, t, nullptr) == 1) sibling = 1;
-    }
-    if (types == 1 || (types > 1 && sibling == 1)) {
-      const int family = types == 1 ? 0 : 1;
-      std::string longName, shortName;
-      ResultRecord r = GetSamplerTypeName(ctx, first, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                          kKeepPunctuation, family, nullptr, &longName, nullptr);
-      if (r.ok())
-        r = GetSamplerTypeName(ctx, first, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                               kBlankPunctuation, family, nullptr, &shortName, nullptr);
-      if (!r.ok()) fail(r);
-      typeName = longName + " ";
-      fileTypeName = shortName;
-    }
+// The type names of the texts and of the report: one type's, or a family's.
+void SamplePlayPreparation::NameTypes() {
+  int first = -1, sibling = 0, types = 0;
+  for (int t = 0; t < kExtractSamplerTypes; ++t) {
+    if (rows_[static_cast<std::size_t>(t)].selected != 1) continue;
+    ++types;
+    if (first == -1) first = t;
+    else if (CompareSiblingSamplerTypes(ctx_, first, t, nullptr) == 1) sibling = 1;
   }
+  if (types == 1 || (types > 1 && sibling == 1)) {
+    const int family = types == 1 ? 0 : 1;
+    std::string longName, shortName;
+    ResultRecord r = GetSamplerTypeName(ctx_, first, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                                        kKeepPunctuation, family, nullptr, &longName, nullptr);
+    if (r.ok())
+      r = GetSamplerTypeName(ctx_, first, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+                             kBlankPunctuation, family, nullptr, &shortName, nullptr);
+    if (!r.ok()) Fail(r);
+    typeName_ = longName + " ";
+    fileTypeName_ = shortName;
+  }
+}
 
-  // The progress texts.
-  std::string title, line2, line3;
-  if (internal == 1) {
-    const char* itemPlural = play == 1 ? "" : itemCount > 1 ? "s" : sameImageType == 1 ? "(s)" : "";
-    int imageType = GetScreenImageType(ctx, itemScreen->type);
-    if (imageType == kImageTypeNone && itemScreen->source.locations && !itemScreen->source.locations->empty())
-      imageType = itemScreen->source.locations->front().imageType;
-    std::string noun;
-    if (imageType == kImageTypeNone) {
-      noun = Format("%sfile%s/disk%s", typeName.c_str(), itemPlural, itemPlural);
-    } else {
-      int kind = 0;
-      std::string label;
-      ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
-      if (r.ok()) r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
-                                        kWithoutFamily, 0, label);
-      if (!r.ok()) fail(r);
-      const char* bankPlural = names.size() == 1 ? "" : "s";
-      if (kind == 2) noun = Format("%s%s file bank%s", typeName.c_str(), label.c_str(), bankPlural);
-      else if (kind == 3) noun = Format("%s%s%s", typeName.c_str(), label.c_str(), itemPlural);
-      else if (kind == 4) noun = Format("%s%s bank%s", typeName.c_str(), label.c_str(), bankPlural);
-      else noun = Format("%s%s file%s", typeName.c_str(), label.c_str(), itemPlural);
-    }
-    const char* samplePlural = sampleScreen != nullptr ? (sampleCount > 1 ? "s" : "") : "s";
-    title = play == 1 ? "SAMPLE PLAY PREPARATION IN PROGRESS" : "SAMPLE CONVERSION PROCESS IN PROGRESS";
-    if (sampleScreen != nullptr)
-      line2 = Format(play == 1 ? "QORV is preparing the selected sample%s from the"
+// The progress texts.
+void SamplePlayPreparation::ComposeProgressTexts() {
+  const char* itemPlural = play_ == 1 ? "" : itemCount_ > 1 ? "s" : sameImageType_ == 1 ? "(s)" : "";
+  int imageType = GetScreenImageType(ctx_, itemScreen_->type);
+  if (imageType == kImageTypeNone && itemScreen_->source.locations && !itemScreen_->source.locations->empty())
+    imageType = itemScreen_->source.locations->front().imageType;
+  std::string noun;
+  if (imageType == kImageTypeNone) {
+    noun = Format("%sfile%s/disk%s", typeName_.c_str(), itemPlural, itemPlural);
+  } else {
+    int kind = 0;
+    std::string label;
+    ResultRecord r = GetImageTypeObjectKind(ctx_, imageType, kind);
+    if (r.ok()) r = GetImageTypeLabel(ctx_, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                                      kWithoutFamily, 0, label);
+    if (!r.ok()) Fail(r);
+    const char* bankPlural = names_.size() == 1 ? "" : "s";
+    if (kind == 2) noun = Format("%s%s file bank%s", typeName_.c_str(), label.c_str(), bankPlural);
+    else if (kind == 3) noun = Format("%s%s%s", typeName_.c_str(), label.c_str(), itemPlural);
+    else if (kind == 4) noun = Format("%s%s bank%s", typeName_.c_str(), label.c_str(), bankPlural);
+    else noun = Format("%s%s file%s", typeName_.c_str(), label.c_str(), itemPlural);
+  }
+  const char* samplePlural = sampleScreen_ != nullptr ? (sampleCount_ > 1 ? "s" : "") : "s";
+  title_ = play_ == 1 ? "SAMPLE PLAY PREPARATION IN PROGRESS" : "SAMPLE CONVERSION PROCESS IN PROGRESS";
+  if (sampleScreen_ != nullptr)
+    line2_ = Format(play_ == 1 ? "QORV is preparing the selected sample%s from the"
                                : "QORV is converting the selected sample%s from the",
-                     samplePlural);
-    else
-      line2 = Format(play == 1 ? "QORV is preparing all sample%s from the selected"
+                    samplePlural);
+  else
+    line2_ = Format(play_ == 1 ? "QORV is preparing all sample%s from the selected"
                                : "QORV is converting all sample%s from the selected",
-                     samplePlural);
-    line3 = play == 1 ? Format("%s for being played", noun.c_str())
-                      : Format("%s to %s file%s", noun.c_str(), wavLong.c_str(), samplePlural);
-  }
+                    samplePlural);
+  line3_ = play_ == 1 ? Format("%s for being played", noun.c_str())
+                      : Format("%s to %s file%s", noun.c_str(), wavLong_.c_str(), samplePlural);
+}
 
-  // The driver.
-  RequestList requests;
-  ProcessReportCounts counts;
-  int driverState = 1;
-  if (internal == 1) {
-    std::unique_ptr<ExtractionRequest> request = NewExtractionRequest(ctx);
-    request->itemScreen = itemScreen;
-    request->sampleScreen = sampleScreen;
-    request->itemCount = itemCount;
-    request->sampleCount = sampleScreen != nullptr ? sampleCount : 0;
-    request->autoAcceptPartialFiles = autoPartial;
-    request->autoTargetNames = autoTargets;
-    request->autoSolveProblems = autoProblems;
-    request->sameImageType = sameImageType;
-    request->commonImageType = commonImageType;
-    request->samplerOptions = rows;
-    request->sourceLocations = CopyLocationList(ctx, locations);
-    request->itemNames = CopyItemNameList(ctx, names);
-    request->targetLocation = target;
-    request->play = play;
-    request->portSettings = portSettings;
-    request->audioDeviceText = deviceText;
-    ExtractDriverProgress progress;
-    progress.heading = title;
-    progress.line1 = line2;
-    progress.line2 = line3;
-    int order = 0;
-    current = ExtractOrPlaySamples(ctx, current, depth, *request, progress, &driverState, &order);
-    driverRan = true;
-    counts.selected = request->selectedItems;
-    counts.processed = request->selectedItemsProcessed;
-    counts.processedWithRelated = request->sourcesProcessed;
-    counts.selectedSamples = request->selectedSamples;
-    counts.processedSamples = request->selectedSamplesProcessed;
-    counts.processedSamplesWithLinked = request->samplesProcessed;
-    requests = CopyRequestList(ctx, request->processRequests);
-    FreeExtractionRequest(ctx, request);
-    if (driverState != 1) internal = 2;
-  }
+// The driver, and the counts and requests its report is made of.
+void SamplePlayPreparation::RunDriver() {
+  std::unique_ptr<ExtractionRequest> request = NewExtractionRequest(ctx_);
+  request->itemScreen = itemScreen_;
+  request->sampleScreen = sampleScreen_;
+  request->itemCount = itemCount_;
+  request->sampleCount = sampleScreen_ != nullptr ? sampleCount_ : 0;
+  request->autoAcceptPartialFiles = autoPartial_;
+  request->autoTargetNames = autoTargets_;
+  request->autoSolveProblems = autoProblems_;
+  request->sameImageType = sameImageType_;
+  request->commonImageType = commonImageType_;
+  request->samplerOptions = rows_;
+  request->sourceLocations = CopyLocationList(ctx_, locations_);
+  request->itemNames = CopyItemNameList(ctx_, names_);
+  request->targetLocation = target_;
+  request->play = play_;
+  request->portSettings = portSettings_;
+  request->audioDeviceText = deviceText_;
+  ExtractDriverProgress progress;
+  progress.heading = title_;
+  progress.line1 = line2_;
+  progress.line2 = line3_;
+  int order = 0;
+  current_ = ExtractOrPlaySamples(ctx_, current_, depth_, *request, progress, &driverState_, &order);
+  driverRan_ = true;
+  counts_.selected = request->selectedItems;
+  counts_.processed = request->selectedItemsProcessed;
+  counts_.processedWithRelated = request->sourcesProcessed;
+  counts_.selectedSamples = request->selectedSamples;
+  counts_.processedSamples = request->selectedSamplesProcessed;
+  counts_.processedSamplesWithLinked = request->samplesProcessed;
+  requests_ = CopyRequestList(ctx_, request->processRequests);
+  FreeExtractionRequest(ctx_, request);
+  if (driverState_ != 1) internal_ = 2;
+}
 
-  // The user's selection, as it was before the play check.
-  if (ignored > 0 && itemScreen != nullptr) {
-    int selected = 0;
-    for (std::size_t i = 0; i < itemScreen->lines.size() && i < savedLines.size(); ++i) {
-      itemScreen->lines[i].selected = savedLines[i].selected;
-      if (savedLines[i].selected == 1) ++selected;
+// The user's selection, as it was before the play check.
+void SamplePlayPreparation::RestoreSelection() {
+  if (ignored_ <= 0 || itemScreen_ == nullptr) return;
+  int selected = 0;
+  for (std::size_t i = 0; i < itemScreen_->lines.size() && i < savedLines_.size(); ++i) {
+    itemScreen_->lines[i].selected = savedLines_[i].selected;
+    if (savedLines_[i].selected == 1) ++selected;
+  }
+  itemScreen_->selectedCount = selected;
+}
+
+// The report of an extraction, only when the driver ran.
+void SamplePlayPreparation::ReportExtraction() {
+  int writeFile = p_.FullCopyReport == 1 ? 1 : 0;
+  FileNameRecord reportFile;
+  InitFileNameRecord(ctx_, &reportFile);
+  reportFile.location.imageType = kImageTypeNone;
+  reportFile.location.status = 1;
+  reportFile.folder = FolderWithBackslash(GetTypeFolder(ctx_, kImageTypeLog));
+  reportFile.relativeFolder = IsRelativePath(reportFile.folder);
+  std::string extension;
+  const ResultRecord e = GetFileExtensions(ctx_, kImageTypeNone, 0, -1, extension);
+  reportFile.extension = extension;
+  reportFile.baseName = "X";
+  ComposeFileRecordNames(ctx_, &reportFile);
+  plat::SystemTime now{};
+  plat::GetLocalTime(&now);
+  const std::string stamp = FormatSystemTime(ctx_, 0, now);
+  const std::string base = fileTypeName_.empty()
+                               ? Format("QORVCOPY2%sLOG_%s", wavShort_.c_str(), stamp.c_str())
+                               : Format("QORV%s2%sLOG_%s", fileTypeName_.c_str(), wavShort_.c_str(), stamp.c_str());
+  int fits = 0;
+  if (!e.ok() || !SetFileNamePart(ctx_, base, 0, &reportFile, &fits).ok()) writeFile = 0;
+  EventObject* screen = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+  const ResultRecord written = WriteProcessReport(ctx_, 1, requests_, counts_, writeFile, reportFile, screen);
+  if (!written.ok() && written.severity != 'W') {
+    Fail(MakeResult(1641, 'E',
+                    Format("Due to an unexpected error the report containing the sample conversion results to %s "
+                           "files can not be displayed. Reasoncode = 1.%d",
+                           wavLong_.c_str(), written.code)));
+    if (internal_ != 4) {
+      kept_ = MakeResult(1641, 'E',
+                         Format("Due to an unexpected error the report containing the sample conversion results to "
+                                "%s files can not be displayed. Reasoncode = 1.%d",
+                                wavLong_.c_str(), written.code));
+      internal_ = 4;
     }
-    itemScreen->selectedCount = selected;
+  } else {
+    ChooseFromList(ctx_, screen, Format("REPORT: SAMPLE CONVERSION TO %s FILE(S)", wavLong_.c_str()));
   }
+  current_ = PopEventObject(ctx_, screen, depth_);
+}
 
-  // The report of an extraction, only when the driver ran.
-  if (play == 0 && driverRan) {
-    int writeFile = p.FullCopyReport == 1 ? 1 : 0;
-    FileNameRecord reportFile;
-    InitFileNameRecord(ctx, &reportFile);
-    reportFile.location.imageType = kImageTypeNone;
-    reportFile.location.status = 1;
-    reportFile.folder = FolderWithBackslash(GetTypeFolder(ctx, kImageTypeLog));
-    reportFile.relativeFolder = IsRelativePath(reportFile.folder);
-    std::string extension;
-    const ResultRecord e = GetFileExtensions(ctx, kImageTypeNone, 0, -1, extension);
-    reportFile.extension = extension;
-    reportFile.baseName = "X";
-    ComposeFileRecordNames(ctx, &reportFile);
-    plat::SystemTime now{};
-    plat::GetLocalTime(&now);
-    const std::string stamp = FormatSystemTime(ctx, 0, now);
-    const std::string base = fileTypeName.empty()
-                                 ? Format("QORVCOPY2%sLOG_%s", wavShort.c_str(), stamp.c_str())
-                                 : Format("QORV%s2%sLOG_%s", fileTypeName.c_str(), wavShort.c_str(), stamp.c_str());
-    int fits = 0;
-    if (!e.ok() || !SetFileNamePart(ctx, base, 0, &reportFile, &fits).ok()) writeFile = 0;
-    EventObject* screen = PushEventObject(ctx, current, depth, kPromptScreenType);
-    const ResultRecord written = WriteProcessReport(ctx, 1, requests, counts, writeFile, reportFile, screen);
-    if (!written.ok() && written.severity != 'W') {
-      fail(MakeResult(1641, 'E',
-                      Format("Due to an unexpected error the report containing the sample conversion results to %s "
-                             "files can not be displayed. Reasoncode = 1.%d",
-                             wavLong.c_str(), written.code)));
-      if (internal != 4) {
-        kept = MakeResult(1641, 'E',
-                          Format("Due to an unexpected error the report containing the sample conversion results to "
-                                 "%s files can not be displayed. Reasoncode = 1.%d",
-                                 wavLong.c_str(), written.code));
-        internal = 4;
-      }
-    } else {
-      ChooseFromList(ctx, screen, Format("REPORT: SAMPLE CONVERSION TO %s FILE(S)", wavLong.c_str()));
-    }
-    current = PopEventObject(ctx, screen, depth);
-  }
+} // namespace
 
-  FreeRequestList(ctx, requests);
-  if (internal == 4 && !kept.ok()) current = ShowResultScreen(ctx, kept, current, 0, depth);
-  if (internal == 3 || internal == 4) internal = 2;
-  if (status != nullptr) *status = internal;
-  if (driverValue != nullptr) *driverValue = driverState;
-  if (current != nullptr) current->key = 0;
-  return current;
+EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int fromDiskListing, int play,
+                               PortSettings* portSettings, int* status, int* driverValue) {
+  return SamplePlayPreparation(ctx, current, depth, fromDiskListing, play, portSettings).Run(status, driverValue);
 }
 
 } // namespace qorv

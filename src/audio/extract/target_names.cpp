@@ -49,6 +49,38 @@ std::string NamingPartName(CallContext& ctx, const std::string& name) {
   return MakeSafeFileNameTrimmed(ctx, 0, StripCharacter(ctx, name, ' ', 2));
 }
 
+// The format of the name parts: by the preference of the type's naming
+// group, else by sample number or a running number; *prefix false when the
+// parts are the whole names.
+NamingMode ChooseNamingMode(CallContext& ctx, const SamplerTypeInfo& info, SampleNamingRecord& record, bool* prefix) {
+  NamingMode mode = NamingMode::None;
+  const int group = GetPairSelection(ctx, info.SampleNames, info.SampleNumbers);
+  if (group == 1) {
+    record.namesFromFormat = 1;
+    switch (Prefs().ExtractNameRuleNumbered) {
+    case 1: mode = NamingMode::Name; break;
+    case 2: mode = NamingMode::NameNumber; break;
+    case 3: mode = NamingMode::NumberName; break;
+    case 4: mode = NamingMode::Name; *prefix = false; break;
+    case 5: mode = NamingMode::NameNumber; *prefix = false; break;
+    case 6: mode = NamingMode::NumberName; *prefix = false; break;
+    default: mode = NamingMode::Number; break;
+    }
+  } else if (group == 2) {
+    record.namesFromFormat = 1;
+    switch (Prefs().ExtractNameRuleNamed) {
+    case 0: mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None; break;
+    case 2: mode = NamingMode::Name; *prefix = false; break;
+    default: mode = NamingMode::Name; break;
+    }
+  } else if (info.SampleNumbers == 1) {
+    mode = NamingMode::Number;
+  } else {
+    mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None;
+  }
+  return mode;
+}
+
 } // namespace
 
 SampleNamingRecord NewSampleNamingRecord(CallContext& ctx) {
@@ -75,33 +107,8 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
   r = GetSamplerTypeInfo(ctx, record.samplerType, -1, &info);
   if (!r.ok()) return r;
 
-  // The format.
-  NamingMode mode = NamingMode::None;
   bool prefix = true;
-  const int group = GetPairSelection(ctx, info.SampleNames, info.SampleNumbers);
-  if (group == 1) {
-    record.namesFromFormat = 1;
-    switch (Prefs().ExtractNameRuleNumbered) {
-    case 1: mode = NamingMode::Name; break;
-    case 2: mode = NamingMode::NameNumber; break;
-    case 3: mode = NamingMode::NumberName; break;
-    case 4: mode = NamingMode::Name; prefix = false; break;
-    case 5: mode = NamingMode::NameNumber; prefix = false; break;
-    case 6: mode = NamingMode::NumberName; prefix = false; break;
-    default: mode = NamingMode::Number; break;
-    }
-  } else if (group == 2) {
-    record.namesFromFormat = 1;
-    switch (Prefs().ExtractNameRuleNamed) {
-    case 0: mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None; break;
-    case 2: mode = NamingMode::Name; prefix = false; break;
-    default: mode = NamingMode::Name; break;
-    }
-  } else if (info.SampleNumbers == 1) {
-    mode = NamingMode::Number;
-  } else {
-    mode = record.totalSamples > 1 ? NamingMode::Sequence : NamingMode::None;
-  }
+  const NamingMode mode = ChooseNamingMode(ctx, info, record, &prefix);
 
   // The samples, in list order.
   std::vector<NamedSample> samples;
@@ -259,266 +266,321 @@ std::string NamingItemLine(CallContext& ctx, const NamingRequest& request, const
   return line + CutText(base, static_cast<std::size_t>(std::max(room, 0)));
 }
 
+// The target names of one item's samples, step by step; what the steps
+// share lives here for one call.
+class TargetNaming {
+public:
+  TargetNaming(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request, PortSettings* playerContext,
+               int progressLevel, int* askedUser, int* problemShown, int* status)
+      : ctx_(ctx), current_(current), depth_(depth), request_(request), playerContext_(playerContext),
+        progressLevel_(progressLevel), st_(status != nullptr ? *status : ownStatus_),
+        asked_(askedUser != nullptr ? *askedUser : ownAsked_), shown_(problemShown != nullptr ? *problemShown : ownShown_),
+        naming_(NewSampleNamingRecord(ctx)) {}
+
+  EventObject* Run(ResultRecord* result);
+
+private:
+  void FillNamingLists();
+  void Propose();
+  void ComposePrefix();
+  void MakeUniqueParts();
+  void AskName();
+  std::string SourceWhere(const std::string& label) const;
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  NamingRequest& request_;
+  PortSettings* playerContext_;
+  const int progressLevel_;
+  int ownStatus_ = 1, ownAsked_ = 0, ownShown_ = 0;
+  int& st_;
+  int& asked_;
+  int& shown_;
+  ResultRecord r_ = InitResultRecord();
+  int cancelled_ = 0;
+  SampleNamingRecord naming_;
+  std::string wav_, family_;
+
+  // The proposal and the name chosen.
+  std::string bankName_;
+  const char* itemWord_ = "BANK";
+  std::string proposal_;
+  DetailTextRecord sourceText_;
+  bool folderGiven_ = false;
+  bool fileSet_ = false;
+  FileNameRecord chosen_;
+  FileNameSpec composed_;
+  int showScreen_ = 0;
+};
+
+EventObject* TargetNaming::Run(ResultRecord* result) {
+  st_ = 1;
+  asked_ = 0;
+  shown_ = 0;
+  FillNamingLists();
+  if (r_.ok()) r_ = FormatExtractItemName(ctx_, naming_);
+  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, -1, 0, 0, &wav_);
+  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, request_.samplerType, 0, 0, &family_);
+  Propose();
+  if (r_.ok() && naming_.prefixMode == 1) ComposePrefix();
+  else if (r_.ok()) MakeUniqueParts();
+  if (r_.ok() && showScreen_ == 1 && naming_.totalSamples > 0) AskName();
+
+  if (!r_.ok() || cancelled_ == 1) {
+    st_ = 2;
+    if (!r_.ok() && cancelled_ == 0 && (request_.autoSolveProblems == 0 || r_.severity == 'F')) {
+      current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+      shown_ = 1;
+    }
+  } else {
+    request_.targetName = chosen_;
+    request_.namePartCount = naming_.namePartCount;
+    request_.prefixMode = naming_.prefixMode;
+    request_.nameParts = naming_.nameParts;
+    request_.namePartNumbers = naming_.namePartNumbers;
+  }
+  if (result != nullptr) *result = r_;
+  return current_;
+}
+
+// The working lists, with SoundFont stereo pairs joined where the option
+// says so and only the SP-12's flagged samples.
+void TargetNaming::FillNamingLists() {
+  naming_.samplerType = request_.samplerType;
+  naming_.imageType = request_.imageType;
+  if (request_.bankSamples != nullptr) naming_.bankSamples = *request_.bankSamples;
+  if (request_.sf2Samples != nullptr) naming_.sf2Samples = *request_.sf2Samples;
+  if (request_.eiiiSamples != nullptr) naming_.eiiiSamples = *request_.eiiiSamples;
+  if (request_.akaiSamples != nullptr) naming_.akaiSamples = *request_.akaiSamples;
+  naming_.akaiVolumeIndex = request_.akaiVolumeIndex;
+  naming_.source = request_.source;
+  naming_.bankRecord = request_.bankRecord;
+  naming_.sf2Info = request_.sf2Info;
+  naming_.totalSamples = request_.totalSamples;
+  naming_.convertibleSamples = request_.convertibleSamples;
+  naming_.invalidSamples = request_.invalidSamples;
+  naming_.selectMarkA = request_.selectMarkA;
+  naming_.selectMarkB = request_.selectMarkB;
+  if (request_.samplerType == kSamplerSoundFont && PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 &&
+      request_.sf2Info != nullptr) {
+    Sf2SampleList joined;
+    Sf2ExtractionListCounts counts;
+    r_ = PrepareSf2ExtractionList(ctx_, request_.sf2Info->header, naming_.sf2Samples, joined, &counts);
+    if (r_.ok()) {
+      naming_.sf2Samples = std::move(joined);
+      naming_.totalSamples = counts.listed;
+      naming_.convertibleSamples = counts.listedUsable;
+      naming_.invalidSamples = counts.listedOther;
+      naming_.stereoJoined = 1;
+    }
+  } else if (request_.samplerType == kSamplerSp12) {
+    int kept = 0, skipped = 0, marked = 0, others = 0;
+    ResultRecord copied = InitResultRecord();
+    naming_.bankSamples =
+        CopySampleListByFlag(ctx_, 2, naming_.bankSamples, &kept, &copied, &skipped, &marked, &others);
+    naming_.totalSamples = kept;
+    naming_.convertibleSamples = marked;
+    naming_.invalidSamples = others;
+  }
+  if (naming_.convertibleSamples == -1) naming_.convertibleSamples = naming_.totalSamples;
+  if (naming_.invalidSamples == -1) naming_.invalidSamples = 0;
+}
+
+// The proposal: the bank's name or the source file's, else the family's.
+void TargetNaming::Propose() {
+  if (request_.samplerType == kSamplerSoundFont) {
+    if (request_.sf2Info != nullptr) bankName_ = StripCharacter(ctx_, request_.sf2Info->header.name, ' ', 1);
+  } else if (request_.samplerType == kSamplerEmulatorI || request_.samplerType == kSamplerSp12) {
+    itemWord_ = "SOUNDS";
+  } else if (request_.samplerType == kSamplerAkai) {
+    itemWord_ = "VOLUME";
+    if (request_.akaiVolumeIndex != nullptr) {
+      bankName_ = StripCharacter(ctx_, request_.akaiVolumeIndex->indexData.volumeName, ' ', 1);
+      if (UpperCaseCopy(bankName_) == "NOT NAMED") bankName_.clear();
+    }
+  } else if (request_.bankRecord != nullptr) {
+    bankName_ = StripCharacter(ctx_, request_.bankRecord->name, ' ', 1);
+  }
+  DescribeLocationWithArticle(ctx_, 0, 1, request_.source, &sourceText_);
+  if (request_.objectKind >= 2 && request_.objectKind <= 4) proposal_ = MakeSafeFileNameEx(ctx_, 0, 1, bankName_);
+  else proposal_ = CopyNameWithoutExtension(ctx_, sourceText_.shortName, nullptr);
+  if (proposal_.empty()) proposal_ = MakeSafeFileNameTrimmed(ctx_, 0, family_) + itemWord_;
+
+  folderGiven_ = !request_.target.fullPath.empty() && request_.target.fullPath != "-";
+  InitFileNameRecord(ctx_, &chosen_);
+  fileSet_ = naming_.totalSamples > 1 || (naming_.namesFromFormat == 1 && naming_.namePartCount > 0);
+  InitFileNameSpec(ctx_, &composed_);
+}
+
+// One name or one prefix for the item's files, unique in the target folder.
+void TargetNaming::ComposePrefix() {
+  composed_.Mode = fileSet_ ? 1 : 0;
+  composed_.FolderImageType = kWavImageType;
+  composed_.ExtensionImageType = kWavImageType;
+  composed_.UseFolderText = folderGiven_ ? 1 : 0;
+  composed_.FolderText = folderGiven_ ? request_.target.fullPath : std::string();
+  composed_.BaseName = proposal_;
+  composed_.ExtraText = naming_.longestPart;
+  r_ = ComposeFileNameSpec(ctx_, &composed_);
+  if (r_.ok() && composed_.Fits != 1)
+    r_ = MakeResult(1620, 'E',
+                    "It's not possible to derive a target file name/prefix, probably because too many subfolders are "
+                    "being used and available file name size is limited. Please consider changing the destination "
+                    "folder.");
+  int found = 0;
+  if (r_.ok() && fileSet_) {
+    r_ = MakeUniqueFileSetName(ctx_, composed_.Result, 0, 0, naming_.namePartCount, naming_.nameParts, nullptr, 0, 0,
+                               &chosen_, &found);
+  } else if (r_.ok()) {
+    UniqueFileNameRequest unique;
+    unique.nameMode = 1;
+    unique.useExtraText = naming_.longestPart.empty() ? 0 : 1;
+    unique.extraText = naming_.longestPart;
+    r_ = MakeUniqueFileName(ctx_, composed_.Result, unique, &chosen_, &found);
+  }
+  if (r_.ok() && found == 0) {
+    if (request_.autoSolveProblems == 1)
+      r_ = MakeResult(1621, 'E',
+                      Format("It's not possible to derive a unique target %s file name/prefix for item %d/%d, "
+                             "probably because too many subfolders are being used and available file name size is "
+                             "limited. Please consider changing the destination folder.",
+                             wav_.c_str(), request_.itemIndex, request_.itemCount));
+    else {
+      chosen_ = composed_.Result;
+      showScreen_ = 1;
+    }
+  }
+  if (r_.ok() && request_.autoTargetNames == 0) showScreen_ = 1;
+}
+
+// One unique name per sample, none taken twice.
+void TargetNaming::MakeUniqueParts() {
+  LocationList taken;
+  for (std::size_t i = 0; i < naming_.nameParts.size() && r_.ok(); ++i) {
+    UniqueNameRequest unique;
+    InitUniqueNameRequest(ctx_, &unique);
+    unique.kind = 1;
+    unique.folderImageType = kWavImageType;
+    unique.useFolderText = folderGiven_ ? 1 : 0;
+    unique.folderText = folderGiven_ ? request_.target.fullPath : std::string();
+    unique.extensionImageType = kWavImageType;
+    unique.baseName = naming_.nameParts[i];
+    unique.nameMode = 1;
+    unique.checkWhere = i == 0 ? 0 : 2;
+    unique.locationList = &taken;
+    r_ = GenerateUniqueFileName(ctx_, &unique);
+    if (r_.ok() && unique.found != 1)
+      r_ = MakeResult(1724, 'E',
+                      Format("It's not possible to determine unique %s file names for the samples that will be "
+                             "extracted. You may have to clean up the destination folder or change the folder in "
+                             "the Preferences menu.",
+                             wav_.c_str()));
+    if (!r_.ok()) break;
+    naming_.nameParts[i] = unique.resultRecord.baseName;
+    taken.push_back(unique.resultRecord.location);
+    chosen_ = unique.resultRecord;
+  }
+  std::size_t longest = 0, shortest = 262;
+  for (const std::string& part : naming_.nameParts) {
+    if (part.size() > longest) longest = part.size(), naming_.longestPart = part;
+    if (part.size() < shortest) shortest = part.size(), naming_.shortestPart = part;
+  }
+}
+
+// Where the samples come from, as the file-name screen's second line says.
+std::string TargetNaming::SourceWhere(const std::string& label) const {
+  const std::string itemLower = request_.samplerType == kSamplerAkai ? "volume"
+                                : (request_.samplerType == kSamplerEmulatorI || request_.samplerType == kSamplerSp12)
+                                    ? "sounds"
+                                    : "bank";
+  const std::string fittedBank = bankName_.empty() ? "" : " " + FitTextToWidth(ctx_, bankName_, 16, 0, 0);
+  std::string where;
+  if (request_.objectKind == 2) {
+    where = Format("in %s%s %s", itemLower.c_str(), fittedBank.c_str(), Format("in %s file", label.c_str()).c_str());
+    where += " " + ShortenExtractFileName(ctx_, sourceText_.shortName, 77 - static_cast<int>(where.size()) - 1);
+  } else if (request_.objectKind == 3 || request_.objectKind == 4) {
+    where = Format("in %s%s %s %s", itemLower.c_str(), fittedBank.c_str(),
+                   Format("on %s in drive", label.c_str()).c_str(), sourceText_.shortName.c_str());
+  } else {
+    where = Format("in %s file", label.c_str());
+    where += " " + ShortenExtractFileName(ctx_, sourceText_.shortName, 77 - static_cast<int>(where.size()) - 1);
+  }
+  return where;
+}
+
+// The file-name screen, where the user confirms or changes the name.
+void TargetNaming::AskName() {
+  asked_ = 1;
+  std::string upperFamily = UpperCaseCopy(family_);
+  const std::string samplerText = upperFamily + " SAMPLES";
+  const bool several = naming_.totalSamples > 1;
+  const char* what = several ? "PREFIX FOR THE " : (naming_.namesFromFormat == 1 && naming_.namePartCount > 0)
+                                                       ? "PREFIX FOR THE "
+                                                       : "NAME FOR THE ";
+  FileNameRequest screen;
+  InitFileNameRequest(ctx_, &screen);
+  screen.proposal = chosen_;
+  SetNamingFieldsFromSpec(ctx_, composed_, &screen);
+  screen.singleFile = chosen_.numberPending == 1 ? 0 : 1;
+  screen.newFileText = several ? "-- NEW FILES ------" : "-- NEW FILE -------";
+  screen.purposeText = "target";
+  screen.nounText = Format("%s file", wav_.c_str());
+  screen.kindText = chosen_.numberPending == 1 ? "prefix" : "filename";
+  screen.titleKind = 2;
+  screen.title = Format("%s\nPLEASE SELECT A %sTARGET %s FILE%s",
+                        NamingItemLine(ctx_, request_, samplerText, itemWord_, bankName_).c_str(), what, wav_.c_str(),
+                        several ? "(S)" : "");
+  std::string from;
+  if (request_.hasSamples == 1) from = Format("selected %s %s", family_.c_str(), several ? "samples" : "sample");
+  else if (several) from = Format("all %s %s", family_.c_str(), "samples");
+  else from = Format("%s %s", family_.c_str(), "sample");
+  screen.introLine1 =
+      Format("Ready to create %s from %s", Format(several ? "%s files" : "%s file", wav_.c_str()).c_str(),
+             from.c_str());
+  std::string label;
+  (void)GetExtractKindLabel(ctx_, request_.imageType, &label); // an unknown type leaves the label empty
+  screen.introLine2 = SourceWhere(label);
+  screen.introLine3 =
+      Format("(%d of %d %s will be converted%s)", naming_.convertibleSamples, naming_.totalSamples,
+             naming_.totalSamples == 1 ? "sample" : "samples",
+             naming_.invalidSamples > 1 ? ", the others are invalid"
+                                        : naming_.invalidSamples == 1 ? ", the other is invalid" : "");
+  if (chosen_.numberPending == 1) {
+    std::string suffix = naming_.convertibleSamples == 1 ? "A suffix will be " : "Suffixes will be ";
+    if (naming_.convertibleSamples == 0) {
+      suffix += "appended to the specified prefix.";
+    } else {
+      suffix += "added, e.g. <prefix>";
+      const int room = 76 - static_cast<int>(suffix.size()) - 1 - static_cast<int>(chosen_.extension.size());
+      suffix += FitTextToWidth(ctx_, naming_.shortestPart, room, 1, 0) + "." + chosen_.extension;
+    }
+    screen.introLine4 = suffix;
+    screen.memberSuffixCount = naming_.namePartCount;
+    screen.memberSuffixes = naming_.nameParts;
+  } else {
+    screen.introLine4 = " ";
+  }
+  int s = 1;
+  ResultRecord screenResult = InitResultRecord();
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &screen, playerContext_, progressLevel_, &screenResult, &s);
+  if (s == 1) {
+    chosen_ = screen.result;
+  } else {
+    shown_ = 1;
+    cancelled_ = 1;
+    r_ = screenResult;
+    st_ = 2;
+  }
+}
+
 } // namespace
 
 EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request,
                                      PortSettings* playerContext, int progressLevel, int* askedUser,
                                      ResultRecord* result, int* problemShown, int* status) {
-  int ownStatus = 1, ownAsked = 0, ownShown = 0;
-  int& st = status != nullptr ? *status : ownStatus;
-  int& asked = askedUser != nullptr ? *askedUser : ownAsked;
-  int& shown = problemShown != nullptr ? *problemShown : ownShown;
-  st = 1;
-  asked = 0;
-  shown = 0;
-  ResultRecord r = InitResultRecord();
-  int cancelled = 0;
-
-  // The working lists.
-  SampleNamingRecord naming = NewSampleNamingRecord(ctx);
-  naming.samplerType = request.samplerType;
-  naming.imageType = request.imageType;
-  if (request.bankSamples != nullptr) naming.bankSamples = *request.bankSamples;
-  if (request.sf2Samples != nullptr) naming.sf2Samples = *request.sf2Samples;
-  if (request.eiiiSamples != nullptr) naming.eiiiSamples = *request.eiiiSamples;
-  if (request.akaiSamples != nullptr) naming.akaiSamples = *request.akaiSamples;
-  naming.akaiVolumeIndex = request.akaiVolumeIndex;
-  naming.source = request.source;
-  naming.bankRecord = request.bankRecord;
-  naming.sf2Info = request.sf2Info;
-  naming.totalSamples = request.totalSamples;
-  naming.convertibleSamples = request.convertibleSamples;
-  naming.invalidSamples = request.invalidSamples;
-  naming.selectMarkA = request.selectMarkA;
-  naming.selectMarkB = request.selectMarkB;
-  if (request.samplerType == kSamplerSoundFont && PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 &&
-      request.sf2Info != nullptr) {
-    Sf2SampleList joined;
-    Sf2ExtractionListCounts counts;
-    r = PrepareSf2ExtractionList(ctx, request.sf2Info->header, naming.sf2Samples, joined, &counts);
-    if (r.ok()) {
-      naming.sf2Samples = std::move(joined);
-      naming.totalSamples = counts.listed;
-      naming.convertibleSamples = counts.listedUsable;
-      naming.invalidSamples = counts.listedOther;
-      naming.stereoJoined = 1;
-    }
-  } else if (request.samplerType == kSamplerSp12) {
-    int kept = 0, skipped = 0, marked = 0, others = 0;
-    ResultRecord copied = InitResultRecord();
-    naming.bankSamples = CopySampleListByFlag(ctx, 2, naming.bankSamples, &kept, &copied, &skipped, &marked, &others);
-    naming.totalSamples = kept;
-    naming.convertibleSamples = marked;
-    naming.invalidSamples = others;
-  }
-  if (naming.convertibleSamples == -1) naming.convertibleSamples = naming.totalSamples;
-  if (naming.invalidSamples == -1) naming.invalidSamples = 0;
-
-  if (r.ok()) r = FormatExtractItemName(ctx, naming);
-
-  std::string wav, family;
-  if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
-  if (r.ok()) r = GetExtractSamplerName(ctx, request.samplerType, 0, 0, &family);
-
-  // The proposal.
-  std::string bankName;
-  const char* itemWord = "BANK";
-  if (request.samplerType == kSamplerSoundFont) {
-    if (request.sf2Info != nullptr) bankName = StripCharacter(ctx, request.sf2Info->header.name, ' ', 1);
-  } else if (request.samplerType == kSamplerEmulatorI || request.samplerType == kSamplerSp12) {
-    itemWord = "SOUNDS";
-  } else if (request.samplerType == kSamplerAkai) {
-    itemWord = "VOLUME";
-    if (request.akaiVolumeIndex != nullptr) {
-      bankName = StripCharacter(ctx, request.akaiVolumeIndex->indexData.volumeName, ' ', 1);
-      if (UpperCaseCopy(bankName) == "NOT NAMED") bankName.clear();
-    }
-  } else if (request.bankRecord != nullptr) {
-    bankName = StripCharacter(ctx, request.bankRecord->name, ' ', 1);
-  }
-  std::string proposal;
-  DetailTextRecord sourceText;
-  DescribeLocationWithArticle(ctx, 0, 1, request.source, &sourceText);
-  if (request.objectKind >= 2 && request.objectKind <= 4) proposal = MakeSafeFileNameEx(ctx, 0, 1, bankName);
-  else proposal = CopyNameWithoutExtension(ctx, sourceText.shortName, nullptr);
-  if (proposal.empty()) proposal = MakeSafeFileNameTrimmed(ctx, 0, family) + itemWord;
-
-  const bool folderGiven = !request.target.fullPath.empty() && request.target.fullPath != "-";
-  FileNameRecord chosen;
-  InitFileNameRecord(ctx, &chosen);
-  const bool fileSet =
-      naming.totalSamples > 1 || (naming.namesFromFormat == 1 && naming.namePartCount > 0);
-  FileNameSpec composed;
-  InitFileNameSpec(ctx, &composed);
-  int showScreen = 0;
-  if (r.ok() && naming.prefixMode == 1) {
-    composed.Mode = fileSet ? 1 : 0;
-    composed.FolderImageType = kWavImageType;
-    composed.ExtensionImageType = kWavImageType;
-    composed.UseFolderText = folderGiven ? 1 : 0;
-    composed.FolderText = folderGiven ? request.target.fullPath : std::string();
-    composed.BaseName = proposal;
-    composed.ExtraText = naming.longestPart;
-    r = ComposeFileNameSpec(ctx, &composed);
-    if (r.ok() && composed.Fits != 1)
-      r = MakeResult(1620, 'E',
-                     "It's not possible to derive a target file name/prefix, probably because too many subfolders are "
-                     "being used and available file name size is limited. Please consider changing the destination "
-                     "folder.");
-    int found = 0;
-    if (r.ok() && fileSet) {
-      r = MakeUniqueFileSetName(ctx, composed.Result, 0, 0, naming.namePartCount, naming.nameParts, nullptr, 0, 0,
-                                &chosen, &found);
-    } else if (r.ok()) {
-      UniqueFileNameRequest unique;
-      unique.nameMode = 1;
-      unique.useExtraText = naming.longestPart.empty() ? 0 : 1;
-      unique.extraText = naming.longestPart;
-      r = MakeUniqueFileName(ctx, composed.Result, unique, &chosen, &found);
-    }
-    if (r.ok() && found == 0) {
-      if (request.autoSolveProblems == 1)
-        r = MakeResult(1621, 'E',
-                       Format("It's not possible to derive a unique target %s file name/prefix for item %d/%d, "
-                              "probably because too many subfolders are being used and available file name size is "
-                              "limited. Please consider changing the destination folder.",
-                              wav.c_str(), request.itemIndex, request.itemCount));
-      else {
-        chosen = composed.Result;
-        showScreen = 1;
-      }
-    }
-    if (r.ok() && request.autoTargetNames == 0) showScreen = 1;
-  } else if (r.ok()) {
-    LocationList taken;
-    for (std::size_t i = 0; i < naming.nameParts.size() && r.ok(); ++i) {
-      UniqueNameRequest unique;
-      InitUniqueNameRequest(ctx, &unique);
-      unique.kind = 1;
-      unique.folderImageType = kWavImageType;
-      unique.useFolderText = folderGiven ? 1 : 0;
-      unique.folderText = folderGiven ? request.target.fullPath : std::string();
-      unique.extensionImageType = kWavImageType;
-      unique.baseName = naming.nameParts[i];
-      unique.nameMode = 1;
-      unique.checkWhere = i == 0 ? 0 : 2;
-      unique.locationList = &taken;
-      r = GenerateUniqueFileName(ctx, &unique);
-      if (r.ok() && unique.found != 1)
-        r = MakeResult(1724, 'E',
-                       Format("It's not possible to determine unique %s file names for the samples that will be "
-                              "extracted. You may have to clean up the destination folder or change the folder in "
-                              "the Preferences menu.",
-                              wav.c_str()));
-      if (!r.ok()) break;
-      naming.nameParts[i] = unique.resultRecord.baseName;
-      taken.push_back(unique.resultRecord.location);
-      chosen = unique.resultRecord;
-    }
-    std::size_t longest = 0, shortest = 262;
-    for (const std::string& part : naming.nameParts) {
-      if (part.size() > longest) longest = part.size(), naming.longestPart = part;
-      if (part.size() < shortest) shortest = part.size(), naming.shortestPart = part;
-    }
-  }
-
-  // The file-name screen.
-  if (r.ok() && showScreen == 1 && naming.totalSamples > 0) {
-    asked = 1;
-    std::string upperFamily = UpperCaseCopy(family);
-    const std::string samplerText = upperFamily + " SAMPLES";
-    const bool several = naming.totalSamples > 1;
-    const char* what = several ? "PREFIX FOR THE " : (naming.namesFromFormat == 1 && naming.namePartCount > 0)
-                                                         ? "PREFIX FOR THE "
-                                                         : "NAME FOR THE ";
-    FileNameRequest screen;
-    InitFileNameRequest(ctx, &screen);
-    screen.proposal = chosen;
-    SetNamingFieldsFromSpec(ctx, composed, &screen);
-    screen.singleFile = chosen.numberPending == 1 ? 0 : 1;
-    screen.newFileText = several ? "-- NEW FILES ------" : "-- NEW FILE -------";
-    screen.purposeText = "target";
-    screen.nounText = Format("%s file", wav.c_str());
-    screen.kindText = chosen.numberPending == 1 ? "prefix" : "filename";
-    screen.titleKind = 2;
-    screen.title = Format("%s\nPLEASE SELECT A %sTARGET %s FILE%s",
-                          NamingItemLine(ctx, request, samplerText, itemWord, bankName).c_str(), what, wav.c_str(),
-                          several ? "(S)" : "");
-    std::string from;
-    if (request.hasSamples == 1) from = Format("selected %s %s", family.c_str(), several ? "samples" : "sample");
-    else if (several) from = Format("all %s %s", family.c_str(), "samples");
-    else from = Format("%s %s", family.c_str(), "sample");
-    screen.introLine1 =
-        Format("Ready to create %s from %s", Format(several ? "%s files" : "%s file", wav.c_str()).c_str(),
-               from.c_str());
-    std::string label;
-    (void)GetExtractKindLabel(ctx, request.imageType, &label); // an unknown type leaves the label empty
-    const std::string itemLower = request.samplerType == kSamplerAkai ? "volume"
-                                  : (request.samplerType == kSamplerEmulatorI || request.samplerType == kSamplerSp12)
-                                      ? "sounds"
-                                      : "bank";
-    const std::string fittedBank = bankName.empty() ? "" : " " + FitTextToWidth(ctx, bankName, 16, 0, 0);
-    std::string where;
-    if (request.objectKind == 2) {
-      where = Format("in %s%s %s", itemLower.c_str(), fittedBank.c_str(),
-                     Format("in %s file", label.c_str()).c_str());
-      where += " " + ShortenExtractFileName(ctx, sourceText.shortName, 77 - static_cast<int>(where.size()) - 1);
-    } else if (request.objectKind == 3 || request.objectKind == 4) {
-      where = Format("in %s%s %s %s", itemLower.c_str(), fittedBank.c_str(),
-                     Format("on %s in drive", label.c_str()).c_str(), sourceText.shortName.c_str());
-    } else {
-      where = Format("in %s file", label.c_str());
-      where += " " + ShortenExtractFileName(ctx, sourceText.shortName, 77 - static_cast<int>(where.size()) - 1);
-    }
-    screen.introLine2 = where;
-    screen.introLine3 =
-        Format("(%d of %d %s will be converted%s)", naming.convertibleSamples, naming.totalSamples,
-               naming.totalSamples == 1 ? "sample" : "samples",
-               naming.invalidSamples > 1 ? ", the others are invalid"
-                                         : naming.invalidSamples == 1 ? ", the other is invalid" : "");
-    if (chosen.numberPending == 1) {
-      std::string suffix = naming.convertibleSamples == 1 ? "A suffix will be " : "Suffixes will be ";
-      if (naming.convertibleSamples == 0) {
-        suffix += "appended to the specified prefix.";
-      } else {
-        suffix += "added, e.g. <prefix>";
-        const int room = 76 - static_cast<int>(suffix.size()) - 1 - static_cast<int>(chosen.extension.size());
-        suffix += FitTextToWidth(ctx, naming.shortestPart, room, 1, 0) + "." + chosen.extension;
-      }
-      screen.introLine4 = suffix;
-      screen.memberSuffixCount = naming.namePartCount;
-      screen.memberSuffixes = naming.nameParts;
-    } else {
-      screen.introLine4 = " ";
-    }
-    int s = 1;
-    ResultRecord screenResult = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &screen, playerContext, progressLevel, &screenResult, &s);
-    if (s == 1) {
-      chosen = screen.result;
-    } else {
-      shown = 1;
-      cancelled = 1;
-      r = screenResult;
-      st = 2;
-    }
-  }
-
-  if (!r.ok() || cancelled == 1) {
-    st = 2;
-    if (!r.ok() && cancelled == 0 && (request.autoSolveProblems == 0 || r.severity == 'F')) {
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-      shown = 1;
-    }
-  } else {
-    request.targetName = chosen;
-    request.namePartCount = naming.namePartCount;
-    request.prefixMode = naming.prefixMode;
-    request.nameParts = naming.nameParts;
-    request.namePartNumbers = naming.namePartNumbers;
-  }
-  if (result != nullptr) *result = r;
-  return current;
+  return TargetNaming(ctx, current, depth, request, playerContext, progressLevel, askedUser, problemShown, status)
+      .Run(result);
 }
 
 } // namespace qorv

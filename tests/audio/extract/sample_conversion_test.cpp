@@ -6,12 +6,16 @@
 
 #include "audio/player/sample_items.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "records/bank_record.h"
+#include "records/eiii_records.h"
+#include "records/sampler_family.h"
+#include "records/sf2_records.h"
 
 namespace qorv {
 namespace {
@@ -57,6 +61,69 @@ TEST_F(SampleConversionTest, ASampleWithoutANamePartIsAnInconsistency) {
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
   menu->child = nullptr;
   depth = 1;
+}
+
+// Each family's writer reads the bank loaded in its own record: with only
+// the other families' banks loaded, its sample is not processed.
+TEST_F(SampleConversionTest, AWriterWithoutItsFamilysLoadedBankProcessesNothing) {
+  struct Case {
+    SamplerType samplerType;
+    ImageType imageType;
+  };
+  const Case cases[] = {
+      {kSamplerEmaxI, kImageTypeEmaxIBank},           {kSamplerEmulatorII, kImageTypeEmuIIBank},
+      {kSamplerEmulatorIII, kImageTypeEmuIIIBank},    {kSamplerEsi, kImageTypeEsiBank},
+      {kSamplerSoundFont, kImageTypeSoundFontBank},   {kSamplerEmulatorI, kImageTypeEmuIBank},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samplerType);
+    LocationRecord source;
+    InitLocation(ctx, &source);
+    source.imageType = c.imageType;
+    source.name = "BANK";
+    source.fullPath = "T:\\BANK";
+    const LocationList files{source};
+    BankSample bankSample;
+    bankSample.number = 1;
+    bankSample.status = kStatusValid;
+    const std::vector<BankSample> bankSamples{bankSample};
+    EiiiSample eiiiSample;
+    eiiiSample.number = 1;
+    eiiiSample.status = kStatusValid;
+    const std::vector<EiiiSample> eiiiSamples{eiiiSample};
+    Sf2Sample sf2Sample;
+    sf2Sample.number = 1;
+    const Sf2SampleList sf2Samples{sf2Sample};
+    const BankRecord bank = NewBankRecord(ctx);
+    const EiiiBank eiiiBank = NewEiiiBank(ctx);
+    const Sf2Bank sf2Bank = NewSf2Bank(ctx);
+    const SampleListTraits& listed = SampleListTraitsOf(c.samplerType);
+    SampleConversionRequest request;
+    request.samplerType = c.samplerType;
+    request.imageType = c.imageType;
+    request.objectKind = 1;
+    request.source = source;
+    request.temporaryFiles = &files;
+    request.temporaryCount = 1;
+    request.bankSamples = &bankSamples;
+    request.eiiiSamples = &eiiiSamples;
+    request.sf2Samples = &sf2Samples;
+    request.loadedBank = listed.list == SampleListRecord::kBankSamples ? nullptr : &bank;
+    request.loadedEiiiBank = listed.list == SampleListRecord::kEiiiSamples ? nullptr : &eiiiBank;
+    request.loadedSf2Bank = listed.list == SampleListRecord::kSf2Samples ? nullptr : &sf2Bank;
+    request.preparedSampleCount = request.preparedConvertibleCount = 1;
+    request.selectMarkA = request.selectMarkB = kStatusValid;
+    request.prefixMode = 1;
+    InitFileNameRecord(ctx, &request.targetName);
+    keys.Clear();
+    keys.Type("x");
+    EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {}), plat::ProcessExit);
+    EXPECT_TRUE(Shows("1732")) << console.Dump();
+    EXPECT_TRUE(Shows("Bank information is missing.")) << console.Dump();
+    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+    menu->child = nullptr;
+    depth = 1;
+  }
 }
 
 // Three samples of an Emax-I bank file, the middle one empty.
@@ -116,6 +183,45 @@ protected:
   BankRecord bank;
   SampleConversionRequest request;
 };
+
+// What the family's writer was given of each sample it wrote.
+struct WrittenSample {
+  std::int32_t number = 0;
+  std::int32_t entryNumber = -1; // of the entry in the bank record's list
+  bool otherEntries = false;
+  std::string source, target;
+};
+
+std::vector<WrittenSample>& Written() {
+  static std::vector<WrittenSample> written;
+  return written;
+}
+
+TEST_F(ThreeSampleConversionTest, TheFamilysWriterIsGivenEachSampleOfItsOwnList) {
+  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  for (SamplerFamily& family : families)
+    if (std::string(family.name) == "Emax")
+      family.writeSampleAsWav = [](CallContext&, const FamilySampleWrite& write, WavFileRecord&, SampleInfo*, int*) {
+        Written().push_back({write.sampleNumber, write.bankSample != nullptr ? write.bankSample->number : -1,
+                             write.eiiiSample != nullptr || write.sf2Sample != nullptr, write.source.fullPath,
+                             write.target.name});
+        return InitResultRecord();
+      };
+  SetSamplerFamilies(families);
+  Written().clear();
+  int state = -1;
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  EXPECT_EQ(state, 1);
+  ASSERT_EQ(Written().size(), 3u);
+  for (std::size_t i = 0; i < Written().size(); ++i) {
+    const WrittenSample& w = Written()[i];
+    EXPECT_EQ(w.number, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(w.entryNumber, w.number);
+    EXPECT_FALSE(w.otherEntries);
+    EXPECT_EQ(w.source, source.fullPath);
+    EXPECT_EQ(w.target, "PIANO_S" + std::to_string(i + 1) + ".WAV");
+  }
+}
 
 TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
   struct Case {
