@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "base/service_registry.h"
 #include "browse/os_copy_screens.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -268,6 +269,29 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
   menu->child = nullptr;
   depth = 1;
+}
+
+// Only the hard disk, its image, the operating system and the floppy images
+// are media a configuration is assigned from.
+TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
+  for (int type = 0; type < kImageTypeCount; ++type) {
+    if (type == kImageTypeEmuIIHardDisk || type == kImageTypeEmuIIHardDiskImage || type == kImageTypeEmuIIOs ||
+        type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage)
+      continue;
+    PhysicalConfiguration c = Slot(2);
+    LocationRecord medium;
+    medium.imageType = type;
+    keys.Clear();
+    keys.Type("x");
+    int status = -1;
+    EXPECT_THROW((void)EditPhysicalConfiguration(ctx, menu, &depth, 1, &medium, nullptr, &c, {.status = &status}),
+                 plat::ProcessExit)
+        << type;
+    EXPECT_TRUE(Shows(Format("Reasoncode is %d.", type))) << type << console.Dump();
+    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+    menu->child = nullptr;
+    depth = 1;
+  }
 }
 
 TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
