@@ -84,6 +84,14 @@ inline constexpr std::array<ImageType, 3> kEmuIIIBankTypes = {kImageTypeEmuIIIBa
                                                               kImageTypeEsiBank};
 constexpr bool IsEmuIIIBankType(ImageType t) { return IsImageTypeIn(t, kEmuIIIBankTypes); }
 
+// Emulator III/X and ESI: the hard disks, their images and the bank files,
+// whose banks have the plain layout (a bank on an operating-system floppy has
+// the disk variant's longer header).
+inline constexpr std::array<ImageType, 5> kEmuIIIPlainBankTypes = {
+    kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank,
+    kImageTypeEsiBank};
+constexpr bool IsEmuIIIPlainBankType(ImageType t) { return IsImageTypeIn(t, kEmuIIIPlainBankTypes); }
+
 // Akai: the floppy images, plain and HxC.
 inline constexpr std::array<ImageType, 2> kAkaiFloppyImageTypes = {kImageTypeAkaiFloppyImage,
                                                                    kImageTypeAkaiHxcImage};

@@ -169,6 +169,7 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
       {"EmuIIHardDisk", v(kEmuIIHardDiskTypes), {2}, {kKindHardDisk, kKindHardDiskImage}},
       {"EmuIIIHardDisk", v(kEmuIIIHardDiskTypes), {3}, {kKindHardDisk, kKindHardDiskImage}},
       {"EmuIIIBank", v(kEmuIIIBankTypes), {3, 4, 10}, {kKindBankFile}},
+      {"EmuIIIPlainBank", v(kEmuIIIPlainBankTypes), {3, 4, 10}, {kKindHardDisk, kKindHardDiskImage, kKindBankFile}},
       {"AkaiFloppyImage", v(kAkaiFloppyImageTypes), {7}, {kKindFloppyImage, kKindHxcImage}},
       {"AkaiFloppy", v(kAkaiFloppyTypes), {7}, {kKindFloppyImage, kKindFloppyDisk, kKindHxcImage}},
       {"Partitioned", v(kPartitionedTypes), {-2}, {kKindHardDisk, kKindHardDiskImage}},
@@ -190,6 +191,16 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
     if ((s == 0 || s == 1) && k != kKindHardDisk && k != kKindHardDiskImage && k != kKindOsFile) emax.insert(t);
   }
   EXPECT_EQ(AsSet(kEmaxSingleBankTypes), emax);
+  // The Emulator III plain-bank types are all the family's hard disks,
+  // images and bank files.
+  std::set<ImageType> plain;
+  for (ImageType t = 0; t < kImageTypeCount; ++t) {
+    if (IsUnassignedImageType(t)) continue;
+    const int s = SamplerOf(ctx, t), k = KindOf(ctx, t);
+    if ((s == 3 || s == 4 || s == 10) && (k == kKindHardDisk || k == kKindHardDiskImage || k == kKindBankFile))
+      plain.insert(t);
+  }
+  EXPECT_EQ(AsSet(kEmuIIIPlainBankTypes), plain);
 }
 
 // The layout's areas, as the disk's own tables give them: the bank starts
