@@ -74,6 +74,17 @@ inline constexpr std::array<ImageType, 2> kEmuIIHardDiskTypes = {kImageTypeEmuII
                                                                  kImageTypeEmuIIHardDiskImage};
 constexpr bool IsEmuIIHardDiskType(ImageType t) { return IsImageTypeIn(t, kEmuIIHardDiskTypes); }
 
+// Emulator II: the media a physical configuration is imported from, in the
+// order of the import modes.
+inline constexpr std::array<ImageType, 5> kEmuIIConfigSourceTypes = {
+    kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIOs, kImageTypeEmuIIFloppyImage,
+    kImageTypeEmuIIHxcImage};
+// The type's place in that order; -1 for a type that is no source.
+constexpr int EmuIIConfigSourceIndex(ImageType t) {
+  const auto found = std::find(kEmuIIConfigSourceTypes.begin(), kEmuIIConfigSourceTypes.end(), t);
+  return found == kEmuIIConfigSourceTypes.end() ? -1 : static_cast<int>(found - kEmuIIConfigSourceTypes.begin());
+}
+
 // Emulator III/X and ESI: the hard disk and its image.
 inline constexpr std::array<ImageType, 2> kEmuIIIHardDiskTypes = {kImageTypeEmuIIIHardDisk,
                                                                   kImageTypeEmuIIIHardDiskImage};

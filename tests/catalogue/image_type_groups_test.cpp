@@ -167,6 +167,8 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
       {"EmuIFloppy", v(kEmuIFloppyTypes), {6}, {kKindFloppyImage, kKindHxcImage}},
       {"EmuIIFloppy", v(kEmuIIFloppyTypes), {2}, {kKindFloppyImage, kKindHxcImage}},
       {"EmuIIHardDisk", v(kEmuIIHardDiskTypes), {2}, {kKindHardDisk, kKindHardDiskImage}},
+      {"EmuIIConfigSource", v(kEmuIIConfigSourceTypes), {2},
+       {kKindHardDisk, kKindHardDiskImage, kKindOsFile, kKindFloppyImage, kKindHxcImage}},
       {"EmuIIIHardDisk", v(kEmuIIIHardDiskTypes), {3}, {kKindHardDisk, kKindHardDiskImage}},
       {"EmuIIIBank", v(kEmuIIIBankTypes), {3, 4, 10}, {kKindBankFile}},
       {"EmuIIIPlainBank", v(kEmuIIIPlainBankTypes), {3, 4, 10}, {kKindHardDisk, kKindHardDiskImage, kKindBankFile}},
@@ -201,6 +203,18 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
       plain.insert(t);
   }
   EXPECT_EQ(AsSet(kEmuIIIPlainBankTypes), plain);
+}
+
+// A configuration source's place is its import mode; no other type has one.
+TEST(ImageTypeGroups, EmuIIConfigSourcesInTheirOrder) {
+  const ImageType order[] = {kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIOs,
+                             kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage};
+  for (int t = -3; t <= 1002; t = t == kImageTypeCount ? kImageTypeSoftware : t + 1) {
+    int want = -1;
+    for (int i = 0; i < 5; ++i)
+      if (order[i] == t) want = i;
+    EXPECT_EQ(EmuIIConfigSourceIndex(t), want) << t;
+  }
 }
 
 // The layout's areas, as the disk's own tables give them: the bank starts

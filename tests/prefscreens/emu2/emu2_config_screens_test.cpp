@@ -1,4 +1,5 @@
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
 
 #include <map>
@@ -269,6 +270,20 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
   menu->child = nullptr;
   depth = 1;
+}
+
+// An assigned medium's place among the sources is the import mode that reads
+// it, with and without deriving.
+TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
+  for (int mode = 0; mode < 10; ++mode) {
+    int type = -9, derive = -9;
+    ASSERT_TRUE(GetConfigImportSource(mode, &type, &derive)) << mode;
+    EXPECT_EQ(type, kEmuIIConfigSourceTypes[static_cast<std::size_t>(mode % 5)]) << mode;
+    EXPECT_EQ(EmuIIConfigSourceIndex(type), mode % 5) << mode;
+    EXPECT_EQ(derive, mode < 5 ? 1 : 0) << mode;
+  }
+  EXPECT_FALSE(GetConfigImportSource(10, nullptr, nullptr));
+  EXPECT_FALSE(GetConfigImportSource(-1, nullptr, nullptr));
 }
 
 // Only the hard disk, its image, the operating system and the floppy images
