@@ -345,19 +345,18 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
     if (code != kCheckConsistent) return InitResultRecord();
 
     const Check c{ctx, osHandle, medium, words, sector};
-    switch (family) {
-    case kImageTypeEmaxIHardDiskImage: {
+    switch (ImageDiskTraitsOf(family).layoutCheck) {
+    case HardDiskLayoutCheck::kEmaxIMap: {
       ByteReader in(data);
       for (std::size_t i = 512; i <= 548; ++i)
         if (in.GetU8(i) > 2) code = kCheckBadEmaxIMap;
       declared = formatted = kEmaxIFormatted;
       return InitResultRecord();
     }
-    case kImageTypeEmaxIIHardDiskImage:
-    case kImageTypeEmuIIIHardDiskImage:
+    case HardDiskLayoutCheck::kSignatureLayout:
       return CheckEmuLayout(c, data, sigSize, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
                             code, sizeFlag, declared, formatted);
-    case kImageTypeEmuIIHardDiskImage: {
+    case HardDiskLayoutCheck::kEmuIIFileSystem: {
       std::uint64_t derived = 0;
       std::int32_t fit = 0;
       r = DeriveFormattedSize(ctx, 0, 0, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
