@@ -550,7 +550,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
 }
 
 bool HasOwnBankHeader(int samplerType) {
-  static constexpr int kHeaderTypes[] = {0, 1, 2, 3, 4, 6, 9, 10};
+  static constexpr int kHeaderTypes[] = {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                                         kSamplerEmulatorIIIX, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi};
   return std::find(std::begin(kHeaderTypes), std::end(kHeaderTypes), samplerType) != std::end(kHeaderTypes);
 }
 
