@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/extract/extraction_screens.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "prefscreens/automation_preferences.h"
@@ -87,7 +88,8 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
           autoTargets = p.TargetTypeChoiceA;
           autoProblems = p.TargetTypeChoiceC;
         }
-        current = DefineAutomationPreferences(ctx, current, depth, 7, kTargetBankFile, 1, askTargets, askRelated,
+        current = DefineAutomationPreferences(ctx, current, depth, kImageTypeWav, kTargetBankFile, 1, askTargets,
+                                              askRelated,
                                               askProblems, &autoTargets, &autoPartial, &autoProblems, &shown, &s);
         if (s == 1) {
           const int bit0 = play == 1 ? callerTargets : autoTargets;
@@ -176,7 +178,8 @@ EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current,
         if (ExtractNameRuleHasPrefix(ctx, namedClasses[i], namedClasses[i] == 1 ? numbered : named) == 0)
           generated = 1;
       ResultRecord r = InitResultRecord();
-      current = SelectTargetLocation(ctx, current, depth, play, 7, -1, 0, generated, "", 0, &target, &r, &shown, &s);
+      current = SelectTargetLocation(ctx, current, depth, play, kImageTypeWav, -1, 0, generated, "", 0, &target, &r,
+                                     &shown, &s);
       break;
     }
     case 8:

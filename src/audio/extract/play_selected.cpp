@@ -296,8 +296,9 @@ EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* dept
   PlayerState player;
   ResetPlayerState(c, 0, &player);
   WavPlay p;
-  (void)GetSamplerTypeName(c, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                           kFirstFamilyVariant, nullptr, &p.noun, nullptr); // the noun stays empty on failure
+  // The noun stays empty on failure.
+  (void)GetSamplerTypeName(c, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &p.noun, nullptr);
   static const std::int32_t kWanted[] = {87, 185};
   ItemSelectionCheck check;
   check.subcode = 1312;

@@ -86,7 +86,7 @@ EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* de
   } else {
     r = GetImageTypeObjectKind(ctx, request.temporaryFiles->front().imageType, readKind);
     if (r.ok()) r = GetExtractSamplerName(ctx, request.samplerType, 0, 0, &family);
-    if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
+    if (r.ok()) r = GetExtractSamplerName(ctx, kSamplerWav, 0, 0, &wav);
     if (r.ok()) r = GetExtractKindLabel(ctx, request.imageType, &label);
     if (r.ok()) r = GetSamplerTypeInfo(ctx, request.samplerType, -1, &info);
     if (r.ok()) {

@@ -205,7 +205,7 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
         else if (flow->steps.front().locations.size() != 1) reason = 3;
         if (reason != 0) {
           std::string wav;
-          (void)GetExtractSamplerName(ctx, -1, 1, 0, &wav); // the message names WAV either way
+          (void)GetExtractSamplerName(ctx, kSamplerWav, 1, 0, &wav); // the message names WAV either way
           r = MakeResult(1628, 'F',
                          Format("The temporary generation of the image file (type %d) to extract %s files from has "
                                 "failed. Reasoncode is %d. QORV can not continue.",
@@ -261,7 +261,7 @@ EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* de
     }
     files->selectedCount = selected;
     std::string family;
-    (void)GetExtractSamplerName(ctx, 7, 1, 0, &family); // an unknown name leaves the text short
+    (void)GetExtractSamplerName(ctx, kSamplerAkai, 1, 0, &family); // an unknown name leaves the text short
     if (static_cast<int>(wanted.size()) != selected) {
       r = MakeResult(1631, 'F',
                      Format("Inconsistency error. Number of selected samples does not match number of detected "

@@ -317,7 +317,7 @@ EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int
   if (r.ok()) r = FormatExtractItemName(ctx, naming);
 
   std::string wav, family;
-  if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
+  if (r.ok()) r = GetExtractSamplerName(ctx, kSamplerWav, 0, 0, &wav);
   if (r.ok()) r = GetExtractSamplerName(ctx, request.samplerType, 0, 0, &family);
 
   // The proposal.
