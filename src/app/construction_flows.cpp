@@ -6,6 +6,7 @@
 
 #include "app/flow_actions.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "construct/construction_bank_settings.h"
 #include "construct/construction_key_areas.h"
 #include "construct/construction_preset_settings.h"
@@ -97,20 +98,20 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
   }
   if (turn.type == -176) {
     switch (turn.key) {
-    case '1': Start(app, 3); return;
-    case '2': Start(app, 4); return;
-    case '3': Start(app, 10); return;
+    case '1': Start(app, kSamplerEmulatorIII); return;
+    case '2': Start(app, kSamplerEmulatorIIIX); return;
+    case '3': Start(app, kSamplerEsi); return;
     default: return;
     }
   }
   switch (turn.key) {
-  case '1': Start(app, 0); return;
-  case '2': Start(app, 1); return;
-  case '3': Start(app, 6); return;
-  case '4': Start(app, 2); return;
+  case '1': Start(app, kSamplerEmaxI); return;
+  case '2': Start(app, kSamplerEmaxII); return;
+  case '3': Start(app, kSamplerEmulatorI); return;
+  case '4': Start(app, kSamplerEmulatorII); return;
   case '5': app.PushScreen(-176); return;
-  case '6': Start(app, 5); return;
-  case '7': Start(app, 9); return;
+  case '6': Start(app, kSamplerSoundFont); return;
+  case '7': Start(app, kSamplerSp12); return;
   case '8': app.RequestFileOverview(kImageTypeConstruction, -2, 0, std::string(), kNoScreenOverride); return;
   default: return;
   }

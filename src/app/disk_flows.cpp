@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -174,9 +175,9 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): FormatEiiiHardDisk(app); return;
   case Slot('W', 1): flow::BackupRestore(app, 0); return;
   case Slot('V', 1): flow::BackupRestore(app, 1); return;
-  case Slot('B', 1): flow::BankOverview(app, 3); return;
-  case Slot('C', 1): flow::BankOverview(app, 4); return;
-  case Slot('X', 2): flow::BankOverview(app, 10); return;
+  case Slot('B', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
+  case Slot('C', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
+  case Slot('X', 2): flow::BankOverview(app, kSamplerEsi); return;
   default: return;
   }
 }
@@ -185,9 +186,9 @@ void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, 17); return;
   case '1': flow::BankOverview(app, -2); return;
-  case '2': flow::BankOverview(app, 3); return;
-  case '3': flow::BankOverview(app, 4); return;
-  case '4': flow::BankOverview(app, 10); return;
+  case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
+  case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
+  case '4': flow::BankOverview(app, kSamplerEsi); return;
   case '5': flow::OsOverview(app); return;
   case '6': FormatEiiiHardDisk(app); return;
   case '7': flow::BackupRestore(app, 0); return;
@@ -208,9 +209,9 @@ void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('W', 0): flow::DiskDetails(app); return;
   case Slot('V', 0): flow::BankOverview(app, -2); return;
   case Slot('X', 1): flow::BackupRestore(app, 0); return;
-  case Slot('Y', 1): flow::BankOverview(app, 3); return;
-  case Slot('W', 1): flow::BankOverview(app, 4); return;
-  case Slot('V', 1): flow::BankOverview(app, 10); return;
+  case Slot('Y', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
+  case Slot('W', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
+  case Slot('V', 1): flow::BankOverview(app, kSamplerEsi); return;
   default: return;
   }
 }
@@ -218,9 +219,9 @@ void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::BankOverview(app, -2); return;
-  case '2': flow::BankOverview(app, 3); return;
-  case '3': flow::BankOverview(app, 4); return;
-  case '4': flow::BankOverview(app, 10); return;
+  case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
+  case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
+  case '4': flow::BankOverview(app, kSamplerEsi); return;
   case '5': flow::OsOverview(app); return;
   case '6': flow::BackupRestore(app, 1); return;
   case '7': flow::BackupRestore(app, 0); return;

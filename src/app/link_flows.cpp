@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "link/preset_retrieval.h"
 #include "records/sampler_link.h"
 #include "screen/list_screen.h"
@@ -63,7 +64,7 @@ void Retrieve(ApplicationState& app, int port, int samplerType, int medium, int 
 
 // A download menu option: the key map starts with a fresh unload state.
 void EnterUnloadKeyMap(ApplicationState& app, int port, int medium) {
-  Retrieve(app, port, 0, medium, 0, 1);
+  Retrieve(app, port, kSamplerEmaxI, medium, 0, 1);
   app.unloadAskSettings = 1;
   InitLocation(app.ctx, &app.unloadTarget);
 }
@@ -128,9 +129,12 @@ void DrawKeyMap(ApplicationState& app, int type) {
 
 void HandleEmaxIDownloadMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 1, 0); return;
-  case '2': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 0, 0); return;
-  case '3': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0, 24, 0); return;
+  case '1': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0,
+                                                          kImageTypeEmaxIBank, 0); return;
+  case '2': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0,
+                                                          kImageTypeEmaxIEmx, 0); return;
+  case '3': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[0], 0,
+                                                          kImageTypeEmaxISounddesigner, 0); return;
   case '4': EnterUnloadKeyMap(app, 0, 0); return;
   case '5': EnterUnloadKeyMap(app, 2, 1); return;
   default: return;
@@ -147,9 +151,10 @@ void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn)
   case '4': app.PushScreen(-339); return;
   case '5': app.RequestDriveSelection(kImageTypeEmuIIHardDisk, 2); return;
   case '6': app.RequestFileOverview(kImageTypeEmuIIOs); return;
-  case '7': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1, 22, 0); return;
+  case '7': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1,
+                                                          kImageTypeEmuIIBank, 0); return;
   case '8':
-    Retrieve(app, 1, 2, 0, 0, 1);
+    Retrieve(app, 1, kSamplerEmulatorII, 0, 0, 1);
     app.unloadAskSettings = 1;
     InitLocation(app.ctx, &app.unloadTarget);
     return;

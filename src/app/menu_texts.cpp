@@ -3,6 +3,7 @@
 #include "app/menu_text_parts.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/list_view.h"
@@ -855,28 +856,28 @@ bool ComposeCoreMenu(int menuId, const MenuNames& n, MenuItems& m) {
 
 MenuNames FetchMenuNames(CallContext& ctx) {
   MenuNames n;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &n.wav, nullptr);
-  GetSamplerTypeNameUpper(ctx, 0, 1, &n.emax, nullptr);
-  GetSamplerTypeNameUpper(ctx, 0, 0, &n.emaxI, nullptr);
-  GetSamplerTypeNameUpper(ctx, 1, 0, &n.emaxII, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &n.wav, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmaxI, 1, &n.emax, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmaxI, 0, &n.emaxI, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmaxII, 0, &n.emaxII, nullptr);
   n.emaxIAndII = n.emaxI + "/" + n.emaxII;
-  GetSamplerTypeNameUpper(ctx, 2, 0, &n.emulatorII, nullptr);
-  GetSamplerTypeShortNameUpper(ctx, 2, 0, &n.emuII, nullptr);
-  GetSamplerTypeLabel(ctx, 2, 1, 0, &n.dpx1, nullptr);
-  GetSamplerTypeNameUpper(ctx, 3, 0, &n.emulatorIII, nullptr);
-  GetSamplerTypeNameUpper(ctx, 3, 1, &n.emulatorIIIFamily, nullptr);
-  GetSamplerTypeShortNameUpper(ctx, 3, 1, &n.eIIIFamily, nullptr);
-  GetSamplerTypeNameUpper(ctx, 3, 2, &n.emulatorIIIAndX, nullptr);
-  GetSamplerTypeNameUpper(ctx, 4, 0, &n.emulatorIIIX, nullptr);
-  GetSamplerTypeNameUpper(ctx, 10, 0, &n.esi, nullptr);
-  GetSamplerTypeNameUpper(ctx, 5, 0, &n.soundfont2, nullptr);
-  GetSamplerTypeShortNameUpper(ctx, 5, 0, &n.sf2, nullptr);
-  GetSamplerTypeNameUpper(ctx, 6, 0, &n.emulatorI, nullptr);
-  GetSamplerTypeShortNameUpper(ctx, 6, 0, &n.emuI, nullptr);
-  GetSamplerTypeNameUpper(ctx, 7, 0, &n.akai, nullptr);
-  GetSamplerTypeNameUpper(ctx, 8, 0, &n.mirage, nullptr);
-  GetSamplerTypeNameUpper(ctx, 9, 0, &n.sp12, nullptr);
-  GetSamplerTypeNameUpper(ctx, 999, 0, &n.construction, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorII, 0, &n.emulatorII, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, kSamplerEmulatorII, 0, &n.emuII, nullptr);
+  GetSamplerTypeLabel(ctx, kSamplerEmulatorII, 1, 0, &n.dpx1, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorIII, 0, &n.emulatorIII, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorIII, 1, &n.emulatorIIIFamily, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, kSamplerEmulatorIII, 1, &n.eIIIFamily, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorIII, 2, &n.emulatorIIIAndX, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorIIIX, 0, &n.emulatorIIIX, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEsi, 0, &n.esi, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerSoundFont, 0, &n.soundfont2, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, kSamplerSoundFont, 0, &n.sf2, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorI, 0, &n.emulatorI, nullptr);
+  GetSamplerTypeShortNameUpper(ctx, kSamplerEmulatorI, 0, &n.emuI, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerAkai, 0, &n.akai, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerMirage, 0, &n.mirage, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerSp12, 0, &n.sp12, nullptr);
+  GetSamplerTypeNameUpper(ctx, kSamplerConstruction, 0, &n.construction, nullptr);
   return n;
 }
 

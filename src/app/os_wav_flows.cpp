@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "screen/item_selection.h"
 
 namespace qorv {
@@ -172,12 +173,12 @@ void HandleWavFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ConvertWavFiles(app); return;
   case Slot('Y', 0): flow::PlayWavFiles(app); return;
-  case Slot('W', 0): flow::SendWav(app, 0, 0, 0); return;
-  case Slot('V', 0): flow::SendWav(app, 2, 0, 1); return;
-  case Slot('B', 0): flow::SendWav(app, 3, 0, 0); return;
-  case Slot('C', 0): flow::SendWav(app, 4, 0, 1); return;
-  case Slot('X', 1): flow::SendWav(app, 1, 2, 0); return;
-  case Slot('Y', 1): flow::SendWav(app, 5, 9, 1); return;
+  case Slot('W', 0): flow::SendWav(app, 0, kSamplerEmaxI, 0); return;
+  case Slot('V', 0): flow::SendWav(app, 2, kSamplerEmaxI, 1); return;
+  case Slot('B', 0): flow::SendWav(app, 3, kSamplerEmaxI, 0); return;
+  case Slot('C', 0): flow::SendWav(app, 4, kSamplerEmaxI, 1); return;
+  case Slot('X', 1): flow::SendWav(app, 1, kSamplerEmulatorII, 0); return;
+  case Slot('Y', 1): flow::SendWav(app, 5, kSamplerSp12, 1); return;
   default: return;
   }
 }
@@ -191,8 +192,8 @@ void HandleWavFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::ConvertWavFiles(app); return;
   case '2': app.PushScreen(-159); return;
-  case '3': flow::SendWav(app, 1, 2, 0); return;
-  case '4': flow::SendWav(app, 5, 9, 1); return;
+  case '3': flow::SendWav(app, 1, kSamplerEmulatorII, 0); return;
+  case '4': flow::SendWav(app, 5, kSamplerSp12, 1); return;
   case '5': flow::PlayWavFiles(app); return;
   default: return;
   }

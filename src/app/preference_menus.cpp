@@ -7,6 +7,7 @@
 #include "app/preference_calls.h"
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
+#include "catalogue/sampler_type_names.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
 #include "prefscreens/emu2/emu2_detection_screens.h"
@@ -143,7 +144,7 @@ EventObject* Sp12ModelRow(ApplicationState& a) {
 // The SP-12's layer pair as stored.
 EventObject* Sp12LayersRow(ApplicationState& a) {
   int layers = 0, mode = 1;
-  return ChooseLayerConversion(a.ctx, a.current, &a.depth, 9, &layers, &mode, 0, &a.status);
+  return ChooseLayerConversion(a.ctx, a.current, &a.depth, kSamplerSp12, &layers, &mode, 0, &a.status);
 }
 
 // A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.
@@ -172,13 +173,20 @@ constexpr int kAudioDevice = 2;
 std::vector<Row> BuiltInRows() {
   return {
       // COMMUNICATION PREFERENCES
-      Call(-177, '1', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 1, 2, kRs422, 0); }),
-      Call(-177, '2', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 7, 2, kRs422, 1); }),
-      Call(-177, '3', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 0, 0, kRs422, 0); }),
-      Call(-177, '4', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 3, 1, kRs422, 0); }),
-      Call(-177, '5', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 2, 0, kMidi, 0); }),
-      Call(-177, '6', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 4, 1, kMidi, 0); }),
-      Call(-177, '7', "EditCommunicationSettings", [](ApplicationState& a) { return Communication(a, 5, 9, kMidi, 0); }),
+      Call(-177, '1', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 1, kSamplerEmulatorII, kRs422, 0); }),
+      Call(-177, '2', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 7, kSamplerEmulatorII, kRs422, 1); }),
+      Call(-177, '3', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 0, kSamplerEmaxI, kRs422, 0); }),
+      Call(-177, '4', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 3, kSamplerEmaxII, kRs422, 0); }),
+      Call(-177, '5', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 2, kSamplerEmaxI, kMidi, 0); }),
+      Call(-177, '6', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 4, kSamplerEmaxII, kMidi, 0); }),
+      Call(-177, '7', "EditCommunicationSettings",
+           [](ApplicationState& a) { return Communication(a, 5, kSamplerSp12, kMidi, 0); }),
       Push(-177, '8', -271),
       Call(-177, '9', "ResetPreferencesScreen", Reset<6, true>),
       // COPY/CONVERSION PREFERENCES
@@ -205,8 +213,8 @@ std::vector<Row> BuiltInRows() {
       Call(-196, '4', "EditCopyPreferences", CopyMethod<1>),
       Call(-196, '5', "AskConversionSettingsFromMenu", TargetSettings<0>),
       Call(-196, '6', "AskConversionSettingsFromMenu", TargetSettings<1>),
-      Call(-196, '7', "EditNamingRules", NamingRules<0>),
-      Call(-196, '8', "EditNamingRules", NamingRules<1>),
+      Call(-196, '7', "EditNamingRules", NamingRules<kSamplerEmaxI>),
+      Call(-196, '8', "EditNamingRules", NamingRules<kSamplerEmaxII>),
       // EMULATOR-I RELATED COPY/CONVERSION PREFERENCES
       Push(-197, '1', -200), Push(-197, '2', -201),
       // EMULATOR-III/X/ESI RELATED COPY/CONVERSION PREFERENCES
@@ -224,7 +232,7 @@ std::vector<Row> BuiltInRows() {
       Push(-198, '9', -347),
       // EMULATOR-II RELATED COPY/CONVERSION PREFERENCES
       Call(-199, '1', "AskConversionSettingsFromMenu", TargetSettings<2>),
-      Call(-199, '2', "EditNamingRules", NamingRules<2>),
+      Call(-199, '2', "EditNamingRules", NamingRules<kSamplerEmulatorII>),
       Call(-199, '3', "EditNameCharsetPreference", Status<&PreferenceCalls::EditNameCharsetPreference>),
       // CONVERSION TO EMULATOR-I PREFERENCES
       Call(-200, '1', "ChooseSampleAmplification", Amplification<kAmplification>),
@@ -237,7 +245,7 @@ std::vector<Row> BuiltInRows() {
       Call(-201, '2', "ChooseNaturalReleaseMode", NaturalReleaseRow),
       Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
       Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
-      Call(-201, '5', "EditNamingRules", NamingRules<6>),
+      Call(-201, '5', "EditNamingRules", NamingRules<kSamplerEmulatorI>),
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
       Call(-202, '2', "EnterCsvDelimiter",
@@ -247,8 +255,8 @@ std::vector<Row> BuiltInRows() {
       // played and extracted both ways, for SoundFont 2.
       Call(-203, '1', "ChooseStereoLinkHandling",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, 5, nullptr, 1,
-                                                                      &a.scratch, &a.status);
+             return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, kSamplerSoundFont,
+                                                                      nullptr, 1, &a.scratch, &a.status);
            }),
       Call(-203, '2', "ChooseModulatorConversion",
            [](ApplicationState& a) {
@@ -265,7 +273,7 @@ std::vector<Row> BuiltInRows() {
              return PreferenceScreens(a.ctx).ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr,
                                                                             1, nullptr, &a.status);
            }),
-      Call(-203, '5', "EditNamingRules", NamingRules<5>),
+      Call(-203, '5', "EditNamingRules", NamingRules<kSamplerSoundFont>),
       // WAV RELATED COPY/CONVERSION PREFERENCES: the preference mode with
       // the "assignable" prefix, for sampler types some of which have no
       // sample names.
@@ -374,7 +382,7 @@ std::vector<Row> BuiltInRows() {
       Call(-265, '4', "ChooseMappingKey", MappingKey<kSp12TargetStartKey>),
       Call(-265, '5', "ChooseFilterVelocitySettings",
            [](ApplicationState& a) { return ChooseFilterVelocitySettings(a.ctx, a.current, &a.depth, &a.status); }),
-      Call(-265, '6', "EditNamingRules", NamingRules<9>),
+      Call(-265, '6', "EditNamingRules", NamingRules<kSamplerSp12>),
       // CONVERSION TO SP-12 KEY/SAMPLE ASSIGNMENT PREFERENCES
       Call(-266, '1', "ChooseSoundAssignment", SoundAssignment<9>),
       Call(-266, '2', "ChooseSoundAssignment", SoundAssignment<-1>),
@@ -402,7 +410,8 @@ std::vector<Row> BuiltInRows() {
       // The Emulator II's entry, as stored.
       Call(-271, '1', "ChooseTruncatedSampleUnload",
            [](ApplicationState& a) {
-             return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, 2, 0, &a.status);
+             return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, kSamplerEmulatorII, 0,
+                                                &a.status);
            }),
       Call(-271, '2', "ChooseTimerResolution", ProceedRow<&ChooseTimerResolution>),
       Call(-271, '3', "ChooseAlwaysAskDevice", AlwaysAskRow<0>),
@@ -471,9 +480,9 @@ std::vector<Row> BuiltInRows() {
       Call(-346, '3', "EditFxConversionPreferences", FxQuestion<kFxVoiceChannels>),
       Call(-346, '4', "EditNamingRules", NamingRules<-1>),
       // BANK AND FILE NAMING PREFERENCES
-      Call(-347, '1', "EditNamingRules", NamingRules<3>),
-      Call(-347, '2', "EditNamingRules", NamingRules<4>),
-      Call(-347, '3', "EditNamingRules", NamingRules<10>),
+      Call(-347, '1', "EditNamingRules", NamingRules<kSamplerEmulatorIII>),
+      Call(-347, '2', "EditNamingRules", NamingRules<kSamplerEmulatorIIIX>),
+      Call(-347, '3', "EditNamingRules", NamingRules<kSamplerEsi>),
   };
 }
 

@@ -68,7 +68,7 @@ bool CreateStartUpFolders(ApplicationState& app) {
 }
 
 void OpenLogFile(ApplicationState& app) {
-  app.folderText = GetTypeFolder(app.ctx, 1002);
+  app.folderText = GetTypeFolder(app.ctx, kImageTypeLog);
   app.log = plat::TextFile::Open(Format("%slog2qorv.txt", app.folderText.c_str()), false);
   if (app.log != nullptr) {
     app.ctx.logFile = app.log.get();
@@ -188,7 +188,8 @@ StartOutcome StartApplication(ApplicationState& app) {
   GetProgramFolder(ctx, app.folderText);
   int unusable = 0;
   status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
-    return CheckFolderUsable(ctx, screen, depth, 1000, -2, 1, app.folderText, nullptr, nullptr, &unusable, out);
+    return CheckFolderUsable(ctx, screen, depth, kImageTypeSoftware, -2, 1, app.folderText, nullptr, nullptr,
+                             &unusable, out);
   });
   if (status != 1 || unusable != 0) {
     app.folderText.clear();

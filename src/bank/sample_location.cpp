@@ -76,7 +76,7 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
       return MakeResult(656, 'F',
                         Format("Sample offsets can not be calculated for banktype %d and imagetype %d.", code, imageType));
   } else {
-    if (!IsOneOf(samplerType, {0, 1, 2, 6, 9}))
+    if (!IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}))
       return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", samplerType));
     code = TranslateSamplerCode(ctx, samplerType, 1);
   }

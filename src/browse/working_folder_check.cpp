@@ -59,11 +59,11 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   bool stop = false;
   bool shown = false;
   int replaced[2] = {0, 0}; // Temp, Logs
-  const int types[2] = {1001, 1002};
+  const int types[2] = {kImageTypeTemporary, kImageTypeLog};
 
   int unusable = 0, st = 1;
-  current = CheckFolderUsable(ctx, current, depth, 1000, -2, 1, GetTypeFolder(ctx, kImageTypeSoftware), nullptr,
-                              nullptr, &unusable, &st);
+  current = CheckFolderUsable(ctx, current, depth, kImageTypeSoftware, -2, 1, GetTypeFolder(ctx, kImageTypeSoftware),
+                              nullptr, nullptr, &unusable, &st);
   if (st != 1 || unusable == 1) {
     stop = true;
     shown = true;
@@ -113,11 +113,12 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   }
   if (!stop && skipConflict == 0 && replaced[0] == 0) {
     int conflict = 0, accepted = 0;
-    current = CheckTempFolderConflict(ctx, current, depth, nullptr, 1, 1001, nullptr, &conflict, &accepted, &r, &st);
+    current = CheckTempFolderConflict(ctx, current, depth, nullptr, 1, kImageTypeTemporary, nullptr, &conflict,
+                                      &accepted, &r, &st);
     if (st != 1) {
       stop = shown = true;
     } else if (conflict == 1 && accepted == 0) {
-      current = SelectNewDefaultFolder(ctx, current, depth, 1001, 1, &r, &st);
+      current = SelectNewDefaultFolder(ctx, current, depth, kImageTypeTemporary, 1, &r, &st);
       if (st == 2) stop = shown = true;
       else if (st == 1) replaced[0] = 3;
     }

@@ -1,8 +1,9 @@
 // What the E-mu file systems hold per image type: where the sample data of a
 // bank on the medium starts, whether the medium holds exactly one bank, and
 // for the hard disks of the families that keep banks on them (and their
-// images) the image type they are checked and formatted as. One row per type
-// that has any; every other type answers as the empty row.
+// images) the image type they are checked and formatted as and the check of
+// the file system found. One row per type that has any; every other type
+// answers as the empty row.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +16,22 @@ namespace qorv {
 // Where a bank's sample data starts on a medium without a row of its own.
 inline constexpr std::uint32_t kDefaultSampleAreaOffset = 28672;
 
+// What the check of a bank hard disk's image looks at once its file system
+// is recognised.
+enum class HardDiskLayoutCheck : std::uint8_t {
+  kNone,
+  kEmaxIMap,        // the Emax-I's fixed map bytes
+  kSignatureLayout, // the layout values of the Emax II's and Emulator III's signature area
+  kEmuIIFileSystem, // the size the Emulator II file system was formatted to
+};
+
 struct ImageDiskTraits {
   ImageType imageType = kImageTypeNone;
   std::uint32_t sampleAreaOffset = kDefaultSampleAreaOffset;
   bool oneBank = false;                         // the medium holds exactly one bank
   ImageType bankHardDiskImage = kImageTypeNone; // a bank hard disk's or its image's image type
   bool bankHardDisk = false;                    // the hard disk itself, not its image
+  HardDiskLayoutCheck layoutCheck = HardDiskLayoutCheck::kNone; // of the image a hard disk is checked as
 };
 
 inline constexpr ImageDiskTraits kNoImageDiskTraits{};
@@ -30,11 +41,17 @@ inline constexpr ImageDiskTraits kImageDiskTraits[] = {
     {.imageType = kImageTypeEmaxIBank, .oneBank = true},
     {.imageType = kImageTypeEmaxFloppyDisk, .sampleAreaOffset = kEmaxFloppyLayout.bankSamples.first, .oneBank = true},
     {.imageType = kImageTypeEmaxIIHardDisk, .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage, .bankHardDisk = true},
-    {.imageType = kImageTypeEmaxIIHardDiskImage, .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage},
+    {.imageType = kImageTypeEmaxIIHardDiskImage,
+     .bankHardDiskImage = kImageTypeEmaxIIHardDiskImage,
+     .layoutCheck = HardDiskLayoutCheck::kSignatureLayout},
     {.imageType = kImageTypeEmaxIHardDisk, .bankHardDiskImage = kImageTypeEmaxIHardDiskImage, .bankHardDisk = true},
-    {.imageType = kImageTypeEmaxIHardDiskImage, .bankHardDiskImage = kImageTypeEmaxIHardDiskImage},
+    {.imageType = kImageTypeEmaxIHardDiskImage,
+     .bankHardDiskImage = kImageTypeEmaxIHardDiskImage,
+     .layoutCheck = HardDiskLayoutCheck::kEmaxIMap},
     {.imageType = kImageTypeEmuIIIHardDisk, .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage, .bankHardDisk = true},
-    {.imageType = kImageTypeEmuIIIHardDiskImage, .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIIHardDiskImage,
+     .bankHardDiskImage = kImageTypeEmuIIIHardDiskImage,
+     .layoutCheck = HardDiskLayoutCheck::kSignatureLayout},
     {.imageType = kImageTypeEmuIIIBank, .oneBank = true},
     {.imageType = kImageTypeEmuIIBank, .sampleAreaOffset = 0},
     // The sounddesigner layout keeps 8 bytes before its samples.
@@ -60,7 +77,10 @@ inline constexpr ImageDiskTraits kImageDiskTraits[] = {
      .sampleAreaOffset = 0,
      .bankHardDiskImage = kImageTypeEmuIIHardDiskImage,
      .bankHardDisk = true},
-    {.imageType = kImageTypeEmuIIHardDiskImage, .sampleAreaOffset = 0, .bankHardDiskImage = kImageTypeEmuIIHardDiskImage},
+    {.imageType = kImageTypeEmuIIHardDiskImage,
+     .sampleAreaOffset = 0,
+     .bankHardDiskImage = kImageTypeEmuIIHardDiskImage,
+     .layoutCheck = HardDiskLayoutCheck::kEmuIIFileSystem},
     {.imageType = kImageTypeEsiBank, .oneBank = true},
 };
 

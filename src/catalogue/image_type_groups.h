@@ -74,6 +74,17 @@ inline constexpr std::array<ImageType, 2> kEmuIIHardDiskTypes = {kImageTypeEmuII
                                                                  kImageTypeEmuIIHardDiskImage};
 constexpr bool IsEmuIIHardDiskType(ImageType t) { return IsImageTypeIn(t, kEmuIIHardDiskTypes); }
 
+// Emulator II: the media a physical configuration is imported from, in the
+// order of the import modes.
+inline constexpr std::array<ImageType, 5> kEmuIIConfigSourceTypes = {
+    kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIOs, kImageTypeEmuIIFloppyImage,
+    kImageTypeEmuIIHxcImage};
+// The type's place in that order; -1 for a type that is no source.
+constexpr int EmuIIConfigSourceIndex(ImageType t) {
+  const auto found = std::find(kEmuIIConfigSourceTypes.begin(), kEmuIIConfigSourceTypes.end(), t);
+  return found == kEmuIIConfigSourceTypes.end() ? -1 : static_cast<int>(found - kEmuIIConfigSourceTypes.begin());
+}
+
 // Emulator III/X and ESI: the hard disk and its image.
 inline constexpr std::array<ImageType, 2> kEmuIIIHardDiskTypes = {kImageTypeEmuIIIHardDisk,
                                                                   kImageTypeEmuIIIHardDiskImage};
@@ -83,6 +94,14 @@ constexpr bool IsEmuIIIHardDiskType(ImageType t) { return IsImageTypeIn(t, kEmuI
 inline constexpr std::array<ImageType, 3> kEmuIIIBankTypes = {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank,
                                                               kImageTypeEsiBank};
 constexpr bool IsEmuIIIBankType(ImageType t) { return IsImageTypeIn(t, kEmuIIIBankTypes); }
+
+// Emulator III/X and ESI: the hard disks, their images and the bank files,
+// whose banks have the plain layout (a bank on an operating-system floppy has
+// the disk variant's longer header).
+inline constexpr std::array<ImageType, 5> kEmuIIIPlainBankTypes = {
+    kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank,
+    kImageTypeEsiBank};
+constexpr bool IsEmuIIIPlainBankType(ImageType t) { return IsImageTypeIn(t, kEmuIIIPlainBankTypes); }
 
 // Akai: the floppy images, plain and HxC.
 inline constexpr std::array<ImageType, 2> kAkaiFloppyImageTypes = {kImageTypeAkaiFloppyImage,

@@ -432,7 +432,8 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
     SetScreenLine(*screen, ++n, "    ");
     SetScreenLine(*screen, ++n,
                   Format(wording == 0 ? "Suggested name is [%s]" : "Current name is [%s]", proposal.c_str()));
-    const std::string typed = EnterText(ctx, screen, title, proposal, "name", 12, GetNameCharsetId(ctx, 7), 1);
+    const std::string typed = EnterText(ctx, screen, title, proposal, "name", 12, GetNameCharsetId(ctx, kSamplerAkai),
+                                        1);
     if (screen->key == 'Z') st = 0;
     else *name = NormaliseAkaiVolumeName(ctx, typed); // a cleared field: "NOT NAMED"
     current = PopEventObject(ctx, screen, depth);

@@ -7,7 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "filesys/index_layouts.h"
+#include "catalogue/index_layouts.h"
 #include "filesys/index_summary.h"
 #include "filesys/emu2/emu2_clusters.h"
 #include "filesys/emu2/emu2_sectors.h"

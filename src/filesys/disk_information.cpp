@@ -32,12 +32,21 @@ DeviceRecord DefaultDevice(ImageType imageType, const std::string& devicePath) {
 // The class of a recognised sampler disk.
 int ClassifySamplerDisk(int valid, int objectKind, int osFound, int samplerType, int typeState) {
   if (valid == 1) {
-    if (objectKind == 3 && osFound == 0 && IsOneOf(samplerType, {0, 1, 2, 3, 4, 6})) return 4;
+    if (objectKind == kKindFloppyDisk && osFound == 0 &&
+        IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                              kSamplerEmulatorIIIX, kSamplerEmulatorI}))
+      return 4;
     return 3;
   }
-  if (IsOneOf(typeState, {1, 3, 4, 5, 6, 14}) && objectKind == 3 && IsOneOf(samplerType, {0, 1})) return 3;
-  if (typeState == 17 && objectKind == 4 && IsOneOf(samplerType, {1, 3, 4})) return 5;
-  if (IsOneOf(typeState, {185, 186, 187, 188, 199}) && objectKind == 3 && IsOneOf(samplerType, {3, 4})) return 3;
+  if (IsOneOf(typeState, {1, 3, 4, 5, 6, 14}) && objectKind == kKindFloppyDisk &&
+      IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII}))
+    return 3;
+  if (typeState == 17 && objectKind == kKindHardDisk &&
+      IsOneOf(samplerType, {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX}))
+    return 5;
+  if (IsOneOf(typeState, {185, 186, 187, 188, 199}) && objectKind == kKindFloppyDisk &&
+      IsOneOf(samplerType, {kSamplerEmulatorIII, kSamplerEmulatorIIIX}))
+    return 3;
   return 2;
 }
 

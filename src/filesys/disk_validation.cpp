@@ -51,7 +51,10 @@ constexpr FloppyFormat kFloppyFormats[] = {
 };
 
 bool FitsClass(ImageType t, int mediumClass) {
-  return mediumClass == kFloppyClass ? IsOneOf(t, {2, 12, 26, 52}) : IsOneOf(t, {3, 5, 19, 55});
+  return mediumClass == kFloppyClass ? IsOneOf(t, {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk,
+                                                    kImageTypeMirageHardDisk, kImageTypeEmuIIIOsFloppyDisk})
+                                      : IsOneOf(t, {kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
+                                                    kImageTypeEmuIIIHardDisk, kImageTypeEmuIIHardDisk});
 }
 
 bool Listed(const std::vector<ImageType>& list, ImageType t) { return std::find(list.begin(), list.end(), t) != list.end(); }

@@ -150,6 +150,35 @@ ResultRecord CheckEmuLayout(const Check& c, std::vector<std::uint8_t>& data, std
   return InitResultRecord();
 }
 
+// The check that the family's recognised file system gets: its verdict and
+// its declared and formatted sizes.
+ResultRecord CheckFoundLayout(const Check& c, ImageType family, std::vector<std::uint8_t>& data, std::uint32_t sigSize,
+                              std::uint64_t mediumSize, const EiiFileSystemMeta& meta, std::int32_t& code,
+                              std::int32_t& sizeFlag, std::uint64_t& declared, std::uint64_t& formatted) {
+  switch (ImageDiskTraitsOf(family).layoutCheck) {
+  case HardDiskLayoutCheck::kEmaxIMap: {
+    ByteReader in(data);
+    for (std::size_t i = 512; i <= 548; ++i)
+      if (in.GetU8(i) > 2) code = kCheckBadEmaxIMap;
+    declared = formatted = kEmaxIFormatted;
+    return InitResultRecord();
+  }
+  case HardDiskLayoutCheck::kSignatureLayout:
+    return CheckEmuLayout(c, data, sigSize, mediumSize, code, sizeFlag, declared, formatted);
+  case HardDiskLayoutCheck::kEmuIIFileSystem: {
+    std::uint64_t derived = 0;
+    std::int32_t fit = 0;
+    const ResultRecord r = DeriveFormattedSize(c.ctx, 0, 0, meta, mediumSize, &derived, &fit);
+    if (!r.ok()) return r;
+    if (fit == 2) code = kCheckInconsistent;
+    else sizeFlag = fit;
+    declared = formatted = derived;
+    return InitResultRecord();
+  }
+  default: return InitResultRecord();
+  }
+}
+
 } // namespace
 
 bool MediumSeekFailed(CallContext& ctx, plat::HANDLE os, MediumHandle* medium, std::uint64_t offset) {
@@ -345,31 +374,8 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
     if (code != kCheckConsistent) return InitResultRecord();
 
     const Check c{ctx, osHandle, medium, words, sector};
-    switch (family) {
-    case kImageTypeEmaxIHardDiskImage: {
-      ByteReader in(data);
-      for (std::size_t i = 512; i <= 548; ++i)
-        if (in.GetU8(i) > 2) code = kCheckBadEmaxIMap;
-      declared = formatted = kEmaxIFormatted;
-      return InitResultRecord();
-    }
-    case kImageTypeEmaxIIHardDiskImage:
-    case kImageTypeEmuIIIHardDiskImage:
-      return CheckEmuLayout(c, data, sigSize, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
-                            code, sizeFlag, declared, formatted);
-    case kImageTypeEmuIIHardDiskImage: {
-      std::uint64_t derived = 0;
-      std::int32_t fit = 0;
-      r = DeriveFormattedSize(ctx, 0, 0, meta, static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0)),
-                              &derived, &fit);
-      if (!r.ok()) return r;
-      if (fit == 2) code = kCheckInconsistent;
-      else sizeFlag = fit;
-      declared = formatted = derived;
-      return InitResultRecord();
-    }
-    default: return InitResultRecord();
-    }
+    const auto mediumSize = static_cast<std::uint64_t>(std::max<std::int64_t>(check.mediumSize, 0));
+    return CheckFoundLayout(c, family, data, sigSize, mediumSize, meta, code, sizeFlag, declared, formatted);
   };
 
   const ResultRecord r = run();

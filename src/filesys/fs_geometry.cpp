@@ -302,16 +302,16 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
 
   // Groups and the model's geometry.
   if (imageType == kImageTypeEmuIIIHardDiskImage) {
-    AddGroup(g, 0, 6, 3);
-    AddGroup(g, 6, 7, 4);
-    AddGroup(g, 13, compatible ? 7 : 11, 10);
+    AddGroup(g, 0, 6, kSamplerEmulatorIII);
+    AddGroup(g, 6, 7, kSamplerEmulatorIIIX);
+    AddGroup(g, 13, compatible ? 7 : 11, kSamplerEsi);
   } else if (imageType == kImageTypeEmaxIIHardDiskImage) {
-    AddGroup(g, 0, 5, 1);
+    AddGroup(g, 0, 5, kSamplerEmaxII);
   } else if (akai) {
     const int density = sizeCode == 0 ? 0 : 1;
     std::int32_t volume = 0, header = 0;
     const int codes = GetAkaiFloppyParameters(ctx, imageType, density, &volume, nullptr, nullptr, &header);
-    AddGroup(g, 0, codes, 7);
+    AddGroup(g, 0, codes, kSamplerAkai);
     g.akaiVolumeSize = static_cast<std::uint32_t>(volume);
     g.akaiHeaderSize = static_cast<std::uint32_t>(header);
     g.akaiBlockSize = kAkaiBlockSize;
@@ -323,9 +323,9 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
     g.bankSlots = 64;
     g.writeGranularity = g.imageWriteBlock = kAkaiBlockSize;
   } else if (imageType == kImageTypeEmuIIHardDiskImage) {
-    AddGroup(g, 0, 2, 2);
+    AddGroup(g, 0, 2, kSamplerEmulatorII);
   } else {
-    AddGroup(g, 0, 1, 0);
+    AddGroup(g, 0, 1, kSamplerEmaxI);
     g.totalSectors = g.physicalSectors = 38895;
     g.headerLength = kEmaxIHeaderBytes;
     g.clusterCount = 1;

@@ -162,7 +162,8 @@ ResultRecord PrepareFloppyImageBuffers(CallContext& ctx, int direction, ImageTyp
   r = GetImageTypeSamplerType(ctx, imageType, kLongName, kAsWritten, kKeepPunctuation, kFirstFamilyVariant, samplerType,
                               &name);
   if (!r.ok()) return r;
-  if (!IsOneOf(samplerType, {0, 1, 2, 3, 4, 6}))
+  if (!IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                             kSamplerEmulatorIIIX, kSamplerEmulatorI}))
     return MakeResult(1969, 'F',
                       Format("Internal error. Image type is not related to %s floppy disks or floppy disk image "
                              "files. Reasoncode is %d/%d. QORV can not continue.",

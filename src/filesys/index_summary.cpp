@@ -10,9 +10,9 @@
 #include "base/helpers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
+#include "catalogue/index_layouts.h"
 #include "filesys/emu2/emu2_clusters.h"
 #include "filesys/emu2/emu2_sectors.h"
-#include "filesys/index_layouts.h"
 #include "filesys/medium_reading.h"
 #include "media/open_location.h"
 

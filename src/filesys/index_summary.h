@@ -6,7 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "filesys/index_layouts.h"
+#include "catalogue/index_layouts.h"
 #include "filesys/neighbour_services.h"
 #include "media/location_text.h"
 #include "platform/raw_device.h"

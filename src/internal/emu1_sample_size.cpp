@@ -32,7 +32,7 @@ ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, i
   std::int64_t points = std::int64_t{countStart} * s.start + s.length;
   if (margin == 1) {
     int before = 0, after = 0;
-    (void)ComputeEmuILoopMargins(ctx, s, 1, 6, &before, &after); // never fails
+    (void)ComputeEmuILoopMargins(ctx, s, 1, kSamplerEmulatorI, &before, &after); // never fails
     points += before + after;
   }
   if (size != nullptr) *size = points;

@@ -73,7 +73,7 @@ ResultRecord CheckEmuIWavLimits(CallContext& ctx, const WavRecordList& list, int
   if (!r.ok()) return r;
   std::string label = UpperName(ctx, kEmuISamplerType);
   if (!label.empty()) label += " ";
-  std::string wav = UpperName(ctx, -1);
+  std::string wav = UpperName(ctx, kSamplerWav);
   if (wav.empty()) wav = "WAV";
   const auto selected = std::count_if(list.begin(), list.end(), [](const WavFileRecord& w) { return w.status == kWavSelected; });
   if (selected > maxSamples) return TooManyFiles(ctx, maxSamples, oneSound);
@@ -128,7 +128,7 @@ ResultRecord AssignWavsToEmulatorIKeys(CallContext& ctx, const WavRecordList& li
   int before = 0, after = 0;
   ResultRecord r = EvaluateSample(ctx, kEmuISamplerType, 0, &before, &after);
   if (!r.ok()) return r;
-  std::string text = UpperName(ctx, -1);
+  std::string text = UpperName(ctx, kSamplerWav);
   text = text.empty() ? "WAV" : text + " ";
   const int n = static_cast<int>(list.size());
   if (n == 0) return r;

@@ -4,6 +4,7 @@
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
@@ -144,7 +145,7 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
       good = 0;
       issue = 2;
     }
-    if (good == 1 && (samplerType == 3 || samplerType == 6 || samplerType == 9)) {
+    if (good == 1 && IsOneOf(samplerType, {kSamplerEmulatorIII, kSamplerEmulatorI, kSamplerSp12})) {
       int lo = 0, hi = 0;
       r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, &lo, &hi,
                                   nullptr, nullptr);

@@ -237,7 +237,7 @@ ResultRecord DescribeValidationIssue(CallContext& ctx, int samplerType, int subt
   if (!ok || name.empty()) name = "SAMPLER";
   const std::string article = GetIndefiniteArticle(ctx, name, 0);
   std::string wav;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &wav, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &wav, &ok);
   const char* S = name.c_str();
   const char* A = article.c_str();
   const char* W = wav.c_str();

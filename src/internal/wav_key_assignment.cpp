@@ -23,7 +23,7 @@ constexpr int kSourceWavPath = 2;
 std::string UpperWavLabel(CallContext& ctx) {
   std::string name;
   int ok = 0;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &name, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &name, &ok);
   return ok == 1 && !name.empty() ? name : "WAV";
 }
 

@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "files/unique_names.h"
@@ -181,7 +182,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
 ResultRecord PrepareWavForImport(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
   std::string label;
   int ok = 0;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &label, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &label, &ok);
   if (ok != 1) label = "WAV";
   ResultRecord r = CheckResampling(label, source, target);
   if (!r.ok()) return r;

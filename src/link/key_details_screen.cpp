@@ -103,7 +103,8 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
   static constexpr std::array<std::int32_t, 2> kTypes{kUnloadKeyListType, kUploadKeyListType};
   int count = 0, status = 0;
   EventObject* list = CheckItemSelection(ctx, current,
-                                         {.subcode = 1096, .wantedTypes = kTypes, .noun = nullptr, .samplerType = 1,
+                                         {.subcode = 1096, .wantedTypes = kTypes, .noun = nullptr,
+                                          .samplerType = kSamplerEmaxII,
                                           .reserved = 1, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal,
                                           .tooManyMode = kReportError, .maxSelected = 1, .showFlag = 1},
                                          &count, &status, nullptr);

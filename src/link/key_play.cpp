@@ -75,7 +75,8 @@ EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, 
   static constexpr std::array<std::int32_t, 2> kTypes{158, 160};
   int count = 0, status = 0;
   EventObject* list = CheckItemSelection(ctx, current,
-                                         {.subcode = 1049, .wantedTypes = kTypes, .noun = nullptr, .samplerType = 1,
+                                         {.subcode = 1049, .wantedTypes = kTypes, .noun = nullptr,
+                                          .samplerType = kSamplerEmaxII,
                                           .reserved = 1, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal,
                                           .tooManyMode = kReportNone, .maxSelected = -1, .showFlag = 1},
                                          &count, &status, nullptr);

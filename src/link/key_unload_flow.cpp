@@ -221,7 +221,8 @@ EventObject* KeySampleUnloadRun::Run() {
   static constexpr std::array<std::int32_t, 1> kTypes{kUnloadKeyListType};
   int count = 0, checked = 0;
   EventObject* list = CheckItemSelection(ctx_, current_,
-                                         {.subcode = 1053, .wantedTypes = kTypes, .noun = nullptr, .samplerType = 1,
+                                         {.subcode = 1053, .wantedTypes = kTypes, .noun = nullptr,
+                                          .samplerType = kSamplerEmaxII,
                                           .reserved = 1, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal,
                                           .tooManyMode = kReportNone, .maxSelected = -1, .showFlag = 1},
                                          &count, &checked, nullptr);

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "link/key_parameters.h"
 #include "os/os_identify.h"
@@ -82,7 +83,7 @@ ResultRecord ReadSamplerStatus(CallContext& ctx, const PresetExchangeLink& link,
   ResultRecord r = GetSamplerTypeName(ctx, eii ? 2 : 0, -1, 0, 1, 1, 1, 1, 1, nullptr, &sampler, nullptr);
   if (r.code != 0) return r;
   EiiFileSystemValues fs{};
-  if ((r = GetEiiFileSystemInfo(ctx, 22, &fs)).code != 0) return r;
+  if ((r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIBank, &fs)).code != 0) return r;
   LinkScope scope(ctx, link, settings, record);
   if ((r = scope.Open()).code != 0) return scope.Close(r);
 

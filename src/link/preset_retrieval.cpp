@@ -39,7 +39,8 @@ ResultRecord BuildSamplerKeyLines(CallContext& ctx, EventObject* screen, int*) {
   static constexpr std::array<std::int32_t, 2> kTypes{kUnloadKeyListType, kUploadKeyListType};
   int count = 0, status = 0;
   EventObject* list = CheckItemSelection(ctx, screen,
-                                         {.subcode = 1437, .wantedTypes = kTypes, .noun = nullptr, .samplerType = 1,
+                                         {.subcode = 1437, .wantedTypes = kTypes, .noun = nullptr,
+                                          .samplerType = kSamplerEmaxII,
                                           .reserved = 1, .noListMode = kReportFatal, .noneSelectedMode = kReportNone, .tooManyMode = kReportNone,
                                           .maxSelected = -1, .showFlag = 1},
                                          &count, &status, nullptr);

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "link/sample_dumps.h"
 
 #include <vector>
@@ -38,7 +39,7 @@ std::uint8_t DumpPacketChecksum(const std::uint8_t* packet) {
 std::string DumpSamplerName(CallContext& ctx) {
   std::string name;
   int ok = 0;
-  GetSamplerTypeShortNameUpper(ctx, 0, 1, &name, &ok);
+  GetSamplerTypeShortNameUpper(ctx, kSamplerEmaxI, 1, &name, &ok);
   return ok == 1 ? name : std::string("EMAX");
 }
 

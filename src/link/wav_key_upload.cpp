@@ -489,8 +489,8 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   static constexpr std::array<std::int32_t, 1> kTypes{kWavOverviewType};
   int checkState = 0;
   EventObject* overview = CheckItemSelection(ctx, current,
-                                             {.subcode = 1063, .wantedTypes = kTypes, .noun = nullptr, .samplerType = 1,
-                                              .reserved = 1, .noListMode = kReportFatal,
+                                             {.subcode = 1063, .wantedTypes = kTypes, .noun = nullptr,
+                                              .samplerType = kSamplerEmaxII, .reserved = 1, .noListMode = kReportFatal,
                                               .noneSelectedMode = kReportFatal, .tooManyMode = kReportNone,
                                               .maxSelected = -1, .showFlag = 1},
                                              &run.selected, &checkState, nullptr);

@@ -135,7 +135,7 @@ ResultRecord ComposeMissingGeometryMessage(CallContext& ctx, int mediumFlag, int
                                            std::string* firstLine, std::string* secondLine) {
   const bool disk = mediumFlag == 0;
   const char* subject = disk ? "disk" : "file";
-  const ImageType imageType = disk ? 55 : 56;
+  const ImageType imageType = disk ? kImageTypeEmuIIHardDisk : kImageTypeEmuIIHardDiskImage;
   std::string label;
   const ResultRecord r = GetImageTypeLabel(ctx, imageType, kMediumName, kAsWritten, kAsWritten, kKeepPunctuation,
                                            kWithFamily, kFirstFamilyVariant, label);

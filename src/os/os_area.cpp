@@ -93,7 +93,7 @@ ResultRecord CheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t os
   case 120: {
     int ok = 0;
     const int type = MapSamplerTypeToOsModel(ctx, model, 0, &ok);
-    if (ok == 1 && (type == 0 || type == 1)) samplerType = type;
+    if (ok == 1 && (type == kSamplerEmaxI || type == kSamplerEmaxII)) samplerType = type;
     codes = {120};
     break;
   }

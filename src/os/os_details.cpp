@@ -7,6 +7,8 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/helpers.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_traits.h"
@@ -29,31 +31,40 @@ namespace {
 constexpr int kDetailsRecordStatus = 3;
 
 bool IsIndexedOsMedium(ImageType t) {
-  return (t >= 3 && t <= 6) || t == 11 || t == 12 || t == 19 || t == 20 || t == 48 || t == 55 || t == 56;
+  return IsEmaxHardDiskType(t) || IsAkaiFloppyType(t) || IsEmuIIIHardDiskType(t) || IsEmuIIHardDiskType(t);
 }
 
 bool IsFixedOsSizeType(ImageType t) {
-  return t == 2 || t == 10 || t == 29 || t == 30 || t == 32 || t == 33 || (t >= 42 && t <= 47) || t == 52;
+  return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
+         IsEmuIFloppyType(t) || IsEmuIIFloppyType(t) || t == kImageTypeEmuIIIOsFloppyDisk;
 }
 
 bool IsInMemoryOsType(ImageType t) {
-  return t == 2 || t == 10 || t == 29 || t == 30 || t == 32 || t == 33 || (t >= 42 && t <= 47) ||
-         (t >= 51 && t <= 54);
+  return IsEmaxFloppyLayoutType(t) || IsOneOf(t, {kImageTypeEmaxOs, kImageTypeEmuIOs, kImageTypeEmuIIOs}) ||
+         IsEmuIFloppyType(t) || IsEmuIIFloppyType(t) ||
+         IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
+                     kImageTypeEmuIIIOsHxcImage});
 }
 
-bool IsEmaxFamilyOsType(ImageType t) { return (t >= 2 && t <= 6) || t == 10 || t == 42 || t == 43 || t == 46 || t == 47; }
-bool IsEiiiFamilyOsType(ImageType t) { return t == 19 || t == 20 || (t >= 51 && t <= 54); }
-bool IsEiiOsType(ImageType t) { return t == 32 || t == 33 || t == 45 || t == 55 || t == 56; }
-bool IsEiOsType(ImageType t) { return t == 29 || t == 30 || t == 44; }
-bool IsEmaxFloppyOsType(ImageType t) { return t == 2 || t == 42 || t == 43 || t == 46 || t == 47; }
+bool IsEmaxFamilyOsType(ImageType t) {
+  return IsEmaxFloppyLayoutType(t) || IsEmaxHardDiskType(t) || t == kImageTypeEmaxOs;
+}
+bool IsEiiiFamilyOsType(ImageType t) {
+  return IsEmuIIIHardDiskType(t) || IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk,
+                                                kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
+}
+bool IsEiiOsType(ImageType t) { return IsEmuIIFloppyType(t) || t == kImageTypeEmuIIOs || IsEmuIIHardDiskType(t); }
+bool IsEiOsType(ImageType t) { return IsEmuIFloppyType(t) || t == kImageTypeEmuIOs; }
+bool IsEmaxFloppyOsType(ImageType t) { return IsEmaxFloppyLayoutType(t); }
 
 // The model index an index entry of the kind stands for on the image type; -1 none.
 int ModelOfOsEntry(ImageType t, const DiskIndexEntry& e) {
-  if (e.typeCode == 0 && e.number == 120 && t >= 3 && t <= 6) return t == 5 || t == 6 ? 0 : 1;
-  if (e.typeCode == 5 && e.number == 109 && (t == 19 || t == 20)) return 5;
-  if (e.typeCode == 6 && e.number == 107 && (t == 19 || t == 20)) return 6;
-  if (e.typeCode == 7 && e.number == 121 && (t == 55 || t == 56)) return 4;
-  if (e.typeCode == 4 && (t == 11 || t == 12 || t == 48)) return 2;
+  if (e.typeCode == 0 && e.number == 120 && IsEmaxHardDiskType(t))
+    return t == kImageTypeEmaxIHardDisk || t == kImageTypeEmaxIHardDiskImage ? 0 : 1;
+  if (e.typeCode == 5 && e.number == 109 && IsEmuIIIHardDiskType(t)) return 5;
+  if (e.typeCode == 6 && e.number == 107 && IsEmuIIIHardDiskType(t)) return 6;
+  if (e.typeCode == 7 && e.number == 121 && IsEmuIIHardDiskType(t)) return 4;
+  if (e.typeCode == 4 && IsAkaiFloppyType(t)) return 2;
   return -1;
 }
 
@@ -289,11 +300,12 @@ ResultRecord LocateOsFile(CallContext& ctx, OsList& work, const DetailsWords& w)
   } else {
     int total = 0;
     const ImageType t = loc.imageType;
-    if (t == 53 || t == 54)
+    const bool osImage = t == kImageTypeEmuIIIOsFloppyImage || t == kImageTypeEmuIIIOsHxcImage;
+    if (osImage)
       r = GetImageTypeSizes(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
     for (OsInfo& os : work) {
       os.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF));
-      os.status = (t == 53 || t == 54) && size != total ? 0 : kDetailsRecordStatus;
+      os.status = osImage && size != total ? 0 : kDetailsRecordStatus;
     }
   }
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)
@@ -442,7 +454,8 @@ ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsReques
         os.size = osArea;
         os.status = kDetailsRecordStatus;
       }
-  } else if (type == 16 || type == 51 || type == 53 || type == 54) {
+  } else if (IsOneOf(type, {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
+                            kImageTypeEmuIIIOsHxcImage})) {
     r = LocateOsFile(ctx, work, w);
   }
   if (!r.ok()) return finish();

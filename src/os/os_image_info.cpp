@@ -1,6 +1,8 @@
 #include "os/os_image_info.h"
 
 #include "base/format.h"
+#include "base/helpers.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -11,8 +13,11 @@ namespace qorv {
 namespace {
 
 bool HoldsOsImageType(ImageType t) {
-  return (t >= 2 && t <= 6) || (t >= 10 && t <= 12) || t == 16 || t == 19 || t == 20 || t == 29 || t == 30 ||
-         t == 32 || t == 33 || (t >= 42 && t <= 48) || (t >= 51 && t <= 56);
+  return IsEmaxFloppyLayoutType(t) || IsEmaxHardDiskType(t) || t == kImageTypeEmaxOs || IsAkaiFloppyType(t) ||
+         t == kImageTypeAkaiOs || IsEmuIIIHardDiskType(t) || IsEmuIFloppyType(t) || t == kImageTypeEmuIOs ||
+         IsEmuIIFloppyType(t) || t == kImageTypeEmuIIOs || IsEmuIIHardDiskType(t) ||
+         IsOneOf(t, {kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
+                     kImageTypeEmuIIIOsHxcImage});
 }
 
 bool IsNotFoundCode(std::int32_t code) { return (code >= 185 && code <= 188) || code == 199; }
@@ -52,15 +57,15 @@ ResultRecord GetImageOsInfo(CallContext& ctx, OsList& list, const OsDetailsReque
                         kFirstFamilyVariant, label);
   if (!r.ok()) return finish();
   const std::string text = kind == kKindFloppyDisk || kind == kKindHardDisk ? label : label + " file";
-  if (type == 0 || type == 1 || type == 37 || type == 38) {
+  if (IsEmaxEmxType(type) || IsEmaxBankFileType(type)) {
     SetResult(r, 199, 'F', Format("%ss do not contain an Operating System. Errorcode = 1.", text.c_str()));
     return finish();
   }
-  if (type == 13 || type == 14) {
+  if (type == kImageTypeAkaiProgram || type == kImageTypeAkaiSample) {
     SetResult(r, 452, 'F', Format("%ss do not contain an Operating System. Errorcode = 1.", text.c_str()));
     return finish();
   }
-  if (type == 15) return finish();
+  if (type == kImageTypeAkaiHardDisk) return finish();
   if (!HoldsOsImageType(type)) {
     SetResult(r, 452, 'F', Format("%ss do not contain an Operating System. Errorcode = 2.", text.c_str()));
     return finish();

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "base/progress_sink.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
@@ -31,7 +33,8 @@ namespace qorv {
 namespace {
 
 bool IsOsFileImageType(ImageType t) {
-  return t == 10 || t == 16 || t == 30 || t == 33 || t == 51 || t == 53 || t == 54;
+  return IsOneOf(t, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs, kImageTypeEmuIIIOs,
+                     kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage});
 }
 
 constexpr std::size_t kOsScanExtensionSlots = 7;
@@ -247,9 +250,9 @@ ResultRecord ReadOsListDetails(CallContext& ctx, OsList& list, BankReadingContex
         }
       }
       if (os.status < 100) {
-        if (type == 29 || type == 30 || type == 44) {
+        if (IsEmuIFloppyType(type) || type == kImageTypeEmuIOs) {
           r = ReadEmuIOs(ctx, &os, 0, {});
-        } else if (type == 32 || type == 33 || type == 45 || type == 55 || type == 56) {
+        } else if (IsEmuIIFloppyType(type) || type == kImageTypeEmuIIOs || IsEmuIIHardDiskType(type)) {
           r = ReadEiiOperatingSystem(ctx, &os, 0, {});
         } else {
           OsDetailsRequest req;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/code_maps.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "diskops/file_check.h"
 #include "diskops/image_file_writing.h"
@@ -50,9 +52,11 @@ struct OsFamilyLayout {
   bool known = false;
 };
 
-bool IsEmuIIHardDiskImageType(ImageType t) { return t == 55 || t == 56; }
-bool IsOsRunHardDiskType(ImageType t) { return t == 3 || t == 4 || t == 19 || t == 20; }
-bool IsAkaiOsTargetType(ImageType t) { return t == 11 || t == 12 || t == 16 || t == 48; }
+bool IsEmuIIHardDiskImageType(ImageType t) { return IsEmuIIHardDiskType(t); }
+bool IsOsRunHardDiskType(ImageType t) {
+  return t == kImageTypeEmaxIIHardDisk || t == kImageTypeEmaxIIHardDiskImage || IsEmuIIIHardDiskType(t);
+}
+bool IsAkaiOsTargetType(ImageType t) { return IsAkaiFloppyType(t) || t == kImageTypeAkaiOs; }
 
 OsFamilyLayout BuildOsFamilyLayout(const OsInfo& os, bool eiiHardDiskForm) {
   OsFamilyLayout f;
@@ -164,7 +168,9 @@ struct OsBankRun {
 std::vector<OsBankRun> CutOsRequestIntoRuns(const OsFamilyLayout& f, ImageType type, std::uint32_t start,
                                             std::uint32_t end, std::uint32_t* count) {
   // Where each part's kept data begins inside its bank.
-  const std::array<int, 3> order = type == 3 || type == 4 ? std::array<int, 3>{0, 2, 1} : std::array<int, 3>{0, 1, 2};
+  const std::array<int, 3> order = type == kImageTypeEmaxIIHardDisk || type == kImageTypeEmaxIIHardDiskImage
+                                         ? std::array<int, 3>{0, 2, 1}
+                                         : std::array<int, 3>{0, 1, 2};
   std::array<std::uint32_t, 3> offsetInBank{};
   std::uint32_t behind = 0;
   for (int i : order) {
@@ -473,7 +479,7 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
   osBank.name = family.bankName;
   osBank.diskNumber = 0;
   SetOsBankSizes(osBank, static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
-  osBank.indexState = type == 5 || type == 6 ? 0x80 : 0x81;
+  osBank.indexState = type == kImageTypeEmaxIHardDisk || type == kImageTypeEmaxIHardDiskImage ? 0x80 : 0x81;
   LocationRecord bankLocation = loc;
   osBank.locations = {bankLocation};
   if (r.ok()) {
@@ -557,17 +563,21 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
   };
 
   if (r.ok()) {
-    const bool floppy = type == 2 || type == 29 || type == 32 || (type >= 42 && type <= 47) || type == 52 ||
-                        type == 53 || type == 54;
-    const bool bankMedia = type == 5 || type == 6 || type == 11 || type == 48 || type == 55 || type == 56;
-    const bool osFile = type == 10 || type == 16 || type == 30 || type == 33 || type == 51;
+    const bool floppy = IsEmaxFloppyLayoutType(type) || IsEmuIFloppyType(type) || IsEmuIIFloppyType(type) ||
+                        IsOneOf(type, {kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
+                                       kImageTypeEmuIIIOsHxcImage});
+    const bool bankMedia = type == kImageTypeEmaxIHardDisk || type == kImageTypeEmaxIHardDiskImage ||
+                           IsAkaiFloppyImageType(type) || IsEmuIIHardDiskType(type);
+    const bool osFile = IsOneOf(type, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
+                                       kImageTypeEmuIIIOs});
     if (floppy) {
       count = static_cast<std::uint32_t>(length);
       if (mode == kOsRead) {
         r = ReadFloppyOs(ctx, os, req.buffer, req.progress, req.floppyReadMode);
       } else if (mode == kOsWrite) {
         if (req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
-        if (r.ok() && type != 2 && type != 52) r = PrepareFloppyImageForOs(ctx, loc, words);
+        if (r.ok() && type != kImageTypeEmaxFloppyDisk && type != kImageTypeEmuIIIOsFloppyDisk)
+          r = PrepareFloppyImageForOs(ctx, loc, words);
         if (r.ok())
           r = WriteFloppyOs(ctx, os, req.configIndex == -2 ? static_cast<std::int32_t>(size) : -1,
                             req.buffer.first(static_cast<std::size_t>(length)), req.progress);
@@ -697,7 +707,7 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
                               req.buffer.first(static_cast<std::size_t>(length)));
       }
       describeWhole();
-    } else if (type == 12) {
+    } else if (type == kImageTypeAkaiFloppyDisk) {
       count = static_cast<std::uint32_t>(length);
       if (mode == kOsRead) {
         if (req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "ports/com_port.h"
 #include "ports/link_timing.h"
 #include "ports/midi_port.h"
@@ -12,9 +13,9 @@ namespace qorv {
 namespace {
 
 std::string LinkSamplerName(CallContext& ctx, int linkFamily) {
-  int type = 2, variant = 0;
-  if (linkFamily == kLinkFamilyEmax) type = 0;
-  else if (linkFamily == kLinkFamilySp12) type = 9;
+  int type = kSamplerEmulatorII, variant = 0;
+  if (linkFamily == kLinkFamilyEmax) type = kSamplerEmaxI;
+  else if (linkFamily == kLinkFamilySp12) type = kSamplerSp12;
   else if (linkFamily == kLinkFamilyDpx1) variant = 1;
   std::string name;
   int ok = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "catalogue/sampler_type_names.h"
 #include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 
@@ -19,7 +20,7 @@ int SetBankOverviewModePref(CallContext& ctx, int samplerType, int value) {
 
 int GetBankOverviewModeName(CallContext&, int value, int textKind, int caseMode, int samplerType,
                             std::string* out) {
-  const bool valid = (value == 0 || value == 1) && samplerType >= 0 && samplerType <= 2;
+  const bool valid = (value == 0 || value == 1) && samplerType >= kSamplerEmaxI && samplerType <= kSamplerEmulatorII;
   const int shown = valid ? value : 0;
   std::string text;
   if (textKind == 1)

@@ -159,7 +159,10 @@ bool IsValidPatternText(CallContext& ctx, int kind, std::string_view text) {
 // the default.
 const char* const kOverlongText = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
 
-bool IsNamingTarget(int samplerType) { return IsOneOf(samplerType, {0, 1, 2, 3, 4, 6, 9, 10}); }
+bool IsNamingTarget(int samplerType) {
+  return IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                               kSamplerEmulatorIIIX, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi});
+}
 
 int ObjectKindOf(CallContext& ctx, int imageType, bool* known) {
   int kind = -2;
@@ -343,10 +346,10 @@ void ResetNamingPreferences(CallContext& ctx) {
 void GetDefaultObjectNames(CallContext&, int samplerType, std::string* displayName, std::string* fileName) {
   const char* display = "NO NAME";
   const char* file = "NoName";
-  if (IsOneOf(samplerType, {0, 1, 2})) {
+  if (IsOneOf(samplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII})) {
     display = "NULL PRESET";
     file = "NullPreset";
-  } else if (IsOneOf(samplerType, {3, 4, 10})) {
+  } else if (IsOneOf(samplerType, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi})) {
     display = file = "Untitled";
   }
   if (displayName != nullptr) *displayName = display;
@@ -372,7 +375,11 @@ void GetNameSuffixSeparators(CallContext&, int padFlag, int style, char* charact
 // ---- Which rules the naming editor offers -------------------------------------------
 
 int IsPresetNamingApplicable(CallContext& ctx, int sourceSamplerType, int targetSamplerType) {
-  if (!IsNamingTarget(targetSamplerType) || !IsOneOf(sourceSamplerType, {0, 1, 2, 3, 4, 5, 6, 9, 10})) return 0;
+  if (!IsNamingTarget(targetSamplerType) ||
+      !IsOneOf(sourceSamplerType, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                                   kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12,
+                                   kSamplerEsi}))
+    return 0;
   SamplerTypeInfo source;
   if (!GetSamplerTypeInfo(ctx, sourceSamplerType, -1, &source).ok()) return 0;
   if (source.MaxPresets >= 2) return 1;

@@ -22,10 +22,10 @@ EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* p
   here.compressedMode = current;
   std::string emaxI;
   std::string emaxII;
-  ResultRecord r = GetSamplerTypeName(here, 0, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &emaxI, nullptr);
+  ResultRecord r = GetSamplerTypeName(here, kSamplerEmaxI, kNoOption, kValueIsOption, kWithNames, kLongName,
+                                      kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &emaxI, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(here, 1, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+    r = GetSamplerTypeName(here, kSamplerEmaxII, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &emaxII, nullptr);
   if (!r.ok()) {
     st = 2;

@@ -86,8 +86,8 @@ EventObject* ChooseHdSizeWarnings(CallContext& ctx, EventObject* parent, int* de
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
   std::string emax2, emu3;
-  ResultRecord r = DriveFamilyName(ctx, 1, emax2);
-  if (r.ok()) r = DriveFamilyName(ctx, 3, emu3);
+  ResultRecord r = DriveFamilyName(ctx, kSamplerEmaxII, emax2);
+  if (r.ok()) r = DriveFamilyName(ctx, kSamplerEmulatorIII, emu3);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);
@@ -116,8 +116,8 @@ EventObject* ChooseUsbFloppyDrives(CallContext& ctx, EventObject* parent, int* d
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
   std::string emax, akai;
-  ResultRecord r = DriveFamilyName(ctx, 0, emax);
-  if (r.ok()) r = DriveFamilyName(ctx, 7, akai);
+  ResultRecord r = DriveFamilyName(ctx, kSamplerEmaxI, emax);
+  if (r.ok()) r = DriveFamilyName(ctx, kSamplerAkai, akai);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

@@ -31,8 +31,8 @@ EventObject* DefineConversionMethodPreferences(CallContext& ctx, EventObject* pa
   Preferences& p = Prefs();
   std::string emaxI;
   std::string emaxII;
-  ResultRecord r = EmaxLongName(ctx, 0, emaxI);
-  if (r.ok()) r = EmaxLongName(ctx, 1, emaxII);
+  ResultRecord r = EmaxLongName(ctx, kSamplerEmaxI, emaxI);
+  if (r.ok()) r = EmaxLongName(ctx, kSamplerEmaxII, emaxII);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

@@ -37,7 +37,7 @@ EventObject* ChooseModulatorConversion(CallContext& ctx, EventObject* parent, in
                                        int* proceed) {
   std::string sf2;
   int found = 0;
-  GetSamplerTypeNameUpper(ctx, 5, 0, &sf2, &found);
+  GetSamplerTypeNameUpper(ctx, kSamplerSoundFont, 0, &sf2, &found);
   if (found != 1) sf2 = "SOUNDFONT2";
   const std::string title =
       menuForm == 1 ? Format("PLEASE SPECIFY TO WHAT EXTENT %s MODULATORS\nSHOULD BE TAKEN INTO ACCOUNT WHEN "
@@ -82,7 +82,7 @@ EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int*
   std::string esi;
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX, kNoOption, kValueIsOption, kWithNames, kLongName,
                                       kAllCapitals, kKeepPunctuation, 1, nullptr, &family, nullptr);
-  const int types[3] = {4, 3, 10};
+  const int types[3] = {kSamplerEmulatorIIIX, kSamplerEmulatorIII, kSamplerEsi};
   std::string* tags[3] = {&eiiix, &eiii, &esi};
   for (int i = 0; i < 3 && r.ok(); ++i)
     r = GetSamplerTypeName(ctx, types[i], kNoOption, kValueIsOption, kWithNames, kShortestName, kAllCapitals,

@@ -28,10 +28,10 @@ EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, i
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
   std::string wav, eii, sf2, sp12;
-  ResultRecord r = SettingsFamilyName(ctx, -1, kLongName, wav);
-  if (r.ok()) r = SettingsFamilyName(ctx, 2, kMediumName, eii);
-  if (r.ok()) r = SettingsFamilyName(ctx, 5, kMediumName, sf2);
-  if (r.ok()) r = SettingsFamilyName(ctx, 9, kMediumName, sp12);
+  ResultRecord r = SettingsFamilyName(ctx, kSamplerWav, kLongName, wav);
+  if (r.ok()) r = SettingsFamilyName(ctx, kSamplerEmulatorII, kMediumName, eii);
+  if (r.ok()) r = SettingsFamilyName(ctx, kSamplerSoundFont, kMediumName, sf2);
+  if (r.ok()) r = SettingsFamilyName(ctx, kSamplerSp12, kMediumName, sp12);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);
@@ -92,7 +92,7 @@ EventObject* ChooseNaturalReleaseMode(CallContext& ctx, EventObject* parent, int
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
   std::string emulatorI;
-  const ResultRecord r = SettingsFamilyName(ctx, 6, kLongName, emulatorI);
+  const ResultRecord r = SettingsFamilyName(ctx, kSamplerEmulatorI, kLongName, emulatorI);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

@@ -672,7 +672,7 @@ public:
     std::string extension;
     ResultRecord r = GetFileExtensions(ctx, targetImageType, kSamplerAkai, -1, extension);
     if (r.ok()) r = GetImageTypeLabel(ctx, targetImageType, 1, 0, 0, 1, 1, 0, targetLabel);
-    if (r.ok()) r = AkaiRunFamilyNames(ctx, -1, &run.sourceLong, &run.sourceTag);
+    if (r.ok()) r = AkaiRunFamilyNames(ctx, kSamplerWav, &run.sourceLong, &run.sourceTag);
     if (r.ok()) r = AkaiRunFamilyNames(ctx, kSamplerAkai, &run.targetLong, &run.targetTag);
     if (!r.ok()) return r;
     shortLength = GetAkaiNameLength(ctx, 0);
@@ -745,7 +745,7 @@ public:
   void FillSourceStep(CallContext& ctx, std::size_t index, ProcessStep& step) override {
     const WavFileRecord& w = (*found->source.wavRecords)[index];
     step.imageType = kImageTypeWav;
-    step.mediumClass = AkaiRunObjectKind(ctx, 7, sourceKindFallback);
+    step.mediumClass = AkaiRunObjectKind(ctx, kImageTypeWav, sourceKindFallback);
     step.samplerType = -1;
     step.name = StripCharacter(ctx, w.name, ' ', 1);
     step.locationCount = 1;

@@ -80,7 +80,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
   std::vector<int> exclusions;
   int targetSamplerType = -2, targetImageType = -2, pair = 0, produced = 0;
   std::string sourceName, sourceLabel;
-  const std::string emaxName = UpperName(ctx, 0, 1);
+  const std::string emaxName = UpperName(ctx, kSamplerEmaxI, 1);
   EventObject* drivePushed = nullptr; // the list that reading the disk pushed
   EventObject* list = nullptr;
 
@@ -95,7 +95,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
       current = RunBankOverviewScreen(ctx, current, depth, -2, 0, 1, "-", "-", -1, &driveState, &recorded);
     } else {
       std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
-      SetupFileOverviewRequest(ctx, 12, request.get());
+      SetupFileOverviewRequest(ctx, kImageTypeAkaiFloppyDisk, request.get());
       request->imageType = kImageTypeAkaiFloppyDisk;
       request->showList = 0; // act on the selected entry at once
       current = calls.RunOverviewScreen(ctx, current, depth, request.get(), port, 0, 1, 0, 0, 0, nullptr, &driveState);
@@ -342,7 +342,7 @@ EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* d
         if (sourceSamplerType != kSamplerEmaxI && sourceSamplerType != kSamplerEmaxII) {
           r = MakeResult(1554, 'F',
                          Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
-                                UpperName(ctx, 7, 0).c_str(), emaxName.c_str()));
+                                UpperName(ctx, kSamplerAkai, 0).c_str(), emaxName.c_str()));
           state = 2;
           break;
         }

@@ -268,7 +268,7 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     const std::string path = folder + name;
     r = WriteAkaiSampleFile(ctx, header, made.fitted[i], node, path);
     if (!r.ok()) return r;
-    EmaxAkaiNoteWritten(ctx, written, counter, 14, name, path, true);
+    EmaxAkaiNoteWritten(ctx, written, counter, kImageTypeAkaiSample, name, path, true);
   }
   (void)made.DeleteWavs(); // always succeeds
 
@@ -297,7 +297,7 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     const std::string path = folder + name;
     r = WriteAkaiProgramFile(ctx, buffer, program, path);
     if (!r.ok()) break;
-    EmaxAkaiNoteWritten(ctx, written, counter, 13, name, path, false);
+    EmaxAkaiNoteWritten(ctx, written, counter, kImageTypeAkaiProgram, name, path, false);
     r = AddNameToNameList(ctx, name12, names);
     if (!r.ok()) break;
   }

@@ -253,7 +253,7 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
     run->autoTargetLocations = autoTargets;
     run->autoProblems = autoProblems;
     run->commonImageTypeFlag = 0;
-    run->commonImageType = 2;
+    run->commonImageType = kImageTypeEmaxFloppyDisk; // unread: the flag above is off
     run->targetSpecs = specs;
     run->preparation = preparing ? 1 : 0;
     int loopState = 1;
@@ -442,7 +442,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
   int autoProblems = (Prefs().AutomaticProcessingFlags >> 2) & 1;
   std::string wavName;
   int ok = 0;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &wavName, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &wavName, &ok);
 
   int selected = 0, checkState = 1;
   const std::array<std::int32_t, 2> wanted{87, 185};
@@ -473,7 +473,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
     switch (step) {
     case 1: {
       int chosen = 0;
-      current = SelectTargetSamplerFormat(ctx, current, depth, 1, -1, 7, &target, &chosen, &st);
+      current = SelectTargetSamplerFormat(ctx, current, depth, 1, kSamplerWav, kImageTypeWav, &target, &chosen, &st);
       if (st == 1 && chosen == 0) {
         const ResultRecord none = MakeResult(
             1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName.c_str()));
@@ -558,7 +558,7 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
     }
     case 6:
       if (target == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
-        current = ChooseSoundAssignment(ctx, current, depth, -1, 0, &st);
+        current = ChooseSoundAssignment(ctx, current, depth, kSamplerWav, 0, &st);
       break;
     case 7:
     case 8:

@@ -249,7 +249,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
           NamingRulesRequest rules;
           rules.callerMode = 2;
           rules.sourceType = t;
-          rules.sourceImageType = subtypeCount[2] > 0 ? 7 : 31;
+          rules.sourceImageType = subtypeCount[2] > 0 ? kImageTypeWav : kImageTypeConstruction;
           rules.targets = {t};
           rules.targetImageType = work[static_cast<std::size_t>(t)].format.imageType;
           NamingRulesOutcome outcome;
@@ -267,7 +267,7 @@ EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, in
           NamingRulesChoice choice;
           choice.operation = 2;
           choice.sourceType = t;
-          choice.sourceImageType = subtypeCount[2] > 0 ? 7 : 31;
+          choice.sourceImageType = subtypeCount[2] > 0 ? kImageTypeWav : kImageTypeConstruction;
           choice.targetType = t;
           choice.targetImageType = work[static_cast<std::size_t>(t)].format.imageType;
           int choiceShown = 0;

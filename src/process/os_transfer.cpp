@@ -381,7 +381,8 @@ EventObject* TransferOperatingSystem(CallContext& ctx, EventObject* current, int
     ShowProgressLevel(ctx, level);
     copyProgress = OsCopyProgress{0, 1000, req.progress.on, level, 0};
   }
-  if (outcome == 1 && ownLevel && !HoldsSamplerType(sourceOs, 0) && !HoldsSamplerType(sourceOs, 1)) {
+  if (outcome == 1 && ownLevel && !HoldsSamplerType(sourceOs, kSamplerEmaxI) &&
+      !HoldsSamplerType(sourceOs, kSamplerEmaxII)) {
     // An Emax system's copy draws its own progress.
     BeginProgressStep(ctx, copyProgress.level, copyProgress.step, static_cast<double>(chosen.size()),
                       copyProgress.share);

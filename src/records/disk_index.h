@@ -9,24 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/medium_models.h"
 #include "records/location.h"
 
 namespace qorv {
 
 inline constexpr std::size_t kEiiSystemBlockSize = 2048;
 inline constexpr std::size_t kDriveGeometrySize = 24;
-
-// Medium models: what file system a medium holds.
-inline constexpr std::uint8_t kModelEmaxI = 0;
-inline constexpr std::uint8_t kModelEmaxII = 1;
-inline constexpr std::uint8_t kModelAkai = 2;
-inline constexpr std::uint8_t kModelEmuIII = 3;
-inline constexpr std::uint8_t kModelEmuII = 4;
-inline constexpr std::uint8_t kModelSoundFont = 5;
-inline constexpr std::uint8_t kModelEmuI = 6;
-inline constexpr std::uint8_t kModelGenericDisk = 7;
-inline constexpr std::uint8_t kModelSp12 = 254;
-inline constexpr std::uint8_t kModelReport = 255;
 
 // The summary of a medium; always filled whole by its reader, copied by value.
 struct DiskIndexData {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "catalogue/sampler_type_names.h"
 #include "prefs/preference_catalogue.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
@@ -19,8 +20,8 @@ EventObject* FindNearest(CallContext& ctx, EventObject* screen, int subcode,
                          const std::array<std::int32_t, 9>& types) {
   int count = 0;
   int status = 0;
-  return CheckItemSelection(ctx, screen, {.subcode = subcode, .wantedTypes = types, .samplerType = 1}, &count, &status,
-                            nullptr);
+  return CheckItemSelection(ctx, screen, {.subcode = subcode, .wantedTypes = types, .samplerType = kSamplerEmaxII},
+                            &count, &status, nullptr);
 }
 
 // Precedence of a request level: 2 over 1 over 3 over anything else.

@@ -67,7 +67,7 @@ ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double ga
   record.status = kWavValid;
   const std::string name = GetWavNameText(ctx, record);
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, -1, 0, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, 0, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
                                       kKeepPunctuation, kFirstFamilyVariant, nullptr, &typeName, nullptr);
   if (!r.ok()) return r;
   r = ReadWavFile(ctx, 0, record);

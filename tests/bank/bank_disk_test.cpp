@@ -156,7 +156,7 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
 // A bank file that ends inside its parameter data passes the header check;
 // reading its parameters then reports the bank as corrupt, naming the file.
 TEST_F(BankDisks, ABankFileShortOfItsParametersIsCorrupt) {
-  for (const int type : {1, 38}) {
+  for (const int type : {kImageTypeEmaxIBank, kImageTypeEmaxIIBank}) {
     SCOPED_TRACE(type);
     std::vector<std::uint8_t> block(28672, 0);
     ASSERT_TRUE(BuildEmptyBankData(ctx, type == 1 ? 0 : 1, block).ok());

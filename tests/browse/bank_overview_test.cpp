@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
@@ -20,18 +21,18 @@ TEST_F(BankOverviewTest, ValidAndCorruptBankLines) {
   bank.presetCount = 5, bank.sampleCount = 12, bank.diskNumber = 1, bank.requiredDisks = 2;
   bank.bankSize = 300000;
   ScreenLine line;
-  ASSERT_EQ(ComposeBankOverviewLine(ctx, bank, 43, 2, 65, &line).code, 0);
+  ASSERT_EQ(ComposeBankOverviewLine(ctx, bank, kImageTypeEmaxIIFloppyImage, 2, 65, &line).code, 0);
   EXPECT_EQ(line.text, "B03 A NAME LONGER TH");
   EXPECT_EQ(line.columns[1], "#Pres: 5");
   EXPECT_EQ(line.columns[2], "#Samp: 12");
   EXPECT_EQ(line.columns[3], "Disk: 1/2");
   EXPECT_EQ(line.number, 2);
-  ComposeBankOverviewLine(ctx, bank, 1, 2, 65, &line);
+  ComposeBankOverviewLine(ctx, bank, kImageTypeEmaxIBank, 2, 65, &line);
   EXPECT_EQ(line.columns[3], "292 Kb");
 
   bank.bankNumber = 7;
   bank.status = 213;
-  ComposeBankOverviewLine(ctx, bank, 3, 7, 65, &line);
+  ComposeBankOverviewLine(ctx, bank, kImageTypeEmaxIIHardDisk, 7, 65, &line);
   EXPECT_EQ(line.text, "B07 (invalid bank)");
   EXPECT_EQ(line.columns[0], "-CORRUPT-");
   EXPECT_EQ(line.columns[1], "Error: 213");
@@ -44,7 +45,7 @@ TEST_F(BankOverviewTest, CountsWithSequences) {
   bank.samplerCode = 0;
   bank.presetCount = 5, bank.sampleCount = 1234, bank.sequenceCount = 3;
   ScreenLine line;
-  ComposeBankOverviewLine(ctx, bank, 1, 1, 66, &line);
+  ComposeBankOverviewLine(ctx, bank, kImageTypeEmaxIBank, 1, 66, &line);
   EXPECT_EQ(line.columns[1], "#P: 5  #S:");
   EXPECT_EQ(line.columns[2], ">1K#SQ: 3 ");
 }

@@ -364,7 +364,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
   ASSERT_TRUE(drive.WriteHostFile("e.img", std::string(1 << 20, '\0')));
   Map('E', "disk:" + drive.Host("e.img") + ", removable");
   DriveSelection s;
-  ResetDriveSelection(ctx, 3, &s);
+  ResetDriveSelection(ctx, kImageTypeEmaxIIHardDisk, &s);
   s.devicePath = "\\\\.\\E:";
   s.warnUnavailable = 0;
   // The selection reaches the disk details through the context.

@@ -249,8 +249,8 @@ TEST_F(FileOverviewTest, EmulatorIIIBankFilesKeepTheirLayouts) {
 }
 
 TEST_F(FileOverviewTest, AGenericExtensionNotReportedIsDroppedSilently) {
-  SetExtensionEnabled(ctx, 43, 1, kExtensionSetExcluded, 0);
-  SetExtensionEnabled(ctx, 43, 1, kExtensionSetReportInvalid, 0);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIFloppyImage, 1, kExtensionSetExcluded, 0);
+  SetExtensionEnabled(ctx, kImageTypeEmaxIIFloppyImage, 1, kExtensionSetReportInvalid, 0);
   ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.IMG", "x"));
   ASSERT_TRUE(drive->WriteHostFile("banks/SHORT.EM2FD", "x"));
   FileOverviewRequest q = Request();

@@ -72,7 +72,7 @@ protected:
   }
   FolderSelection Request() {
     FolderSelection s;
-    InitFolderSelection(ctx, 1, &s);
+    InitFolderSelection(ctx, kImageTypeEmaxIBank, &s);
     s.remember = 0;
     return s;
   }
@@ -207,7 +207,7 @@ TEST_F(FolderSelectionTest, EscapeAsksOnlyWhenConfirmIsSet) {
 
 TEST_F(FolderSelectionTest, PhysicalDiskTypesAreRefused) {
   FolderSelection s;
-  InitFolderSelection(ctx, 2, &s);
+  InitFolderSelection(ctx, kImageTypeEmaxFloppyDisk, &s);
   keys.Type("x");
   EXPECT_EQ(Select(s), 0);
   EXPECT_TRUE(ScreenShows("It's not possible to change or select folders"));
@@ -228,8 +228,8 @@ TEST_F(FolderSelectionTest, TheTempConflictQuestionNamesTheTypes) {
   for (const auto& c : cases) {
     keys.Type("n");
     int conflict = -1, accepted = -1, status = -1;
-    CheckTempFolderConflict(ctx, menu, &depth, nullptr, 1, 1001, drive.Win(c.folder).c_str(), &conflict, &accepted,
-                            nullptr, &status);
+    CheckTempFolderConflict(ctx, menu, &depth, nullptr, 1, kImageTypeTemporary, drive.Win(c.folder).c_str(), &conflict,
+                            &accepted, nullptr, &status);
     EXPECT_EQ(status, 1) << c.what;
     EXPECT_EQ(conflict, 1) << c.what;
     EXPECT_EQ(accepted, 0) << c.what;

@@ -92,7 +92,8 @@ TEST_F(OsFormatChoiceTest, LeavingTheOsBlankChoosesNothing) {
   watching.Type("\r");
   int chosen = -1, status = -1;
   OsInfo os = Os("X", 1);
-  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, 6, 0, 0, 0, &chosen, &os, nullptr, &status);
+  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, kImageTypeEmaxIHardDiskImage, 0, 0, 0, &chosen, &os,
+                                         nullptr, &status);
   EXPECT_EQ(after, menu);
   EXPECT_EQ(status, 1) << Seen();
   EXPECT_EQ(chosen, 0);
@@ -106,7 +107,7 @@ TEST_F(OsFormatChoiceTest, EscapeInTheListEndsWithStatusZero) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;
   OsInfo os;
-  ChooseOsForFormat(ctx, menu, &depth, 6, 0, 0, 0, &chosen, &os, nullptr, &status);
+  ChooseOsForFormat(ctx, menu, &depth, kImageTypeEmaxIHardDiskImage, 0, 0, 0, &chosen, &os, nullptr, &status);
   EXPECT_EQ(status, 0) << Seen();
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(depth, 1);
@@ -127,7 +128,8 @@ TEST_F(OsFormatChoiceTest, TheChoiceFromAFileOverviewListsOperatingSystems) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;
   OsInfo os;
-  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, 6, 0, 0, 0, &chosen, &os, nullptr, &status);
+  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, kImageTypeEmaxIHardDiskImage, 0, 0, 0, &chosen, &os,
+                                         nullptr, &status);
   EXPECT_EQ(status, 0) << Seen();
   EXPECT_EQ(after, overview);
   EXPECT_EQ(depth, 2);

@@ -12,6 +12,7 @@
 
 #include "app/process_state.h"
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/scripted_keys.h"
@@ -31,7 +32,8 @@ protected:
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Images"));
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Other"));
     ASSERT_TRUE(plat::SetCurrentDirectoryA("P:\\QORV"));
-    for (const int type : {1, 22, 38}) SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
+    for (const int type : {kImageTypeEmaxIBank, kImageTypeEmuIIBank, kImageTypeEmaxIIBank})
+      SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
     menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
   }
   void TearDown() override {

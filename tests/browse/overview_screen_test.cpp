@@ -56,13 +56,13 @@ TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
                         Case{20, -2, 27}, Case{56, -2, 331}, Case{51, 4, 313}, Case{12, -2, 8}, Case{3, -2, 0},
                         Case{50, -2, 0}, Case{59, -2, 0}})
     EXPECT_EQ(GetOverviewTableEntry(c.imageType, c.samplerType).eventType, c.eventType) << c.imageType;
-  EXPECT_TRUE(GetOverviewTableEntry(1, -2).keepsBanks);
-  EXPECT_FALSE(GetOverviewTableEntry(4, -2).keepsBanks);
+  EXPECT_TRUE(GetOverviewTableEntry(kImageTypeEmaxIBank, -2).keepsBanks);
+  EXPECT_FALSE(GetOverviewTableEntry(kImageTypeEmaxIIHardDiskImage, -2).keepsBanks);
 }
 
 TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {
   OverviewRequest r;
-  SetupFileOverviewRequest(ctx, 3, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeEmaxIIHardDisk, &r);
   keys.Type("x");
   try {
     Run(r);
@@ -76,7 +76,7 @@ TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {
   DropScreensAboveMenu();
 
   // A screen type of its own serves the type.
-  SetupFileOverviewRequest(ctx, 3, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeEmaxIIHardDisk, &r);
   r.screenType = 219;
   r.listFiles = 0;
   r.emptyPolicy = 1;
@@ -91,7 +91,7 @@ TEST_F(OverviewScreenTest, WavFilesAreListedByTheirBuilder) {
       {testing::Chunk("fmt ", testing::FmtPayload(1, 2, 44100, 16)), testing::Chunk("data", testing::Bytes(176400, 0))});
   Touch("Other/SONG.WAV", std::string(wav.begin(), wav.end()));
   OverviewRequest r;
-  SetupFileOverviewRequest(ctx, 7, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeWav, &r);
   r.imageType = -1;  // stands for WAV
   const std::string screen = RunUntilKeysRunOut(r);
   EXPECT_TRUE(Shows(screen, "SONG")) << screen;
@@ -151,7 +151,7 @@ TEST_F(OverviewScreenTest, ACancelledFolderSelectionReselectsTheChangeFolderLine
 
 TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   OverviewRequest r;
-  SetupFileOverviewRequest(ctx, 12, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeAkaiFloppyDisk, &r);
   keys.Type("x");
   EXPECT_EQ(Run(r), menu);
   EXPECT_EQ(status, 2);
@@ -213,7 +213,7 @@ TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier
   floppy.device.path = "\\\\.\\A:";
   drives->source.locations.Set(LocationList{floppy});
   OverviewRequest r;
-  SetupFileOverviewRequest(ctx, 12, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeAkaiFloppyDisk, &r);
   r.purposeText = "Copy Akai files";
   r.qualifierText = "source";
   r.driveTitle = "PLEASE INSERT THE SOURCE DISK";
@@ -230,7 +230,7 @@ TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier
 TEST_F(OverviewScreenTest, APartitionedImageTypeShowsItsScanTagAndKeys) {
   Prefs().InvalidFileWarnings = 0;
   OverviewRequest r;
-  SetupFileOverviewRequest(ctx, 4, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeEmaxIIHardDiskImage, &r);
   r.folder = Win("Other\\");
   // With a profile mode but no saved profile the scan stays off.
   std::string screen = RunUntilKeysRunOut(r);
@@ -273,7 +273,7 @@ protected:
   }
   OverviewRequest Browse() {
     OverviewRequest r;
-    SetupFileOverviewRequest(ctx, 1, &r);
+    SetupFileOverviewRequest(ctx, kImageTypeEmaxIBank, &r);
     r.readContents = 0;
     return r;
   }

@@ -6,6 +6,7 @@
 
 #include "app/process_state.h"
 #include "base/format.h"
+#include "catalogue/sampler_type_names.h"
 #include "media/partition.h"
 #include "prefs/preference_tables.h"
 
@@ -72,7 +73,7 @@ TEST_F(CodeMaps, DiskBankKinds) {
         << c.value << "/" << c.direction << "/" << c.sub;
     EXPECT_EQ(found, c.found) << c.value << "/" << c.direction;
   }
-  EXPECT_EQ(MapBankKindToSamplerType(ctx, 5, 0, 0, nullptr), 3);
+  EXPECT_EQ(MapBankKindToSamplerType(ctx, 5, 0, 0, nullptr), kSamplerEmulatorIII);
 }
 
 TEST_F(CodeMaps, SamplerMenuOrder) {

@@ -22,7 +22,7 @@ TEST(Emu3KeyZonesTest, TranspositionRanges) {
     EXPECT_EQ(down, row.down) << row.rate;
     EXPECT_EQ(up, row.up) << row.rate;
   }
-  for (int type : {4, 10}) {
+  for (int type : {kSamplerEmulatorIIIX, kSamplerEsi}) {
     SamplerTypeInfo info;
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, type, -1, &info).ok());
     int down = 0, up = 0;

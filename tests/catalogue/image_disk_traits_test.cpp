@@ -18,5 +18,18 @@ TEST(ImageDiskTraits, BankHardDiskOfEveryImage) {
   }
 }
 
+// The hard-disk images a check recognises each get the check of their file
+// system; every other type none.
+TEST(ImageDiskTraits, LayoutCheckOfEveryType) {
+  for (int t = -3; t <= 1002; t = t == 70 ? 999 : t + 1) {
+    HardDiskLayoutCheck want = HardDiskLayoutCheck::kNone;
+    if (t == kImageTypeEmaxIHardDiskImage) want = HardDiskLayoutCheck::kEmaxIMap;
+    if (t == kImageTypeEmaxIIHardDiskImage || t == kImageTypeEmuIIIHardDiskImage)
+      want = HardDiskLayoutCheck::kSignatureLayout;
+    if (t == kImageTypeEmuIIHardDiskImage) want = HardDiskLayoutCheck::kEmuIIFileSystem;
+    EXPECT_EQ(ImageDiskTraitsOf(t).layoutCheck, want) << t;
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -238,12 +238,12 @@ TEST(ImageTypeMaps, PreferenceScreenOrder) {
 TEST(ImageTypeMaps, ListKindsAndOsTypes) {
   CallContext ctx;
   EXPECT_EQ(GetListKindImageType(ctx, 18, -1), 3);
-  EXPECT_EQ(GetListKindImageType(ctx, 18, 2), 17);
+  EXPECT_EQ(GetListKindImageType(ctx, 18, 2), kImageTypeAkaiDrums);
   EXPECT_EQ(GetListKindImageType(ctx, 18, 3), -2);
   EXPECT_EQ(GetListKindImageType(ctx, 36, -1), 2);
-  EXPECT_EQ(GetListKindImageType(ctx, 36, 1), 35);
+  EXPECT_EQ(GetListKindImageType(ctx, 36, 1), kImageTypeReportCsv);
   EXPECT_EQ(GetListKindImageType(ctx, 22, -1), 1);
-  EXPECT_EQ(GetListKindImageType(ctx, 22, 0), 22);
+  EXPECT_EQ(GetListKindImageType(ctx, 22, 0), kImageTypeEmuIIBank);
 
   const std::pair<int, int> os[] = {{0, 10}, {1, 10}, {2, 33}, {3, 51}, {4, 51}, {6, 30}, {7, 16},
                                     {5, -2}, {9, -2}, {10, -2}, {-1, -2}};

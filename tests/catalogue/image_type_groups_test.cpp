@@ -167,8 +167,11 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
       {"EmuIFloppy", v(kEmuIFloppyTypes), {6}, {kKindFloppyImage, kKindHxcImage}},
       {"EmuIIFloppy", v(kEmuIIFloppyTypes), {2}, {kKindFloppyImage, kKindHxcImage}},
       {"EmuIIHardDisk", v(kEmuIIHardDiskTypes), {2}, {kKindHardDisk, kKindHardDiskImage}},
+      {"EmuIIConfigSource", v(kEmuIIConfigSourceTypes), {2},
+       {kKindHardDisk, kKindHardDiskImage, kKindOsFile, kKindFloppyImage, kKindHxcImage}},
       {"EmuIIIHardDisk", v(kEmuIIIHardDiskTypes), {3}, {kKindHardDisk, kKindHardDiskImage}},
       {"EmuIIIBank", v(kEmuIIIBankTypes), {3, 4, 10}, {kKindBankFile}},
+      {"EmuIIIPlainBank", v(kEmuIIIPlainBankTypes), {3, 4, 10}, {kKindHardDisk, kKindHardDiskImage, kKindBankFile}},
       {"AkaiFloppyImage", v(kAkaiFloppyImageTypes), {7}, {kKindFloppyImage, kKindHxcImage}},
       {"AkaiFloppy", v(kAkaiFloppyTypes), {7}, {kKindFloppyImage, kKindFloppyDisk, kKindHxcImage}},
       {"Partitioned", v(kPartitionedTypes), {-2}, {kKindHardDisk, kKindHardDiskImage}},
@@ -190,6 +193,28 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
     if ((s == 0 || s == 1) && k != kKindHardDisk && k != kKindHardDiskImage && k != kKindOsFile) emax.insert(t);
   }
   EXPECT_EQ(AsSet(kEmaxSingleBankTypes), emax);
+  // The Emulator III plain-bank types are all the family's hard disks,
+  // images and bank files.
+  std::set<ImageType> plain;
+  for (ImageType t = 0; t < kImageTypeCount; ++t) {
+    if (IsUnassignedImageType(t)) continue;
+    const int s = SamplerOf(ctx, t), k = KindOf(ctx, t);
+    if ((s == 3 || s == 4 || s == 10) && (k == kKindHardDisk || k == kKindHardDiskImage || k == kKindBankFile))
+      plain.insert(t);
+  }
+  EXPECT_EQ(AsSet(kEmuIIIPlainBankTypes), plain);
+}
+
+// A configuration source's place is its import mode; no other type has one.
+TEST(ImageTypeGroups, EmuIIConfigSourcesInTheirOrder) {
+  const ImageType order[] = {kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIOs,
+                             kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage};
+  for (int t = -3; t <= 1002; t = t == kImageTypeCount ? kImageTypeSoftware : t + 1) {
+    int want = -1;
+    for (int i = 0; i < 5; ++i)
+      if (order[i] == t) want = i;
+    EXPECT_EQ(EmuIIConfigSourceIndex(t), want) << t;
+  }
 }
 
 // The layout's areas, as the disk's own tables give them: the bank starts

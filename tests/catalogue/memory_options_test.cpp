@@ -248,14 +248,14 @@ TEST_F(MemoryOptions, MemorySizeOfOption) {
 }
 
 TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, 31), 3);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, 43), 4);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIIIX, 50), 4);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEsi, 110), 10);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIIIX, 103), 10);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmaxI, 3), 1);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmaxII, 0), 0);
-  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerAkai, 5), 7);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, 31), kSamplerEmulatorIII);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, 43), kSamplerEmulatorIIIX);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIIIX, 50), kSamplerEmulatorIIIX);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEsi, 110), kSamplerEsi);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmulatorIIIX, 103), kSamplerEsi);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmaxI, 3), kSamplerEmaxII);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerEmaxII, 0), kSamplerEmaxI);
+  EXPECT_EQ(GetModelCodeSamplerType(ctx, kSamplerAkai, 5), kSamplerAkai);
 
   struct Case {
     int type;
@@ -347,7 +347,7 @@ TEST_F(MemoryOptions, RatesByIndex) {
   EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerAkai, -1), 18);
   EXPECT_EQ(GetSamplerRateOfIndex(ctx, kSamplerMirage, -1), -2);
   // Every rung of a ladder comes back to its own index.
-  for (int type : {1, 3, 7}) {
+  for (int type : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerAkai}) {
     const int count = GetSamplerRateOfIndex(ctx, type, -1);
     for (int index = 1; index <= count; ++index)
       EXPECT_EQ(GetSamplerRateIndex(ctx, type, GetSamplerRateOfIndex(ctx, type, index)), index);

@@ -28,7 +28,7 @@ TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
   for (const Pair& p : {Pair{1, 38, 1}, Pair{7, 7, 3}, Pair{1, 7, 0}, Pair{1, 1, 2}, Pair{1, 22, 0}})
     EXPECT_EQ(CompareAffiliatedImageTypes(ctx, p.a, p.b, nullptr, nullptr), p.answer) << p.a << "," << p.b;
   int countA = -1, countB = -1;
-  CompareAffiliatedImageTypes(ctx, 1, 7, &countA, &countB);
+  CompareAffiliatedImageTypes(ctx, kImageTypeEmaxIBank, kImageTypeWav, &countA, &countB);
   EXPECT_GT(countA, 0);
   EXPECT_EQ(countB, 0);
 }

@@ -460,11 +460,11 @@ TEST_F(SamplerTypes, TableIndexes) {
   EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerConstruction), 0);
   EXPECT_EQ(GetIndexOfSamplerType(ctx, -1), 1);
   EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerEsi), 12);
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 0), 999);
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 1), -1);
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 9), 7);
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 0), kSamplerConstruction);
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 1), kSamplerWav);
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 9), kSamplerAkai);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 10), -2); // the Mirage has no table entry
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 12), 10);
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 12), kSamplerEsi);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 13), -2);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, -1), -2);
 }

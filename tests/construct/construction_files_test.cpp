@@ -162,7 +162,7 @@ TEST_F(ConstructionFilesTest, TheFirstSaveAsksForTheFileName) {
 
 TEST_F(ConstructionFilesTest, GenerationCopiesGoToTempAndLeaveTheRecord) {
   auto record = NewConstructionRecord(ctx);
-  ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, 1, &record->header).ok());
+  ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, kSamplerEmaxII, &record->header).ok());
   record->bank = NewInternalBank(ctx);
   record->header.fileName = "MINE.QORV";
   record->header.filePath = Win("Cons\\MINE.QORV");

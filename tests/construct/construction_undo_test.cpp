@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "construct/construction_undo.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
   void SetUp() override {
     FlowTest::SetUp();
     record = std::make_shared<ConstructionRecord>();
-    ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, 1, &record->header).ok());
+    ASSERT_TRUE(InitConstructionFileHeader(ctx, 1, 0, kSamplerEmaxII, &record->header).ok());
     record->bank = NewInternalBank(ctx);
     list = PushEventObject(ctx, nullptr, &depth, kPresetListScreen);
     HoldConstruction(ctx, list, record);

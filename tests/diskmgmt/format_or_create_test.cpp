@@ -47,7 +47,9 @@ protected:
     keys.Uninstall();
     watching.Install();
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
-    for (const int type : {4, 6, 20, 56}) SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
+    for (const int type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
+                           kImageTypeEmuIIHardDiskImage})
+      SetTypeFolder(ctx, type, 0, "P:\\QORV\\Images\\");
     SetTypeFolder(ctx, kImageTypeEmaxOs, 0, "P:\\QORV\\Os\\");
   }
   std::string Seen() const {
@@ -215,7 +217,8 @@ TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIO
   // without asking, then N.
   watching.Type("\r").Type("3\r").Type("y").Type("y").Type("\r").Type("y").Type("n");
   int status = -9;
-  EventObject* after = RunFormatOrCreate(ctx, overview, &depth, 2, 0, 1, nullptr, 0, 0, 1, &status);
+  EventObject* after = RunFormatOrCreate(ctx, overview, &depth, kImageTypeEmaxFloppyDisk, 0, 1, nullptr, 0, 0, 1,
+                                         &status);
   EXPECT_EQ(after, overview);
   EXPECT_EQ(status, 1) << Seen();
   EXPECT_EQ(depth, 2);

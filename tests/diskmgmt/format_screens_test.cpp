@@ -117,7 +117,7 @@ protected:
 constexpr std::int64_t kFormatMb = 1048576;
 
 TEST_F(FormatScreensTest, AnImageTypeWithoutPartitionTypesAsksNoKind) {
-  for (const int type : {2, 12, 56}) {
+  for (const int type : {kImageTypeEmaxFloppyDisk, kImageTypeAkaiFloppyDisk, kImageTypeEmuIIHardDiskImage}) {
     const Kind k = RunKind(type);
     EXPECT_EQ(k.status, 1) << type;
     EXPECT_EQ(k.type, -1) << type;
@@ -167,7 +167,7 @@ TEST_F(FormatScreensTest, EscapeInTheProfileListBringsTheKindListBack) {
 }
 
 TEST_F(FormatScreensTest, OneSamplerTypeOrEqualLimitsAskNoSampler) {
-  for (const int type : {4, 42, 6}) {
+  for (const int type : {kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHardDiskImage}) {
     FormatSamplerAnswer a;
     int status = -9;
     (void)ChooseFormatSampler(ctx, menu, &depth, type, -2, &a, &status);
@@ -183,7 +183,7 @@ TEST_F(FormatScreensTest, TheEmulatorIIIImageOffersThreeSamplersAndRemembersTheC
   watching.Type("\r" "\r"); // the ESI, then its question as it stands
   FormatSamplerAnswer a;
   int status = -9;
-  (void)ChooseFormatSampler(ctx, menu, &depth, 20, -2, &a, &status);
+  (void)ChooseFormatSampler(ctx, menu, &depth, kImageTypeEmuIIIHardDiskImage, -2, &a, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(a.shown, 1);
   EXPECT_EQ(a.samplerIndex, 2);
@@ -193,7 +193,7 @@ TEST_F(FormatScreensTest, TheEmulatorIIIImageOffersThreeSamplersAndRemembersTheC
   EXPECT_TRUE(Saw("Format hard disk image for use on")) << Seen();
 
   watching.Type("1\r");
-  (void)ChooseFormatSampler(ctx, menu, &depth, 20, -2, &a, &status);
+  (void)ChooseFormatSampler(ctx, menu, &depth, kImageTypeEmuIIIHardDiskImage, -2, &a, &status);
   EXPECT_EQ(a.samplerIndex, 0);
   EXPECT_EQ(a.samplerType, kSamplerEmulatorIII);
   EXPECT_EQ(PrefTables().FormatSamplerChoice[20], 0);
@@ -234,7 +234,7 @@ TEST_F(FormatScreensTest, AnEsiDiskAsksWhetherTheOtherSamplersShareItAndLimitsIt
   watching.Type("\r");
   FormatSamplerAnswer a;
   int status = -9;
-  (void)ChooseFormatSampler(ctx, menu, &depth, 20, -2, &a, &status);
+  (void)ChooseFormatSampler(ctx, menu, &depth, kImageTypeEmuIIIHardDiskImage, -2, &a, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(a.esiLimit, 1);
   EXPECT_FALSE(Saw("WILL BE USED ON")) << Seen();

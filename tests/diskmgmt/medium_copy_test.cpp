@@ -150,7 +150,7 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   // To an HxC image: a free proposal is taken without a screen; ESC leaves the report.
   keys_.Type("\x1b");
   int status = -1;
-  EventObject* after = RunCopyProcess(ctx, List(273, 42, {name}), &depth_, 46, &status);
+  EventObject* after = RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   EXPECT_EQ(after, list_);
   const std::string hfe = "B/PIANO." + Extension(46);
@@ -170,7 +170,7 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("C\\").c_str());
   while (list_ != nullptr) list_ = PopEventObject(ctx, list_, &depth_);
   keys_.Type("\x1b");
-  (void)RunCopyProcess(ctx, List(282, 46, {hfe}), &depth_, 42, &status);
+  (void)RunCopyProcess(ctx, List(282, 46, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(42));
   ASSERT_EQ(back.size(), 819200u);
@@ -203,7 +203,7 @@ TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   keys_.Type(" \x1b"); // the result screen, then the report
   int status = -1;
-  (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, 46, &status);
+  (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   plat::testing::ResetFaults();
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Seen("FAILED: ")) << LastScreen();
@@ -218,7 +218,7 @@ TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
   keys_.Type(" ");
   int status = -1;
   try {
-    (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, 47, &status);
+    (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIIHxcImage, &status);
     ADD_FAILURE() << "the program went on";
   } catch (const plat::ProcessExit& e) {
     EXPECT_EQ(e.status, 99);
@@ -235,7 +235,7 @@ TEST_F(MediumCopyTest, SelectedLinesOfTwoImageTypesAreRefused) {
   keys_.Type(" ");
   int status = -1;
   try {
-    (void)RunCopyProcess(ctx, list, &depth_, 46, &status);
+    (void)RunCopyProcess(ctx, list, &depth_, kImageTypeEmaxIHxcImage, &status);
     ADD_FAILURE() << "the program went on";
   } catch (const plat::ProcessExit& e) {
     EXPECT_EQ(e.status, 99);
@@ -261,7 +261,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
     q.sourceMediumWord = "disk";
     q.sourceSamplerName = "EMAX";
     q.targetLabelPlain = "floppy disk image";
-    ASSERT_TRUE(GetCopySourceKind(ctx, 2, q.kind).ok());
+    ASSERT_TRUE(GetCopySourceKind(ctx, kImageTypeEmaxFloppyDisk, q.kind).ok());
     CopyItemIdentity id;
     CopySamplerTracking tracking;
     int st = 0;
@@ -288,7 +288,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   q.image = noise;
   q.sourceMediumWord = "disk";
   q.sourceSamplerName = "EMAX";
-  ASSERT_TRUE(GetCopySourceKind(ctx, 2, q.kind).ok());
+  ASSERT_TRUE(GetCopySourceKind(ctx, kImageTypeEmaxFloppyDisk, q.kind).ok());
   CopyItemIdentity id;
   CopySamplerTracking tracking;
   int st = 0;
@@ -623,7 +623,7 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
   list_->lineCount = list_->selectedCount = 1;
   keys_.Type("\x1b"); // the report
   int status = -1;
-  (void)RunCopyProcess(ctx, list_, &depth_, 42, &status);
+  (void)RunCopyProcess(ctx, list_, &depth_, kImageTypeEmaxIFloppyImage, &status);
   EXPECT_EQ(status, 0) << LastScreen(); // ESC at the next insert prompt
   EXPECT_EQ(g_insertCalls, 2);
   std::vector<std::string> written;
@@ -650,7 +650,7 @@ TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
   keys_.Type("\x1b");
   int status = -1;
   EventObject* list = List(273, 42, {a, b});
-  EXPECT_EQ(RunCopyProcess(ctx, list, &depth_, 46, &status), list);
+  EXPECT_EQ(RunCopyProcess(ctx, list, &depth_, kImageTypeEmaxIHxcImage, &status), list);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Seen("SPECIFY TO WHAT EXTENT QORV CAN AUTOMATICALLY PROCESS SELECTED ITEMS")) << LastScreen();
   EXPECT_FALSE(Seen("REPORT:"));
@@ -667,7 +667,7 @@ TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
   Prefs().AutomaticProcessingFlags = 1; // offered: QORV names the targets
   keys_.Type("\r\x1b");
   int status = -1;
-  (void)RunCopyProcess(ctx, List(273, 42, {a, b}), &depth_, 46, &status);
+  (void)RunCopyProcess(ctx, List(273, 42, {a, b}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B"))) names.push_back(e.path().filename().string());
@@ -762,7 +762,7 @@ TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
       [](CallContext&, EventObject*, int, int, int) { return 0; });
   keys_.Type("\x1b"); // the report
   int status = -1;
-  (void)RunCopyProcess(ctx, List(70, kImageTypeEmaxFloppyDisk, {"A:"}), &depth_, 42, &status);
+  (void)RunCopyProcess(ctx, List(70, kImageTypeEmaxFloppyDisk, {"A:"}), &depth_, kImageTypeEmaxIFloppyImage, &status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0], "PLEASE INSERT AN EMAX FLOPPY DISK OR PRESS ESCAPE");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "diskmgmt/default_partition_profile.h"
 #include "diskmgmt/partition_entry_editor.h"
 #include "diskmgmt/partition_profile_screens.h"
@@ -400,7 +401,8 @@ TEST_F(PartitionProfileScreensTest, TheDefaultStandsFlushRightAndIsPreselected) 
   PrefTables().DefaultPartitionProfile[4][0] = 4;
   keys.Type("\r");
   int selected = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, 4, -1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 4);
   const std::string line = LineWith("TWENTY CHARACTERS!!!");
@@ -415,7 +417,8 @@ TEST_F(PartitionProfileScreensTest, ChoosingAProfileWithoutDevicesWarnsAndClears
   PrefTables().DefaultPartitionProfile[4][0] = 2;
   keys.Type("\r \x1b"); // the default's line is preselected
   int selected = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, 4, -1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Seen("does not contain any enabled Devices."));
   EXPECT_EQ(PrefTables().DefaultPartitionProfile[4][0], -1);
@@ -427,7 +430,8 @@ TEST_F(PartitionProfileScreensTest, TheToggleAndTheNoDefaultLine) {
   Store(p);
   int selected = 0;
   keys.Type("\x1b");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, 4, -1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(status, 0);
   const std::string toggle = LineWith("Don't show this screen anymore");
   ASSERT_NE(toggle, "") << keys.screens.back();
@@ -437,19 +441,22 @@ TEST_F(PartitionProfileScreensTest, TheToggleAndTheNoDefaultLine) {
   EXPECT_GT(std::stoi(number), 10) << toggle;
   // Mode 1, the toggle marked: never ask; unmarked again: ask.
   keys.Type(number + "\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, 4, -1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 1); // line 1 preselected
   EXPECT_EQ(PrefTables().PartitionScanFlagC[4][0], 0);
   keys.Type(number + "\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, 4, -1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(PrefTables().PartitionScanFlagC[4][0], 1);
   // Mode 3: "-- No Default --" (line 11) clears the default; the toggle is
   // marked while asking, so it keeps asking.
   PrefTables().DefaultPartitionProfile[4][0] = 1;
   keys.screens.clear();
   keys.Type("11\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 3, 0, 0, 4, 1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 3, 0, 0, kImageTypeEmaxIIHardDiskImage, 1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, -1);
   EXPECT_EQ(PrefTables().DefaultPartitionProfile[4][0], -1);
@@ -459,7 +466,8 @@ TEST_F(PartitionProfileScreensTest, TheToggleAndTheNoDefaultLine) {
   // Mode 4 never touches the always-ask value.
   PrefTables().PartitionScanFlagC[4][0] = 0;
   keys.Type("\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 4, 0, 0, 4, -1, nullptr, &selected, nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 4, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(PrefTables().PartitionScanFlagC[4][0], 0);
@@ -473,7 +481,8 @@ TEST_F(PartitionProfileScreensTest, AnUndefinedProfileIsEditedThenChosen) {
   Store(p);
   keys.Type("6\r\r\x1b");
   int selected = 0, changed = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, 4, -1, nullptr, &selected, &changed, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
+                                 &changed, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 6);
   EXPECT_EQ(changed, 1);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "diskmgmt/source_recheck.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/check/check_images.h"
@@ -37,7 +38,8 @@ protected:
     int depth = 0;
     const LocationRecord image = FileLocation("hd.ez2", 4);
     ResultRecord r;
-    EXPECT_EQ(VerifySourceUnchanged(ctx, nullptr, &depth, 4, image, nullptr, recordedSize, 0, recordedSize > 0 ? 1 : 0,
+    EXPECT_EQ(VerifySourceUnchanged(ctx, nullptr, &depth, kImageTypeEmaxIIHardDiskImage, image, nullptr, recordedSize,
+                                    0, recordedSize > 0 ? 1 : 0,
                                     0, 0, 0, 512, image, target, &o.retarget, "Processing item 1/1", 1, 0,
                                     &o.shown, &r, &o.status),
               nullptr);

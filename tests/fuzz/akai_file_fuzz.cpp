@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/testing/temp_drive.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kAkaiFileTypes[3] = {13, 14, 17};
+constexpr int kAkaiFileTypes[3] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums};
 
 } // namespace
 

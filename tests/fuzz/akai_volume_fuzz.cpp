@@ -67,7 +67,7 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
     to.lastClusterBytes = 476;
     to.state = kAkaiEntryPresent;
     DiskIndexEntryList targets{to};
-    const std::vector<LocationRecord> in{FileOf(ctx, drive, "in" + tag + ".s", 14)};
+    const std::vector<LocationRecord> in{FileOf(ctx, drive, "in" + tag + ".s", kImageTypeAkaiSample)};
     BankReadingContext now = NewBankReadingContext(ctx);
     const ResultRecord r = CopyFilesToAkaiVolume(ctx, in[0], {from}, in, volume, &targets, {}, nullptr, &shown,
                                                  &now, 0, 0, 0, 0, 0);
@@ -76,7 +76,7 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
       QORV_FUZZ_CHECK(copied == before);
     } else {
       QORV_FUZZ_CHECK(ValidateAkaiVolumeImage(ctx, volume, nullptr, 0, 0).ok());
-      const std::vector<LocationRecord> out{FileOf(ctx, drive, "out" + tag + ".s", 14)};
+      const std::vector<LocationRecord> out{FileOf(ctx, drive, "out" + tag + ".s", kImageTypeAkaiSample)};
       const ResultRecord back =
           CopyFilesToAkaiVolume(ctx, volume, targets, {}, out[0], nullptr, out, &now, nullptr, nullptr, 0, 0, 0, 0, 0);
       QORV_FUZZ_CHECK(back.ok());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/hard_disk_image.h"
@@ -23,7 +24,9 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<ImageType, 5> kTypes{4, 20, 6, 3, 42};
+constexpr std::array<ImageType, 5> kTypes{kImageTypeEmaxIIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
+                                          kImageTypeEmaxIHardDiskImage, kImageTypeEmaxIIHardDisk,
+                                          kImageTypeEmaxIFloppyImage};
 
 const std::vector<std::uint8_t>& GoodDisk() {
   static const std::vector<std::uint8_t> bytes = [] {
@@ -45,7 +48,7 @@ QORV_FUZZ_TARGET(disk_index) {
   // Type 6 wants the whole Emax-I disk: sparse beyond what was given.
   static fuzz::FuzzImageDrive plain('Q', "disk.img", GoodDisk());
   static fuzz::FuzzImageDrive whole('R', "disk.img", GoodDisk(), 19915776);
-  fuzz::FuzzImageDrive& drive = type == 6 ? whole : plain;
+  fuzz::FuzzImageDrive& drive = type == kImageTypeEmaxIHardDiskImage ? whole : plain;
   const std::size_t over = std::min<std::size_t>(size - 1, 3072);
   std::vector<std::uint8_t> start(GoodDisk().begin(), GoodDisk().begin() + 3072);
   std::copy(data + 1, data + 1 + over, start.begin());
@@ -61,7 +64,7 @@ QORV_FUZZ_TARGET(disk_index) {
   BankReadingContext context = NewBankReadingContext(ctx);
   if (!ReadDiskIndex(ctx, location, 1, 0, &context).ok()) return;
   QORV_FUZZ_CHECK(!context.clusters.empty());
-  QORV_FUZZ_CHECK(context.clusters.size() <= 0x7FFE || type == 6);
+  QORV_FUZZ_CHECK(context.clusters.size() <= 0x7FFE || type == kImageTypeEmaxIHardDiskImage);
   fuzz::ReadFirstBanks(ctx, location, context);
   FreeBankReadingContext(ctx, &context);
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "fuzz/emax_sample_bound.h"
@@ -18,7 +19,9 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<int, 8> kImageTypes{38, 1, 37, 0, 2, 43, 4, 42};
+constexpr std::array<int, 8> kImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx,
+                                         kImageTypeEmaxIEmx, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIFloppyImage,
+                                         kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIFloppyImage};
 
 bool Load(std::span<const std::uint8_t> data, const LocationRecord& loc, int lenient, int code, BankRecord* out) {
   CallContext ctx;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "fuzz/emax_sample_bound.h"
@@ -32,7 +33,10 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<int, 8> kTranslationImageTypes{38, 1, 37, 0, 2, 43, 4, 42};
+constexpr std::array<int, 8> kTranslationImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx,
+                                                    kImageTypeEmaxIEmx, kImageTypeEmaxFloppyDisk,
+                                                    kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHardDiskImage,
+                                                    kImageTypeEmaxIFloppyImage};
 
 // The bank file of this process: runs side by side on one host each have
 // their own, and it goes when the process ends.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
@@ -22,7 +23,7 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kEmu1FuzzTypes[3] = {27, 28, 29};
+constexpr int kEmu1FuzzTypes[3] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage};
 
 } // namespace
 
@@ -45,7 +46,7 @@ QORV_FUZZ_TARGET(emu1_image) {
     r = ParseEmuIImage(ctx, loc, 1, file, &bank);
   }
   QORV_FUZZ_CHECK(r.ok());
-  QORV_FUZZ_CHECK(bank.presets.size() == (type == 28 ? 1u : 2u));
+  QORV_FUZZ_CHECK(bank.presets.size() == (type == kImageTypeEmuIHalfBank ? 1u : 2u));
   QORV_FUZZ_CHECK(bank.sampleCount == static_cast<std::int32_t>(bank.samples.size()));
   for (const BankSample& s : bank.samples)
     if (IsUsableSample(s)) QORV_FUZZ_CHECK(s.start >= 0 && s.end <= kEmuISingleMaxPoints && s.start < s.end);

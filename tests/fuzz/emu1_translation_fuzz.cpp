@@ -25,9 +25,13 @@ namespace {
 
 using namespace qorv;
 
-constexpr int kSourceTypes[3] = {27, 28, 29};
+constexpr int kSourceTypes[3] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage};
 // Sound mode and target image type.
-constexpr int kTargets[5][2] = {{0, 27}, {1, 28}, {2, 28}, {3, 28}, {4, 29}};
+constexpr int kTargets[5][2] = {{0, kImageTypeEmuIBank},
+                                   {1, kImageTypeEmuIHalfBank},
+                                   {2, kImageTypeEmuIHalfBank},
+                                   {3, kImageTypeEmuIHalfBank},
+                                   {4, kImageTypeEmuIFloppyImage}};
 
 // Every sample is decoded, written as WAV, attenuated, cut, resampled,
 // levelled and encoded again per input, so a declared length of tens of

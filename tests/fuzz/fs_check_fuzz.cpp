@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/check/check_images.h"
 #include "filesys/fs_details.h"
 #include "filesys/fs_validation.h"
@@ -20,7 +21,8 @@ namespace {
 
 using namespace qorv;
 
-constexpr std::array<ImageType, 4> kCheckedTypes{4, 20, 6, 56};
+constexpr std::array<ImageType, 4> kCheckedTypes{kImageTypeEmaxIIHardDiskImage, kImageTypeEmuIIIHardDiskImage,
+                                                 kImageTypeEmaxIHardDiskImage, kImageTypeEmuIIHardDiskImage};
 
 // A consistent Emax II image of 4 banks.
 const std::vector<std::uint8_t>& GoodEmaxIIImage() {

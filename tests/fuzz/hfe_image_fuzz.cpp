@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/byte_access.h"
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_target.h"
 #include "media/hfe_cells.h"
@@ -34,7 +35,13 @@ struct HfeKind {
   std::int32_t variant;
 };
 // Every HFE image type, with the variants of the ones that have several.
-constexpr std::array<HfeKind, 7> kKinds{{{44, 2}, {45, 0}, {46, 0}, {47, 0}, {48, 0}, {48, 1}, {54, 0}}};
+constexpr std::array<HfeKind, 7> kKinds{{{kImageTypeEmuIHxcImage, 2},
+                                          {kImageTypeEmuIIHxcImage, 0},
+                                          {kImageTypeEmaxIHxcImage, 0},
+                                          {kImageTypeEmaxIIHxcImage, 0},
+                                          {kImageTypeAkaiHxcImage, 0},
+                                          {kImageTypeAkaiHxcImage, 1},
+                                          {kImageTypeEmuIIIOsHxcImage, 0}}};
 constexpr std::size_t kHeaderArea = 1024;
 
 // A good whole image of a kind: its sector data, and the file: the header

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "diskmgmt/copy_image_write.h"
 #include "diskmgmt/copy_item_identification.h"
 #include "diskmgmt/copy_process.h"
@@ -34,15 +35,17 @@ struct SourceCase {
   int target;
   std::size_t contentStart;
 };
-constexpr std::array<SourceCase, 9> kSources{{{2, 0, 42, 0x2E000},
-                                             {42, 0, 46, 0x2E000},
-                                             {43, 1, 47, 0x2E000},
-                                             {46, 0, 42, 0x2E000},
-                                             {29, 6, 44, 0},
-                                             {32, 2, 45, 0},
-                                             {11, 7, 48, 0},
-                                             {12, 7, 11, 0},
-                                             {53, 3, 54, 0}}};
+constexpr std::array<SourceCase, 9> kSources{{
+    {kImageTypeEmaxFloppyDisk, kSamplerEmaxI, kImageTypeEmaxIFloppyImage, 0x2E000},
+    {kImageTypeEmaxIFloppyImage, kSamplerEmaxI, kImageTypeEmaxIHxcImage, 0x2E000},
+    {kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIHxcImage, 0x2E000},
+    {kImageTypeEmaxIHxcImage, kSamplerEmaxI, kImageTypeEmaxIFloppyImage, 0x2E000},
+    {kImageTypeEmuIFloppyImage, kSamplerEmulatorI, kImageTypeEmuIHxcImage, 0},
+    {kImageTypeEmuIIFloppyImage, kSamplerEmulatorII, kImageTypeEmuIIHxcImage, 0},
+    {kImageTypeAkaiFloppyImage, kSamplerAkai, kImageTypeAkaiHxcImage, 0},
+    {kImageTypeAkaiFloppyDisk, kSamplerAkai, kImageTypeAkaiFloppyImage, 0},
+    {kImageTypeEmuIIIOsFloppyImage, kSamplerEmulatorIII, kImageTypeEmuIIIOsHxcImage, 0},
+}};
 
 } // namespace
 

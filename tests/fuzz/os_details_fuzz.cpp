@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
 #include "os/os_details.h"
 #include "os/os_identify.h"
@@ -29,7 +30,8 @@ using namespace qorv;
 
 // Emax OS file, Emulator III OS file, Akai OS file, Emax II floppy image,
 // Emulator III OS floppy image.
-constexpr std::array<ImageType, 5> kOsTypes{10, 51, 16, 43, 53};
+constexpr std::array<ImageType, 5> kOsTypes{kImageTypeEmaxOs, kImageTypeEmuIIIOs, kImageTypeAkaiOs,
+                                            kImageTypeEmaxIIFloppyImage, kImageTypeEmuIIIOsFloppyImage};
 constexpr std::size_t kFloppyImageSize = 819200;
 
 // Makes the host file hold `bytes`, zeros past them, `length` bytes in all.
@@ -85,7 +87,7 @@ QORV_FUZZ_TARGET(os_details) {
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   const ImageType type = kOsTypes[data[0] % kOsTypes.size()];
   const std::size_t given = size - 1;
-  const bool whole = type == 43 || type == 53;
+  const bool whole = type == kImageTypeEmaxIIFloppyImage || type == kImageTypeEmuIIIOsFloppyImage;
   // The file's bytes in room kept between inputs, zeros past them; what an
   // earlier input left behind them is cleared. A fresh floppy-sized buffer
   // for every input cost more than the reading.
@@ -133,7 +135,7 @@ QORV_FUZZ_TARGET(os_details) {
   QORV_FUZZ_CHECK(rev.recognised == 0 || rev.recognised == 1);
 
   // An OS file written from the bytes reads back the same.
-  if (type == 10 && !file.empty()) {
+  if (type == kImageTypeEmaxOs && !file.empty()) {
     OsInfo os;
     InitOsInfo(ctx, &os);
     os.location = location;

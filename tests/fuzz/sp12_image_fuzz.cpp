@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
 #include "samplers/sp12/sp12_load.h"
 #include "samplers/sp12/sp12_names.h"
@@ -16,7 +17,7 @@
 QORV_FUZZ_TARGET(sp12_image) {
   using namespace qorv;
   if (size < 3) return;
-  const int type = data[0] % 2 == 0 ? 40 : 41;
+  const int type = data[0] % 2 == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
   const std::size_t imageLength = std::min<std::size_t>(static_cast<std::size_t>(data[1]) << 8 | data[2], size - 3);
   const std::span<const std::uint8_t> image(data + 3, imageLength);
   const std::span<const std::uint8_t> names(data + 3 + imageLength, size - 3 - imageLength);
@@ -30,7 +31,7 @@ QORV_FUZZ_TARGET(sp12_image) {
   }
   QORV_FUZZ_CHECK(reason >= 0);
   if (reason != 0) return;
-  if (type == 40) {
+  if (type == kImageTypeSp12SoundBank) {
     QORV_FUZZ_CHECK(bank.voices.size() == 32u);
     for (const BankVoice& v : bank.voices) {
       const int n = v.params[kSp12SlotSampleNumber];

@@ -152,7 +152,7 @@ TEST_F(ConstructionHistoryTest, HeaderDefaultsTakeTheConstructionSettings) {
   header.version = 7;
   header.fileName = "OLD";
   header.settings[12] = 0;
-  const ResultRecord r = InitConstructionFileHeader(ctx, 1, 42, 6, &header);
+  const ResultRecord r = InitConstructionFileHeader(ctx, 1, 42, kSamplerEmulatorI, &header);
   EXPECT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(header.settings[12], -1);
   EXPECT_EQ(header.settings[3], 0); // no bank: no Emulator I key areas

@@ -22,7 +22,8 @@ protected:
   }
   // The first of the common targets whose record matches.
   template <class Pred> int TypeWhere(Pred pred) {
-    for (const int type : {0, 1, 2, 3, 4, 5, 6, 9, 10})
+    for (const int type : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+                           kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi})
       if (pred(Info(type))) return type;
     return -1;
   }
@@ -121,12 +122,12 @@ TEST_F(ConstructionSettingsTest, MemorySizes) {
   header.settings[0] = 77;
   EXPECT_EQ(Check(0, 1, 5, 0, &valid), 77); // SoundFont 2: any size
   EXPECT_EQ(valid, 1);
-  const int n = GetSamplerMemorySize(ctx, 1, -1);
+  const int n = GetSamplerMemorySize(ctx, kSamplerEmaxII, -1);
   ASSERT_GT(n, 0);
-  EXPECT_EQ(Check(1, 1, 1, 0, &valid), GetSamplerMemorySize(ctx, 1, PrefTables().SamplerMemoryOption[1]));
+  EXPECT_EQ(Check(1, 1, 1, 0, &valid), GetSamplerMemorySize(ctx, kSamplerEmaxII, PrefTables().SamplerMemoryOption[1]));
   EXPECT_EQ(valid, 0);
   int largest = 0;
-  for (int i = 1; i <= n; ++i) largest = std::max(largest, GetSamplerMemorySize(ctx, 1, i));
+  for (int i = 1; i <= n; ++i) largest = std::max(largest, GetSamplerMemorySize(ctx, kSamplerEmaxII, i));
   EXPECT_EQ(Check(2, 0, 1, 0, &valid), largest);
   EXPECT_EQ(valid, 1);
 }
@@ -135,12 +136,12 @@ TEST_F(ConstructionSettingsTest, EmulatorIKeyAreasNeedABank) {
   header.settings[3] = 2;
   header.settings[4] = 3;
   int valid = 1;
-  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, 6, 3, &header, nullptr, &valid).ok());
+  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, kSamplerEmulatorI, 3, &header, nullptr, &valid).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(header.settings[3], 0);
   EXPECT_EQ(header.settings[4], 0);
   header.settings[3] = 9;
-  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, 1, 3, &header, nullptr, &valid).ok());
+  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, kSamplerEmaxII, 3, &header, nullptr, &valid).ok());
   EXPECT_EQ(valid, 1); // any value for other targets
   EXPECT_EQ(header.settings[3], 9);
 }
@@ -156,21 +157,21 @@ TEST_F(ConstructionSettingsTest, EmulatorIKeyAreasFollowTheFirstValidPreset) {
   header.settings[3] = 4;
   header.settings[4] = 2;
   int valid = 1;
-  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, 6, 3, &header, &bank, &valid).ok());
+  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, kSamplerEmulatorI, 3, &header, &bank, &valid).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(header.settings[3], 1);
   EXPECT_EQ(header.settings[4], 2);
-  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, 6, 4, &header, &bank, &valid).ok());
+  ASSERT_TRUE(CheckConstructionSetting(ctx, 1, 1, kSamplerEmulatorI, 4, &header, &bank, &valid).ok());
   EXPECT_EQ(valid, 1);
 }
 
 TEST_F(ConstructionSettingsTest, AllSlotsReportWhetherAllWereValid) {
   int all = -1;
-  ASSERT_TRUE(CheckConstructionSettings(ctx, 2, 1, 1, &header, nullptr, &all).ok());
-  ASSERT_TRUE(CheckConstructionSettings(ctx, 0, 1, 1, &header, nullptr, &all).ok());
+  ASSERT_TRUE(CheckConstructionSettings(ctx, 2, 1, kSamplerEmaxII, &header, nullptr, &all).ok());
+  ASSERT_TRUE(CheckConstructionSettings(ctx, 0, 1, kSamplerEmaxII, &header, nullptr, &all).ok());
   EXPECT_EQ(all, 1);
   header.settings[15] = 3;
-  ASSERT_TRUE(CheckConstructionSettings(ctx, 1, 1, 1, &header, nullptr, &all).ok());
+  ASSERT_TRUE(CheckConstructionSettings(ctx, 1, 1, kSamplerEmaxII, &header, nullptr, &all).ok());
   EXPECT_EQ(all, 0);
   EXPECT_EQ(header.settings[15], -1);
 }

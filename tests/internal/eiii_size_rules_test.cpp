@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/eiii_size_rules.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,15 @@ TEST_F(EiiiSizeRulesTest, SampleWordsAtARate) {
     s.channels = c.channels;
     std::int64_t words = -1;
     std::int32_t used = -1;
-    ASSERT_TRUE(ComputeEiiiSampleSize(ctx, s, c.rate, c.guards, c.stereo, c.header, 4, 0, &words, &used).ok());
+    ASSERT_TRUE(ComputeEiiiSampleSize(ctx, s, c.rate, c.guards, c.stereo, c.header, kSamplerEmulatorIIIX, 0, &words,
+                                      &used).ok());
     EXPECT_EQ(words, c.words) << c.rate << "/" << c.channels;
     EXPECT_EQ(used, c.used);
   }
 }
 
 TEST_F(EiiiSizeRulesTest, GuardPointsOfEveryModel) {
-  for (const int type : {3, 4, 10}) {
+  for (const int type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
     int before = 0, after = 0;
     ASSERT_TRUE(EvaluateSampleForSampler(ctx, type, 0, SampleInfo{}, &before, &after).ok());
     EXPECT_EQ(before, 2) << type;
@@ -57,14 +59,14 @@ TEST_F(EiiiSizeRulesTest, PresetBytes) {
   b.Preset(2);
   b.bank.voices[1].status = kItemUnused;
   std::int32_t size = 0;
-  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 1, 3, &size).ok());
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 1, kSamplerEmulatorIII, &size).ok());
   EXPECT_EQ(size, 198) << "two voicegroups sharing a voice";
-  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 0, 3, &size).ok());
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 0, kSamplerEmulatorIII, &size).ok());
   EXPECT_EQ(size, 198) << "an unusable voice counts nothing";
-  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 2, 3, &size).ok());
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 2, kSamplerEmulatorIII, &size).ok());
   EXPECT_EQ(size, 142);
   EXPECT_EQ(b.bank.voices[1].status, kItemUnused) << "statuses unchanged";
-  const ResultRecord r = ComputeEiiiPresetSize(ctx, b.bank, 9, 3, &size);
+  const ResultRecord r = ComputeEiiiPresetSize(ctx, b.bank, 9, kSamplerEmulatorIII, &size);
   EXPECT_EQ(r.code, 738);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(size, 0);

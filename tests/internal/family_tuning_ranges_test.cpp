@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/family_tuning_ranges.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,13 @@ TEST(FamilyTuningRanges, EachFamilyAnswersItsRange) {
 TEST(FamilyTuningRanges, EmulatorIRangeIsCappedAndNeedsOneOfItsAreas) {
   CallContext ctx;
   int lowest = 0, highest = 0, def = 9, step = 0;
-  ASSERT_TRUE(GetTuningRangeForFamily(ctx, 6, -1, 15, 38, 26, 0, &lowest, &highest, &def, &step).ok());
+  ASSERT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 38, 26, 0, &lowest, &highest, &def, &step).ok());
   EXPECT_GE(lowest, -50);
   EXPECT_LE(highest, 50);
   EXPECT_EQ(def, 0);
   EXPECT_EQ(step, 1);
-  const ResultRecord r = GetTuningRangeForFamily(ctx, 6, -1, 15, 21, 15, 0, &lowest, &highest, &def, &step);
+  const ResultRecord r = GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 21, 15, 0, &lowest, &highest, &def,
+                                                 &step);
   EXPECT_EQ(r.code, 1276);
   EXPECT_EQ(r.severity, 'F');
 }

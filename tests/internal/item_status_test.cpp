@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/item_status.h"
 
 #include <gtest/gtest.h>
@@ -67,8 +68,8 @@ TEST_F(ItemStatusTest, MissingSampleData) {
 
 TEST_F(ItemStatusTest, ReasonTextsByFamily) {
   ItemStatusTexts emuI, sp12, emax;
-  ASSERT_TRUE(GetItemStatusText(ctx, 6, &emuI).ok());
-  ASSERT_TRUE(GetItemStatusText(ctx, 9, &sp12).ok());
+  ASSERT_TRUE(GetItemStatusText(ctx, kSamplerEmulatorI, &emuI).ok());
+  ASSERT_TRUE(GetItemStatusText(ctx, kSamplerSp12, &sp12).ok());
   ASSERT_TRUE(GetItemStatusText(ctx, 0, &emax).ok());
   EXPECT_EQ(emuI[3], "(Too many voices in sound)");
   EXPECT_EQ(emuI[7], "(One sample spans more than 25 keys)");

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/key_area_checks.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferred
   int valid = 0, changed = 1;
   // 15..44 is wider than an Emulator II key area, but nothing plays there.
   InternalVoicegroup check = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 2, -1, 0, b.bank, 15, 44, check, &valid, nullptr, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmulatorII, -1, 0, b.bank, 15, 44, check, &valid, nullptr,
+                                 &changed).ok());
   EXPECT_EQ(valid, 1);
   EXPECT_EQ(changed, 0);
 
@@ -92,7 +94,8 @@ TEST(KeyAreaChecks, VoicedAreaWiderThanTheTargetAllowsIsRefused) {
   b.Voice(0, -1);
   InternalVoicegroup g;
   g.priVoice = 0;
-  const ResultRecord r = FitKeyAreaToTarget(ctx, 2, -1, 0, b.bank, 15, 44, g, nullptr, nullptr, nullptr);
+  const ResultRecord r = FitKeyAreaToTarget(ctx, kSamplerEmulatorII, -1, 0, b.bank, 15, 44, g, nullptr, nullptr,
+                                            nullptr);
   EXPECT_EQ(r.code, 1354);
   EXPECT_EQ(r.severity, 'E');
 }
@@ -120,7 +123,8 @@ TEST(KeyAreaChecks, VoicegroupLimitsOfAnEmulatorIIPreset) {
     MapKeys(p, c.low, c.high, 1);
     int issue = -1;
     std::string t1, t2, t3, t4 = "unwritten";
-    ASSERT_TRUE(CheckVoicegroupLimits(ctx, 2, 0, -1, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok()) << c.what;
+    ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerEmulatorII, 0, -1, b.bank, p, 0, &issue, &t1, &t2, &t3,
+                                      &t4).ok()) << c.what;
     EXPECT_EQ(issue, c.issue) << c.what;
     EXPECT_EQ(t1, c.t1) << c.what;
     EXPECT_EQ(t4, "unwritten") << c.what;
@@ -139,14 +143,14 @@ TEST(KeyAreaChecks, TuningBeyondTheEmaxRangeIsWordedInCents) {
   p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 1, 44100, 15, 20);
   int issue = 0;
   std::string t1, t2, t3, t4;
-  ASSERT_TRUE(CheckVoicegroupLimits(ctx, 1, -1, 44100, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+  ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerEmaxII, -1, 44100, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
   EXPECT_EQ(issue, 50010);
   EXPECT_EQ(t1, "P05");
   EXPECT_EQ(t2, "46 Cents");
   EXPECT_EQ(t3.rfind("(s) on ", 0), 0U) << t3;
   EXPECT_EQ(t4, "-48 --> 45");
   VoiceTuning(b.bank.voices[0]) = 45;
-  ASSERT_TRUE(CheckVoicegroupLimits(ctx, 1, -1, 44100, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+  ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerEmaxII, -1, 44100, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
   EXPECT_EQ(issue, 0);
 }
 
@@ -166,7 +170,7 @@ TEST(KeyAreaChecks, Sp12TuningsAreWordedInSemitonesWithTheSoundsOnTheKeys) {
     p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 9, 26040, 20, 20);
     int issue = 0;
     std::string t1, t2, t3, t4;
-    ASSERT_TRUE(CheckVoicegroupLimits(ctx, 9, -1, 26040, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+    ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerSp12, -1, 26040, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
     EXPECT_EQ(issue, 50010) << c.tuning;
     EXPECT_EQ(t1, "P00");
     EXPECT_EQ(t2, c.text);

@@ -116,7 +116,7 @@ TEST(MarkingPassesTest, OversizedSamplesAndWhatOnlyTheyServe) {
       v.parameters[kVoiceOwnSampleUsed] = 1;
     }
     b.Preset(0, {{0, -1}});
-    ASSERT_TRUE(MarkOversizedSamples(ctx, b.bank, 2, -1, 27778, c.presetMode).ok());
+    ASSERT_TRUE(MarkOversizedSamples(ctx, b.bank, kSamplerEmulatorII, -1, 27778, c.presetMode).ok());
     EXPECT_EQ(b.bank.samples[0].status, c.sample) << c.length << " " << c.ownLength;
     EXPECT_EQ(b.bank.voices[0].status, c.voice) << c.length << " " << c.ownLength;
     EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, c.group) << c.length << " " << c.ownLength;

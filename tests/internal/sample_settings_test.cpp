@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/sample_settings.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_F(SampleSettingsTest, MergeFlagsByTypeAndMode) {
     EXPECT_EQ(words(out), c.expected) << "type " << c.type << " mode " << c.mode;
     EXPECT_EQ(out.length, 5);
   }
-  MergeSampleFlags(ctx, 3, 0, 3, a, b2, nullptr);
+  MergeSampleFlags(ctx, 3, 0, kSamplerEmulatorIII, a, b2, nullptr);
 }
 
 TEST_F(SampleSettingsTest, CommonSettingsSortStably) {

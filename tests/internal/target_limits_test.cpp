@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/target_limits.h"
 
 #include <gtest/gtest.h>
@@ -90,41 +91,42 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   EXPECT_EQ(d.capped, 220);
   EXPECT_EQ(d.own, 220);
   std::int64_t eii = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 2, -1, 1, 1, 44100, b.bank, nullptr, &eii, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr)
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorII, -1, 1, 1, 44100, b.bank, nullptr, &eii, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr)
                   .ok());
   EXPECT_GT(eii, 0);
   std::int64_t emuI = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 6, -1, 1, 1, 44100, b.bank, nullptr, &emuI, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr)
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorI, -1, 1, 1, 44100, b.bank, nullptr, &emuI, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr)
                   .ok());
   EXPECT_EQ(emuI, 62 + 4) << "the points at 27,778 Hz with the 4 after them";
   {
     std::int64_t capped = -1;
     // SoundFont 2 counts its stereo samples itself.
-    EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, 5, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr, nullptr,
-                                          nullptr, nullptr, nullptr)
+    EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSoundFont, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr,
+                                          nullptr, nullptr, nullptr, nullptr)
                     .ok());
   }
   {
     // The SP-12 sizes every sample at its one rate.
     std::int64_t capped = -1;
-    const ResultRecord r = ComputeSampleMemoryDemand(ctx, 9, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr,
-                                                     nullptr, nullptr, nullptr, nullptr);
+    const ResultRecord r = ComputeSampleMemoryDemand(ctx, kSamplerSp12, -1, 1, 1, 44100, b.bank, nullptr, &capped,
+                                                     nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_GT(capped, 0);
   }
   std::int64_t eiii = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 3, -1, 1, 1, 44100, b.bank, nullptr, &eiii, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr)
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorIII, -1, 1, 1, 44100, b.bank, nullptr, &eiii, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr)
                   .ok());
   EXPECT_GE(eiii, 100 + 3 + 47) << "the Emulator III family's own rule";
   int fits = -1, reason = -1;
-  EXPECT_TRUE(CheckSampleCapacity(ctx, 9, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).ok());
+  EXPECT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
+                                  &reason).ok());
   EXPECT_EQ(fits, 1);
   EXPECT_EQ(reason, 0);
-  EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, 7, -1, 0, 0, 44100, b.bank, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr)
+  EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerAkai, -1, 0, 0, 44100, b.bank, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr)
                   .ok())
       << "a type without a size function adds nothing";
 }
@@ -136,22 +138,23 @@ TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
   std::int64_t capped = -1;
   std::int32_t memories = -1;
   int overflow = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 9, 0, 0, 0, 26040, b.bank, nullptr, &capped, nullptr, nullptr, nullptr,
-                                        &memories, &overflow)
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSp12, 0, 0, 0, 26040, b.bank, nullptr, &capped, nullptr, nullptr,
+                                        nullptr, &memories, &overflow)
                   .ok());
   EXPECT_LT(capped, 131072);
   EXPECT_EQ(memories, 2);
   EXPECT_EQ(overflow, 0);
   int fits = -1, reason = -1;
-  ASSERT_TRUE(CheckSampleCapacity(ctx, 9, 0, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits, &reason).ok());
+  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, 0, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
+                                  &reason).ok());
   EXPECT_EQ(fits, 0);
   EXPECT_EQ(reason, 3);
 
   // One sample larger than a segment fits into no memory at all.
   BankBuilder huge(ctx);
   huge.Sample(0, 1, 70000, 26040);
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, 9, 0, 0, 0, 26040, huge.bank, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        &memories, &overflow)
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSp12, 0, 0, 0, 26040, huge.bank, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, &memories, &overflow)
                   .ok());
   EXPECT_EQ(overflow, 1);
   EXPECT_EQ(memories, 0);
@@ -174,7 +177,8 @@ TEST_F(TargetLimitsTest, CountLimits) {
   BankBuilder sf2(ctx);
   TotalSampleWords(sf2.bank) = 2000000000;
   limit = "unchanged";
-  ASSERT_TRUE(CheckBankCountLimits(ctx, 5, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerSoundFont, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr,
+                                   nullptr).ok());
   EXPECT_EQ(issue, 0);
   EXPECT_EQ(limit, "unchanged");
   TotalSampleWords(sf2.bank) = 524289;
@@ -225,9 +229,11 @@ TEST_F(TargetLimitsTest, OneSampleTooLarge) {
   EXPECT_EQ(name, "A VERY LONG NAME OF A WAV FILE THAT GOES");
   ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 22050, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
   EXPECT_EQ(issue, 0) << "it fits at half the rate";
-  ASSERT_TRUE(CheckSampleSizes(ctx, 6, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  ASSERT_TRUE(CheckSampleSizes(ctx, kSamplerEmulatorI, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size,
+                               &limit).ok());
   EXPECT_EQ(issue, 0) << "no size rule for the type";
-  ASSERT_TRUE(CheckSampleSizes(ctx, 2, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  ASSERT_TRUE(CheckSampleSizes(ctx, kSamplerEmulatorII, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size,
+                               &limit).ok());
   EXPECT_EQ(issue, 0) << "measured at the Emulator II's one rate it fits";
 }
 

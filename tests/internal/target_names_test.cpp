@@ -99,17 +99,17 @@ TEST(TargetBaseNameTest, AnUnnamedBankTakesAPresetNameOrTheFallback) {
   bank.presets.clear();
   std::string name;
   int origin = -1;
-  ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, &bank, &name, &origin).ok());
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 2, &bank, &name, &origin).ok());
   EXPECT_EQ(origin, 2);
   std::string wav, emax;
   ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 0, 1, 0, 0, nullptr, &wav, nullptr).ok());
   ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII, -1, 0, 1, 0, 1, 0, 0, nullptr, &emax, nullptr).ok());
   EXPECT_EQ(name, wav + "2" + emax);
   bank.name = "STRINGS";
-  ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, &bank, &name, &origin).ok());
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 2, &bank, &name, &origin).ok());
   EXPECT_EQ(name, "STRINGS");
   EXPECT_EQ(origin, 0);
-  ASSERT_TRUE(MakeTargetBaseName(ctx, 1, 2, nullptr, &name, &origin).ok());
+  ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 2, nullptr, &name, &origin).ok());
   EXPECT_TRUE(name.empty());
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/target_validation.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(TargetValidation, IssuesAreWordedByCodeAndWording) {
   ValidationIssue odd;
   odd.code = 50006;
   odd.text = "kept";
-  ASSERT_TRUE(DescribeValidationIssue(ctx, 1, -1, 1, "9", "", "", "", &odd).ok());
+  ASSERT_TRUE(DescribeValidationIssue(ctx, kSamplerEmaxII, -1, 1, "9", "", "", "", &odd).ok());
   EXPECT_EQ(odd.text, "kept");
 }
 

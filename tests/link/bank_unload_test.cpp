@@ -37,7 +37,7 @@ TEST(BankUnload, AnUnsupportedImageTypeIsAnInternalErrorThatEndsTheProgram) {
   EventObject* menu = PushEventObject(ctx, nullptr, &depth, -153);
   std::string screen;
   try {
-    UnloadBankToFile(ctx, menu, &depth, &port, 0, 42, 0);
+    UnloadBankToFile(ctx, menu, &depth, &port, 0, kImageTypeEmaxIFloppyImage, 0);
     ADD_FAILURE() << "the program went on";
   } catch (const plat::testing::ScriptExhausted& e) {
     screen = e.screen(); // the fatal result screen waits for its key
@@ -67,7 +67,9 @@ protected:
     keys.Install();
     plat::SetClock(&clock);
     ASSERT_TRUE(drive_->MakeHostFolder("Images"));
-    for (int type : {0, 1, 24, 22, 40, 41}) SetTypeFolder(ctx, type, 0, drive_->Win("Images\\").c_str());
+    for (int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxISounddesigner, kImageTypeEmuIIBank,
+                     kImageTypeSp12SoundBank, kImageTypeSp12Sequences})
+      SetTypeFolder(ctx, type, 0, drive_->Win("Images\\").c_str());
     ResetPortDefaults(ctx, 0, port);
     port.portNumber = 3;
     // COM3 is the stored port, so the port selection shows nothing.

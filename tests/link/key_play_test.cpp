@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "link/key_play.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_F(KeyPlayTest, TheFirstSelectedKeySoundsForTwoSecondsOnTheVirtualClock) {
   // Key 39 is the second line; the fourth is selected too and ignored.
   EventObject* list = PushKeyList(0, {1, 3});
   list->key = 'Y';
-  EXPECT_EQ(PlaySamplerKey(ctx_, list, &depth_, &com_, 1, 0), list);
+  EXPECT_EQ(PlaySamplerKey(ctx_, list, &depth_, &com_, kSamplerEmaxII, 0), list);
   EXPECT_EQ(list->key, 0);
   ASSERT_EQ(heard_.writes.size(), 2u);
   EXPECT_EQ(heard_.writes[0].first, (std::vector<std::uint8_t>{0x90, 0x3C, 0x64}));
@@ -116,7 +117,7 @@ TEST_F(KeyPlayTest, TheChannelsLowBitsMakeTheStatusAndMidiCarriesTheSameBytes) {
     heard_.writes.clear();
     PortRecord record;
     ClearPortRecord(ctx_, record);
-    ASSERT_EQ(PlayNoteOnSampler(ctx_, midi_, record, 1, 1, 60, c.channel, 2000).code, 0);
+    ASSERT_EQ(PlayNoteOnSampler(ctx_, midi_, record, kSamplerEmaxII, 1, 60, c.channel, 2000).code, 0);
     ASSERT_EQ(Notes().size(), 2u) << c.channel;
     EXPECT_EQ(Notes()[0], (std::vector<std::uint8_t>{c.status, 0x3C, 0x64}));
     EXPECT_EQ(Notes()[1], (std::vector<std::uint8_t>{c.status, 0x3C, 0x00}));

@@ -89,20 +89,21 @@ TEST_F(UploadChoicesTest, AnEmulatorIIKeyWithOnlyASecondaryVoiceTakesItAndReplac
   key_.voices[0].voiceNumber = 255;
   int voice = -1, choice = -1, status = -1;
   const std::string screen = ScreenWhenKeysEnd(
-      [&] { ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", 2, 1, key_, &voice, &choice, &status); });
+      [&] { ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 1, key_, &voice, &choice,
+                                   &status); });
   EXPECT_NE(screen.find("1. Send WAV as MONO to SEC Voice"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("PRI Voice"), std::string::npos) << screen;
   keys_.Type("\r");
-  ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", 2, 1, key_, &voice, &choice, &status);
+  ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 1, key_, &voice, &choice, &status);
   EXPECT_EQ(voice, 1);
   int mode = -1;
-  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", 2, 0, voice, key_, &mode, &choice, &status);
+  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 0, voice, key_, &mode, &choice, &status);
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(status, 2);
   // A key without voices cannot take a sample at all.
   key_.voices[1].voiceNumber = 255;
   keys_.Type(" ");
-  ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", 2, 1, key_, &voice, &choice, &status);
+  ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 1, key_, &voice, &choice, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(list_->child, nullptr);
 }
@@ -202,7 +203,7 @@ TEST_F(UploadChoicesTest, The39063LineOfAnEmaxIOnlyInCompatibilityModeOneAndAfte
 TEST_F(UploadChoicesTest, NoReviewShowsNothingAndAnEmaxWithoutLoopsNeedsNoScreen) {
   int status = -1;
   Prefs().ReviewCopyConversion = 0;
-  EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, 9, 1, 1, 1, &status), list_);
+  EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 1, 1, 1, &status), list_);
   EXPECT_EQ(status, 1);
   Prefs().ReviewCopyConversion = 1;
   EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, 0, 0, 0, 0, &status), list_);
@@ -219,13 +220,15 @@ TEST_F(UploadChoicesTest, EscOnTheFirstScreenShownGoesBack) {
 
 TEST_F(UploadChoicesTest, AnSp12WithoutLoopsShowsTheModelAndTheTuningScreens) {
   int status = -1;
-  const std::string first = ScreenWhenKeysEnd([&] { AskWavUploadSettings(ctx_, list_, &depth_, 9, 0, 0, 0, &status); });
+  const std::string first = ScreenWhenKeysEnd([&] { AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 0, 0, 0,
+                                                                         &status); });
   EXPECT_NE(first.find("SP-12"), std::string::npos) << first;
   keys_.Type("\r");
-  const std::string second = ScreenWhenKeysEnd([&] { AskWavUploadSettings(ctx_, list_, &depth_, 9, 0, 0, 0, &status); });
+  const std::string second = ScreenWhenKeysEnd([&] { AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 0, 0, 0,
+                                                                          &status); });
   EXPECT_NE(second, first);
   keys_.Type("\r\r");
-  AskWavUploadSettings(ctx_, list_, &depth_, 9, 0, 0, 0, &status);
+  AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 0, 0, 0, &status);
   EXPECT_EQ(status, 1);
 }
 

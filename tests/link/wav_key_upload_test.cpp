@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "link/wav_key_upload.h"
 
 #include <gtest/gtest.h>
@@ -347,7 +348,7 @@ protected:
     keys_.Type(typed);
     int outcome = -1;
     try {
-      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, 9, 1, &outcome);
+      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, kSamplerSp12, 1, &outcome);
     } catch (const plat::testing::ScriptExhausted& e) {
       return e.screen();
     }
@@ -412,7 +413,7 @@ TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) 
   MakeOverview({"ONE.WAV"});
   keys_.Type(" ");
   int outcome = -1;
-  UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, 9, 1, &outcome);
+  UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, kSamplerSp12, 1, &outcome);
   EXPECT_EQ(outcome, 2);
   EXPECT_TRUE(Doubles().current.empty());
   for (const std::string& name : Doubles().written) EXPECT_TRUE(drive_.ReadHostFile(name).empty()) << name;

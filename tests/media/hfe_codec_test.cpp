@@ -229,7 +229,7 @@ TEST_F(HfeCodec, SingleSidedHalvesAreZero) {
 TEST_F(HfeCodec, EmuFmSideFillsItsBufferExactly) {
   // Cells before the final fill: 116880 (type 45) and 116896 (type 44); the
   // fill of 0xFF bytes (316 with a last half byte, or 315) ends the buffer.
-  for (const ImageType type : {45, 44}) {
+  for (const ImageType type : {kImageTypeEmuIIHxcImage, kImageTypeEmuIHxcImage}) {
     auto s = State(type);
     HfeTrackSide side;
     InitHfeTrackSide(ctx, 1, type, s->variant, 0, 0, 0, s->meta->sideCount, s->meta.get(), &side);

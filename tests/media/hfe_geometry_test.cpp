@@ -60,10 +60,11 @@ TEST(HfeGeometry, LayoutsCounterpartsAndSizes) {
   EXPECT_EQ(offsets[4], 4096);
   EXPECT_EQ(bytes, 5120);
   EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeEmaxFloppyDisk, 0, nullptr, nullptr, &bytes), 10);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, 42), 42);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, 47), -2);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, kImageTypeEmaxIHxcImage, 42), -2);
-  EXPECT_EQ(GetHfeImageType(ctx, 1, 0, 1, kImageTypeEmuIIIOsFloppyImage, 0), 54);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIFloppyImage),
+            kImageTypeEmaxIFloppyImage);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, kImageTypeEmaxIHxcImage, kImageTypeEmaxIFloppyImage), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 1, 0, 1, kImageTypeEmuIIIOsFloppyImage, 0), kImageTypeEmuIIIOsHxcImage);
   std::int32_t size = 0, noFixed = -1;
   ASSERT_TRUE(GetFixedImageSize(ctx, kImageTypeAkaiHxcImage, 0, 1, &size, &noFixed).ok());
   EXPECT_EQ(size, 819200);

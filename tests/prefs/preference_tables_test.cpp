@@ -361,7 +361,7 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(maximum, 0);
   GetBankOverviewModePref(ctx, 30, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(exists, 0);
-  EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), 10);
+  EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), kSamplerEsi);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), -2);
 }
 

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/bank_overview_preferences.h"
 
 #include "prefs/preference_table_checks.h"
@@ -34,7 +35,7 @@ TEST_F(BankOverviewPreferencesTest, AChangeShowsInTheListAndCounts) {
   // Emax II is the second line; its screen's second option includes sequences.
   EXPECT_EQ(Run("2\r2\r\x1b"), 1);
   int exists = 0, value = 0;
-  GetBankOverviewModePref(ctx, 1, &exists, &value, nullptr, nullptr, nullptr);
+  GetBankOverviewModePref(ctx, kSamplerEmaxII, &exists, &value, nullptr, nullptr, nullptr);
   EXPECT_EQ(value, 1);
   EXPECT_EQ(LinesEndingWith("(INCL.SEQ)"), 1) << console.Dump();
 }
@@ -54,7 +55,7 @@ TEST_F(BankOverviewPreferencesTest, EscOnTheFirstTypeSkipsTheNext) {
 TEST_F(BankOverviewPreferencesTest, UnmarkingTheOptionAsksAgain) {
   keys.Type("1\r\x1b");
   int changed = -1, status = -1;
-  ExpectBack(DefineBankOverviewMode(ctx, menu, &depth, 2, &changed, &status));
+  ExpectBack(DefineBankOverviewMode(ctx, menu, &depth, kSamplerEmulatorII, &changed, &status));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(changed, 0);
   EXPECT_TRUE(Shows("bankname, #presets, #samples [,size]")) << console.Dump();

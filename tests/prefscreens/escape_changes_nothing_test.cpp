@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "preference_screen_test_support.h"
 #include "prefscreens/akai/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
@@ -36,7 +37,7 @@ TEST_F(EscapeChangesNothingTest, EveryScreen) {
       {"use copy", "247", [&](int* s) { return AskUsePreferences(c, 0, m, d, s); }},
       {"use play", "245", [&](int* s) { return AskUsePreferences(c, 9, m, d, s); }},
       {"automation", "246", [&](int* s) { return EditAutomationPreferences(c, m, d, s); }},
-      {"copy", "25", [&](int* s) { return EditCopyPreferences(c, m, d, 3, s); }},
+      {"copy", "25", [&](int* s) { return EditCopyPreferences(c, m, d, kSamplerEmulatorIII, s); }},
       {"os", "147", [&](int* s) { return EditOsPreferences(c, m, d, s); }},
       {"method", "24", [&](int* s) { return EditConversionMethodPreferences(c, m, d, s); }},
       {"reports", "135", [&](int* s) { return DefineReportPreferences(c, m, d, s); }},

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/file_and_unload_choices.h"
 
 #include <string>
@@ -53,7 +54,7 @@ TEST_F(FileAndUnloadChoicesTest, EachChoiceMarksItsDefaultAndStoresThePosition) 
 TEST_F(FileAndUnloadChoicesTest, TheEmulatorIIUnloadsTruncatedSamplesByDefault) {
   int value = 5, proceed = -1;
   Type("1\r");
-  ExpectBack(ChooseTruncatedSampleUnload(ctx, menu, &depth, &value, 0, 2, 0, &proceed));
+  ExpectBack(ChooseTruncatedSampleUnload(ctx, menu, &depth, &value, 0, kSamplerEmulatorII, 0, &proceed));
   EXPECT_TRUE(Shows("DEFINE HOW TO UNLOAD EMULATOR-II SAMPLES (MIDI/RS422) IF THEY ARE TRUNCATED")) << console.Dump();
   EXPECT_EQ(proceed, 1);
   EXPECT_EQ(value, 0);

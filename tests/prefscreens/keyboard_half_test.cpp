@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/keyboard_half.h"
 
 #include <string>
@@ -13,7 +14,8 @@ protected:
     keys.Clear();
     keys.Type(typed);
     int proceed = -1;
-    ExpectBack(ChooseKeyboardHalf(ctx, menu, &depth, usePassed, kind, nameTarget, 3, -1, value, &proceed));
+    ExpectBack(ChooseKeyboardHalf(ctx, menu, &depth, usePassed, kind, nameTarget, kSamplerEmulatorIII, -1, value,
+                                  &proceed));
     return proceed;
   }
 };

@@ -69,7 +69,7 @@ TEST_F(NamePatternEntryTest, EscKeepsTheCurrentTextAndAnInvalidPatternIsAskedAga
 }
 
 TEST_F(NamePatternEntryTest, PageDownTestsAValidPatternWithTheStoredTestName) {
-  SetPatternTestName(ctx, 3, "ABCD.EIII");
+  SetPatternTestName(ctx, kSamplerEmulatorIII, "ABCD.EIII");
   std::string text;
   // PgDn: the test proposes the stored name; Enter takes it, N ends the
   // tests, and Enter takes the tested pattern.
@@ -78,12 +78,12 @@ TEST_F(NamePatternEntryTest, PageDownTestsAValidPatternWithTheStoredTestName) {
   EXPECT_EQ(keys.Remaining(), 0u); // the test took its keys
   EXPECT_TRUE(Shows("PLEASE SPECIFY A LEADING PATTERN")) << console.Dump();
   std::string kept;
-  EXPECT_EQ(GetPatternTestName(ctx, 3, &kept), 1);
+  EXPECT_EQ(GetPatternTestName(ctx, kSamplerEmulatorIII, &kept), 1);
   EXPECT_EQ(kept, "ABCD.EIII");
 }
 
 TEST_F(NamePatternEntryTest, PageDownOnAnInvalidPatternShowsItsMessageAndNoTest) {
-  SetPatternTestName(ctx, 3, "ABCD");
+  SetPatternTestName(ctx, kSamplerEmulatorIII, "ABCD");
   std::string text;
   EXPECT_EQ(Enter("\x7f$Q" + kPageDown + " \x1b", {.samplerType = kSamplerEmulatorIII}, &text), 1);
   EXPECT_FALSE(Shows("PLEASE ENTER A TEST SOURCE FILE NAME")) << console.Dump();
@@ -94,11 +94,11 @@ TEST_F(NamePatternEntryTest, TheTestShowsTheMatchInTheName) {
   InputHistory names = NewInputHistory(20, 260);
   keys.Type("xxABCDyy\rn");
   int status = -1;
-  ExpectBack(TestNamePattern(ctx, menu, &depth, 1, 0, 5, "$#AB", &names, &status));
+  ExpectBack(TestNamePattern(ctx, menu, &depth, 1, 0, kSamplerSoundFont, "$#AB", &names, &status));
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Shows("[=>]xx[->]AB[<=][<-]CDyy")) << console.Dump();
   std::string kept;
-  EXPECT_EQ(GetPatternTestName(ctx, 5, &kept), 1);
+  EXPECT_EQ(GetPatternTestName(ctx, kSamplerSoundFont, &kept), 1);
   EXPECT_EQ(kept, "xxABCDyy");
 }
 
@@ -106,7 +106,7 @@ TEST_F(NamePatternEntryTest, TestingAnInvalidPatternFails) {
   InputHistory names = NewInputHistory(20, 260);
   keys.Type(" ");
   int status = -1;
-  ExpectBack(TestNamePattern(ctx, menu, &depth, 1, 0, 5, "$Q", &names, &status));
+  ExpectBack(TestNamePattern(ctx, menu, &depth, 1, 0, kSamplerSoundFont, "$Q", &names, &status));
   EXPECT_EQ(status, 2);
   EXPECT_TRUE(Shows("Errorcode 2603")) << console.Dump();
   EXPECT_TRUE(Shows("Testing an invalid pattern is not possible."));
@@ -126,17 +126,17 @@ TEST_F(NamePatternEntryTest, MarkersSitAroundTheirCharacters) {
 }
 
 TEST_F(NamePatternEntryTest, RecallOffersOtherTypesTextsOnceAndNotTheOwnOne) {
-  SetNamePatternPref(ctx, kNamePatternLeading, 3, "own");
-  SetNamePatternPref(ctx, kNamePatternLeading, 0, "own");    // equal to the own text
-  SetNamePatternPref(ctx, kNamePatternLeading, 1, "shared");
-  SetNamePatternPref(ctx, kNamePatternLeading, 10, "shared");
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmulatorIII, "own");
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmaxI, "own"); // equal to the own text
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmaxII, "shared");
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEsi, "shared");
   SetNamePatternPref(ctx, kNamePatternLeading, -1, "common");
-  SetNamePatternPref(ctx, kNamePatternTrailing, 2, "tail");
-  SetNamePatternPref(ctx, kNameReplacementLeading, 2, "new");
+  SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerEmulatorII, "tail");
+  SetNamePatternPref(ctx, kNameReplacementLeading, kSamplerEmulatorII, "new");
   EXPECT_EQ(Recall(3, 0, 0, 0), (std::vector<std::string>{"shared", "common"}));
   EXPECT_EQ(Recall(3, 0, 0, 1), (std::vector<std::string>{"tail"}));
   EXPECT_EQ(Recall(3, 1, 0, 0), (std::vector<std::string>{"new"}));
-  SetPatternTestName(ctx, 9, "TEST.WAV");
+  SetPatternTestName(ctx, kSamplerSp12, "TEST.WAV");
   EXPECT_EQ(Recall(3, 0, 1, 0), (std::vector<std::string>{"TEST.WAV"}));
   EXPECT_TRUE(Recall(3, 2, 0, 0).empty());
 }

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/naming_rules.h"
 
 #include <array>
@@ -98,7 +99,7 @@ TEST_F(NamingRulesTest, UnmarkingTheCommonRulesOptionStoresZeroAndEscStoresNothi
   EXPECT_EQ(PreferencesImage(), before);
   EXPECT_EQ(Run("12\r\r", Menu(0)).status, 1); // the preset-name screen follows
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 0, 0), 0);
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 1, 0), 1); // another family keeps its flag
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxII, 0), 1); // another family keeps its flag
 }
 
 TEST_F(NamingRulesTest, SourceFileNamesOpenTheDerivationScreenAndAreStoredWhenItIsConfirmed) {
@@ -111,7 +112,7 @@ TEST_F(NamingRulesTest, SourceFileNamesOpenTheDerivationScreenAndAreStoredWhenIt
   o = Run("02\r\x1b\x1by", Menu(0));
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, 0, 0, nullptr, nullptr), 1);
-  EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, 1, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, kSamplerEmaxII, 0, nullptr, nullptr), 0);
 }
 
 TEST_F(NamingRulesTest, TheEntryScreenOffersBothScopesAndStoresTheChoice) {

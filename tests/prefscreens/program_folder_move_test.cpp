@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefscreens/program_folder_move.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,7 @@ TEST_F(ProgramFolderMoveTest, DisksAreNeverReBased) {
   ASSERT_TRUE(drive.MakeHostFolder("New/Disk"));
   FolderPrefs().typeFolders[2] = drive.Win("Old\\Disk\\"); // a floppy disk type
   std::string folder = "x";
-  EXPECT_EQ(FindMovedTypeFolder(ctx, 2, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);
+  EXPECT_EQ(FindMovedTypeFolder(ctx, kImageTypeEmaxFloppyDisk, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);
   EXPECT_EQ(folder, "");
   FolderPrefs().typeFolders[0] = drive.Win("Old\\Disk\\");
   EXPECT_EQ(FindMovedTypeFolder(ctx, 0, drive.Win("OLD\\"), drive.Win("New\\"), &folder), 1);

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/target_settings_screens.h"
 
 #include <string>
@@ -58,19 +59,19 @@ TEST_F(TargetSettingsScreensTest, ConstructionStereoModesFollowTheTargetsStereoC
   }
   int value = 4, proceed = -1;
   Type("\r");
-  ASSERT_TRUE(ChooseConstructionStereoMode(ctx, menu, &depth, 3, &value, &proceed).ok());
+  ASSERT_TRUE(ChooseConstructionStereoMode(ctx, menu, &depth, kSamplerEmulatorIII, &value, &proceed).ok());
   EXPECT_EQ(value, 4); // the passed code is marked and taken back
 }
 
 TEST_F(TargetSettingsScreensTest, StereoAndChorusAnswersGoToTheTargetsEntryAndEscKeepsThem) {
   int value = 1, proceed = -1;
   Type("\x1b");
-  ASSERT_TRUE(ChooseStereoHandling(ctx, menu, &depth, 0, 1, &value, &proceed).ok());
+  ASSERT_TRUE(ChooseStereoHandling(ctx, menu, &depth, 0, kSamplerEmaxII, &value, &proceed).ok());
   EXPECT_EQ(proceed, 0);
   EXPECT_TRUE(Shows("Convert Stereo Samples to PRI & SEC Voices if memory is available")) << console.Dump();
   EXPECT_EQ(PrefTables().StereoSampleHandling[1], 1);
   Type("1\r");
-  ASSERT_TRUE(ChooseStereoHandling(ctx, menu, &depth, 0, 3, &value, &proceed).ok());
+  ASSERT_TRUE(ChooseStereoHandling(ctx, menu, &depth, 0, kSamplerEmulatorIII, &value, &proceed).ok());
   EXPECT_TRUE(Shows("Stereo Samples remain Stereo Samples if memory is available")) << console.Dump();
   EXPECT_TRUE(Shows("STEREO SAMPLE HANDLING WHEN CONVERTING TO EMULATOR-III"));
   EXPECT_EQ(proceed, 1);
@@ -81,7 +82,7 @@ TEST_F(TargetSettingsScreensTest, StereoAndChorusAnswersGoToTheTargetsEntryAndEs
 
   value = 0;
   Type("2\r");
-  ASSERT_TRUE(ChooseChorusHandling(ctx, menu, &depth, &value, 1, 7, &proceed).ok());
+  ASSERT_TRUE(ChooseChorusHandling(ctx, menu, &depth, &value, 1, kSamplerAkai, &proceed).ok());
   EXPECT_TRUE(Shows("CHORUS HANDLING WHEN CONVERTING TO AKAI S1000")) << console.Dump();
   EXPECT_EQ(value, 1);
   EXPECT_EQ(PrefTables().ChorusToDetunedVoices[7], 1);
@@ -158,7 +159,7 @@ TEST_F(TargetSettingsScreensTest, MemorySizesModelsAndFamilies) {
   EXPECT_EQ(PrefTables().SamplerMemoryOption[0], 0);
 
   Type("3\r");
-  ASSERT_TRUE(ChooseEmaxMemorySize(ctx, menu, &depth, 0, 1, &value, 0, &proceed).ok());
+  ASSERT_TRUE(ChooseEmaxMemorySize(ctx, menu, &depth, 0, kSamplerEmaxII, &value, 0, &proceed).ok());
   EXPECT_TRUE(Shows("SUPPORTED EMAX-II SAMPLERS") || Shows("SUPPORTED EMAX II SAMPLERS")) << console.Dump();
   EXPECT_EQ(value, 3);
   EXPECT_EQ(PrefTables().SamplerMemoryOption[1], 3);
@@ -182,16 +183,16 @@ TEST_F(TargetSettingsScreensTest, MemorySizesModelsAndFamilies) {
 TEST_F(TargetSettingsScreensTest, EsiSizesListTheirModelsAndNumberOnWithoutGaps) {
   int value = 0, proceed = -1;
   Type("\x1b");
-  ASSERT_TRUE(ChooseSamplerMemorySize(ctx, menu, &depth, 4, &value, 0, &proceed).ok());
+  ASSERT_TRUE(ChooseSamplerMemorySize(ctx, menu, &depth, kSamplerEmulatorIIIX, &value, 0, &proceed).ok());
   EXPECT_EQ(proceed, 0);
-  const int offered = GetSamplerMemorySize(ctx, 4, -1);
+  const int offered = GetSamplerMemorySize(ctx, kSamplerEmulatorIIIX, -1);
   int lines = 0;
   for (int n = 1; n <= offered; ++n)
     if (Shows(Format("%d. ", n))) ++lines;
   EXPECT_GE(lines, 1) << console.Dump();
   EXPECT_FALSE(Shows(Format("%d. ", lines + 1)));
-  EXPECT_EQ(value, GetSamplerSubtypeOfIndex(ctx, 4, PrefTables().SamplerMemoryOption[4]));
-  const ResultRecord r = ChooseSamplerMemorySize(ctx, menu, &depth, 1, &value, 0, &proceed);
+  EXPECT_EQ(value, GetSamplerSubtypeOfIndex(ctx, kSamplerEmulatorIIIX, PrefTables().SamplerMemoryOption[4]));
+  const ResultRecord r = ChooseSamplerMemorySize(ctx, menu, &depth, kSamplerEmaxII, &value, 0, &proceed);
   EXPECT_EQ(r.code, 2534);
 }
 

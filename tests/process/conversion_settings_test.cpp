@@ -151,7 +151,7 @@ TEST_F(ConversionSettingsTest, TheMenuFormStoresTheSp12Model) {
   keys.Clear();
   keys.Type("2\r");
   int status = -1;
-  ExpectBack(AskConversionSettingsFromMenu(ctx, menu, &depth, 1, 9, &status));
+  ExpectBack(AskConversionSettingsFromMenu(ctx, menu, &depth, 1, kSamplerSp12, &status));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(PrefTables().SamplerMemoryOption[9], 2);
 }

@@ -15,6 +15,7 @@
 
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
@@ -509,7 +510,7 @@ TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage
   // The name as the process shows it for every source family.
   for (const int numbering : {-1, 1, kConstruction}) {
     std::string shown;
-    MakeNumberedTargetName(ctx, 0, numbering, 6, &names[0], &shown);
+    MakeNumberedTargetName(ctx, 0, numbering, kSamplerEmulatorI, &names[0], &shown);
     EXPECT_LE(shown.size(), 16u) << numbering;
     EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "PRESET 0") << numbering;
   }
@@ -543,12 +544,13 @@ TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
         files.back().id = n;
       }
       SamplerFormat format;
-      ASSERT_TRUE(BuildSamplerFormat(ctx, 0, 1, GetSamplerBankImageType(ctx, 1), &format).ok());
+      ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, GetSamplerBankImageType(ctx, kSamplerEmaxII),
+                                     &format).ok());
       InternalBank bank;
       (void)InitBankHeader(ctx, 0, &bank);
       WavBankRequest request;
       request.targetSamplerType = kSamplerEmaxII;
-      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, 1, format.memoryOption);
+      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, kSamplerEmaxII, format.memoryOption);
       request.formatCategory = format.category;
       request.sampleRate = format.minSampleRate;
       request.bankName = "LOOPS";

@@ -182,7 +182,7 @@ protected:
     source.imageType = kImageTypeEmaxIFloppyImage;
     bank.name = "PIANO";
     bank.bankNumber = 3;
-    InitTargetImageSpec(ctx, 5, &targetFormat);
+    InitTargetImageSpec(ctx, kSamplerSoundFont, &targetFormat);
     targetFormat.format.imageType = kImageTypeSoundFontBank;
     processed.assign(1, NewLocation(ctx));
     screen = PushEventObject(ctx, nullptr, &depth, kMainMenuType);
@@ -624,7 +624,8 @@ TEST_F(FlowExecutorTest, TheReportLinesOfProducedBanksGetTheirNames) {
   Run(doubles);
   ASSERT_EQ(status, 1) << result.text;
   int namingMode = 0;
-  ASSERT_TRUE(GetNamingRuleState(ctx, 5, 23, 0, 2, &namingMode, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(GetNamingRuleState(ctx, kSamplerSoundFont, kImageTypeSoundFontBank, 0, 2, &namingMode, nullptr, nullptr,
+                                 nullptr).ok());
   ASSERT_EQ(namingMode, 1) << "SoundFont banks are named as files";
   ASSERT_TRUE(flow.eventObject);
   EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 2)->text, "  1. PIANO");

@@ -425,7 +425,8 @@ TEST_F(ItemStepTest, TheNumberedNameComesBackFromItsParts) {
   EXPECT_EQ(ComposeSettledBankName(ctx, -1, head, "EDITED"), "EDITED");
   std::string out;
   const std::string none(kNumberedNameSize, 'x');
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 1, 0, 6, &none, &out), -1) << "260 characters that are no record";
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 1, 0, kSamplerEmulatorI, &none, &out),
+            -1) << "260 characters that are no record";
 }
 
 TEST_F(ItemStepTest, NoFreeNameUnderTheProblemsFlagFailsInsteadOfOverwriting) {
@@ -788,9 +789,9 @@ TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
          t.stages[0].targetSamplerType = kSamplerEmaxII;
          t.stages[0].targetImageType = kStepEmaxIIFile;
          t.stages[0].copyFunction = 5;
-         SetCommonRulesFlag(c, 3, 0);
-         SetNamingRuleFlagA(c, 3, 1);
-         SetNamingRuleFlagC(c, 3, 0);
+         SetCommonRulesFlag(c, kSamplerEmulatorIII, 0);
+         SetNamingRuleFlagA(c, kSamplerEmulatorIII, 1);
+         SetNamingRuleFlagC(c, kSamplerEmulatorIII, 0);
        },
        "STRINGS.EM2"},
   };

@@ -7,6 +7,7 @@
 
 #include "bank/bank_fixtures.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "files/program_drive_fixture.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/scripted_keys.h"
@@ -51,8 +52,8 @@ protected:
     location.imageType = kImageTypeEmaxIIHardDiskImage;
     ResultRecord result;
     int shown = -1, direction = -1;
-    EventObject* after = SelectTargetLocation(ctx, screen, &depth, 0, 4, 1, 0, 1, "-", 0, &location, &result, &shown,
-                                              &direction);
+    EventObject* after = SelectTargetLocation(ctx, screen, &depth, 0, kImageTypeEmaxIIHardDiskImage, kSamplerEmaxII, 0,
+                                              1, "-", 0, &location, &result, &shown, &direction);
     EXPECT_EQ(after, screen);
     chosen = location;
     return direction;

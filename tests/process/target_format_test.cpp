@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "process/target_format.h"
 
@@ -65,7 +66,7 @@ TEST_F(TargetFormatTest, OnlySp12ItemsToEmulatorIHalfFilesTakeCategoryOne) {
   PrepareTargetSamplerFormat(ctx, screen, &depth, 1, 6, 28, &selected, &format, &status);
   ASSERT_EQ(status, 1);
   SamplerFormat plain;
-  ASSERT_TRUE(BuildSamplerFormat(ctx, 1, 6, 28, &plain).ok());
+  ASSERT_TRUE(BuildSamplerFormat(ctx, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank, &plain).ok());
   EXPECT_EQ(format.category, plain.category) << "a mixed selection keeps the built category";
 }
 

@@ -72,7 +72,7 @@ TEST_F(TargetImageTypeTest, TheWavListHasOneHalfLineStoringLower) {
   keys.Clear();
   keys.Type("2\r\r");
   int state = -1;
-  SelectTargetImageType(ctx, nullptr, &depth, 6, 2, 0, &code, &shown, &state);
+  SelectTargetImageType(ctx, nullptr, &depth, kSamplerEmulatorI, 2, 0, &code, &shown, &state);
   EXPECT_EQ(state, 1);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(Prefs().EmuIHalfGenerationMode, 1);

@@ -60,7 +60,8 @@ TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
   std::string shown;
   try {
     int seen = 0, direction = 0;
-    SelectTargetLocation(ctx, screen, &depth, 0, 23, 5, 0, 1, "piano", 0, nullptr, nullptr, &seen, &direction);
+    SelectTargetLocation(ctx, screen, &depth, 0, kImageTypeSoundFontBank, kSamplerSoundFont, 0, 1, "piano", 0, nullptr,
+                         nullptr, &seen, &direction);
   } catch (const plat::testing::ScriptExhausted& e) {
     shown = e.screen();
   }
@@ -76,7 +77,8 @@ TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
 TEST_F(TargetLocationTest, InternalProcessingRefusesDiskTargets) {
   int shown = 0, direction = 0;
   EXPECT_TRUE(EndsWith("1887", [&] {
-    SelectTargetLocation(ctx, screen, &depth, 1, 2, 0, 0, 0, "-", 0, nullptr, nullptr, &shown, &direction);
+    SelectTargetLocation(ctx, screen, &depth, 1, kImageTypeEmaxFloppyDisk, 0, 0, 0, "-", 0, nullptr, nullptr, &shown,
+                         &direction);
   }));
 }
 
@@ -86,7 +88,8 @@ TEST_F(TargetLocationTest, AnAutomaticFolderFallsBackToAUsableOne) {
   location.fullPath = "Z:\\NO\\SUCH\\FOLDER\\";
   int shown = -1, direction = -1;
   ResultRecord result;
-  SelectTargetLocation(ctx, screen, &depth, 0, 23, 5, 0, 0, "-", 0, &location, &result, &shown, &direction);
+  SelectTargetLocation(ctx, screen, &depth, 0, kImageTypeSoundFontBank, kSamplerSoundFont, 0, 0, "-", 0, &location,
+                       &result, &shown, &direction);
   EXPECT_EQ(direction, 1);
   EXPECT_EQ(shown, 0) << "nothing is asked";
   EXPECT_NE(location.fullPath, "Z:\\NO\\SUCH\\FOLDER\\");
@@ -94,9 +97,9 @@ TEST_F(TargetLocationTest, AnAutomaticFolderFallsBackToAUsableOne) {
 }
 
 TEST_F(TargetLocationTest, SamplersWithoutOperatingSystemHaveNoOsToStore) {
-  for (const int type : {5, 9}) {
+  for (const int type : {kSamplerSoundFont, kSamplerSp12}) {
     TargetOsChoiceRequest q;
-    q.targetImageType = type == 5 ? 23 : 42;
+    q.targetImageType = type == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIFloppyImage;
     q.targetSamplerType = type;
     int status = 0;
     EXPECT_TRUE(EndsWith("1529", [&] { SelectTargetOs(ctx, screen, &depth, q, nullptr, nullptr, &status); })) << type;

@@ -2,6 +2,7 @@
 // own lines on the frame.
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_type_names.h"
 #include "reports/emu2/emu2_translation_report.h"
 #include "reports/emu3/emu3_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
@@ -56,8 +57,8 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIIFamilyVerdictNumbersAndSp12Voice
   for (const Case& c : cases) {
     const auto texts = Lines([&](EventObject& l) {
       return WriteEiiiTranslationReport(ctx, l, bank, targets,
-                                        {.targetType = 4, .sourceCode = 1, .stereoHandling = c.handling,
-                                         .stereoVerdict = c.verdict});
+                                        {.targetType = kSamplerEmulatorIIIX, .sourceCode = 1,
+                                         .stereoHandling = c.handling, .stereoVerdict = c.verdict});
     });
     if (c.line != nullptr) {
       EXPECT_TRUE(HasLine(texts, c.line));
@@ -70,7 +71,7 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIIFamilyVerdictNumbersAndSp12Voice
   }
   // SP-12 untranslated voices: samples from source voice 100 up.
   const auto sp12 = Lines([&](EventObject& l) {
-    return WriteEiiiTranslationReport(ctx, l, bank, {}, {.targetType = 10, .sourceCode = 8});
+    return WriteEiiiTranslationReport(ctx, l, bank, {}, {.targetType = kSamplerEsi, .sourceCode = 8});
   });
   EXPECT_EQ(LineAfter(sp12, "  Sounds that have NOT been translated:").rfind("    (sample) HIT", 0), 0u);
   EXPECT_TRUE(std::any_of(sp12.begin(), sp12.end(), [](const std::string& t) { return t.rfind("    SNARE", 0) == 0; }));
@@ -90,7 +91,7 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIIOnlyChecksTransposition) {
     targets[0].presets[0].keyRanges.push_back(range);
     ResultRecord r;
     (void)Lines([&](EventObject& l) {
-      return WriteEiiiTranslationReport(ctx, l, bank, targets, {.targetType = 3, .sourceCode = 1});
+      return WriteEiiiTranslationReport(ctx, l, bank, targets, {.targetType = kSamplerEmulatorIII, .sourceCode = 1});
     }, &r);
     EXPECT_EQ(r.ok(), code != 3) << static_cast<int>(code) << r.text;
   }

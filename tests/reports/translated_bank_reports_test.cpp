@@ -1,6 +1,7 @@
 // The reports of banks that went through the translations.
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"
@@ -71,7 +72,8 @@ TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToSoundFont2) {
   naming.folder = Win("Images\\");
   Sf2Bank sf2 = NewSf2Bank(ctx);
   std::int32_t count = 0;
-  ResultRecord r = TranslateEmuBankToSf2(ctx, 1, internal, naming, sf2, outWavs_, bankWavs_, &count, 0, 0, 0, 0, 0);
+  ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmaxII, internal, naming, sf2, outWavs_, bankWavs_, &count, 0, 0,
+                                         0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;
   int depth = 0;
   TemporaryScreen lines(ctx, &depth, kLineContainerType);
@@ -129,7 +131,8 @@ TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToEmaxII) {
   int depth = 0;
   TemporaryScreen lines(ctx, &depth, kLineContainerType);
   r = WriteEmaxTranslationReport(ctx, *lines, internal, banks,
-                                 {.targetType = 1, .tuningsCompatible = out.assembledFlag, .sourceCode = 1});
+                                 {.targetType = kSamplerEmaxII, .tuningsCompatible = out.assembledFlag,
+                                  .sourceCode = 1});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::string> expected = {
       "  EMAX-II bank \"PIANO BANK\"",

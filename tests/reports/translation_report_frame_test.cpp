@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "reports/translation_report_frame.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(TranslationReportFrameTest, TheSourceCodeChoosesTheCountLinesAndLists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sourceCode);
     // No generated bank: an SP-12 source reaches its listing only per preset.
-    const Run run = Report(Mixed(), {}, {.targetType = 1, .sourceCode = c.sourceCode});
+    const Run run = Report(Mixed(), {}, {.targetType = kSamplerEmaxII, .sourceCode = c.sourceCode});
     ASSERT_TRUE(run.result.ok()) << run.result.text;
     const int countLines = static_cast<int>(std::count_if(run.texts.begin(), run.texts.end(), [](const std::string& t) {
       return t.rfind("  - ", 0) == 0;
@@ -100,7 +101,7 @@ TEST_F(TranslationReportFrameTest, TheSourceCodeChoosesTheCountLinesAndLists) {
 }
 
 TEST_F(TranslationReportFrameTest, LevelsIndentTwoFourAndSix) {
-  const Run run = Report(Mixed(), OneBank(), {.targetType = 1, .sourceCode = 1});
+  const Run run = Report(Mixed(), OneBank(), {.targetType = kSamplerEmaxII, .sourceCode = 1});
   ASSERT_TRUE(run.result.ok());
   struct Case {
     const char* text;
@@ -116,7 +117,7 @@ TEST_F(TranslationReportFrameTest, LevelsIndentTwoFourAndSix) {
 }
 
 TEST_F(TranslationReportFrameTest, AnSp12SourceStopsAtTheListingWithTheLinesSoFar) {
-  const Run run = Report(Mixed(), OneBank(), {.targetType = 1, .sourceCode = 8});
+  const Run run = Report(Mixed(), OneBank(), {.targetType = kSamplerEmaxII, .sourceCode = 8});
   // The listing finds the hand-made bank inconsistent; its fatal result
   // passes up unchanged.
   EXPECT_EQ(run.result.code, 1308);
@@ -136,12 +137,12 @@ TEST_F(TranslationReportFrameTest, SourceAndTargetLines) {
       {longName, "  EMAX-II bank \"" + std::string(57, 'N') + "...\""},
   };
   for (const Case& c : cases) {
-    const Run run = Report(Internal(c.name), {}, {.targetType = 1, .sourceCode = 1});
+    const Run run = Report(Internal(c.name), {}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
     ASSERT_TRUE(run.result.ok());
     EXPECT_EQ(run.texts[0], c.line);
     EXPECT_EQ(run.raw[0].size(), 79u);
   }
-  const Run empty = Report(Internal("X"), {}, {.targetType = 1, .sourceCode = 1});
+  const Run empty = Report(Internal("X"), {}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
   EXPECT_EQ(empty.texts[1], "    has been translated to 0 EMAX-II banks.");
   // The overview heading alone: its blank line, then the frame's empty line.
   EXPECT_EQ(LineAfter(empty.texts, "  EMAX-II bank overview:"), "");
@@ -174,7 +175,7 @@ TEST_F(TranslationReportFrameTest, EachSourceItemCountsOnceAndNotWhenAMemberWasT
     InternalBank bank = Internal("B");
     for (std::size_t i = 0; i < c.samples.size(); ++i)
       AddSample(bank, c.samples[i].first, Format("S%d", static_cast<int>(i)), c.samples[i].second);
-    const Run run = Report(bank, {}, {.targetType = 1, .sourceCode = 1});
+    const Run run = Report(bank, {}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
     ASSERT_TRUE(run.result.ok());
     EXPECT_TRUE(HasLine(run.texts, Format("  - %d samples have NOT been translated (see end of report).",
                                           static_cast<int>(c.listed.size()))));
@@ -193,7 +194,7 @@ TEST_F(TranslationReportFrameTest, VoicesCountBySourceIdAndSetAsideVoicesNotAtAl
   AddVoice(bank, 2, 2, "C", 500); // another preset's voice 2
   AddVoice(bank, 1, 3, "D", 600);
   AddVoice(bank, -1, 4, "E", 2);
-  const Run run = Report(bank, {}, {.targetType = 1, .sourceCode = 1});
+  const Run run = Report(bank, {}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
   ASSERT_TRUE(run.result.ok());
   EXPECT_TRUE(HasLine(run.texts, "  - 3 voices have NOT been translated (see end of report)."));
   const auto heading = std::find(run.texts.begin(), run.texts.end(), "  Voices that have NOT been translated:");
@@ -208,7 +209,7 @@ TEST_F(TranslationReportFrameTest, ReasonTextsByStatus) {
   ReportFrame frame;
   int depth = 0;
   TemporaryScreen lines(ctx, &depth, kLineContainerType);
-  ASSERT_TRUE(OpenReportFrame(ctx, *lines, 1, 1, 0, &frame).ok());
+  ASSERT_TRUE(OpenReportFrame(ctx, *lines, kSamplerEmaxII, 1, 0, &frame).ok());
   struct Case {
     std::int32_t status;
     std::size_t entry;
@@ -222,7 +223,7 @@ TEST_F(TranslationReportFrameTest, EverythingTranslatedGivesZeroCountsAndBareLis
   AddPreset(bank, 0, "P", 1);
   AddSample(bank, 0, "S", 1);
   AddVoice(bank, 0, 0, "V", 1);
-  const Run run = Report(bank, {}, {.targetType = 1, .sourceCode = 1});
+  const Run run = Report(bank, {}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
   ASSERT_TRUE(run.result.ok());
   for (const char* kind : {"presets", "samples", "voices"})
     EXPECT_TRUE(HasLine(run.texts, Format("  - 0 %s have NOT been translated (see end of report).", kind))) << kind;
@@ -237,7 +238,8 @@ TEST_F(TranslationReportFrameTest, TheBankHeadingCarriesItsMarkerAndTakesTheFina
   BankPointerList targets{Target(12, std::string(70, 'X'), kSamplerCodeEmaxII), Target(3, "", kSamplerCodeEmaxII)};
   int depth = 0;
   TemporaryScreen lines(ctx, &depth, kLineContainerType);
-  ASSERT_TRUE(WriteEmaxTranslationReport(ctx, *lines, Internal("B"), targets, {.targetType = 1, .sourceCode = 1}).ok());
+  ASSERT_TRUE(WriteEmaxTranslationReport(ctx, *lines, Internal("B"), targets, {.targetType = kSamplerEmaxII,
+                                                                               .sourceCode = 1}).ok());
   const std::vector<std::string> texts = ReportTexts(*lines);
   const auto at = std::find(texts.begin(), texts.end(), "  Bank 12: " + std::string(62, 'X') + "...");
   ASSERT_NE(at, texts.end());
@@ -278,7 +280,7 @@ protected:
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
   }
   TranslationReportRequest Request(int writeFile, const std::string& path) {
-    TranslationReportRequest request{.targetType = 1, .sourceCode = 1, .writeFile = writeFile};
+    TranslationReportRequest request{.targetType = kSamplerEmaxII, .sourceCode = 1, .writeFile = writeFile};
     request.reportFile.location.fullPath = path;
     return request;
   }

@@ -29,8 +29,8 @@ TEST_F(OverviewRequestTest, SetupsByMode) {
     Prefs().InvalidFileWarnings = c.invalidPref;
     Prefs().InconsistentSizeWarnings = c.sizePref;
     OverviewRequest r;
-    if (c.choice == 1) SetupFileChoiceRequest(ctx, 1, &r);
-    else SetupFileOverviewRequest(ctx, 1, &r);
+    if (c.choice == 1) SetupFileChoiceRequest(ctx, kImageTypeEmaxIBank, &r);
+    else SetupFileOverviewRequest(ctx, kImageTypeEmaxIBank, &r);
     EXPECT_EQ(r.invalidFileWarnings, c.invalid) << c.invalidPref << " " << c.choice;
     EXPECT_EQ(r.inconsistentSizeWarnings, c.size) << c.sizePref << " " << c.choice;
     EXPECT_EQ(r.emptyPolicy, c.emptyPolicy) << c.invalidPref << " " << c.choice;
@@ -47,18 +47,18 @@ TEST_F(OverviewRequestTest, SetupsByMode) {
   }
   Prefs().ShowExistingFilesOverview = 0;
   OverviewRequest r;
-  SetupFileChoiceRequest(ctx, 22, &r);
+  SetupFileChoiceRequest(ctx, kImageTypeEmuIIBank, &r);
   EXPECT_EQ(r.listFiles, 0);
-  SetupFileOverviewRequest(ctx, 22, &r);
+  SetupFileOverviewRequest(ctx, kImageTypeEmuIIBank, &r);
   EXPECT_EQ(r.listFiles, 1);
 }
 
 TEST_F(OverviewRequestTest, RetargetKeepsTheModeAndPointsAtTheNewType) {
   OverviewRequest r;
-  SetupFileChoiceRequest(ctx, 1, &r);
+  SetupFileChoiceRequest(ctx, kImageTypeEmaxIBank, &r);
   r.samplerType = kSamplerEmaxII;
   r.preselectLocation.Set(LocationRecord{});
-  RetargetOverviewRequest(ctx, 38, &r);
+  RetargetOverviewRequest(ctx, kImageTypeEmaxIIBank, &r);
   EXPECT_EQ(r.mode, 1);
   EXPECT_EQ(r.imageType, kImageTypeEmaxIIBank);
   EXPECT_EQ(r.folder, GetTypeFolder(ctx, kImageTypeEmaxIIBank));

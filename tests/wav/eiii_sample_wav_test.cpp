@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
@@ -61,7 +62,7 @@ protected:
 };
 
 TEST_F(EiiiSampleWavTest, MonoAndStereoWithoutTheirGuards) {
-  for (const int type : {21, 42}) {
+  for (const int type : {kImageTypeEmuIIIBank, kImageTypeEmaxIFloppyImage}) {
     const EiiiBank bank = Bank(type);
     WavFileRecord rec = Record("M.WAV");
     ASSERT_TRUE(Write(bank, Sample(true, false, 2000), rec).ok()) << type;
@@ -144,8 +145,18 @@ TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
 // The sample data of the family's own media lie 76 bytes in; any other medium
 // holds them 512 bytes in.
 TEST(EiiiDataOffsetTest, TheFamilysMediaAndTheOthers) {
-  for (const int type : {19, 20, 21, 39, 58}) EXPECT_EQ(GetEiiiDataOffset(type), 76u) << type;
-  for (const int type : {0, 1, 3, 22, 42, 55, 56}) EXPECT_EQ(GetEiiiDataOffset(type), 512u) << type;
+  for (const int type : {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIBank,
+                         kImageTypeEmuIIIXBank, kImageTypeEsiBank})
+    EXPECT_EQ(GetEiiiDataOffset(type), 76u) << type;
+  for (const int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxIIHardDisk, kImageTypeEmuIIBank,
+                         kImageTypeEmaxIFloppyImage, kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage})
+    EXPECT_EQ(GetEiiiDataOffset(type), 512u) << type;
+  // Every other number, the family's operating-system floppies among them.
+  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : type + 1) {
+    const bool own = type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage ||
+                     type == kImageTypeEmuIIIBank || type == kImageTypeEmuIIIXBank || type == kImageTypeEsiBank;
+    EXPECT_EQ(GetEiiiDataOffset(type), own ? 76u : 512u) << type;
+  }
 }
 
 } // namespace

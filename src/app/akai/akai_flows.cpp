@@ -31,8 +31,8 @@ void CopyAkaiFiles(ApplicationState& app, int targetImageType) {
 }
 
 void FormatAkaiFloppy(ApplicationState& app, int highDensity) {
-  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, 12, highDensity, 1, nullptr, 0, 1, 1,
-                                                 &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, kImageTypeAkaiFloppyDisk,
+                                                 highDensity, 1, nullptr, 0, 1, 1, &app.status);
 }
 
 // Rebuilds the catalogue of an image or file list on its drawing turn; a
@@ -250,9 +250,9 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
     flow::PushWithLists(app, -turn.type, lists);
     return;
   }
-  case 'X': CopyAkaiFiles(app, 12); return;
-  case 'Y': CopyAkaiFiles(app, 11); return;
-  case 'W': CopyAkaiFiles(app, 48); return;
+  case 'X': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
+  case 'Y': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
+  case 'W': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
   case 'V': if (samples) flow::BankAction(app, 2); return;
   case 'B': if (samples) flow::BankAction(app, 3); return;
   default: return;
@@ -262,9 +262,9 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
 void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) {
   const bool samples = turn.type == -10 || turn.type == -23;
   switch (turn.key) {
-  case '1': CopyAkaiFiles(app, 12); return;
-  case '2': CopyAkaiFiles(app, 11); return;
-  case '3': CopyAkaiFiles(app, 48); return;
+  case '1': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
+  case '2': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
+  case '3': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
   case '4': if (samples) flow::BankAction(app, 2); return;
   case '5': if (samples) flow::BankAction(app, 3); return;
   default: return;
@@ -274,7 +274,7 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
 // ---- Image entry menus and the Emulator I image details ------------------------
 
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == -292 ? 48 : 11;
+  const int imageType = turn.type == -292 ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType, -2, 1); return;
   case '2':

@@ -81,8 +81,8 @@ void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // -328 copies floppy images, -329 HxC images: each offers the other layout first.
-  const int other = turn.type == -328 ? 45 : 32;
-  const int same = turn.type == -328 ? 32 : 45;
+  const int other = turn.type == -328 ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
+  const int same = turn.type == -328 ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, other); return;
   case '2': flow::DiskCopy(app, same); return;
@@ -290,7 +290,7 @@ void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEiiHardDiskImagesMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': app.RequestFileOverview(kImageTypeEmuIIHardDiskImage); return;
-  case '2': flow::CreateBlankImage(app, 56); return;
+  case '2': flow::CreateBlankImage(app, kImageTypeEmuIIHardDiskImage); return;
   default: return;
   }
 }

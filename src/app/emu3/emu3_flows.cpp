@@ -4,6 +4,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -39,7 +40,7 @@ bool CopyEiiiOsByOption(ApplicationState& app, char option) {
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const int samplerType = turn.type == -319 ? 3 : 4;
+  const int samplerType = turn.type == -319 ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
   switch (turn.key) {
   case '1': app.RequestFileOverview(kImageTypeEmuIIIOs, samplerType); return;
   case '2': app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, samplerType); return;

@@ -4,7 +4,7 @@
 #include "app/flow_handlers.h"
 #include "browse/emu3/emu3_object_lists.h"
 #include "browse/flow_calls.h"
-#include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "records/bank_record.h"
 #include "screen/prompts.h"
 
@@ -38,11 +38,7 @@ void EiiiDetails(ApplicationState& app, char kind) {
 bool EiiiSampleMenuOffered(EventObject* sampleList) {
   const EiiiBank* bank = GetScreenEiiiBank(sampleList);
   if (bank == nullptr || !bank->header || bank->header->locations.empty()) return false;
-  switch (bank->header->locations.front().imageType) {
-  case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
-  case kImageTypeEmuIIIXBank: case kImageTypeEsiBank: return true;
-  default: return false;
-  }
+  return IsEmuIIIPlainBankType(bank->header->locations.front().imageType);
 }
 
 } // namespace

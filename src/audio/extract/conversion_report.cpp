@@ -323,7 +323,7 @@ ResultRecord WriteSampleConversionReport(CallContext& ctx, int samplerType, int 
   ReportTally tally = TallyReportItems(ctx, items);
   std::string family, wav;
   r = GetExtractSamplerName(ctx, samplerType, 0, 0, &family);
-  if (r.ok()) r = GetExtractSamplerName(ctx, -1, 0, 0, &wav);
+  if (r.ok()) r = GetExtractSamplerName(ctx, kSamplerWav, 0, 0, &wav);
   SamplerTypeInfo info;
   if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;

@@ -448,7 +448,7 @@ void ExtractDriver::ComposeItemTexts(DriverItem& item) {
   t.objectKind = item.objectKind;
   if (item.state == 1) {
     (void)GetExtractSamplerName(ctx_, item.samplerType, 0, 0, &t.family); // checked with the catalogue above
-    (void)GetExtractSamplerName(ctx_, -1, 0, 0, &t.wav);
+    (void)GetExtractSamplerName(ctx_, kSamplerWav, 0, 0, &t.wav);
     (void)GetExtractKindLabel(ctx_, item.imageType, &t.label);
   }
   t.fileWord = disk ? "" : " file";

@@ -62,7 +62,7 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
   }
   std::string type, wav;
   ResultRecord r = GetExtractSamplerName(ctx, samplerType, 1, 0, &type);
-  if (r.ok()) r = GetExtractSamplerName(ctx, -1, 1, 0, &wav);
+  if (r.ok()) r = GetExtractSamplerName(ctx, kSamplerWav, 1, 0, &wav);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
@@ -122,7 +122,7 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
     if (bankNamePrefix != nullptr) *bankNamePrefix = p.ExtractNameRuleAll;
   };
   std::string wav;
-  ResultRecord r = GetExtractSamplerName(ctx, -1, 1, 0, &wav);
+  ResultRecord r = GetExtractSamplerName(ctx, kSamplerWav, 1, 0, &wav);
   if (!r.ok()) {
     st = 2;
     handBack();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "audio/extract/extraction_screens.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
 #include "prefscreens/automation_preferences.h"
@@ -209,8 +210,9 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
     autoTargets_ = p_.TargetTypeChoiceA;
     autoProblems_ = p_.TargetTypeChoiceC;
   }
-  current_ = DefineAutomationPreferences(ctx_, current_, depth_, 7, kTargetBankFile, 1, askTargets_, askRelated,
-                                         askProblems_, &autoTargets_, &autoPartial_, &autoProblems_, &a.shown, &a.s);
+  current_ = DefineAutomationPreferences(ctx_, current_, depth_, kImageTypeWav, kTargetBankFile, 1, askTargets_,
+                                         askRelated, askProblems_, &autoTargets_, &autoPartial_, &autoProblems_,
+                                         &a.shown, &a.s);
   if (a.s == 1) {
     const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
     const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;
@@ -274,8 +276,8 @@ void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
     if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? numbered_ : named_) == 0)
       generated = 1;
   ResultRecord r = InitResultRecord();
-  current_ = SelectTargetLocation(ctx_, current_, depth_, play_, 7, -1, 0, generated, "", 0, &target_, &r, &a.shown,
-                                  &a.s);
+  current_ = SelectTargetLocation(ctx_, current_, depth_, play_, kImageTypeWav, -1, 0, generated, "", 0, &target_, &r,
+                                  &a.shown, &a.s);
 }
 
 // Play: the audio device.

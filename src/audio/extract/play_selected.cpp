@@ -396,8 +396,9 @@ EventObject* WavFilesPlay::Run(int* status) {
 // The selection, the play options and the table of the selected files;
 // false when the play ends before it starts.
 bool WavFilesPlay::Begin() {
-  (void)GetSamplerTypeName(ctx_, -1, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                           kFirstFamilyVariant, nullptr, &p_.noun, nullptr); // the noun stays empty on failure
+  // The noun stays empty on failure.
+  (void)GetSamplerTypeName(ctx_, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &p_.noun, nullptr);
   static const std::int32_t kWanted[] = {87, 185};
   ItemSelectionCheck check;
   check.subcode = 1312;

@@ -203,7 +203,7 @@ void SampleConverter::ComposeItemTexts() {
   }
   r_ = GetImageTypeObjectKind(ctx_, request_.temporaryFiles->front().imageType, readKind_);
   if (r_.ok()) r_ = GetExtractSamplerName(ctx_, request_.samplerType, 0, 0, &family_);
-  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, -1, 0, 0, &wav_);
+  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, kSamplerWav, 0, 0, &wav_);
   if (r_.ok()) r_ = GetExtractKindLabel(ctx_, request_.imageType, &label_);
   if (r_.ok()) r_ = GetSamplerTypeInfo(ctx_, request_.samplerType, -1, &info);
   if (r_.ok()) {

@@ -272,7 +272,7 @@ void SourcePreparer::RunTemporaryCopy(TargetImageSpec& target, FlowStageArray& s
     else if (flow->steps.front().locations.size() != 1) reason = 3;
     if (reason != 0) {
       std::string wav;
-      (void)GetExtractSamplerName(ctx_, -1, 1, 0, &wav); // the message names WAV either way
+      (void)GetExtractSamplerName(ctx_, kSamplerWav, 1, 0, &wav); // the message names WAV either way
       r_ = MakeResult(1628, 'F',
                       Format("The temporary generation of the image file (type %d) to extract %s files from has "
                              "failed. Reasoncode is %d. QORV can not continue.",
@@ -329,7 +329,7 @@ void SourcePreparer::CopyAkaiFiles() {
   }
   files->selectedCount = selected;
   std::string family;
-  (void)GetExtractSamplerName(ctx_, 7, 1, 0, &family); // an unknown name leaves the text short
+  (void)GetExtractSamplerName(ctx_, kSamplerAkai, 1, 0, &family); // an unknown name leaves the text short
   if (static_cast<int>(wanted.size()) != selected)
     r_ = MakeResult(1631, 'F',
                     Format("Inconsistency error. Number of selected samples does not match number of detected "

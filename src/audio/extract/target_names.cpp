@@ -320,7 +320,7 @@ EventObject* TargetNaming::Run(ResultRecord* result) {
   shown_ = 0;
   FillNamingLists();
   if (r_.ok()) r_ = FormatExtractItemName(ctx_, naming_);
-  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, -1, 0, 0, &wav_);
+  if (r_.ok()) r_ = GetExtractSamplerName(ctx_, kSamplerWav, 0, 0, &wav_);
   if (r_.ok()) r_ = GetExtractSamplerName(ctx_, request_.samplerType, 0, 0, &family_);
   Propose();
   if (r_.ok() && naming_.prefixMode == 1) ComposePrefix();

@@ -2,6 +2,7 @@
 
 #include "base/format.h"
 #include "catalogue/akai_chars.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "media/location_text.h"
 #include "screen/event_object.h"
@@ -51,30 +52,22 @@ ResultRecord CollectAkaiSampleItems(CallContext& ctx, int mode, LocationRecord l
       if (line < screen->lines.size() && screen->lines[line].selected == 1) chosen.push_back(e);
       ++line;
     }
+  } else if (IsAkaiFloppyType(location.imageType)) {
+    if (index == nullptr) return MissingAkaiIndex(ctx, location);
+    from = index;
+    for (const DiskIndexEntry& e : from->entries)
+      if (e.typeCode == kAkaiSampleKind) chosen.push_back(e);
+  } else if (location.imageType == kImageTypeAkaiSample) {
+    int isUsable = 0;
+    ResultRecord r = GetAkaiSampleDetails(ctx, mode, location, number, &parsed, &isUsable);
+    if (!r.ok()) return r;
+    kind = 1;
+    bad = isUsable == 1 ? 0 : 1;
+    good = isUsable == 1 ? 1 : 0;
   } else {
-    switch (location.imageType) {
-    case kImageTypeAkaiFloppyImage:
-    case kImageTypeAkaiFloppyDisk:
-    case kImageTypeAkaiHxcImage:
-      if (index == nullptr) return MissingAkaiIndex(ctx, location);
-      from = index;
-      for (const DiskIndexEntry& e : from->entries)
-        if (e.typeCode == kAkaiSampleKind) chosen.push_back(e);
-      break;
-    case kImageTypeAkaiSample: {
-      int isUsable = 0;
-      ResultRecord r = GetAkaiSampleDetails(ctx, mode, location, number, &parsed, &isUsable);
-      if (!r.ok()) return r;
-      kind = 1;
-      bad = isUsable == 1 ? 0 : 1;
-      good = isUsable == 1 ? 1 : 0;
-      break;
-    }
-    default:
-      return MakeResult(1612, 'F',
-                        Format("QORV can not derive sample information from %s. QORV can not continue.",
-                               AkaiItemsPlace(ctx, location).c_str()));
-    }
+    return MakeResult(1612, 'F',
+                      Format("QORV can not derive sample information from %s. QORV can not continue.",
+                             AkaiItemsPlace(ctx, location).c_str()));
   }
   if (kind == 0) {
     if (outIndex != nullptr) {

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/emax_sample_words.h"
@@ -132,7 +133,7 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
     if (found == nullptr) {
       std::string type;
       int ok = 0;
-      GetSamplerTypeNameUpper(ctx, -1, 0, &type, &ok);
+      GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &type, &ok);
       if (ok != 1 || type.empty()) type = "WAV";
       return MakeResult(1877, 'F',
                         Format("Inconsistency error. Could not find %s file corresponding to sample %d during "

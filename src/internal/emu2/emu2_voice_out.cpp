@@ -7,6 +7,7 @@
 #include "bank/eii_sample_pads.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "internal/emu2/emu2_value_tables.h"
 #include "internal/multibank_clusters.h"
 #include "internal/sample_settings.h"
@@ -145,7 +146,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   std::string wavName = "WAV";
   int ok = 0;
   std::string upper;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &upper, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &upper, &ok);
   if (ok == 1 && !upper.empty()) wavName = upper;
   SampleInfo settings;
   std::int32_t mainLength = 0, tail = 0, cut = 0;

@@ -35,7 +35,9 @@ std::int32_t OnFlag(std::int32_t v) { return v > 0 ? 1 : 0; }
 
 } // namespace
 
-int GetEiiiTargetSamplerType(CallContext& ctx, int modelCode) { return GetModelCodeSamplerType(ctx, 3, modelCode); }
+int GetEiiiTargetSamplerType(CallContext& ctx, int modelCode) {
+  return GetModelCodeSamplerType(ctx, kSamplerEmulatorIII, modelCode);
+}
 
 ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, InternalPreset preset,
                                   std::int32_t channelCount, const std::vector<InternalVoicegroup>& voicegroups,
@@ -334,7 +336,7 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
     if (wav == nullptr) {
       std::string typeName;
       int named = 0;
-      GetSamplerTypeNameUpper(ctx, -1, 0, &typeName, &named);
+      GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &typeName, &named);
       if (named != 1 || typeName.empty()) typeName = "WAV";
       return MakeResult(1878, 'F',
                         Format("Inconsistency error. Could not find %s file corresponding to sample %d during sample "

@@ -299,7 +299,7 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
   std::string name;
   sf2.header = h;
   ResultRecord r = MakeTargetPresetName(ctx,
-                                        {.targetSamplerType = 5,
+                                        {.targetSamplerType = kSamplerSoundFont,
                                          .targetImageType = naming.targetImageType,
                                          .sourceBankName = &bank.name,
                                          .sourcePresetName = &presetName,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
@@ -30,7 +31,8 @@ ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRe
   internal.name.clear();
   internal.sourceName = StripCharacter(ctx, bank.header.name, ' ', 1);
   std::string fileName;
-  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, 5, source, -1, 0, 0, &bank.header.name, nullptr, &fileName);
+  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, kSamplerSoundFont, source, -1, 0, 0, &bank.header.name, nullptr,
+                                      &fileName);
   if (!r.ok()) return r;
   if (fileName.size() > 260) fileName.resize(260);
   internal.name = fileName;

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/display_names.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "link/sp12/sp12_link_calls.h"
 #include "link/sp12/sp12_midi_poll.h"
@@ -96,7 +97,7 @@ std::vector<std::string> ComposeSp12TransferLines(CallContext& ctx, const Sp12Tr
   if (kind == 8) {
     std::string wav;
     int wavOk = 0;
-    GetSamplerTypeShortNameUpper(ctx, -1, 1, &wav, &wavOk);
+    GetSamplerTypeShortNameUpper(ctx, kSamplerWav, 1, &wav, &wavOk);
     if (wavOk != 1 || wav.empty()) wav = "WAV";
     singular = Format("%s file", wav.c_str());
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
@@ -22,7 +23,6 @@ namespace qorv {
 namespace {
 
 constexpr int kCcPageType = 113;
-constexpr std::array<int, 5> kCcSourceTypes{55, 56, 33, 32, 45};
 
 struct CcLine {
   std::string text;
@@ -54,7 +54,7 @@ ResultRecord CcSourceNoun(CallContext& ctx, const std::string& sampler, int imag
 
 bool GetConfigImportSource(int importMode, int* imageType, int* derive) {
   if (importMode < 0 || importMode > 9) return false;
-  if (imageType != nullptr) *imageType = kCcSourceTypes[static_cast<std::size_t>(importMode % 5)];
+  if (imageType != nullptr) *imageType = kEmuIIConfigSourceTypes[static_cast<std::size_t>(importMode % 5)];
   if (derive != nullptr) *derive = importMode < 5 ? 1 : 0;
   return true;
 }
@@ -86,7 +86,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &sampler, nullptr);
   std::array<std::string, 5> nouns, bares;
   for (std::size_t i = 0; i < nouns.size() && r.ok(); ++i)
-    r = CcSourceNoun(ctx, sampler, kCcSourceTypes[i], &nouns[i], &bares[i]);
+    r = CcSourceNoun(ctx, sampler, kEmuIIConfigSourceTypes[i], &nouns[i], &bares[i]);
   if (!r.ok()) return fail(r);
 
   const int n = config->identifier + 1;

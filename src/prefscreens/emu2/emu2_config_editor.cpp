@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
@@ -144,17 +144,13 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
     if (medium == nullptr) {
       failure = MakeResult(2434, 'F', "Internal error. Input image is missing. QORV can not continue");
     } else {
-      switch (medium->imageType) {
-      case kImageTypeEmuIIHardDisk: importMode = 0; break;
-      case kImageTypeEmuIIHardDiskImage: importMode = 1; break;
-      case kImageTypeEmuIIOs: importMode = 2; break;
-      case kImageTypeEmuIIFloppyImage: importMode = 3; break;
-      case kImageTypeEmuIIHxcImage: importMode = 4; break;
-      default:
+      const int source = EmuIIConfigSourceIndex(medium->imageType);
+      if (source >= 0)
+        importMode = source;
+      else
         failure = MakeResult(2435, 'F',
                              Format("Internal error. Wrong image type, image can't be assigned to a physical configuration. Reasoncode is %d. QORV can not continue",
                                     medium->imageType));
-      }
       DescribeLocation(ctx, *medium, &mediumTexts);
     }
   }

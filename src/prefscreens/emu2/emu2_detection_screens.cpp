@@ -9,6 +9,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "prefscreens/preference_screen.h"
 #include "samplers/emu2/emu2_bank_rules.h"
@@ -21,7 +22,7 @@ namespace {
 std::string EiiFamilyName(CallContext& ctx) {
   std::string name;
   int ok = 0;
-  GetSamplerTypeNameUpper(ctx, 2, 0, &name, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerEmulatorII, 0, &name, &ok);
   return ok == 1 ? name : "EMULATOR-II";
 }
 

@@ -1,7 +1,8 @@
 // The fixed layout of Emulator I data: the key-area counts (the table itself
-// is in bank/emu1_key_area_table), the sizes and offsets of sounds, sample
-// headers and the sequence area, the positions in the bank records where the
-// parser and the writer keep Emulator I values, and the names of the sounds.
+// is in bank/emu1_key_area_table; the file sizes in catalogue/emu1_file_sizes),
+// the sizes and offsets of sounds, sample headers and the sequence area, the
+// positions in the bank records where the parser and the writer keep
+// Emulator I values, and the names of the sounds.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "bank/emu1_key_area_table.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/emu1_file_sizes.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -18,10 +20,6 @@ inline constexpr int kEmuISamplerType = kSamplerEmulatorI;
 inline constexpr std::int8_t kEmuISamplerCode = 6;
 inline constexpr std::int32_t kEmuISampleRate = 27778;
 
-inline constexpr std::int32_t kEmuIImageSize = 125440;
-inline constexpr std::int32_t kEmuIBankSize = 118272;
-inline constexpr std::int32_t kEmuISoundSize = 57344;
-inline constexpr std::int32_t kEmuIOsSize = 7168;
 inline constexpr std::int32_t kEmuISequenceOffset = 114688; // within the bank
 inline constexpr std::int32_t kEmuISequenceSize = 3584;
 inline constexpr std::int32_t kEmuIHeaderAreaSize = 256;    // the part of a sound the parser decodes

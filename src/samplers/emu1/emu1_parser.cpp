@@ -34,16 +34,7 @@ ResultRecord ReadEmuIPart(CallContext& ctx, const LocationRecord& location, bool
 
 } // namespace
 
-std::int32_t GetEmuIFileSize(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmuIBank: return kEmuIBankSize;
-  case kImageTypeEmuIHalfBank: return kEmuISoundSize;
-  case kImageTypeEmuIFloppyImage:
-  case kImageTypeEmuIHxcImage: return kEmuIImageSize;
-  case kImageTypeEmuIOs: return kEmuIOsSize;
-  default: return 0;
-  }
-}
+std::int32_t GetEmuIFileSize(int imageType) { return EmuIFileSizeOf(imageType); }
 
 ResultRecord BuildEmuIKeyAreas(CallContext& ctx, int count, std::vector<BankVoiceGroup>* areas,
                                std::array<std::int32_t, kKeyCount>* keyMap) {

@@ -7,6 +7,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "files/host_files.h"
 #include "filesys/bank_clusters.h"
@@ -61,13 +62,7 @@ void DeriveLayout(ByteReader& bytes, int samplerCode, std::uint32_t shift, std::
 
 } // namespace
 
-int IsEiiiPlainLayoutType(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmuIIIHardDisk: case kImageTypeEmuIIIHardDiskImage: case kImageTypeEmuIIIBank:
-  case kImageTypeEmuIIIXBank: case kImageTypeEsiBank: return 1;
-  default: return 0;
-  }
-}
+int IsEiiiPlainLayoutType(int imageType) { return IsEmuIIIPlainBankType(imageType) ? 1 : 0; }
 
 ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, BankHeader* header,
                                  EiiiBankLayout* layout, int inMemory, std::span<const std::uint8_t> data,

@@ -12,7 +12,7 @@
 #include "media/location_text.h"
 #include "media/disk_access.h"
 #include "base/progress_sink.h"
-#include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "settings/preferences.h"
 #include "wav/wav_file.h"
 #include "wav/wav_output.h"
@@ -36,16 +36,7 @@ LocationRecord SampleLocation(const EiiiBank& bank) {
 
 } // namespace
 
-std::uint32_t GetEiiiDataOffset(int imageType) {
-  switch (imageType) {
-  case kImageTypeEmuIIIHardDisk:
-  case kImageTypeEmuIIIHardDiskImage:
-  case kImageTypeEmuIIIBank:
-  case kImageTypeEmuIIIXBank:
-  case kImageTypeEsiBank: return 76;
-  default: return 512;
-  }
-}
+std::uint32_t GetEiiiDataOffset(int imageType) { return IsEmuIIIPlainBankType(imageType) ? 76 : 512; }
 
 ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, EiiiSample sample, int loops,
                                     WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,

@@ -470,7 +470,7 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
   std::string wavName = "WAV";
   std::string name;
   int ok = 0;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &name, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &name, &ok);
   if (ok == 1) wavName = name;
   // Every sample's WAV file, found and long enough, before anything is built.
   std::vector<const WavFileRecord*> source(bank.samples.size(), nullptr);

@@ -121,7 +121,9 @@ TEST_F(EiiiObjectFlowTest, SampleMenuOnlyForBanksOnDisksImagesAndFiles) {
     int imageType;
     bool menu;
   };
-  for (const Case c : {Case{20, true}, Case{19, true}, Case{39, true}, Case{58, true}, Case{1, false}}) {
+  for (const Case c : {Case{20, true}, Case{19, true}, Case{39, true}, Case{58, true}, Case{1, false},
+                       Case{kImageTypeEmuIIIBank, true}, Case{kImageTypeEmuIIIOsFloppyImage, false},
+                       Case{kImageTypeEmuIIIOs, false}}) {
     Push(230, c.imageType);
     EventObject* list = app.current;
     if (!c.menu) keys.Type(" ");

@@ -1,5 +1,6 @@
 #include "audio/extract/extraction_screens.h"
 
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/preference_screen_test_support.h"
 
 namespace qorv {
@@ -11,12 +12,12 @@ protected:
 };
 
 TEST_F(ExtractionScreensTest, OnlyTheSoundFontHasAStereoLinkScreen) {
-  ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 0, 3, &answer, 1, &shown, &status));
+  ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 0, kSamplerEmulatorIII, &answer, 1, &shown, &status));
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(answer, 0);
   keys.Type("\x1b");
-  ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 1, 5, &answer, 1, &shown, &status));
+  ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 1, kSamplerSoundFont, &answer, 1, &shown, &status));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(answer, 1) << "ESC keeps the stored choice";

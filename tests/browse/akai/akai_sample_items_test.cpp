@@ -95,5 +95,21 @@ TEST_F(AkaiSampleItemsTest, SampleFilesAndRefusals) {
   EXPECT_EQ(Collect(0, Place(kImageTypeAkaiProgram), nullptr, nullptr, missing).code, 1612);
 }
 
+// Without a screen a volume gives its index's samples; every type but the
+// volumes and a sample file is refused.
+TEST_F(AkaiSampleItemsTest, TheTypesThatGiveSamples) {
+  const DiskIndexRecord v = Volume();
+  for (int type = 0; type < kImageTypeCount; ++type) {
+    if (type == kImageTypeAkaiSample) continue;
+    const bool volume =
+        type == kImageTypeAkaiFloppyImage || type == kImageTypeAkaiFloppyDisk || type == kImageTypeAkaiHxcImage;
+    Out o;
+    const ResultRecord r = Collect(0, Place(type), &v, nullptr, o);
+    EXPECT_EQ(r.code, volume ? 0 : 1612) << type;
+    EXPECT_EQ(o.kind, volume ? 0 : -1) << type;
+    EXPECT_EQ(o.count, volume ? 3 : 0) << type;
+  }
+}
+
 } // namespace
 } // namespace qorv::testing

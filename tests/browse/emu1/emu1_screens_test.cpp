@@ -11,6 +11,7 @@
 #include "browse/emu1/emu1_detail_pages.h"
 #include "browse/emu1/emu1_file_overview.h"
 #include "browse/emu1/emu1_lists.h"
+#include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -138,14 +139,14 @@ TEST_F(Emu1ScreensTest, SoundLinesWithoutKeysEmptyAndCorrupt) {
   g.values[5] = 255;
   sound.voiceGroups = {g, g};
   ScreenLine line = NewScreenLine();
-  BuildEmuISoundLine(ctx, sound, 29, 1, nullptr, &line);
+  BuildEmuISoundLine(ctx, sound, kImageTypeEmuIFloppyImage, 1, nullptr, &line);
   EXPECT_EQ(line.columns[3], "(no keys)");
   sound.status = 10;
-  BuildEmuISoundLine(ctx, sound, 29, 1, nullptr, &line);
+  BuildEmuISoundLine(ctx, sound, kImageTypeEmuIFloppyImage, 1, nullptr, &line);
   EXPECT_EQ(line.columns[0], "-EMPTY-");
   EXPECT_EQ(line.columns[1], "");
   sound.status = 4;
-  BuildEmuISoundLine(ctx, sound, 27, 2, nullptr, &line);
+  BuildEmuISoundLine(ctx, sound, kImageTypeEmuIBank, 2, nullptr, &line);
   EXPECT_EQ(line.columns[0], "-CORRUPT-");
   EXPECT_EQ(line.columns[1], "Error: 4");
   EXPECT_EQ(line.ownerType, 171);

@@ -5,6 +5,7 @@
 
 #include "bank/sample_codec_tables.h"
 #include "browse/emu1/emu1_target_sound.h"
+#include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -16,8 +17,8 @@
 namespace qorv::testing {
 namespace {
 
-constexpr int kWavSource = 7;
-constexpr int kImageSource = 29;
+constexpr int kWavSource = kImageTypeWav;
+constexpr int kImageSource = kImageTypeEmuIFloppyImage;
 
 class Emu1TargetSoundTest : public FilesysTest {
 protected:
@@ -52,7 +53,7 @@ protected:
     EventObject* back = nullptr;
   };
   Outcome Run(const std::string& typed, int sourceType, int sourceHalf, const FileNameRecord* target,
-              int emptyIsNew = 1, int targetType = 29, const char* heading = nullptr,
+              int emptyIsNew = 1, int targetType = kImageTypeEmuIFloppyImage, const char* heading = nullptr,
               const char* sourceName = nullptr) {
     keys.Clear();
     keys.Type(typed);
@@ -107,7 +108,7 @@ TEST_F(Emu1TargetSoundTest, AnEmptyImageIsNewOnlyWithTheEmptyImageFlag) {
 TEST_F(Emu1TargetSoundTest, AnEmptyBankFileCannotBeListedWithoutTheFlag) {
   const std::vector<std::uint8_t> bank = MakeEmu1Bank(Emu1Sound::Multi(1), Emu1Sound::Multi(1));
   const FileNameRecord target = Target("EMPTY.EIB", 27, &bank);
-  const Outcome o = Run("  ", kWavSource, -1, &target, 0, 27);
+  const Outcome o = Run("  ", kWavSource, -1, &target, 0, kImageTypeEmuIBank);
   EXPECT_EQ(o.status, 2);
   EXPECT_TRUE(Shows("It's not possible to show details of empty EMULATOR-I banks")) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 1u) << "shown once";
@@ -160,11 +161,11 @@ TEST_F(Emu1TargetSoundTest, DetailsOfANewTargetShowTheNoticeAndTheListStays) {
 }
 
 TEST_F(Emu1TargetSoundTest, TitlesWithAndWithoutHeading) {
-  Run("\x1b", kWavSource, 0, nullptr, 1, 29, "PROCESSING ITEM 1/2 - LOWER SOUND OF X");
+  Run("\x1b", kWavSource, 0, nullptr, 1, kImageTypeEmuIFloppyImage, "PROCESSING ITEM 1/2 - LOWER SOUND OF X");
   EXPECT_TRUE(Shows("PROCESSING ITEM 1/2 - LOWER SOUND OF X")) << console.Dump();
   EXPECT_TRUE(Shows("SELECT TARGET LOWER/UPPER SOUND")) << console.Dump();
   EXPECT_FALSE(Shows(" FOR THE"));
-  Run("\x1b", kImageSource, 0, nullptr, 1, 29, nullptr, "PIANO");
+  Run("\x1b", kImageSource, 0, nullptr, 1, kImageTypeEmuIFloppyImage, nullptr, "PIANO");
   EXPECT_TRUE(Shows("SELECT TARGET LOWER/UPPER SOUND FOR THE LOWER SOUND OF PIANO")) << console.Dump();
 }
 

@@ -63,7 +63,7 @@ TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
   EXPECT_EQ(first, 7168);
   EXPECT_EQ(last, 7168 + 118272 - 1);
   std::int32_t total = 0;
-  EXPECT_EQ(GetAkaiFloppyParameters(ctx, 11, 1, &total, &chunk, nullptr), 2);
+  EXPECT_EQ(GetAkaiFloppyParameters(ctx, kImageTypeAkaiFloppyImage, 1, &total, &chunk, nullptr), 2);
   EXPECT_EQ(total, 1638400);
   EXPECT_EQ(chunk, 20480);
   std::int32_t code = 0;

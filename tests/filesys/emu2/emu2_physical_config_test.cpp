@@ -99,16 +99,29 @@ TEST_F(EiiPhysicalConfigTest, ConfigurationIndexOfACopiedOperatingSystem) {
   OsInfo hdos;
   BuildEiiHardDiskOsRecord(ctx, &hdos);
   std::int32_t index = 3, ask = -1;
-  ASSERT_TRUE(DeterminePhysicalConfigIndex(ctx, {.sourceType = 32, .targetType = 56, .askAllowed = 1}, hdos, &index, &ask).ok());
+  ASSERT_TRUE(DeterminePhysicalConfigIndex(ctx,
+                                           {.sourceType = kImageTypeEmuIIFloppyImage,
+                                            .targetType = kImageTypeEmuIIHardDiskImage, .askAllowed = 1},
+                                           hdos, &index, &ask)
+                  .ok());
   EXPECT_EQ(index, -2);
   EXPECT_EQ(ask, 1);
-  ASSERT_TRUE(DeterminePhysicalConfigIndex(ctx, {.sourceType = 4, .targetType = 32, .askAllowed = 1}, hdos, &index, &ask).ok());
+  ASSERT_TRUE(DeterminePhysicalConfigIndex(ctx,
+                                           {.sourceType = kImageTypeEmaxIIHardDiskImage,
+                                            .targetType = kImageTypeEmuIIFloppyImage, .askAllowed = 1},
+                                           hdos, &index, &ask)
+                  .ok());
   EXPECT_EQ(index, -1) << "a source of another family";
   EXPECT_EQ(ask, 0);
-  ASSERT_TRUE(DeterminePhysicalConfigIndex(ctx, {.sourceType = 33, .targetType = 32}, hdos, &index, &ask).ok());
+  ASSERT_TRUE(DeterminePhysicalConfigIndex(ctx,
+                                           {.sourceType = kImageTypeEmuIIOs,
+                                            .targetType = kImageTypeEmuIIFloppyImage},
+                                           hdos, &index, &ask)
+                  .ok());
   EXPECT_EQ(index, DefaultHdosCopyConfig());
   DefaultHdosCopyConfig() = 9;
-  const ResultRecord r = DeterminePhysicalConfigIndex(ctx, {.sourceType = 33, .targetType = 32}, hdos, &index, &ask);
+  const ResultRecord r = DeterminePhysicalConfigIndex(
+      ctx, {.sourceType = kImageTypeEmuIIOs, .targetType = kImageTypeEmuIIFloppyImage}, hdos, &index, &ask);
   EXPECT_EQ(r.code, 2454);
   EXPECT_EQ(r.severity, 'F');
 }

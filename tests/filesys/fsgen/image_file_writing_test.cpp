@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ImageFileTest, InitialisedEmptyStates) {
-  for (const int type : {0, 37}) {
+  for (const int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx}) {
     ASSERT_TRUE(InitImageFile(ctx, FileLocation("a.em1", type)).ok());
     const std::vector<std::uint8_t> f = ReadAll("a.em1");
     ASSERT_EQ(f.size(), 552999u);
@@ -71,8 +71,8 @@ TEST_F(ImageFileTest, InitialisedEmptyStates) {
 }
 
 TEST_F(ImageFileTest, InitialisingRefusedTypes) {
-  EXPECT_EQ(InitImageFile(ctx, FileLocation("hd.img", 4)).code, 1955);
-  for (const int type : {2, 6}) {
+  EXPECT_EQ(InitImageFile(ctx, FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage)).code, 1955);
+  for (const int type : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIHardDiskImage}) {
     const ResultRecord r = InitImageFile(ctx, FileLocation("x.img", type));
     EXPECT_EQ(r.code, 1347) << type;
     EXPECT_EQ(r.severity, 'F');

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/emu1/emu1_fitting.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,12 @@ protected:
 TEST_F(Emu1Fitting, MarginsAndSizes) {
   SampleInfo s;
   int before = -1, after = -1;
-  ASSERT_TRUE(ComputeEmuILoopMargins(ctx, s, 0, 6, &before, &after).ok());
+  ASSERT_TRUE(ComputeEmuILoopMargins(ctx, s, 0, kSamplerEmulatorI, &before, &after).ok());
   EXPECT_EQ(before, 0);
   EXPECT_EQ(after, 4);
   s.length = 1000;
   s.loopLength = 200;
-  ASSERT_TRUE(ComputeEmuILoopMargins(ctx, s, 1, 6, &before, &after).ok());
+  ASSERT_TRUE(ComputeEmuILoopMargins(ctx, s, 1, kSamplerEmulatorI, &before, &after).ok());
   EXPECT_EQ(before, 1) << "a loop at the first point needs one before it";
   EXPECT_GE(after, 4);
 

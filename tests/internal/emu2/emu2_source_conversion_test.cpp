@@ -4,6 +4,7 @@
 
 #include "bank/sample_codec_tables.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "internal/emax/internal_to_emax.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "internal/emu2/internal_to_emu2.h"
@@ -186,7 +187,8 @@ TEST_F(EiiSourceConversionTest, ASoundFontTargetGetsAZoneForEachKeyAreaWithAVoic
   naming.folder = Win("Images\\");
   Sf2Bank sf2;
   std::int32_t files = 0;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, 2, internal_, naming, sf2, out_, wavs_, &files, 0, 1000, 0, 0, 0);
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorII, internal_, naming, sf2, out_, wavs_, &files, 0,
+                                               1000, 0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
   // Key range (MIDI keys), sample and whether the zone loops.

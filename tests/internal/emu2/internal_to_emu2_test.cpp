@@ -117,7 +117,7 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   EXPECT_EQ(made.presetAddress[0], 1792);
   ASSERT_EQ(made.samples.size(), 1u);
   EXPECT_EQ(made.samples[0].start, made.sampleParameterAddress);
-  r = WriteEiiBanks(ctx, banks, clusterWavs_, 22, "", 0, 0, 0, 0);
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;
 
   const BankRecord back = ReadBack("OUT.EII");
@@ -195,7 +195,7 @@ TEST_F(InternalToEmuIITest, AFailedWriteLeavesNoTarget) {
        {plat::testing::FaultCall::WriteFile, plat::testing::FaultCall::ReadFile,
         plat::testing::FaultCall::FlushFileBuffers, plat::testing::FaultCall::MoveFileExA}) {
     plat::testing::FailNthCall(call, "P:", 1, plat::ERROR_GEN_FAILURE);
-    const ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, 22, "", 0, 0, 0, 0);
+    const ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0);
     plat::testing::ResetFaults();
     EXPECT_FALSE(r.ok()) << static_cast<int>(call);
     EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/OUT.EII").empty()) << static_cast<int>(call);

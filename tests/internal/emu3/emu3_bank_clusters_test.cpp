@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/emu3/emu3_bank_clusters.h"
 
 #include <gtest/gtest.h>
@@ -78,14 +79,15 @@ TEST_F(EiiiBankClustersTest, PresetParametersJoinTheTrialClusterAndCountEvenWhen
   PresetOf(0, {1, 2});
   Preset(1, 1);
   std::int32_t want = 0;
-  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, bank, 0, 3, &want).ok());
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, bank, 0, kSamplerEmulatorIII, &want).ok());
   // Bytes taken before, whether the preset fits.
   for (auto [taken, fits] : {std::pair{0, 1}, {55542 - want, 1}, {55542 - want + 1, 0}}) {
     BankCluster cluster = NewClusterState(ctx, bank);
     cluster.parameterBytes = taken;
     std::int32_t size = -1;
     int fit = -1;
-    const ResultRecord r = AddPresetParametersToCluster(ctx, Candidate(0), bank, &cluster, 3, &size, &fit);
+    const ResultRecord r = AddPresetParametersToCluster(ctx, Candidate(0), bank, &cluster, kSamplerEmulatorIII, &size,
+                                                        &fit);
     ASSERT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(fit, fits) << taken;
     EXPECT_EQ(size, want);
@@ -99,7 +101,7 @@ TEST_F(EiiiBankClustersTest, PresetParametersJoinTheTrialClusterAndCountEvenWhen
   bank.presets[1].preset->status = kItemPresetTooLarge;
   BankCluster cluster = NewClusterState(ctx, bank);
   int fit = -1;
-  const ResultRecord r = AddPresetParametersToCluster(ctx, missing, bank, &cluster, 3, nullptr, &fit);
+  const ResultRecord r = AddPresetParametersToCluster(ctx, missing, bank, &cluster, kSamplerEmulatorIII, nullptr, &fit);
   EXPECT_EQ(r.code, 740);
   EXPECT_EQ(r.severity, 'F');
 }
@@ -117,7 +119,8 @@ TEST_F(EiiiBankClustersTest, PresetSamplesFitByLoweringNeverBelowTheMinimum) {
   for (const Row row : {Row{200000, 1, 44100}, Row{60000, 1, 25000}, Row{40000, 0, 44100}}) {
     BankCluster cluster = NewClusterState(ctx, bank);
     int fit = -1;
-    const ResultRecord r = FitPresetSamplesInCluster(ctx, Candidate(0), bank, &cluster, 22050, 50000, row.memory, 3, &fit);
+    const ResultRecord r = FitPresetSamplesInCluster(ctx, Candidate(0), bank, &cluster, 22050, 50000, row.memory,
+                                                     kSamplerEmulatorIII, &fit);
     ASSERT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(fit, row.fits) << row.memory;
     ASSERT_EQ(Members(cluster.samples), 1);
@@ -137,16 +140,19 @@ TEST_F(EiiiBankClustersTest, PresetSamplesOverTheModelsCountOrMissingDoNotFit) {
   PresetOf(0, hundred);
   BankCluster cluster = NewClusterState(ctx, bank);
   int fit = -1;
-  ASSERT_TRUE(FitPresetSamplesInCluster(ctx, Candidate(0), bank, &cluster, 22050, 50000, 4000000, 3, &fit).ok());
+  ASSERT_TRUE(FitPresetSamplesInCluster(ctx, Candidate(0), bank, &cluster, 22050, 50000, 4000000, kSamplerEmulatorIII,
+                                        &fit).ok());
   EXPECT_EQ(fit, 0) << "100 samples, the Emulator III takes 99";
   cluster = NewClusterState(ctx, bank);
-  ASSERT_TRUE(FitPresetSamplesInCluster(ctx, Candidate(0), bank, &cluster, 22050, 50000, 4000000, 4, &fit).ok());
+  ASSERT_TRUE(FitPresetSamplesInCluster(ctx, Candidate(0), bank, &cluster, 22050, 50000, 4000000, kSamplerEmulatorIIIX,
+                                        &fit).ok());
   EXPECT_EQ(fit, 1) << "the IIIX takes 999";
 
   ClusterPreset ghost = Candidate(0);
   ghost.samples.push_back(ClusterSample{.number = 777, .channels = 1, .rate = 44100, .length = 10});
   cluster = NewClusterState(ctx, bank);
-  const ResultRecord r = FitPresetSamplesInCluster(ctx, ghost, bank, &cluster, 22050, 50000, 4000000, 3, &fit);
+  const ResultRecord r = FitPresetSamplesInCluster(ctx, ghost, bank, &cluster, 22050, 50000, 4000000,
+                                                   kSamplerEmulatorIII, &fit);
   EXPECT_EQ(r.code, 741);
   EXPECT_NE(r.text.find("Sample 777 not found during multibank"), std::string::npos) << r.text;
 }

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/sf2/internal_to_sf2.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,8 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   Sf2Bank sf2 = NewSf2Bank(ctx);
   WavRecordList wavs;
   std::int32_t count = 0;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, 3, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs,
+                                               &count, 0, 0, 0, 0, 0);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
   ASSERT_EQ(count, 2);
@@ -147,7 +149,7 @@ TEST_F(InternalToSf2Test, AFailedWavWriteLeavesNoFileOfItsOwn) {
     std::int32_t count = 0;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
     const ResultRecord r =
-        TranslateEmuBankToSf2(ctx, 3, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
+        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
     plat::testing::ResetFaults();
     EXPECT_FALSE(r.ok());
     DeleteAll(wavs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/sf2/internal_to_sf2.h"
@@ -67,7 +68,8 @@ protected:
     naming.folder = Win("Images\\");
     Sf2Bank sf2 = NewSf2Bank(ctx);
     WavRecordList wavs;
-    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, 3, internal, naming, sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0).ok());
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, naming, sf2, wavs, bankWavs, &count, 0, 0, 0,
+                                      0, 0).ok());
     ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, 0, 0, 0, 0, 0).ok());
     DeleteAll(wavs);
     const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);

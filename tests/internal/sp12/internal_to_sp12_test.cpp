@@ -236,7 +236,8 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   InternalBank bank;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(GenerateSp12Bank(ctx, 9, loaded, loaded.locations.front(), 0, bank, generated, &count, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerSp12, loaded, loaded.locations.front(), 0, bank, generated, &count, 0, 0,
+                               0, 0).ok());
   Sp12ConversionRequest req = Request(&generated);
   req.sourceSamplerType = kSamplerSp12;
   req.baseName = "AGAIN";

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "internal/sp12/sp12_voice_settings.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_F(Sp12VoiceSettingsTest, DecayedSoundsUseTheirOwnDecayAndTunedOnesTheBanks)
 TEST_F(Sp12VoiceSettingsTest, FilteredOutputsKeepAFlatFilterForSp12Targets) {
   Prefs().EmulateOutputFilters = 1;
   InternalVoice v;
-  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, 9, 1, 16, 16, 0, &v).ok());
+  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, kSamplerSp12, 1, 16, 16, 0, &v).ok());
   EXPECT_EQ(v.parameters[31], 0);
   EXPECT_EQ(v.parameters[8], -1);
   ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, 0, 1, 16, 16, 0, &v).ok());

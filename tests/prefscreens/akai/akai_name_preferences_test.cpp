@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefscreens/akai/akai_name_preferences.h"
 
 #include "prefscreens/preference_screen_test_support.h"
@@ -57,7 +58,7 @@ TEST_F(AkaiNamePreferencesTest, AssignmentFromTheMenuWithItsToggle) {
 
 TEST_F(AkaiNamePreferencesTest, FromAProcessTheToggleSaysDontShow) {
   keys.Type("3\r");
-  ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 1, 0, 11, 1, &status));
+  ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 1, 0, kImageTypeAkaiFloppyImage, 1, &status));
   EXPECT_EQ(Prefs().FileNameAssignmentD, 0);
   EXPECT_TRUE(Shows("Don't show this screen anymore"));
   EXPECT_TRUE(Shows("FILES FROM A FLOPPY DISK IMAGE FILE")) << console.Dump();
@@ -77,14 +78,14 @@ TEST_F(AkaiNamePreferencesTest, CopiedNameFormat) {
   Prefs().CopiedNameFormat = 0;
   int value = 7;
   keys.Clear();
-  ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 1, 2, 0, &value, &status));
+  ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 1, kImageTypeEmaxFloppyDisk, 0, &value, &status));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(value, 0);
 
   // From a process for a floppy disk, the passed value marked and stored.
   value = 1;
   keys.Type("\r");
-  ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 1, 12, 1, &value, &status));
+  ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 1, kImageTypeAkaiFloppyDisk, 1, &value, &status));
   EXPECT_TRUE(Marked("2. <AKAI file name>")) << console.Dump();
   EXPECT_TRUE(Shows("<floppy volume name>_<AKAI file name>"));
   EXPECT_EQ(Prefs().CopiedNameFormat, 1);

@@ -1,10 +1,12 @@
 #include "catalogue/image_types.h"
+#include "catalogue/image_type_groups.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "base/service_registry.h"
 #include "browse/os_copy_screens.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -268,6 +270,43 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
   menu->child = nullptr;
   depth = 1;
+}
+
+// An assigned medium's place among the sources is the import mode that reads
+// it, with and without deriving.
+TEST(EiiConfigImportSource, ModesReadTheSourcesInTheirOrder) {
+  for (int mode = 0; mode < 10; ++mode) {
+    int type = -9, derive = -9;
+    ASSERT_TRUE(GetConfigImportSource(mode, &type, &derive)) << mode;
+    EXPECT_EQ(type, kEmuIIConfigSourceTypes[static_cast<std::size_t>(mode % 5)]) << mode;
+    EXPECT_EQ(EmuIIConfigSourceIndex(type), mode % 5) << mode;
+    EXPECT_EQ(derive, mode < 5 ? 1 : 0) << mode;
+  }
+  EXPECT_FALSE(GetConfigImportSource(10, nullptr, nullptr));
+  EXPECT_FALSE(GetConfigImportSource(-1, nullptr, nullptr));
+}
+
+// Only the hard disk, its image, the operating system and the floppy images
+// are media a configuration is assigned from.
+TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
+  for (int type = 0; type < kImageTypeCount; ++type) {
+    if (type == kImageTypeEmuIIHardDisk || type == kImageTypeEmuIIHardDiskImage || type == kImageTypeEmuIIOs ||
+        type == kImageTypeEmuIIFloppyImage || type == kImageTypeEmuIIHxcImage)
+      continue;
+    PhysicalConfiguration c = Slot(2);
+    LocationRecord medium;
+    medium.imageType = type;
+    keys.Clear();
+    keys.Type("x");
+    int status = -1;
+    EXPECT_THROW((void)EditPhysicalConfiguration(ctx, menu, &depth, 1, &medium, nullptr, &c, {.status = &status}),
+                 plat::ProcessExit)
+        << type;
+    EXPECT_TRUE(Shows(Format("Reasoncode is %d.", type))) << type << console.Dump();
+    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+    menu->child = nullptr;
+    depth = 1;
+  }
 }
 
 TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {

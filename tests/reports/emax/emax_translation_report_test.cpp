@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "reports/emax/emax_translation_report.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST_F(EmaxTranslationReportTest, AnEmaxIKeyAreaBeyondItsSampleGetsATranspositio
 TEST_F(EmaxTranslationReportTest, AFailingTranspositionCheckEndsTheReportWithTheLinesSoFar) {
   BankRecord bank = TransposedBank(kSamplerCodeEmaxI, 44100);
   bank.presets[0].voiceGroups[0].values[5] = 9; // no such voice
-  const Run run = Report(Internal("B"), {bank}, {.targetType = 0, .sourceCode = 1});
+  const Run run = Report(Internal("B"), {bank}, {.targetType = kSamplerEmaxI, .sourceCode = 1});
   EXPECT_EQ(run.result.code, 688);
   EXPECT_EQ(run.result.severity, 'F');
   ASSERT_FALSE(run.texts.empty());
@@ -117,7 +118,7 @@ TEST_F(EmaxTranslationReportTest, SoundFont2SourcesShowBothPackedSampleNumbers) 
     TargetSample(bank, 0, ref);
     InternalBank internal = Internal("SF");
     AddSample(internal, ref, "LOST", 500);
-    const Run run = Report(internal, {bank}, {.targetType = 1, .sourceCode = 7});
+    const Run run = Report(internal, {bank}, {.targetType = kSamplerEmaxII, .sourceCode = 7});
     ASSERT_TRUE(run.result.ok());
     EXPECT_EQ(LineAfter(run.texts, "    Samples:"), c.origin);
     EXPECT_EQ(LineAfter(run.texts, "  Samples that have NOT been translated:").rfind(c.listed, 0), 0u)
@@ -140,7 +141,8 @@ TEST_F(EmaxTranslationReportTest, TheStereoVerdictShowsOnlyWithStereoHandlingOne
   };
   for (const Case& c : cases) {
     const Run run = Report(Internal("B"), {},
-                           {.targetType = 1, .sourceCode = 1, .stereoHandling = c.handling, .stereoVerdict = c.verdict});
+                           {.targetType = kSamplerEmaxII, .sourceCode = 1, .stereoHandling = c.handling,
+                            .stereoVerdict = c.verdict});
     ASSERT_TRUE(run.result.ok());
     ASSERT_GE(run.texts.size(), 10u);
     // Source, target, blank, three counts, blank: then the verdict or the heading.
@@ -166,7 +168,8 @@ TEST_F(EmaxTranslationReportTest, EmulatorISourcesNameTheirSoundsAndTunings) {
   } cases[] = {{0, "      P00 KEYS (original: Uppr)", "    Lowr LOWER"}, {1, "      P00 KEYS (original: Lowr)", "    Uppr LOWER"}};
   for (const Case& c : cases) {
     const Run run = Report(internal, {bank},
-                           {.targetType = 1, .tuningsCompatible = 0, .sourceCode = 6, .halvesSwapped = c.swapped});
+                           {.targetType = kSamplerEmaxII, .tuningsCompatible = 0, .sourceCode = 6,
+                            .halvesSwapped = c.swapped});
     ASSERT_TRUE(run.result.ok()) << run.result.text;
     EXPECT_EQ(LineAfter(run.texts, "  Bank 0: OUT"),
               "    Some voice tunings were incompatible. Voices may sound out of tune.");

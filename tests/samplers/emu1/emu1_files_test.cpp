@@ -216,7 +216,7 @@ BankRecord ConvertedBank(Emu1Files& t, const std::string& a, const std::string& 
 
 TEST_F(Emu1Files, WrittenBanksParseBack) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
-  for (int type : {27, 29, 44}) {
+  for (int type : {kImageTypeEmuIBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}) {
     BankRecord bank = ConvertedBank(*this, a, b);
     const std::string name = "OUT" + std::to_string(type) + (type == 44 ? ".HFE" : ".EI");
     bank.locations = {FileLocation(name, type)};

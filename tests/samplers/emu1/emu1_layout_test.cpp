@@ -6,7 +6,9 @@
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "catalogue/family_areas.h"
+#include "catalogue/image_types.h"
 #include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1/emu1_tuning.h"
 
 namespace qorv::testing {
@@ -23,6 +25,19 @@ TEST(Emu1Layout, PartRangesOfTheImageTypes) {
     EXPECT_EQ(first, c.first) << c.type << "/" << c.part;
     EXPECT_EQ(last, c.last) << c.type << "/" << c.part;
     EXPECT_EQ(chunk, 3584);
+  }
+}
+
+// A bank, a half bank, a floppy image (plain or HxC) and an operating system
+// each have their size; every other type has none.
+TEST(Emu1Layout, FileSizeOfEveryType) {
+  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : type + 1) {
+    std::int32_t want = 0;
+    if (type == kImageTypeEmuIBank) want = 118272;
+    if (type == kImageTypeEmuIHalfBank) want = 57344;
+    if (type == kImageTypeEmuIFloppyImage || type == kImageTypeEmuIHxcImage) want = 125440;
+    if (type == kImageTypeEmuIOs) want = 7168;
+    EXPECT_EQ(GetEmuIFileSize(type), want) << type;
   }
 }
 

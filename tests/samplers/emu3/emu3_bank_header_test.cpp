@@ -217,5 +217,15 @@ TEST_F(EiiiBankHeaderTest, OverviewStatusesAndLayouts) {
   EXPECT_EQ(GetEiiiBankDetails(ctx, 0, missing, nullptr, 0, 0, 0, 0).code, 511);
 }
 
+// The family's hard disks, their images and its bank files hold banks of the
+// plain layout; its operating-system floppies and every other type do not.
+TEST(EiiiPlainLayout, TypesOfThePlainLayout) {
+  for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : type + 1) {
+    const bool plain = type == kImageTypeEmuIIIHardDisk || type == kImageTypeEmuIIIHardDiskImage ||
+                       type == kImageTypeEmuIIIBank || type == kImageTypeEmuIIIXBank || type == kImageTypeEsiBank;
+    EXPECT_EQ(IsEiiiPlainLayoutType(type), plain ? 1 : 0) << type;
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -1,4 +1,5 @@
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "samplers/sp12/sp12_plan.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(Sp12PlanTest, EmulatorITargetsFillPresetsByTheirKeyAssignment) {
   for (const auto& c : cases) {
     Prefs().KeyAssignmentStart = c.pref;
     Sp12KeyAssignmentPlan plan;
-    ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, 6, &plan).ok());
+    ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, kSamplerEmulatorI, &plan).ok());
     EXPECT_EQ(plan.itemsPerPreset, c.perPreset);
     EXPECT_EQ(plan.presetCount, c.presets);
     EXPECT_EQ(plan.itemCount, 5);
@@ -64,7 +65,7 @@ TEST_F(Sp12PlanTest, EmulatorITargetsFillPresetsByTheirKeyAssignment) {
 TEST_F(Sp12PlanTest, NoRamSoundsMakeNoPreset) {
   const BankRecord bank = WithRamSounds(0, 0);
   Sp12KeyAssignmentPlan plan;
-  ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, 9, &plan).ok());
+  ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, kSamplerSp12, &plan).ok());
   EXPECT_EQ(plan.presetCount, 0);
   for (int value = 0; value <= 6; ++value) {
     Prefs().KeyAssignmentMode = value;
@@ -87,7 +88,7 @@ TEST_F(Sp12PlanTest, OverflowWhenTheItemsDoNotFitTheKeys) {
 }
 
 TEST_F(Sp12PlanTest, MissingBankIsFatal) {
-  const ResultRecord r = PlanSp12KeyAssignment(ctx, nullptr, 9, nullptr);
+  const ResultRecord r = PlanSp12KeyAssignment(ctx, nullptr, kSamplerSp12, nullptr);
   EXPECT_EQ(r.code, 1828);
   EXPECT_EQ(r.severity, 'F');
 }

@@ -1,15 +1,14 @@
 // How the file systems index a medium of each image type: which reader gives
 // its summary, its cluster chains and its bank index, and for the media that
 // are one cluster the values of that summary. One row per type that has any;
-// every other type answers as the empty row. The rows name the medium models
-// of records/, so the table lives with the file systems, not in catalogue/.
+// every other type answers as the empty row.
 #pragma once
 
 #include <cstdint>
 
 #include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
-#include "records/disk_index.h"
+#include "catalogue/medium_models.h"
 
 namespace qorv {
 
