@@ -74,7 +74,7 @@ ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& request, Drive
     }
     AddressScheme fresh;
     fresh.scanReference = slot;
-    r = GetDiskInformation(ctx, diskImageType, req.samplerType, 0, 0, fresh, 0, 0, 0, &rec, nullptr, nullptr, nullptr);
+    r = GetDiskInformation(ctx, {.imageType = diskImageType, .addressScheme = fresh}, &rec);
     if (!r.ok()) break;
     const bool searched = req.partitionedList == 1 && (partitionDrive == 0 || partitionDrive == rec.letter);
     if (!searched) {
@@ -116,7 +116,7 @@ ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& request, Drive
       copy.location = locations[static_cast<std::size_t>(k)];
       const AddressScheme s = copy.location.addressScheme;
       if (s.partitioned == kMarkerYes && s.partitionNumber != -1) {
-        r = GetDiskInformation(ctx, diskImageType, req.samplerType, 0, 0, s, 1, 1, 0, &copy, nullptr, nullptr, nullptr);
+        r = GetDiskInformation(ctx, {.imageType = diskImageType, .addressScheme = s, .reuse = 1, .checkSize = 1}, &copy);
         if (!r.ok()) break;
         const int mode = GetDiskAccessMode(ctx, copy, 1);
         if (mode == 1 || mode == 2) anyUsable = true;
