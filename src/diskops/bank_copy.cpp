@@ -159,7 +159,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
 
   BankReadingContext given = NewBankReadingContext(ctx);
   BankReadingContext written = NewBankReadingContext(ctx);
-  r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, &written, nullptr, nullptr, nullptr);
+  r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, {.fill = &written});
   if (!r.ok()) return r;
 
   std::uint64_t reached = 0; // bank bytes the writes began on
