@@ -514,10 +514,25 @@ ResultRecord ReadBackSector(CallContext& ctx, plat::HANDLE os, MediumHandle& med
   return InitResultRecord();
 }
 
-ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan,
-                       std::span<const std::uint8_t> data, bool endsBank, std::uint64_t lastCluster, std::uint64_t S,
-                       bool aligned, bool progress,
-                       int level, int step, const Words& w) {
+// How the planned runs are written: the bank's bytes, whether the range
+// ends the bank (in lastCluster), the sector size, whether sectors are read
+// back around the range, and the progress.
+struct RunWriting {
+  std::span<const std::uint8_t> data;
+  bool endsBank = false;
+  std::uint64_t lastCluster = 0;
+  std::uint64_t S = 0;
+  bool aligned = false;
+  bool progress = false;
+  int level = 0;
+  int step = 0;
+};
+
+ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan, const RunWriting& how,
+                       const Words& w) {
+  const std::span<const std::uint8_t> data = how.data;
+  const bool aligned = how.aligned;
+  const std::uint64_t S = how.S;
   if (plan.runs.size() > 1)
     std::sort(plan.runs.begin(), plan.runs.end(), [](const LocationRangeRecord& a, const LocationRangeRecord& b) {
       return CompareRangeRecords(a, b) < 0;
@@ -537,7 +552,7 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
       ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart, std::span(runBuffer).first(S), w);
       if (!r.ok()) return r;
     }
-    const bool bankEnd = endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == lastCluster;
+    const bool bankEnd = how.endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == how.lastCluster;
     if (aligned && wanted < length && !bankEnd) {
       ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart + length - S, std::span(runBuffer).last(S), w);
       if (!r.ok()) return r;
@@ -560,14 +575,84 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
         return WriteFailed(w, plat::GetLastError(), medium);
       // A write that stops short ran out of room.
       if (put != size) return WriteFailed(w, plat::ERROR_DISK_FULL, medium);
-      if (progress) {
+      if (how.progress) {
         done += std::ceil(static_cast<double>(v[kProgressUnits]) * static_cast<double>(size) /
                           static_cast<double>(length));
-        AdvanceProgress(ctx, 0, level, step, done);
+        AdvanceProgress(ctx, 0, how.level, how.step, done);
       }
     }
   }
   return InitResultRecord();
+}
+
+// The first cluster of a bank the index already lists, found by its slot,
+// its sampler kind and its name.
+ResultRecord FindListedBankStart(CallContext& ctx, const BankHeader& bank, const BankReadingContext& work,
+                                 std::int64_t* F) {
+  DetailTextRecord w;
+  InitDetailTextRecord(ctx, &w);
+  DescribeLocation(ctx, work.indexData.location, &w);
+  int found = 0;
+  const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
+  if (found == 0)
+    return MakeResult(2594, 'F',
+                      Format("Inconsistency error. Sampler type of bank data to be written %s %s %s is invalid. "
+                             "Reasoncode is %d/%d. QORV can not continue",
+                             w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
+                             static_cast<int>(bank.samplerCode)));
+  const std::string name = Trimmed(ctx, bank.name);
+  const DiskIndexEntry* match = nullptr;
+  const DiskIndexEntry* sameNumber = nullptr;
+  for (const DiskIndexEntry& e : work.entries) {
+    if (e.number != bank.bankNumber) continue;
+    sameNumber = &e;
+    if (AreSamplerKindsCompatible(e.typeCode, bankKind) == 1 && Trimmed(ctx, e.name) == name) {
+      match = &e;
+      break;
+    }
+  }
+  if (match == nullptr)
+    return MakeResult(2595, 'E',
+                      Format("Inconsistency error. Bank %s in slot %d can't be found %s %s %s. Reasoncode is "
+                             "%d.%d.%d\"%s\"",
+                             name.c_str(), bank.bankNumber, w.preposition.c_str(), w.noun.c_str(),
+                             w.taggedName.c_str(), sameNumber != nullptr ? sameNumber->typeCode : 0, bankKind,
+                             static_cast<int>(bank.samplerCode),
+                             sameNumber != nullptr ? Trimmed(ctx, sameNumber->name).c_str() : ""));
+  *F = match->firstCluster;
+  return InitResultRecord();
+}
+
+// The sector size the medium is written in, refused where it is not
+// supported; 0 with *refusal set then.
+std::uint64_t CheckedSectorSize(CallContext& ctx, const LocationRecord& location, int kind,
+                                const BankReadingContext& work, std::uint64_t C, const Words& w,
+                                ResultRecord* refusal) {
+  const ImageType type = location.imageType;
+  const std::uint64_t S = WriterSectorSize(type, kind, work.indexData.location, C);
+  const ResultRecord refused =
+      MakeResult(2513, 'E',
+                 Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
+                        w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
+  const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
+  const bool bad =
+      S == 0 || C == 0 ||
+      (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || akaiFile ? S != 1024 : false) ||
+                      IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0)) ||
+      (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 &&
+       S % 512 != 0);
+  if (!bad) return S;
+  *refusal = refused;
+  return 0;
+}
+
+// The bank's last byte: behind it a touched sector is padded with blanks.
+bool RangeEndsBank(const BankHeader& bank, const BankReadingContext& work, ImageType type, std::uint32_t last) {
+  std::uint64_t bankBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(bank.bankSize, 0));
+  if (IsHardDiskType(type))
+    for (const DiskIndexEntry& e : work.entries)
+      if (e.number == bank.bankNumber && e.state != kSlotFree) bankBytes = e.size;
+  return bankBytes > 0 && static_cast<std::uint64_t>(last) + 1 >= bankBytes;
 }
 
 } // namespace
@@ -599,39 +684,9 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
     if (!r.ok()) return r;
   } else {
     work = *context;
-    const ImageType t = location.imageType;
-    if (IsHardDiskType(t) || IsAkaiIndexType(t)) {
-      DetailTextRecord w;
-      InitDetailTextRecord(ctx, &w);
-      DescribeLocation(ctx, work.indexData.location, &w);
-      int found = 0;
-      const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
-      if (found == 0)
-        return MakeResult(2594, 'F',
-                          Format("Inconsistency error. Sampler type of bank data to be written %s %s %s is invalid. "
-                                 "Reasoncode is %d/%d. QORV can not continue",
-                                 w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
-                                 static_cast<int>(bank.samplerCode)));
-      const std::string name = Trimmed(ctx, bank.name);
-      const DiskIndexEntry* match = nullptr;
-      const DiskIndexEntry* sameNumber = nullptr;
-      for (const DiskIndexEntry& e : work.entries) {
-        if (e.number != bank.bankNumber) continue;
-        sameNumber = &e;
-        if (AreSamplerKindsCompatible(e.typeCode, bankKind) == 1 && Trimmed(ctx, e.name) == name) {
-          match = &e;
-          break;
-        }
-      }
-      if (match == nullptr)
-        return MakeResult(2595, 'E',
-                          Format("Inconsistency error. Bank %s in slot %d can't be found %s %s %s. Reasoncode is "
-                                 "%d.%d.%d\"%s\"",
-                                 name.c_str(), bank.bankNumber, w.preposition.c_str(), w.noun.c_str(),
-                                 w.taggedName.c_str(), sameNumber != nullptr ? sameNumber->typeCode : 0, bankKind,
-                                 static_cast<int>(bank.samplerCode),
-                                 sameNumber != nullptr ? Trimmed(ctx, sameNumber->name).c_str() : ""));
-      F = match->firstCluster;
+    if (IsHardDiskType(location.imageType) || IsAkaiIndexType(location.imageType)) {
+      r = FindListedBankStart(ctx, bank, work, &F);
+      if (!r.ok()) return r;
     }
   }
 
@@ -642,19 +697,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   w.physical = IsPhysicalDiskKind(kind) == 1;
   const ImageType type = location.imageType;
   const std::uint64_t C = access.clusterSize;
-  const std::uint64_t S = WriterSectorSize(type, kind, work.indexData.location, C);
-  auto sectorRefused = [&] {
-    return MakeResult(2513, 'E',
-                      Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
-                             w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
-  };
-  if (S == 0 || C == 0) return sectorRefused();
-  const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
-  if (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || akaiFile ? S != 1024 : false) ||
-                     IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0))
-    return sectorRefused();
-  if (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 && S % 512 != 0)
-    return sectorRefused();
+  const std::uint64_t S = CheckedSectorSize(ctx, location, kind, work, C, w, &r);
+  if (S == 0) return r;
   if (IsAkaiIndexType(type) && !loaded) return Refused(w.text, type);
 
   const std::uint64_t k = req.first / C + 1;
@@ -683,21 +727,20 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                w, plan);
   if (!r.ok()) return r;
 
-  // The bank's last byte: behind it a touched sector is padded with blanks.
-  std::uint64_t bankBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(bank.bankSize, 0));
-  if (IsHardDiskType(type))
-    for (const DiskIndexEntry& e : work.entries)
-      if (e.number == bank.bankNumber && e.state != kSlotFree) bankBytes = e.size;
-  const bool endsBank = bankBytes > 0 && static_cast<std::uint64_t>(req.last) + 1 >= bankBytes;
-  const bool aligned = IsSectorAligned(kind);
-
+  const RunWriting how{.data = req.data,
+                       .endsBank = RangeEndsBank(bank, work, type, req.last),
+                       .lastCluster = m,
+                       .S = S,
+                       .aligned = IsSectorAligned(kind),
+                       .progress = progress,
+                       .level = req.progressLevel,
+                       .step = step};
   const bool anew =
       req.first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank || type == kImageTypeEmaxIIBank ||
                          type == kImageTypeEmuIIIXBank || type == kImageTypeEmuIIIOs);
   if (loaded) {
     MediumHandle medium = context->medium;
-    r = WriteRuns(ctx, context->osHandle, medium, plan, req.data, endsBank, m, S, aligned, progress, req.progressLevel,
-                  step, w);
+    r = WriteRuns(ctx, context->osHandle, medium, plan, how, w);
     context->medium = medium;
     if (context->entries.empty() && context->clusters.empty()) {
       context->entries = work.entries;
@@ -723,7 +766,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                  : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                               plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE) return WriteMediumFailure(66, "opening", w, plat::GetLastError(), medium);
-  r = WriteRuns(ctx, os, medium, plan, req.data, endsBank, m, S, aligned, progress, req.progressLevel, step, w);
+  r = WriteRuns(ctx, os, medium, plan, how, w);
   CloseBankMedium(ctx, os, medium, w.text, 2018, r);
   return r;
 }
