@@ -223,7 +223,8 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       const bool akai = t.location.imageType == kImageTypeAkaiFloppyDisk;
       run.last = FormatFloppyOmniflop(ctx, t.location.device, static_cast<std::uint8_t>(samplerType),
                                       static_cast<std::uint8_t>(run.highDensity), run.volumeName,
-                                      akai ? &volume : nullptr, formatAmount, run.amountDone, run.progress, 0, 0);
+                                      akai ? &volume : nullptr,
+                                      {.total = formatAmount, .start = run.amountDone, .flag = run.progress});
       volumeRead = akai && run.last.ok();
     } else if (run.objectKind == kKindHardDisk) {
       std::int32_t initFailed = 0;
