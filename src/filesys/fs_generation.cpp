@@ -187,10 +187,18 @@ private:
   // The geometry, the header buffer's size and the share of progress of the
   // writing, with the group and size outputs.
   ResultRecord Measure() {
-    ResultRecord r = ComputeFileSystemGeometry(ctx_, type_, req_.variantFlag, req_.eiiOption, req_.diskImageType,
-                                               req_.sizeCode, req_.requestedSize, req_.physicalConfiguration,
-                                               partition_ ? 1 : 0, copyCase_ ? 1 : 0, sizes_ ? 1 : 0, req_.location,
-                                               &g_);
+    ResultRecord r = ComputeFileSystemGeometry(ctx_,
+                                               {.imageType = type_,
+                                                .variantFlag = req_.variantFlag,
+                                                .eiiOption = req_.eiiOption,
+                                                .diskImageType = req_.diskImageType,
+                                                .sizeCode = req_.sizeCode,
+                                                .requestedSize = req_.requestedSize,
+                                                .physicalConfiguration = req_.physicalConfiguration,
+                                                .isPartition = partition_ ? 1 : 0,
+                                                .copyCase = copyCase_ ? 1 : 0,
+                                                .checkCode = sizes_ ? 1 : 0},
+                                               req_.location, &g_);
     if (!r.ok()) return r;
     PutOutput(outputs_.modelCount, g_.modelCount);
     if (outputs_.groupCounts != nullptr) *outputs_.groupCounts = g_.groupCounts;
