@@ -611,14 +611,22 @@ private:
       const std::uint64_t writeLength = last ? RoundUp(rest, k.writeUnit) : k.block;
       if (last) std::fill(buffer_.begin(), buffer_.end(), fill_);
       std::uint32_t got = 0;
-      r = TransferBlockWithRetry(ctx_, 0, b == 1 ? 1 : 0, kBlockRetries, 2267, static_cast<std::int64_t>(offset),
+      r = TransferBlockWithRetry(ctx_,
+                                 {.direction = 0,
+                                  .seekFirst = b == 1 ? 1 : 0,
+                                  .errorCode = 2267,
+                                  .position = static_cast<std::int64_t>(offset)},
                                  from.location, from.handle, buffer_.data(), static_cast<std::uint32_t>(readLength),
-                                 &got, nullptr, &from.medium);
+                                 &got, &from.medium);
       if (!r.ok()) return r;
       Advance(static_cast<double>(2 * b - 1));
-      r = TransferBlockWithRetry(ctx_, 1, b == 1 ? 1 : 0, kBlockRetries, 2269, static_cast<std::int64_t>(offset),
+      r = TransferBlockWithRetry(ctx_,
+                                 {.direction = 1,
+                                  .seekFirst = b == 1 ? 1 : 0,
+                                  .errorCode = 2269,
+                                  .position = static_cast<std::int64_t>(offset)},
                                  to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(writeLength),
-                                 nullptr, nullptr, &to.medium);
+                                 nullptr, &to.medium);
       if (!r.ok()) return r;
       Advance(static_cast<double>(2 * b));
       offset += readLength;
@@ -636,18 +644,26 @@ private:
     std::uint64_t left = k.fillSize;
     for (std::uint64_t b = 1; b <= k.fillBlocks; ++b) {
       const std::uint64_t length = b == k.fillBlocks ? left : k.block;
-      r = TransferBlockWithRetry(ctx_, 1, b == 1 ? 1 : 0, kBlockRetries, 2483, static_cast<std::int64_t>(at),
+      r = TransferBlockWithRetry(ctx_,
+                                 {.direction = 1,
+                                  .seekFirst = b == 1 ? 1 : 0,
+                                  .errorCode = 2483,
+                                  .position = static_cast<std::int64_t>(at)},
                                  to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(length), nullptr,
-                                 nullptr, &to.medium);
+                                 &to.medium);
       if (!r.ok()) return r;
       Advance(static_cast<double>(2 * k.blocks + b));
       at += length;
       left -= std::min(left, length);
     }
     std::vector<std::uint8_t> cylinder = plan_.cylinder;
-    return TransferBlockWithRetry(ctx_, 1, 1, kBlockRetries, 2481, static_cast<std::int64_t>(plan_.sizeWithoutCylinder),
+    return TransferBlockWithRetry(ctx_,
+                                  {.direction = 1,
+                                   .seekFirst = 1,
+                                   .errorCode = 2481,
+                                   .position = static_cast<std::int64_t>(plan_.sizeWithoutCylinder)},
                                   to.location, to.handle, cylinder.data(), static_cast<std::uint32_t>(cylinder.size()),
-                                  nullptr, nullptr, &to.medium);
+                                  nullptr, &to.medium);
   }
 
   CallContext& ctx_;

@@ -151,8 +151,13 @@ ResultRecord TransferEiiFileSystem(CallContext& ctx, const EiiTransfer& q, const
     plat::DWORD done = 0;
     if (retry) {
       std::uint32_t moved = 0;
-      r = TransferBlockWithRetry(ctx, writing ? 1 : 0, 1, q.retryCount, 2511, static_cast<std::int64_t>(run.start),
-                                 location, os, at, length, &moved, nullptr, medium);
+      r = TransferBlockWithRetry(ctx,
+                                 {.direction = writing ? 1 : 0,
+                                  .seekFirst = 1,
+                                  .retryCount = q.retryCount,
+                                  .errorCode = 2511,
+                                  .position = static_cast<std::int64_t>(run.start)},
+                                 location, os, at, length, &moved, medium);
       if (!r.ok()) return r;
       done = moved;
     } else {
