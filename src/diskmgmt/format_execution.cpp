@@ -230,7 +230,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       std::int32_t initFailed = 0;
       run.last = FormatHardDisk(ctx, t.location, t.sizeCode, t.explicitSize, &t.partitionSize,
                                 &t.physicalConfiguration, run.multiPartition, static_cast<int>(i), &initFailed,
-                                formatAmount, run.amountDone, run.progress, 0, 0);
+                                {.share = formatAmount, .start = run.amountDone, .on = run.progress});
       if (initFailed != 0) run.physicalInitFailed = 1;
     } else {
       const bool partition = t.location.addressScheme.partitioned == kMarkerYes;
