@@ -349,6 +349,96 @@ using CollectionMemo = SectorMemo<ParsedCollection>;
 // length.
 using DirectoryMemo = SectorMemo<std::int32_t>;
 
+// Stage 1 of phase C for one sector size: the directory part, collected
+// into `st` from the data. `complete` is whether the whole part was found
+// before the bank area; false is returned where a parse failed, with `r`.
+bool CollectDirectoryPart(Detector& d, BankProbe& bank, const std::vector<std::uint8_t>& metaReference,
+                          std::uint32_t s, ScanState& st, ResultRecord& r, bool* complete) {
+  const std::uint8_t* data = d.in.data;
+  const std::size_t length = d.in.length;
+  DirectoryMemo directories = NewSectorMemo<std::int32_t>(s);
+  const std::size_t directoryNeed = (d.v[13] - d.v[0]) / s;
+  bool bankReached = false;
+  while (st.positions.size() < directoryNeed && st.offset + s <= length) {
+    const std::uint8_t* sector = data + st.offset;
+    if (IsFillerSector(sector, s) == 1) {
+      ++st.skipped;
+    } else if (ReachesBankArea(bank, sector, s)) {
+      bankReached = true;
+      break;
+    } else if (st.collected + s <= st.area.size()) {
+      std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
+      auto [known, fresh] = directories.try_emplace({st.collected, sector});
+      if (fresh) {
+        r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
+                             {.validity = &known->second});
+        if (!r.ok()) return false;
+      }
+      if (known->second == 1) {
+        st.positions.push_back(d.v[0] + st.offset);
+        st.collected += s;
+      } else {
+        std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(st.collected), s,
+                    st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
+        ++st.skipped;
+      }
+    }
+    st.offset += s;
+  }
+  *complete = !bankReached && st.positions.size() >= directoryNeed;
+  return true;
+}
+
+// One attempt of stage 2: the defect list, collected into `at` from where it
+// stands. `accepted` is the collection the walk ended on where the whole list
+// was gathered, else null; false is returned where a parse failed, with `r`.
+bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint8_t>& metaReference,
+                       std::uint32_t s, CollectionMemo& defectLists, ScanState& at, ResultRecord& r,
+                       ParsedCollection** accepted) {
+  const std::uint8_t* data = d.in.data;
+  const std::size_t length = d.in.length;
+  const std::size_t defectNeed = d.v[14] - d.v[13];
+  std::size_t gathered = 0;
+  // One parse serves every candidate of the size, each taking the record
+  // with its own format.
+  ParsedCollection* last = nullptr;
+  std::size_t extended = 0;
+  while (gathered < defectNeed && at.offset + s <= length) {
+    const std::uint8_t* sector = data + at.offset;
+    at.offset += s;
+    if (IsFillerSector(sector, s) == 1) {
+      ++at.skipped;
+      continue;
+    }
+    if (ReachesBankArea(bank, sector, s)) break;
+    if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
+    if (at.collected + s > at.area.size()) break;
+    std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
+    auto [known, fresh] = defectLists.try_emplace({extended, sector});
+    ParsedCollection& parsed = known->second;
+    if (fresh) {
+      parsed.id = defectLists.size();
+      r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
+                           {.validity = &parsed.validity, .strayCount = &parsed.stray});
+      if (!r.ok()) return false;
+      if (parsed.validity != 1) parsed.stray = 0;
+    }
+    if (parsed.validity == 1) {
+      last = &parsed;
+      extended = parsed.id;
+      at.positions.push_back(d.v[0] + at.offset - s);
+      at.collected += s;
+      gathered += s;
+    } else {
+      std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(at.collected), s,
+                  at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
+      ++at.skipped;
+    }
+  }
+  *accepted = gathered < defectNeed ? nullptr : last;
+  return true;
+}
+
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
   std::optional<PhaseCReferences> own;
@@ -363,8 +453,6 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   BankProbe& bank = ownProbe ? *ownProbe : SharedBankProbe(*refs);
   const std::vector<std::uint8_t>& metaReference = refs->meta;
 
-  const std::uint8_t* data = d.in.data;
-  const std::size_t length = d.in.length;
   EiiFileSystemMeta record; // of the collection an attempt ended on, read anew for each
   for (std::uint32_t s : d.sectorSizes) {
     std::vector<int> members;
@@ -373,43 +461,15 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           static_cast<std::uint32_t>(d.formats[static_cast<std::size_t>(place)].sectorSize) == s)
         members.push_back(place);
     if (members.empty()) continue;
-    DirectoryMemo directories = NewSectorMemo<std::int32_t>(s);
     CollectionMemo defectLists = NewSectorMemo<ParsedCollection>(s);
     // Stage 1: the directory part.
     ScanState st;
     st.area = metaReference;
-    const std::size_t directoryNeed = (d.v[13] - d.v[0]) / s;
-    bool bankReached = false;
-    while (st.positions.size() < directoryNeed && st.offset + s <= length) {
-      const std::uint8_t* sector = data + st.offset;
-      if (IsFillerSector(sector, s) == 1) {
-        ++st.skipped;
-      } else if (ReachesBankArea(bank, sector, s)) {
-        bankReached = true;
-        break;
-      } else if (st.collected + s <= st.area.size()) {
-        std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-        auto [known, fresh] = directories.try_emplace({st.collected, sector});
-        if (fresh) {
-          r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
-                               {.validity = &known->second});
-          if (!r.ok()) return r;
-        }
-        if (known->second == 1) {
-          st.positions.push_back(d.v[0] + st.offset);
-          st.collected += s;
-        } else {
-          std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(st.collected), s,
-                      st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-          ++st.skipped;
-        }
-      }
-      st.offset += s;
-    }
-    if (bankReached || st.positions.size() < directoryNeed) continue;
+    bool complete = false;
+    if (!CollectDirectoryPart(d, bank, metaReference, s, st, r, &complete)) return r;
+    if (!complete) continue;
 
     // Stage 2: the defect list, from up to 126 start points.
-    const std::size_t defectNeed = d.v[14] - d.v[13];
     int attempts = 0, successes = 0;
     // Each attempt starts from st. Its area is copied once: an attempt
     // writes only behind the directory part, and every byte it parses
@@ -421,44 +481,9 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       at.positions = st.positions;
       at.skipped = st.skipped + attempts;
       ++attempts;
-      std::size_t gathered = 0;
-      // One parse serves every candidate of the size, each taking the record
-      // with its own format.
       ParsedCollection* accepted = nullptr;
-      std::size_t extended = 0;
-      while (gathered < defectNeed && at.offset + s <= length) {
-        const std::uint8_t* sector = data + at.offset;
-        at.offset += s;
-        if (IsFillerSector(sector, s) == 1) {
-          ++at.skipped;
-          continue;
-        }
-        if (ReachesBankArea(bank, sector, s)) break;
-        if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
-        if (at.collected + s > at.area.size()) break;
-        std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-        auto [known, fresh] = defectLists.try_emplace({extended, sector});
-        ParsedCollection& parsed = known->second;
-        if (fresh) {
-          parsed.id = defectLists.size();
-          r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
-                               {.validity = &parsed.validity, .strayCount = &parsed.stray});
-          if (!r.ok()) return r;
-          if (parsed.validity != 1) parsed.stray = 0;
-        }
-        if (parsed.validity == 1) {
-          accepted = &parsed;
-          extended = parsed.id;
-          at.positions.push_back(d.v[0] + at.offset - s);
-          at.collected += s;
-          gathered += s;
-        } else {
-          std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(at.collected), s,
-                      at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-          ++at.skipped;
-        }
-      }
-      if (gathered < defectNeed || accepted == nullptr) continue;
+      if (!CollectDefectList(d, bank, metaReference, s, defectLists, at, r, &accepted)) return r;
+      if (accepted == nullptr) continue;
       // The walk stopped on the sector that made the collection: it is what
       // was collected. It is read when a candidate is placed or rated.
       bool read = false;
