@@ -108,7 +108,7 @@ TEST_F(EiiHardDiskFlowTest, BanksAreListedCopiedOutAndRemoved) {
 
   // Removed, the slot holds the NULL PRESET bank and is no longer listed.
   int removed = 0;
-  r = RemoveBanks(ctx, 0, location_, 1, &banks[1], &removed, 0, 0, 0, 0, 0);
+  r = RemoveBanks(ctx, 0, location_, 1, &banks[1], &removed);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(removed, 1);
   banks = Banks();
