@@ -539,8 +539,11 @@ private:
     }
     if (!r.ok()) return r;
     if (q_.progressOn == 1) AdvanceProgress(ctx_, 0, q_.progressLevel, step_, listShare_ + readShare_);
-    r = ScanPartitions(ctx_, partitioned_, q_.partitionType, t_, 1, &items_.details, eiii_ ? &items_.layouts : nullptr,
-                       &items_.partitions, nullptr, nullptr, count_, &count_, nullptr);
+    r = ScanPartitions(ctx_, partitioned_, q_.partitionType, t_, 1,
+                       {.details = &items_.details,
+                        .layouts = eiii_ ? &items_.layouts : nullptr,
+                        .detailGroups = &items_.partitions},
+                       count_, &count_, nullptr);
     if (!r.ok()) return r;
     if (count_ >= 0 && static_cast<int>(items_.details.size()) > count_)
       items_.details.resize(static_cast<std::size_t>(count_));

@@ -379,8 +379,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   }
   if (!r.ok()) return r;
 
-  r = ScanPartitions(ctx, partitionedList, req.partitionType, req.imageType, 1, &details, &layouts, nullptr, nullptr,
-                     nullptr, found, &found, nullptr);
+  r = ScanPartitions(ctx, partitionedList, req.partitionType, req.imageType, 1,
+                     {.details = &details, .layouts = &layouts}, found, &found, nullptr);
   if (!r.ok()) return r;
   if (found > 0 && static_cast<int>(details.size()) > found) details.resize(static_cast<std::size_t>(found));
   if (!r.ok()) return r;

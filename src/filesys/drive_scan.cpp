@@ -49,7 +49,7 @@ public:
     DriveGroupList groups;
     if (count_ > 0) {
       r = ScanPartitions(ctx_, req_.partitionedList, req_.partitionType, req_.imageType, anyPartitioned_ ? 0 : 1,
-                         nullptr, nullptr, nullptr, &work_, &groups, count_, &count_, nullptr);
+                         {.drives = &work_, .driveGroups = &groups}, count_, &count_, nullptr);
       if (!r.ok()) {
         if (outCount != nullptr) *outCount = found_;
         return r;

@@ -418,9 +418,11 @@ void FreeImageDetailListNodes(CallContext&, ImageDetailListNodes& list) { list.c
 ImageDetailListNodes CopyImageDetailListNodes(CallContext&, const ImageDetailListNodes& list) { return list; }
 
 ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partitionType, ImageType imageType,
-                            int mergeMedia, ImageDetailsList* details, EiiiBankLayoutList* layouts,
-                            ImageDetailListNodes* detailGroups, DriveInfoList* drives, DriveGroupList* driveGroups,
-                            int count, int* outCount, int* outPartitionEntries) {
+                            int mergeMedia, const PartitionScanLists& lists, int count, int* outCount,
+                            int* outPartitionEntries) {
+  ImageDetailsList* const details = lists.details;
+  DriveInfoList* const drives = lists.drives;
+  DriveGroupList* const driveGroups = lists.driveGroups;
   if (outCount != nullptr) *outCount = count;
   if (outPartitionEntries != nullptr) *outPartitionEntries = 0;
   ResultRecord r = InitResultRecord();
@@ -453,7 +455,7 @@ ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partition
     }
   } else {
     r = Scan(ctx, {.partitionedList = partitionedList, .imageType = imageType, .mergeMedia = mergeMedia, .count = count},
-             *details, layouts, detailGroups, &found, &entries);
+             *details, lists.layouts, lists.detailGroups, &found, &entries);
   }
   if (!r.ok()) return r;
   if (outCount != nullptr) *outCount = found;
