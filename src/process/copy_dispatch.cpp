@@ -203,8 +203,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 4: {
     int nameChanged = 0;
     std::string name;
-    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, 0, progressSize,
-                          progressOn, progressLevel, progressStep);
+    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name,
+                          {.share = progressSize, .on = progressOn, .level = progressLevel, .step = progressStep});
     break;
   }
   case 5:

@@ -176,7 +176,7 @@ TEST_F(EiiHardDiskFlowTest, ABankFileIsCopiedIntoASlot) {
   target.name = "COPIED BANK ";
   int changed = -1;
   std::string name;
-  r = CopyBanksToTarget(ctx, banks[1], file, location_, target, &changed, &name, 0, 0, 0, 0, 0);
+  r = CopyBanksToTarget(ctx, banks[1], file, location_, target, &changed, &name);
   ASSERT_TRUE(r.ok()) << r.text;
 
   banks = Banks();
