@@ -464,9 +464,9 @@ private:
     if (q_.readDetails == 1 && withBanks_ && c_.screen->source.banks.empty())
       return MakeResult(117, 'F', "Can not put bank parameters into memory");
     const DeviceRecord device = c_.screen->source.device ? *c_.screen->source.device : NewDeviceRecord();
-    const ResultRecord r = ListFilesOfType(ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder,
-                                           q_.samplerType, files_, &count_, listShare_, q_.progressOn,
-                                           q_.progressLevel, step_);
+    const ResultRecord r = ListFilesOfType(
+        ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder, files_, &count_,
+        {.share = listShare_, .flag = q_.progressOn, .level = q_.progressLevel, .step = step_});
     if (!r.ok()) return r;
     if (count_ == 0 || files_.empty()) return NotFound(c_, 1);
     return r;

@@ -321,8 +321,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   LocationList files;
   int found = 0;
   r = ListFilesOfType(ctx, req.inputMode, req.partitionImages, req.partitionType, req.device, req.imageType,
-                      req.inputMode == 0 ? std::string_view(folder) : req.path, req.unused, files, &found, listShare,
-                      req.progressFlag, req.progressLevel, step);
+                      req.inputMode == 0 ? std::string_view(folder) : req.path, files, &found,
+                      {.share = listShare, .flag = req.progressFlag, .level = req.progressLevel, .step = step});
   if (!r.ok()) return r;
   if (found == 0) return empty();
 
