@@ -272,7 +272,7 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
       int now = 0;
       const ResultRecord step =
           RemoveBanks(ctx, 0, medium, total - done, &records[static_cast<std::size_t>(done)], &now,
-                      static_cast<int>(partLeft), static_cast<int>(partDone), 1, 0, 0);
+                      {.total = static_cast<int>(partLeft), .start = static_cast<int>(partDone), .flag = 1});
       removed += now;
       done += now;
       handledBefore = now;

@@ -204,8 +204,9 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
       r = MakeResult(1654, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
     if (r.ok()) {
       const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeConstruction, folder, kSamplerConstruction, locations,
-                          &count, listShare, a.progressShown, a.progressLevel, a.progressStart);
+      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeConstruction, folder, locations, &count,
+                          {.share = listShare, .flag = a.progressShown, .level = a.progressLevel,
+                           .step = a.progressStart});
       if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
       if (r.ok() && (count == 0 || locations.empty()))
         r = MakeResult(1319, 'E', Format("No %s files found !", t.typeName.c_str()));

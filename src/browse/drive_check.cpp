@@ -493,9 +493,14 @@ private:
   bool JudgeDisk(int* verdict, int* reason) {
     DriveInfo& d = s_.driveInfo;
     std::int32_t diskStatus = 0;
-    const ResultRecord disk = GetDiskInformation(ctx_, imageType_, s_.samplerType, 1, s_.tolerateDiskError,
-                                                 s_.addressScheme, 0, 1, s_.diskInfoOption, &d, nullptr, nullptr,
-                                                 &diskStatus);
+    const ResultRecord disk = GetDiskInformation(ctx_,
+                                                 {.imageType = imageType_,
+                                                  .checkSampler = 1,
+                                                  .keepWarning = s_.tolerateDiskError,
+                                                  .addressScheme = s_.addressScheme,
+                                                  .checkSize = 1,
+                                                  .sectorSizeCheck = s_.diskInfoOption},
+                                                 &d, &diskStatus);
     if (!disk.ok()) {
       if (disk.code != 480 || s_.tolerateDiskError != 1) return Fail(disk);
       setAside_ = disk;

@@ -464,9 +464,9 @@ private:
     if (q_.readDetails == 1 && withBanks_ && c_.screen->source.banks.empty())
       return MakeResult(117, 'F', "Can not put bank parameters into memory");
     const DeviceRecord device = c_.screen->source.device ? *c_.screen->source.device : NewDeviceRecord();
-    const ResultRecord r = ListFilesOfType(ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder,
-                                           q_.samplerType, files_, &count_, listShare_, q_.progressOn,
-                                           q_.progressLevel, step_);
+    const ResultRecord r = ListFilesOfType(
+        ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder, files_, &count_,
+        {.share = listShare_, .flag = q_.progressOn, .level = q_.progressLevel, .step = step_});
     if (!r.ok()) return r;
     if (count_ == 0 || files_.empty()) return NotFound(c_, 1);
     return r;
@@ -539,8 +539,11 @@ private:
     }
     if (!r.ok()) return r;
     if (q_.progressOn == 1) AdvanceProgress(ctx_, 0, q_.progressLevel, step_, listShare_ + readShare_);
-    r = ScanPartitions(ctx_, partitioned_, q_.partitionType, t_, 1, &items_.details, eiii_ ? &items_.layouts : nullptr,
-                       &items_.partitions, nullptr, nullptr, count_, &count_, nullptr);
+    r = ScanPartitions(ctx_, partitioned_, q_.partitionType, t_, 1,
+                       {.details = &items_.details,
+                        .layouts = eiii_ ? &items_.layouts : nullptr,
+                        .detailGroups = &items_.partitions},
+                       count_, &count_, nullptr);
     if (!r.ok()) return r;
     if (count_ >= 0 && static_cast<int>(items_.details.size()) > count_)
       items_.details.resize(static_cast<std::size_t>(count_));

@@ -141,118 +141,98 @@ int GetCopyItemTargetType(int sourceImageType, int itemSamplerType, int targetIm
   return targetImageType;
 }
 
-ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyItemIdentity& id,
-                              CopySamplerTracking& tracking, int* status) {
-  *status = 1;
-  id = CopyItemIdentity{};
-  id.itemSamplerType = q.sourceSamplerType;
-  id.itemNoun = q.kind.itemNoun;
-  id.article = q.kind.article;
+namespace {
 
-  // The content, gathered from its areas.
-  int contentLength = q.kind.contentLength;
-  std::vector<std::pair<std::int64_t, std::int64_t>> areas;
-  ResultRecord r = GetCopyContentAreas(ctx, q, &contentLength, areas);
-  if (!r.ok()) {
-    *status = 2;
-    return r;
-  }
-  std::vector<std::uint8_t> own;
-  const std::span<const std::uint8_t> content =
-      GatherCopyContent(q.image, areas, contentLength, q.contentWork != nullptr ? *q.contentWork : own);
-
-  // The check, by the source's sampler family.
+// A bank source's content: whole or a part, its sampler and its name.
+void CheckBankContent(CallContext& ctx, const CopyItemRequest& q, std::span<const std::uint8_t> content,
+                      CopyItemIdentity& id) {
   const int s = q.sourceSamplerType;
-  if (s == 0 || s == 1 || s == 2 || s == 6) {
-    BankRecord bank;
-    InitBankRecord(ctx, &bank);
-    ResultRecord check;
-    if (s == 2) check = CheckEiiBank(ctx, q.source, 1, 1, 1, content, &bank, nullptr, nullptr);
-    else if (s == 6) check = ReadEmuIBankRecord(ctx, q.source, 1, content, &bank);
-    else check = ValidateBankHeader(ctx, 0, q.source, &bank, 1, content, 0, nullptr);
-    if (check.ok()) {
-      // A bank that needs other disks is only a part of itself here.
-      id.contentState = bank.diskNumber == 99 || bank.requiredDisks <= 1 ? 1 : 0;
-      if (bank.samplerCode == 0 || bank.samplerCode == 1) id.itemSamplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  BankRecord bank;
+  InitBankRecord(ctx, &bank);
+  ResultRecord check;
+  if (s == 2) check = CheckEiiBank(ctx, q.source, 1, 1, 1, content, &bank, nullptr, nullptr);
+  else if (s == 6) check = ReadEmuIBankRecord(ctx, q.source, 1, content, &bank);
+  else check = ValidateBankHeader(ctx, 0, q.source, &bank, 1, content, 0, nullptr);
+  if (check.ok()) {
+    // A bank that needs other disks is only a part of itself here.
+    id.contentState = bank.diskNumber == 99 || bank.requiredDisks <= 1 ? 1 : 0;
+    if (bank.samplerCode == 0 || bank.samplerCode == 1) id.itemSamplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+  } else {
+    id.contentState = 0;
+  }
+  if (id.contentState == 1) {
+    if (s == 6) {
+      const int sounds = bank.presetCount;
+      id.itemName = sounds == 0 ? std::string("with no sounds")
+                    : sounds == 1 ? std::string("with 1 sound")
+                                  : Format("with %d sounds", sounds);
     } else {
-      id.contentState = 0;
-    }
-    if (id.contentState == 1) {
-      if (s == 6) {
-        const int sounds = bank.presetCount;
-        id.itemName = sounds == 0 ? std::string("with no sounds")
-                      : sounds == 1 ? std::string("with 1 sound")
-                                    : Format("with %d sounds", sounds);
-      } else {
-        std::string name = TrimmedName(ctx, bank.name);
-        // The header check names a bank without a start-up preset name so.
-        if (name == "No name") name.clear();
-        id.itemName = name.empty() ? std::string("NONAME") : name;
-        if (id.itemSamplerType == kSamplerEmaxII) id.nameSuffix = Format("_%d", bank.diskNumber);
-      }
-    } else {
-      id.itemVariant = 1;
-    }
-    ClearBankLocations(ctx, &bank);
-  } else if (s == 3 || s == 4) {
-    OsInfo os;
-    InitOsInfo(ctx, &os);
-    os.location = q.source;
-    const ResultRecord read = ReadSingleOsDetails(ctx, &os, nullptr, 1, content, 0, 0);
-    const int code = read.code;
-    if (read.ok()) {
-      id.contentState = 1;
-      id.itemName = os.name;
-      int found = 0;
-      const int mapped = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
-      if (found == 1) id.itemSamplerType = mapped;
-      else id.itemVariant = 1;
-    } else if ((code >= 185 && code <= 188) || code == 199) {
-      id.contentState = 0;
-      id.itemName = "NONAME";
-      id.itemVariant = 1;
-    } else {
-      *status = 2;
-      return read;
-    }
-  } else if (s == 7) {
-    const ResultRecord check =
-        ValidateAkaiVolumeImage(ctx, q.source, content.data(), content.size(), content.size());
-    if (check.ok()) {
-      DiskIndexData index;
-      const ResultRecord read = ReadAkaiFileIndexMap(ctx, q.source, &index, content.data(), content.size(),
-                                                     content.size());
-      if (!read.ok()) {
-        *status = 2;
-        return read;
-      }
-      id.contentState = 1;
-      const std::string name = TrimmedName(ctx, index.volumeName);
+      std::string name = TrimmedName(ctx, bank.name);
+      // The header check names a bank without a start-up preset name so.
+      if (name == "No name") name.clear();
       id.itemName = name.empty() ? std::string("NONAME") : name;
-    } else if (check.code >= 1003 && check.code <= 1010) {
-      id.contentState = 0;
-      id.itemName = "NONAME";
-    } else {
-      *status = 2;
-      return check;
+      if (id.itemSamplerType == kSamplerEmaxII) id.nameSuffix = Format("_%d", bank.diskNumber);
     }
+  } else {
+    id.itemVariant = 1;
   }
+  ClearBankLocations(ctx, &bank);
+}
 
-  // Sampler types met so far.
-  if (tracking.mixed == -1) {
-    tracking.firstSamplerType = id.itemSamplerType;
-    tracking.mixed = 0;
-  } else if (id.itemSamplerType != tracking.firstSamplerType) {
-    tracking.mixed = 1;
+// An operating-system source's content; a failure other than an unknown
+// system ends the identification.
+ResultRecord CheckOsContent(CallContext& ctx, const CopyItemRequest& q, std::span<const std::uint8_t> content,
+                            CopyItemIdentity& id) {
+  OsInfo os;
+  InitOsInfo(ctx, &os);
+  os.location = q.source;
+  const ResultRecord read = ReadSingleOsDetails(ctx, &os, nullptr, 1, content, 0, 0);
+  const int code = read.code;
+  if (read.ok()) {
+    id.contentState = 1;
+    id.itemName = os.name;
+    int found = 0;
+    const int mapped = ConvertSamplerMenuIndex(ctx, os.modelIndex, 0, &found);
+    if (found == 1) id.itemSamplerType = mapped;
+    else id.itemVariant = 1;
+  } else if ((code >= 185 && code <= 188) || code == 199) {
+    id.contentState = 0;
+    id.itemName = "NONAME";
+    id.itemVariant = 1;
+  } else {
+    return read;
   }
+  return InitResultRecord();
+}
 
-  id.itemTargetImageType = GetCopyItemTargetType(q.sourceImageType, id.itemSamplerType, q.targetImageType);
-  id.osItem = IsEiiiOsCopyType(q.sourceImageType) ? 1 : 0;
+// An Akai volume's content and its name; a failure other than an invalid
+// volume ends the identification.
+ResultRecord CheckAkaiContent(CallContext& ctx, const CopyItemRequest& q, std::span<const std::uint8_t> content,
+                              CopyItemIdentity& id) {
+  const ResultRecord check = ValidateAkaiVolumeImage(ctx, q.source, content.data(), content.size(), content.size());
+  if (check.ok()) {
+    DiskIndexData index;
+    const ResultRecord read =
+        ReadAkaiFileIndexMap(ctx, q.source, &index, content.data(), content.size(), content.size());
+    if (!read.ok()) return read;
+    id.contentState = 1;
+    const std::string name = TrimmedName(ctx, index.volumeName);
+    id.itemName = name.empty() ? std::string("NONAME") : name;
+  } else if (check.code >= 1003 && check.code <= 1010) {
+    id.contentState = 0;
+    id.itemName = "NONAME";
+  } else {
+    return check;
+  }
+  return InitResultRecord();
+}
 
-  // The item's texts.
+// The item's target names and nouns; *status 4 (or 2 for the target's
+// sampler name) after a failure.
+ResultRecord DescribeCopyTarget(CallContext& ctx, const CopyItemRequest& q, CopyItemIdentity& id, int* status) {
   std::string label;
-  r = GetImageTypeLabel(ctx, id.itemTargetImageType, kLongName, kAsWritten, 1, kKeepPunctuation, kWithoutFamily,
-                        id.itemVariant, label);
+  ResultRecord r = GetImageTypeLabel(ctx, id.itemTargetImageType, kLongName, kAsWritten, 1, kKeepPunctuation,
+                                     kWithoutFamily, id.itemVariant, label);
   if (!r.ok()) {
     *status = 4;
     return r;
@@ -297,21 +277,69 @@ ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyIt
   id.targetNoun = IsDiskKind(kind) ? id.targetLabel : Format("%s file", id.targetLabel.c_str());
   r = GetSamplerTypeName(ctx, id.itemSamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
                          kKeepPunctuation, 0, nullptr, &id.itemSamplerName, nullptr);
+  if (!r.ok()) *status = 4;
+  return r;
+}
+
+// The line that tells the file-name screen what the medium holds.
+std::string CopyContentLine(const CopyItemRequest& q, const CopyItemIdentity& id) {
+  if (id.contentState == 1 && id.nameSuffix.empty())
+    return Format("(this %s contains %s%s %s)", q.sourceMediumWord.c_str(), id.article.c_str(), id.itemNoun.c_str(),
+                  id.itemName.c_str());
+  if (id.contentState == 1)
+    return Format("(this is %s %s of %s%s %s)", q.sourceMediumWord.c_str(), id.nameSuffix.c_str(),
+                  id.article.c_str(), id.itemNoun.c_str(), id.itemName.c_str());
+  return Format("(note however that this %s does not contain a valid %s %s)", q.sourceMediumWord.c_str(),
+                q.sourceSamplerName.c_str(), id.itemNoun.c_str());
+}
+
+} // namespace
+
+ResultRecord IdentifyCopyItem(CallContext& ctx, const CopyItemRequest& q, CopyItemIdentity& id,
+                              CopySamplerTracking& tracking, int* status) {
+  *status = 1;
+  id = CopyItemIdentity{};
+  id.itemSamplerType = q.sourceSamplerType;
+  id.itemNoun = q.kind.itemNoun;
+  id.article = q.kind.article;
+
+  // The content, gathered from its areas.
+  int contentLength = q.kind.contentLength;
+  std::vector<std::pair<std::int64_t, std::int64_t>> areas;
+  ResultRecord r = GetCopyContentAreas(ctx, q, &contentLength, areas);
   if (!r.ok()) {
-    *status = 4;
+    *status = 2;
     return r;
   }
+  std::vector<std::uint8_t> own;
+  const std::span<const std::uint8_t> content =
+      GatherCopyContent(q.image, areas, contentLength, q.contentWork != nullptr ? *q.contentWork : own);
 
-  // The line that tells the file-name screen what the medium holds.
-  if (id.contentState == 1 && id.nameSuffix.empty())
-    id.contentLine = Format("(this %s contains %s%s %s)", q.sourceMediumWord.c_str(), id.article.c_str(),
-                            id.itemNoun.c_str(), id.itemName.c_str());
-  else if (id.contentState == 1)
-    id.contentLine = Format("(this is %s %s of %s%s %s)", q.sourceMediumWord.c_str(), id.nameSuffix.c_str(),
-                            id.article.c_str(), id.itemNoun.c_str(), id.itemName.c_str());
-  else
-    id.contentLine = Format("(note however that this %s does not contain a valid %s %s)", q.sourceMediumWord.c_str(),
-                            q.sourceSamplerName.c_str(), id.itemNoun.c_str());
+  // The check, by the source's sampler family.
+  const int s = q.sourceSamplerType;
+  if (s == 0 || s == 1 || s == 2 || s == 6) {
+    CheckBankContent(ctx, q, content, id);
+  } else if (s == 3 || s == 4 || s == 7) {
+    r = s == 7 ? CheckAkaiContent(ctx, q, content, id) : CheckOsContent(ctx, q, content, id);
+    if (!r.ok()) {
+      *status = 2;
+      return r;
+    }
+  }
+
+  // Sampler types met so far.
+  if (tracking.mixed == -1) {
+    tracking.firstSamplerType = id.itemSamplerType;
+    tracking.mixed = 0;
+  } else if (id.itemSamplerType != tracking.firstSamplerType) {
+    tracking.mixed = 1;
+  }
+
+  id.itemTargetImageType = GetCopyItemTargetType(q.sourceImageType, id.itemSamplerType, q.targetImageType);
+  id.osItem = IsEiiiOsCopyType(q.sourceImageType) ? 1 : 0;
+  r = DescribeCopyTarget(ctx, q, id, status);
+  if (!r.ok()) return r;
+  id.contentLine = CopyContentLine(q, id);
   return InitResultRecord();
 }
 

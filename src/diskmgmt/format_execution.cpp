@@ -223,13 +223,14 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       const bool akai = t.location.imageType == kImageTypeAkaiFloppyDisk;
       run.last = FormatFloppyOmniflop(ctx, t.location.device, static_cast<std::uint8_t>(samplerType),
                                       static_cast<std::uint8_t>(run.highDensity), run.volumeName,
-                                      akai ? &volume : nullptr, formatAmount, run.amountDone, run.progress, 0, 0);
+                                      akai ? &volume : nullptr,
+                                      {.total = formatAmount, .start = run.amountDone, .flag = run.progress});
       volumeRead = akai && run.last.ok();
     } else if (run.objectKind == kKindHardDisk) {
       std::int32_t initFailed = 0;
       run.last = FormatHardDisk(ctx, t.location, t.sizeCode, t.explicitSize, &t.partitionSize,
                                 &t.physicalConfiguration, run.multiPartition, static_cast<int>(i), &initFailed,
-                                formatAmount, run.amountDone, run.progress, 0, 0);
+                                {.share = formatAmount, .start = run.amountDone, .on = run.progress});
       if (initFailed != 0) run.physicalInitFailed = 1;
     } else {
       const bool partition = t.location.addressScheme.partitioned == kMarkerYes;

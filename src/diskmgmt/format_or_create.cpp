@@ -218,8 +218,10 @@ EventObject* ChooseFormatPartitioning(CallContext& ctx, EventObject* current, in
       a = 1;
     } else {
       int type = -1, profile = -1, st = 1;
-      current = ChooseFormatKind(ctx, current, depth, 1, 0, 0, run.imageType, run.chosenPartitionType, &type,
-                                 &profile, &st);
+      current = ChooseFormatKind(ctx, current, depth,
+                                 {.profileStep = 1, .imageType = run.imageType,
+                                  .preselectType = run.chosenPartitionType},
+                                 &type, &profile, &st);
       a = st;
       if (st == 2) run.reported = 1;
       if (st == 1) {

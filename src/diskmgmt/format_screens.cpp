@@ -71,169 +71,221 @@ bool IsFormatMediumDisk(int kind) { return kind == kKindFloppyDisk || kind == kK
 // ---------------------------------------------------------------------------
 // The format kind.
 
-EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth, int profileStep, int verbMode,
-                              int genericDisk, int imageType, int preselectType, int* partitionType,
-                              int* profileIndex, int* status) {
+namespace {
+
+// The lines of the choice of format kind.
+struct FormatKindTexts {
+  std::string title;
+  std::vector<std::string> texts;
+  int items = 0;
+  int lineCount = 0;
+};
+
+// The title and the lines: a standard medium, then one line per partition
+// type, with the footnote of the "select" wording.
+ResultRecord ComposeFormatKindTexts(CallContext& ctx, const FormatKindRequest& req,
+                                    const std::array<std::int32_t, kPartitionTypeCount>& allowed, int n,
+                                    FormatKindTexts& out) {
+  const int imageType = req.imageType;
+  const int working = imageType != -1 ? imageType
+                                      : (req.genericDisk == 1 ? kImageTypePartitionedHardDisk
+                                                              : kImageTypePartitionedHardDiskImage);
+  ResultRecord r = InitResultRecord();
+  int variant = 0;
+  int withFamily = kWithoutFamily;
+  if (imageType != -1) {
+    ImageTypeInfo info;
+    int present = 0;
+    r = GetImageTypeInfo(ctx, working, info, present);
+    if (r.ok() && present == 0)
+      r = MakeResult(2567, 'F',
+                     Format("Internal error. Image type not supported for being formatted or generated. "
+                            "Reasoncode is %d. QORV can not continue",
+                            working));
+    if (r.ok() && info.SamplerTypeCount >= 2) variant = info.FamilyVariant;
+    withFamily = kWithFamily;
+  }
+  int kind = 0;
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, working, kind);
+  std::string participle = "selected", verb = "Select", present = "selecting";
+  bool footnote = true;
+  if (req.verbMode == 0) {
+    if (IsFormatMediumDisk(kind)) {
+      participle = "formatted", verb = "Format", present = "formatting";
+      footnote = false;
+    } else {
+      participle = "generated", verb = "Generate", present = "generating";
+    }
+  }
+  const std::string marker = footnote ? " (*)" : "";
+  std::string longLabel, shortLabel, plainLabel;
+  if (r.ok())
+    r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily, variant,
+                          longLabel);
+  if (r.ok())
+    r = GetImageTypeLabel(ctx, working, kMediumName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily,
+                          variant, shortLabel);
+  if (r.ok())
+    r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
+                          plainLabel);
+  std::vector<PartitionTypeInfo> types(static_cast<std::size_t>(n));
+  for (int k = 0; k < n && r.ok(); ++k)
+    r = GetPartitionTypeInfo(ctx, allowed[static_cast<std::size_t>(k)], types[static_cast<std::size_t>(k)]);
+  if (!r.ok()) return r;
+
+  out.title = UpperCaseCopy(Format("SELECT THE TYPE OF %s TO BE %s", longLabel.c_str(), participle.c_str()));
+  const auto lowerFirst = [](std::string s) {
+    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    return s;
+  };
+  const auto fit = [&](const std::string& longText, const std::string& shortText) {
+    return FitTextToWidth(ctx, static_cast<int>(longText.size()) > kFormatItemWidth ? shortText : longText,
+                          kFormatItemWidth, 0, 0);
+  };
+  std::vector<std::string>& texts = out.texts;
+  texts.push_back(fit(Format("%s a standard %s%s", verb.c_str(), longLabel.c_str(), marker.c_str()),
+                      Format("%s a standard %s%s", verb.c_str(), shortLabel.c_str(), marker.c_str())));
+  for (const PartitionTypeInfo& t : types) {
+    const std::string noun = t.entryNoun.empty() ? "partition" : lowerFirst(t.entryNoun);
+    texts.push_back(fit(Format("%s a multi-%s %s %s", verb.c_str(), noun.c_str(), t.name.c_str(), longLabel.c_str()),
+                        Format("%s a multi-%s %s %s", verb.c_str(), noun.c_str(), t.name.c_str(),
+                               shortLabel.c_str())));
+  }
+  out.items = n + 1;
+  out.lineCount = out.items;
+  if (footnote) out.lineCount = std::max(out.items + 3, CountFreeScreenLines(CountTitleLines(out.title) + 1));
+  std::string noteNoun = "partition", noteName = "partitioned";
+  if (n == 1) {
+    noteNoun = types[0].entryNoun.empty() ? "partition" : lowerFirst(types[0].entryNoun);
+    noteName = types[0].name;
+  }
+  while (static_cast<int>(texts.size()) < out.lineCount) texts.push_back(" ");
+  if (footnote) {
+    texts[static_cast<std::size_t>(out.lineCount - 3)] = FitTextToWidth(
+        ctx, Format("(*) this includes %s a single %s on an existing", present.c_str(), noteNoun.c_str()),
+        kFormatItemWidth, 0, 0);
+    texts[static_cast<std::size_t>(out.lineCount - 2)] =
+        FitTextToWidth(ctx, Format("    multi-%s %s %s", noteNoun.c_str(), noteName.c_str(), plainLabel.c_str()),
+                       kFormatItemWidth, 0, 0);
+  }
+  return r;
+}
+
+// The choice itself: the kinds shown, then for a partition type its profile.
+class FormatKindChoice {
+public:
+  FormatKindChoice(CallContext& ctx, int* depth, const FormatKindRequest& req,
+                   const std::array<std::int32_t, kPartitionTypeCount>& allowed, int n, const FormatKindTexts& texts)
+      : ctx_(ctx), depth_(depth), req_(req), allowed_(allowed), n_(n), t_(texts) {}
+
+  EventObject* Run(EventObject* current) {
+    preselected_ = 1;
+    for (int k = 0; k < n_; ++k)
+      if (req_.preselectType >= 0 && allowed_[static_cast<std::size_t>(k)] == req_.preselectType) preselected_ = k + 2;
+    screen_ = PushEventObject(ctx_, current, depth_, kFormatChoiceScreen);
+    int stepNo = 1;
+    while (stepNo >= 1 && stepNo <= 2 && st_ == 1) stepNo = stepNo == 1 ? ChooseKind() : ChooseProfile();
+    return PopEventObject(ctx_, screen_, depth_);
+  }
+
+  int st_ = 1;
+  int chosenType_ = -1;
+  int chosenProfile_ = -1;
+  ResultRecord r_ = InitResultRecord();
+
+private:
+  // The kinds' menu; the next step.
+  int ChooseKind() {
+    std::vector<ScreenLine> groups;
+    for (int i = 0; i < t_.lineCount; ++i) {
+      SetScreenLine(*screen_, i + 1, t_.texts[static_cast<std::size_t>(i)]);
+      ScreenLine& line = screen_->lines[static_cast<std::size_t>(i)];
+      line.ownerType = kFormatChoiceScreen;
+      line.lineNumber = i + 1;
+      if (i < t_.items) {
+        line.number = i + 1;
+        groups.push_back(FormatGroupLine(i + 1, "1", "1", i == 0 ? 1 : (i == t_.items - 1 ? 2 : 0)));
+      } else {
+        groups.push_back(FormatGroupLine(i + 1, "2", "0", 3));
+      }
+      line.selected = i + 1 == preselected_ ? 1 : 0;
+    }
+    screen_->selectedCount = 1;
+    screen_->columnCount = 0;
+    const std::string prompt = "-";
+    r_ = ShowChoiceMenu(ctx_, screen_,
+                        {.title = &t_.title,
+                         .singleChoice = 1,
+                         .layout = 2,
+                         .prompt = &prompt,
+                         .selectionMode = kSelectByKinds,
+                         .lineStyle = 2},
+                        &groups);
+    if (!r_.ok()) {
+      st_ = 2;
+      return 1;
+    }
+    if (screen_->key == 'Z') {
+      st_ = 0;
+      return 1;
+    }
+    for (int i = 0; i < t_.items; ++i)
+      if (screen_->lines[static_cast<std::size_t>(i)].selected == 1) {
+        preselected_ = i + 1;
+        break;
+      }
+    chosenType_ = preselected_ > 1 ? allowed_[static_cast<std::size_t>(preselected_ - 2)] : -1;
+    return req_.profileStep == 1 ? 2 : 3;
+  }
+
+  // The partition type's profile; the next step.
+  int ChooseProfile() {
+    if (chosenType_ == -1) return 3;
+    const int pre = GetDefaultPartitionProfile(ctx_, chosenType_, profileChoice_, req_.imageType, 1);
+    int chosenId = -1, listStatus = 2;
+    screen_ = FormatCalls(ctx_).ShowPartitionProfileList(ctx_, screen_, depth_, 4, 0, chosenType_, req_.imageType,
+                                                         pre, nullptr, &chosenId, nullptr, &listStatus);
+    if (listStatus == 1) {
+      chosenProfile_ = chosenId;
+      profileChoice_ = chosenId;
+      return 3;
+    }
+    if (listStatus == 0) return 1;
+    st_ = 2; // the profile list showed its failure
+    r_ = InitResultRecord();
+    return 2;
+  }
+
+  CallContext& ctx_;
+  int* depth_;
+  const FormatKindRequest& req_;
+  const std::array<std::int32_t, kPartitionTypeCount>& allowed_;
+  const int n_;
+  const FormatKindTexts& t_;
+  EventObject* screen_ = nullptr;
+  int preselected_ = 1;
+  int profileChoice_ = -1;
+};
+
+} // namespace
+
+EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth, const FormatKindRequest& req,
+                              int* partitionType, int* profileIndex, int* status) {
   int st = 1;
   int chosenType = -1, chosenProfile = -1;
-  bool shown = false;
   ResultRecord r = InitResultRecord();
   std::array<std::int32_t, kPartitionTypeCount> allowed{};
-  const int n = ListAllowedPartitionTypes(ctx, imageType, 0, &allowed);
+  const int n = ListAllowedPartitionTypes(ctx, req.imageType, 0, &allowed);
   if (n > 0) {
-    const int working = imageType != -1 ? imageType
-                                        : (genericDisk == 1 ? kImageTypePartitionedHardDisk
-                                                            : kImageTypePartitionedHardDiskImage);
-    int variant = 0;
-    int withFamily = kWithoutFamily;
-    if (imageType != -1) {
-      ImageTypeInfo info;
-      int present = 0;
-      r = GetImageTypeInfo(ctx, working, info, present);
-      if (r.ok() && present == 0)
-        r = MakeResult(2567, 'F',
-                       Format("Internal error. Image type not supported for being formatted or generated. "
-                              "Reasoncode is %d. QORV can not continue",
-                              working));
-      if (r.ok() && info.SamplerTypeCount >= 2) variant = info.FamilyVariant;
-      withFamily = kWithFamily;
-    }
-    int kind = 0;
-    if (r.ok()) r = GetImageTypeObjectKind(ctx, working, kind);
-    std::string participle = "selected", verb = "Select", present = "selecting";
-    bool footnote = true;
-    if (verbMode == 0) {
-      if (IsFormatMediumDisk(kind)) {
-        participle = "formatted", verb = "Format", present = "formatting";
-        footnote = false;
-      } else {
-        participle = "generated", verb = "Generate", present = "generating";
-      }
-    }
-    const std::string marker = footnote ? " (*)" : "";
-    std::string longLabel, shortLabel, plainLabel;
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily, variant,
-                            longLabel);
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, working, kMediumName, kAsWritten, kAllCapitals, kKeepPunctuation, withFamily,
-                            variant, shortLabel);
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, working, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
-                            plainLabel);
-    std::vector<PartitionTypeInfo> types(static_cast<std::size_t>(n));
-    for (int k = 0; k < n && r.ok(); ++k)
-      r = GetPartitionTypeInfo(ctx, allowed[static_cast<std::size_t>(k)], types[static_cast<std::size_t>(k)]);
-
+    FormatKindTexts texts;
+    r = ComposeFormatKindTexts(ctx, req, allowed, n, texts);
     if (r.ok()) {
-      const std::string title = UpperCaseCopy(
-          Format("SELECT THE TYPE OF %s TO BE %s", longLabel.c_str(), participle.c_str()));
-      const auto lowerFirst = [](std::string s) {
-        if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z') s[0] = static_cast<char>(s[0] - 'A' + 'a');
-        return s;
-      };
-      const auto fit = [&](const std::string& longText, const std::string& shortText) {
-        return FitTextToWidth(ctx, static_cast<int>(longText.size()) > kFormatItemWidth ? shortText : longText,
-                              kFormatItemWidth, 0, 0);
-      };
-      std::vector<std::string> texts;
-      texts.push_back(fit(Format("%s a standard %s%s", verb.c_str(), longLabel.c_str(), marker.c_str()),
-                          Format("%s a standard %s%s", verb.c_str(), shortLabel.c_str(), marker.c_str())));
-      for (const PartitionTypeInfo& t : types) {
-        const std::string noun = t.entryNoun.empty() ? "partition" : lowerFirst(t.entryNoun);
-        texts.push_back(fit(Format("%s a multi-%s %s %s", verb.c_str(), noun.c_str(), t.name.c_str(),
-                                   longLabel.c_str()),
-                            Format("%s a multi-%s %s %s", verb.c_str(), noun.c_str(), t.name.c_str(),
-                                   shortLabel.c_str())));
-      }
-      const int items = n + 1;
-      int lineCount = items;
-      if (footnote) lineCount = std::max(items + 3, CountFreeScreenLines(CountTitleLines(title) + 1));
-      std::string noteNoun = "partition", noteName = "partitioned";
-      if (n == 1) {
-        noteNoun = types[0].entryNoun.empty() ? "partition" : lowerFirst(types[0].entryNoun);
-        noteName = types[0].name;
-      }
-      while (static_cast<int>(texts.size()) < lineCount) texts.push_back(" ");
-      if (footnote) {
-        texts[static_cast<std::size_t>(lineCount - 3)] = FitTextToWidth(
-            ctx, Format("(*) this includes %s a single %s on an existing", present.c_str(), noteNoun.c_str()),
-            kFormatItemWidth, 0, 0);
-        texts[static_cast<std::size_t>(lineCount - 2)] = FitTextToWidth(
-            ctx, Format("    multi-%s %s %s", noteNoun.c_str(), noteName.c_str(), plainLabel.c_str()),
-            kFormatItemWidth, 0, 0);
-      }
-      int preselected = 1;
-      for (int k = 0; k < n; ++k)
-        if (preselectType >= 0 && allowed[static_cast<std::size_t>(k)] == preselectType) preselected = k + 2;
-
-      EventObject* screen = PushEventObject(ctx, current, depth, kFormatChoiceScreen);
-      int stepNo = 1;
-      int profileChoice = -1;
-      while (stepNo >= 1 && stepNo <= 2 && st == 1) {
-        if (stepNo == 1) {
-          std::vector<ScreenLine> groups;
-          for (int i = 0; i < lineCount; ++i) {
-            SetScreenLine(*screen, i + 1, texts[static_cast<std::size_t>(i)]);
-            ScreenLine& line = screen->lines[static_cast<std::size_t>(i)];
-            line.ownerType = kFormatChoiceScreen;
-            line.lineNumber = i + 1;
-            if (i < items) {
-              line.number = i + 1;
-              groups.push_back(FormatGroupLine(i + 1, "1", "1", i == 0 ? 1 : (i == items - 1 ? 2 : 0)));
-            } else {
-              groups.push_back(FormatGroupLine(i + 1, "2", "0", 3));
-            }
-            line.selected = i + 1 == preselected ? 1 : 0;
-          }
-          screen->selectedCount = 1;
-          screen->columnCount = 0;
-          const std::string prompt = "-";
-          shown = true;
-          r = ShowChoiceMenu(ctx, screen,
-                             {.title = &title,
-                              .singleChoice = 1,
-                              .layout = 2,
-                              .prompt = &prompt,
-                              .selectionMode = kSelectByKinds,
-                              .lineStyle = 2},
-                             &groups);
-          if (!r.ok()) {
-            st = 2;
-          } else if (screen->key == 'Z') {
-            st = 0;
-          } else {
-            for (int i = 0; i < items; ++i)
-              if (screen->lines[static_cast<std::size_t>(i)].selected == 1) {
-                preselected = i + 1;
-                break;
-              }
-            chosenType = preselected > 1 ? allowed[static_cast<std::size_t>(preselected - 2)] : -1;
-            stepNo = profileStep == 1 ? 2 : 3;
-          }
-        } else {
-          if (chosenType == -1) {
-            stepNo = 3;
-            continue;
-          }
-          const int pre = GetDefaultPartitionProfile(ctx, chosenType, profileChoice, imageType, 1);
-          int chosenId = -1, listStatus = 2;
-          screen = FormatCalls(ctx).ShowPartitionProfileList(ctx, screen, depth, 4, 0, chosenType, imageType, pre,
-                                                             nullptr, &chosenId, nullptr, &listStatus);
-          if (listStatus == 1) {
-            chosenProfile = chosenId;
-            profileChoice = chosenId;
-            stepNo = 3;
-          } else if (listStatus == 0) {
-            stepNo = 1;
-          } else {
-            st = 2;
-            shown = true; // the profile list showed its failure
-            r = InitResultRecord();
-          }
-        }
-      }
-      current = PopEventObject(ctx, screen, depth);
+      FormatKindChoice choice(ctx, depth, req, allowed, n, texts);
+      current = choice.Run(current);
+      st = choice.st_;
+      chosenType = choice.chosenType_;
+      chosenProfile = choice.chosenProfile_;
+      r = choice.r_;
     }
   }
   if (st == 2 || !r.ok()) {
@@ -244,7 +296,6 @@ EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth
   if (partitionType != nullptr) *partitionType = chosenType;
   if (profileIndex != nullptr) *profileIndex = chosenProfile;
   if (status != nullptr) *status = st;
-  (void)shown;
   return current;
 }
 

@@ -19,10 +19,19 @@ struct EventObject;
 
 // profileStep 1: a multi-partition choice also asks for the profile. verbMode
 // 0 "format"/"generate" wording, else "select". imageType -1: the generic
-// hard disk (genericDisk 1) or hard-disk image. Outputs may be null.
-EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth, int profileStep, int verbMode,
-                              int genericDisk, int imageType, int preselectType, int* partitionType,
-                              int* profileIndex, int* status);
+// hard disk (genericDisk 1) or hard-disk image. preselectType: the partition
+// type marked first, -1 the standard medium.
+struct FormatKindRequest {
+  int profileStep = 0;
+  int verbMode = 0;
+  int genericDisk = 0;
+  int imageType = -1;
+  int preselectType = -1;
+};
+
+// Outputs may be null.
+EventObject* ChooseFormatKind(CallContext& ctx, EventObject* current, int* depth, const FormatKindRequest& req,
+                              int* partitionType, int* profileIndex, int* status);
 
 struct FormatSamplerAnswer {
   int samplerIndex = 0;

@@ -384,7 +384,7 @@ void OsCopyRun::CheckTargetWritable(OsCopyItem& item) {
     if (result_.ok() && drive.writeProtected == 1) item.readOnly = 1;
     if (result_.ok() && item.readOnly == 0) {
       std::int32_t examined = 0;
-      result_ = GetDiskInformation(ctx_, targetType_, -2, 0, 0, target.addressScheme, 0, 0, 0, &drive, nullptr, nullptr,
+      result_ = GetDiskInformation(ctx_, {.imageType = targetType_, .addressScheme = target.addressScheme}, &drive,
                                    &examined);
       if (result_.ok() && drive.writeProtected == 1) item.readOnly = 1;
     }

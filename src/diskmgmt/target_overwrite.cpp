@@ -227,176 +227,224 @@ char AskOverLines(CallContext& ctx, int* depth, const std::vector<std::string>& 
 
 } // namespace
 
-EventObject* ConfirmTargetOverwrite(CallContext& ctx, EventObject* current, int* depth,
-                                    const TargetOverwriteCheck& check, int* confirmed, int* condition,
-                                    ResultRecord* result, int* status) {
-  int st = 1;
-  int isConfirmed = 0;
-  int cond = kTargetUnknown;
-  ResultRecord r = InitResultRecord();
-  if (confirmed != nullptr) *confirmed = 0;
-  if (result != nullptr) *result = r;
+namespace {
 
-  const bool withSource = check.operation != kDiskFormatOrCreate;
-  int targetKind = -1;
-  int sourceKind = -1;
-  r = GetImageTypeObjectKind(ctx, check.targetImageType, targetKind);
-  if (r.ok() && withSource) r = GetImageTypeObjectKind(ctx, check.sourceImageType, sourceKind);
-  const bool targetIsDisk = IsDiskKind(targetKind);
-  const bool sourceIsFile = withSource && !IsDiskKind(sourceKind);
+// One question before a target is overwritten: the two sides described,
+// a refusal, the lines telling what the target holds and what the operation
+// does, then the question and the last chance, each a step.
+class TargetOverwriteQuestion {
+public:
+  TargetOverwriteQuestion(CallContext& ctx, int* depth, const TargetOverwriteCheck& check)
+      : ctx_(ctx), depth_(depth), check_(check), withSource_(check.operation != kDiskFormatOrCreate) {}
 
-  if (r.ok()) {
-    int reason = 0;
-    if (targetIsDisk && check.targetDrive == nullptr) reason = 1;
-    else if (!targetIsDisk && check.target == nullptr) reason = 2;
-    else if (withSource && check.source == nullptr) reason = 3;
-    if (reason != 0)
-      r = MakeResult(2251, 'F',
-                     Format("Internal error. Input image data is missing. Reasoncode is %d/%d. QORV can not continue",
-                            check.targetImageType, reason));
-  }
-
-  LocationRecord target;
-  InitLocation(ctx, &target);
-  std::string formatName;
-  SidePhrase source, targetSide;
-  source.phrase = "source file";
-  targetSide.phrase = "target disk";
-  if (r.ok()) {
-    target = targetIsDisk ? check.targetDrive->location : *check.target;
-    r = TargetFormatName(ctx, targetIsDisk, check.targetDrive, target, &formatName);
-  }
-  if (r.ok() && withSource)
-    r = ComposeSide(ctx, check.sourceImageType, sourceKind, true, -1, 0, &source);
-  if (r.ok())
-    r = ComposeSide(ctx, check.targetImageType, targetKind, false, check.partitionType, check.partitionCount,
-                    &targetSide);
-
-  const OperationWords words = WordsOf(check.operation, targetIsDisk);
-  DetailTextRecord t, s;
-  if (r.ok()) {
-    DescribeLocation(ctx, target, &t);
-    if (withSource) DescribeLocation(ctx, *check.source, &s);
-  }
-  const std::string shortNoun = t.mediumNoun;
-
-  bool refused = false;
-  if (r.ok() && targetIsDisk) {
-    const std::string why = RefusalReason(ctx, check.targetDrive->letter, check.source, sourceIsFile);
-    if (!why.empty()) {
-      refused = true;
-      (void)AskOverLines(ctx, depth,
-                         {Format("It is not possible to %s %s %s", words.verb.c_str(), t.nounRef.c_str(),
-                                 t.taggedName.c_str()),
-                          Format("because the %s %s.", shortNoun.c_str(), why.c_str()),
-                          Format("Please select another %s. Press any key...", shortNoun.c_str())},
-                         true); // any key only acknowledges the refusal
+  void Run() {
+    r_ = Describe();
+    bool refused = false;
+    if (r_.ok() && targetIsDisk_) refused = Refuse();
+    if (r_.ok() && !refused && check_.checkOnly == 1) confirmed_ = 1;
+    if (r_.ok() && !refused && check_.checkOnly != 1) Ask();
+    if (!r_.ok()) {
+      status_ = 2;
+      confirmed_ = 0;
     }
   }
 
-  if (r.ok() && !refused && check.checkOnly == 1) isConfirmed = 1;
+  int status_ = 1;
+  int confirmed_ = 0;
+  int condition_ = kTargetUnknown;
+  ResultRecord r_ = InitResultRecord();
 
-  if (r.ok() && !refused && check.checkOnly != 1) {
+private:
+  // The kinds, the target, its format's name and the words of both sides.
+  ResultRecord Describe() {
+    int targetKind = -1;
+    int sourceKind = -1;
+    ResultRecord r = GetImageTypeObjectKind(ctx_, check_.targetImageType, targetKind);
+    if (r.ok() && withSource_) r = GetImageTypeObjectKind(ctx_, check_.sourceImageType, sourceKind);
+    targetIsDisk_ = IsDiskKind(targetKind);
+    sourceIsFile_ = withSource_ && !IsDiskKind(sourceKind);
+    if (r.ok()) {
+      int reason = 0;
+      if (targetIsDisk_ && check_.targetDrive == nullptr) reason = 1;
+      else if (!targetIsDisk_ && check_.target == nullptr) reason = 2;
+      else if (withSource_ && check_.source == nullptr) reason = 3;
+      if (reason != 0)
+        r = MakeResult(2251, 'F',
+                       Format("Internal error. Input image data is missing. Reasoncode is %d/%d. QORV can not "
+                              "continue",
+                              check_.targetImageType, reason));
+    }
+    InitLocation(ctx_, &target_);
+    source_.phrase = "source file";
+    targetSide_.phrase = "target disk";
+    if (r.ok()) {
+      target_ = targetIsDisk_ ? check_.targetDrive->location : *check_.target;
+      r = TargetFormatName(ctx_, targetIsDisk_, check_.targetDrive, target_, &formatName_);
+    }
+    if (r.ok() && withSource_) r = ComposeSide(ctx_, check_.sourceImageType, sourceKind, true, -1, 0, &source_);
+    if (r.ok())
+      r = ComposeSide(ctx_, check_.targetImageType, targetKind, false, check_.partitionType, check_.partitionCount,
+                      &targetSide_);
+    words_ = WordsOf(check_.operation, targetIsDisk_);
+    if (r.ok()) {
+      DescribeLocation(ctx_, target_, &t_);
+      if (withSource_) DescribeLocation(ctx_, *check_.source, &s_);
+    }
+    shortNoun_ = t_.mediumNoun;
+    return r;
+  }
+
+  // A drive that may not be the target is refused with a notice.
+  bool Refuse() {
+    const std::string why = RefusalReason(ctx_, check_.targetDrive->letter, check_.source, sourceIsFile_);
+    if (why.empty()) return false;
+    (void)AskOverLines(ctx_, depth_,
+                       {Format("It is not possible to %s %s %s", words_.verb.c_str(), t_.nounRef.c_str(),
+                               t_.taggedName.c_str()),
+                        Format("because the %s %s.", shortNoun_.c_str(), why.c_str()),
+                        Format("Please select another %s. Press any key...", shortNoun_.c_str())},
+                       true); // any key only acknowledges the refusal
+    return true;
+  }
+
+  void Ask() {
     // A medium of zero bytes only holds no format, whatever its size or
     // image type suggests: it is told as blank, not by a format's name.
-    const bool blank = !formatName.empty() &&
-                       HoldsOnlyZeroBytes(ctx, targetIsDisk ? check.targetDrive->devicePath : target.fullPath);
-    if (blank) formatName.clear();
-    if (withSource && Overlaps(ctx, *check.source, target, check.sourceImageType)) cond = kTargetOverlapsSource;
-    else if (!formatName.empty())
-      cond = targetIsDisk && check.targetDrive->volumeState == 0 ? kTargetWindowsVolume : kTargetFormatted;
+    const bool blank = !formatName_.empty() &&
+                       HoldsOnlyZeroBytes(ctx_, targetIsDisk_ ? check_.targetDrive->devicePath : target_.fullPath);
+    if (blank) formatName_.clear();
+    if (withSource_ && Overlaps(ctx_, *check_.source, target_, check_.sourceImageType))
+      condition_ = kTargetOverlapsSource;
+    else if (!formatName_.empty())
+      condition_ = targetIsDisk_ && check_.targetDrive->volumeState == 0 ? kTargetWindowsVolume : kTargetFormatted;
 
-    bool secondQuestion = false;
     std::vector<std::string> lines;
-    const std::string& name = t.taggedShortName;
-    if (cond == kTargetUnknown && blank) {
-      AddNamedLine(ctx, lines, t.capNounRef, name, " holds only zero bytes: it has no format.");
-    } else if (cond == kTargetUnknown) {
-      AddNamedLine(ctx, lines, t.capNounRef, name, " may contain important data.");
-    } else if (cond == kTargetWindowsVolume || cond == kTargetFormatted) {
-      const std::string article = GetIndefiniteArticle(ctx, formatName, 0);
-      if (targetIsDisk) {
-        const int driveKind = check.targetDrive->driveKind;
-        if (driveKind != 2) secondQuestion = true;
-        std::string driveNoun = shortNoun;
-        if (driveKind >= 1 && driveKind <= 9) {
-          std::string kindName;
-          (void)DescribeDriveKind(ctx, driveKind, 0, 1, 1, &kindName); // kinds 1 to 9 all have a name
-          if (!kindName.empty()) driveNoun = kindName;
-        }
-        const std::string frame = Format("The target %s in drive %s is %s formatted disk", driveNoun.c_str(),
-                                         name.c_str(), article.c_str());
-        const int room = 79 - static_cast<int>(frame.size());
-        const std::string cut = room > 0 ? FitTextToWidth(ctx, formatName, room, 0, 0) : std::string();
-        AddLine(lines, Format("The target %s in drive %s is %s %s formatted disk", driveNoun.c_str(), name.c_str(),
-                              article.c_str(), cut.c_str()));
-        if (cond == kTargetWindowsVolume && driveKind != 2)
-          AddLine(lines, Format("It may be a very important %s used by your computer", shortNoun.c_str()));
-      } else {
-        const std::string& word = targetSide.word;
-        AddNamedLine(ctx, lines, Format("Target %s", word.c_str()), name,
-                     Format(" is %s %s formatted %s", article.c_str(), formatName.c_str(), word.c_str()));
+    const bool secondQuestion = AddTargetLines(lines, blank);
+    AddOperationLines(lines);
+    const std::string keyLine =
+        check_.offerOtherTarget == 1
+            ? Format("Press [Y]es to %s the %s or any other key to select another %s", words_.verb.c_str(),
+                     shortNoun_.c_str(), shortNoun_.c_str())
+            : Format("Press [Y]es to %s the %s or any other key to cancel", words_.verb.c_str(), shortNoun_.c_str());
+    AddLine(lines, keyLine);
+
+    if (AskOverLines(ctx_, depth_, lines, false) == 'D') confirmed_ = 1;
+    else status_ = 0;
+    if (confirmed_ == 1 && secondQuestion) {
+      const char again = AskOverLines(
+          ctx_, depth_,
+          {"Are you really really sure ?",
+           Format("This is your last chance to cancel the %s process !", words_.process.c_str()), keyLine},
+          false);
+      if (again != 'D') {
+        confirmed_ = 0;
+        status_ = 0;
       }
-      AddLine(lines, "and it may contain valuable information or data.");
-    } else {
+    }
+  }
+
+  // What the target holds; true when a formatted disk other than a floppy
+  // asks a second time.
+  bool AddTargetLines(std::vector<std::string>& lines, bool blank) {
+    const std::string& name = t_.taggedShortName;
+    if (condition_ == kTargetUnknown && blank) {
+      AddNamedLine(ctx_, lines, t_.capNounRef, name, " holds only zero bytes: it has no format.");
+      return false;
+    }
+    if (condition_ == kTargetUnknown) {
+      AddNamedLine(ctx_, lines, t_.capNounRef, name, " may contain important data.");
+      return false;
+    }
+    if (condition_ != kTargetWindowsVolume && condition_ != kTargetFormatted) {
       const auto overlapLine = [&](const std::string& head, const std::string& nameText) {
         const std::string whole = head + nameText;
         AddLine(lines, whole.size() <= static_cast<std::size_t>(kLineLimit)
                            ? whole
-                           : head + ShortenNameAfter(ctx, nameText, head.size()));
+                           : head + ShortenNameAfter(ctx_, nameText, head.size()));
       };
-      overlapLine(Format("The selected target %s ", t.noun.c_str()), name);
-      overlapLine(Format("overlaps with the source %s ", s.noun.c_str()), s.taggedShortName);
+      overlapLine(Format("The selected target %s ", t_.noun.c_str()), name);
+      overlapLine(Format("overlaps with the source %s ", s_.noun.c_str()), s_.taggedShortName);
+      return false;
     }
-
-    if (check.operation == kDiskFormatOrCreate) {
-      const std::string lead = targetSide.plural ? std::string() : GetIndefiniteArticle(ctx, targetSide.phrase, 0) + " ";
-      AddLine(lines, Format("%s %s %s to %s%s", words.gerund.c_str(), t.nounThe.c_str(), name.c_str(), lead.c_str(),
-                            targetSide.phrase.c_str()));
+    bool secondQuestion = false;
+    const std::string article = GetIndefiniteArticle(ctx_, formatName_, 0);
+    if (targetIsDisk_) {
+      const int driveKind = check_.targetDrive->driveKind;
+      if (driveKind != 2) secondQuestion = true;
+      std::string driveNoun = shortNoun_;
+      if (driveKind >= 1 && driveKind <= 9) {
+        std::string kindName;
+        (void)DescribeDriveKind(ctx_, driveKind, 0, 1, 1, &kindName); // kinds 1 to 9 all have a name
+        if (!kindName.empty()) driveNoun = kindName;
+      }
+      const std::string frame = Format("The target %s in drive %s is %s formatted disk", driveNoun.c_str(),
+                                       name.c_str(), article.c_str());
+      const int room = 79 - static_cast<int>(frame.size());
+      const std::string cut = room > 0 ? FitTextToWidth(ctx_, formatName_, room, 0, 0) : std::string();
+      AddLine(lines, Format("The target %s in drive %s is %s %s formatted disk", driveNoun.c_str(), name.c_str(),
+                            article.c_str(), cut.c_str()));
+      if (condition_ == kTargetWindowsVolume && driveKind != 2)
+        AddLine(lines, Format("It may be a very important %s used by your computer", shortNoun_.c_str()));
     } else {
-      const std::string one = Format("%s the selected %s to this target %s", words.gerund.c_str(),
-                                     source.phrase.c_str(), shortNoun.c_str());
+      const std::string& word = targetSide_.word;
+      AddNamedLine(ctx_, lines, Format("Target %s", word.c_str()), name,
+                   Format(" is %s %s formatted %s", article.c_str(), formatName_.c_str(), word.c_str()));
+    }
+    AddLine(lines, "and it may contain valuable information or data.");
+    return secondQuestion;
+  }
+
+  // What the operation does to the target.
+  void AddOperationLines(std::vector<std::string>& lines) {
+    const std::string& name = t_.taggedShortName;
+    if (check_.operation == kDiskFormatOrCreate) {
+      const std::string lead =
+          targetSide_.plural ? std::string() : GetIndefiniteArticle(ctx_, targetSide_.phrase, 0) + " ";
+      AddLine(lines, Format("%s %s %s to %s%s", words_.gerund.c_str(), t_.nounThe.c_str(), name.c_str(), lead.c_str(),
+                            targetSide_.phrase.c_str()));
+    } else {
+      const std::string one = Format("%s the selected %s to this target %s", words_.gerund.c_str(),
+                                     source_.phrase.c_str(), shortNoun_.c_str());
       if (one.size() <= 77) AddLine(lines, one);
       else {
-        AddLine(lines, Format("%s the selected %s", words.gerund.c_str(), source.phrase.c_str()));
-        AddLine(lines, Format("to this target %s", shortNoun.c_str()));
+        AddLine(lines, Format("%s the selected %s", words_.gerund.c_str(), source_.phrase.c_str()));
+        AddLine(lines, Format("to this target %s", shortNoun_.c_str()));
       }
     }
-    AddLine(lines, cond == kTargetOverlapsSource
-                       ? Format("will actually destroy all data on the source %s.", s.mediumNoun.c_str())
-                       : Format("will destroy all data on that target %s.", shortNoun.c_str()));
+    AddLine(lines, condition_ == kTargetOverlapsSource
+                       ? Format("will actually destroy all data on the source %s.", s_.mediumNoun.c_str())
+                       : Format("will destroy all data on that target %s.", shortNoun_.c_str()));
     AddLine(lines, "Are you sure you want to continue ?");
-    const std::string keyLine =
-        check.offerOtherTarget == 1
-            ? Format("Press [Y]es to %s the %s or any other key to select another %s", words.verb.c_str(),
-                     shortNoun.c_str(), shortNoun.c_str())
-            : Format("Press [Y]es to %s the %s or any other key to cancel", words.verb.c_str(), shortNoun.c_str());
-    AddLine(lines, keyLine);
-
-    if (AskOverLines(ctx, depth, lines, false) == 'D') isConfirmed = 1;
-    else st = 0;
-    if (isConfirmed == 1 && secondQuestion) {
-      const char again = AskOverLines(
-          ctx, depth,
-          {"Are you really really sure ?",
-           Format("This is your last chance to cancel the %s process !", words.process.c_str()), keyLine},
-          false);
-      if (again != 'D') {
-        isConfirmed = 0;
-        st = 0;
-      }
-    }
   }
 
-  if (!r.ok()) {
-    st = 2;
-    isConfirmed = 0;
-  }
-  if (status != nullptr) *status = st;
-  if (result != nullptr) *result = r;
-  if (confirmed != nullptr) *confirmed = isConfirmed;
-  if (condition != nullptr) *condition = cond;
-  if (st == 2) current = ShowResultScreen(ctx, r, current, 0, depth);
+  CallContext& ctx_;
+  int* depth_;
+  const TargetOverwriteCheck& check_;
+  const bool withSource_;
+  bool targetIsDisk_ = false;
+  bool sourceIsFile_ = false;
+  LocationRecord target_;
+  std::string formatName_;
+  SidePhrase source_, targetSide_;
+  OperationWords words_;
+  DetailTextRecord t_, s_;
+  std::string shortNoun_;
+};
+
+} // namespace
+
+EventObject* ConfirmTargetOverwrite(CallContext& ctx, EventObject* current, int* depth,
+                                    const TargetOverwriteCheck& check, int* confirmed, int* condition,
+                                    ResultRecord* result, int* status) {
+  if (confirmed != nullptr) *confirmed = 0;
+  if (result != nullptr) *result = InitResultRecord();
+  TargetOverwriteQuestion question(ctx, depth, check);
+  question.Run();
+  if (status != nullptr) *status = question.status_;
+  if (result != nullptr) *result = question.r_;
+  if (confirmed != nullptr) *confirmed = question.confirmed_;
+  if (condition != nullptr) *condition = question.condition_;
+  if (question.status_ == 2) current = ShowResultScreen(ctx, question.r_, current, 0, depth);
   if (current != nullptr) current->key = 0;
   return current;
 }

@@ -135,8 +135,9 @@ void CloseContext(CallContext& ctx, BankReadingContext& c, std::int32_t code, co
 
 ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
                                const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
-                               std::string* targetBankName, int, int progressShare, int progressOn,
-                               int progressLevel, int progressStep) {
+                               std::string* targetBankName, const BankCopyProgress& progress) {
+  const int progressShare = progress.share, progressOn = progress.on, progressLevel = progress.level,
+            progressStep = progress.step;
   CopyFacts f;
   ResultRecord r = CheckCopy(ctx, true, source, sourceLocation, target, f);
   if (!r.ok()) return r;
@@ -159,7 +160,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
 
   BankReadingContext given = NewBankReadingContext(ctx);
   BankReadingContext written = NewBankReadingContext(ctx);
-  r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, &written, nullptr, nullptr, nullptr);
+  r = WriteBankToDisk(ctx, targetBank, target, 0, &given, 0, SavingArgs{}, {.fill = &written});
   if (!r.ok()) return r;
 
   std::uint64_t reached = 0; // bank bytes the writes began on

@@ -18,10 +18,17 @@ inline constexpr std::uint32_t kCopyPieceBytes = 524288;
 // number and name). After a failure the target's index is as it was when
 // no cluster of the slot's previous bank was overwritten; otherwise the new
 // bank is removed and the message says that the previous bank was lost.
+// The progress, of `share` cells shown when `on` is set, is the step after
+// `step`.
+struct BankCopyProgress {
+  int share = 0;
+  int on = 0;
+  int level = 0;
+  int step = 0;
+};
 ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
                                const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
-                               std::string* targetBankName, int unused, int progressShare, int progressOn,
-                               int progressLevel, int progressStep);
+                               std::string* targetBankName, const BankCopyProgress& progress = {});
 
 // Writes one bank of a hard disk or image as a bank file; the file is put in
 // place of an existing one only once the whole bank was read.

@@ -84,6 +84,255 @@ std::vector<std::uint8_t> UnpackSp12Frames(CallContext&, std::span<const std::ui
   return out;
 }
 
+namespace {
+
+// The progress of the data's writing.
+struct BankSampleWavProgress {
+  int share = 0;
+  int position = 0;
+  int flag = 0;
+  int level = 0;
+  int step = 0;
+};
+
+// One sample written as a WAV file: the sample (or its voice's) checked and
+// located, its cut and settings, the loops and the header, then the data read
+// and decoded, each a step.
+class BankSampleWavWriting {
+public:
+  BankSampleWavWriting(CallContext& ctx, const BankRecord& bank, const BankSample& sample, WavFileRecord& record)
+      : ctx_(ctx), bank_(bank), sample_(sample), record_(record),
+        type_(TranslateSamplerCode(ctx, bank.samplerCode, 0)), bytesPerFrame_(type_ == kSamplerEmaxII ? 2 : 1),
+        reportedKind_(sample.voiceSample) {}
+
+  int ReportedKind() const { return reportedKind_; }
+
+  ResultRecord Run(const std::string& noun, int voiceSettings, int loops, SampleInfo* info, SampleInfo& settings,
+                   const BankSampleWavProgress& progress) {
+    ResultRecord r = PrepareSample(voiceSettings);
+    if (!r.ok()) return r;
+    r = FindCut();
+    if (!r.ok()) return r;
+    if (info != nullptr) {
+      r = DescribeSettings(settings);
+      if (!r.ok()) return r;
+    }
+    r = SetLoopsAndFrames(loops);
+    if (!r.ok()) return r;
+    KeepLoopsInsideFrames(ctx_, record_, static_cast<std::uint32_t>(frames_));
+    const std::uint64_t dataLength = static_cast<std::uint64_t>(frames_) * 2;
+    const std::vector<std::uint8_t> header = MakeWavHeader(ctx_, static_cast<std::uint32_t>(dataLength), record_);
+    const std::string name = GetWavNameText(ctx_, record_);
+    r = CheckWavFileSize(ctx_, noun, name, header.size() + dataLength);
+    if (!r.ok()) return r;
+    record_.dataStart = static_cast<std::uint32_t>(header.size());
+    record_.dataEnd = static_cast<std::uint32_t>(header.size() + dataLength - 1);
+    record_.fileSize = record_.dataEnd + 1;
+    return WriteFile(noun, name, header, progress);
+  }
+
+private:
+  // A voice's settings in place of the main sample's where asked; the
+  // sample must be valid and its data found.
+  ResultRecord PrepareSample(int voiceSettings) {
+    if (voiceSettings == 1 && (type_ == kSamplerEmulatorII || type_ == kSamplerSp12) && sample_.voiceSample == 0 &&
+        Prefs().SampleSettingsSource != 0) {
+      BankSample voiceSample;
+      int found = 0;
+      ResultRecord r = BuildVoiceSampleList(ctx_, 0, bank_, sample_, &voiceSample, &found, &voiceNumber_);
+      if (!r.ok()) return r;
+      if (found == 1) {
+        sample_ = voiceSample;
+        reportedKind_ = 2;
+      } else {
+        voiceNumber_ = -1;
+      }
+    }
+    if (sample_.status != kStatusValid)
+      return MakeResult(1929, 'E',
+                        Format("No audio can be processed because the selected sample %d is invalid or empty. "
+                               "Reasoncode is %d.",
+                               sample_.number, voiceNumber_));
+    start_ = sample_.start;
+    end_ = type_ == kSamplerSp12 ? start_ + sample_.end : sample_.end;
+    return LocateSampleData(ctx_, bank_, sample_, &lead_, &trail_);
+  }
+
+  // A voice's own sample is cut from its main sample.
+  ResultRecord FindCut() {
+    cut_ = (type_ == kSamplerEmulatorII && sample_.voiceSample == 1) ||
+           (type_ == kSamplerSp12 && sample_.voiceSample != 0);
+    if (!cut_) return InitResultRecord();
+    const BankSample* main = FindSampleByNumber(bank_.samples, sample_.number);
+    if (main == nullptr)
+      return MakeResult(
+          1733, 'F',
+          type_ == kSamplerSp12
+              ? Format("Main sample of voice specific sample %d (%s) in sound bank can not be found. QORV can not "
+                       "continue.",
+                       sample_.number, sample_.name.c_str())
+              : Format("Main sample of voice specific sample %d in bank %s can not be found. QORV can not continue.",
+                       sample_.number, bank_.name.c_str()));
+    referenceStart_ = main->start;
+    referenceEnd_ = type_ == kSamplerSp12 ? main->start + main->end : main->end;
+    return GetSampleEdgeShifts(ctx_, 0, type_, &bank_, lead_, trail_, sample_,
+                               static_cast<std::uint32_t>(referenceStart_), static_cast<std::uint32_t>(referenceEnd_),
+                               &margins_);
+  }
+
+  ResultRecord DescribeSettings(SampleInfo& settings) {
+    if (type_ == kSamplerEmulatorII)
+      return GetEiiVoiceSampleCut(ctx_, bank_, sample_, sample_.number, static_cast<std::int32_t>(referenceStart_),
+                                  static_cast<std::int32_t>(referenceEnd_), record_.path, &settings);
+    if (type_ == kSamplerSp12)
+      return DescribeSampleForSp12(ctx_, bank_, 0, sample_, sample_.number,
+                                   static_cast<std::int32_t>(referenceStart_),
+                                   static_cast<std::int32_t>(referenceEnd_ - referenceStart_), record_.path,
+                                   &settings);
+    return TranslateEmaxSample(ctx_, bank_, sample_, static_cast<std::int32_t>(start_),
+                               static_cast<std::int32_t>(end_), sample_.number, type_, record_.path, &settings);
+  }
+
+  // The record's format and loops, and the frames written.
+  ResultRecord SetLoopsAndFrames(int loops) {
+    record_.channels = 1;
+    record_.bitsPerSample = 16;
+    record_.sampleRate = sample_.rate;
+    const int writeLoops = loops == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
+    int firstWritten = 0, secondWritten = 0;
+    const auto m = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+    ResultRecord r = SetWavLoopsFromBankSample(ctx_,
+                                               {.writeLoops = writeLoops,
+                                                .samplerType = type_,
+                                                .cut = cut_ ? 1 : 0,
+                                                .referenceStart = static_cast<std::int32_t>(referenceStart_),
+                                                .lead = lead_,
+                                                .trail = trail_,
+                                                .startMargin = m(margins_.start),
+                                                .endMargin = m(margins_.end),
+                                                .firstLoopStartMargin = m(margins_.loopStart),
+                                                .secondLoopStartMargin = m(margins_.loop2Start),
+                                                .firstLoopEndMargin = m(margins_.loopEnd),
+                                                .secondLoopEndMargin = m(margins_.loop2End)},
+                                               sample_, &firstWritten, &secondWritten, record_);
+    if (!r.ok()) return r;
+    first_ = start_ + lead_;
+    std::int64_t upper = end_ - trail_;
+    if (cut_) {
+      std::int32_t startKeep = 0, endKeep = 0;
+      GetCutSampleKeeps(firstWritten, secondWritten, m(margins_.loopStart), m(margins_.loop2Start),
+                        m(margins_.loopEnd), m(margins_.loop2End), &startKeep, &endKeep);
+      first_ = start_ + (m(margins_.start) - startKeep);
+      upper = end_ - (m(margins_.end) - endKeep);
+    }
+    frames_ = upper - first_;
+    if (frames_ <= 0)
+      return MakeResult(1932, 'E',
+                        Format("No audio can be processed because the selected sample %d is empty. Reasoncode "
+                               "is %d.",
+                               sample_.number, voiceNumber_));
+    return r;
+  }
+
+  // The bank's own medium, read under its image type.
+  ResultRecord WriteFile(const std::string& noun, const std::string& name, const std::vector<std::uint8_t>& header,
+                         const BankSampleWavProgress& progress) {
+    const LocationRecord location = bank_.locations.empty() ? LocationRecord{} : bank_.locations.front();
+    BankReadingContext context = NewBankReadingContext(ctx_);
+    context.medium.imageType = location.imageType;
+    context.indexData.location = location;
+    WavOutputFile out(type_ == kSamplerSp12 ? kSp12Steps : kDecodedSteps, noun, name);
+    ResultRecord r = out.Create(record_.path);
+    if (r.ok()) r = out.WriteHeader(header.data(), header.size());
+    if (r.ok() && type_ == kSamplerSp12) r = WriteSp12Data(location, out);
+    else if (r.ok()) r = WriteDecodedData(location, context, out, progress);
+    FreeBankReadingContext(ctx_, &context);
+    if (r.ok()) r = out.Finish();
+    else out.Abandon(r);
+    return r;
+  }
+
+  ResultRecord WriteSp12Data(const LocationRecord& location, WavOutputFile& out) {
+    std::uint32_t firstByte = 0, lastByte = 0;
+    ResultRecord r = GetSp12SampleByteRange(ctx_, bank_, sample_, &firstByte, &lastByte);
+    std::vector<std::uint8_t> packed;
+    if (r.ok() && lastByte >= firstByte) {
+      packed.resize(static_cast<std::size_t>(lastByte - firstByte) + 1);
+      r = ReadSp12FileBytes(ctx_, 1, location, firstByte, lastByte, packed);
+    }
+    if (r.ok() && sample_.voiceSample == 0) {
+      std::vector<std::uint8_t> table(kSp12SoundStartTableSize);
+      r = ReadSp12FileBytes(ctx_, 1, location, kSp12SoundStartTableOffset,
+                            kSp12SoundStartTableOffset + kSp12SoundStartTableSize - 1, table);
+      if (r.ok()) OverwriteSp12VoiceStarts(ctx_, bank_, sample_, table, packed);
+    }
+    if (r.ok()) {
+      const std::vector<std::uint8_t> data = UnpackSp12Frames(ctx_, packed, start_, first_, frames_);
+      r = out.WriteData(data.data(), data.size());
+    }
+    return r;
+  }
+
+  // The stored bytes read block by block and decoded to 16-bit frames.
+  ResultRecord WriteDecodedData(const LocationRecord& location, BankReadingContext& context, WavOutputFile& out,
+                                const BankSampleWavProgress& progress) {
+    ResultRecord r = InitResultRecord();
+    const std::uint64_t firstByte = static_cast<std::uint64_t>(first_) * bytesPerFrame_;
+    const std::uint64_t totalBytes = static_cast<std::uint64_t>(frames_) * bytesPerFrame_;
+    std::vector<std::uint8_t> stored;
+    std::vector<std::uint8_t> decoded;
+    std::int32_t previous = 0; // once per sample, carried across blocks
+    double position = progress.position;
+    for (std::uint64_t done = 0; r.ok() && done < totalBytes;) {
+      const std::uint64_t n = std::min<std::uint64_t>(totalBytes - done, kWavBlockSize);
+      stored.assign((n + 511) / 512 * 512, 0);
+      r = ReadBankDataByImageType(ctx_, bank_, location,
+                                  {.first = static_cast<std::uint32_t>(firstByte + done),
+                                   .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
+                                   .buffer = stored,
+                                   .progressLevel = progress.level,
+                                   .progressStep = progress.step},
+                                  &context);
+      if (!r.ok()) break;
+      if (type_ == kSamplerEmaxII) {
+        decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));
+      } else {
+        decoded.resize(static_cast<std::size_t>(n) * 2);
+        ByteWriter w(decoded);
+        for (std::size_t i = 0; i < n; ++i) {
+          previous = type_ == kSamplerEmulatorII ? DecodeDeltaByte51(ctx_.debugLevel, previous, stored[i])
+                                                 : DecodeDeltaByte128(ctx_.debugLevel, previous, stored[i]);
+          w.PutLe16(2 * i, static_cast<std::uint16_t>(static_cast<std::int16_t>(previous)));
+        }
+      }
+      r = out.WriteData(decoded.data(), decoded.size());
+      done += n;
+      if (progress.flag != 0 && totalBytes > 0) {
+        position += static_cast<double>(n) * progress.share / static_cast<double>(totalBytes);
+        AdvanceProgress(ctx_, 0, progress.level, progress.step, position);
+      }
+    }
+    return r;
+  }
+
+  CallContext& ctx_;
+  const BankRecord& bank_;
+  BankSample sample_;
+  WavFileRecord& record_;
+  const int type_;
+  const int bytesPerFrame_;
+  std::int32_t voiceNumber_ = -1;
+  std::int64_t start_ = 0, end_ = 0;
+  int lead_ = 0, trail_ = 0;
+  bool cut_ = false;
+  std::int64_t referenceStart_ = 0, referenceEnd_ = 0;
+  SampleEdgeShifts margins_;
+  std::int64_t first_ = 0, frames_ = 0;
+  int reportedKind_;
+};
+
+} // namespace
+
 ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, BankSample sample, int voiceSettings,
                                    int loops, WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
                                    int progressPosition, int progressFlag, int progressLevel, int progressStep) {
@@ -101,181 +350,14 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
   if (bank == nullptr)
     return finish(MakeResult(1732, 'F',
                              "Bank information is missing. Samples can not be processed. QORV can not continue."));
-  const int type = TranslateSamplerCode(ctx, bank->samplerCode, 0);
-  const int bytesPerFrame = type == kSamplerEmaxII ? 2 : 1;
-
-  std::int32_t voiceNumber = -1;
-  if (voiceSettings == 1 && (type == kSamplerEmulatorII || type == kSamplerSp12) && sample.voiceSample == 0 &&
-      Prefs().SampleSettingsSource != 0) {
-    BankSample voiceSample;
-    int found = 0;
-    r = BuildVoiceSampleList(ctx, 0, *bank, sample, &voiceSample, &found, &voiceNumber);
-    if (!r.ok()) return finish(r);
-    if (found == 1) {
-      sample = voiceSample;
-      reportedKind = 2;
-    } else {
-      voiceNumber = -1;
-    }
-  }
-  if (sample.status != kStatusValid)
-    return finish(MakeResult(1929, 'E',
-                             Format("No audio can be processed because the selected sample %d is invalid or empty. "
-                                    "Reasoncode is %d.",
-                                    sample.number, voiceNumber)));
-  const std::int64_t start = sample.start;
-  const std::int64_t end = type == kSamplerSp12 ? start + sample.end : sample.end;
-  int lead = 0, trail = 0;
-  r = LocateSampleData(ctx, *bank, sample, &lead, &trail);
-  if (!r.ok()) return finish(r);
-
-  const bool cut = (type == kSamplerEmulatorII && sample.voiceSample == 1) ||
-                   (type == kSamplerSp12 && sample.voiceSample != 0);
-  std::int64_t referenceStart = 0, referenceEnd = 0;
-  SampleEdgeShifts margins;
-  if (cut) {
-    const BankSample* main = FindSampleByNumber(bank->samples, sample.number);
-    if (main == nullptr)
-      return finish(MakeResult(
-          1733, 'F',
-          type == kSamplerSp12
-              ? Format("Main sample of voice specific sample %d (%s) in sound bank can not be found. QORV can not "
-                       "continue.",
-                       sample.number, sample.name.c_str())
-              : Format("Main sample of voice specific sample %d in bank %s can not be found. QORV can not continue.",
-                       sample.number, bank->name.c_str())));
-    referenceStart = main->start;
-    referenceEnd = type == kSamplerSp12 ? main->start + main->end : main->end;
-    r = GetSampleEdgeShifts(ctx, 0, type, bank, lead, trail, sample, static_cast<std::uint32_t>(referenceStart),
-                            static_cast<std::uint32_t>(referenceEnd), &margins);
-    if (!r.ok()) return finish(r);
-  }
-  if (info != nullptr) {
-    if (type == kSamplerEmulatorII)
-      r = GetEiiVoiceSampleCut(ctx, *bank, sample, sample.number, static_cast<std::int32_t>(referenceStart),
-                               static_cast<std::int32_t>(referenceEnd), record.path, &settings);
-    else if (type == kSamplerSp12)
-      r = DescribeSampleForSp12(ctx, *bank, 0, sample, sample.number, static_cast<std::int32_t>(referenceStart),
-                                static_cast<std::int32_t>(referenceEnd - referenceStart), record.path, &settings);
-    else
-      r = TranslateEmaxSample(ctx, *bank, sample, static_cast<std::int32_t>(start), static_cast<std::int32_t>(end),
-                              sample.number, type, record.path, &settings);
-    if (!r.ok()) return finish(r);
-  }
-
-  record.channels = 1;
-  record.bitsPerSample = 16;
-  record.sampleRate = sample.rate;
-  const int writeLoops = loops == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
-  int firstWritten = 0, secondWritten = 0;
-  const auto m = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
-  r = SetWavLoopsFromBankSample(ctx,
-                                {.writeLoops = writeLoops,
-                                 .samplerType = type,
-                                 .cut = cut ? 1 : 0,
-                                 .referenceStart = static_cast<std::int32_t>(referenceStart),
-                                 .lead = lead,
-                                 .trail = trail,
-                                 .startMargin = m(margins.start),
-                                 .endMargin = m(margins.end),
-                                 .firstLoopStartMargin = m(margins.loopStart),
-                                 .secondLoopStartMargin = m(margins.loop2Start),
-                                 .firstLoopEndMargin = m(margins.loopEnd),
-                                 .secondLoopEndMargin = m(margins.loop2End)},
-                                sample, &firstWritten, &secondWritten, record);
-  if (!r.ok()) return finish(r);
-  std::int64_t first = start + lead;
-  std::int64_t upper = end - trail;
-  if (cut) {
-    std::int32_t startKeep = 0, endKeep = 0;
-    GetCutSampleKeeps(firstWritten, secondWritten, m(margins.loopStart), m(margins.loop2Start), m(margins.loopEnd),
-                      m(margins.loop2End), &startKeep, &endKeep);
-    first = start + (m(margins.start) - startKeep);
-    upper = end - (m(margins.end) - endKeep);
-  }
-  const std::int64_t frames = upper - first;
-  if (frames <= 0)
-    return finish(MakeResult(1932, 'E',
-                             Format("No audio can be processed because the selected sample %d is empty. Reasoncode "
-                                    "is %d.",
-                                    sample.number, voiceNumber)));
-  KeepLoopsInsideFrames(ctx, record, static_cast<std::uint32_t>(frames));
-  const std::uint64_t dataLength = static_cast<std::uint64_t>(frames) * 2;
-  const std::vector<std::uint8_t> header = MakeWavHeader(ctx, static_cast<std::uint32_t>(dataLength), record);
-  const std::string name = GetWavNameText(ctx, record);
-  r = CheckWavFileSize(ctx, noun, name, header.size() + dataLength);
-  if (!r.ok()) return finish(r);
-  record.dataStart = static_cast<std::uint32_t>(header.size());
-  record.dataEnd = static_cast<std::uint32_t>(header.size() + dataLength - 1);
-  record.fileSize = record.dataEnd + 1;
-
-  // The bank's own medium, read under its image type.
-  const LocationRecord location = bank->locations.empty() ? LocationRecord{} : bank->locations.front();
-  BankReadingContext context = NewBankReadingContext(ctx);
-  context.medium.imageType = location.imageType;
-  context.indexData.location = location;
-
-  WavOutputFile out(type == kSamplerSp12 ? kSp12Steps : kDecodedSteps, noun, name);
-  r = out.Create(record.path);
-  if (r.ok()) r = out.WriteHeader(header.data(), header.size());
-  if (r.ok() && type == kSamplerSp12) {
-    std::uint32_t firstByte = 0, lastByte = 0;
-    r = GetSp12SampleByteRange(ctx, *bank, sample, &firstByte, &lastByte);
-    std::vector<std::uint8_t> packed;
-    if (r.ok() && lastByte >= firstByte) {
-      packed.resize(static_cast<std::size_t>(lastByte - firstByte) + 1);
-      r = ReadSp12FileBytes(ctx, 1, location, firstByte, lastByte, packed);
-    }
-    if (r.ok() && sample.voiceSample == 0) {
-      std::vector<std::uint8_t> table(kSp12SoundStartTableSize);
-      r = ReadSp12FileBytes(ctx, 1, location, kSp12SoundStartTableOffset,
-                            kSp12SoundStartTableOffset + kSp12SoundStartTableSize - 1, table);
-      if (r.ok()) OverwriteSp12VoiceStarts(ctx, *bank, sample, table, packed);
-    }
-    if (r.ok()) {
-      const std::vector<std::uint8_t> data = UnpackSp12Frames(ctx, packed, start, first, frames);
-      r = out.WriteData(data.data(), data.size());
-    }
-  } else if (r.ok()) {
-    const std::uint64_t firstByte = static_cast<std::uint64_t>(first) * bytesPerFrame;
-    const std::uint64_t totalBytes = static_cast<std::uint64_t>(frames) * bytesPerFrame;
-    std::vector<std::uint8_t> stored;
-    std::vector<std::uint8_t> decoded;
-    std::int32_t previous = 0; // once per sample, carried across blocks
-    double position = progressPosition;
-    for (std::uint64_t done = 0; r.ok() && done < totalBytes;) {
-      const std::uint64_t n = std::min<std::uint64_t>(totalBytes - done, kWavBlockSize);
-      stored.assign((n + 511) / 512 * 512, 0);
-      r = ReadBankDataByImageType(ctx, *bank, location,
-                                  {.first = static_cast<std::uint32_t>(firstByte + done),
-                                   .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
-                                   .buffer = stored,
-                                   .progressLevel = progressLevel,
-                                   .progressStep = progressStep},
-                                  &context);
-      if (!r.ok()) break;
-      if (type == kSamplerEmaxII) {
-        decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));
-      } else {
-        decoded.resize(static_cast<std::size_t>(n) * 2);
-        ByteWriter w(decoded);
-        for (std::size_t i = 0; i < n; ++i) {
-          previous = type == kSamplerEmulatorII ? DecodeDeltaByte51(ctx.debugLevel, previous, stored[i])
-                                             : DecodeDeltaByte128(ctx.debugLevel, previous, stored[i]);
-          w.PutLe16(2 * i, static_cast<std::uint16_t>(static_cast<std::int16_t>(previous)));
-        }
-      }
-      r = out.WriteData(decoded.data(), decoded.size());
-      done += n;
-      if (progressFlag != 0 && totalBytes > 0) {
-        position += static_cast<double>(n) * progressShare / static_cast<double>(totalBytes);
-        AdvanceProgress(ctx, 0, progressLevel, progressStep, position);
-      }
-    }
-  }
-  FreeBankReadingContext(ctx, &context);
-  if (r.ok()) r = out.Finish();
-  else out.Abandon(r);
+  BankSampleWavWriting writing(ctx, *bank, sample, record);
+  r = writing.Run(noun, voiceSettings, loops, info, settings,
+                  {.share = progressShare,
+                   .position = progressPosition,
+                   .flag = progressFlag,
+                   .level = progressLevel,
+                   .step = progressStep});
+  reportedKind = writing.ReportedKind();
   return finish(r);
 }
 

@@ -118,11 +118,147 @@ std::vector<std::uint16_t> GetFloppySectorOrder(int cylinder) {
   return order;
 }
 
+namespace {
+
+// The driver's media type selected and locked, then its write access
+// switched off; each flag tells what is to be switched back.
+ResultRecord SwitchDriverForFormat(FloppyFormatter& f, plat::DWORD driverMedia, bool* mediaLocked,
+                                   bool* writeAccessOff) {
+  const char letter = f.letter();
+  ResultRecord r = f.DriverStep(170, 2084,
+                                {{plat::IOCTL_DRIVER_SELECT_MEDIA, Le32Bytes(driverMedia), 0, 0, 171,
+                                  [&](unsigned e) {
+                                    return Format("Omniflop driver for drive %c could not be initialized (mediatype "
+                                                  "selection error %u)",
+                                                  letter, e);
+                                  }},
+                                 {plat::IOCTL_DRIVER_LOCK_MEDIA, {}, 0, 0, 172, [&](unsigned e) {
+                                    return Format("Omniflop driver for drive %c could not be initialized (mediatype "
+                                                  "locking error). Reasoncode is %u.",
+                                                  letter, e);
+                                  }}});
+  *mediaLocked = r.ok();
+  if (!r.ok()) return r;
+  r = f.DriverStep(176, 2085, {{plat::IOCTL_DRIVER_WRITE_ACCESS, {0}, 1, 1, 175, [&](unsigned e) {
+                                  return Format("Omniflop driver for drive %c could not be initialized (write "
+                                                "access disabling error). Reasoncode is %u.",
+                                                letter, e);
+                                }}});
+  *writeAccessOff = r.ok();
+  return r;
+}
+
+// What was switched is switched back, also after a failure: the drive is
+// not left refusing writes or locked to a sampler format.
+void SwitchDriverBack(FloppyFormatter& f, bool mediaLocked, bool writeAccessOff, ResultRecord& r) {
+  const char letter = f.letter();
+  auto restore = [&r](const ResultRecord& back) {
+    if (!back.ok()) AppendSecondaryFailure(r, back);
+  };
+  if (writeAccessOff)
+    restore(f.DriverStep(178, 2087, {{plat::IOCTL_DRIVER_WRITE_ACCESS, {1}, 1, 0, 177, [&](unsigned e) {
+                                        return Format("Omniflop driver for drive %c could not be initialized (write "
+                                                      "access enabling error). Reasoncode is %u.",
+                                                      letter, e);
+                                      }}}));
+  if (mediaLocked)
+    restore(f.DriverStep(174, 2088, {{plat::IOCTL_DRIVER_UNLOCK_MEDIA, {}, 0, 0, 173, [&](unsigned e) {
+                                        return Format("Omniflop driver for drive %c could not be deinitialized "
+                                                      "(mediatype unlocking error). Reasoncode is %u.",
+                                                      letter, e);
+                                      }}}));
+}
+
+// The volume locked and dismounted, every track formatted, the volume
+// unlocked.
+ResultRecord FormatTracks(CallContext& ctx, FloppyFormatter& f, const DeviceRecord& device, bool emuFamily,
+                          plat::DWORD media, int formatShare, const FloppyFormatProgress& progress) {
+  const char letter = f.letter();
+  ResultRecord r = InitResultRecord();
+  MediumHandle medium;
+  const plat::HANDLE h = OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 0, nullptr,
+                                    plat::OPEN_EXISTING, plat::FILE_FLAG_NO_BUFFERING | plat::FILE_ATTRIBUTE_SYSTEM, 0,
+                                    &medium);
+  if (h == plat::INVALID_HANDLE_VALUE) return f.OpenFailure(180, medium, "Reasoncode");
+  plat::DWORD returned = 0;
+  if (plat::DeviceIoControl(h, plat::FSCTL_LOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
+    r = MakeResult(179, 'E', Format("Drive %c could not be locked for formatting.Error is %u.", letter,
+                                    plat::LastErrorReason()));
+  else if (plat::DeviceIoControl(h, plat::FSCTL_DISMOUNT_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) ==
+           plat::FALSE)
+    r = MakeResult(181, 'E',
+                   Format("Drive %c could not be dismounted for formatting. Reasoncode is %u.", letter,
+                          plat::LastErrorReason()));
+  if (r.ok()) {
+    const int step = progress.step + 1;
+    if (progress.flag != 0) BeginProgressStep(ctx, progress.level, step, kCylinders, formatShare);
+    const plat::DWORD code = emuFamily ? plat::IOCTL_DISK_FORMAT_TRACKS_EX : plat::IOCTL_DISK_FORMAT_TRACKS;
+    for (int c = 0; c < kCylinders && r.ok(); ++c) {
+      for (int head = 0; head < kHeads; ++head) {
+        const std::vector<std::uint8_t> request = TrackRequest(emuFamily, media, c, head);
+        if (plat::DeviceIoControl(h, code, request.data(), static_cast<plat::DWORD>(request.size()), nullptr, 0,
+                                  &returned, nullptr) == plat::FALSE) {
+          r = MakeResult(emuFamily ? 183 : 450, 'E',
+                         Format("Disk in drive %c could not be formatted. Reasoncode = %u", letter,
+                                plat::LastErrorReason()));
+          break;
+        }
+      }
+      if (r.ok() && progress.flag != 0) AdvanceProgress(ctx, 0, progress.level, step, c + 1);
+    }
+  }
+  if (r.ok() &&
+      plat::DeviceIoControl(h, plat::FSCTL_UNLOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
+    r = MakeResult(182, 'E',
+                   Format("Drive %c could not be unlocked after formatting. Reasoncode is %u.", letter,
+                          plat::LastErrorReason()));
+  f.Close(h, medium, 2086, r);
+  return r;
+}
+
+// An Emax floppy gets the parameters of an empty bank.
+ResultRecord WriteEmptyEmaxBank(CallContext& ctx, FloppyFormatter& f, const DeviceRecord& device,
+                                std::uint8_t samplerType, std::uint8_t density, int kept,
+                                const FloppyFormatProgress& progress) {
+  LocationRecord location;
+  InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &location);
+  location.device = device;
+  location.slot = 0;
+  location.status = 1;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::max(info.MaxParameterBytes, 0)), 0);
+  r = BuildEmptyBankData(ctx, TranslateSamplerCode(ctx, samplerType, 1), block);
+  if (!r.ok()) return r;
+  MediumHandle medium;
+  medium.imageType = kImageTypeEmaxFloppyDisk;
+  medium.addressScheme = location.addressScheme;
+  const plat::HANDLE h = OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
+                                    nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
+  if (h == plat::INVALID_HANDLE_VALUE) return MakeResult(2350, 'E', f.OpenFailure(2350, medium, "Error").text);
+  r = WriteImageFile(ctx,
+                     {.writeMode = kWriteImageParameters,
+                      .useOpenMedium = 1,
+                      .target = location,
+                      .akaiDensity = density,
+                      .openHandle = h,
+                      .source = block,
+                      .progressShare = kept,
+                      .progressOn = progress.flag,
+                      .progressLevel = progress.level,
+                      .progressStep = progress.step + 1},
+                     &medium);
+  f.Close(h, medium, 2351, r);
+  return r;
+}
+
+} // namespace
+
 ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::uint8_t samplerType,
                                   std::uint8_t density, const std::string& akaiVolumeName,
-                                  BankReadingContext* akaiContext, int progressTotal, int progressStart,
-                                  int progressFlag, int progressLevel, int progressStep) {
-  (void)progressStart; // the steps place their own amounts
+                                  BankReadingContext* akaiContext, const FloppyFormatProgress& progress) {
+  (void)progress.start; // the steps place their own amounts
   switch (device.kind) {
   case 0: return MakeResult(169, 'F', "Formatting the computer's hard disk is not supported by QORV");
   case 2:
@@ -149,138 +285,19 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   const int imageType = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIOsFloppyDisk
                         : samplerType == kSamplerAkai                                       ? kImageTypeAkaiFloppyDisk
                                                                                             : kImageTypeEmaxFloppyDisk;
-  const int kept = imageType == kImageTypeEmaxFloppyDisk ? progressTotal / 27 : 0;
-  const int formatShare = progressTotal - kept;
-  const char letter = f.letter();
+  const int kept = imageType == kImageTypeEmaxFloppyDisk ? progress.total / 27 : 0;
+  const int formatShare = progress.total - kept;
 
   ResultRecord r = InitResultRecord();
   bool mediaLocked = false;
   bool writeAccessOff = false;
-  if (driver) {
-    r = f.DriverStep(170, 2084,
-                     {{plat::IOCTL_DRIVER_SELECT_MEDIA, Le32Bytes(driverMedia), 0, 0, 171,
-                       [&](unsigned e) {
-                         return Format("Omniflop driver for drive %c could not be initialized (mediatype selection "
-                                       "error %u)",
-                                       letter, e);
-                       }},
-                      {plat::IOCTL_DRIVER_LOCK_MEDIA, {}, 0, 0, 172, [&](unsigned e) {
-                         return Format("Omniflop driver for drive %c could not be initialized (mediatype locking "
-                                       "error). Reasoncode is %u.",
-                                       letter, e);
-                       }}});
-    mediaLocked = r.ok();
-    if (r.ok()) {
-      r = f.DriverStep(176, 2085, {{plat::IOCTL_DRIVER_WRITE_ACCESS, {0}, 1, 1, 175, [&](unsigned e) {
-                                      return Format("Omniflop driver for drive %c could not be initialized (write "
-                                                    "access disabling error). Reasoncode is %u.",
-                                                    letter, e);
-                                    }}});
-      writeAccessOff = r.ok();
-    }
-  }
-
-  if (r.ok()) {
-    MediumHandle medium;
-    const plat::HANDLE h =
-        OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 0, nullptr, plat::OPEN_EXISTING,
-                   plat::FILE_FLAG_NO_BUFFERING | plat::FILE_ATTRIBUTE_SYSTEM, 0, &medium);
-    if (h == plat::INVALID_HANDLE_VALUE) {
-      r = f.OpenFailure(180, medium, "Reasoncode");
-    } else {
-      plat::DWORD returned = 0;
-      if (plat::DeviceIoControl(h, plat::FSCTL_LOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
-        r = MakeResult(179, 'E', Format("Drive %c could not be locked for formatting.Error is %u.", letter,
-                                        plat::LastErrorReason()));
-      else if (plat::DeviceIoControl(h, plat::FSCTL_DISMOUNT_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) ==
-               plat::FALSE)
-        r = MakeResult(181, 'E',
-                       Format("Drive %c could not be dismounted for formatting. Reasoncode is %u.", letter,
-                              plat::LastErrorReason()));
-      if (r.ok()) {
-        const int step = progressStep + 1;
-        if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, kCylinders, formatShare);
-        const plat::DWORD code = emuFamily ? plat::IOCTL_DISK_FORMAT_TRACKS_EX : plat::IOCTL_DISK_FORMAT_TRACKS;
-        for (int c = 0; c < kCylinders && r.ok(); ++c) {
-          for (int head = 0; head < kHeads; ++head) {
-            const std::vector<std::uint8_t> request = TrackRequest(emuFamily, media, c, head);
-            if (plat::DeviceIoControl(h, code, request.data(), static_cast<plat::DWORD>(request.size()), nullptr, 0,
-                                      &returned, nullptr) == plat::FALSE) {
-              r = MakeResult(emuFamily ? 183 : 450, 'E',
-                             Format("Disk in drive %c could not be formatted. Reasoncode = %u", letter,
-                                    plat::LastErrorReason()));
-              break;
-            }
-          }
-          if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, c + 1);
-        }
-      }
-      if (r.ok() &&
-          plat::DeviceIoControl(h, plat::FSCTL_UNLOCK_VOLUME, nullptr, 0, nullptr, 0, &returned, nullptr) == plat::FALSE)
-        r = MakeResult(182, 'E',
-                       Format("Drive %c could not be unlocked after formatting. Reasoncode is %u.", letter,
-                              plat::LastErrorReason()));
-      f.Close(h, medium, 2086, r);
-    }
-  }
-
-  // What was switched is switched back, also after a failure: the drive is
-  // not left refusing writes or locked to a sampler format.
-  auto restore = [&r](const ResultRecord& back) {
-    if (!back.ok()) AppendSecondaryFailure(r, back);
-  };
-  if (writeAccessOff)
-    restore(f.DriverStep(178, 2087, {{plat::IOCTL_DRIVER_WRITE_ACCESS, {1}, 1, 0, 177,
-                                                       [&](unsigned e) {
-                                                         return Format("Omniflop driver for drive %c could not be "
-                                                                       "initialized (write access enabling error). "
-                                                                       "Reasoncode is %u.",
-                                                                       letter, e);
-                                                       }}}));
-  if (mediaLocked)
-    restore(f.DriverStep(174, 2088, {{plat::IOCTL_DRIVER_UNLOCK_MEDIA, {}, 0, 0, 173,
-                                                       [&](unsigned e) {
-                                                         return Format("Omniflop driver for drive %c could not be "
-                                                                       "deinitialized (mediatype unlocking error). "
-                                                                       "Reasoncode is %u.",
-                                                                       letter, e);
-                                                       }}}));
+  if (driver) r = SwitchDriverForFormat(f, driverMedia, &mediaLocked, &writeAccessOff);
+  if (r.ok()) r = FormatTracks(ctx, f, device, emuFamily, media, formatShare, progress);
+  SwitchDriverBack(f, mediaLocked, writeAccessOff, r);
   if (!r.ok()) return r;
 
-  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) {
-    LocationRecord location;
-    InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &location);
-    location.device = device;
-    location.slot = 0;
-    location.status = 1;
-    SamplerTypeInfo info;
-    r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
-    if (!r.ok()) return r;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::max(info.MaxParameterBytes, 0)), 0);
-    r = BuildEmptyBankData(ctx, TranslateSamplerCode(ctx, samplerType, 1), block);
-    if (!r.ok()) return r;
-    MediumHandle medium;
-    medium.imageType = kImageTypeEmaxFloppyDisk;
-    medium.addressScheme = location.addressScheme;
-    const plat::HANDLE h = OpenMedium(ctx, device.path, plat::GENERIC_READ | plat::GENERIC_WRITE,
-                                      plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
-                                      plat::FILE_FLAG_WRITE_THROUGH, 0, &medium);
-    if (h == plat::INVALID_HANDLE_VALUE) return MakeResult(2350, 'E', f.OpenFailure(2350, medium, "Error").text);
-    r = WriteImageFile(ctx,
-                       {.writeMode = kWriteImageParameters,
-                        .useOpenMedium = 1,
-                        .target = location,
-                        .akaiDensity = density,
-                        .openHandle = h,
-                        .source = block,
-                        .progressShare = kept,
-                        .progressOn = progressFlag,
-                        .progressLevel = progressLevel,
-                        .progressStep = progressStep + 1},
-                       &medium);
-    f.Close(h, medium, 2351, r);
-    return r;
-  }
+  if (samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII)
+    return WriteEmptyEmaxBank(ctx, f, device, samplerType, density, kept, progress);
   if (samplerType == kSamplerAkai) {
     LocationRecord location;
     InitLocationForImageType(ctx, kImageTypeAkaiFloppyDisk, &location);

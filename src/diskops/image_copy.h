@@ -20,9 +20,17 @@ inline constexpr std::uint32_t kFilledFilePiece = 524288;
 // the operating-system buffer, which keepTargetOs 1 fills from the existing
 // target (empty otherwise). rename 1 with a name writes it into the bank data
 // (Emulator III family, SoundFont 2) when the naming rule asks for it.
+// The progress is the step after `step`, of `share` cells, when `shown` is
+// set; the step's own amounts place it, not `start`.
+struct ImageCopyProgress {
+  int start = 0;
+  int share = 0;
+  int shown = 0;
+  int level = 0;
+  int step = 0;
+};
 ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRecord target, int replaceOs,
-                            int keepTargetOs, int rename, const char* newName, int progressStart, int progressShare,
-                            int progressShown, int progressLevel, int progressStep);
+                            int keepTargetOs, int rename, const char* newName, const ImageCopyProgress& progress = {});
 
 // Creates (or replaces) the file with `size` bytes of `fill`, written in
 // pieces of 512 KiB. A size of 0 or less creates nothing. A failure leaves

@@ -321,8 +321,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   LocationList files;
   int found = 0;
   r = ListFilesOfType(ctx, req.inputMode, req.partitionImages, req.partitionType, req.device, req.imageType,
-                      req.inputMode == 0 ? std::string_view(folder) : req.path, req.unused, files, &found, listShare,
-                      req.progressFlag, req.progressLevel, step);
+                      req.inputMode == 0 ? std::string_view(folder) : req.path, files, &found,
+                      {.share = listShare, .flag = req.progressFlag, .level = req.progressLevel, .step = step});
   if (!r.ok()) return r;
   if (found == 0) return empty();
 
@@ -379,8 +379,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   }
   if (!r.ok()) return r;
 
-  r = ScanPartitions(ctx, partitionedList, req.partitionType, req.imageType, 1, &details, &layouts, nullptr, nullptr,
-                     nullptr, found, &found, nullptr);
+  r = ScanPartitions(ctx, partitionedList, req.partitionType, req.imageType, 1,
+                     {.details = &details, .layouts = &layouts}, found, &found, nullptr);
   if (!r.ok()) return r;
   if (found > 0 && static_cast<int>(details.size()) > found) details.resize(static_cast<std::size_t>(found));
   if (!r.ok()) return r;

@@ -110,248 +110,308 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
   return WriteBufferToFile(ctx, t, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0, image);
 }
 
-ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& request, MediumHandle* medium) {
-  // The checks below settle the request's modes.
-  ImageFileWriteRequest req = request;
-  DetailTextRecord words;
-  DescribeLocation(ctx, req.target, &words);
-  const std::string what = Format("%s %s", words.mediumNoun.c_str(), words.taggedName.c_str());
-  const ImageType t = req.target.imageType;
+namespace {
 
-  MediumHandle working;
-  InitMediumHandle(ctx, &working);
-  working.imageType = t;
-  working.addressScheme = req.target.addressScheme;
-  plat::HANDLE os = 0;
-  if (req.useOpenMedium == 1) {
-    if (medium == nullptr)
-      return MakeResult(2058, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
-    working = *medium;
-    os = req.openHandle;
-  }
+// An area of the image to write, cut to the limit.
+struct ImageWriteArea {
+  std::int64_t first, last, firstChunk;
+};
+
+// One write of data into an image: the mode's areas, the target made ready
+// (a plain file in a copy beside it), the areas written chunk by chunk, then
+// the copy put in place, each a step.
+class ImageFileWriting {
+public:
+  ImageFileWriting(CallContext& ctx, const ImageFileWriteRequest& request, MediumHandle* medium)
+      : ctx_(ctx), req_(request), medium_(medium), t_(request.target.imageType), staging_(request.target) {}
+  ImageFileWriting(const ImageFileWriting&) = delete;
+  ImageFileWriting& operator=(const ImageFileWriting&) = delete;
   // Whatever happens, a caller's medium gets the state after the writes.
-  struct HandBack {
-    int use;
-    MediumHandle* to;
-    const MediumHandle& from;
-    ~HandBack() {
-      if (use == 1 && to != nullptr) *to = from;
+  ~ImageFileWriting() {
+    if (handBack_ && medium_ != nullptr) *medium_ = working_;
+  }
+
+  ResultRecord Run() {
+    DescribeLocation(ctx_, req_.target, &words_);
+    what_ = Format("%s %s", words_.mediumNoun.c_str(), words_.taggedName.c_str());
+    InitMediumHandle(ctx_, &working_);
+    working_.imageType = t_;
+    working_.addressScheme = req_.target.addressScheme;
+    if (req_.useOpenMedium == 1) {
+      if (medium_ == nullptr)
+        return MakeResult(2058, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
+      working_ = *medium_;
+      os_ = req_.openHandle;
     }
-  } handBack{req.useOpenMedium, medium, working};
+    handBack_ = req_.useOpenMedium == 1;
+    ResultRecord r = SettleMode();
+    if (!r.ok()) return r;
+    r = PlanAreas();
+    if (!r.ok()) return r;
+    r = PrepareTarget();
+    if (!r.ok()) return r;
+    if (req_.useOpenMedium != 1) {
+      os_ = floppyDrive_ ? OpenMedium(ctx_, req_.target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                      plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING,
+                                      plat::FILE_FLAG_WRITE_THROUGH, 0, &working_)
+                         : OpenMedium(ctx_, staging_.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                      plat::FILE_SHARE_READ, nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL,
+                                      0, &working_);
+      if (os_ == plat::INVALID_HANDLE_VALUE) return OpenFailure();
+      opened_ = true;
+    }
+    return Finish(WriteAreas());
+  }
 
-  int samplerType = kSamplerNone;
-  ResultRecord r = GetImageTypeSamplerType(ctx, t, samplerType);
-  if (!r.ok()) return r;
-  if (samplerType == kSamplerAkai) req.writeMode = kWriteImageWhole;
-  if (req.writeMode == kWriteImageParameters && samplerType != kSamplerEmaxI && samplerType != kSamplerEmaxII)
+private:
+  ResultRecord OpenFailure() const {
+    return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what_.c_str(), ImageWriteReason(),
+                                        working_.lastResult.text.c_str()));
+  }
+
+  ResultRecord ModeNotSupported() const {
     return MakeResult(2349, 'F',
                       Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
                              "can not continue",
-                             t, samplerType));
-  int dataKind = 0;
-  switch (req.writeMode) {
-  case kWriteImageOs:
-    dataKind = 4;
-    break;
-  case kWriteImageBank:
-    dataKind = 1;
-    break;
-  case kWriteImageWhole:
-    dataKind = 0;
-    break;
-  case kWriteImageParameters:
-    dataKind = 7;
-    break;
-  default:
-    return MakeResult(2349, 'F',
-                      Format("Internal error. The requested write mode is not supported. Reasoncode is %d/%d. QORV "
-                             "can not continue",
-                             t, samplerType));
+                             t_, samplerType_));
   }
-  ImageDataAreas areas;
-  r = AreasBySampler(ctx, samplerType, t, dataKind, req.akaiDensity == 0 ? 0 : 1, areas);
-  if (!r.ok()) return r;
-  int objectKind = 0;
-  r = GetImageTypeObjectKind(ctx, t, objectKind);
-  if (!r.ok()) return r;
 
-  std::int64_t limit = -1;
-  if (req.writeMode == kWriteImageOs && req.dataLimit != 0) {
-    int osOnly = 0;
-    if (!GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok()) osOnly = 0;
-    if (osOnly == 1 || req.applyLimit == 1) limit = req.dataLimit;
+  // The mode for the sampler, its areas, and the limit and fixed size of
+  // the image.
+  ResultRecord SettleMode() {
+    ResultRecord r = GetImageTypeSamplerType(ctx_, t_, samplerType_);
+    if (!r.ok()) return r;
+    if (samplerType_ == kSamplerAkai) req_.writeMode = kWriteImageWhole;
+    if (req_.writeMode == kWriteImageParameters && samplerType_ != kSamplerEmaxI && samplerType_ != kSamplerEmaxII)
+      return ModeNotSupported();
+    int dataKind = 0;
+    switch (req_.writeMode) {
+    case kWriteImageOs:
+      dataKind = 4;
+      break;
+    case kWriteImageBank:
+      dataKind = 1;
+      break;
+    case kWriteImageWhole:
+      dataKind = 0;
+      break;
+    case kWriteImageParameters:
+      dataKind = 7;
+      break;
+    default:
+      return ModeNotSupported();
+    }
+    r = AreasBySampler(ctx_, samplerType_, t_, dataKind, req_.akaiDensity == 0 ? 0 : 1, areas_);
+    if (!r.ok()) return r;
+    r = GetImageTypeObjectKind(ctx_, t_, objectKind_);
+    if (!r.ok()) return r;
+    if (req_.writeMode == kWriteImageOs && req_.dataLimit != 0) {
+      int osOnly = 0;
+      if (!GetImageTypeLayout(ctx_, t_, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok())
+        osOnly = 0;
+      if (osOnly == 1 || req_.applyLimit == 1) limit_ = req_.dataLimit;
+    }
+    return GetFixedImageSize(ctx_, t_, req_.akaiDensity == 0 ? 0 : 1, 1, &fixedSize_, nullptr);
   }
-  std::int32_t fixedSize = 0;
-  r = GetFixedImageSize(ctx, t, req.akaiDensity == 0 ? 0 : 1, 1, &fixedSize, nullptr);
-  if (!r.ok()) return r;
 
   // The areas to write, cut to the limit, and what they need of the source.
-  struct Area {
-    std::int64_t first, last, firstChunk;
-  };
-  std::vector<Area> plan;
-  std::int64_t needed = 0, chunks = 0, largestChunk = std::max(areas.chunkSize, 1);
-  for (int i = 0; i < areas.count; ++i) {
-    const std::size_t s = static_cast<std::size_t>(i);
-    Area a{areas.starts[s], areas.ends[s], std::max(areas.firstChunks[s], 1)};
-    if (limit >= 0 && a.first >= limit) continue;
-    if (limit >= 0 && a.last >= limit) a.last = limit - 1;
-    if (a.last < a.first) continue;
-    plan.push_back(a);
-    const std::int64_t length = a.last - a.first + 1;
-    needed = req.imageLaidSource == 1 ? std::max(needed, a.last + 1) : needed + length;
-    chunks += 1;
-    if (length > a.firstChunk) chunks += (length - a.firstChunk + areas.chunkSize - 1) / std::max(areas.chunkSize, 1);
-    largestChunk = std::max(largestChunk, a.firstChunk);
-  }
-  if (static_cast<std::int64_t>(req.source.size()) < needed)
-    return MakeResult(1967, 'F',
-                      Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t));
-  bool progressing = false;
-  if (req.progressOn != 0) {
-    BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1,
-                      static_cast<double>(std::max<std::int64_t>(chunks, 1)), req.progressShare);
-    progressing = true;
+  ResultRecord PlanAreas() {
+    std::int64_t needed = 0;
+    largestChunk_ = std::max(areas_.chunkSize, 1);
+    for (int i = 0; i < areas_.count; ++i) {
+      const std::size_t s = static_cast<std::size_t>(i);
+      ImageWriteArea a{areas_.starts[s], areas_.ends[s], std::max(areas_.firstChunks[s], 1)};
+      if (limit_ >= 0 && a.first >= limit_) continue;
+      if (limit_ >= 0 && a.last >= limit_) a.last = limit_ - 1;
+      if (a.last < a.first) continue;
+      plan_.push_back(a);
+      const std::int64_t length = a.last - a.first + 1;
+      needed = req_.imageLaidSource == 1 ? std::max(needed, a.last + 1) : needed + length;
+      chunks_ += 1;
+      if (length > a.firstChunk)
+        chunks_ += (length - a.firstChunk + areas_.chunkSize - 1) / std::max(areas_.chunkSize, 1);
+      largestChunk_ = std::max(largestChunk_, a.firstChunk);
+    }
+    if (static_cast<std::int64_t>(req_.source.size()) < needed)
+      return MakeResult(1967, 'F',
+                        Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", t_));
+    if (req_.progressOn != 0) {
+      BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1,
+                        static_cast<double>(std::max<std::int64_t>(chunks_, 1)), req_.progressShare);
+      progressing_ = true;
+    }
+    return InitResultRecord();
   }
 
-  const bool floppyDrive = req.target.device.driveClass == 1;
   // A plain image file is written in a copy beside it, which takes its place
   // only when every write went through: a failure leaves the file as it was.
-  const bool plainFile = req.useOpenMedium != 1 && !floppyDrive && plat::RawDriveLetter(req.target.fullPath) == 0 &&
-                         req.target.addressScheme.partitioned != kMarkerYes;
-  plat::FileReplacement staged;
-  LocationRecord staging = req.target;
-  if (plainFile) {
-    if (staged.Open(req.target.fullPath) == plat::FALSE || staged.Keep() == plat::FALSE)
-      return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
-                                          working.lastResult.text.c_str()));
-    staging.fullPath = staged.temporary();
-  }
-  if (req.useOpenMedium != 1 && !floppyDrive) {
+  ResultRecord PrepareTarget() {
+    floppyDrive_ = req_.target.device.driveClass == 1;
+    plainFile_ = req_.useOpenMedium != 1 && !floppyDrive_ && plat::RawDriveLetter(req_.target.fullPath) == 0 &&
+                 req_.target.addressScheme.partitioned != kMarkerYes;
+    if (plainFile_) {
+      if (staged_.Open(req_.target.fullPath) == plat::FALSE || staged_.Keep() == plat::FALSE) return OpenFailure();
+      staging_.fullPath = staged_.temporary();
+    }
+    if (req_.useOpenMedium == 1 || floppyDrive_) return InitResultRecord();
     // A missing file is made first. A whole-image write also replaces a file
     // that is not valid; a partial write keeps an existing file of the right
     // size, so that the areas it does not write stay as they were.
     std::int32_t notUsable = 0;
-    r = ValidateFileOfType(ctx, 0, 2, req.target, &notUsable, nullptr);
+    ResultRecord r = ValidateFileOfType(ctx_, 0, 2, req_.target, &notUsable, nullptr);
     if (!r.ok()) return r;
     bool initialise = notUsable != 0;
-    if (initialise && req.writeMode != kWriteImageWhole) {
-      const std::int64_t size = ExistingImageFileSize(req.target.fullPath);
-      initialise = size < 0 || (IsHfeImageType(ctx, t) == 0 && size != fixedSize);
+    if (initialise && req_.writeMode != kWriteImageWhole) {
+      const std::int64_t size = ExistingImageFileSize(req_.target.fullPath);
+      initialise = size < 0 || (IsHfeImageType(ctx_, t_) == 0 && size != fixedSize_);
     }
     if (initialise) {
-      if (samplerType == kSamplerAkai) {
-        r = GenerateFileSystem(
-            ctx, {.mode = kGenerateCreateImage, .diskImageType = t, .location = staging, .sizeCode = req.akaiDensity});
-      } else {
-        r = InitImageFile(ctx, staging, req.initRoom);
-      }
-      if (!r.ok()) return r;
-    } else if (plainFile) {
+      if (samplerType_ == kSamplerAkai)
+        return GenerateFileSystem(ctx_, {.mode = kGenerateCreateImage, .diskImageType = t_, .location = staging_,
+                                         .sizeCode = req_.akaiDensity});
+      return InitImageFile(ctx_, staging_, req_.initRoom);
+    }
+    if (plainFile_) {
       // The areas that are not written keep the old file's bytes.
-      const std::int64_t size = ExistingImageFileSize(req.target.fullPath);
+      const std::int64_t size = ExistingImageFileSize(req_.target.fullPath);
       std::vector<std::uint8_t> old(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
       if (!old.empty()) {
-        r = ReadFileRange(ctx, -2, req.target.fullPath, nullptr, 0, old.size() - 1, old);
+        r = ReadFileRange(ctx_, -2, req_.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
-        r = WriteBufferToFile(ctx, kImageTypeNone, staging.fullPath, nullptr, 0, old.size() - 1, 1, old);
+        r = WriteBufferToFile(ctx_, kImageTypeNone, staging_.fullPath, nullptr, 0, old.size() - 1, 1, old);
         if (!r.ok()) return r;
       }
     }
+    return r;
   }
 
-  bool opened = false;
-  if (req.useOpenMedium != 1) {
-    os = floppyDrive
-             ? OpenMedium(ctx, req.target.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
-                          nullptr, plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &working)
-             : OpenMedium(ctx, staging.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, plat::FILE_SHARE_READ,
-                          nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &working);
-    if (os == plat::INVALID_HANDLE_VALUE)
-      return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
-                                          working.lastResult.text.c_str()));
-    opened = true;
-  }
-
-  const auto run = [&]() -> ResultRecord {
+  ResultRecord WriteAreas() {
     plat::LONG high = 0;
-    if (SetMediumPointer(ctx, os, 0, &high, plat::FILE_BEGIN, &working) == 0xFFFFFFFFu && plat::GetLastError() != 0)
-      return MakeResult(285, 'E', Format("Problem writing %s. Error is %u.%s", what.c_str(), ImageWriteReason(),
-                                         working.lastResult.text.c_str()));
-    std::vector<std::uint8_t> chunkBuffer(static_cast<std::size_t>(largestChunk), 0);
-    std::int64_t position = 0, sourceAt = 0, done = 0;
-    for (const Area& a : plan) {
-      if (position != a.first) {
-        const std::int64_t move = a.first - position;
-        high = static_cast<plat::LONG>(move >> 32);
-        if (SetMediumPointer(ctx, os, static_cast<plat::LONG>(move & 0xFFFFFFFF), &high, plat::FILE_CURRENT,
-                             &working) == 0xFFFFFFFFu &&
-            plat::GetLastError() != 0)
-          return MakeResult(286, 'E', Format("Problem writing %s. Error is %u.%s", what.c_str(), ImageWriteReason(),
-                                             working.lastResult.text.c_str()));
-        position = a.first;
-      }
-      if (req.imageLaidSource == 1) sourceAt = a.first;
-      bool firstChunk = true;
-      for (std::int64_t at = a.first; at <= a.last;) {
-        const std::int64_t chunk = firstChunk ? a.firstChunk : std::max(areas.chunkSize, 1);
-        const std::int64_t n = std::min(chunk, a.last - at + 1);
-        std::fill(chunkBuffer.begin(), chunkBuffer.end(), std::uint8_t{0});
-        std::copy_n(req.source.begin() + sourceAt, n, chunkBuffer.begin());
-        const plat::DWORD count = static_cast<plat::DWORD>(floppyDrive ? chunk : n);
-        if (chunkBuffer.size() < count) chunkBuffer.resize(count, 0);
-        plat::DWORD written = 0;
-        if (WriteMedium(ctx, os, chunkBuffer.data(), count, &written, nullptr, &working) == plat::FALSE)
-          return MakeResult(287, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%u.%s", what.c_str(),
-                                             static_cast<int>(sourceAt), static_cast<int>(n), ImageWriteReason(),
-                                             working.lastResult.text.c_str()));
-        if (static_cast<std::int64_t>(written) < n)
-          return MakeResult(1966, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%d/%u.%s", what.c_str(),
-                                              static_cast<int>(sourceAt), static_cast<int>(written),
-                                              static_cast<int>(n), ImageWriteReason(), working.lastResult.text.c_str()));
-        position += written;
-        at += n;
-        sourceAt += n;
-        firstChunk = false;
-        ++done;
-        if (progressing)
-          AdvanceProgress(ctx, done == 1 && req.progressRedraw != 0 ? 1 : 0, req.progressLevel, req.progressStep + 1,
-                          static_cast<double>(done));
-      }
+    if (SetMediumPointer(ctx_, os_, 0, &high, plat::FILE_BEGIN, &working_) == 0xFFFFFFFFu &&
+        plat::GetLastError() != 0)
+      return MakeResult(285, 'E', Format("Problem writing %s. Error is %u.%s", what_.c_str(), ImageWriteReason(),
+                                         working_.lastResult.text.c_str()));
+    chunkBuffer_.assign(static_cast<std::size_t>(largestChunk_), 0);
+    for (const ImageWriteArea& a : plan_) {
+      ResultRecord r = WriteArea(a);
+      if (!r.ok()) return r;
     }
-    if ((objectKind == kKindFloppyImage || objectKind == kKindHxcImage) && samplerType == kSamplerEmulatorII &&
-        (req.writeMode == kWriteImageBank || req.writeMode == kWriteImageWhole)) {
-      if (req.writeMode == kWriteImageWhole && req.forceEiiFileSystem != 1 && GetFastLoadCopyRule(ctx) != 1)
-        return InitResultRecord();
-      std::size_t bankAt = 0;
-      if (req.imageLaidSource == 1 || req.writeMode == kWriteImageWhole) {
-        std::int32_t first = 0, last = -1;
-        (void)GetEiiImageLayout(ctx, t, 1, &first, &last, nullptr, nullptr); // never fails
-        bankAt = static_cast<std::size_t>(std::max(first, 0));
-      }
-      return WriteEiiFileSystemToImage(ctx, 1, 0, req.target, os, &working,
-                                       bankAt <= req.source.size() ? req.source.subspan(bankAt)
-                                                                   : std::span<const std::uint8_t>());
+    return WriteEiiFileSystem();
+  }
+
+  ResultRecord WriteArea(const ImageWriteArea& a) {
+    if (position_ != a.first) {
+      const std::int64_t move = a.first - position_;
+      plat::LONG high = static_cast<plat::LONG>(move >> 32);
+      if (SetMediumPointer(ctx_, os_, static_cast<plat::LONG>(move & 0xFFFFFFFF), &high, plat::FILE_CURRENT,
+                           &working_) == 0xFFFFFFFFu &&
+          plat::GetLastError() != 0)
+        return MakeResult(286, 'E', Format("Problem writing %s. Error is %u.%s", what_.c_str(), ImageWriteReason(),
+                                           working_.lastResult.text.c_str()));
+      position_ = a.first;
+    }
+    if (req_.imageLaidSource == 1) sourceAt_ = a.first;
+    bool firstChunk = true;
+    for (std::int64_t at = a.first; at <= a.last;) {
+      const std::int64_t chunk = firstChunk ? a.firstChunk : std::max(areas_.chunkSize, 1);
+      const std::int64_t n = std::min(chunk, a.last - at + 1);
+      std::fill(chunkBuffer_.begin(), chunkBuffer_.end(), std::uint8_t{0});
+      std::copy_n(req_.source.begin() + sourceAt_, n, chunkBuffer_.begin());
+      const plat::DWORD count = static_cast<plat::DWORD>(floppyDrive_ ? chunk : n);
+      if (chunkBuffer_.size() < count) chunkBuffer_.resize(count, 0);
+      plat::DWORD written = 0;
+      if (WriteMedium(ctx_, os_, chunkBuffer_.data(), count, &written, nullptr, &working_) == plat::FALSE)
+        return MakeResult(287, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%u.%s", what_.c_str(),
+                                           static_cast<int>(sourceAt_), static_cast<int>(n), ImageWriteReason(),
+                                           working_.lastResult.text.c_str()));
+      if (static_cast<std::int64_t>(written) < n)
+        return MakeResult(1966, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%d/%u.%s", what_.c_str(),
+                                            static_cast<int>(sourceAt_), static_cast<int>(written),
+                                            static_cast<int>(n), ImageWriteReason(),
+                                            working_.lastResult.text.c_str()));
+      position_ += written;
+      at += n;
+      sourceAt_ += n;
+      firstChunk = false;
+      ++done_;
+      if (progressing_)
+        AdvanceProgress(ctx_, done_ == 1 && req_.progressRedraw != 0 ? 1 : 0, req_.progressLevel,
+                        req_.progressStep + 1, static_cast<double>(done_));
     }
     return InitResultRecord();
-  };
-  r = run();
-  if (progressing)
-    AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1,
-                    static_cast<double>(std::max<std::int64_t>(chunks, 1)));
-  const auto closeFailure = [&] {
-    return MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what.c_str(), ImageWriteReason(),
-                                        working.lastResult.text.c_str()));
-  };
-  if (opened && CloseMedium(ctx, os, &working) == plat::FALSE) AppendSecondaryFailure(r, closeFailure());
-  if (plainFile) {
-    if (!r.ok()) {
-      (void)staged.Abandon(); // the write's failure is what is reported
-    } else if (staged.Commit(nullptr) == plat::FALSE) {
-      r = closeFailure();
-    }
   }
-  return r;
+
+  // An Emulator II floppy image's file system follows the banks written.
+  ResultRecord WriteEiiFileSystem() {
+    if (!((objectKind_ == kKindFloppyImage || objectKind_ == kKindHxcImage) && samplerType_ == kSamplerEmulatorII &&
+          (req_.writeMode == kWriteImageBank || req_.writeMode == kWriteImageWhole)))
+      return InitResultRecord();
+    if (req_.writeMode == kWriteImageWhole && req_.forceEiiFileSystem != 1 && GetFastLoadCopyRule(ctx_) != 1)
+      return InitResultRecord();
+    std::size_t bankAt = 0;
+    if (req_.imageLaidSource == 1 || req_.writeMode == kWriteImageWhole) {
+      std::int32_t first = 0, last = -1;
+      (void)GetEiiImageLayout(ctx_, t_, 1, &first, &last, nullptr, nullptr); // never fails
+      bankAt = static_cast<std::size_t>(std::max(first, 0));
+    }
+    return WriteEiiFileSystemToImage(ctx_, 1, 0, req_.target, os_, &working_,
+                                     bankAt <= req_.source.size() ? req_.source.subspan(bankAt)
+                                                                  : std::span<const std::uint8_t>());
+  }
+
+  ResultRecord Finish(ResultRecord r) {
+    if (progressing_)
+      AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1,
+                      static_cast<double>(std::max<std::int64_t>(chunks_, 1)));
+    const auto closeFailure = [&] {
+      return MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what_.c_str(), ImageWriteReason(),
+                                          working_.lastResult.text.c_str()));
+    };
+    if (opened_ && CloseMedium(ctx_, os_, &working_) == plat::FALSE) AppendSecondaryFailure(r, closeFailure());
+    if (plainFile_) {
+      if (!r.ok()) {
+        (void)staged_.Abandon(); // the write's failure is what is reported
+      } else if (staged_.Commit(nullptr) == plat::FALSE) {
+        r = closeFailure();
+      }
+    }
+    return r;
+  }
+
+  CallContext& ctx_;
+  // The checks settle the request's modes.
+  ImageFileWriteRequest req_;
+  MediumHandle* medium_;
+  const ImageType t_;
+  DetailTextRecord words_;
+  std::string what_;
+  MediumHandle working_;
+  bool handBack_ = false;
+  plat::HANDLE os_ = 0;
+  bool opened_ = false;
+
+  int samplerType_ = kSamplerNone;
+  ImageDataAreas areas_;
+  int objectKind_ = 0;
+  std::int64_t limit_ = -1;
+  std::int32_t fixedSize_ = 0;
+  std::vector<ImageWriteArea> plan_;
+  std::int64_t chunks_ = 0, largestChunk_ = 1;
+  bool progressing_ = false;
+
+  bool floppyDrive_ = false;
+  bool plainFile_ = false;
+  plat::FileReplacement staged_;
+  LocationRecord staging_;
+
+  std::vector<std::uint8_t> chunkBuffer_;
+  std::int64_t position_ = 0, sourceAt_ = 0, done_ = 0;
+};
+
+} // namespace
+
+ResultRecord WriteImageFile(CallContext& ctx, const ImageFileWriteRequest& request, MediumHandle* medium) {
+  return ImageFileWriting(ctx, request, medium).Run();
 }
 
 } // namespace qorv

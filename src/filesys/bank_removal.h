@@ -12,11 +12,20 @@
 
 namespace qorv {
 
+// The progress of a removal of banks: `total` units from `start` on, shown
+// when `flag` is set and `total` is not 0, as the step after `step`.
+struct BankRemovalProgress {
+  int total = 0;
+  int start = 0;
+  int flag = 0;
+  int level = 0;
+  int step = 0;
+};
+
 // Removes `count` banks of `banks` from the disk, opened once; *removed (may
 // be null) receives how many went before the first failure.
 ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,
-                         const BankHeader* banks, int* removed, int progressTotal, int progressStart,
-                         int progressFlag, int progressLevel, int progressStep);
+                         const BankHeader* banks, int* removed, const BankRemovalProgress& progress = {});
 
 // Removes one bank (or an operating system with its parts) of the disk that
 // the first location of the bank names; without a context the index is read

@@ -175,217 +175,288 @@ void WriteBankNameFields(CallContext& ctx, std::span<std::uint8_t> data, std::st
   w.PutText(76, 16, fitted, ' ');
 }
 
+namespace {
+
+// One registration of a bank on a target: the target's words, the index
+// work for a single-bank file or a hard disk, the checks, the index read
+// again after a change and the outputs, each a step.
+class BankDiskWriting {
+public:
+  BankDiskWriting(CallContext& ctx, const BankHeader& bank, const LocationRecord& location, std::uint32_t first,
+                  BankReadingContext* given)
+      : ctx_(ctx), bank_(bank), location_(location), first_(first), given_(given),
+        loaded_(given->indexLoaded == 1), type_(location.imageType) {}
+
+  ResultRecord Run(int updateIndex, const SavingArgs& saving, const BankDiskWriteOutputs& out) {
+    ResultRecord r = DescribeTarget();
+    if (!r.ok()) return r;
+    if (!loaded_ || updateIndex == 1) {
+      if (IsSingleBankType(type_)) {
+        r = RegisterSingleBank();
+      } else if (IsHardDiskType(type_)) {
+        r = RegisterOnHardDisk(saving);
+      } else if (!IsAkaiIndexType(type_)) {
+        r = Refused(words_, type_);
+      }
+      if (!r.ok()) return r;
+    }
+    // Hard disks were checked before their registration.
+    if (!IsHardDiskType(type_) || first_ > 0) {
+      r = CheckTarget();
+      if (!r.ok()) return r;
+    }
+    if (IsEmaxEmxType(type_) && first_ == 0 && !loaded_) {
+      r = WriteEmaxutilText(ctx_, location_, words_);
+      if (!r.ok()) return r;
+    }
+    if (changed_) {
+      r = ReadIndexAgain();
+      if (!r.ok()) return r;
+    }
+    std::int64_t firstOfBank = 1;
+    r = FindFirstCluster(firstOfBank);
+    if (!r.ok()) return r;
+    HandBack(firstOfBank, out);
+    return InitResultRecord();
+  }
+
+private:
+  // The target's label, sampler and words, and the working index.
+  ResultRecord DescribeTarget() {
+    int kind = 0;
+    ResultRecord r = GetImageTypeObjectKind(ctx_, location_.imageType, kind);
+    if (!r.ok()) return r;
+    const bool physical = IsPhysicalDiskKind(kind) == 1;
+    r = GetImageTypeLabel(ctx_, location_.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation,
+                          kWithFamily, kFirstFamilyVariant, label_);
+    if (!r.ok()) return r;
+    if (!physical) label_ += " file";
+    int targetSampler = 0;
+    r = GetImageTypeSamplerType(ctx_, location_.imageType, kMediumName, kAsWritten, kBlankPunctuation,
+                                kFirstFamilyVariant, targetSampler, &samplerName_);
+    if (!r.ok()) return r;
+    shortNoun_ = physical ? "disk" : "file";
+    bankName_ = Trimmed(ctx_, bank_.name);
+
+    work_ = loaded_ ? *given_ : NewBankReadingContext(ctx_);
+    if (!loaded_) {
+      InitMediumHandle(ctx_, &work_.medium);
+      work_.medium.imageType = location_.imageType;
+      work_.medium.addressScheme = location_.addressScheme;
+      work_.indexData.location = location_;
+    }
+    InitDetailTextRecord(ctx_, &words_);
+    DescribeLocation(ctx_, loaded_ ? given_->indexData.location : location_, &words_);
+    return r;
+  }
+
+  // The sector size and the sampler of the working index data.
+  ResultRecord CheckTarget() {
+    const std::uint8_t model = work_.indexData.mediumModel;
+    const std::uint32_t sector = LocationSectorSize(work_.indexData.location);
+    if (model == kModelAkai) {
+      if (sector > 1024)
+        return MakeResult(479, 'E', Format("QORV can not write to %ss having a sectorsize bigger than 1024 Bytes",
+                                           label_.c_str()));
+    } else if (IsSectorSizeSupported(ctx_, -1, sector) == 0) {
+      return MakeResult(478, 'E', Format("QORV can not write to %ss having a sectorsize of %d Bytes", label_.c_str(),
+                                         static_cast<int>(sector)));
+    }
+    const int needed = ModelOfCode(bank_.samplerCode);
+    if (needed >= 0 && needed != model)
+      return MakeResult(51, 'E',
+                        Format("%s is a %s which is incompatible with the input %s bank. Reasoncode is %d/%d.",
+                               words_.name.c_str(), shortNoun_.c_str(), samplerName_.c_str(), model + 1,
+                               bank_.samplerCode + 1));
+    return InitResultRecord();
+  }
+
+  ResultRecord RegisterSingleBank() {
+    if (first_ > 0) {
+      DiskIndexData recorded = work_.indexData;
+      if (!loaded_) {
+        ResultRecord r = ReadDiskIndexData(ctx_, location_, &recorded);
+        if (!r.ok()) return r;
+      }
+      const std::uint64_t size = (static_cast<std::uint64_t>(recorded.dataSizeHigh) << 32) | recorded.dataSizeLow;
+      if (size < first_)
+        return MakeResult(50, 'F',
+                          Format("Address out of range of existing %s %s.", label_.c_str(), bankName_.c_str()));
+    }
+    work_.indexData = SingleBankSummary(ctx_, bank_, location_);
+    work_.entries.clear();
+    work_.clusters = ClusterChain{ClusterChainNode{kChainEnd}};
+    DropChainCursor(work_);
+    return InitResultRecord();
+  }
+
+  // A first part finds room and replaces the slot's bank in one rewrite; a
+  // later part must find the bank registered as it is.
+  ResultRecord RegisterOnHardDisk(const SavingArgs& saving) {
+    ResultRecord r = InitResultRecord();
+    if (!loaded_) {
+      r = ReadDiskIndex(ctx_, location_, 0, 0, &work_);
+      if (!r.ok()) return r;
+      made_ = true;
+    }
+    if (work_.entries.empty()) {
+      DiskIndexEntry placeholder;
+      placeholder.number = kEntryPlaceholder;
+      work_.entries.push_back(placeholder);
+    }
+    DiskIndexEntry slot;
+    r = FindDiskIndexEntry(ctx_, bank_.bankNumber, work_.entries, &slot);
+    const bool inUse = r.ok() && slot.state != kSlotFree;
+    if (!r.ok() && r.code != 26) return r;
+    BankHeader old = bank_;
+    if (inUse) {
+      old.bankNumber = slot.number;
+      old.name = slot.name;
+      old.bankSize = static_cast<std::int32_t>(slot.size);
+      old.sampleDataEnd = 0;
+      old.indexState = slot.state;
+      int ok = 0;
+      const int code = MapBankKindCode(slot.typeCode, bank_.samplerCode == kSamplerCodeEmaxII ? 1 : 0, &ok);
+      old.samplerCode = static_cast<std::int8_t>(ok == 1 ? code : bank_.samplerCode);
+    }
+    if (first_ > 0) return CheckRegisteredBank(slot, inUse);
+    r = CheckRoom(slot, inUse);
+    if (!r.ok()) return r;
+    r = CheckTarget();
+    if (!r.ok()) return r;
+    r = ReplaceBankOnHdFileSystem(ctx_, inUse ? &old : nullptr, bank_, &work_, saving.backedUp, saving.osInfo,
+                                  saving.osInfoKind, saving.osInfoLength);
+    if (!r.ok()) return r;
+    changed_ = true;
+    return r;
+  }
+
+  ResultRecord CheckRegisteredBank(const DiskIndexEntry& slot, bool inUse) {
+    const DetailTextRecord& w = words_;
+    if (!inUse)
+      return MakeResult(53, 'F', Format("Bank has not been allocated %s %s %s", w.preposition.c_str(),
+                                        w.nounThe.c_str(), w.taggedName.c_str()));
+    const bool sizeFree =
+        type_ == kImageTypeEmaxIHardDisk || type_ == kImageTypeEmaxIHardDiskImage || IsEmuIIHardDiskType(type_);
+    if (Trimmed(ctx_, slot.name) != bankName_ || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
+        (!sizeFree && static_cast<std::int64_t>(slot.size) != bank_.bankSize))
+      return MakeResult(54, 'F',
+                        Format("Inconsistency between bank allocation parameters and bank input parameters %s "
+                               "%s %s",
+                               w.preposition.c_str(), w.nounThe.c_str(), w.taggedName.c_str()));
+    return InitResultRecord();
+  }
+
+  // Room for the bank: in the system area, in whole clusters, or in bytes.
+  ResultRecord CheckRoom(const DiskIndexEntry& slot, bool inUse) {
+    const DetailTextRecord& w = words_;
+    const std::uint8_t model = work_.indexData.mediumModel;
+    ResultRecord full = MakeResult(55, 'E', Format("%s %s is full.", w.capNounThe.c_str(), w.taggedName.c_str()));
+    if (MatchOsFileKind(ctx_, bank_.bankNumber, bank_.samplerCode, 1, 0) == 1) {
+      int fits = 0;
+      std::uint32_t at = 0;
+      ResultRecord r =
+          CallCheckOsAreaBanks(ctx_, bank_.bankNumber, static_cast<std::uint32_t>(bank_.osPartSize), work_, &fits, &at);
+      if (!r.ok()) return r;
+      if (fits != 1) return full;
+    } else if (model == kModelEmaxII || model == kModelEmuIII) {
+      // Room counts in whole clusters, outside the areas of other parts.
+      const std::uint64_t C = std::max<std::uint32_t>(work_.indexData.clusterSize, 1);
+      const std::uint64_t need = std::max<std::uint64_t>(1, (GetHdBankBytes(ctx_, bank_, model) + C - 1) / C);
+      std::uint64_t freeClusters = 0;
+      ResultRecord r = CountFreeClusters(ctx_, work_.indexData, work_.clusters, bank_.bankNumber, &freeClusters);
+      if (!r.ok()) return r;
+      if (inUse) freeClusters += ListChainClusters(work_.clusters, slot.firstCluster, slot.clusterCount).size();
+      if (need > freeClusters) return full;
+    } else {
+      const std::int64_t freeBytes = ComputeDiskUsage(ctx_, work_.indexData, work_.clusters, work_.entries);
+      if (bank_.bankSize > freeBytes + (inUse ? static_cast<std::int64_t>(slot.size) : 0)) return full;
+    }
+    return InitResultRecord();
+  }
+
+  ResultRecord ReadIndexAgain() {
+    ResultRecord r = ReadClusterChains(ctx_, work_.clusters, work_.indexData.location, work_.indexData, nullptr, 0);
+    DropChainCursor(work_);
+    if (!r.ok()) return r;
+    int found = 0;
+    r = ReadBankIndex(ctx_, work_.indexData, work_.entries, &found, 0, nullptr, 0);
+    if (!r.ok()) return r;
+    if (found == 0) work_.entries.clear();
+    made_ = true;
+    return r;
+  }
+
+  ResultRecord FindFirstCluster(std::int64_t& firstOfBank) {
+    if (!IsHardDiskType(type_) && !IsAkaiIndexType(type_)) {
+      work_.entries.clear();
+      return InitResultRecord();
+    }
+    if (IsAkaiIndexType(type_) && !loaded_) {
+      int found = 0;
+      ResultRecord r = ReadBankIndex(ctx_, work_.indexData, work_.entries, &found, 0, nullptr, 0);
+      if (!r.ok()) return r;
+      made_ = true;
+    }
+    if (work_.entries.empty()) return MakeResult(362, 'F', "Bank initialisation problem.");
+    DiskIndexEntry entry;
+    ResultRecord r = FindDiskIndexEntry(ctx_, bank_.bankNumber, work_.entries, &entry);
+    if (!r.ok()) return r;
+    firstOfBank = entry.firstCluster;
+    return r;
+  }
+
+  void HandBack(std::int64_t firstOfBank, const BankDiskWriteOutputs& out) {
+    if (out.firstCluster != nullptr) *out.firstCluster = firstOfBank;
+    if (out.fill != nullptr) {
+      out.fill->osHandle = loaded_ ? given_->osHandle : 0;
+      out.fill->indexLoaded = loaded_ ? 1 : 0;
+      out.fill->indexData = work_.indexData;
+      out.fill->entries = work_.entries;
+      out.fill->clusters = work_.clusters;
+      DropChainCursor(*out.fill);
+      out.fill->medium = work_.medium;
+    }
+    if (loaded_) {
+      // The given context follows the disk's index and its medium's position.
+      given_->medium = work_.medium;
+      if (changed_) {
+        given_->entries = work_.entries;
+        given_->clusters = work_.clusters;
+        DropChainCursor(*given_);
+      }
+    }
+    if (out.entriesMade != nullptr) *out.entriesMade = made_ ? 1 : 0;
+    if (out.chainMade != nullptr) *out.chainMade = made_ ? 1 : 0;
+  }
+
+  CallContext& ctx_;
+  const BankHeader& bank_;
+  const LocationRecord& location_;
+  const std::uint32_t first_;
+  BankReadingContext* given_;
+  const bool loaded_;
+  const ImageType type_;
+  std::string label_;
+  std::string samplerName_;
+  std::string shortNoun_;
+  std::string bankName_;
+  BankReadingContext work_;
+  DetailTextRecord words_;
+  bool changed_ = false;
+  bool made_ = false;
+};
+
+} // namespace
+
 ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
                              std::uint32_t first, BankReadingContext* given, int updateIndex,
-                             const SavingArgs& saving, BankReadingContext* fill, std::int64_t* firstCluster,
-                             int* entriesMade, int* chainMade) {
+                             const SavingArgs& saving, const BankDiskWriteOutputs& out) {
   if (given == nullptr)
     return MakeResult(2318, 'F',
                       "Image information is missing. Adding, removing or changing data is not possible. QORV "
                       "can not continue");
-  const bool loaded = given->indexLoaded == 1;
-  int kind = 0;
-  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
-  if (!r.ok()) return r;
-  const bool physical = IsPhysicalDiskKind(kind) == 1;
-  std::string label;
-  r = GetImageTypeLabel(ctx, location.imageType, kMediumName, kAsWritten, kAsWritten, kBlankPunctuation, kWithFamily,
-                        kFirstFamilyVariant, label);
-  if (!r.ok()) return r;
-  if (!physical) label += " file";
-  int targetSampler = 0;
-  std::string samplerName;
-  r = GetImageTypeSamplerType(ctx, location.imageType, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant,
-                              targetSampler, &samplerName);
-  if (!r.ok()) return r;
-  const std::string shortNoun = physical ? "disk" : "file";
-  const std::string bankName = Trimmed(ctx, bank.name);
-
-  BankReadingContext work = loaded ? *given : NewBankReadingContext(ctx);
-  if (!loaded) {
-    InitMediumHandle(ctx, &work.medium);
-    work.medium.imageType = location.imageType;
-    work.medium.addressScheme = location.addressScheme;
-    work.indexData.location = location;
-  }
-  DetailTextRecord words;
-  InitDetailTextRecord(ctx, &words);
-  DescribeLocation(ctx, loaded ? given->indexData.location : location, &words);
-  const ImageType type = location.imageType;
-  bool changed = false;
-  bool made = false;
-  // The sector size and the sampler of the working index data.
-  auto checkTarget = [&]() {
-    const std::uint8_t model = work.indexData.mediumModel;
-    const std::uint32_t sector = LocationSectorSize(work.indexData.location);
-    if (model == kModelAkai) {
-      if (sector > 1024)
-        return MakeResult(479, 'E', Format("QORV can not write to %ss having a sectorsize bigger than 1024 Bytes",
-                                           label.c_str()));
-    } else if (IsSectorSizeSupported(ctx, -1, sector) == 0) {
-      return MakeResult(478, 'E', Format("QORV can not write to %ss having a sectorsize of %d Bytes", label.c_str(),
-                                         static_cast<int>(sector)));
-    }
-    const int needed = ModelOfCode(bank.samplerCode);
-    if (needed >= 0 && needed != model)
-      return MakeResult(51, 'E',
-                        Format("%s is a %s which is incompatible with the input %s bank. Reasoncode is %d/%d.",
-                               words.name.c_str(), shortNoun.c_str(), samplerName.c_str(), model + 1,
-                               bank.samplerCode + 1));
-    return InitResultRecord();
-  };
-
-  if (!loaded || updateIndex == 1) {
-    if (IsSingleBankType(type)) {
-      if (first > 0) {
-        DiskIndexData recorded = work.indexData;
-        if (!loaded) {
-          r = ReadDiskIndexData(ctx, location, &recorded);
-          if (!r.ok()) return r;
-        }
-        const std::uint64_t size = (static_cast<std::uint64_t>(recorded.dataSizeHigh) << 32) | recorded.dataSizeLow;
-        if (size < first)
-          return MakeResult(50, 'F', Format("Address out of range of existing %s %s.", label.c_str(), bankName.c_str()));
-      }
-      work.indexData = SingleBankSummary(ctx, bank, location);
-      work.entries.clear();
-      work.clusters = ClusterChain{ClusterChainNode{kChainEnd}};
-      DropChainCursor(work);
-    } else if (IsHardDiskType(type)) {
-      if (!loaded) {
-        r = ReadDiskIndex(ctx, location, 0, 0, &work);
-        if (!r.ok()) return r;
-        made = true;
-      }
-      if (work.entries.empty()) {
-        DiskIndexEntry placeholder;
-        placeholder.number = kEntryPlaceholder;
-        work.entries.push_back(placeholder);
-      }
-      DiskIndexEntry slot;
-      r = FindDiskIndexEntry(ctx, bank.bankNumber, work.entries, &slot);
-      bool inUse = r.ok() && slot.state != kSlotFree;
-      if (!r.ok() && r.code != 26) return r;
-      BankHeader old = bank;
-      if (inUse) {
-        old.bankNumber = slot.number;
-        old.name = slot.name;
-        old.bankSize = static_cast<std::int32_t>(slot.size);
-        old.sampleDataEnd = 0;
-        old.indexState = slot.state;
-        int ok = 0;
-        const int code = MapBankKindCode(slot.typeCode, bank.samplerCode == kSamplerCodeEmaxII ? 1 : 0, &ok);
-        old.samplerCode = static_cast<std::int8_t>(ok == 1 ? code : bank.samplerCode);
-      }
-      DetailTextRecord& w = words;
-      if (first > 0) {
-        if (!inUse)
-          return MakeResult(53, 'F', Format("Bank has not been allocated %s %s %s", w.preposition.c_str(),
-                                            w.nounThe.c_str(), w.taggedName.c_str()));
-        const bool sizeFree = type == kImageTypeEmaxIHardDisk || type == kImageTypeEmaxIHardDiskImage ||
-                              IsEmuIIHardDiskType(type);
-        if (Trimmed(ctx, slot.name) != bankName || (slot.state != kSlotBackedUp && slot.state != kSlotNeedsBackup) ||
-            (!sizeFree && static_cast<std::int64_t>(slot.size) != bank.bankSize))
-          return MakeResult(54, 'F',
-                            Format("Inconsistency between bank allocation parameters and bank input parameters %s "
-                                   "%s %s",
-                                   w.preposition.c_str(), w.nounThe.c_str(), w.taggedName.c_str()));
-      } else {
-        const std::uint8_t model = work.indexData.mediumModel;
-        ResultRecord full = MakeResult(55, 'E', Format("%s %s is full.", w.capNounThe.c_str(), w.taggedName.c_str()));
-        if (MatchOsFileKind(ctx, bank.bankNumber, bank.samplerCode, 1, 0) == 1) {
-          int fits = 0;
-          std::uint32_t at = 0;
-          r = CallCheckOsAreaBanks(ctx, bank.bankNumber, static_cast<std::uint32_t>(bank.osPartSize), work, &fits, &at);
-          if (!r.ok()) return r;
-          if (fits != 1) return full;
-        } else if (model == kModelEmaxII || model == kModelEmuIII) {
-          // Room counts in whole clusters, outside the areas of other parts.
-          const std::uint64_t C = std::max<std::uint32_t>(work.indexData.clusterSize, 1);
-          const std::uint64_t need = std::max<std::uint64_t>(1, (GetHdBankBytes(ctx, bank, model) + C - 1) / C);
-          std::uint64_t freeClusters = 0;
-          r = CountFreeClusters(ctx, work.indexData, work.clusters, bank.bankNumber, &freeClusters);
-          if (!r.ok()) return r;
-          if (inUse) freeClusters += ListChainClusters(work.clusters, slot.firstCluster, slot.clusterCount).size();
-          if (need > freeClusters) return full;
-        } else {
-          const std::int64_t freeBytes = ComputeDiskUsage(ctx, work.indexData, work.clusters, work.entries);
-          if (bank.bankSize > freeBytes + (inUse ? static_cast<std::int64_t>(slot.size) : 0)) return full;
-        }
-      }
-      if (first == 0) {
-        r = checkTarget();
-        if (!r.ok()) return r;
-        r = ReplaceBankOnHdFileSystem(ctx, inUse ? &old : nullptr, bank, &work, saving.backedUp, saving.osInfo,
-                                      saving.osInfoKind, saving.osInfoLength);
-        if (!r.ok()) return r;
-        changed = true;
-      }
-    } else if (!IsAkaiIndexType(type)) {
-      return Refused(words, type);
-    }
-  }
-
-  // Hard disks were checked before their registration.
-  if (!IsHardDiskType(type) || first > 0) {
-    r = checkTarget();
-    if (!r.ok()) return r;
-  }
-
-  if (IsEmaxEmxType(type) && first == 0 && !loaded) {
-    r = WriteEmaxutilText(ctx, location, words);
-    if (!r.ok()) return r;
-  }
-
-  if (changed) {
-    r = ReadClusterChains(ctx, work.clusters, work.indexData.location, work.indexData, nullptr, 0);
-    DropChainCursor(work);
-    if (!r.ok()) return r;
-    int found = 0;
-    r = ReadBankIndex(ctx, work.indexData, work.entries, &found, 0, nullptr, 0);
-    if (!r.ok()) return r;
-    if (found == 0) work.entries.clear();
-    made = true;
-  }
-  std::int64_t firstOfBank = 1;
-  if (IsHardDiskType(type) || IsAkaiIndexType(type)) {
-    if (IsAkaiIndexType(type) && !loaded) {
-      int found = 0;
-      r = ReadBankIndex(ctx, work.indexData, work.entries, &found, 0, nullptr, 0);
-      if (!r.ok()) return r;
-      made = true;
-    }
-    if (work.entries.empty()) return MakeResult(362, 'F', "Bank initialisation problem.");
-    DiskIndexEntry entry;
-    r = FindDiskIndexEntry(ctx, bank.bankNumber, work.entries, &entry);
-    if (!r.ok()) return r;
-    firstOfBank = entry.firstCluster;
-  } else {
-    work.entries.clear();
-  }
-
-  if (firstCluster != nullptr) *firstCluster = firstOfBank;
-  if (fill != nullptr) {
-    fill->osHandle = loaded ? given->osHandle : 0;
-    fill->indexLoaded = loaded ? 1 : 0;
-    fill->indexData = work.indexData;
-    fill->entries = work.entries;
-    fill->clusters = work.clusters;
-    DropChainCursor(*fill);
-    fill->medium = work.medium;
-  }
-  if (loaded) {
-    // The given context follows the disk's index and its medium's position.
-    given->medium = work.medium;
-    if (changed) {
-      given->entries = work.entries;
-      given->clusters = work.clusters;
-      DropChainCursor(*given);
-    }
-  }
-  if (entriesMade != nullptr) *entriesMade = made ? 1 : 0;
-  if (chainMade != nullptr) *chainMade = made ? 1 : 0;
-  return InitResultRecord();
+  return BankDiskWriting(ctx, bank, location, first, given).Run(updateIndex, saving, out);
 }
 
 namespace {
@@ -443,10 +514,25 @@ ResultRecord ReadBackSector(CallContext& ctx, plat::HANDLE os, MediumHandle& med
   return InitResultRecord();
 }
 
-ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan,
-                       std::span<const std::uint8_t> data, bool endsBank, std::uint64_t lastCluster, std::uint64_t S,
-                       bool aligned, bool progress,
-                       int level, int step, const Words& w) {
+// How the planned runs are written: the bank's bytes, whether the range
+// ends the bank (in lastCluster), the sector size, whether sectors are read
+// back around the range, and the progress.
+struct RunWriting {
+  std::span<const std::uint8_t> data;
+  bool endsBank = false;
+  std::uint64_t lastCluster = 0;
+  std::uint64_t S = 0;
+  bool aligned = false;
+  bool progress = false;
+  int level = 0;
+  int step = 0;
+};
+
+ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, Plan& plan, const RunWriting& how,
+                       const Words& w) {
+  const std::span<const std::uint8_t> data = how.data;
+  const bool aligned = how.aligned;
+  const std::uint64_t S = how.S;
   if (plan.runs.size() > 1)
     std::sort(plan.runs.begin(), plan.runs.end(), [](const LocationRangeRecord& a, const LocationRangeRecord& b) {
       return CompareRangeRecords(a, b) < 0;
@@ -466,7 +552,7 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
       ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart, std::span(runBuffer).first(S), w);
       if (!r.ok()) return r;
     }
-    const bool bankEnd = endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == lastCluster;
+    const bool bankEnd = how.endsBank && static_cast<std::uint64_t>(v[kLastBankCluster]) == how.lastCluster;
     if (aligned && wanted < length && !bankEnd) {
       ResultRecord r = ReadBackSector(ctx, os, medium, alignedStart + length - S, std::span(runBuffer).last(S), w);
       if (!r.ok()) return r;
@@ -489,14 +575,84 @@ ResultRecord WriteRuns(CallContext& ctx, plat::HANDLE os, MediumHandle& medium, 
         return WriteFailed(w, plat::GetLastError(), medium);
       // A write that stops short ran out of room.
       if (put != size) return WriteFailed(w, plat::ERROR_DISK_FULL, medium);
-      if (progress) {
+      if (how.progress) {
         done += std::ceil(static_cast<double>(v[kProgressUnits]) * static_cast<double>(size) /
                           static_cast<double>(length));
-        AdvanceProgress(ctx, 0, level, step, done);
+        AdvanceProgress(ctx, 0, how.level, how.step, done);
       }
     }
   }
   return InitResultRecord();
+}
+
+// The first cluster of a bank the index already lists, found by its slot,
+// its sampler kind and its name.
+ResultRecord FindListedBankStart(CallContext& ctx, const BankHeader& bank, const BankReadingContext& work,
+                                 std::int64_t* F) {
+  DetailTextRecord w;
+  InitDetailTextRecord(ctx, &w);
+  DescribeLocation(ctx, work.indexData.location, &w);
+  int found = 0;
+  const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
+  if (found == 0)
+    return MakeResult(2594, 'F',
+                      Format("Inconsistency error. Sampler type of bank data to be written %s %s %s is invalid. "
+                             "Reasoncode is %d/%d. QORV can not continue",
+                             w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
+                             static_cast<int>(bank.samplerCode)));
+  const std::string name = Trimmed(ctx, bank.name);
+  const DiskIndexEntry* match = nullptr;
+  const DiskIndexEntry* sameNumber = nullptr;
+  for (const DiskIndexEntry& e : work.entries) {
+    if (e.number != bank.bankNumber) continue;
+    sameNumber = &e;
+    if (AreSamplerKindsCompatible(e.typeCode, bankKind) == 1 && Trimmed(ctx, e.name) == name) {
+      match = &e;
+      break;
+    }
+  }
+  if (match == nullptr)
+    return MakeResult(2595, 'E',
+                      Format("Inconsistency error. Bank %s in slot %d can't be found %s %s %s. Reasoncode is "
+                             "%d.%d.%d\"%s\"",
+                             name.c_str(), bank.bankNumber, w.preposition.c_str(), w.noun.c_str(),
+                             w.taggedName.c_str(), sameNumber != nullptr ? sameNumber->typeCode : 0, bankKind,
+                             static_cast<int>(bank.samplerCode),
+                             sameNumber != nullptr ? Trimmed(ctx, sameNumber->name).c_str() : ""));
+  *F = match->firstCluster;
+  return InitResultRecord();
+}
+
+// The sector size the medium is written in, refused where it is not
+// supported; 0 with *refusal set then.
+std::uint64_t CheckedSectorSize(CallContext& ctx, const LocationRecord& location, int kind,
+                                const BankReadingContext& work, std::uint64_t C, const Words& w,
+                                ResultRecord* refusal) {
+  const ImageType type = location.imageType;
+  const std::uint64_t S = WriterSectorSize(type, kind, work.indexData.location, C);
+  const ResultRecord refused =
+      MakeResult(2513, 'E',
+                 Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
+                        w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
+  const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
+  const bool bad =
+      S == 0 || C == 0 ||
+      (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || akaiFile ? S != 1024 : false) ||
+                      IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0)) ||
+      (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 &&
+       S % 512 != 0);
+  if (!bad) return S;
+  *refusal = refused;
+  return 0;
+}
+
+// The bank's last byte: behind it a touched sector is padded with blanks.
+bool RangeEndsBank(const BankHeader& bank, const BankReadingContext& work, ImageType type, std::uint32_t last) {
+  std::uint64_t bankBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(bank.bankSize, 0));
+  if (IsHardDiskType(type))
+    for (const DiskIndexEntry& e : work.entries)
+      if (e.number == bank.bankNumber && e.state != kSlotFree) bankBytes = e.size;
+  return bankBytes > 0 && static_cast<std::uint64_t>(last) + 1 >= bankBytes;
 }
 
 } // namespace
@@ -523,43 +679,14 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   BankReadingContext work;
   std::int64_t F = 1;
   if (req.mode == 0) {
-    r = WriteBankToDisk(ctx, bank, location, req.first, context, req.updateIndex, saving, &work, &F, nullptr, nullptr);
+    r = WriteBankToDisk(ctx, bank, location, req.first, context, req.updateIndex, saving,
+                        {.fill = &work, .firstCluster = &F});
     if (!r.ok()) return r;
   } else {
     work = *context;
-    const ImageType t = location.imageType;
-    if (IsHardDiskType(t) || IsAkaiIndexType(t)) {
-      DetailTextRecord w;
-      InitDetailTextRecord(ctx, &w);
-      DescribeLocation(ctx, work.indexData.location, &w);
-      int found = 0;
-      const int bankKind = MapBankSamplerCode(bank.samplerCode, &found);
-      if (found == 0)
-        return MakeResult(2594, 'F',
-                          Format("Inconsistency error. Sampler type of bank data to be written %s %s %s is invalid. "
-                                 "Reasoncode is %d/%d. QORV can not continue",
-                                 w.preposition.c_str(), w.noun.c_str(), w.taggedName.c_str(), bank.bankNumber,
-                                 static_cast<int>(bank.samplerCode)));
-      const std::string name = Trimmed(ctx, bank.name);
-      const DiskIndexEntry* match = nullptr;
-      const DiskIndexEntry* sameNumber = nullptr;
-      for (const DiskIndexEntry& e : work.entries) {
-        if (e.number != bank.bankNumber) continue;
-        sameNumber = &e;
-        if (AreSamplerKindsCompatible(e.typeCode, bankKind) == 1 && Trimmed(ctx, e.name) == name) {
-          match = &e;
-          break;
-        }
-      }
-      if (match == nullptr)
-        return MakeResult(2595, 'E',
-                          Format("Inconsistency error. Bank %s in slot %d can't be found %s %s %s. Reasoncode is "
-                                 "%d.%d.%d\"%s\"",
-                                 name.c_str(), bank.bankNumber, w.preposition.c_str(), w.noun.c_str(),
-                                 w.taggedName.c_str(), sameNumber != nullptr ? sameNumber->typeCode : 0, bankKind,
-                                 static_cast<int>(bank.samplerCode),
-                                 sameNumber != nullptr ? Trimmed(ctx, sameNumber->name).c_str() : ""));
-      F = match->firstCluster;
+    if (IsHardDiskType(location.imageType) || IsAkaiIndexType(location.imageType)) {
+      r = FindListedBankStart(ctx, bank, work, &F);
+      if (!r.ok()) return r;
     }
   }
 
@@ -570,19 +697,8 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
   w.physical = IsPhysicalDiskKind(kind) == 1;
   const ImageType type = location.imageType;
   const std::uint64_t C = access.clusterSize;
-  const std::uint64_t S = WriterSectorSize(type, kind, work.indexData.location, C);
-  auto sectorRefused = [&] {
-    return MakeResult(2513, 'E',
-                      Format("Problem writing %s %s. Its sector size is not supported. Reasoncode is %d/%d",
-                             w.text.noun.c_str(), w.text.taggedName.c_str(), type, static_cast<int>(S)));
-  };
-  if (S == 0 || C == 0) return sectorRefused();
-  const bool akaiFile = type >= kImageTypeAkaiProgram && type <= kImageTypeAkaiAnyFile;
-  if (w.physical && (C % S != 0 || (IsAkaiIndexType(type) || akaiFile ? S != 1024 : false) ||
-                     IsSectorSizeSupported(ctx, type, static_cast<std::int64_t>(S)) == 0))
-    return sectorRefused();
-  if (location.addressScheme.partitioned == kMarkerYes && location.addressScheme.partitionNumber != -1 && S % 512 != 0)
-    return sectorRefused();
+  const std::uint64_t S = CheckedSectorSize(ctx, location, kind, work, C, w, &r);
+  if (S == 0) return r;
   if (IsAkaiIndexType(type) && !loaded) return Refused(w.text, type);
 
   const std::uint64_t k = req.first / C + 1;
@@ -611,21 +727,20 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                w, plan);
   if (!r.ok()) return r;
 
-  // The bank's last byte: behind it a touched sector is padded with blanks.
-  std::uint64_t bankBytes = static_cast<std::uint64_t>(std::max<std::int32_t>(bank.bankSize, 0));
-  if (IsHardDiskType(type))
-    for (const DiskIndexEntry& e : work.entries)
-      if (e.number == bank.bankNumber && e.state != kSlotFree) bankBytes = e.size;
-  const bool endsBank = bankBytes > 0 && static_cast<std::uint64_t>(req.last) + 1 >= bankBytes;
-  const bool aligned = IsSectorAligned(kind);
-
+  const RunWriting how{.data = req.data,
+                       .endsBank = RangeEndsBank(bank, work, type, req.last),
+                       .lastCluster = m,
+                       .S = S,
+                       .aligned = IsSectorAligned(kind),
+                       .progress = progress,
+                       .level = req.progressLevel,
+                       .step = step};
   const bool anew =
       req.first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank || type == kImageTypeEmaxIIBank ||
                          type == kImageTypeEmuIIIXBank || type == kImageTypeEmuIIIOs);
   if (loaded) {
     MediumHandle medium = context->medium;
-    r = WriteRuns(ctx, context->osHandle, medium, plan, req.data, endsBank, m, S, aligned, progress, req.progressLevel,
-                  step, w);
+    r = WriteRuns(ctx, context->osHandle, medium, plan, how, w);
     context->medium = medium;
     if (context->entries.empty() && context->clusters.empty()) {
       context->entries = work.entries;
@@ -651,7 +766,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                  : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                               plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
   if (os == plat::INVALID_HANDLE_VALUE) return WriteMediumFailure(66, "opening", w, plat::GetLastError(), medium);
-  r = WriteRuns(ctx, os, medium, plan, req.data, endsBank, m, S, aligned, progress, req.progressLevel, step, w);
+  r = WriteRuns(ctx, os, medium, plan, how, w);
   CloseBankMedium(ctx, os, medium, w.text, 2018, r);
   return r;
 }

@@ -24,17 +24,24 @@ struct SavingArgs {
   int osInfoLength = 0;
 };
 
+// Where WriteBankToDisk puts what it did; every output may be null. `fill`
+// receives the target's index as it now is; *entriesMade / *chainMade say
+// whether its lists were made here.
+struct BankDiskWriteOutputs {
+  BankReadingContext* fill = nullptr;
+  std::int64_t* firstCluster = nullptr;
+  int* entriesMade = nullptr;
+  int* chainMade = nullptr;
+};
+
 // Prepares the target for the bank (first 0) or checks its registration (a
 // later part). `given` is required; with its indexLoaded 1 its index and open
 // medium are the working ones, and the index work is done only with
-// updateIndex 1. `fill` (may be null) receives the target's index as it
-// now is; *entriesMade / *chainMade (may be null) say whether its lists were
-// made here. On a hard disk a bank already in the slot is replaced in the
-// same rewrite; a failure leaves the disk's index as it was.
+// updateIndex 1. On a hard disk a bank already in the slot is replaced in
+// the same rewrite; a failure leaves the disk's index as it was.
 ResultRecord WriteBankToDisk(CallContext& ctx, const BankHeader& bank, const LocationRecord& location,
                              std::uint32_t first, BankReadingContext* given, int updateIndex,
-                             const SavingArgs& saving, BankReadingContext* fill, std::int64_t* firstCluster,
-                             int* entriesMade, int* chainMade);
+                             const SavingArgs& saving, const BankDiskWriteOutputs& out = {});
 
 // Writes the name, fitted to 16 characters, into bytes 16..31 and 76..91 of
 // a bank's raw data. Data too short is left alone.

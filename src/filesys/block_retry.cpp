@@ -9,10 +9,12 @@
 
 namespace qorv {
 
-ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFirst, int retryCount, int errorCode,
-                                    std::int64_t position, LocationRecord location, plat::HANDLE osHandle,
-                                    std::uint8_t* buffer, std::uint32_t length, std::uint32_t* transferred,
-                                    void* reserved, MediumHandle* medium) {
+ResultRecord TransferBlockWithRetry(CallContext& ctx, const BlockTransfer& how, LocationRecord location,
+                                    plat::HANDLE osHandle, std::uint8_t* buffer, std::uint32_t length,
+                                    std::uint32_t* transferred, MediumHandle* medium) {
+  const int direction = how.direction;
+  const int retryCount = how.retryCount;
+  const int errorCode = how.errorCode;
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, location, &words);
@@ -22,8 +24,8 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
   for (int attempt = 0; attempt <= retryCount; ++attempt) {
     r = InitResultRecord();
     done = 0;
-    if (seekFirst == 1 || attempt > 0) {
-      if (SeekMedium(ctx, osHandle, position, nullptr, plat::FILE_BEGIN, medium) == plat::FALSE)
+    if (how.seekFirst == 1 || attempt > 0) {
+      if (SeekMedium(ctx, osHandle, how.position, nullptr, plat::FILE_BEGIN, medium) == plat::FALSE)
         r = MakeResult(errorCode, 'E',
                        Format("Problem %s %s %s. Reasoncode is 1.%u.%s", verb, words.noun.c_str(),
                               words.taggedName.c_str(), plat::LastErrorReason(),
@@ -31,8 +33,8 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFir
     }
     if (r.ok()) {
       if (direction == 0 && attempt > 0) std::fill_n(buffer, length, 0);
-      const plat::BOOL ok = direction == 0 ? ReadMedium(ctx, osHandle, buffer, length, &done, reserved, medium)
-                                           : WriteMedium(ctx, osHandle, buffer, length, &done, reserved, medium);
+      const plat::BOOL ok = direction == 0 ? ReadMedium(ctx, osHandle, buffer, length, &done, nullptr, medium)
+                                           : WriteMedium(ctx, osHandle, buffer, length, &done, nullptr, medium);
       if (ok == plat::FALSE || done < length)
         r = MakeResult(errorCode, 'E',
                        Format("Problem %s %s %s. Reasoncode is 2/%d/%d/%u/%u/%u.%s", verb, words.noun.c_str(),

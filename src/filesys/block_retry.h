@@ -14,13 +14,23 @@ namespace qorv {
 inline constexpr int kBlockRetries = 3;
 inline constexpr std::uint32_t kRetryWaitMs = 150;
 
-// Reads (direction 0) or writes one block at a position of an open medium:
-// at most retryCount + 1 attempts, 150 ms apart; a retried read starts from a
-// cleared buffer, a retried write sends the same data. A failure has the
-// caller's code. *transferred (may be null) receives the last attempt's count.
-ResultRecord TransferBlockWithRetry(CallContext& ctx, int direction, int seekFirst, int retryCount, int errorCode,
-                                    std::int64_t position, LocationRecord location, plat::HANDLE osHandle,
-                                    std::uint8_t* buffer, std::uint32_t length, std::uint32_t* transferred,
-                                    void* reserved, MediumHandle* medium);
+// How one block is moved: read (direction 0) or written, seekFirst 1 seeks
+// to the position before the first attempt, at most retryCount + 1 attempts,
+// and the caller's code for a failure.
+struct BlockTransfer {
+  int direction = 0;
+  int seekFirst = 0;
+  int retryCount = kBlockRetries;
+  int errorCode = 0;
+  std::int64_t position = 0;
+};
+
+// Reads or writes one block at a position of an open medium: the attempts
+// are 150 ms apart; a retried read starts from a cleared buffer, a retried
+// write sends the same data. *transferred (may be null) receives the last
+// attempt's count.
+ResultRecord TransferBlockWithRetry(CallContext& ctx, const BlockTransfer& how, LocationRecord location,
+                                    plat::HANDLE osHandle, std::uint8_t* buffer, std::uint32_t length,
+                                    std::uint32_t* transferred, MediumHandle* medium);
 
 } // namespace qorv

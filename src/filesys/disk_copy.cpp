@@ -295,295 +295,406 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
   return end(r);
 }
 
-} // namespace
+// The sizes of one pass's blocks.
+struct DiskCopyBlocks {
+  std::uint64_t unit = 0;
+  std::uint64_t block = 0;
+  std::uint64_t blocks = 0;
+  std::uint64_t writeUnit = 0;
+  std::uint64_t bufferSize = 0;
+  bool fillUp = false;
+  std::uint64_t written = 0;
+  std::uint64_t fillSize = 0;
+  std::uint64_t fillBlocks = 0;
+  std::uint64_t total = 0;
+};
 
-ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& asked, std::int32_t* preparationFailed) {
-  // A working copy: the steps below settle some of its values.
-  DiskCopyRequest req = asked;
-  (void)req.progressStart; // each pass's step places its own amounts
-  if (preparationFailed != nullptr) *preparationFailed = 0;
-  int prepFailed = 0;
+// One copy between two objects, through a temporary image where they are one
+// medium: the classification, the opening, then one pass or two, each a step.
+class DiskCopyViaTemp {
+public:
+  DiskCopyViaTemp(CallContext& ctx, const DiskCopyRequest& asked, std::int32_t* preparationFailed)
+      : ctx_(ctx), req_(asked), preparationFailed_(preparationFailed) {}
 
-  // Classification.
-  int sourceSampler = -1;
-  ResultRecord r = GetImageTypeSamplerType(ctx, req.source.imageType, sourceSampler);
-  if (!r.ok()) return r;
-  if (IsNumberedPartition(req.source.addressScheme)) sourceSampler = 9999;
-  Side src, tgt, tmp;
-  src.location = req.source;
-  tgt.location = req.target;
-  r = GetImageTypeObjectKind(ctx, req.source.imageType, src.kind);
-  if (r.ok()) r = GetImageTypeObjectKind(ctx, req.target.imageType, tgt.kind);
-  if (!r.ok()) return r;
-  auto fileOrDisk = [](int kind) { return kind == kKindHardDiskImage || kind == kKindHardDisk; };
-  if (!fileOrDisk(src.kind) && !fileOrDisk(tgt.kind))
-    return MakeResult(2255, 'F',
-                      Format("Internal error. Image type is not supported in the requested copy process. Reasoncode "
-                             "is %d/%d. QORV can not continue",
-                             req.source.imageType, req.target.imageType));
-  Prepare(ctx, src);
-  Prepare(ctx, tgt);
-  tgt.newImage = tgt.kind != kKindHardDisk && !IsNumberedPartition(req.target.addressScheme);
-  tgt.replaces = tgt.newImage;
-  const bool twoPasses = OnOneMedium(src, tgt);
-  if (twoPasses) {
-    const int tempType = src.kind == kKindHardDiskImage ? req.source.imageType
-                                                        : GetCounterpartImageType(ctx, req.source.imageType, -1, 0);
-    if (tempType < 0)
-      return MakeResult(2257, 'F',
-                        Format("Internal error. Image type for intermediary copy file can not be derived. Reasoncode "
-                               "is %d. QORV can not continue",
-                               req.source.imageType));
+  ResultRecord Run() {
+    (void)req_.progressStart; // each pass's step places its own amounts
+    if (preparationFailed_ != nullptr) *preparationFailed_ = 0;
+    ResultRecord r = Classify();
+    if (!r.ok()) return r;
+    earlierSizeMode_ = Prefs().FormattedSizeModeB;
+    return Finish(Copy());
+  }
+
+private:
+  ResultRecord Classify() {
+    int sourceSampler = -1;
+    ResultRecord r = GetImageTypeSamplerType(ctx_, req_.source.imageType, sourceSampler);
+    if (!r.ok()) return r;
+    if (IsNumberedPartition(req_.source.addressScheme)) sourceSampler = 9999;
+    src_.location = req_.source;
+    tgt_.location = req_.target;
+    r = GetImageTypeObjectKind(ctx_, req_.source.imageType, src_.kind);
+    if (r.ok()) r = GetImageTypeObjectKind(ctx_, req_.target.imageType, tgt_.kind);
+    if (!r.ok()) return r;
+    auto fileOrDisk = [](int kind) { return kind == kKindHardDiskImage || kind == kKindHardDisk; };
+    if (!fileOrDisk(src_.kind) && !fileOrDisk(tgt_.kind))
+      return MakeResult(2255, 'F',
+                        Format("Internal error. Image type is not supported in the requested copy process. Reasoncode "
+                               "is %d/%d. QORV can not continue",
+                               req_.source.imageType, req_.target.imageType));
+    Prepare(ctx_, src_);
+    Prepare(ctx_, tgt_);
+    tgt_.newImage = tgt_.kind != kKindHardDisk && !IsNumberedPartition(req_.target.addressScheme);
+    tgt_.replaces = tgt_.newImage;
+    twoPasses_ = OnOneMedium(src_, tgt_);
+    if (twoPasses_) {
+      r = NameTemporaryImage();
+      if (!r.ok()) return r;
+    }
+    passes_ = twoPasses_ ? 2 : 1;
+    shares_[0] = twoPasses_ ? req_.progressShare / 2 : req_.progressShare;
+    shares_[1] = req_.progressShare - req_.progressShare / 2;
+    eii_ = IsEmuIIHardDiskType(req_.source.imageType) || IsEmuIIHardDiskType(req_.target.imageType);
+    sides_ = {.sizeMode = req_.sizeMode, .source = req_.source, .sourceMeta = req_.sourceMeta,
+              .target = req_.target, .targetMeta = req_.targetMeta, .size = req_.size,
+              .sourceGeometry = req_.sourceGeometry, .targetGeometry = req_.targetGeometry};
+    if (eii_) {
+      r = PlanEiiDiskCopy(ctx_, sides_, tgt_.newImage, &plan_);
+      if (!r.ok()) return r;
+    }
+    fileSystemCopy_ = eii_ && plan_.throughFileSystem;
+    // A new image whose file system is generated is built beside the target's
+    // name and put in its place only once the copy is complete.
+    if (fileSystemCopy_ && tgt_.newImage) {
+      tgt_.replaces = false;
+      finalPath_ = tgt_.location.fullPath;
+      tgt_.location.fullPath = finalPath_ + ".qorvcopy";
+    }
+    return r;
+  }
+
+  ResultRecord NameTemporaryImage() {
+    const int tempType = src_.kind == kKindHardDiskImage ? req_.source.imageType
+                                                         : GetCounterpartImageType(ctx_, req_.source.imageType, -1, 0);
+    const ResultRecord underived =
+        MakeResult(2257, 'F',
+                   Format("Internal error. Image type for intermediary copy file can not be derived. Reasoncode "
+                          "is %d. QORV can not continue",
+                          req_.source.imageType));
+    if (tempType < 0) return underived;
     UniqueNameRequest request;
-    InitUniqueNameRequest(ctx, &request);
+    InitUniqueNameRequest(ctx_, &request);
     request.kind = 1;
     request.folderImageType = kImageTypeTemporary;
     request.extensionImageType = tempType;
     request.baseName = "TEMPHDIMAGE";
-    r = GenerateUniqueFileName(ctx, &request);
+    ResultRecord r = GenerateUniqueFileName(ctx_, &request);
     if (!r.ok()) return r;
-    if (request.found != 1)
-      return MakeResult(2257, 'F',
-                        Format("Internal error. Image type for intermediary copy file can not be derived. Reasoncode "
-                               "is %d. QORV can not continue",
-                               req.source.imageType));
-    tmp.location = request.resultRecord.location;
-    tmp.location.imageType = tempType;
-    tmp.location.addressScheme = AddressScheme{};
-    tmp.kind = kKindHardDiskImage;
-    tmp.newImage = true;
-    Prepare(ctx, tmp);
-  }
-  const int passes = twoPasses ? 2 : 1;
-  const int shares[2] = {twoPasses ? req.progressShare / 2 : req.progressShare,
-                         req.progressShare - req.progressShare / 2};
-  const bool eii = IsEmuIIHardDiskType(req.source.imageType) || IsEmuIIHardDiskType(req.target.imageType);
-  EiiDiskCopyPlan plan;
-  const EiiCopyRequest sides{.sizeMode = req.sizeMode, .source = req.source, .sourceMeta = req.sourceMeta,
-                             .target = req.target, .targetMeta = req.targetMeta, .size = req.size,
-                             .sourceGeometry = req.sourceGeometry, .targetGeometry = req.targetGeometry};
-  if (eii) {
-    r = PlanEiiDiskCopy(ctx, sides, tgt.newImage, &plan);
-    if (!r.ok()) return r;
-  }
-  const bool fileSystemCopy = eii && plan.throughFileSystem;
-  // A new image whose file system is generated is built beside the target's
-  // name and put in its place only once the copy is complete.
-  std::string finalPath;
-  if (fileSystemCopy && tgt.newImage) {
-    tgt.replaces = false;
-    finalPath = tgt.location.fullPath;
-    tgt.location.fullPath = finalPath + ".qorvcopy";
+    if (request.found != 1) return underived;
+    tmp_.location = request.resultRecord.location;
+    tmp_.location.imageType = tempType;
+    tmp_.location.addressScheme = AddressScheme{};
+    tmp_.kind = kKindHardDiskImage;
+    tmp_.newImage = true;
+    Prepare(ctx_, tmp_);
+    return r;
   }
 
-  std::vector<std::uint8_t> buffer;
-  bool tempCreated = false;
-  bool targetGenerated = false;
-  const int earlierSizeMode = Prefs().FormattedSizeModeB;
-  auto finish = [&](ResultRecord result) {
-    CloseSide(ctx, tmp, 2260, result);
-    CloseSide(ctx, src, 2261, result);
-    CloseSide(ctx, tgt, 2262, result);
-    Prefs().FormattedSizeModeB = earlierSizeMode;
+  ResultRecord Finish(ResultRecord result) {
+    CloseSide(ctx_, tmp_, 2260, result);
+    CloseSide(ctx_, src_, 2261, result);
+    CloseSide(ctx_, tgt_, 2262, result);
+    Prefs().FormattedSizeModeB = earlierSizeMode_;
     // The temporary image never outlives the copy.
-    if (tempCreated)
-      (void)DeleteLocationFile(ctx, tmp.location); // a leftover temporary file does not change the outcome
-    if (targetGenerated) {
-      if (result.ok() && plat::MoveFileExA(tgt.location.fullPath, finalPath, plat::MOVEFILE_REPLACE_EXISTING) ==
+    if (tempCreated_)
+      (void)DeleteLocationFile(ctx_, tmp_.location); // a leftover temporary file does not change the outcome
+    if (targetGenerated_) {
+      if (result.ok() && plat::MoveFileExA(tgt_.location.fullPath, finalPath_, plat::MOVEFILE_REPLACE_EXISTING) ==
                              plat::FALSE)
         result = MakeResult(2262, 'E',
-                            Format("Problem closing %s %s. Reasoncode is %u.%s", tgt.words.noun.c_str(),
-                                   tgt.words.taggedName.c_str(), plat::LastErrorReason(), ""));
+                            Format("Problem closing %s %s. Reasoncode is %u.%s", tgt_.words.noun.c_str(),
+                                   tgt_.words.taggedName.c_str(), plat::LastErrorReason(), ""));
       if (!result.ok())
-        (void)DeleteLocationFile(ctx, tgt.location); // only the half-built copy goes; the failure is reported
+        (void)DeleteLocationFile(ctx_, tgt_.location); // only the half-built copy goes; the failure is reported
     }
-    if (preparationFailed != nullptr) *preparationFailed = prepFailed;
+    if (preparationFailed_ != nullptr) *preparationFailed_ = prepFailed_;
     return result;
-  };
-
-  // Opening.
-  if (!twoPasses && !(fileSystemCopy && tgt.newImage)) {
-    if (!Open(ctx, tgt, true)) return finish(OpenFailure(2256, tgt));
-  }
-  if (!tgt.newImage) {
-    r = Measure(ctx, tgt);
-    if (!r.ok()) return finish(r);
-  } else {
-    const std::int64_t wanted = eii && plan.targetSize > 0 ? static_cast<std::int64_t>(plan.targetSize) : req.size;
-    tgt.size = wanted > 0 ? static_cast<std::uint64_t>(wanted) : 0;
-    tgt.unit = 1;
-  }
-  if (!Open(ctx, src, false)) return finish(OpenFailure(2258, src));
-  r = Measure(ctx, src);
-  if (!r.ok()) return finish(r);
-  if (eii && plan.sourceLimit > 0 && src.size > plan.sourceLimit) src.size = plan.sourceLimit;
-  if (twoPasses && !fileSystemCopy) {
-    if (!Open(ctx, tmp, true)) return finish(OpenFailure(2259, tmp));
-    tempCreated = true;
   }
 
-  if (fileSystemCopy) {
-    r = CheckEiiCopySize(ctx, sides, src.words.taggedName, tgt.words.taggedName, &plan);
-    if (!r.ok()) return finish(r);
-    // Sizes and banks are taken from the file systems, not from the measure.
+  ResultRecord Copy() {
+    ResultRecord r = OpenSides();
+    if (!r.ok()) return r;
+    if (fileSystemCopy_) return CopyThroughFileSystems();
+    r = CheckSize();
+    if (!r.ok()) return r;
+    bytes_ = static_cast<std::uint64_t>(req_.size);
+    fill_ = GetImageTypeLetterTag(ctx_, req_.target.imageType) == 'l' ? 0x6C : 0;
+    piece_ = bytes_ / static_cast<std::uint64_t>(10 / passes_);
+    for (int pass = 0; pass < passes_; ++pass) {
+      r = CopyPass(pass);
+      if (!r.ok()) return r;
+    }
+    return r;
+  }
+
+  // The sides opened and measured; a new target takes its size from the
+  // request.
+  ResultRecord OpenSides() {
+    if (!twoPasses_ && !(fileSystemCopy_ && tgt_.newImage)) {
+      if (!Open(ctx_, tgt_, true)) return OpenFailure(2256, tgt_);
+    }
+    ResultRecord r = InitResultRecord();
+    if (!tgt_.newImage) {
+      r = Measure(ctx_, tgt_);
+      if (!r.ok()) return r;
+    } else {
+      const std::int64_t wanted =
+          eii_ && plan_.targetSize > 0 ? static_cast<std::int64_t>(plan_.targetSize) : req_.size;
+      tgt_.size = wanted > 0 ? static_cast<std::uint64_t>(wanted) : 0;
+      tgt_.unit = 1;
+    }
+    if (!Open(ctx_, src_, false)) return OpenFailure(2258, src_);
+    r = Measure(ctx_, src_);
+    if (!r.ok()) return r;
+    if (eii_ && plan_.sourceLimit > 0 && src_.size > plan_.sourceLimit) src_.size = plan_.sourceLimit;
+    if (twoPasses_ && !fileSystemCopy_) {
+      if (!Open(ctx_, tmp_, true)) return OpenFailure(2259, tmp_);
+      tempCreated_ = true;
+    }
+    return r;
+  }
+
+  // Sizes and banks are taken from the file systems, not from the measure.
+  ResultRecord CopyThroughFileSystems() {
+    ResultRecord r = CheckEiiCopySize(ctx_, sides_, src_.words.taggedName, tgt_.words.taggedName, &plan_);
+    if (!r.ok()) return r;
     ResultRecord closed = InitResultRecord();
-    CloseSide(ctx, src, 2474, closed);
-    if (!closed.ok()) return finish(closed);
-    CloseSide(ctx, tgt, 2479, closed);
-    if (!closed.ok()) return finish(closed);
+    CloseSide(ctx_, src_, 2474, closed);
+    if (!closed.ok()) return closed;
+    CloseSide(ctx_, tgt_, 2479, closed);
+    if (!closed.ok()) return closed;
     Prefs().FormattedSizeModeB = 2;
     bool firstAdvance = true;
-    for (int pass = 0; pass < passes; ++pass) {
-      Side& from = pass == 0 ? src : tmp;
-      Side& to = (passes == 1 || pass == 1) ? tgt : tmp;
+    for (int pass = 0; pass < passes_; ++pass) {
+      Side& from = pass == 0 ? src_ : tmp_;
+      Side& to = (passes_ == 1 || pass == 1) ? tgt_ : tmp_;
       bool created = false;
-      r = CopyEiiFileSystemPass(ctx, req, plan, from, to, &to == &tgt, shares[pass], firstAdvance, &created,
-                                &prepFailed);
-      if (&to == &tmp) tempCreated = tempCreated || created;
-      else targetGenerated = targetGenerated || created;
-      if (!r.ok()) return finish(r);
+      r = CopyEiiFileSystemPass(ctx_, req_, plan_, from, to, &to == &tgt_, shares_[pass], firstAdvance, &created,
+                                &prepFailed_);
+      if (&to == &tmp_) tempCreated_ = tempCreated_ || created;
+      else targetGenerated_ = targetGenerated_ || created;
+      if (!r.ok()) return r;
     }
-    return finish(r);
+    return r;
   }
 
-  // Size check.
-  if (eii && tgt.newImage) req.size = plan.size;
-  const std::int64_t given = req.size;
-  int reason = 0;
-  if (req.size <= 0) {
-    reason = 1;
-  } else {
-    if (static_cast<std::uint64_t>(req.size) > src.size) {
-      if (plan.fillUp == kEiiSourceHoldsCylinder) {
-        // The image is copied whole, its additional cylinder too.
-      } else if ((req.sizeMode & 1) != 0) {
-        req.size = static_cast<std::int64_t>(src.size);
-      } else {
-        reason = 2;
+  ResultRecord CheckSize() {
+    if (eii_ && tgt_.newImage) req_.size = plan_.size;
+    const std::int64_t given = req_.size;
+    int reason = 0;
+    if (req_.size <= 0) {
+      reason = 1;
+    } else {
+      if (static_cast<std::uint64_t>(req_.size) > src_.size) {
+        if (plan_.fillUp == kEiiSourceHoldsCylinder) {
+          // The image is copied whole, its additional cylinder too.
+        } else if ((req_.sizeMode & 1) != 0) {
+          req_.size = static_cast<std::int64_t>(src_.size);
+        } else {
+          reason = 2;
+        }
       }
+      if (reason == 0 && static_cast<std::uint64_t>(req_.size) > tgt_.size) {
+        if ((req_.sizeMode & 2) != 0) req_.size = static_cast<std::int64_t>(tgt_.size);
+        else reason = 3;
+      }
+      if (reason == 0 && req_.size <= 0) reason = 1;
     }
-    if (reason == 0 && static_cast<std::uint64_t>(req.size) > tgt.size) {
-      if ((req.sizeMode & 2) != 0) req.size = static_cast<std::int64_t>(tgt.size);
-      else reason = 3;
-    }
-    if (reason == 0 && req.size <= 0) reason = 1;
-  }
-  if (reason != 0)
-    return finish(MakeResult(
+    if (reason == 0) return InitResultRecord();
+    return MakeResult(
         2263, 'E',
         Format("The size of data that should be copied is invalid or larger than the size of the source %s or target "
                "%s. Reasoncode is %d/%u:%d/%u:%d/%u:%d",
-               src.words.taggedName.c_str(), tgt.words.taggedName.c_str(), reason,
+               src_.words.taggedName.c_str(), tgt_.words.taggedName.c_str(), reason,
                static_cast<unsigned>(static_cast<std::uint64_t>(given) & 0xFFFFFFFFu),
                static_cast<int>(static_cast<std::uint64_t>(given) >> 32),
-               static_cast<unsigned>(src.size & 0xFFFFFFFFu), static_cast<int>(src.size >> 32),
-               static_cast<unsigned>(tgt.size & 0xFFFFFFFFu), static_cast<int>(tgt.size >> 32))));
-  const std::uint64_t bytes = static_cast<std::uint64_t>(req.size);
-  const std::uint8_t fill = GetImageTypeLetterTag(ctx, req.target.imageType) == 'l' ? 0x6C : 0;
-  const std::uint64_t piece = bytes / static_cast<std::uint64_t>(10 / passes);
+               static_cast<unsigned>(src_.size & 0xFFFFFFFFu), static_cast<int>(src_.size >> 32),
+               static_cast<unsigned>(tgt_.size & 0xFFFFFFFFu), static_cast<int>(tgt_.size >> 32)));
+  }
 
-  bool firstAdvance = true;
-  for (int pass = 0; pass < passes; ++pass) {
-    Side& from = pass == 0 ? src : tmp;
-    Side& to = (passes == 1 || pass == 1) ? tgt : tmp;
-    const std::uint64_t unit = LeastCommonMultiple(ctx, from.unit, to.unit);
-    std::uint64_t block = kMaxBlock;
-    if (piece < block) block = piece;
-    if (block < unit) block = unit;
-    block = RoundUp(block, unit);
-    const std::uint64_t blocks = block == 0 ? 0 : bytes / block + (bytes % block != 0 ? 1 : 0);
-    const std::uint64_t writeUnit = LeastCommonMultiple(ctx, to.unit, to.newImage ? kNewImageUnit : 1);
-    std::uint64_t bufferSize = to.newImage ? RoundUp(block, kNewImageUnit) : block;
-    bufferSize = std::max(bufferSize, RoundUp(block, writeUnit));
+  DiskCopyBlocks PlanBlocks(const Side& from, const Side& to) const {
+    DiskCopyBlocks k;
+    k.unit = LeastCommonMultiple(ctx_, from.unit, to.unit);
+    k.block = kMaxBlock;
+    if (piece_ < k.block) k.block = piece_;
+    if (k.block < k.unit) k.block = k.unit;
+    k.block = RoundUp(k.block, k.unit);
+    k.blocks = k.block == 0 ? 0 : bytes_ / k.block + (bytes_ % k.block != 0 ? 1 : 0);
+    k.writeUnit = LeastCommonMultiple(ctx_, to.unit, to.newImage ? kNewImageUnit : 1);
+    k.bufferSize = to.newImage ? RoundUp(k.block, kNewImageUnit) : k.block;
+    k.bufferSize = std::max(k.bufferSize, RoundUp(k.block, k.writeUnit));
     // A new Emulator II image is filled up to its full size, additional
     // cylinder included.
-    const bool fillUp = plan.fillUp == kEiiFillUp && to.newImage;
-    const std::uint64_t written = RoundUp(bytes, writeUnit);
-    const std::uint64_t fillSize =
-        fillUp && plan.sizeWithCylinder > written ? plan.sizeWithCylinder - written : 0;
+    k.fillUp = plan_.fillUp == kEiiFillUp && to.newImage;
+    k.written = RoundUp(bytes_, k.writeUnit);
+    k.fillSize = k.fillUp && plan_.sizeWithCylinder > k.written ? plan_.sizeWithCylinder - k.written : 0;
     // Its size is exact: the image ends with the cylinder.
-    const std::uint64_t fillBlocks = block == 0 ? 0 : (fillSize + block - 1) / block;
-    const std::uint64_t total = 2 * blocks + fillBlocks;
-    if ((blocks >> 32) != 0 || unit == 0 || piece == 0 || total >= (1ull << 32))
-      return finish(MakeResult(2264, 'E',
-                               Format("No valid block size for copying data could be determined. Reasoncode is "
-                                      "%u:%d/%u:%d/%u:%d/%u",
-                                      static_cast<unsigned>(bytes & 0xFFFFFFFFu), static_cast<int>(bytes >> 32),
-                                      static_cast<unsigned>(blocks & 0xFFFFFFFFu), static_cast<int>(blocks >> 32),
-                                      static_cast<unsigned>(piece & 0xFFFFFFFFu), static_cast<int>(piece >> 32),
-                                      static_cast<unsigned>(unit))));
-    if ((bufferSize >> 32) != 0 || (block >> 32) != 0)
-      return finish(MakeResult(2265, 'E',
-                               Format("The data block size for copying data is too large. Reasoncode is %u:%d/%u:%d",
-                                      static_cast<unsigned>(bufferSize & 0xFFFFFFFFu),
-                                      static_cast<int>(bufferSize >> 32), static_cast<unsigned>(block & 0xFFFFFFFFu),
-                                      static_cast<int>(block >> 32))));
-    const int step = req.progressStep + 1;
-    if (req.progressOn != 0) BeginProgressStep(ctx, req.progressLevel, step, static_cast<double>(total), shares[pass]);
-    auto advance = [&](double amount) {
-      if (req.progressOn == 0) return;
-      AdvanceProgress(ctx, firstAdvance ? req.redraw : 0, req.progressLevel, step, amount);
-      firstAdvance = false;
-    };
-    if (pass == 1 && !tgt.opened) {
-      if (!Open(ctx, tgt, true)) return finish(OpenFailure(2270, tgt));
+    k.fillBlocks = k.block == 0 ? 0 : (k.fillSize + k.block - 1) / k.block;
+    k.total = 2 * k.blocks + k.fillBlocks;
+    return k;
+  }
+
+  ResultRecord CheckBlocks(const DiskCopyBlocks& k) const {
+    if ((k.blocks >> 32) != 0 || k.unit == 0 || piece_ == 0 || k.total >= (1ull << 32))
+      return MakeResult(2264, 'E',
+                        Format("No valid block size for copying data could be determined. Reasoncode is "
+                               "%u:%d/%u:%d/%u:%d/%u",
+                               static_cast<unsigned>(bytes_ & 0xFFFFFFFFu), static_cast<int>(bytes_ >> 32),
+                               static_cast<unsigned>(k.blocks & 0xFFFFFFFFu), static_cast<int>(k.blocks >> 32),
+                               static_cast<unsigned>(piece_ & 0xFFFFFFFFu), static_cast<int>(piece_ >> 32),
+                               static_cast<unsigned>(k.unit)));
+    if ((k.bufferSize >> 32) != 0 || (k.block >> 32) != 0)
+      return MakeResult(2265, 'E',
+                        Format("The data block size for copying data is too large. Reasoncode is %u:%d/%u:%d",
+                               static_cast<unsigned>(k.bufferSize & 0xFFFFFFFFu),
+                               static_cast<int>(k.bufferSize >> 32), static_cast<unsigned>(k.block & 0xFFFFFFFFu),
+                               static_cast<int>(k.block >> 32)));
+    return InitResultRecord();
+  }
+
+  void Advance(double amount) {
+    if (req_.progressOn == 0) return;
+    AdvanceProgress(ctx_, firstAdvance_ ? req_.redraw : 0, req_.progressLevel, req_.progressStep + 1, amount);
+    firstAdvance_ = false;
+  }
+
+  ResultRecord CopyPass(int pass) {
+    Side& from = pass == 0 ? src_ : tmp_;
+    Side& to = (passes_ == 1 || pass == 1) ? tgt_ : tmp_;
+    const DiskCopyBlocks k = PlanBlocks(from, to);
+    ResultRecord r = CheckBlocks(k);
+    if (!r.ok()) return r;
+    if (req_.progressOn != 0)
+      BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1, static_cast<double>(k.total), shares_[pass]);
+    if (pass == 1 && !tgt_.opened) {
+      if (!Open(ctx_, tgt_, true)) return OpenFailure(2270, tgt_);
     }
-    if (&to == &tgt && tgt.opened) {
+    if (&to == &tgt_ && tgt_.opened) {
       // Preparing the disk may fail without spoiling the copy.
-      const ResultRecord prepared = InitializeDisk(ctx, tgt.location, 0, 0, tgt.handle, &tgt.medium,
-                                                   tgt.newImage ? nullptr : &tgt.geometry);
-      if (!prepared.ok()) prepFailed = 1;
+      const ResultRecord prepared = InitializeDisk(ctx_, tgt_.location, 0, 0, tgt_.handle, &tgt_.medium,
+                                                   tgt_.newImage ? nullptr : &tgt_.geometry);
+      if (!prepared.ok()) prepFailed_ = 1;
     }
-    buffer.assign(static_cast<std::size_t>(bufferSize), 0);
+    buffer_.assign(static_cast<std::size_t>(k.bufferSize), 0);
+    r = CopyBlocks(from, to, k);
+    if (!r.ok()) return r;
+    if (k.fillUp) {
+      r = FillUpImage(to, k);
+      if (!r.ok()) return r;
+    }
+    buffer_.clear();
+    if (twoPasses_ && pass == 0) {
+      ResultRecord closed = InitResultRecord();
+      CloseSide(ctx_, src_, 2271, closed);
+      if (!closed.ok()) return closed;
+    }
+    return r;
+  }
+
+  ResultRecord CopyBlocks(Side& from, Side& to, const DiskCopyBlocks& k) {
+    ResultRecord r = InitResultRecord();
     std::uint64_t offset = 0;
-    std::uint64_t rest = bytes;
-    for (std::uint64_t b = 1; b <= blocks; ++b) {
-      const bool last = b == blocks;
-      const std::uint64_t readLength = last ? RoundUp(rest, from.unit) : block;
-      const std::uint64_t writeLength = last ? RoundUp(rest, writeUnit) : block;
-      if (last) std::fill(buffer.begin(), buffer.end(), fill);
+    std::uint64_t rest = bytes_;
+    for (std::uint64_t b = 1; b <= k.blocks; ++b) {
+      const bool last = b == k.blocks;
+      const std::uint64_t readLength = last ? RoundUp(rest, from.unit) : k.block;
+      const std::uint64_t writeLength = last ? RoundUp(rest, k.writeUnit) : k.block;
+      if (last) std::fill(buffer_.begin(), buffer_.end(), fill_);
       std::uint32_t got = 0;
-      r = TransferBlockWithRetry(ctx, 0, b == 1 ? 1 : 0, kBlockRetries, 2267, static_cast<std::int64_t>(offset),
-                                 from.location, from.handle, buffer.data(), static_cast<std::uint32_t>(readLength),
-                                 &got, nullptr, &from.medium);
-      if (!r.ok()) return finish(r);
-      advance(static_cast<double>(2 * b - 1));
-      r = TransferBlockWithRetry(ctx, 1, b == 1 ? 1 : 0, kBlockRetries, 2269, static_cast<std::int64_t>(offset),
-                                 to.location, to.handle, buffer.data(), static_cast<std::uint32_t>(writeLength),
-                                 nullptr, nullptr, &to.medium);
-      if (!r.ok()) return finish(r);
-      advance(static_cast<double>(2 * b));
+      r = TransferBlockWithRetry(ctx_,
+                                 {.direction = 0,
+                                  .seekFirst = b == 1 ? 1 : 0,
+                                  .errorCode = 2267,
+                                  .position = static_cast<std::int64_t>(offset)},
+                                 from.location, from.handle, buffer_.data(), static_cast<std::uint32_t>(readLength),
+                                 &got, &from.medium);
+      if (!r.ok()) return r;
+      Advance(static_cast<double>(2 * b - 1));
+      r = TransferBlockWithRetry(ctx_,
+                                 {.direction = 1,
+                                  .seekFirst = b == 1 ? 1 : 0,
+                                  .errorCode = 2269,
+                                  .position = static_cast<std::int64_t>(offset)},
+                                 to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(writeLength),
+                                 nullptr, &to.medium);
+      if (!r.ok()) return r;
+      Advance(static_cast<double>(2 * b));
       offset += readLength;
       rest -= std::min(rest, readLength);
     }
-    if (fillUp) {
-      std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-      std::uint64_t at = written;
-      std::uint64_t left = fillSize;
-      for (std::uint64_t b = 1; b <= fillBlocks; ++b) {
-        const std::uint64_t length = b == fillBlocks ? left : block;
-        r = TransferBlockWithRetry(ctx, 1, b == 1 ? 1 : 0, kBlockRetries, 2483, static_cast<std::int64_t>(at),
-                                   to.location, to.handle, buffer.data(), static_cast<std::uint32_t>(length),
-                                   nullptr, nullptr, &to.medium);
-        if (!r.ok()) return finish(r);
-        advance(static_cast<double>(2 * blocks + b));
-        at += length;
-        left -= std::min(left, length);
-      }
-      std::vector<std::uint8_t> cylinder = plan.cylinder;
-      r = TransferBlockWithRetry(ctx, 1, 1, kBlockRetries, 2481, static_cast<std::int64_t>(plan.sizeWithoutCylinder),
-                                 to.location, to.handle, cylinder.data(), static_cast<std::uint32_t>(cylinder.size()),
-                                 nullptr, nullptr, &to.medium);
-      if (!r.ok()) return finish(r);
-    }
-    buffer.clear();
-    if (twoPasses && pass == 0) {
-      ResultRecord closed = InitResultRecord();
-      CloseSide(ctx, src, 2271, closed);
-      if (!closed.ok()) return finish(closed);
-    }
+    return r;
   }
-  return finish(r);
+
+  // The rest of a new Emulator II image up to its full size, then its
+  // additional cylinder.
+  ResultRecord FillUpImage(Side& to, const DiskCopyBlocks& k) {
+    ResultRecord r = InitResultRecord();
+    std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
+    std::uint64_t at = k.written;
+    std::uint64_t left = k.fillSize;
+    for (std::uint64_t b = 1; b <= k.fillBlocks; ++b) {
+      const std::uint64_t length = b == k.fillBlocks ? left : k.block;
+      r = TransferBlockWithRetry(ctx_,
+                                 {.direction = 1,
+                                  .seekFirst = b == 1 ? 1 : 0,
+                                  .errorCode = 2483,
+                                  .position = static_cast<std::int64_t>(at)},
+                                 to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(length), nullptr,
+                                 &to.medium);
+      if (!r.ok()) return r;
+      Advance(static_cast<double>(2 * k.blocks + b));
+      at += length;
+      left -= std::min(left, length);
+    }
+    std::vector<std::uint8_t> cylinder = plan_.cylinder;
+    return TransferBlockWithRetry(ctx_,
+                                  {.direction = 1,
+                                   .seekFirst = 1,
+                                   .errorCode = 2481,
+                                   .position = static_cast<std::int64_t>(plan_.sizeWithoutCylinder)},
+                                  to.location, to.handle, cylinder.data(), static_cast<std::uint32_t>(cylinder.size()),
+                                  nullptr, &to.medium);
+  }
+
+  CallContext& ctx_;
+  // A working copy: the steps settle some of its values.
+  DiskCopyRequest req_;
+  std::int32_t* preparationFailed_;
+  int prepFailed_ = 0;
+  Side src_, tgt_, tmp_;
+  bool twoPasses_ = false;
+  int passes_ = 1;
+  int shares_[2] = {0, 0};
+  bool eii_ = false;
+  EiiDiskCopyPlan plan_;
+  EiiCopyRequest sides_{};
+  bool fileSystemCopy_ = false;
+  std::string finalPath_;
+
+  std::vector<std::uint8_t> buffer_;
+  bool tempCreated_ = false;
+  bool targetGenerated_ = false;
+  int earlierSizeMode_ = 0;
+  std::uint64_t bytes_ = 0;
+  std::uint8_t fill_ = 0;
+  std::uint64_t piece_ = 0;
+  bool firstAdvance_ = true;
+};
+
+} // namespace
+
+ResultRecord CopyDiskViaTempImage(CallContext& ctx, const DiskCopyRequest& asked, std::int32_t* preparationFailed) {
+  return DiskCopyViaTemp(ctx, asked, preparationFailed).Run();
 }
 
 } // namespace qorv

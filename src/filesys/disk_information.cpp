@@ -50,416 +50,498 @@ int ClassifySamplerDisk(int valid, int objectKind, int osFound, int samplerType,
   return 2;
 }
 
-} // namespace
+// What the validation of a sampler disk found.
+struct SamplerDiskFacts {
+  std::int32_t valid = 0;
+  std::int32_t diskState = 999;
+  std::int32_t sizeKnown = 0;
+  std::int32_t sizesValid = 0;
+  std::int32_t rawOk = 0;
+  std::int32_t osFound = 0;
+  std::int64_t mediumSize = 0;
+  std::int64_t declared = 0;
+  std::int64_t formatted = 0;
+  ImageTypeStates states{};
+  plat::DiskGeometry geometry;
+  EiiFileSystemMeta meta;
+};
 
-ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int /*samplerType*/, int checkSampler,
-                                int keepWarning, const AddressScheme& schemeIn, int reuse, int checkSize,
-                                int sectorSizeCheck, DriveInfo* drive, std::uint8_t* sampleArea,
-                                BankReadingContext* readingContext, std::int32_t* status) {
-  // A copy: the caller may pass the scheme of the record's own location.
-  const AddressScheme addressScheme = schemeIn;
-  if (status != nullptr) *status = 1;
-  if (checkSampler != 1) keepWarning = 0;
-  std::int32_t diskStatus = 1;
-  std::int32_t volumeState = -2;
-  std::int32_t writeProtected = -2;
-  std::int32_t accessMode = -2;
-  std::int32_t sizeSource = 0;
-  std::int64_t freeAvailable = 0, totalBytes = 0, totalFree = 0;
-  std::string label;
+// The sampler a found image type stands for; taken false when it can not be
+// described.
+struct FoundSampler {
+  bool taken = false;
+  int kind = -2;
+  int sampler = -2;
+  int variant = -2;
+  std::string name;
+};
 
-  // Where the partition lies: 0 none taking part, 1 from byte 0, 2 further in.
-  int position = 0;
-  std::int64_t expectedSize = 0;
-  if (addressScheme.partitioned == kMarkerYes && addressScheme.partitionNumber != -1) {
-    PartitionEntry entry;
-    std::uint32_t index = 0;
-    ResultRecord r = GetPartitionEntryByNumber(ctx, addressScheme.profile, addressScheme.partitionNumber, &entry, &index);
-    if (!r.ok()) {
-      if (status != nullptr) *status = 2;
-      return r;
-    }
-    if (TakesPart(entry)) {
-      position = entry.startAddress == 0 ? 1 : 2;
-      expectedSize = static_cast<std::int64_t>(entry.sizeBytes);
-    }
+FoundSampler DescribeFoundType(CallContext& ctx, ImageType imageType) {
+  FoundSampler found;
+  ImageTypeInfo info;
+  int present = 0;
+  ResultRecord t = GetImageTypeInfo(ctx, imageType, info, present);
+  if (t.ok()) t = GetImageTypeObjectKind(ctx, imageType, found.kind);
+  if (t.ok()) {
+    found.variant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0;
+    t = GetImageTypeSamplerType(ctx, imageType, kLongName, kAsWritten, kKeepPunctuation, found.variant, found.sampler,
+                                &found.name);
   }
-  if (checkSize != 1 || position == 0) checkSize = 0;
-  if (drive == nullptr) {
-    if (status != nullptr) *status = 2;
-    return MakeResult(1668, 'F', "Internal error. No disk information available. QORV can not continue.");
-  }
-  if (readingContext != nullptr && readingContext->osHandle != 0 &&
-      readingContext->osHandle != plat::INVALID_HANDLE_VALUE) {
-    if (status != nullptr) *status = 2;
-    return MakeResult(1680, 'F',
-                      "Internal error. No disk device should already be open when retrieving disk information. "
-                      "QORV can not continue.");
-  }
-  const DriveInfo previous = *drive;
-  const std::int32_t slot = drive->location.slot;
+  // A type that can not be described is simply not taken.
+  found.taken = t.ok();
+  return found;
+}
 
-  InitDriveInfo(ctx, 2, drive);
-  if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
-  int objectKind = -2;
-  if (imageType != kImageTypeNone) {
-    ResultRecord r = GetImageTypeObjectKind(ctx, imageType, objectKind);
-    if (!r.ok()) {
-      if (status != nullptr) *status = 2;
-      return r;
-    }
-  }
-  InitLocation(ctx, &drive->location);
-  drive->location.slot = slot;
-  drive->location.imageType = imageType;
-  drive->location.status = 3;
-  drive->location.device = DefaultDevice(imageType, drive->devicePath);
-  drive->location.addressScheme = addressScheme;
-
-  ResultRecord r = InitResultRecord();
-  ResultRecord warning = InitResultRecord();
-  bool going = true;  // no error stopped the processing
-  bool usable = true; // the disk state: usable, or not usable (skips to the end)
-  bool volumeOnly = false;
-  const bool floppy = drive->driveKind == 2;
-  auto notUsable = [&]() {
-    usable = false;
-    diskStatus = 2;
-  };
-
-  // The volume.
-  if (drive->optical == 1) writeProtected = 1;
-  std::int32_t notedState = -2;
-  if (reuse != 1) {
-    plat::SetLastError(0);
-    plat::DWORD flags = 0;
-    // A volume's format is its file system: the drive check and the drive
-    // list name it, as they name a sampler disk by its sampler. The volume's
-    // label (a folder drive's folder name, or none) names no format.
-    std::string name;
-    if (plat::GetVolumeInformationA(drive->rootPath, nullptr, nullptr, nullptr, &flags, &name)) {
-      volumeState = 0;
-      if ((flags & plat::FILE_READ_ONLY_VOLUME) != 0) writeProtected = 1;
-      if (position != 2) NormaliseSpaces(ctx, &name, &label);
-    } else {
-      volumeState = drive->mediaPresent == 1 && plat::GetLastError() != plat::ERROR_NOT_READY ? 1 : -2;
-    }
-    notedState = volumeState;
-    if (position != 0) volumeState = 1;
+// The location a sampler disk in the drive is validated at.
+LocationRecord SamplerDiskLocation(CallContext& ctx, const DriveInfo& drive, std::int32_t slot, bool floppy,
+                                   ImageType imageType, const AddressScheme& addressScheme) {
+  LocationRecord l;
+  InitLocation(ctx, &l);
+  l.slot = slot;
+  if (floppy) {
+    l.device.kind = 1;
+    l.device.driveClass = 1;
+    l.device.mediaVariant = 1;
   } else {
-    notedState = previous.volumeState;
-    if (drive->mediaPresent == 1)
-      volumeState = position != 0 ? 1 : previous.volumeState;
-    else
-      volumeState = -2;
-    if (position != 2) label = previous.volumeLabel;
+    l.device.kind = 5;
+    l.device.driveClass = 2;
+    l.device.mediaVariant = 0;
+  }
+  l.device.path = drive.devicePath;
+  l.device.unusable = 0;
+  l.imageType = imageType != kImageTypeNone ? imageType : kImageTypeNone;
+  l.addressScheme = addressScheme;
+  return l;
+}
+
+// One description of a drive's disk: the volume, the device, the volume's
+// sizes and the sampler disk, each a step adding its facts to the record.
+class DiskInformationRun {
+public:
+  DiskInformationRun(CallContext& ctx, const DiskInformationRequest& req, DriveInfo* drive)
+      : ctx_(ctx), req_(req), addressScheme_(req.addressScheme), imageType_(req.imageType),
+        keepWarning_(req.checkSampler == 1 ? req.keepWarning : 0), checkSize_(req.checkSize), drive_(drive) {}
+
+  ResultRecord Run(std::int32_t* status) {
+    if (status != nullptr) *status = 1;
+    ResultRecord r = Prepare();
+    if (!r.ok()) {
+      if (status != nullptr) *status = 2;
+      return r;
+    }
+    ReadVolume();
+    if (writeProtected_ == -2 || volumeState_ != 1) ReadDevice();
+    if (going_ && usable_ && (volumeState_ == 0 || (req_.reuse == 1 && position_ == 1 && notedState_ == 0)))
+      ReadVolumeSizes();
+    if (going_ && usable_ &&
+        (volumeState_ == 1 ||
+         (req_.checkSampler == 1 && volumeState_ != 1 && (objectKind_ == 3 || objectKind_ == 4))))
+      CheckSamplerDisk();
+    if (going_) Finish();
+    if (status != nullptr) *status = diskStatus_;
+    if (r_.ok() && !warning_.ok()) return warning_;
+    return r_;
   }
 
-  // The device.
-  plat::HANDLE h = plat::INVALID_HANDLE_VALUE;
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  if (writeProtected == -2 || volumeState != 1) {
-    drive->location.device = DefaultDevice(imageType, drive->devicePath);
-    drive->diskSize = 0;
-    drive->diskSizeKind = 0;
-    if (reuse != 1) {
-      MediumHandle probe;
-      InitMediumHandle(ctx, &probe);
-      plat::HANDLE a = OpenMedium(ctx, drive->devicePath, plat::GENERIC_READ | plat::GENERIC_WRITE,
-                                  kDeviceWriteShareMode, nullptr, plat::OPEN_EXISTING, 0, 0, &probe);
-      if (a != plat::INVALID_HANDLE_VALUE) {
-        accessMode = 0;
-      } else {
-        a = OpenMedium(ctx, drive->devicePath, plat::GENERIC_READ, kDeviceReadShareMode, nullptr,
-                       plat::OPEN_EXISTING, 0, 0, &probe);
-        if (a != plat::INVALID_HANDLE_VALUE)
-          accessMode = 2;
-        else
-          accessMode = volumeState == 0 && plat::GetLastError() == plat::ERROR_ACCESS_DENIED ? 0 : 1;
+private:
+  void NotUsable() {
+    usable_ = false;
+    diskStatus_ = 2;
+  }
+
+  // Where the partition lies, the checks of the call and the record made
+  // ready; a failure here ends the call with status 2.
+  ResultRecord Prepare() {
+    if (addressScheme_.partitioned == kMarkerYes && addressScheme_.partitionNumber != -1) {
+      PartitionEntry entry;
+      std::uint32_t index = 0;
+      ResultRecord r =
+          GetPartitionEntryByNumber(ctx_, addressScheme_.profile, addressScheme_.partitionNumber, &entry, &index);
+      if (!r.ok()) return r;
+      if (TakesPart(entry)) {
+        position_ = entry.startAddress == 0 ? 1 : 2;
+        expectedSize_ = static_cast<std::int64_t>(entry.sizeBytes);
       }
-      if (a != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx, a, &probe)) {
-        r = MakeResult(2062, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", drive->letter,
-                                         plat::LastErrorReason(),
-                                         probe.lastResult.text.c_str()));
-        going = false;
+    }
+    if (checkSize_ != 1 || position_ == 0) checkSize_ = 0;
+    if (drive_ == nullptr)
+      return MakeResult(1668, 'F', "Internal error. No disk information available. QORV can not continue.");
+    if (req_.readingContext != nullptr && req_.readingContext->osHandle != 0 &&
+        req_.readingContext->osHandle != plat::INVALID_HANDLE_VALUE)
+      return MakeResult(1680, 'F',
+                        "Internal error. No disk device should already be open when retrieving disk information. "
+                        "QORV can not continue.");
+    previous_ = *drive_;
+    slot_ = drive_->location.slot;
+
+    InitDriveInfo(ctx_, 2, drive_);
+    if (imageType_ == kImageTypeWavAlias) imageType_ = kImageTypeWav;
+    if (imageType_ != kImageTypeNone) {
+      ResultRecord r = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);
+      if (!r.ok()) return r;
+    }
+    InitLocation(ctx_, &drive_->location);
+    drive_->location.slot = slot_;
+    drive_->location.imageType = imageType_;
+    drive_->location.status = 3;
+    drive_->location.device = DefaultDevice(imageType_, drive_->devicePath);
+    drive_->location.addressScheme = addressScheme_;
+    floppy_ = drive_->driveKind == 2;
+    return InitResultRecord();
+  }
+
+  // The volume the system reads, or the facts noted of it before.
+  void ReadVolume() {
+    if (drive_->optical == 1) writeProtected_ = 1;
+    if (req_.reuse != 1) {
+      plat::SetLastError(0);
+      plat::DWORD flags = 0;
+      // A volume's format is its file system: the drive check and the drive
+      // list name it, as they name a sampler disk by its sampler. The volume's
+      // label (a folder drive's folder name, or none) names no format.
+      std::string name;
+      if (plat::GetVolumeInformationA(drive_->rootPath, nullptr, nullptr, nullptr, &flags, &name)) {
+        volumeState_ = 0;
+        if ((flags & plat::FILE_READ_ONLY_VOLUME) != 0) writeProtected_ = 1;
+        if (position_ != 2) NormaliseSpaces(ctx_, &name, &label_);
+      } else {
+        volumeState_ = drive_->mediaPresent == 1 && plat::GetLastError() != plat::ERROR_NOT_READY ? 1 : -2;
+      }
+      notedState_ = volumeState_;
+      if (position_ != 0) volumeState_ = 1;
+    } else {
+      notedState_ = previous_.volumeState;
+      if (drive_->mediaPresent == 1)
+        volumeState_ = position_ != 0 ? 1 : previous_.volumeState;
+      else
+        volumeState_ = -2;
+      if (position_ != 2) label_ = previous_.volumeLabel;
+    }
+  }
+
+  // The device: how it may be opened, its size, whether it can be written,
+  // or the sector size of a volume that can only be read as a volume.
+  void ReadDevice() {
+    MediumHandle medium;
+    InitMediumHandle(ctx_, &medium);
+    drive_->location.device = DefaultDevice(imageType_, drive_->devicePath);
+    drive_->diskSize = 0;
+    drive_->diskSizeKind = 0;
+    if (req_.reuse != 1) {
+      ProbeAccessMode();
+    } else {
+      accessMode_ = previous_.accessMode;
+      writeProtected_ = previous_.writeProtected;
+    }
+    plat::HANDLE h = plat::INVALID_HANDLE_VALUE;
+    if (going_) {
+      medium.imageType = imageType_;
+      medium.addressScheme = addressScheme_;
+      h = OpenMedium(ctx_, drive_->devicePath, 0, kDeviceReadShareMode, nullptr, plat::OPEN_EXISTING, 0, 0, &medium);
+      if (h == plat::INVALID_HANDLE_VALUE) {
+        if (volumeState_ != 0)
+          NotUsable();
+        else
+          volumeOnly_ = true;
+      }
+    }
+    if (going_ && usable_ && !volumeOnly_) {
+      const bool given = req_.reuse == 1 && previous_.diskSizeKind == 1;
+      if (req_.reuse != 1 || given) SizeDevice(h, medium, given);
+      if (usable_ && writeProtected_ == -2 && req_.reuse != 1) TestWritable(h);
+    }
+    if (h != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx_, h, &medium)) {
+      AppendSecondaryFailure(r_, MakeResult(2063, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s",
+                                                              drive_->letter, plat::LastErrorReason(),
+                                                              medium.lastResult.text.c_str())));
+      going_ = false;
+    }
+    if (going_ && volumeOnly_) ReadVolumeSectorSize();
+  }
+
+  // Whether the device opens for reading and writing, for reading only, or
+  // not at all.
+  void ProbeAccessMode() {
+    MediumHandle probe;
+    InitMediumHandle(ctx_, &probe);
+    plat::HANDLE a = OpenMedium(ctx_, drive_->devicePath, plat::GENERIC_READ | plat::GENERIC_WRITE,
+                                kDeviceWriteShareMode, nullptr, plat::OPEN_EXISTING, 0, 0, &probe);
+    if (a != plat::INVALID_HANDLE_VALUE) {
+      accessMode_ = 0;
+    } else {
+      a = OpenMedium(ctx_, drive_->devicePath, plat::GENERIC_READ, kDeviceReadShareMode, nullptr, plat::OPEN_EXISTING,
+                     0, 0, &probe);
+      if (a != plat::INVALID_HANDLE_VALUE)
+        accessMode_ = 2;
+      else
+        accessMode_ = volumeState_ == 0 && plat::GetLastError() == plat::ERROR_ACCESS_DENIED ? 0 : 1;
+    }
+    if (a != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx_, a, &probe)) {
+      r_ = MakeResult(2062, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", drive_->letter,
+                                        plat::LastErrorReason(), probe.lastResult.text.c_str()));
+      going_ = false;
+    }
+  }
+
+  void SizeDevice(plat::HANDLE h, MediumHandle& medium, bool given) {
+    std::uint64_t size = given ? static_cast<std::uint64_t>(previous_.diskSize) : 0;
+    std::uint32_t bytesPerSector = 0;
+    ResultRecord sized = AccessRawDisk(ctx_, h, &medium, drive_->letter, floppy_ ? 0 : 1, given ? 1 : 0, nullptr,
+                                       nullptr, &bytesPerSector, nullptr, nullptr, nullptr, &size);
+    if (sized.code == 87) {
+      NotUsable();
+      r_ = sized;
+    } else if (sized.ok()) {
+      if (checkSize_ == 1 && static_cast<std::int64_t>(size) != expectedSize_) {
+        NotUsable();
+      } else {
+        const std::uint32_t sector =
+            req_.reuse == 1 ? static_cast<std::uint32_t>(previous_.bytesPerSector) : bytesPerSector;
+        drive_->location.device.sectorSize = sector;
+        drive_->bytesPerSector = static_cast<std::int32_t>(sector);
+        drive_->diskSize = static_cast<std::int64_t>(size);
+        drive_->diskSizeKind = 1;
+        sizeSource_ = 2;
+      }
+    }
+    // Any other failure to size the device leaves the size unknown.
+  }
+
+  void TestWritable(plat::HANDLE h) {
+    plat::SetLastError(0);
+    plat::DWORD returned = 0;
+    if (plat::DeviceIoControl(h, plat::IOCTL_DISK_IS_WRITABLE, nullptr, 0, nullptr, 0, &returned, nullptr))
+      writeProtected_ = 0;
+    else if (plat::GetLastError() == plat::ERROR_WRITE_PROTECT)
+      writeProtected_ = 1;
+  }
+
+  void ReadVolumeSectorSize() {
+    usable_ = true;
+    if (req_.reuse != 1) {
+      if (writeProtected_ == -2) writeProtected_ = 0;
+      plat::DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+      if (plat::GetDiskFreeSpaceA(drive_->rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) {
+        drive_->location.device.sectorSize = bytesPerSector;
+        drive_->bytesPerSector = static_cast<std::int32_t>(bytesPerSector);
       }
     } else {
-      accessMode = previous.accessMode;
-      writeProtected = previous.writeProtected;
-    }
-    if (going) {
-      medium.imageType = imageType;
-      medium.addressScheme = addressScheme;
-      h = OpenMedium(ctx, drive->devicePath, 0, kDeviceReadShareMode, nullptr, plat::OPEN_EXISTING, 0, 0, &medium);
-      if (h == plat::INVALID_HANDLE_VALUE) {
-        if (volumeState != 0)
-          notUsable();
-        else
-          volumeOnly = true;
-      }
-    }
-    if (going && usable && !volumeOnly) {
-      const bool given = reuse == 1 && previous.diskSizeKind == 1;
-      if (reuse != 1 || given) {
-        std::uint64_t size = given ? static_cast<std::uint64_t>(previous.diskSize) : 0;
-        std::uint32_t bytesPerSector = 0;
-        ResultRecord sized = AccessRawDisk(ctx, h, &medium, drive->letter, floppy ? 0 : 1, given ? 1 : 0, nullptr,
-                                           nullptr, &bytesPerSector, nullptr, nullptr, nullptr, &size);
-        if (sized.code == 87) {
-          notUsable();
-          r = sized;
-        } else if (sized.ok()) {
-          if (checkSize == 1 && static_cast<std::int64_t>(size) != expectedSize) {
-            notUsable();
-          } else {
-            const std::uint32_t sector = reuse == 1 ? static_cast<std::uint32_t>(previous.bytesPerSector) : bytesPerSector;
-            drive->location.device.sectorSize = sector;
-            drive->bytesPerSector = static_cast<std::int32_t>(sector);
-            drive->diskSize = static_cast<std::int64_t>(size);
-            drive->diskSizeKind = 1;
-            sizeSource = 2;
-          }
-        }
-        // Any other failure to size the device leaves the size unknown.
-      }
-      if (usable && writeProtected == -2 && reuse != 1) {
-        plat::SetLastError(0);
-        plat::DWORD returned = 0;
-        if (plat::DeviceIoControl(h, plat::IOCTL_DISK_IS_WRITABLE, nullptr, 0, nullptr, 0, &returned, nullptr))
-          writeProtected = 0;
-        else if (plat::GetLastError() == plat::ERROR_WRITE_PROTECT)
-          writeProtected = 1;
-      }
-    }
-    if (h != plat::INVALID_HANDLE_VALUE) {
-      const plat::HANDLE closing = h;
-      h = plat::INVALID_HANDLE_VALUE;
-      if (!CloseMedium(ctx, closing, &medium)) {
-        AppendSecondaryFailure(r, MakeResult(2063, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s",
-                                                               drive->letter, plat::LastErrorReason(),
-                                                               medium.lastResult.text.c_str())));
-        going = false;
-      }
-    }
-    if (going && volumeOnly) {
-      usable = true;
-      if (reuse != 1) {
-        if (writeProtected == -2) writeProtected = 0;
-        plat::DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-        if (plat::GetDiskFreeSpaceA(drive->rootPath, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) {
-          drive->location.device.sectorSize = bytesPerSector;
-          drive->bytesPerSector = static_cast<std::int32_t>(bytesPerSector);
-        }
-      } else {
-        writeProtected = previous.writeProtected;
-        drive->location.device.sectorSize = static_cast<std::uint32_t>(previous.bytesPerSector);
-        drive->bytesPerSector = previous.bytesPerSector;
-      }
+      writeProtected_ = previous_.writeProtected;
+      drive_->location.device.sectorSize = static_cast<std::uint32_t>(previous_.bytesPerSector);
+      drive_->bytesPerSector = previous_.bytesPerSector;
     }
   }
 
-  // The volume's sizes.
-  if (going && usable && (volumeState == 0 || (reuse == 1 && position == 1 && notedState == 0))) {
+  void ReadVolumeSizes() {
     bool had = false;
-    if (reuse != 1) {
+    if (req_.reuse != 1) {
       std::uint64_t a = 0, t = 0, f = 0;
-      if (plat::GetDiskFreeSpaceExA(drive->rootPath, &a, &t, &f)) {
-        freeAvailable = static_cast<std::int64_t>(a);
-        totalBytes = static_cast<std::int64_t>(t);
-        totalFree = static_cast<std::int64_t>(f);
+      if (plat::GetDiskFreeSpaceExA(drive_->rootPath, &a, &t, &f)) {
+        freeAvailable_ = static_cast<std::int64_t>(a);
+        totalBytes_ = static_cast<std::int64_t>(t);
+        totalFree_ = static_cast<std::int64_t>(f);
         had = true;
       }
     } else {
-      freeAvailable = previous.freeBytesAvailable;
-      totalBytes = previous.totalBytes;
-      totalFree = previous.totalFreeBytes;
+      freeAvailable_ = previous_.freeBytesAvailable;
+      totalBytes_ = previous_.totalBytes;
+      totalFree_ = previous_.totalFreeBytes;
       had = true;
     }
     if (had) {
-      sizeSource = sizeSource == 2 ? 1 : 3;
-      if (totalBytes >= 0 && drive->diskSizeKind == 0) {
-        drive->diskSize = totalBytes;
-        drive->diskSizeKind = 2;
+      sizeSource_ = sizeSource_ == 2 ? 1 : 3;
+      if (totalBytes_ >= 0 && drive_->diskSizeKind == 0) {
+        drive_->diskSize = totalBytes_;
+        drive_->diskSizeKind = 2;
       }
     }
   }
 
-  // The sampler disk.
-  if (going && usable &&
-      (volumeState == 1 || (checkSampler == 1 && volumeState != 1 && (objectKind == 3 || objectKind == 4)))) {
-    if (checkSampler != 1) volumeState = 2;
+  // The media a floppy drive can read (2: a USB floppy drive not allowed),
+  // then the validation of the sampler disk.
+  void CheckSamplerDisk() {
+    if (req_.checkSampler != 1) volumeState_ = 2;
     std::int32_t mediaState = 1;
     std::string text;
-    if (floppy && drive->busType == 7 && Prefs().AllowUsbFloppyDrives != 1) {
+    if (floppy_ && drive_->busType == 7 && Prefs().AllowUsbFloppyDrives != 1) {
       mediaState = 2;
-    } else if (floppy) {
-      if (reuse != 1) {
+    } else if (floppy_) {
+      if (req_.reuse != 1) {
         DeviceRecord device;
-        ClearDeviceRecord(ctx, &device);
-        device.path = drive->devicePath;
-        ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &mediaState, &text);
+        ClearDeviceRecord(ctx_, &device);
+        device.path = drive_->devicePath;
+        ResultRecord media =
+            GetDriveMediaTypes(ctx_, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &mediaState, &text);
         if (!media.ok()) {
           // The drive shows as not checked; the failure is the media check's own.
           mediaState = -2;
-          diskStatus = 0;
+          diskStatus_ = 0;
         }
       } else {
-        mediaState = previous.samplerMediaState;
-        text = previous.driverText;
-        if (mediaState == -2) diskStatus = 0;
+        mediaState = previous_.samplerMediaState;
+        text = previous_.driverText;
+        if (mediaState == -2) diskStatus_ = 0;
       }
     }
-    drive->samplerMediaState = mediaState;
-    if (mediaState != -2) drive->driverText = text;
+    drive_->samplerMediaState = mediaState;
+    if (mediaState != -2) drive_->driverText = text;
+    if (mediaState == 1 && volumeState_ != 0) ValidateDisk();
+  }
 
-    if (mediaState == 1 && volumeState != 0) {
-      LocationRecord l;
-      InitLocation(ctx, &l);
-      l.slot = slot;
-      if (floppy) {
-        l.device.kind = 1;
-        l.device.driveClass = 1;
-        l.device.mediaVariant = 1;
-      } else {
-        l.device.kind = 5;
-        l.device.driveClass = 2;
-        l.device.mediaVariant = 0;
-      }
-      l.device.path = drive->devicePath;
-      l.device.unusable = 0;
-      l.imageType = imageType != kImageTypeNone ? imageType : kImageTypeNone;
-      l.addressScheme = addressScheme;
-      const int withType = imageType != kImageTypeNone ? 1 : 0;
-      std::int32_t valid = 0, validationAccess = accessMode, diskState = 999, sizeKnown = 0, sizesValid = 0;
-      std::int32_t rawOk = 0, osFound = 0;
-      std::int64_t mediumSize = 0, declared = 0, formatted = 0;
-      ImageTypeStates states{};
-      plat::DiskGeometry geometry;
-      EiiFileSystemMeta meta;
-      InitFileSystemInfo(ctx, &meta);
-      SamplerDiskValidationRequest check;
-      check.checkLevel = sampleArea != nullptr || readingContext != nullptr ? 4 : 2;
-      check.lookForOs = 1;
-      check.scanMode = 1;
-      check.withVariants = withType;
-      check.withRequestedType = withType;
-      check.warnPhysicalSize = keepWarning;
-      check.sizeGiven = reuse == 1 && previous.diskSizeKind == 1 ? 1 : 0;
-      check.partitionSizeCheck = checkSize;
-      check.sectorSizeCheck = sectorSizeCheck;
-      check.givenSectorSize = previous.bytesPerSector;
-      check.givenMediumSize = previous.diskSize;
-      check.sampleArea = sampleArea;
-      check.readingContext = readingContext;
-      ResultRecord v = ValidateSamplerDisk(ctx, l, check,
-                                           {.valid = &valid,
-                                            .accessMode = &validationAccess,
-                                            .typeStates = &states,
-                                            .diskState = &diskState,
-                                            .mediumSize = &mediumSize,
-                                            .sizeKnown = &sizeKnown,
-                                            .declaredSize = &declared,
-                                            .formattedSize = &formatted,
-                                            .sizesValid = &sizesValid,
-                                            .geometry = &geometry,
-                                            .rawAccessOk = &rawOk,
-                                            .osFound = &osFound,
-                                            .fileSystemMeta = &meta});
-      accessMode = validationAccess;
-      if (v.ok() || v.code == kSizeWarning) {
-        drive->geometry = geometry;
-        drive->rawAccessOk = rawOk;
-        drive->fileSystemMeta = meta;
-        if (v.code == kSizeWarning && keepWarning == 1) warning = v;
-        bool taken = false;
-        int foundKind = -2, foundSampler = -2, foundVariant = -2;
-        std::string samplerName;
-        if (valid == 1 ||
-            (diskState != 15 && diskState != 16 && diskState != 996 && l.imageType != kImageTypeNone)) {
-          ImageTypeInfo info;
-          int present = 0;
-          ResultRecord t = GetImageTypeInfo(ctx, l.imageType, info, present);
-          if (t.ok()) t = GetImageTypeObjectKind(ctx, l.imageType, foundKind);
-          if (t.ok()) {
-            foundVariant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0;
-            t = GetImageTypeSamplerType(ctx, l.imageType, kLongName, kAsWritten, kKeepPunctuation, foundVariant,
-                                        foundSampler, &samplerName);
-          }
-          // A type that can not be described is simply not taken.
-          taken = t.ok();
-        }
-        drive->samplerDiskState = diskState;
-        drive->typeStates = states;
-        if (sizeKnown == 1) {
-          if (checkSize == 1 && mediumSize != expectedSize) {
-            notUsable();
-          } else {
-            drive->diskSize = mediumSize;
-            drive->diskSizeKind = 1;
-          }
-        }
-        drive->declaredSize = taken ? declared : 0;
-        drive->formattedSize = taken ? formatted : 0;
-        drive->sizesValid = taken ? sizesValid : 0;
-        if (!taken) {
-          drive->foundImageType = kImageTypeNone;
-          drive->foundSamplerType = kSamplerNone;
-          drive->foundVariant = -2;
-          if (position == 2 || notedState != 0) {
-            volumeState = 2;
-            label.clear();
-          } else {
-            volumeState = notedState;
-          }
-          drive->diskClass = diskState == 996 ? 0 : 1;
-          l.status = 2;
-        } else {
-          drive->foundImageType = l.imageType;
-          drive->foundSamplerType = foundSampler;
-          drive->foundVariant = foundVariant;
-          l.status = 1;
-          volumeState = 1;
-          label = samplerName;
-          const int typeState =
-              l.imageType >= 0 && l.imageType < kImageTypeCount ? states[static_cast<std::size_t>(l.imageType)] : 0;
-          drive->diskClass = ClassifySamplerDisk(valid, foundKind, osFound, foundSampler, typeState);
-        }
-        drive->location = l;
-      } else {
-        notUsable();
-        // A disk that could not be reached is told by its state, not as a failure.
-        if (diskState == 998) v = InitResultRecord();
-        if (!v.ok()) r = v;
-      }
+  void ValidateDisk() {
+    LocationRecord l = SamplerDiskLocation(ctx_, *drive_, slot_, floppy_, imageType_, addressScheme_);
+    const int withType = imageType_ != kImageTypeNone ? 1 : 0;
+    SamplerDiskFacts f;
+    std::int32_t validationAccess = accessMode_;
+    InitFileSystemInfo(ctx_, &f.meta);
+    SamplerDiskValidationRequest check;
+    check.checkLevel = req_.sampleArea != nullptr || req_.readingContext != nullptr ? 4 : 2;
+    check.lookForOs = 1;
+    check.scanMode = 1;
+    check.withVariants = withType;
+    check.withRequestedType = withType;
+    check.warnPhysicalSize = keepWarning_;
+    check.sizeGiven = req_.reuse == 1 && previous_.diskSizeKind == 1 ? 1 : 0;
+    check.partitionSizeCheck = checkSize_;
+    check.sectorSizeCheck = req_.sectorSizeCheck;
+    check.givenSectorSize = previous_.bytesPerSector;
+    check.givenMediumSize = previous_.diskSize;
+    check.sampleArea = req_.sampleArea;
+    check.readingContext = req_.readingContext;
+    ResultRecord v = ValidateSamplerDisk(ctx_, l, check,
+                                         {.valid = &f.valid,
+                                          .accessMode = &validationAccess,
+                                          .typeStates = &f.states,
+                                          .diskState = &f.diskState,
+                                          .mediumSize = &f.mediumSize,
+                                          .sizeKnown = &f.sizeKnown,
+                                          .declaredSize = &f.declared,
+                                          .formattedSize = &f.formatted,
+                                          .sizesValid = &f.sizesValid,
+                                          .geometry = &f.geometry,
+                                          .rawAccessOk = &f.rawOk,
+                                          .osFound = &f.osFound,
+                                          .fileSystemMeta = &f.meta});
+    accessMode_ = validationAccess;
+    if (v.ok() || v.code == kSizeWarning) {
+      if (v.code == kSizeWarning && keepWarning_ == 1) warning_ = v;
+      TakeSamplerDisk(l, f);
+    } else {
+      NotUsable();
+      // A disk that could not be reached is told by its state, not as a failure.
+      if (f.diskState == 998) v = InitResultRecord();
+      if (!v.ok()) r_ = v;
     }
   }
 
-  // The end.
-  if (going) {
-    if (drive->location.status == 3) {
-      if (diskStatus == 2) {
-        drive->location.status = 2;
-        drive->location.device.unusable = 1;
+  // The validated disk's facts into the record: its sizes, and its sampler
+  // and class when its type is taken, else the volume as it was.
+  void TakeSamplerDisk(LocationRecord& l, const SamplerDiskFacts& f) {
+    drive_->geometry = f.geometry;
+    drive_->rawAccessOk = f.rawOk;
+    drive_->fileSystemMeta = f.meta;
+    FoundSampler found;
+    if (f.valid == 1 ||
+        (f.diskState != 15 && f.diskState != 16 && f.diskState != 996 && l.imageType != kImageTypeNone))
+      found = DescribeFoundType(ctx_, l.imageType);
+    drive_->samplerDiskState = f.diskState;
+    drive_->typeStates = f.states;
+    if (f.sizeKnown == 1) {
+      if (checkSize_ == 1 && f.mediumSize != expectedSize_) {
+        NotUsable();
       } else {
-        drive->location.status = 1;
-        drive->location.device.unusable = 0;
+        drive_->diskSize = f.mediumSize;
+        drive_->diskSizeKind = 1;
       }
     }
-    drive->diskInfoDone = 1;
-    drive->volumeState = volumeState;
-    drive->writeProtected = writeProtected;
-    drive->accessMode = accessMode;
-    drive->diskStatus = diskStatus;
-    drive->volumeLabel = label.substr(0, 260);
-    drive->sizeSource = sizeSource;
-    drive->freeBytesAvailable = freeAvailable;
-    drive->totalBytes = totalBytes;
-    drive->totalFreeBytes = totalFree;
+    drive_->declaredSize = found.taken ? f.declared : 0;
+    drive_->formattedSize = found.taken ? f.formatted : 0;
+    drive_->sizesValid = found.taken ? f.sizesValid : 0;
+    if (!found.taken) {
+      drive_->foundImageType = kImageTypeNone;
+      drive_->foundSamplerType = kSamplerNone;
+      drive_->foundVariant = -2;
+      if (position_ == 2 || notedState_ != 0) {
+        volumeState_ = 2;
+        label_.clear();
+      } else {
+        volumeState_ = notedState_;
+      }
+      drive_->diskClass = f.diskState == 996 ? 0 : 1;
+      l.status = 2;
+    } else {
+      drive_->foundImageType = l.imageType;
+      drive_->foundSamplerType = found.sampler;
+      drive_->foundVariant = found.variant;
+      l.status = 1;
+      volumeState_ = 1;
+      label_ = found.name;
+      const int typeState =
+          l.imageType >= 0 && l.imageType < kImageTypeCount ? f.states[static_cast<std::size_t>(l.imageType)] : 0;
+      drive_->diskClass = ClassifySamplerDisk(f.valid, found.kind, f.osFound, found.sampler, typeState);
+    }
+    drive_->location = l;
   }
-  if (status != nullptr) *status = diskStatus;
-  if (r.ok() && !warning.ok()) return warning;
-  return r;
+
+  void Finish() {
+    if (drive_->location.status == 3) {
+      if (diskStatus_ == 2) {
+        drive_->location.status = 2;
+        drive_->location.device.unusable = 1;
+      } else {
+        drive_->location.status = 1;
+        drive_->location.device.unusable = 0;
+      }
+    }
+    drive_->diskInfoDone = 1;
+    drive_->volumeState = volumeState_;
+    drive_->writeProtected = writeProtected_;
+    drive_->accessMode = accessMode_;
+    drive_->diskStatus = diskStatus_;
+    drive_->volumeLabel = label_.substr(0, 260);
+    drive_->sizeSource = sizeSource_;
+    drive_->freeBytesAvailable = freeAvailable_;
+    drive_->totalBytes = totalBytes_;
+    drive_->totalFreeBytes = totalFree_;
+  }
+
+  CallContext& ctx_;
+  const DiskInformationRequest& req_;
+  // A copy: the caller may pass the scheme of the record's own location.
+  const AddressScheme addressScheme_;
+  ImageType imageType_;
+  const int keepWarning_;
+  int checkSize_;
+  DriveInfo* drive_;
+  DriveInfo previous_;
+  std::int32_t slot_ = 0;
+  int objectKind_ = -2;
+  bool floppy_ = false;
+  // Where the partition lies: 0 none taking part, 1 from byte 0, 2 further in.
+  int position_ = 0;
+  std::int64_t expectedSize_ = 0;
+
+  std::int32_t diskStatus_ = 1;
+  std::int32_t volumeState_ = -2;
+  std::int32_t notedState_ = -2;
+  std::int32_t writeProtected_ = -2;
+  std::int32_t accessMode_ = -2;
+  std::int32_t sizeSource_ = 0;
+  std::int64_t freeAvailable_ = 0, totalBytes_ = 0, totalFree_ = 0;
+  std::string label_;
+
+  ResultRecord r_ = InitResultRecord();
+  ResultRecord warning_ = InitResultRecord();
+  bool going_ = true;      // no error stopped the processing
+  bool usable_ = true;     // the disk state: usable, or not usable (skips to the end)
+  bool volumeOnly_ = false;
+};
+
+} // namespace
+
+ResultRecord GetDiskInformation(CallContext& ctx, const DiskInformationRequest& request, DriveInfo* drive,
+                                std::int32_t* status) {
+  return DiskInformationRun(ctx, request, drive).Run(status);
 }
 
 } // namespace qorv

@@ -16,17 +16,28 @@
 
 namespace qorv {
 
-// imageType -2 none (-1 counts as 7); samplerType is not used. checkSampler 1
-// also validates disks that are no sampler volume when the type is a floppy
-// or hard disk; keepWarning 1 returns the size warning 480. reuse 1 takes the
-// volume, access, size and floppy media facts from the record as passed in.
-// checkSize 1 requires a partition's size on the device to be its defined
-// size. status (may be null) receives the final diskStatus. Fails with 1668
-// 'F' without a drive, 1680 'F' with an open reading context, 87 'E' for an
+// What to find out about a drive's disk. imageType -2 none (-1 counts as 7).
+// checkSampler 1 also validates disks that are no sampler volume when the
+// type is a floppy or hard disk; keepWarning 1 returns the size warning 480.
+// reuse 1 takes the volume, access, size and floppy media facts from the
+// record as passed in. checkSize 1 requires a partition's size on the device
+// to be its defined size.
+struct DiskInformationRequest {
+  ImageType imageType = kImageTypeNone;
+  int checkSampler = 0;
+  int keepWarning = 0;
+  AddressScheme addressScheme{};
+  int reuse = 0;
+  int checkSize = 0;
+  int sectorSizeCheck = 0;
+  std::uint8_t* sampleArea = nullptr;
+  BankReadingContext* readingContext = nullptr;
+};
+
+// status (may be null) receives the final diskStatus. Fails with 1668 'F'
+// without a drive, 1680 'F' with an open reading context, 87 'E' for an
 // inaccessible device, 2062/2063/2064 'E' for close failures.
-ResultRecord GetDiskInformation(CallContext& ctx, ImageType imageType, int samplerType, int checkSampler,
-                                int keepWarning, const AddressScheme& addressScheme, int reuse, int checkSize,
-                                int sectorSizeCheck, DriveInfo* drive, std::uint8_t* sampleArea,
-                                BankReadingContext* readingContext, std::int32_t* status);
+ResultRecord GetDiskInformation(CallContext& ctx, const DiskInformationRequest& request, DriveInfo* drive,
+                                std::int32_t* status = nullptr);
 
 } // namespace qorv

@@ -99,370 +99,439 @@ void SetImageTypeStates(CallContext& ctx, int selector, std::int32_t value, std:
   }
 }
 
-ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location,
-                                 const SamplerDiskValidationRequest& request,
-                                 const SamplerDiskValidationOutputs& outputs) {
-  // 1. Preparation. The checks narrow the request as they learn the medium.
-  SamplerDiskValidationRequest req = request;
-  LocationRecord loc = location;
-  const ImageType requested = location.imageType == kImageTypeWavAlias ? kImageTypeWav : location.imageType;
-  loc.imageType = kImageTypeNone;
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  medium.addressScheme = loc.addressScheme;
-  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
-  EiiFileSystemMeta meta;
-  InitFileSystemInfo(ctx, &meta);
-  ImageTypeStates states;
-  states.fill(kTypeUndecided);
-  std::int32_t diskState = kStateNotDecided, accessMode = -2, valid = 1, sizeKnown = 0, sizesValid = 0;
-  std::int32_t rawAccessOk = 0, osFound = 0, sizeFlag = 0;
-  std::int64_t declared = 0, formatted = 0;
-  std::uint64_t size64 = 0;
-  std::uint32_t size32 = 0, sector = 0;
-  std::int32_t tooLarge = 0;
-  plat::DiskGeometry geometry;
-  DetailTextRecord words;
-  InitDetailTextRecord(ctx, &words);
-  DescribeLocation(ctx, location, &words);
-  const int mediumClass = loc.device.driveClass;
-  std::vector<int> levels = mediumClass == kFloppyClass ? std::vector<int>{2, 4} : std::vector<int>{1, 2, 4};
-  BankReadingContext created = NewBankReadingContext(ctx);
-  BankReadingContext* context = req.readingContext != nullptr ? req.readingContext : &created;
-  const bool contextOpen = IsContextMediumOpen(*context) == 1;
-  if (contextOpen) {
-    medium = context->medium;
-    os = context->osHandle;
-  }
-  bool opened = false;
-  if (req.givenSectorSize <= 0 || req.givenMediumSize <= 0) req.sizeGiven = 0;
-  ResultRecord r = InitResultRecord();
-  enum class State { Going, Failed, Stopped } state = State::Going;
-  auto fail = [&](ResultRecord failure, std::int32_t diskValue) {
-    r = failure;
-    if (diskValue != 0) {
-      diskState = diskValue;
-      SetImageTypeStates(ctx, 2, diskValue, kKindFloppyDisk, kKindHardDisk, -2, 0, &states);
-    }
-    state = State::Failed;
-  };
-  bool verdict = false;
-  std::vector<ImageType> types;
+namespace {
 
-  auto run = [&]() {
-    // 2. Only floppy disks and hard disks are checked.
-    if (mediumClass != kFloppyClass && mediumClass != kHardDiskClass) {
-      state = State::Stopped;
-      return;
+// One validation of a sampler disk: the request narrowed as the checks learn
+// the medium, each check a step that returns false when it ends the checks.
+class SamplerDiskValidation {
+public:
+  SamplerDiskValidation(CallContext& ctx, const LocationRecord& location, const SamplerDiskValidationRequest& request)
+      : ctx_(ctx), req_(request), loc_(location),
+        requested_(location.imageType == kImageTypeWavAlias ? kImageTypeWav : location.imageType),
+        mediumClass_(location.device.driveClass), created_(NewBankReadingContext(ctx)) {}
+
+  ResultRecord Run(LocationRecord& location, const SamplerDiskValidationOutputs& outputs) {
+    Prepare(location);
+    (void)(CheckMediumClass() && CheckPartition() && ChooseTypes() && OpenDevice() && ReadRawAccess() &&
+           MatchCapacity() && ProbeSize() && CheckContent());
+    CloseDevice();
+    Finish();
+    location = loc_;
+    if (contextOpen_) context_->medium = medium_;
+    Report(outputs);
+    return r_;
+  }
+
+private:
+  // 1. Preparation.
+  void Prepare(const LocationRecord& location) {
+    loc_.imageType = kImageTypeNone;
+    InitMediumHandle(ctx_, &medium_);
+    medium_.addressScheme = loc_.addressScheme;
+    InitFileSystemInfo(ctx_, &meta_);
+    states_.fill(kTypeUndecided);
+    InitDetailTextRecord(ctx_, &words_);
+    DescribeLocation(ctx_, location, &words_);
+    levels_ = mediumClass_ == kFloppyClass ? std::vector<int>{2, 4} : std::vector<int>{1, 2, 4};
+    context_ = req_.readingContext != nullptr ? req_.readingContext : &created_;
+    contextOpen_ = IsContextMediumOpen(*context_) == 1;
+    if (contextOpen_) {
+      medium_ = context_->medium;
+      os_ = context_->osHandle;
     }
-    // 3. A partition must have the size of its entry.
-    std::uint64_t partitionSize = 0;
-    const AddressScheme& scheme = loc.addressScheme;
+    if (req_.givenSectorSize <= 0 || req_.givenMediumSize <= 0) req_.sizeGiven = 0;
+  }
+
+  bool Fail(ResultRecord failure, std::int32_t diskValue) {
+    r_ = failure;
+    if (diskValue != 0) {
+      diskState_ = diskValue;
+      SetImageTypeStates(ctx_, 2, diskValue, kKindFloppyDisk, kKindHardDisk, -2, 0, &states_);
+    }
+    state_ = State::Failed;
+    return false;
+  }
+
+  bool Stop() {
+    state_ = State::Stopped;
+    return false;
+  }
+
+  bool NotAccessible(int code) {
+    return Fail(MakeResult(code, 'E',
+                           Format("%s %s can not be accessed", words_.capHolderNoun.c_str(), words_.taggedName.c_str())),
+                0);
+  }
+
+  // 2. Only floppy disks and hard disks are checked.
+  bool CheckMediumClass() { return mediumClass_ == kFloppyClass || mediumClass_ == kHardDiskClass ? true : Stop(); }
+
+  // 3. A partition must have the size of its entry.
+  bool CheckPartition() {
+    const AddressScheme& scheme = loc_.addressScheme;
     if (scheme.partitioned == kMarkerYes && scheme.partitionNumber != -1) {
       PartitionEntry entry;
       std::uint32_t index = 0;
-      ResultRecord found = GetPartitionEntryByNumber(ctx, scheme.profile, scheme.partitionNumber, &entry, &index);
-      if (!found.ok()) return fail(found, 0);
-      if (entry.validMarker == kMarkerYes && entry.enabled == kMarkerYes) partitionSize = entry.sizeBytes;
-      else req.partitionSizeCheck = 0;
+      ResultRecord found = GetPartitionEntryByNumber(ctx_, scheme.profile, scheme.partitionNumber, &entry, &index);
+      if (!found.ok()) return Fail(found, 0);
+      if (entry.validMarker == kMarkerYes && entry.enabled == kMarkerYes) partitionSize_ = entry.sizeBytes;
+      else req_.partitionSizeCheck = 0;
     } else {
-      req.partitionSizeCheck = 0;
+      req_.partitionSizeCheck = 0;
     }
-    // 4. The requested type must suit the medium.
-    if (req.scanMode == 0 || req.withRequestedType == 1) {
-      if (!FitsClass(requested, mediumClass)) {
-        if (req.scanMode == 0)
-          return fail(MakeResult(1673, 'F',
+    return true;
+  }
+
+  // 4, 5, 6. The requested type must suit the medium; the types to check and
+  // the sampler named in messages.
+  bool ChooseTypes() {
+    if (req_.scanMode == 0 || req_.withRequestedType == 1) {
+      if (!FitsClass(requested_, mediumClass_)) {
+        if (req_.scanMode == 0)
+          return Fail(MakeResult(1673, 'F',
                                  Format("Internal error %d. Impossible to validate requested sampler disk. QORV can "
                                         "not continue.",
-                                        requested)),
+                                        requested_)),
                       0);
-        req.withRequestedType = 0;
-        req.withVariants = 0;
+        req_.withRequestedType = 0;
+        req_.withVariants = 0;
       }
     }
-    // 5. The types to check.
-    if (req.scanMode == 0 || req.withRequestedType == 1) types.push_back(requested);
-    if (req.withVariants == 1) {
+    if (req_.scanMode == 0 || req_.withRequestedType == 1) types_.push_back(requested_);
+    if (req_.withVariants == 1) {
       int count = 0, related = -1, inRange = 0;
-      (void)GetFolderPrefIndex(ctx, requested, -2, &count, &related, &inRange); // always succeeds
+      (void)GetFolderPrefIndex(ctx_, requested_, -2, &count, &related, &inRange); // always succeeds
       for (int v = 0; v < count; ++v) {
-        (void)GetFolderPrefIndex(ctx, requested, v, &count, &related, &inRange);
-        if (related >= 0 && !Listed(types, related)) types.push_back(related);
+        (void)GetFolderPrefIndex(ctx_, requested_, v, &count, &related, &inRange);
+        if (related >= 0 && !Listed(types_, related)) types_.push_back(related);
       }
     }
-    if (req.scanMode == 1)
-      for (ImageType t : mediumClass == kFloppyClass ? std::vector<ImageType>{2, 12, 26, 52}
-                                                     : std::vector<ImageType>{3, 5, 19, 55})
-        if (!Listed(types, t)) types.push_back(t);
-    const bool spans = SpansFamilies(types);
-    // 6. The sampler named in messages.
-    std::string samplerName = "known sampler";
-    if (req.scanMode == 0) {
-      ImageTypeInfo info;
-      int present = 0;
-      if (GetImageTypeInfo(ctx, requested, info, present).ok() && present == 1) {
-        int samplerType = 0, variants = 0, related = -1, inRange = 0;
-        (void)GetFolderPrefIndex(ctx, requested, -2, &variants, &related, &inRange);
-        const int family = info.SamplerTypeCount > 1 || variants > 0 ? info.FamilyVariant : 0;
-        std::string name;
-        const ResultRecord named = GetImageTypeSamplerType(ctx, requested, kLongName, kAllCapitals, kKeepPunctuation,
-                                                           family, samplerType, &name);
-        if (named.ok()) samplerName = name;
-      }
+    if (req_.scanMode == 1)
+      for (ImageType t : mediumClass_ == kFloppyClass ? std::vector<ImageType>{2, 12, 26, 52}
+                                                      : std::vector<ImageType>{3, 5, 19, 55})
+        if (!Listed(types_, t)) types_.push_back(t);
+    spans_ = SpansFamilies(types_);
+    if (req_.scanMode == 0) NameRequestedSampler();
+    return true;
+  }
+
+  void NameRequestedSampler() {
+    ImageTypeInfo info;
+    int present = 0;
+    if (GetImageTypeInfo(ctx_, requested_, info, present).ok() && present == 1) {
+      int samplerType = 0, variants = 0, related = -1, inRange = 0;
+      (void)GetFolderPrefIndex(ctx_, requested_, -2, &variants, &related, &inRange);
+      const int family = info.SamplerTypeCount > 1 || variants > 0 ? info.FamilyVariant : 0;
+      std::string name;
+      const ResultRecord named = GetImageTypeSamplerType(ctx_, requested_, kLongName, kAllCapitals, kKeepPunctuation,
+                                                         family, samplerType, &name);
+      if (named.ok()) samplerName_ = name;
     }
-    // 7, 8. Open the device unless it is open already or not needed.
-    const bool needsOpen = !contextOpen && !(req.sizeGiven == 1 && (req.checkLevel == 0 || req.checkLevel == 3));
-    if (mediumClass == kFloppyClass && loc.device.mediaVariant == 1 && needsOpen) {
-      ResultRecord prepared = PrepareSamplerFloppyAccess(ctx, &loc.device);
-      if (!prepared.ok()) return fail(prepared, 0);
+  }
+
+  // 7, 8. Open the device unless it is open already or not needed.
+  bool OpenDevice() {
+    const bool needsOpen =
+        !contextOpen_ && !(req_.sizeGiven == 1 && (req_.checkLevel == 0 || req_.checkLevel == 3));
+    if (mediumClass_ == kFloppyClass && loc_.device.mediaVariant == 1 && needsOpen) {
+      ResultRecord prepared = PrepareSamplerFloppyAccess(ctx_, &loc_.device);
+      if (!prepared.ok()) return Fail(prepared, 0);
     }
-    if (!contextOpen) accessMode = 0;
-    if (needsOpen) {
-      os = OpenMedium(ctx, loc.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
-                      plat::FILE_FLAG_RANDOM_ACCESS, 0, &medium);
-      if (os == plat::INVALID_HANDLE_VALUE) {
-        accessMode = 2;
-        os = OpenMedium(ctx, loc.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
-                        plat::FILE_FLAG_RANDOM_ACCESS, 0, &medium);
-      }
-      if (os == plat::INVALID_HANDLE_VALUE) {
-        accessMode = 1;
-        return fail(MakeResult(87, 'E',
-                               Format("%s %s can not be accessed. Reason code is 1.%u.%s", words.capHolderNoun.c_str(),
-                                      words.taggedName.c_str(), plat::LastErrorReason(),
-                                      medium.lastResult.text.c_str())),
-                    kStateNoAccess);
-      }
-      opened = true;
+    if (!contextOpen_) accessMode_ = 0;
+    if (!needsOpen) return true;
+    os_ = OpenMedium(ctx_, loc_.device.path, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
+                     plat::FILE_FLAG_RANDOM_ACCESS, 0, &medium_);
+    if (os_ == plat::INVALID_HANDLE_VALUE) {
+      accessMode_ = 2;
+      os_ = OpenMedium(ctx_, loc_.device.path, plat::GENERIC_READ, 1, nullptr, plat::OPEN_EXISTING,
+                       plat::FILE_FLAG_RANDOM_ACCESS, 0, &medium_);
     }
-    // 9. Raw access: size, sector size and geometry.
-    if (req.sizeGiven == 1) size64 = static_cast<std::uint64_t>(req.givenMediumSize);
-    const char letter = plat::RawDriveLetter(loc.device.path);
-    ResultRecord raw = AccessRawDisk(ctx, os, &medium, letter, mediumClass == kFloppyClass ? 0 : 1, req.sizeGiven,
-                                     &size32, &tooLarge, &sector, &geometry, nullptr, nullptr, &size64);
+    if (os_ == plat::INVALID_HANDLE_VALUE) {
+      accessMode_ = 1;
+      return Fail(MakeResult(87, 'E',
+                             Format("%s %s can not be accessed. Reason code is 1.%u.%s", words_.capHolderNoun.c_str(),
+                                    words_.taggedName.c_str(), plat::LastErrorReason(),
+                                    medium_.lastResult.text.c_str())),
+                  kStateNoAccess);
+    }
+    opened_ = true;
+    return true;
+  }
+
+  // 9, 10. Raw access: size, sector size and geometry.
+  bool ReadRawAccess() {
+    if (req_.sizeGiven == 1) size64_ = static_cast<std::uint64_t>(req_.givenMediumSize);
+    const char letter = plat::RawDriveLetter(loc_.device.path);
+    ResultRecord raw = AccessRawDisk(ctx_, os_, &medium_, letter, mediumClass_ == kFloppyClass ? 0 : 1, req_.sizeGiven,
+                                     &size32_, &tooLarge_, &sector_, &geometry_, nullptr, nullptr, &size64_);
     if (!raw.ok()) {
-      if (raw.code == 88 && mediumClass == kFloppyClass && req.checkLevel == 3) {
-        r = raw;
-        state = State::Stopped;
-        return;
+      if (raw.code == 88 && mediumClass_ == kFloppyClass && req_.checkLevel == 3) {
+        r_ = raw;
+        return Stop();
       }
-      return fail(raw, raw.code == 88 ? kStateNoGeometry : kStateNoAccess);
+      return Fail(raw, raw.code == 88 ? kStateNoGeometry : kStateNoAccess);
     }
-    rawAccessOk = 1;
-    if (req.partitionSizeCheck == 1 && size64 != partitionSize)
-      return fail(MakeResult(93, 'E',
+    rawAccessOk_ = 1;
+    if (req_.partitionSizeCheck == 1 && size64_ != partitionSize_)
+      return Fail(MakeResult(93, 'E',
                              Format("The capacity of %s %s does not match the size of its partition. Reasoncode is "
                                     "%llu.",
-                                    words.nounRef.c_str(), words.taggedName.c_str(),
-                                    static_cast<unsigned long long>(size64))),
+                                    words_.nounRef.c_str(), words_.taggedName.c_str(),
+                                    static_cast<unsigned long long>(size64_))),
                   kStateNoAccess);
-    if (req.sizeGiven == 1) sector = static_cast<std::uint32_t>(req.givenSectorSize);
-    loc.device.sectorSize = sector;
-    sizeKnown = 1;
-    // 10.
-    if (mediumClass == kFloppyClass && req.checkLevel == 3) {
-      state = State::Stopped;
-      return;
-    }
-    // 11. Capacity.
+    if (req_.sizeGiven == 1) sector_ = static_cast<std::uint32_t>(req_.givenSectorSize);
+    loc_.device.sectorSize = sector_;
+    sizeKnown_ = 1;
+    if (mediumClass_ == kFloppyClass && req_.checkLevel == 3) return Stop();
+    return true;
+  }
+
+  // 11, 12. Capacity: the floppy formats the medium has, or any hard disk
+  // type with a supported sector size.
+  bool MatchCapacity() {
     std::vector<ImageType> matched;
-    std::uint32_t areaSize = 1536;
-    if (mediumClass == kFloppyClass) {
-      bool adopted = false, onlyEmax = false;
-      for (ImageType t : types) {
-        if (onlyEmax && t != kImageTypeEmaxFloppyDisk && t != kImageTypeEmuIIIOsFloppyDisk) continue;
-        const FloppyFormat* hit = nullptr;
-        for (const FloppyFormat& f : kFloppyFormats)
-          if (f.type == t && Matches(f, geometry, req.sizeGiven == 1, size64, sector)) {
-            hit = &f;
-            break;
-          }
-        if (hit == nullptr) continue;
-        areaSize = hit->areaSize;
-        loc.device.kind = hit->deviceKind;
-        matched.push_back(t);
-        if (t == kImageTypeAkaiFloppyDisk || t == kImageTypeMirageHardDisk) {
-          loc.imageType = t;
-          if (t == kImageTypeAkaiFloppyDisk) levels.push_back(1);
-          break;
-        }
-        if (!spans || (req.withRequestedType == 1 && !adopted)) {
-          loc.imageType = t;
-          adopted = true;
-          onlyEmax = true;
-          continue;
-        }
-        break;
-      }
-    } else if (req.sectorSizeCheck != 1 || IsSectorSizeSupported(ctx, -1, sector) == 1) {
-      matched = types;
-      loc.device.kind = 5;
+    if (mediumClass_ == kFloppyClass) {
+      matched = MatchFloppyFormats();
+    } else if (req_.sectorSizeCheck != 1 || IsSectorSizeSupported(ctx_, -1, sector_) == 1) {
+      matched = types_;
+      loc_.device.kind = 5;
     }
     if (matched.empty())
-      return fail(MakeResult(89, 'E',
-                             Format("The capacity of %s %s is not supported.", words.nounRef.c_str(),
-                                    words.taggedName.c_str())),
+      return Fail(MakeResult(89, 'E',
+                             Format("The capacity of %s %s is not supported.", words_.nounRef.c_str(),
+                                    words_.taggedName.c_str())),
                   kStateNoFormat);
-    types = matched;
-    // 12.
-    if (mediumClass == kHardDiskClass && req.checkLevel == 3) {
-      loc.imageType = requested;
-      state = State::Stopped;
-      return;
+    types_ = matched;
+    if (mediumClass_ == kHardDiskClass && req_.checkLevel == 3) {
+      loc_.imageType = requested_;
+      return Stop();
     }
-    // 13. Size.
-    std::vector<std::uint8_t> data(sector < areaSize ? areaSize : 2 * static_cast<std::size_t>(sector), 0);
-    std::uint64_t last = 0;
-    if (mediumClass == kFloppyClass) {
-      const std::uint64_t product = static_cast<std::uint64_t>(std::max<plat::LONGLONG>(geometry.Cylinders, 0)) *
-                                    geometry.TracksPerCylinder * geometry.SectorsPerTrack * geometry.BytesPerSector;
-      const std::uint64_t whole = req.sizeGiven == 1 ? size64 : product;
-      last = whole < sector ? 0 : whole - sector;
-    } else {
-      last = size64 < sector ? 0 : size64 - sector;
-    }
-    if (req.sizeGiven != 1) {
-      if (os == 0 || os == plat::INVALID_HANDLE_VALUE)
-        return fail(MakeResult(91, 'E',
-                               Format("%s %s can not be accessed", words.capHolderNoun.c_str(), words.taggedName.c_str())),
-                    0);
-      if (mediumClass == kHardDiskClass) {
-        std::vector<std::uint8_t> one(sector == 0 ? 512 : sector);
-        int reason = 0;
-        for (int attempt = 0; attempt <= kProbeRetries; ++attempt) {
-          if (SeekMedium(ctx, os, static_cast<std::int64_t>(last), nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE) {
-            reason = 2;
-            break;
-          }
-          plat::DWORD got = 0;
-          if (ReadMedium(ctx, os, one.data(), static_cast<plat::DWORD>(one.size()), &got, nullptr, &medium) != plat::FALSE) {
-            reason = 0;
-            break;
-          }
-          if (last < sector) {
-            reason = 3;
-            break;
-          }
-          reason = 4;
-          if (attempt < kProbeRetries) last -= sector;
+    return true;
+  }
+
+  std::vector<ImageType> MatchFloppyFormats() {
+    std::vector<ImageType> matched;
+    bool adopted = false, onlyEmax = false;
+    for (ImageType t : types_) {
+      if (onlyEmax && t != kImageTypeEmaxFloppyDisk && t != kImageTypeEmuIIIOsFloppyDisk) continue;
+      const FloppyFormat* hit = nullptr;
+      for (const FloppyFormat& f : kFloppyFormats)
+        if (f.type == t && Matches(f, geometry_, req_.sizeGiven == 1, size64_, sector_)) {
+          hit = &f;
+          break;
         }
+      if (hit == nullptr) continue;
+      areaSize_ = hit->areaSize;
+      loc_.device.kind = hit->deviceKind;
+      matched.push_back(t);
+      if (t == kImageTypeAkaiFloppyDisk || t == kImageTypeMirageHardDisk) {
+        loc_.imageType = t;
+        if (t == kImageTypeAkaiFloppyDisk) levels_.push_back(1);
+        break;
+      }
+      if (!spans_ || (req_.withRequestedType == 1 && !adopted)) {
+        loc_.imageType = t;
+        adopted = true;
+        onlyEmax = true;
+        continue;
+      }
+      break;
+    }
+    return matched;
+  }
+
+  // 13, 14. Size: the last sector that can be read.
+  bool ProbeSize() {
+    data_.assign(sector_ < areaSize_ ? areaSize_ : 2 * static_cast<std::size_t>(sector_), 0);
+    std::uint64_t last = 0;
+    if (mediumClass_ == kFloppyClass) {
+      const std::uint64_t product = static_cast<std::uint64_t>(std::max<plat::LONGLONG>(geometry_.Cylinders, 0)) *
+                                    geometry_.TracksPerCylinder * geometry_.SectorsPerTrack * geometry_.BytesPerSector;
+      const std::uint64_t whole = req_.sizeGiven == 1 ? size64_ : product;
+      last = whole < sector_ ? 0 : whole - sector_;
+    } else {
+      last = size64_ < sector_ ? 0 : size64_ - sector_;
+    }
+    if (req_.sizeGiven != 1) {
+      if (os_ == 0 || os_ == plat::INVALID_HANDLE_VALUE) return NotAccessible(91);
+      if (mediumClass_ == kHardDiskClass) {
+        const int reason = ProbeLastSector(last);
         if (reason != 0)
-          return fail(MakeResult(92, 'E',
+          return Fail(MakeResult(92, 'E',
                                  Format("The capacity of %s %s is wrong or can not be validated. Reasoncode is %d. "
                                         "Wrong %s.",
-                                        words.nounRef.c_str(), words.taggedName.c_str(), reason,
-                                        words.mediumNoun.c_str())),
+                                        words_.nounRef.c_str(), words_.taggedName.c_str(), reason,
+                                        words_.mediumNoun.c_str())),
                       kStateNoCapacity);
       }
     }
-    size64 = last + sector;
-    if (tooLarge == 0) size32 = static_cast<std::uint32_t>(size64);
-    // 14.
-    if (req.checkLevel == 0) {
-      state = State::Stopped;
-      return;
+    size64_ = last + sector_;
+    if (tooLarge_ == 0) size32_ = static_cast<std::uint32_t>(size64_);
+    if (req_.checkLevel == 0) return Stop();
+    return true;
+  }
+
+  // Steps back from the last sector until one reads; 0, or the reason code.
+  int ProbeLastSector(std::uint64_t& last) {
+    std::vector<std::uint8_t> one(sector_ == 0 ? 512 : sector_);
+    int reason = 0;
+    for (int attempt = 0; attempt <= kProbeRetries; ++attempt) {
+      if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(last), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
+        return 2;
+      plat::DWORD got = 0;
+      if (ReadMedium(ctx_, os_, one.data(), static_cast<plat::DWORD>(one.size()), &got, nullptr, &medium_) !=
+          plat::FALSE)
+        return 0;
+      if (last < sector_) return 3;
+      reason = 4;
+      if (attempt < kProbeRetries) last -= sector_;
     }
-    // 15. Content.
-    if (std::find(levels.begin(), levels.end(), req.checkLevel) == levels.end()) return;
-    if (os == 0 || os == plat::INVALID_HANDLE_VALUE)
-      return fail(MakeResult(97, 'E',
-                             Format("%s %s can not be accessed", words.capHolderNoun.c_str(), words.taggedName.c_str())),
-                  0);
+    return reason;
+  }
+
+  // 15, 16. Content, and the verdict on it.
+  bool CheckContent() {
+    if (std::find(levels_.begin(), levels_.end(), req_.checkLevel) == levels_.end()) return true;
+    if (os_ == 0 || os_ == plat::INVALID_HANDLE_VALUE) return NotAccessible(97);
     DiskContentInput in;
-    in.os = os;
-    in.medium = &medium;
-    in.data = &data;
-    in.size32 = size32;
-    in.tooLarge = tooLarge;
-    in.size64 = static_cast<std::int64_t>(size64);
-    in.sectorSize = sector == 0 ? 512 : sector;
-    in.geometry = geometry;
-    in.checkLevel = req.checkLevel;
-    in.lookForOs = req.checkLevel == 2 || req.checkLevel == 4 ? req.lookForOs : 0;
-    in.sampleArea = req.sampleArea;
-    in.readingContext = context;
-    in.location = &loc;
-    in.samplerName = samplerName;
-    in.spansFamilies = spans;
-    in.words = words;
+    in.os = os_;
+    in.medium = &medium_;
+    in.data = &data_;
+    in.size32 = size32_;
+    in.tooLarge = tooLarge_;
+    in.size64 = static_cast<std::int64_t>(size64_);
+    in.sectorSize = sector_ == 0 ? 512 : sector_;
+    in.geometry = geometry_;
+    in.checkLevel = req_.checkLevel;
+    in.lookForOs = req_.checkLevel == 2 || req_.checkLevel == 4 ? req_.lookForOs : 0;
+    in.sampleArea = req_.sampleArea;
+    in.readingContext = context_;
+    in.location = &loc_;
+    in.samplerName = samplerName_;
+    in.spansFamilies = spans_;
+    in.words = words_;
     DiskContentOutcome out;
     std::int32_t mayBeCompatible = 0;
-    for (std::size_t i = 0; i < types.size() && out.code != 0 && out.osFound == 0; ++i) {
-      if (types[i] == -2) continue;
-      const ImageType type = types[i];
-      ResultRecord checked = CheckSamplerDiskContent(ctx, in, types, i, out);
-      if (!checked.ok()) return fail(checked, 0);
+    for (std::size_t i = 0; i < types_.size() && out.code != 0 && out.osFound == 0; ++i) {
+      if (types_[i] == -2) continue;
+      const ImageType type = types_[i];
+      ResultRecord checked = CheckSamplerDiskContent(ctx_, in, types_, i, out);
+      if (!checked.ok()) return Fail(checked, 0);
       if (out.code >= 100 && out.code <= 104 && mayBeCompatible == 0) mayBeCompatible = out.code;
       if (out.code != 0)
-        SetImageTypeStates(ctx, 0, out.code == -1 ? kStateInconsistent : out.code, type, -2, -2, 1, &states);
+        SetImageTypeStates(ctx_, 0, out.code == -1 ? kStateInconsistent : out.code, type, -2, -2, 1, &states_);
     }
-    osFound = out.osFound;
-    sizeFlag = out.sizeFlag;
-    meta = out.fileSystemMeta;
-    sizesValid = out.sizesSet;
-    declared = out.declaredSize;
-    formatted = out.formattedSize;
-    // 16. Verdict.
-    if (out.code != 0) {
-      std::int32_t code = mayBeCompatible != 0 ? mayBeCompatible : out.code;
-      verdict = true;
-      fail(MakeResult(104, 'E',
-                      Format("Content of %s %s is not compatible with %s (subcode %d)", words.noun.c_str(),
-                             words.taggedName.c_str(), samplerName.c_str(), code)),
-           0);
-      diskState = code == -1 ? kStateInconsistent : code;
-    }
-  };
-  run();
+    osFound_ = out.osFound;
+    sizeFlag_ = out.sizeFlag;
+    meta_ = out.fileSystemMeta;
+    sizesValid_ = out.sizesSet;
+    declared_ = out.declaredSize;
+    formatted_ = out.formattedSize;
+    if (out.code == 0) return true;
+    const std::int32_t code = mayBeCompatible != 0 ? mayBeCompatible : out.code;
+    verdict_ = true;
+    Fail(MakeResult(104, 'E',
+                    Format("Content of %s %s is not compatible with %s (subcode %d)", words_.noun.c_str(),
+                           words_.taggedName.c_str(), samplerName_.c_str(), code)),
+         0);
+    diskState_ = code == -1 ? kStateInconsistent : code;
+    return false;
+  }
 
   // 17. Close what was opened here.
-  if (opened && CloseMedium(ctx, os, &medium) == plat::FALSE) {
-    AppendSecondaryFailure(r, MakeResult(2066, 'E', CloseMessage(words, medium)));
-    diskState = kStateNotDecided;
-    SetImageTypeStates(ctx, 2, kStateNotDecided, kKindFloppyDisk, kKindHardDisk, -2, 0, &states);
-    state = State::Failed;
-    verdict = false;
+  void CloseDevice() {
+    if (!opened_ || CloseMedium(ctx_, os_, &medium_) != plat::FALSE) return;
+    AppendSecondaryFailure(r_, MakeResult(2066, 'E', CloseMessage(words_, medium_)));
+    diskState_ = kStateNotDecided;
+    SetImageTypeStates(ctx_, 2, kStateNotDecided, kKindFloppyDisk, kKindHardDisk, -2, 0, &states_);
+    state_ = State::Failed;
+    verdict_ = false;
   }
-  // 18. Ending.
-  if (state == State::Failed) {
-    SetImageTypeStates(ctx, 2, kStateNotDecided, kKindFloppyDisk, kKindHardDisk, -2, 1, &states);
-    valid = 0;
-  } else if (valid == 1) {
-    diskState = 0;
-    loc.status = 1;
-    loc.device.unusable = 0; // usable
-    if (req.checkLevel == 4 && req.readingContext != nullptr && loc.imageType == kImageTypeAkaiFloppyDisk)
-      req.readingContext->indexData.location = loc;
+
+  // 18, 19, 20. The ending: the verdict, what is told of it, the size warning.
+  void Finish() {
+    if (state_ == State::Failed) {
+      SetImageTypeStates(ctx_, 2, kStateNotDecided, kKindFloppyDisk, kKindHardDisk, -2, 1, &states_);
+      valid_ = 0;
+    } else if (valid_ == 1) {
+      diskState_ = 0;
+      loc_.status = 1;
+      loc_.device.unusable = 0; // usable
+      if (req_.checkLevel == 4 && req_.readingContext != nullptr && loc_.imageType == kImageTypeAkaiFloppyDisk)
+        req_.readingContext->indexData.location = loc_;
+    }
+    if (req_.readingContext == nullptr) FreeBankReadingContext(ctx_, &created_);
+    // A verdict on the content is told only on request; access failures always.
+    if (state_ == State::Failed && req_.reportContent != 1 &&
+        (verdict_ || (diskState_ != kStateNoAccess && diskState_ != kStateNotDecided)))
+      r_ = InitResultRecord();
+    if (r_.ok() && state_ != State::Failed && sizeFlag_ == 1 && req_.warnPhysicalSize == 1)
+      r_ = MakeResult(480, 'W',
+                      Format("The physical size of %s %s is smaller than the formatted size. Reading and especially "
+                             "writing this %s can cause problems.",
+                             words_.nounRef.c_str(), words_.taggedName.c_str(), words_.mediumNoun.c_str()));
   }
-  if (req.readingContext == nullptr) FreeBankReadingContext(ctx, &created);
-  // 19. A verdict on the content is told only on request; access failures always.
-  if (state == State::Failed && req.reportContent != 1 &&
-      (verdict || (diskState != kStateNoAccess && diskState != kStateNotDecided)))
-    r = InitResultRecord();
-  // 20.
-  if (r.ok() && state != State::Failed && sizeFlag == 1 && req.warnPhysicalSize == 1)
-    r = MakeResult(480, 'W',
-                   Format("The physical size of %s %s is smaller than the formatted size. Reading and especially "
-                          "writing this %s can cause problems.",
-                          words.nounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str()));
+
   // 21. Everything back to the caller.
-  location = loc;
-  if (contextOpen) context->medium = medium;
-  if (outputs.valid != nullptr) *outputs.valid = valid;
-  if (outputs.accessMode != nullptr) *outputs.accessMode = accessMode;
-  if (outputs.typeStates != nullptr) *outputs.typeStates = states;
-  if (outputs.diskState != nullptr) *outputs.diskState = diskState;
-  if (outputs.mediumSize != nullptr) *outputs.mediumSize = static_cast<std::int64_t>(size64);
-  if (outputs.sizeKnown != nullptr) *outputs.sizeKnown = sizeKnown;
-  if (outputs.declaredSize != nullptr) *outputs.declaredSize = declared;
-  if (outputs.formattedSize != nullptr) *outputs.formattedSize = formatted;
-  if (outputs.sizesValid != nullptr) *outputs.sizesValid = sizesValid;
-  if (outputs.geometry != nullptr) *outputs.geometry = geometry;
-  if (outputs.rawAccessOk != nullptr) *outputs.rawAccessOk = rawAccessOk;
-  if (outputs.osFound != nullptr) *outputs.osFound = osFound;
-  if (outputs.fileSystemMeta != nullptr) *outputs.fileSystemMeta = meta;
-  return r;
+  void Report(const SamplerDiskValidationOutputs& outputs) const {
+    if (outputs.valid != nullptr) *outputs.valid = valid_;
+    if (outputs.accessMode != nullptr) *outputs.accessMode = accessMode_;
+    if (outputs.typeStates != nullptr) *outputs.typeStates = states_;
+    if (outputs.diskState != nullptr) *outputs.diskState = diskState_;
+    if (outputs.mediumSize != nullptr) *outputs.mediumSize = static_cast<std::int64_t>(size64_);
+    if (outputs.sizeKnown != nullptr) *outputs.sizeKnown = sizeKnown_;
+    if (outputs.declaredSize != nullptr) *outputs.declaredSize = declared_;
+    if (outputs.formattedSize != nullptr) *outputs.formattedSize = formatted_;
+    if (outputs.sizesValid != nullptr) *outputs.sizesValid = sizesValid_;
+    if (outputs.geometry != nullptr) *outputs.geometry = geometry_;
+    if (outputs.rawAccessOk != nullptr) *outputs.rawAccessOk = rawAccessOk_;
+    if (outputs.osFound != nullptr) *outputs.osFound = osFound_;
+    if (outputs.fileSystemMeta != nullptr) *outputs.fileSystemMeta = meta_;
+  }
+
+  CallContext& ctx_;
+  // The checks narrow the request as they learn the medium.
+  SamplerDiskValidationRequest req_;
+  LocationRecord loc_;
+  const ImageType requested_;
+  const int mediumClass_;
+  std::vector<int> levels_;
+  MediumHandle medium_;
+  plat::HANDLE os_ = plat::INVALID_HANDLE_VALUE;
+  BankReadingContext created_;
+  BankReadingContext* context_ = nullptr;
+  bool contextOpen_ = false;
+  bool opened_ = false;
+  DetailTextRecord words_;
+
+  std::uint64_t partitionSize_ = 0;
+  std::vector<ImageType> types_;
+  bool spans_ = false;
+  std::string samplerName_ = "known sampler";
+  std::uint32_t areaSize_ = 1536;
+  std::vector<std::uint8_t> data_;
+
+  EiiFileSystemMeta meta_;
+  ImageTypeStates states_;
+  std::int32_t diskState_ = kStateNotDecided, accessMode_ = -2, valid_ = 1, sizeKnown_ = 0, sizesValid_ = 0;
+  std::int32_t rawAccessOk_ = 0, osFound_ = 0, sizeFlag_ = 0;
+  std::int64_t declared_ = 0, formatted_ = 0;
+  std::uint64_t size64_ = 0;
+  std::uint32_t size32_ = 0, sector_ = 0;
+  std::int32_t tooLarge_ = 0;
+  plat::DiskGeometry geometry_;
+
+  ResultRecord r_ = InitResultRecord();
+  enum class State { Going, Failed, Stopped } state_ = State::Going;
+  bool verdict_ = false;
+};
+
+} // namespace
+
+ResultRecord ValidateSamplerDisk(CallContext& ctx, LocationRecord& location,
+                                 const SamplerDiskValidationRequest& request,
+                                 const SamplerDiskValidationOutputs& outputs) {
+  return SamplerDiskValidation(ctx, location, request).Run(location, outputs);
 }
 
 } // namespace qorv

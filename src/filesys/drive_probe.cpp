@@ -118,222 +118,258 @@ int QueryVolumeDeviceInfo(CallContext&, plat::HANDLE handle, std::uint32_t* devi
   return DecodeVolumeDeviceInfo(info, deviceType, characteristics) ? 1 : 0;
 }
 
-ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, DriveInfo* record,
-                        std::int32_t* status) {
-  if (status != nullptr) *status = 1;
-  DriveInfo d;
-  InitDriveInfo(ctx, 0, &d);
-  if (record != nullptr) {
-    d.location.addressScheme = record->location.addressScheme;
-    d.location.slot = record->location.slot;
-  }
-  if (letter < 'A' || letter > 'Z')
-    return MakeResult(1667, 'F', Format("Drive %c refers to an invalid drive letter. QORV can not continue.", letter));
-  ResultRecord r = InitResultRecord();
-  int probe = 1;
-  bool notSupported = false;
-  bool numberKnown = false;
-  std::uint32_t deviceType = 0;
-  std::uint32_t deviceNumber = 0;
-  d.letter = letter;
-  FillDriveTexts(ctx, &d);
-  d.driveType = static_cast<std::int32_t>(plat::GetDriveTypeA(d.rootPath));
-  if (d.driveType < 0 || d.driveType > 6) d.driveType = 0;
+namespace {
 
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  plat::HANDLE h = OpenMedium(ctx, d.devicePath, plat::FILE_READ_ATTRIBUTES,
-                              plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE, nullptr, plat::OPEN_EXISTING, 0, 0,
-                              &medium);
-  const bool openedAtStart = h != plat::INVALID_HANDLE_VALUE;
-  bool stop = false;
-  if (!openedAtStart) {
+// One probe of a drive letter: the volume when the device does not open, the
+// device's own answers, its kind, whether it is removable and holds media,
+// and the floppy media, each a step that sets stop_ when the probe ends.
+class DriveProbe {
+public:
+  DriveProbe(CallContext& ctx, char letter) : ctx_(ctx), letter_(letter) {}
+
+  ResultRecord Run(int checkFloppyMedia, DriveInfo* record, std::int32_t* status) {
+    if (status != nullptr) *status = 1;
+    InitDriveInfo(ctx_, 0, &d_);
+    if (record != nullptr) {
+      d_.location.addressScheme = record->location.addressScheme;
+      d_.location.slot = record->location.slot;
+    }
+    if (letter_ < 'A' || letter_ > 'Z')
+      return MakeResult(1667, 'F',
+                        Format("Drive %c refers to an invalid drive letter. QORV can not continue.", letter_));
+    d_.letter = letter_;
+    FillDriveTexts(ctx_, &d_);
+    d_.driveType = static_cast<std::int32_t>(plat::GetDriveTypeA(d_.rootPath));
+    if (d_.driveType < 0 || d_.driveType > 6) d_.driveType = 0;
+
+    InitMediumHandle(ctx_, &medium_);
+    h_ = OpenMedium(ctx_, d_.devicePath, plat::FILE_READ_ATTRIBUTES, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
+                    nullptr, plat::OPEN_EXISTING, 0, 0, &medium_);
+    openedAtStart_ = h_ != plat::INVALID_HANDLE_VALUE;
+    if (!openedAtStart_) ReadVolumeOnly();
+    if (!stop_ && openedAtStart_) AskDevice();
+    if (!stop_) ClassifyDevice();
+    if (!stop_ && !optical_) FindDiskKind();
+    if (!stop_ && openedAtStart_ && d_.mediaPresent == -2) CheckMediaPresent();
+    if (h_ != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx_, h_, &medium_)) {
+      AppendSecondaryFailure(r_, CloseFailure(2068));
+      probe_ = 0;
+    }
+    if (!r_.ok()) return r_;
+    if (checkFloppyMedia == 1) CheckFloppyMedia();
+    if (probe_ == 0 && d_.driveType != -2 && d_.driveKind != -2 && d_.removable != -2) probe_ = 3;
+    if (d_.driveKind >= 3 && d_.driveKind <= 5) d_.optical = 1;
+    d_.probeStatus = probe_;
+    d_.location.device.path = d_.devicePath;
+    d_.location.imageType = kImageTypeNone;
+    d_.location.status = 2;
+    d_.location.device.unusable = probe_ == 2 ? 1 : 0;
+    FillDriveTexts(ctx_, &d_);
+    if (status != nullptr) *status = probe_;
+    if (record != nullptr) *record = d_;
+    return r_;
+  }
+
+private:
+  ResultRecord CloseFailure(int code) const {
+    return MakeResult(code, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter_,
+                                        plat::LastErrorReason(), medium_.lastResult.text.c_str()));
+  }
+
+  // The open device closed; a failure ends the probe.
+  void CloseDevice(int code) {
+    const plat::HANDLE closing = h_;
+    h_ = plat::INVALID_HANDLE_VALUE;
+    if (!CloseMedium(ctx_, closing, &medium_)) {
+      r_ = CloseFailure(code);
+      probe_ = 0;
+      stop_ = true;
+    }
+  }
+
+  // A device that does not open is known by its volume, if any.
+  void ReadVolumeOnly() {
     plat::SetLastError(0);
     bool volume = false;
-    if (d.driveType != 0 && d.driveType != 1) {
+    if (d_.driveType != 0 && d_.driveType != 1) {
       plat::DWORD flags = 0;
-      if (plat::GetVolumeInformationA(d.rootPath, nullptr, nullptr, nullptr, &flags, nullptr)) {
-        volume = VolumeEntryPresent(ctx, d) == 1;
-        d.mediaPresent = volume ? 1 : 0;
+      if (plat::GetVolumeInformationA(d_.rootPath, nullptr, nullptr, nullptr, &flags, nullptr)) {
+        volume = VolumeEntryPresent(ctx_, d_) == 1;
+        d_.mediaPresent = volume ? 1 : 0;
       } else if (plat::GetLastError() == plat::ERROR_NOT_READY) {
-        d.mediaPresent = 0;
+        d_.mediaPresent = 0;
       }
     }
     if (!volume) {
-      probe = 2;
-      stop = true;
+      probe_ = 2;
+      stop_ = true;
     } else {
-      probe = 0;
-      d.removable = d.driveType == 2 || d.driveType == 5 ? 1 : 0;
-      deviceType = DeviceTypeOfDriveType(d.driveType);
+      probe_ = 0;
+      d_.removable = d_.driveType == 2 || d_.driveType == 5 ? 1 : 0;
+      deviceType_ = DeviceTypeOfDriveType(d_.driveType);
     }
   }
-  if (!stop && openedAtStart) {
-    d.removable = 0;
-    d.mediaPresent = -2;
-    d.optical = 0;
+
+  // The device's bus, names, media and number.
+  void AskDevice() {
+    d_.removable = 0;
+    d_.mediaPresent = -2;
+    d_.optical = 0;
     std::vector<std::uint8_t> query(12, 0);
     std::vector<std::uint8_t> answer(4096, 0);
     plat::DWORD returned = 0;
-    if (plat::DeviceIoControl(h, plat::IOCTL_STORAGE_QUERY_PROPERTY, query.data(), 12, answer.data(), 4096,
+    if (plat::DeviceIoControl(h_, plat::IOCTL_STORAGE_QUERY_PROPERTY, query.data(), 12, answer.data(), 4096,
                               &returned, nullptr)) {
       const std::size_t used = std::min<std::size_t>(returned, answer.size());
       const StorageDescriptor desc = DecodeStorageDescriptor(std::span<const std::uint8_t>(answer.data(), used));
-      d.busType = static_cast<std::int32_t>(desc.busType);
-      TakeDeviceText(ctx, desc.vendorId, desc.vendorState, d.vendorId, d.vendorState);
-      TakeDeviceText(ctx, desc.productId, desc.productState, d.productId, d.productState);
-      if (desc.removableMedia != 0) d.removable = 1;
+      d_.busType = static_cast<std::int32_t>(desc.busType);
+      TakeDeviceText(ctx_, desc.vendorId, desc.vendorState, d_.vendorId, d_.vendorState);
+      TakeDeviceText(ctx_, desc.productId, desc.productState, d_.productId, d_.productState);
+      if (desc.removableMedia != 0) d_.removable = 1;
     } else {
-      probe = 0;
-      if (plat::GetLastError() == plat::ERROR_NOT_SUPPORTED) notSupported = true;
+      probe_ = 0;
+      if (plat::GetLastError() == plat::ERROR_NOT_SUPPORTED) notSupported_ = true;
     }
-    if (plat::DeviceIoControl(h, plat::IOCTL_STORAGE_CHECK_VERIFY2, nullptr, 0, nullptr, 0, &returned, nullptr)) {
-      d.mediaPresent = 1;
+    if (plat::DeviceIoControl(h_, plat::IOCTL_STORAGE_CHECK_VERIFY2, nullptr, 0, nullptr, 0, &returned, nullptr)) {
+      d_.mediaPresent = 1;
     } else if (plat::GetLastError() == plat::ERROR_NOT_SUPPORTED) {
-      notSupported = true;
+      notSupported_ = true;
       plat::DWORD flags = 0;
-      if (plat::GetVolumeInformationA(d.rootPath, nullptr, nullptr, nullptr, &flags, nullptr))
-        d.mediaPresent = VolumeEntryPresent(ctx, d);
+      if (plat::GetVolumeInformationA(d_.rootPath, nullptr, nullptr, nullptr, &flags, nullptr))
+        d_.mediaPresent = VolumeEntryPresent(ctx_, d_);
       else if (plat::GetLastError() == plat::ERROR_NOT_READY)
-        d.mediaPresent = 0;
+        d_.mediaPresent = 0;
     }
     std::vector<std::uint8_t> number(12, 0);
     StorageDeviceNumber n;
-    if (plat::DeviceIoControl(h, plat::IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, number.data(), 12, &returned,
+    if (plat::DeviceIoControl(h_, plat::IOCTL_STORAGE_GET_DEVICE_NUMBER, nullptr, 0, number.data(), 12, &returned,
                               nullptr) &&
         DecodeDeviceNumber(std::span<const std::uint8_t>(number.data(), std::min<std::size_t>(returned, 12)), &n)) {
-      deviceType = n.deviceType;
-      deviceNumber = n.deviceNumber;
-      numberKnown = true;
-    } else if (d.driveType == 0 || d.driveType == 1) {
-      probe = 2;
-      stop = true;
+      deviceType_ = n.deviceType;
+      deviceNumber_ = n.deviceNumber;
+      numberKnown_ = true;
+    } else if (d_.driveType == 0 || d_.driveType == 1) {
+      probe_ = 2;
+      stop_ = true;
     } else {
-      deviceType = DeviceTypeOfDriveType(d.driveType);
+      deviceType_ = DeviceTypeOfDriveType(d_.driveType);
     }
   }
-  bool optical = false;
-  if (!stop) {
-    if (deviceType == kDeviceCdrom || deviceType == kDeviceDvd) {
-      d.driveKind = deviceType == kDeviceCdrom ? 3 : 4;
-      optical = true;
-    } else if (deviceType != kDeviceDisk) {
-      probe = 2;
-      stop = true;
+
+  // Only optical drives and disks are probed further.
+  void ClassifyDevice() {
+    if (deviceType_ == kDeviceCdrom || deviceType_ == kDeviceDvd) {
+      d_.driveKind = deviceType_ == kDeviceCdrom ? 3 : 4;
+      optical_ = true;
+    } else if (deviceType_ != kDeviceDisk) {
+      probe_ = 2;
+      stop_ = true;
     }
   }
-  if (!stop && !optical) {
+
+  // A disk's kind (a floppy drive, or by its drive type) and whether it is
+  // removable.
+  void FindDiskKind() {
     bool floppy = false;
     const plat::GUID* interfaceClass = &plat::GUID_DEVINTERFACE_DISK;
     // Without an open device there is nothing to ask; the probe goes on.
-    if (h != plat::INVALID_HANDLE_VALUE) {
+    if (h_ != plat::INVALID_HANDLE_VALUE) {
       std::uint32_t type = 0;
       std::uint32_t characteristics = 0;
-      if (QueryVolumeDeviceInfo(ctx, h, &type, &characteristics) == 1) {
+      if (QueryVolumeDeviceInfo(ctx_, h_, &type, &characteristics) == 1) {
         if ((characteristics & plat::FILE_FLOPPY_DISKETTE) != 0) {
-          d.driveKind = 2;
+          d_.driveKind = 2;
           floppy = true;
           interfaceClass = &plat::GUID_DEVINTERFACE_FLOPPY;
         }
-        if ((characteristics & plat::FILE_REMOVABLE_MEDIA) != 0) d.removable = 1;
-        const plat::HANDLE closing = h;
-        h = plat::INVALID_HANDLE_VALUE;
-        if (!CloseMedium(ctx, closing, &medium)) {
-          r = MakeResult(2100, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
-                                           plat::LastErrorReason(),
-                                           medium.lastResult.text.c_str()));
-          probe = 0;
-          stop = true;
-        }
-      } else if (!notSupported) {
-        probe = 2;
-        stop = true;
+        if ((characteristics & plat::FILE_REMOVABLE_MEDIA) != 0) d_.removable = 1;
+        CloseDevice(2100);
+      } else if (!notSupported_) {
+        probe_ = 2;
+        stop_ = true;
       }
     }
-    if (!stop && !floppy) {
+    if (stop_) return;
+    if (!floppy) {
       static const int kKindOfDriveType[] = {0, 0, 9, 1, 6, 3, 7};
-      d.driveKind = kKindOfDriveType[d.driveType];
+      d_.driveKind = kKindOfDriveType[d_.driveType];
     }
-    if (!stop) {
-      std::uint32_t policy = 0;
-      if (numberKnown && EnumerateDiskDevices(ctx, deviceNumber, deviceType, interfaceClass, &policy, nullptr) == 1) {
-        if (policy == plat::CM_REMOVAL_POLICY_EXPECT_ORDERLY_REMOVAL ||
-            policy == plat::CM_REMOVAL_POLICY_EXPECT_SURPRISE_REMOVAL)
-          d.removable = 1;
-      } else {
-        // Without the device's own word the kind tells.
-        const int k = d.driveKind;
-        if (k == 0 || k == 2 || k == 3 || k == 4 || k == 5 || k == 8 || k == 9) d.removable = 1;
-      }
+    std::uint32_t policy = 0;
+    if (numberKnown_ && EnumerateDiskDevices(ctx_, deviceNumber_, deviceType_, interfaceClass, &policy, nullptr) == 1) {
+      if (policy == plat::CM_REMOVAL_POLICY_EXPECT_ORDERLY_REMOVAL ||
+          policy == plat::CM_REMOVAL_POLICY_EXPECT_SURPRISE_REMOVAL)
+        d_.removable = 1;
+    } else {
+      // Without the device's own word the kind tells.
+      const int k = d_.driveKind;
+      if (k == 0 || k == 2 || k == 3 || k == 4 || k == 5 || k == 8 || k == 9) d_.removable = 1;
     }
   }
-  if (!stop && openedAtStart && d.mediaPresent == -2) {
-    if (h != plat::INVALID_HANDLE_VALUE) {
-      const plat::HANDLE closing = h;
-      h = plat::INVALID_HANDLE_VALUE;
-      if (!CloseMedium(ctx, closing, &medium)) {
-        r = MakeResult(2067, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
-                                         plat::LastErrorReason(),
-                                         medium.lastResult.text.c_str()));
-        probe = 0;
-        stop = true;
-      }
+
+  // Media the device could not tell of: the device opened for reading and
+  // asked again.
+  void CheckMediaPresent() {
+    if (h_ != plat::INVALID_HANDLE_VALUE) CloseDevice(2067);
+    if (stop_) return;
+    h_ = OpenMedium(ctx_, d_.devicePath, plat::GENERIC_READ, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE, nullptr,
+                    plat::OPEN_EXISTING, 0, 0, &medium_);
+    if (h_ == plat::INVALID_HANDLE_VALUE) {
+      probe_ = 2;
+      return;
     }
-    if (!stop) {
-      h = OpenMedium(ctx, d.devicePath, plat::GENERIC_READ, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
-                     nullptr, plat::OPEN_EXISTING, 0, 0, &medium);
-      if (h == plat::INVALID_HANDLE_VALUE) {
-        probe = 2;
-      } else {
-        plat::SetLastError(0);
-        plat::DWORD returned = 0;
-        if (!plat::DeviceIoControl(h, plat::IOCTL_STORAGE_CHECK_VERIFY, nullptr, 0, nullptr, 0, &returned,
-                                   nullptr) &&
-            plat::GetLastError() != kMediaChanged) {
-          d.mediaPresent = 0;
-        } else {
-          if (plat::GetLastError() == kMediaChanged) d.removable = 1;
-          d.mediaPresent = 1;
-        }
-      }
+    plat::SetLastError(0);
+    plat::DWORD returned = 0;
+    if (!plat::DeviceIoControl(h_, plat::IOCTL_STORAGE_CHECK_VERIFY, nullptr, 0, nullptr, 0, &returned, nullptr) &&
+        plat::GetLastError() != kMediaChanged) {
+      d_.mediaPresent = 0;
+    } else {
+      if (plat::GetLastError() == kMediaChanged) d_.removable = 1;
+      d_.mediaPresent = 1;
     }
   }
-  if (h != plat::INVALID_HANDLE_VALUE && !CloseMedium(ctx, h, &medium)) {
-    AppendSecondaryFailure(r, MakeResult(2068, 'E', Format("Problem closing drive %c. Reasoncode is %u.%s", letter,
-                                                           plat::LastErrorReason(), medium.lastResult.text.c_str())));
-    probe = 0;
-  }
-  if (!r.ok()) return r;
-  if (checkFloppyMedia == 1) {
+
+  void CheckFloppyMedia() {
     DeviceRecord device;
-    ClearDeviceRecord(ctx, &device);
-    device.path = d.devicePath;
+    ClearDeviceRecord(ctx_, &device);
+    device.path = d_.devicePath;
     std::int32_t state = 1;
-    const bool floppy = d.driveKind == 2;
-    if (floppy && d.busType == 7 && Prefs().AllowUsbFloppyDrives != 1) {
+    const bool floppy = d_.driveKind == 2;
+    if (floppy && d_.busType == 7 && Prefs().AllowUsbFloppyDrives != 1) {
       state = 2;
     } else if (floppy) {
-      ResultRecord media = GetDriveMediaTypes(ctx, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &state, &d.driverText);
+      ResultRecord media =
+          GetDriveMediaTypes(ctx_, nullptr, device, 1, kImageTypeNone, nullptr, nullptr, &state, &d_.driverText);
       if (!media.ok()) {
         // The drive is shown as not checked; the failure itself is not the probe's.
         state = -2;
-        probe = 0;
+        probe_ = 0;
       }
     }
-    d.samplerMediaState = state;
-    d.location.device.mediaVariant = state == 1 && floppy ? 1 : 0;
+    d_.samplerMediaState = state;
+    d_.location.device.mediaVariant = state == 1 && floppy ? 1 : 0;
   }
-  if (probe == 0 && d.driveType != -2 && d.driveKind != -2 && d.removable != -2) probe = 3;
-  if (d.driveKind >= 3 && d.driveKind <= 5) d.optical = 1;
-  d.probeStatus = probe;
-  d.location.device.path = d.devicePath;
-  d.location.imageType = kImageTypeNone;
-  d.location.status = 2;
-  d.location.device.unusable = probe == 2 ? 1 : 0;
-  FillDriveTexts(ctx, &d);
-  if (status != nullptr) *status = probe;
-  if (record != nullptr) *record = d;
-  return r;
+
+  CallContext& ctx_;
+  const char letter_;
+  DriveInfo d_;
+  ResultRecord r_ = InitResultRecord();
+  int probe_ = 1;
+  bool notSupported_ = false;
+  bool numberKnown_ = false;
+  std::uint32_t deviceType_ = 0;
+  std::uint32_t deviceNumber_ = 0;
+  MediumHandle medium_;
+  plat::HANDLE h_ = plat::INVALID_HANDLE_VALUE;
+  bool openedAtStart_ = false;
+  bool stop_ = false;
+  bool optical_ = false;
+};
+
+} // namespace
+
+ResultRecord ProbeDrive(CallContext& ctx, char letter, int checkFloppyMedia, DriveInfo* record,
+                        std::int32_t* status) {
+  return DriveProbe(ctx, letter).Run(checkFloppyMedia, record, status);
 }
 
 } // namespace qorv

@@ -19,170 +19,215 @@ namespace {
 constexpr int kLetters = 26; // bits above 'Z' name no drive
 constexpr ImageType kAnyPartitionedDisk = 50;
 
-} // namespace
+// One scan of the drives: the letters, then per drive its probe, its disk
+// and the copies standing for its partitions, the partition scan over them
+// and the whole disks' own records, each a step.
+class DriveScanRun {
+public:
+  DriveScanRun(CallContext& ctx, const DriveScanRequest& request)
+      : ctx_(ctx), req_(request), anyPartitioned_(request.imageType == kAnyPartitionedDisk),
+        step_(request.progressStep + 1) {}
 
-ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& request, DriveInfoList* outDrives,
-                        DriveGroupList* outGroups, int* outCount) {
-  // A working copy: the steps below settle some of its values.
-  DriveScanRequest req = request;
-  const bool anyPartitioned = req.imageType == kAnyPartitionedDisk;
-  if (!anyPartitioned) req.partitionImageType = -1;
-  const ImageType diskImageType =
-      anyPartitioned ? (req.partitionImageType == -1 ? kImageTypeEmaxIIHardDisk : req.partitionImageType)
-                     : req.imageType;
-  const char wanted = UpperCaseChar(req.letter);
-  const char partitionDrive = UpperCaseChar(req.partitionLetter);
-
-  DriveInfoList work;
-  const plat::DWORD mask = plat::GetLogicalDrives();
-  for (int bit = 0; bit < kLetters; ++bit) {
-    const char l = static_cast<char>('A' + bit);
-    if (req.singleDrive == 1 && l != wanted) continue;
-    if ((mask & (1u << bit)) != 0) {
-      DriveInfo d;
-      d.letter = l;
-      work.push_back(d);
+  ResultRecord Run(DriveInfoList* outDrives, DriveGroupList* outGroups, int* outCount) {
+    if (!anyPartitioned_) req_.partitionImageType = -1;
+    diskImageType_ = anyPartitioned_ ? (req_.partitionImageType == -1 ? kImageTypeEmaxIIHardDisk
+                                                                       : req_.partitionImageType)
+                                     : req_.imageType;
+    ListDrives();
+    if (req_.withProgress == 1)
+      BeginProgressStep(ctx_, req_.progressLevel, step_, found_ > 0 ? found_ : req_.progressShare,
+                        req_.progressShare);
+    ResultRecord r = InitResultRecord();
+    while (index_ < work_.size() && r.ok()) {
+      r = ScanDrive();
+      if (!r.ok()) break;
     }
-    if (req.singleDrive == 1) break;
+    if (!r.ok()) {
+      if (outCount != nullptr) *outCount = found_;
+      return r;
+    }
+    DriveGroupList groups;
+    if (count_ > 0) {
+      r = ScanPartitions(ctx_, req_.partitionedList, req_.partitionType, req_.imageType, anyPartitioned_ ? 0 : 1,
+                         {.drives = &work_, .driveGroups = &groups}, count_, &count_, nullptr);
+      if (!r.ok()) {
+        if (outCount != nullptr) *outCount = found_;
+        return r;
+      }
+    }
+    if (anyPartitioned_ && req_.partitionedList == 1 && !saved_.empty()) RestoreWholeDisks();
+    if (req_.withProgress == 1)
+      AdvanceProgress(ctx_, 0, req_.progressLevel, step_, found_ > 0 ? found_ : req_.progressShare);
+    if (outDrives != nullptr) {
+      if (count_ > 0) {
+        work_.resize(static_cast<std::size_t>(count_));
+        *outDrives = work_;
+      } else if (!outDrives->empty()) {
+        outDrives->resize(1);
+      }
+    }
+    if (outGroups != nullptr) {
+      outGroups->clear();
+      if (count_ > 0) *outGroups = groups;
+    }
+    if (outCount != nullptr) *outCount = count_;
+    return r;
   }
-  const int found = static_cast<int>(work.size());
-  std::vector<std::optional<DriveInfo>> saved;
-  std::vector<std::int32_t> savedSlots;
-  const int step = req.progressStep + 1;
-  if (req.withProgress == 1)
-    BeginProgressStep(ctx, req.progressLevel, step, found > 0 ? found : req.progressShare, req.progressShare);
 
-  ResultRecord r = InitResultRecord();
-  std::int32_t slot = 0;
-  int count = 0;
-  int done = 0;
-  std::size_t index = 0;
-  while (index < work.size() && r.ok()) {
-    DriveInfo& rec = work[index];
-    rec.location.slot = slot;
-    rec.location.addressScheme.scanReference = slot;
-    r = ProbeDrive(ctx, rec.letter, 0, &rec, nullptr);
-    if (!r.ok()) break;
-    auto single = [&]() {
-      ++slot;
-      ++count;
-      ++index;
-    };
-    if (req.withDiskInfo != 1) {
-      single();
-      continue;
+private:
+  void ListDrives() {
+    const char wanted = UpperCaseChar(req_.letter);
+    const plat::DWORD mask = plat::GetLogicalDrives();
+    for (int bit = 0; bit < kLetters; ++bit) {
+      const char l = static_cast<char>('A' + bit);
+      if (req_.singleDrive == 1 && l != wanted) continue;
+      if ((mask & (1u << bit)) != 0) {
+        DriveInfo d;
+        d.letter = l;
+        work_.push_back(d);
+      }
+      if (req_.singleDrive == 1) break;
+    }
+    found_ = static_cast<int>(work_.size());
+  }
+
+  void TakeSingle() {
+    ++slot_;
+    ++count_;
+    ++index_;
+  }
+
+  void Advance() {
+    if (req_.withProgress == 1) AdvanceProgress(ctx_, 0, req_.progressLevel, step_, ++done_);
+  }
+
+  // The drive at index_ probed and described; a searched disk is replaced
+  // by the copies standing for its partitions.
+  ResultRecord ScanDrive() {
+    DriveInfo& rec = work_[index_];
+    rec.location.slot = slot_;
+    rec.location.addressScheme.scanReference = slot_;
+    ResultRecord r = ProbeDrive(ctx_, rec.letter, 0, &rec, nullptr);
+    if (!r.ok()) return r;
+    if (req_.withDiskInfo != 1) {
+      TakeSingle();
+      return r;
     }
     AddressScheme fresh;
-    fresh.scanReference = slot;
-    r = GetDiskInformation(ctx, diskImageType, req.samplerType, 0, 0, fresh, 0, 0, 0, &rec, nullptr, nullptr, nullptr);
-    if (!r.ok()) break;
-    const bool searched = req.partitionedList == 1 && (partitionDrive == 0 || partitionDrive == rec.letter);
+    fresh.scanReference = slot_;
+    r = GetDiskInformation(ctx_, {.imageType = diskImageType_, .addressScheme = fresh}, &rec);
+    if (!r.ok()) return r;
+    const char partitionDrive = UpperCaseChar(req_.partitionLetter);
+    const bool searched = req_.partitionedList == 1 && (partitionDrive == 0 || partitionDrive == rec.letter);
     if (!searched) {
-      single();
-      continue;
+      TakeSingle();
+      return r;
     }
-    saved.push_back(rec);
-    savedSlots.push_back(slot);
+    saved_.push_back(rec);
+    savedSlots_.push_back(slot_);
     int which = 0;
-    const bool system = IsSystemDrive(ctx, rec.letter, &which) == 1 && which != 3;
+    const bool system = IsSystemDrive(ctx_, rec.letter, &which) == 1 && which != 3;
     if (system || rec.diskStatus == 2 || rec.accessMode == 1) {
-      single();
-      if (req.withProgress == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, ++done);
-      continue;
+      TakeSingle();
+      Advance();
+      return r;
     }
+    DriveInfoList copies;
+    bool anyUsable = false;
+    r = PartitionCopies(rec, copies, anyUsable);
+    if (!r.ok()) return r;
+    if (!anyUsable || copies.empty()) {
+      TakeSingle();
+    } else {
+      const auto taken = static_cast<std::int32_t>(copies.size());
+      work_.erase(work_.begin() + static_cast<std::ptrdiff_t>(index_));
+      work_.insert(work_.begin() + static_cast<std::ptrdiff_t>(index_), copies.begin(), copies.end());
+      index_ += copies.size();
+      slot_ += taken;
+      count_ += taken;
+    }
+    Advance();
+    return r;
+  }
+
+  // The disk's partitions opened, each a copy of the drive's record
+  // described from it; anyUsable when one of them can be used.
+  ResultRecord PartitionCopies(const DriveInfo& rec, DriveInfoList& copies, bool& anyUsable) {
     LocationList locations{rec.location};
     const std::uint64_t size = static_cast<std::uint64_t>(rec.diskSize);
     const std::uint32_t sector = static_cast<std::uint32_t>(rec.bytesPerSector);
     const bool sized = rec.diskSizeKind == 1;
     int n = 1;
-    r = OpenPartitionOfLocation(ctx,
-                                {.keepMode = anyPartitioned ? 1 : 0,
-                                 .extraEntry = anyPartitioned ? 0 : 2,
-                                 .imageType = req.imageType,
-                                 .partitionImageType = req.partitionImageType,
-                                 .firstSlot = slot,
-                                 .mediumSizes = sized ? &size : nullptr,
-                                 .sectorSizes = sized ? &sector : nullptr,
-                                 .count = 1,
-                                 .partitionedList = req.partitionedList,
-                                 .partitionType = req.partitionType,
-                                 .profileId = req.profileId},
-                                locations, &n, nullptr);
-    if (!r.ok()) break;
-    DriveInfoList copies;
-    bool anyUsable = false;
+    ResultRecord r = OpenPartitionOfLocation(ctx_,
+                                             {.keepMode = anyPartitioned_ ? 1 : 0,
+                                              .extraEntry = anyPartitioned_ ? 0 : 2,
+                                              .imageType = req_.imageType,
+                                              .partitionImageType = req_.partitionImageType,
+                                              .firstSlot = slot_,
+                                              .mediumSizes = sized ? &size : nullptr,
+                                              .sectorSizes = sized ? &sector : nullptr,
+                                              .count = 1,
+                                              .partitionedList = req_.partitionedList,
+                                              .partitionType = req_.partitionType,
+                                              .profileId = req_.profileId},
+                                             locations, &n, nullptr);
+    if (!r.ok()) return r;
     for (int k = 0; k < n && k < static_cast<int>(locations.size()); ++k) {
       DriveInfo copy = rec;
       copy.location = locations[static_cast<std::size_t>(k)];
       const AddressScheme s = copy.location.addressScheme;
       if (s.partitioned == kMarkerYes && s.partitionNumber != -1) {
-        r = GetDiskInformation(ctx, diskImageType, req.samplerType, 0, 0, s, 1, 1, 0, &copy, nullptr, nullptr, nullptr);
-        if (!r.ok()) break;
-        const int mode = GetDiskAccessMode(ctx, copy, 1);
+        r = GetDiskInformation(ctx_, {.imageType = diskImageType_, .addressScheme = s, .reuse = 1, .checkSize = 1},
+                               &copy);
+        if (!r.ok()) return r;
+        const int mode = GetDiskAccessMode(ctx_, copy, 1);
         if (mode == 1 || mode == 2) anyUsable = true;
       } else {
         anyUsable = true;
       }
       copies.push_back(copy);
     }
-    if (!r.ok()) break;
-    if (!anyUsable || copies.empty()) {
-      single();
-    } else {
-      const auto taken = static_cast<std::int32_t>(copies.size());
-      work.erase(work.begin() + static_cast<std::ptrdiff_t>(index));
-      work.insert(work.begin() + static_cast<std::ptrdiff_t>(index), copies.begin(), copies.end());
-      index += copies.size();
-      slot += taken;
-      count += taken;
-    }
-    if (req.withProgress == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, ++done);
-  }
-  if (!r.ok()) {
-    if (outCount != nullptr) *outCount = found;
     return r;
   }
 
-  DriveGroupList groups;
-  if (count > 0) {
-    r = ScanPartitions(ctx, req.partitionedList, req.partitionType, req.imageType, anyPartitioned ? 0 : 1, nullptr,
-                       nullptr, nullptr, &work, &groups, count, &count, nullptr);
-    if (!r.ok()) {
-      if (outCount != nullptr) *outCount = found;
-      return r;
-    }
-  }
-  if (anyPartitioned && req.partitionedList == 1 && !saved.empty()) {
-    for (int k = 0; k < count && k < static_cast<int>(work.size()); ++k) {
-      DriveInfo& e = work[static_cast<std::size_t>(k)];
+  // A whole partitioned disk takes back the record its drive had.
+  void RestoreWholeDisks() {
+    for (int k = 0; k < count_ && k < static_cast<int>(work_.size()); ++k) {
+      DriveInfo& e = work_[static_cast<std::size_t>(k)];
       const AddressScheme& s = e.location.addressScheme;
       if (s.partitioned != kMarkerYes || s.partitionNumber != -1 || e.location.imageType != kAnyPartitionedDisk)
         continue;
-      for (std::size_t j = 0; j < saved.size(); ++j) {
-        if (savedSlots[j] != s.scanReference) continue;
+      for (std::size_t j = 0; j < saved_.size(); ++j) {
+        if (savedSlots_[j] != s.scanReference) continue;
         const LocationRecord keep = e.location;
-        e = *saved[j];
+        e = *saved_[j];
         e.location = keep;
         break;
       }
     }
   }
-  if (req.withProgress == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, found > 0 ? found : req.progressShare);
 
-  if (outDrives != nullptr) {
-    if (count > 0) {
-      work.resize(static_cast<std::size_t>(count));
-      *outDrives = work;
-    } else if (!outDrives->empty()) {
-      outDrives->resize(1);
-    }
-  }
-  if (outGroups != nullptr) {
-    outGroups->clear();
-    if (count > 0) *outGroups = groups;
-  }
-  if (outCount != nullptr) *outCount = count;
-  return r;
+  CallContext& ctx_;
+  // A working copy: the steps settle some of its values.
+  DriveScanRequest req_;
+  const bool anyPartitioned_;
+  const int step_;
+  ImageType diskImageType_ = kImageTypeNone;
+  DriveInfoList work_;
+  int found_ = 0;
+  std::vector<std::optional<DriveInfo>> saved_;
+  std::vector<std::int32_t> savedSlots_;
+  std::int32_t slot_ = 0;
+  int count_ = 0;
+  int done_ = 0;
+  std::size_t index_ = 0;
+};
+
+} // namespace
+
+ResultRecord ScanDrives(CallContext& ctx, const DriveScanRequest& request, DriveInfoList* outDrives,
+                        DriveGroupList* outGroups, int* outCount) {
+  return DriveScanRun(ctx, request).Run(outDrives, outGroups, outCount);
 }
 
 } // namespace qorv

@@ -96,9 +96,10 @@ ResultRecord TakeEntry(CallContext& ctx, const Entry& e, const std::string& fold
 } // namespace
 
 ResultRecord ListFilesOfType(CallContext& ctx, int inputMode, int partitionImages, int partitionType,
-                             const DeviceRecord& device, ImageType imageType, std::string_view path, int,
-                             LocationList& list, int* count, int progressShare, int progressFlag,
-                             int progressLevel, int progressStep) {
+                             const DeviceRecord& device, ImageType imageType, std::string_view path,
+                             LocationList& list, int* count, const FileListingProgress& progress) {
+  const int progressShare = progress.share, progressFlag = progress.flag, progressLevel = progress.level,
+            progressStep = progress.step;
   const int step = progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, 4, progressShare);
   list.clear();

@@ -111,303 +111,381 @@ ResultRecord MediumFailure(std::int32_t code, const char* verb, const DetailText
                            m.lastResult.text.c_str()));
 }
 
-} // namespace
+ResultRecord UnsupportedType(ImageType type) {
+  return MakeResult(2242, 'F',
+                    Format("Internal error. Requested image type not supported. Reason code is %d. QORV can not "
+                           "continue.",
+                           type));
+}
 
-ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequest& req,
-                                const FileSystemGenerationOutputs& outputs) {
-  ResultRecord r = InitResultRecord();
-  int mode = req.mode;
-  const bool copyCase = mode == kGenerateCopyImage;
-  if (copyCase) mode = kGenerateCreateImage;
-  const bool sizes = mode == kGenerateCreateImage || mode == kGenerateMeasure || mode == kGenerateBuildHeader;
+// One generation: the geometry, the header area, then the image file written
+// whole beside the old one, or the Emulator II image or partition in steps.
+class FileSystemGeneration {
+public:
+  FileSystemGeneration(CallContext& ctx, const FileSystemGenerationRequest& req,
+                       const FileSystemGenerationOutputs& outputs)
+      : ctx_(ctx), req_(req), outputs_(outputs), copyCase_(req.mode == kGenerateCopyImage),
+        mode_(copyCase_ ? kGenerateCreateImage : req.mode),
+        sizes_(mode_ == kGenerateCreateImage || mode_ == kGenerateMeasure || mode_ == kGenerateBuildHeader),
+        knownSize_(req.mediumSize != nullptr ? *req.mediumSize : 0),
+        partition_(req.location.addressScheme.partitioned == kMarkerYes), type_(req.location.imageType),
+        akai_(IsAkaiFloppyImageType(type_)) {}
 
+  ResultRecord Run() {
+    ResetOutputs();
+    InitMediumHandle(ctx_, &medium_);
+    medium_.imageType = req_.location.imageType;
+    medium_.addressScheme = req_.location.addressScheme;
+    fill_ = static_cast<std::uint8_t>(GetImageTypeLetterTag(ctx_, req_.location.imageType));
+    DescribeLocation(ctx_, req_.location, &w_);
+    // Only these are generated; any other type would get the Emax-I layout.
+    if (mode_ != kGenerateListModels && type_ != kImageTypeEmaxIIHardDiskImage &&
+        type_ != kImageTypeEmaxIHardDiskImage && type_ != kImageTypeEmuIIIHardDiskImage &&
+        type_ != kImageTypeEmuIIHardDiskImage && !akai_)
+      return UnsupportedType(type_);
+    ResultRecord r = Measure();
+    if (!r.ok()) return r;
+    if (mode_ != kGenerateCreateImage && mode_ != kGenerateBuildHeader) return Done(r);
+    r = BuildHeader();
+    if (!r.ok()) return r;
+    if (mode_ == kGenerateBuildHeader) return Done(r);
+
+    if (knownSize_ > 0 && knownSize_ < g_.headerLength)
+      return MakeResult(2468, 'E',
+                        Format("It's not possible to write a file system to %s %s, because the %s is too small",
+                               w_.mediumNoun.c_str(), w_.taggedShortName.c_str(), w_.mediumNoun.c_str()));
+    if (!partition_ && type_ != kImageTypeEmuIIHardDiskImage) return WritePreFilledImage(r);
+    return WriteInSteps(r);
+  }
+
+private:
   // Outputs start from their initial values.
-  PutOutput(outputs.modelCount, 0);
-  if (outputs.groupCounts != nullptr) outputs.groupCounts->fill(0);
-  if (outputs.groupStarts != nullptr) outputs.groupStarts->fill(0);
-  if (outputs.groupSamplerTypes != nullptr) outputs.groupSamplerTypes->fill(-2);
-  PutOutput(outputs.groupCount, 0);
-  PutOutput(outputs.selection, 0);
-  if (sizes) {
-    PutOutput(outputs.fileSystemBytes, std::uint64_t{0});
-    PutOutput(outputs.unit, 0);
-    PutOutput(outputs.headerBufferSize, 0);
-    PutOutput(outputs.physicalBytes, std::uint64_t{0});
-    PutOutput(outputs.mediumClass, -2);
-    PutOutput(outputs.nominalSize, 0);
-    PutOutput(outputs.bankSlots, 0);
+  void ResetOutputs() {
+    PutOutput(outputs_.modelCount, 0);
+    if (outputs_.groupCounts != nullptr) outputs_.groupCounts->fill(0);
+    if (outputs_.groupStarts != nullptr) outputs_.groupStarts->fill(0);
+    if (outputs_.groupSamplerTypes != nullptr) outputs_.groupSamplerTypes->fill(-2);
+    PutOutput(outputs_.groupCount, 0);
+    PutOutput(outputs_.selection, 0);
+    if (sizes_) {
+      PutOutput(outputs_.fileSystemBytes, std::uint64_t{0});
+      PutOutput(outputs_.unit, 0);
+      PutOutput(outputs_.headerBufferSize, 0);
+      PutOutput(outputs_.physicalBytes, std::uint64_t{0});
+      PutOutput(outputs_.mediumClass, -2);
+      PutOutput(outputs_.nominalSize, 0);
+      PutOutput(outputs_.bankSlots, 0);
+    }
   }
 
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  medium.imageType = req.location.imageType;
-  medium.addressScheme = req.location.addressScheme;
-  const std::uint64_t knownSize = req.mediumSize != nullptr ? *req.mediumSize : 0;
-  const std::uint8_t fill = static_cast<std::uint8_t>(GetImageTypeLetterTag(ctx, req.location.imageType));
-  DetailTextRecord w;
-  DescribeLocation(ctx, req.location, &w);
-  const bool partition = req.location.addressScheme.partitioned == kMarkerYes;
-  const ImageType type = req.location.imageType;
-  const bool akai = IsAkaiFloppyImageType(type);
-
-  // Only these are generated; any other type would get the Emax-I layout.
-  if (mode != kGenerateListModels && type != kImageTypeEmaxIIHardDiskImage && type != kImageTypeEmaxIHardDiskImage &&
-      type != kImageTypeEmuIIIHardDiskImage && type != kImageTypeEmuIIHardDiskImage && !akai)
-    return MakeResult(2242, 'F',
-                      Format("Internal error. Requested image type not supported. Reason code is %d. QORV can not "
-                             "continue.",
-                             type));
-
-  FileSystemGeometry g;
-  r = ComputeFileSystemGeometry(ctx, type, req.variantFlag, req.eiiOption, req.diskImageType, req.sizeCode,
-                                req.requestedSize, req.physicalConfiguration, partition ? 1 : 0, copyCase ? 1 : 0,
-                                sizes ? 1 : 0, req.location, &g);
-  if (!r.ok()) return r;
-  PutOutput(outputs.modelCount, g.modelCount);
-  if (outputs.groupCounts != nullptr) *outputs.groupCounts = g.groupCounts;
-  if (outputs.groupStarts != nullptr) *outputs.groupStarts = g.groupStarts;
-  if (outputs.groupSamplerTypes != nullptr) *outputs.groupSamplerTypes = g.groupSamplerTypes;
-  PutOutput(outputs.groupCount, g.groupCount);
-  PutOutput(outputs.selection, g.selection);
-
-  int kind = 0;
-  r = GetImageTypeObjectKind(ctx, type, kind);
-  if (!r.ok()) return r;
-  if (kind == kKindFloppyDisk || kind == kKindHardDisk)
-    return MakeResult(2242, 'F',
-                      Format("Internal error. Requested image type not supported. Reason code is %d. QORV can not "
-                             "continue.",
-                             type));
-
-  const std::uint32_t unit = static_cast<std::uint32_t>(std::max(g.headerUnit, 1));
-  std::uint32_t headerBufferSize = 0;
-  if (akai) headerBufferSize = g.akaiHeaderSize;
-  else if (g.headerLength >= unit) headerBufferSize = static_cast<std::uint32_t>(RoundUpToUnit(g.headerLength, unit));
-  else headerBufferSize = unit;
-  int writeShare = req.progressShare;
-  if (type == kImageTypeEmuIIHardDiskImage)
-    writeShare = partition ? 0 : copyCase ? req.progressShare : req.progressShare * 2 / 3;
-
-  if (sizes) {
-    PutOutput(outputs.fileSystemBytes, g.totalSectors * 512);
-    PutOutput(outputs.unit, g.headerUnit);
-    PutOutput(outputs.headerBufferSize, static_cast<std::int32_t>(headerBufferSize));
-    PutOutput(outputs.physicalBytes, g.physicalSectors * 512);
-    PutOutput(outputs.mediumClass, g.mediumClass);
-    PutOutput(outputs.nominalSize, g.nominalSize);
-    PutOutput(outputs.bankSlots, g.bankSlots);
+  ResultRecord Done(const ResultRecord& r) {
+    PutOutput(outputs_.physicalConfiguration, g_.physicalConfiguration);
+    PutOutput(outputs_.fileSystemMeta, g_.fileSystemMeta);
+    return r;
   }
-  if (mode != kGenerateCreateImage && mode != kGenerateBuildHeader) {
-    PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
-    PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
+
+  // The geometry, the header buffer's size and the share of progress of the
+  // writing, with the group and size outputs.
+  ResultRecord Measure() {
+    ResultRecord r = ComputeFileSystemGeometry(ctx_,
+                                               {.imageType = type_,
+                                                .variantFlag = req_.variantFlag,
+                                                .eiiOption = req_.eiiOption,
+                                                .diskImageType = req_.diskImageType,
+                                                .sizeCode = req_.sizeCode,
+                                                .requestedSize = req_.requestedSize,
+                                                .physicalConfiguration = req_.physicalConfiguration,
+                                                .isPartition = partition_ ? 1 : 0,
+                                                .copyCase = copyCase_ ? 1 : 0,
+                                                .checkCode = sizes_ ? 1 : 0},
+                                               req_.location, &g_);
+    if (!r.ok()) return r;
+    PutOutput(outputs_.modelCount, g_.modelCount);
+    if (outputs_.groupCounts != nullptr) *outputs_.groupCounts = g_.groupCounts;
+    if (outputs_.groupStarts != nullptr) *outputs_.groupStarts = g_.groupStarts;
+    if (outputs_.groupSamplerTypes != nullptr) *outputs_.groupSamplerTypes = g_.groupSamplerTypes;
+    PutOutput(outputs_.groupCount, g_.groupCount);
+    PutOutput(outputs_.selection, g_.selection);
+
+    int kind = 0;
+    r = GetImageTypeObjectKind(ctx_, type_, kind);
+    if (!r.ok()) return r;
+    if (kind == kKindFloppyDisk || kind == kKindHardDisk) return UnsupportedType(type_);
+
+    const std::uint32_t unit = static_cast<std::uint32_t>(std::max(g_.headerUnit, 1));
+    if (akai_) headerBufferSize_ = g_.akaiHeaderSize;
+    else if (g_.headerLength >= unit) headerBufferSize_ = static_cast<std::uint32_t>(RoundUpToUnit(g_.headerLength, unit));
+    else headerBufferSize_ = unit;
+    writeShare_ = req_.progressShare;
+    if (type_ == kImageTypeEmuIIHardDiskImage)
+      writeShare_ = partition_ ? 0 : copyCase_ ? req_.progressShare : req_.progressShare * 2 / 3;
+
+    if (sizes_) {
+      PutOutput(outputs_.fileSystemBytes, g_.totalSectors * 512);
+      PutOutput(outputs_.unit, g_.headerUnit);
+      PutOutput(outputs_.headerBufferSize, static_cast<std::int32_t>(headerBufferSize_));
+      PutOutput(outputs_.physicalBytes, g_.physicalSectors * 512);
+      PutOutput(outputs_.mediumClass, g_.mediumClass);
+      PutOutput(outputs_.nominalSize, g_.nominalSize);
+      PutOutput(outputs_.bankSlots, g_.bankSlots);
+    }
     return r;
   }
 
   // The header area, in the caller's buffer or in one of its own.
-  std::vector<std::uint8_t> own;
-  std::span<std::uint8_t> header;
-  if (!req.buffer.empty()) {
-    if (req.buffer.size() < headerBufferSize)
-      return MakeResult(1967, 'F',
-                        Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.", type));
-    std::fill(req.buffer.begin(), req.buffer.begin() + headerBufferSize, std::uint8_t{0});
-    header = req.buffer.first(
-        std::max<std::size_t>(headerBufferSize, std::min<std::size_t>(req.buffer.size(), g.headerLength)));
-  } else {
-    own.assign(std::max<std::size_t>(g.headerLength, headerBufferSize), 0);
-    header = own;
-  }
-  std::size_t generated = g.headerLength;
-  std::vector<std::uint8_t> cylinder;
-  if (type == kImageTypeEmaxIIHardDiskImage || type == kImageTypeEmuIIIHardDiskImage) {
-    BuildHardDiskHeader(ctx, type, g, header.first(g.headerLength));
-  } else if (akai) {
-    const std::string name = FitTextToWidth(ctx, req.volumeName != nullptr ? req.volumeName : "NOT NAMED", 12, 0, 1);
-    r = CallInitAkaiVolume(ctx, 1, req.location, req.sizeCode == 0 ? 0 : 1, name, nullptr, header.first(g.akaiHeaderSize));
-    if (!r.ok()) return r;
-    generated = g.akaiHeaderSize;
-  } else if (type == kImageTypeEmuIIHardDiskImage) {
-    if (g.additionalCylinder == 1 && !partition) cylinder.assign(g.additionalCylinderSize, 0);
-    const int second = mode == kGenerateCreateImage ? (copyCase ? 0 : 1) : req.variantFlag;
-    r = BuildEiiFileSystemFromConfig(ctx,
-                                     {.buffersFlag = 1, .bankMode = second, .additionalCylinder = g.additionalCylinder,
-                                      .preferenceFlag = req.eiiOption == 1 ? 1 : 0, .bankCount = g.bankSlots},
-                                     g.physicalConfiguration, &g.fileSystemMeta,
-                                     header.subspan(std::min<std::size_t>(g.headerOffset, header.size())), cylinder);
-    if (!r.ok()) return r;
-  } else {
-    BuildEmaxIHeader(header.first(g.headerLength));
-  }
-  if (mode == kGenerateBuildHeader) {
-    PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
-    PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
+  ResultRecord BuildHeader() {
+    if (!req_.buffer.empty()) {
+      if (req_.buffer.size() < headerBufferSize_)
+        return MakeResult(1967, 'F',
+                          Format("Internal error. Missing memory buffer for image type %d. QORV can not continue.",
+                                 type_));
+      std::fill(req_.buffer.begin(), req_.buffer.begin() + headerBufferSize_, std::uint8_t{0});
+      header_ = req_.buffer.first(
+          std::max<std::size_t>(headerBufferSize_, std::min<std::size_t>(req_.buffer.size(), g_.headerLength)));
+    } else {
+      own_.assign(std::max<std::size_t>(g_.headerLength, headerBufferSize_), 0);
+      header_ = own_;
+    }
+    generated_ = g_.headerLength;
+    ResultRecord r = InitResultRecord();
+    if (type_ == kImageTypeEmaxIIHardDiskImage || type_ == kImageTypeEmuIIIHardDiskImage) {
+      BuildHardDiskHeader(ctx_, type_, g_, header_.first(g_.headerLength));
+    } else if (akai_) {
+      const std::string name =
+          FitTextToWidth(ctx_, req_.volumeName != nullptr ? req_.volumeName : "NOT NAMED", 12, 0, 1);
+      r = CallInitAkaiVolume(ctx_, 1, req_.location, req_.sizeCode == 0 ? 0 : 1, name, nullptr,
+                             header_.first(g_.akaiHeaderSize));
+      if (!r.ok()) return r;
+      generated_ = g_.akaiHeaderSize;
+    } else if (type_ == kImageTypeEmuIIHardDiskImage) {
+      if (g_.additionalCylinder == 1 && !partition_) cylinder_.assign(g_.additionalCylinderSize, 0);
+      const int second = mode_ == kGenerateCreateImage ? (copyCase_ ? 0 : 1) : req_.variantFlag;
+      r = BuildEiiFileSystemFromConfig(ctx_,
+                                       {.buffersFlag = 1, .bankMode = second,
+                                        .additionalCylinder = g_.additionalCylinder,
+                                        .preferenceFlag = req_.eiiOption == 1 ? 1 : 0, .bankCount = g_.bankSlots},
+                                       g_.physicalConfiguration, &g_.fileSystemMeta,
+                                       header_.subspan(std::min<std::size_t>(g_.headerOffset, header_.size())),
+                                       cylinder_);
+      if (!r.ok()) return r;
+    } else {
+      BuildEmaxIHeader(header_.first(g_.headerLength));
+    }
     return r;
   }
 
-  // Creating the image file.
-  if (knownSize > 0 && knownSize < g.headerLength)
-    return MakeResult(2468, 'E',
-                      Format("It's not possible to write a file system to %s %s, because the %s is too small",
-                             w.mediumNoun.c_str(), w.taggedShortName.c_str(), w.mediumNoun.c_str()));
+  // The header area as written: the generated bytes, the rest filled.
+  std::vector<std::uint8_t> HeaderArea() const {
+    std::vector<std::uint8_t> area(g_.headerLength, fill_);
+    std::copy_n(header_.begin(), std::min(generated_, area.size()), area.begin());
+    return area;
+  }
+
   // Bytes of a pre-filled image file.
-  const auto preFillTotal = [&]() {
-    std::uint64_t data = std::uint64_t{g.clusterSize} * g.clusterCount;
-    std::uint64_t head = g.headerLength;
-    if (akai) data = g.akaiVolumeSize - g.headerLength;
-    else if (type == kImageTypeEmuIIHardDiskImage)
-      head = g.clusterSize == 0 ? g.dataStart * 512ull : g.dataStart * 512ull / g.clusterSize * g.clusterSize;
-    std::uint64_t total = RoundUpToUnit(data + head, g.writeGranularity);
-    if (knownSize > 0 && total > knownSize) total = knownSize / g.writeGranularity * g.writeGranularity;
+  std::uint64_t PreFillTotal() const {
+    std::uint64_t data = std::uint64_t{g_.clusterSize} * g_.clusterCount;
+    std::uint64_t head = g_.headerLength;
+    if (akai_) data = g_.akaiVolumeSize - g_.headerLength;
+    else if (type_ == kImageTypeEmuIIHardDiskImage)
+      head = g_.clusterSize == 0 ? g_.dataStart * 512ull : g_.dataStart * 512ull / g_.clusterSize * g_.clusterSize;
+    std::uint64_t total = RoundUpToUnit(data + head, g_.writeGranularity);
+    if (knownSize_ > 0 && total > knownSize_) total = knownSize_ / g_.writeGranularity * g_.writeGranularity;
     // The Emax-I image keeps its fixed size, which is no multiple of 2048.
-    if (g.writeGranularity % 2048 == 0) total = RoundUpToUnit(total, 2048);
+    if (g_.writeGranularity % 2048 == 0) total = RoundUpToUnit(total, 2048);
     return total;
-  };
-  if (!partition && type != kImageTypeEmuIIHardDiskImage) {
-    // A new image file takes the place of an existing one only when it is
-    // complete: a failure (a host disk that runs full) leaves the old file.
-    const std::uint64_t total = preFillTotal();
-    const std::uint64_t block = g.imageWriteBlock;
+  }
+
+  // A new image file takes the place of an existing one only when it is
+  // complete: a failure (a host disk that runs full) leaves the old file.
+  ResultRecord WritePreFilledImage(const ResultRecord& r) {
+    const std::uint64_t total = PreFillTotal();
+    const std::uint64_t block = g_.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
-    if (req.progressOn != 0)
-      BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1, static_cast<double>(blocks), req.progressShare);
+    if (req_.progressOn != 0)
+      BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1, static_cast<double>(blocks),
+                        req_.progressShare);
     plat::FileReplacement out;
-    if (out.Open(req.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w, medium);
-    std::vector<std::uint8_t> area(g.headerLength, fill);
-    std::copy_n(header.begin(), std::min(generated, area.size()), area.begin());
-    if (out.Write(area.data(), area.size()) == plat::FALSE) return MediumFailure(563, "writing", w, medium);
+    if (out.Open(req_.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w_, medium_);
+    const std::vector<std::uint8_t> area = HeaderArea();
+    if (out.Write(area.data(), area.size()) == plat::FALSE) return MediumFailure(563, "writing", w_, medium_);
     const std::uint64_t rest = total > area.size() ? total - area.size() : 0;
     const std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block, std::max<std::uint64_t>(rest, 1))),
-                                          fill);
+                                          fill_);
     for (std::uint64_t at = 0, b = 0; at < rest; at += block, ++b) {
       const std::uint64_t n = std::min(block, rest - at);
       if (out.Write(chunk.data(), static_cast<std::size_t>(n)) == plat::FALSE)
-        return MediumFailure(564, "writing", w, medium);
-      if (req.progressOn != 0)
-        AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, static_cast<double>(b + 1));
+        return MediumFailure(564, "writing", w_, medium_);
+      if (req_.progressOn != 0)
+        AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, static_cast<double>(b + 1));
     }
-    if (out.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w, medium);
-    if (req.progressOn != 0)
-      AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, static_cast<double>(blocks));
-    PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
-    PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
-    return r;
+    if (out.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w_, medium_);
+    if (req_.progressOn != 0)
+      AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, static_cast<double>(blocks));
+    return Done(r);
+  }
+
+  bool Write(plat::HANDLE os, const std::uint8_t* data, std::size_t n) {
+    plat::DWORD done = 0;
+    return WriteMedium(ctx_, os, data, static_cast<plat::DWORD>(n), &done, nullptr, &medium_) != plat::FALSE &&
+           done == n;
   }
 
   // A new Emulator II image is built beside an existing file, preset banks
   // and all, and takes its place only when complete; a partition is written
   // where it lies.
-  plat::FileReplacement replacement;
-  LocationRecord place = req.location;
-  plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
-  if (!partition) {
-    if (replacement.Open(req.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w, medium);
-    os = replacement.handle();
-    place.fullPath = replacement.temporary();
-  } else {
-    os = OpenMedium(ctx, req.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
-                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-    if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, medium);
+  ResultRecord WriteInSteps(ResultRecord r) {
+    plat::FileReplacement replacement;
+    LocationRecord place = req_.location;
+    plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
+    if (!partition_) {
+      if (replacement.Open(req_.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w_, medium_);
+      os = replacement.handle();
+      place.fullPath = replacement.temporary();
+    } else {
+      os = OpenMedium(ctx_, req_.location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode,
+                      nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
+      if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w_, medium_);
+    }
+    std::uint64_t total = 0;
+    if (!partition_) {
+      total = PreFillTotal();
+      const ResultRecord filled = FillImage(os, total);
+      if (!filled.ok()) r = filled;
+    } else if (req_.progressOn != 0) {
+      BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1, req_.progressShare, req_.progressShare);
+      AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, writeShare_);
+    }
+    if (r.ok()) {
+      if (type_ == kImageTypeEmuIIHardDiskImage) {
+        r = TransferEiiFileSystem(ctx_, {.direction = 1, .part = 2, .badSectorSource = 1}, req_.location, os, &medium_,
+                                  g_.fileSystemMeta, header_.first(g_.headerLength));
+      } else {
+        const std::vector<std::uint8_t> area = HeaderArea();
+        if (!Write(os, area.data(), area.size())) r = MediumFailure(563, "writing", w_, medium_);
+      }
+    }
+    if (r.ok() && type_ == kImageTypeEmuIIHardDiskImage && !cylinder_.empty()) {
+      const ResultRecord written = WriteAdditionalCylinder(os, total);
+      if (!written.ok()) r = written;
+    }
+    if (partition_) {
+      if (CloseMedium(ctx_, os, &medium_) == plat::FALSE)
+        AppendSecondaryFailure(r, MediumFailure(2083, "closing", w_, medium_));
+    } else if (r.ok() && replacement.Keep() == plat::FALSE) {
+      r = MediumFailure(2083, "closing", w_, medium_);
+    }
+    if (!r.ok()) return r;
+
+    if (type_ == kImageTypeEmuIIHardDiskImage && !copyCase_) {
+      r = AddPresetBanks(place);
+      if (!r.ok()) return r;
+    }
+    if (!partition_ && replacement.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w_, medium_);
+    if (req_.progressOn != 0)
+      AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1,
+                      partition_ ? req_.progressShare
+                                 : static_cast<double>((total + g_.imageWriteBlock - 1) / g_.imageWriteBlock));
+    return Done(r);
   }
 
-  const auto write = [&](const std::uint8_t* data, std::size_t n) {
-    plat::DWORD done = 0;
-    return WriteMedium(ctx, os, data, static_cast<plat::DWORD>(n), &done, nullptr, &medium) != plat::FALSE &&
-           done == n;
-  };
-  std::uint64_t total = 0;
-  if (!partition) {
-    total = preFillTotal();
-    const std::uint64_t block = g.imageWriteBlock;
+  // The whole image filled, then back to its start.
+  ResultRecord FillImage(plat::HANDLE os, std::uint64_t total) {
+    const std::uint64_t block = g_.imageWriteBlock;
     const std::uint64_t blocks = (total + block - 1) / block;
-    const bool eiiPresets = type == kImageTypeEmuIIHardDiskImage && !copyCase;
-    if (req.progressOn != 0)
-      BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1,
-                        static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), req.progressShare);
-    const std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block, total)), fill);
+    const bool eiiPresets = type_ == kImageTypeEmuIIHardDiskImage && !copyCase_;
+    if (req_.progressOn != 0)
+      BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1,
+                        static_cast<double>(eiiPresets ? blocks * 3 / 2 : blocks), req_.progressShare);
+    const std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min(block, total)), fill_);
+    ResultRecord r = InitResultRecord();
     for (std::uint64_t b = 0; b < blocks && r.ok(); ++b) {
       const std::uint64_t n = std::min(block, total - b * block);
-      if (!write(chunk.data(), static_cast<std::size_t>(n))) r = MediumFailure(564, "writing", w, medium);
-      else if (req.progressOn != 0)
-        AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, static_cast<double>(b + 1));
+      if (!Write(os, chunk.data(), static_cast<std::size_t>(n))) r = MediumFailure(564, "writing", w_, medium_);
+      else if (req_.progressOn != 0)
+        AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, static_cast<double>(b + 1));
     }
-    if (r.ok() && SeekMedium(ctx, os, 0, nullptr, plat::FILE_BEGIN, &medium) == plat::FALSE)
-      r = MediumFailure(2486, "writing", w, medium);
-  } else if (req.progressOn != 0) {
-    BeginProgressStep(ctx, req.progressLevel, req.progressStep + 1, req.progressShare, req.progressShare);
-    AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1, writeShare);
+    if (r.ok() && SeekMedium(ctx_, os, 0, nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
+      r = MediumFailure(2486, "writing", w_, medium_);
+    return r;
   }
 
-  if (r.ok()) {
-    if (type == kImageTypeEmuIIHardDiskImage) {
-      r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, req.location, os, &medium,
-                                g.fileSystemMeta, header.first(g.headerLength));
-    } else {
-      std::vector<std::uint8_t> area(g.headerLength, fill);
-      std::copy_n(header.begin(), std::min(generated, area.size()), area.begin());
-      if (!write(area.data(), area.size())) r = MediumFailure(563, "writing", w, medium);
-    }
+  ResultRecord WriteAdditionalCylinder(plat::HANDLE os, std::uint64_t total) {
+    const std::uint64_t bytes = total > g_.additionalCylinderOffset ? total - g_.additionalCylinderOffset : 0;
+    if (bytes >= (1ull << 32))
+      return MakeResult(2487, 'E',
+                        Format("Problem writing additional cylinder %s %s %s. The size of the cylinder is too large.",
+                               w_.preposition.c_str(), w_.mediumNoun.c_str(), w_.taggedShortName.c_str()));
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(bytes), 0);
+    std::copy_n(cylinder_.begin(), std::min(cylinder_.size(), tail.size()), tail.begin());
+    if (SeekMedium(ctx_, os, static_cast<std::int64_t>(g_.additionalCylinderOffset), nullptr, plat::FILE_BEGIN,
+                   &medium_) == plat::FALSE)
+      return MediumFailure(2465, "writing", w_, medium_);
+    if (!Write(os, tail.data(), tail.size())) return MediumFailure(2466, "writing", w_, medium_);
+    return InitResultRecord();
   }
-  if (r.ok() && type == kImageTypeEmuIIHardDiskImage && !cylinder.empty()) {
-    const std::uint64_t bytes = total > g.additionalCylinderOffset ? total - g.additionalCylinderOffset : 0;
-    if (bytes >= (1ull << 32)) {
-      r = MakeResult(2487, 'E', Format("Problem writing additional cylinder %s %s %s. The size of the cylinder is too large.",
-                                       w.preposition.c_str(), w.mediumNoun.c_str(), w.taggedShortName.c_str()));
-    } else {
-      std::vector<std::uint8_t> tail(static_cast<std::size_t>(bytes), 0);
-      std::copy_n(cylinder.begin(), std::min(cylinder.size(), tail.size()), tail.begin());
-      if (SeekMedium(ctx, os, static_cast<std::int64_t>(g.additionalCylinderOffset), nullptr, plat::FILE_BEGIN,
-                     &medium) == plat::FALSE)
-        r = MediumFailure(2465, "writing", w, medium);
-      else if (!write(tail.data(), tail.size()))
-        r = MediumFailure(2466, "writing", w, medium);
-    }
-  }
-  if (partition) {
-    if (CloseMedium(ctx, os, &medium) == plat::FALSE)
-      AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, medium));
-  } else if (r.ok() && replacement.Keep() == plat::FALSE) {
-    r = MediumFailure(2083, "closing", w, medium);
-  }
-  if (!r.ok()) return r;
 
-  if (type == kImageTypeEmuIIHardDiskImage && !copyCase) {
+  // The preset banks of a new Emulator II image, then its file system again
+  // as the banks left it.
+  ResultRecord AddPresetBanks(const LocationRecord& place) {
     int after = 0;
-    r = AddInitPresetBanks(ctx, place, g.bankSlots, g.physicalConfiguration, nullptr,
-                           {.reinitOnly = 1, .progressTotal = req.progressShare - writeShare,
-                            .progressStart = req.progressStart + writeShare, .progressFlag = req.progressOn,
-                            .progressLevel = req.progressLevel, .progressStep = req.progressStep + 1},
-                           &after, nullptr);
+    ResultRecord r = AddInitPresetBanks(ctx_, place, g_.bankSlots, g_.physicalConfiguration, nullptr,
+                                        {.reinitOnly = 1, .progressTotal = req_.progressShare - writeShare_,
+                                         .progressStart = req_.progressStart + writeShare_,
+                                         .progressFlag = req_.progressOn, .progressLevel = req_.progressLevel,
+                                         .progressStep = req_.progressStep + 1},
+                                        &after, nullptr);
     if (!r.ok()) return r;
-    std::vector<std::uint8_t> again(g.headerLength, 0);
+    std::vector<std::uint8_t> again(g_.headerLength, 0);
     r = BuildEiiFileSystemFromConfig(
-        ctx,
-        {.buffersFlag = 1, .bankMode = 0, .additionalCylinder = g.additionalCylinder,
-         .preferenceFlag = req.eiiOption == 1 ? 1 : 0, .bankCount = g.bankSlots},
-        g.physicalConfiguration, &g.fileSystemMeta, std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g.headerOffset, again.size())),
-        {});
+        ctx_,
+        {.buffersFlag = 1, .bankMode = 0, .additionalCylinder = g_.additionalCylinder,
+         .preferenceFlag = req_.eiiOption == 1 ? 1 : 0, .bankCount = g_.bankSlots},
+        g_.physicalConfiguration, &g_.fileSystemMeta,
+        std::span<std::uint8_t>(again).subspan(std::min<std::size_t>(g_.headerOffset, again.size())), {});
     if (!r.ok()) return r;
     MediumHandle reopened;
-    InitMediumHandle(ctx, &reopened);
-    reopened.imageType = type;
-    reopened.addressScheme = req.location.addressScheme;
+    InitMediumHandle(ctx_, &reopened);
+    reopened.imageType = type_;
+    reopened.addressScheme = req_.location.addressScheme;
     const plat::HANDLE os2 =
-        OpenMedium(ctx, place.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
+        OpenMedium(ctx_, place.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, kFileWriteShareMode, nullptr,
                    plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &reopened);
-    if (os2 == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w, reopened);
-    r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, place, os2, &reopened,
-                              g.fileSystemMeta, again);
-    if (CloseMedium(ctx, os2, &reopened) == plat::FALSE)
-      AppendSecondaryFailure(r, MediumFailure(2083, "closing", w, reopened));
-    if (!r.ok()) return r;
+    if (os2 == plat::INVALID_HANDLE_VALUE) return MediumFailure(562, "opening", w_, reopened);
+    r = TransferEiiFileSystem(ctx_, {.direction = 1, .part = 2, .badSectorSource = 1}, place, os2, &reopened,
+                              g_.fileSystemMeta, again);
+    if (CloseMedium(ctx_, os2, &reopened) == plat::FALSE)
+      AppendSecondaryFailure(r, MediumFailure(2083, "closing", w_, reopened));
+    return r;
   }
-  if (!partition && replacement.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w, medium);
-  if (req.progressOn != 0)
-    AdvanceProgress(ctx, 0, req.progressLevel, req.progressStep + 1,
-                    partition ? req.progressShare
-                              : static_cast<double>((total + g.imageWriteBlock - 1) / g.imageWriteBlock));
-  PutOutput(outputs.physicalConfiguration, g.physicalConfiguration);
-  PutOutput(outputs.fileSystemMeta, g.fileSystemMeta);
-  return r;
+
+  CallContext& ctx_;
+  const FileSystemGenerationRequest& req_;
+  const FileSystemGenerationOutputs& outputs_;
+  const bool copyCase_;
+  const int mode_;
+  const bool sizes_;
+  const std::uint64_t knownSize_;
+  const bool partition_;
+  const ImageType type_;
+  const bool akai_;
+  MediumHandle medium_;
+  std::uint8_t fill_ = 0;
+  DetailTextRecord w_;
+
+  FileSystemGeometry g_;
+  std::uint32_t headerBufferSize_ = 0;
+  int writeShare_ = 0;
+  std::vector<std::uint8_t> own_;
+  std::span<std::uint8_t> header_;
+  std::size_t generated_ = 0;
+  std::vector<std::uint8_t> cylinder_;
+};
+
+} // namespace
+
+ResultRecord GenerateFileSystem(CallContext& ctx, const FileSystemGenerationRequest& req,
+                                const FileSystemGenerationOutputs& outputs) {
+  return FileSystemGeneration(ctx, req, outputs).Run();
 }
 
 } // namespace qorv

@@ -281,33 +281,16 @@ ResultRecord ReserveOsParts(CallContext& ctx, ImageType imageType, const std::ve
   return InitResultRecord();
 }
 
-} // namespace
-
-ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, int variantFlag, int eiiOption,
-                                       ImageType diskImageType, int sizeCode, std::uint64_t requestedSize,
-                                       const PhysicalConfiguration* physicalConfiguration, int isPartition,
-                                       int, int checkCode, const LocationRecord& location,
-                                       FileSystemGeometry* out) {
-  FileSystemGeometry g;
-  bool compatible = false;
-  if (imageType != kImageTypeEmuIIIHardDiskImage && imageType != kImageTypeEmuIIHardDiskImage) variantFlag = 0;
-  if (imageType == kImageTypeEmuIIIHardDiskImage && variantFlag == 1) {
-    compatible = true;
-    variantFlag = 0;
-  }
-  const bool custom = sizeCode >= 1000;
-  const bool akai = IsAkaiFloppyImageType(imageType);
-  const bool hardDisk = imageType == kImageTypeEmaxIIHardDiskImage || imageType == kImageTypeEmuIIIHardDiskImage;
-  ResultRecord r = InitResultRecord();
-
-  // Groups and the model's geometry.
+// The size groups of the image type and, for the Akai floppy and the
+// Emax I image, their fixed geometry.
+void AddModelGroups(CallContext& ctx, ImageType imageType, int sizeCode, bool compatible, FileSystemGeometry& g) {
   if (imageType == kImageTypeEmuIIIHardDiskImage) {
     AddGroup(g, 0, 6, kSamplerEmulatorIII);
     AddGroup(g, 6, 7, kSamplerEmulatorIIIX);
     AddGroup(g, 13, compatible ? 7 : 11, kSamplerEsi);
   } else if (imageType == kImageTypeEmaxIIHardDiskImage) {
     AddGroup(g, 0, 5, kSamplerEmaxII);
-  } else if (akai) {
+  } else if (IsAkaiFloppyImageType(imageType)) {
     const int density = sizeCode == 0 ? 0 : 1;
     std::int32_t volume = 0, header = 0;
     const int codes = GetAkaiFloppyParameters(ctx, imageType, density, &volume, nullptr, nullptr, &header);
@@ -335,27 +318,18 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
     g.bankSlots = 35;
     g.writeGranularity = 512;
   }
+}
 
-  DetailTextRecord w;
-  DescribeLocation(ctx, location, &w);
-  ImageTypeInfo info, osInfo;
-  int present = 0, osPresent = 0;
-  r = GetImageTypeInfo(ctx, imageType, info, present);
-  if (!r.ok()) return r;
-  if (present == 0)
-    return MakeResult(2290, 'F', Format("Internal error. No sampler meta data found for %s %s. Reasoncode is %d",
-                                        w.nounRef.c_str(), w.taggedName.c_str(), imageType));
-  r = GetImageTypeOsInfo(ctx, imageType, osInfo, osPresent);
-  if (!r.ok()) return r;
-
-  // The group of the code.
+// The group the size code falls in (a custom code names its group), and
+// its sampler type; -1 when none.
+int SelectSizeGroup(const ImageTypeInfo& info, int sizeCode, FileSystemGeometry& g) {
   const auto isGroupType = [&](int type) {
     for (int i = 0; i < g.groupCount; ++i)
       if (g.groupSamplerTypes[static_cast<std::size_t>(i)] == type) return true;
     return false;
   };
   int selection = -1;
-  if (!custom) {
+  if (sizeCode < 1000) {
     for (int i = 0; i < g.groupCount && selection < 0; ++i) {
       const std::size_t s = static_cast<std::size_t>(i);
       if (sizeCode >= g.groupStarts[s] && sizeCode < g.groupStarts[s] + g.groupCounts[s]) selection = i;
@@ -368,6 +342,82 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
       g.samplerType = info.SamplerTypes[static_cast<std::size_t>(i)];
     }
   }
+  return selection;
+}
+
+// Whether a code names no model or custom size.
+bool SizeCodeRefused(int sizeCode, const FileSystemGeometry& g) {
+  if (sizeCode < 1000) return sizeCode < 0 || sizeCode >= g.modelCount;
+  for (int i = 0; i < g.groupCount; ++i)
+    if (sizeCode == 1000 * (i + 1) || sizeCode == 1000 * (i + 1) + 1) return false;
+  return true;
+}
+
+// An Emax II or Emulator III hard-disk image: a model's geometry, or a
+// custom size within the sampler's limits.
+ResultRecord HardDiskGeometry(CallContext& ctx, const FileSystemGeometryRequest& req, const ImageTypeInfo& info,
+                              const LocationRecord& location, FileSystemGeometry& g) {
+  const ImageType imageType = req.imageType;
+  g.bankSlots = 100;
+  if (req.sizeCode < 1000) {
+    const SizeModel& m =
+        imageType == kImageTypeEmuIIIHardDiskImage ? kEiiiModels[req.sizeCode] : kEmaxIIModels[req.sizeCode];
+    TakeModel(g, m);
+  } else {
+    const int a = g.selection, b = g.secondSelection;
+    if (a + 1 > info.SamplerTypeCount || b + 1 > info.SamplerTypeCount)
+      return MakeResult(2291, 'F', Format("Internal error. Wrong sampler meta data. Reasoncode is %d/%d/%d",
+                                          imageType, a, b));
+    SamplerTypeInfo st;
+    ResultRecord r = GetSamplerTypeInfo(ctx, info.SamplerTypes[static_cast<std::size_t>(b)], -1, &st);
+    if (!r.ok()) return r;
+    if (st.MinDiskSectors == -1 || st.MaxDiskSectors == -1)
+      return MakeResult(2292, 'F', Format("Internal error. Wrong sampler meta data. Reasoncode is %d/%d/%d",
+                                          imageType, a, b));
+    const std::uint64_t minimum = (static_cast<std::uint64_t>(st.MinDiskSectors) - 1) * 512;
+    const std::uint64_t maximum = (static_cast<std::uint64_t>(st.MaxDiskSectors) - 1) * 512;
+    if (req.requestedSize < minimum) return TooSmall(ctx, location, imageType, a, b);
+    ComputeLayout(std::min(req.requestedSize, maximum) / 512, g);
+    g.revision = req.sizeCode < 2000 ? 0x0D02 : 0x0D01;
+    g.computeChecksum = 1;
+    g.mediumClass = -2;
+    g.nominalSize = 0;
+  }
+  g.headerLength = g.dataStart * 512;
+  g.headerUnit = static_cast<std::int32_t>(g.clusterSize);
+  return InitResultRecord();
+}
+
+} // namespace
+
+ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometryRequest& request,
+                                       const LocationRecord& location, FileSystemGeometry* out) {
+  FileSystemGeometryRequest req = request;
+  const ImageType imageType = req.imageType;
+  FileSystemGeometry g;
+  bool compatible = false;
+  if (imageType != kImageTypeEmuIIIHardDiskImage && imageType != kImageTypeEmuIIHardDiskImage) req.variantFlag = 0;
+  if (imageType == kImageTypeEmuIIIHardDiskImage && req.variantFlag == 1) {
+    compatible = true;
+    req.variantFlag = 0;
+  }
+  const int sizeCode = req.sizeCode;
+  const bool hardDisk = imageType == kImageTypeEmaxIIHardDiskImage || imageType == kImageTypeEmuIIIHardDiskImage;
+  AddModelGroups(ctx, imageType, sizeCode, compatible, g);
+
+  DetailTextRecord w;
+  DescribeLocation(ctx, location, &w);
+  ImageTypeInfo info, osInfo;
+  int present = 0, osPresent = 0;
+  ResultRecord r = GetImageTypeInfo(ctx, imageType, info, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return MakeResult(2290, 'F', Format("Internal error. No sampler meta data found for %s %s. Reasoncode is %d",
+                                        w.nounRef.c_str(), w.taggedName.c_str(), imageType));
+  r = GetImageTypeOsInfo(ctx, imageType, osInfo, osPresent);
+  if (!r.ok()) return r;
+
+  const int selection = SelectSizeGroup(info, sizeCode, g);
   if (selection < 0)
     return MakeResult(2542, 'F', Format("Internal error. Wrong sampler meta data for %s %s. Reasoncode is %d/%d",
                                         w.nounRef.c_str(), w.taggedName.c_str(), imageType, sizeCode));
@@ -385,51 +435,18 @@ ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, in
   g.esiAttributes = imageType == kImageTypeEmuIIIHardDiskImage && !compatible && g.samplerType == kSamplerEsi ? 1 : 0;
 
   // Code check of the modes that measure, build or write.
-  if (checkCode == 1) {
-    bool refused = sizeCode < 0 || (sizeCode >= g.modelCount && sizeCode < 1000);
-    if (custom) {
-      bool named = false;
-      for (int i = 0; i < g.groupCount; ++i)
-        if (sizeCode == 1000 * (i + 1) || sizeCode == 1000 * (i + 1) + 1) named = true;
-      refused = !named;
-    }
-    if (refused)
-      return MakeResult(1686, 'F',
-                        Format("Internal error. Requested image size not supported. Reason code is %d/%d. QORV can "
-                               "not continue.",
-                               sizeCode, imageType));
-  }
+  if (req.checkCode == 1 && SizeCodeRefused(sizeCode, g))
+    return MakeResult(1686, 'F',
+                      Format("Internal error. Requested image size not supported. Reason code is %d/%d. QORV can "
+                             "not continue.",
+                             sizeCode, imageType));
 
   if (hardDisk) {
-    g.bankSlots = 100;
-    if (!custom) {
-      const SizeModel& m =
-          imageType == kImageTypeEmuIIIHardDiskImage ? kEiiiModels[sizeCode] : kEmaxIIModels[sizeCode];
-      TakeModel(g, m);
-    } else {
-      const int a = selection, b = g.secondSelection;
-      if (a + 1 > info.SamplerTypeCount || b + 1 > info.SamplerTypeCount)
-        return MakeResult(2291, 'F', Format("Internal error. Wrong sampler meta data. Reasoncode is %d/%d/%d",
-                                            imageType, a, b));
-      SamplerTypeInfo st;
-      r = GetSamplerTypeInfo(ctx, info.SamplerTypes[static_cast<std::size_t>(b)], -1, &st);
-      if (!r.ok()) return r;
-      if (st.MinDiskSectors == -1 || st.MaxDiskSectors == -1)
-        return MakeResult(2292, 'F', Format("Internal error. Wrong sampler meta data. Reasoncode is %d/%d/%d",
-                                            imageType, a, b));
-      const std::uint64_t minimum = (static_cast<std::uint64_t>(st.MinDiskSectors) - 1) * 512;
-      const std::uint64_t maximum = (static_cast<std::uint64_t>(st.MaxDiskSectors) - 1) * 512;
-      if (requestedSize < minimum) return TooSmall(ctx, location, imageType, a, b);
-      ComputeLayout(std::min(requestedSize, maximum) / 512, g);
-      g.revision = sizeCode < 2000 ? 0x0D02 : 0x0D01;
-      g.computeChecksum = 1;
-      g.mediumClass = -2;
-      g.nominalSize = 0;
-    }
-    g.headerLength = g.dataStart * 512;
-    g.headerUnit = static_cast<std::int32_t>(g.clusterSize);
+    r = HardDiskGeometry(ctx, req, info, location, g);
+    if (!r.ok()) return r;
   } else if (imageType == kImageTypeEmuIIHardDiskImage) {
-    r = EmulatorIIGeometry(ctx, sizeCode, eiiOption, diskImageType, physicalConfiguration, isPartition, g);
+    r = EmulatorIIGeometry(ctx, sizeCode, req.eiiOption, req.diskImageType, req.physicalConfiguration,
+                           req.isPartition, g);
     if (!r.ok()) return r;
   }
 

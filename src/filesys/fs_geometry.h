@@ -93,12 +93,23 @@ struct FileSystemGeometry {
   }
 };
 
-// checkCode 1 refuses codes that name no model or custom size (measuring,
-// building, writing); listing passes 0.
-ResultRecord ComputeFileSystemGeometry(CallContext& ctx, ImageType imageType, int variantFlag, int eiiOption,
-                                       ImageType diskImageType, int sizeCode, std::uint64_t requestedSize,
-                                       const PhysicalConfiguration* physicalConfiguration, int isPartition,
-                                       int copyCase, int checkCode, const LocationRecord& location,
-                                       FileSystemGeometry* out);
+// What a geometry is computed for. checkCode 1 refuses codes that name no
+// model or custom size (measuring, building, writing); listing passes 0.
+// copyCase is not used.
+struct FileSystemGeometryRequest {
+  ImageType imageType = 0;
+  int variantFlag = 0;
+  int eiiOption = 0;
+  ImageType diskImageType = 0;
+  int sizeCode = 0;
+  std::uint64_t requestedSize = 0;
+  const PhysicalConfiguration* physicalConfiguration = nullptr;
+  int isPartition = 0;
+  int copyCase = 0;
+  int checkCode = 0;
+};
+
+ResultRecord ComputeFileSystemGeometry(CallContext& ctx, const FileSystemGeometryRequest& request,
+                                       const LocationRecord& location, FileSystemGeometry* out);
 
 } // namespace qorv

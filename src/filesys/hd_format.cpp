@@ -40,9 +40,12 @@ std::string InUseHint(const DetailTextRecord& words) {
 
 ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_t> buffer, std::uint32_t unit,
                                    LocationRecord location, const std::uint64_t* diskSize,
-                                   const EiiFileSystemMeta* meta, int progressShare, int progressStart,
-                                   int progressOn, int progressLevel, int progressStep) {
-  (void)progressStart; // the step's amounts are chunks
+                                   const EiiFileSystemMeta* meta, const HdFormatProgress& progress) {
+  (void)progress.start; // the step's amounts are chunks
+  const int progressShare = progress.share;
+  const int progressOn = progress.on;
+  const int progressLevel = progress.level;
+  const int progressStep = progress.step;
   ResultRecord r = InitResultRecord();
   MediumHandle medium;
   medium.imageType = location.imageType;
@@ -199,8 +202,13 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
 
 ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeCode, std::uint64_t requestedSize,
                             const std::uint64_t* diskSize, const PhysicalConfiguration* physicalConfiguration,
-                            int initializeFlag, int partitionIndex, std::int32_t* reserved, int progressShare,
-                            int progressStart, int progressOn, int progressLevel, int progressStep) {
+                            int initializeFlag, int partitionIndex, std::int32_t* reserved,
+                            const HdFormatProgress& progress) {
+  const int progressShare = progress.share;
+  const int progressStart = progress.start;
+  const int progressOn = progress.on;
+  const int progressLevel = progress.level;
+  const int progressStep = progress.step;
   (void)reserved;
   const ImageDiskTraits& disk = ImageDiskTraitsOf(location.imageType);
   if (!disk.bankHardDisk)
@@ -246,7 +254,8 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
     r = InitializeDisk(ctx, location, initializeFlag, partitionIndex, 0, nullptr, nullptr);
     if (!r.ok()) return r;
     r = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize, &meta,
-                              n, progressStart, progressOn, progressLevel, stepArgument);
+                              {.share = n, .start = progressStart, .on = progressOn, .level = progressLevel,
+                               .step = stepArgument});
   }
   if (eii && r.ok())
     r = AddInitPresetBanks(ctx, location, bankSlots, used, diskSize,
@@ -259,7 +268,9 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
         GenerateFileSystem(ctx, req, {.unit = &unit, .headerBufferSize = &bufferSize, .fileSystemMeta = &meta});
     if (second.ok())
       second = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize,
-                                     &meta, n, progressStart, progressOn, progressLevel, stepArgument);
+                                     &meta,
+                                     {.share = n, .start = progressStart, .on = progressOn, .level = progressLevel,
+                                      .step = stepArgument});
     if (!second.ok()) {
       if (r.ok())
         r = second;

@@ -690,12 +690,20 @@ struct ChangeFacts {
   bool removing = false;      // a bank was removed
   std::uint32_t highest = 0;  // highest cluster of the saved bank
   std::uint32_t firstCluster = 0;
+  // The caller's backup mark and the Emax-I system's name area.
+  int backedUp = 0;
+  const std::uint8_t* osInfo = nullptr;
+  int osInfoKind = 0;
+  int osInfoLength = 0;
 };
 
 ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& bank, BankReadingContext& context,
-                     int backedUp, const std::uint8_t* osInfo, int osInfoKind, int osInfoLength,
                      const ChangeFacts& facts, const FolderLayout& layout, DiskIndexEntryList& entries,
                      const DiskIndexEntryList& others, const ClusterChain& clusters) {
+  const int backedUp = facts.backedUp;
+  const std::uint8_t* osInfo = facts.osInfo;
+  const int osInfoKind = facts.osInfoKind;
+  const int osInfoLength = facts.osInfoLength;
   const DiskIndexData& summary = context.indexData;
   if (s.model == kModelEmuII) {
     ResultRecord r = SortDiskIndexEntries(ctx, entries, 0, s.model);
@@ -877,8 +885,11 @@ ResultRecord Change(CallContext& ctx, const BankHeader* old, const BankHeader* b
     for (const DiskIndexEntry& e : entries)
       if (e.number == bank->bankNumber && e.state != kSlotFree) facts.firstCluster = e.firstCluster;
   }
-  r = Rewrite(ctx, s, named, *context, backedUp, osInfo, osInfoKind, osInfoLength, facts, layout, entries, others,
-              clusters);
+  facts.backedUp = backedUp;
+  facts.osInfo = osInfo;
+  facts.osInfoKind = osInfoKind;
+  facts.osInfoLength = osInfoLength;
+  r = Rewrite(ctx, s, named, *context, facts, layout, entries, others, clusters);
   if (!r.ok()) return r;
   entries.insert(entries.end(), others.begin(), others.end());
   context->entries = std::move(entries);

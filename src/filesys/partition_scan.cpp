@@ -72,250 +72,341 @@ int MaxLogicalRule(CallContext& ctx, const T& e) {
   return GetPartitionSizeCheckA(ctx, p.partitionType, &p);
 }
 
-template <class T>
-ResultRecord Scan(CallContext& ctx, bool driveMode, int partitionedList, ImageType imageType, int mergeMedia,
-                  std::vector<T>& list, EiiiBankLayoutList* layouts, std::vector<std::vector<T>>* groupsOut,
-                  int count, int* outCount, int* outPartitionEntries) {
-  const bool generic = IsPartitionedType(imageType) && partitionedList == 1;
-  const bool partitioned = partitionedList == 1;
-  const int n = std::min<int>(count, static_cast<int>(list.size()));
-  const bool parallel = !generic && layouts != nullptr && static_cast<int>(layouts->size()) >= count;
-  Work<T> work;
-  int partitionEntries = 0;
-  std::int32_t remembered = -2;
-  auto append = [&](const T& e, int from) {
-    work.entries.push_back(e);
-    if (parallel) work.layouts.push_back((*layouts)[static_cast<std::size_t>(from)]);
-  };
+// What a scan is asked for, beside the list it works on.
+struct PartitionScanSetup {
+  bool driveMode = false;
+  int partitionedList = 0;
+  ImageType imageType = kImageTypeNone;
+  int mergeMedia = 0;
+  int count = 0;
+};
+
+// What the first pass found of one medium's partitions.
+struct PartitionGroupCheck {
+  bool intact = true;
+  std::int32_t validCount = -1;
+  int base = -1;
+};
+
+// One scan of a list: the first pass takes plain entries as they are and
+// checks each medium's group of partitions, the second keeps per medium its
+// own entry or its partitions, each a step.
+template <class T> class PartitionScan {
+public:
+  PartitionScan(CallContext& ctx, const PartitionScanSetup& setup, std::vector<T>& list, EiiiBankLayoutList* layouts)
+      : ctx_(ctx), setup_(setup), list_(list), layouts_(layouts),
+        generic_(IsPartitionedType(setup.imageType) && setup.partitionedList == 1),
+        partitioned_(setup.partitionedList == 1), n_(std::min<int>(setup.count, static_cast<int>(list.size()))),
+        parallel_(!generic_ && layouts != nullptr && static_cast<int>(layouts->size()) >= setup.count) {}
+
+  ResultRecord Run(std::vector<std::vector<T>>* groupsOut, int* outCount, int* outPartitionEntries) {
+    ResultRecord r = FirstPass();
+    if (!r.ok()) return r;
+    if (setup_.mergeMedia == 1 && partitioned_ && !work_.entries.empty()) {
+      r = KeepEntriesPerMedium();
+      if (!r.ok()) return r;
+    }
+    if (generic_) {
+      for (T& e : work_.entries) {
+        LocationRecord& l = Loc(e);
+        if (l.status == kStatusUnfolded) InitAddressScheme(ctx_, &l.addressScheme);
+        if (IsScheme(l) && l.addressScheme.partitionNumber == -1) l.addressScheme.partitionIndex = 0;
+      }
+    }
+    HandBack(groupsOut, outCount, outPartitionEntries);
+    return InitResultRecord();
+  }
+
+private:
+  T& At(int k) { return list_[static_cast<std::size_t>(k)]; }
+
+  void Append(const T& e, int from) {
+    work_.entries.push_back(e);
+    if (parallel_) work_.layouts.push_back((*layouts_)[static_cast<std::size_t>(from)]);
+  }
 
   // First pass: plain entries as they are, medium groups checked.
-  int i = 0;
-  while (i < n) {
-    T& first = list[static_cast<std::size_t>(i)];
-    if (!partitioned || !IsScheme(Loc(first))) {
-      remembered = Loc(first).addressScheme.scanReference;
-      append(first, i);
-      work.groups.push_back({first});
-      if (generic) {
-        T& c = work.entries.back();
-        LocationRecord& l = Loc(c);
-        const std::int32_t keptRef = l.addressScheme.scanReference;
-        const std::int32_t keptStatus = l.status;
-        InitAddressScheme(ctx, &l.addressScheme);
-        l.status = kStatusUnfolded;
-        SyncLocation(c);
-        ClearMedium(c);
-        if (mergeMedia == 1) {
-          // The status is kept aside for the second pass.
-          l.addressScheme.partitionIndex = static_cast<std::uint32_t>(keptStatus);
-          l.addressScheme.scanReference = keptRef;
-        }
+  ResultRecord FirstPass() {
+    int i = 0;
+    while (i < n_) {
+      if (!partitioned_ || !IsScheme(Loc(At(i)))) {
+        TakePlain(i);
+        ++i;
+        continue;
       }
-      ++i;
-      continue;
+      const int end = GroupEnd(i);
+      PartitionGroupCheck check;
+      if (Loc(At(i)).addressScheme.profile.freeId == 0) {
+        ResultRecord r = CheckGroup(i, end, check);
+        if (!r.ok()) return r;
+      }
+      TakeGroup(i, end, check);
+      remembered_ = -2;
+      i = end;
     }
+    return InitResultRecord();
+  }
 
-    const AddressScheme& head = Loc(first).addressScheme;
+  void TakePlain(int i) {
+    const T& first = At(i);
+    remembered_ = Loc(first).addressScheme.scanReference;
+    Append(first, i);
+    work_.groups.push_back({first});
+    if (!generic_) return;
+    T& c = work_.entries.back();
+    LocationRecord& l = Loc(c);
+    const std::int32_t keptRef = l.addressScheme.scanReference;
+    const std::int32_t keptStatus = l.status;
+    InitAddressScheme(ctx_, &l.addressScheme);
+    l.status = kStatusUnfolded;
+    SyncLocation(c);
+    ClearMedium(c);
+    if (setup_.mergeMedia == 1) {
+      // The status is kept aside for the second pass.
+      l.addressScheme.partitionIndex = static_cast<std::uint32_t>(keptStatus);
+      l.addressScheme.scanReference = keptRef;
+    }
+  }
+
+  // The end of the group of partitions of one medium and profile.
+  int GroupEnd(int i) {
+    const AddressScheme& head = Loc(At(i)).addressScheme;
     int end = i + 1;
-    while (end < n) {
-      const LocationRecord& l = Loc(list[static_cast<std::size_t>(end)]);
+    while (end < n_) {
+      const LocationRecord& l = Loc(At(end));
       if (!IsScheme(l) || l.addressScheme.scanReference != head.scanReference ||
           l.addressScheme.profile.id != head.profile.id || l.addressScheme.profile.freeId != head.profile.freeId)
         break;
       ++end;
     }
+    return end;
+  }
+
+  // Each partition's file system must fit it and an unusable one must not
+  // lie in another; one that does is no longer a partition.
+  ResultRecord CheckGroup(int i, int end, PartitionGroupCheck& check) {
+    check.validCount = 0;
+    bool tooBig = false;
+    for (int k = i; k < end; ++k) {
+      T& x = At(k);
+      if (IsValid(Loc(x))) ++check.validCount;
+      if (Loc(x).addressScheme.partitionNumber == -1) continue;
+      PartitionEntry p;
+      ResultRecord r = EntryOf(ctx_, x, &p);
+      if (!r.ok()) return r;
+      if (p.startAddress == 0) check.base = k;
+      const int rule = MaxLogicalRule(ctx_, x);
+      if (!tooBig && rule != 0) {
+        std::int64_t f = 0;
+        if (IsValid(Loc(x)) && rule == 1)
+          f = FileSystemSize(ctx_, x);
+        else if (setup_.driveMode && p.startAddress == 0)
+          f = VolumeExtent(x);
+        if (f > 0 && static_cast<std::uint64_t>(f) > p.sizeBytes) tooBig = true;
+      }
+      bool overlap = false;
+      if (!IsValid(Loc(x))) {
+        r = FindOverlap(i, end, k, p, overlap);
+        if (!r.ok()) return r;
+      }
+      if (overlap || tooBig) {
+        // No longer a partition: marked in the caller's list at once.
+        Loc(x).addressScheme.partitioned = 0;
+        check.intact = false;
+      }
+    }
+    return InitResultRecord();
+  }
+
+  // Whether partition k starts inside another partition of the group.
+  ResultRecord FindOverlap(int i, int end, int k, const PartitionEntry& p, bool& overlap) {
+    for (int y = i; y < end && !overlap; ++y) {
+      if (y == k) continue;
+      const T& other = At(y);
+      if (Loc(other).addressScheme.partitionNumber == -1) continue;
+      PartitionEntry q;
+      ResultRecord r = EntryOf(ctx_, other, &q);
+      if (!r.ok()) return r;
+      const int s = MaxLogicalRule(ctx_, other);
+      std::int64_t g = 0;
+      if (IsValid(Loc(other))) {
+        if (s == 1) {
+          g = FileSystemSize(ctx_, other);
+          if (g > 0) g -= 1;
+        } else {
+          g = ReservedSize(other);
+        }
+      } else if (setup_.driveMode && q.startAddress == 0 && s != 0) {
+        g = VolumeExtent(other);
+      }
+      overlap = q.startAddress <= p.startAddress && p.startAddress <= q.startAddress + static_cast<std::uint64_t>(g);
+    }
+    return InitResultRecord();
+  }
+
+  // The group's members taken: folded into one medium entry in a generic
+  // list, else each as an entry.
+  void TakeGroup(int i, int end, const PartitionGroupCheck& check) {
     int medium = i;
     bool hasWhole = false;
     for (int k = i; k < end; ++k)
-      if (Loc(list[static_cast<std::size_t>(k)]).addressScheme.partitionNumber == -1) {
+      if (Loc(At(k)).addressScheme.partitionNumber == -1) {
         medium = k;
         hasWhole = true;
         break;
       }
-    bool intact = true;
-    std::int32_t validCount = -1;
-    int base = -1;
-    if (head.profile.freeId == 0) {
-      validCount = 0;
-      bool tooBig = false;
-      for (int k = i; k < end; ++k) {
-        T& x = list[static_cast<std::size_t>(k)];
-        if (IsValid(Loc(x))) ++validCount;
-        if (Loc(x).addressScheme.partitionNumber == -1) continue;
-        PartitionEntry p;
-        ResultRecord r = EntryOf(ctx, x, &p);
-        if (!r.ok()) return r;
-        if (p.startAddress == 0) base = k;
-        const int rule = MaxLogicalRule(ctx, x);
-        if (!tooBig && rule != 0) {
-          std::int64_t f = 0;
-          if (IsValid(Loc(x)) && rule == 1)
-            f = FileSystemSize(ctx, x);
-          else if (driveMode && p.startAddress == 0)
-            f = VolumeExtent(x);
-          if (f > 0 && static_cast<std::uint64_t>(f) > p.sizeBytes) tooBig = true;
-        }
-        bool overlap = false;
-        if (!IsValid(Loc(x))) {
-          for (int y = i; y < end && !overlap; ++y) {
-            if (y == k) continue;
-            const T& other = list[static_cast<std::size_t>(y)];
-            if (Loc(other).addressScheme.partitionNumber == -1) continue;
-            PartitionEntry q;
-            r = EntryOf(ctx, other, &q);
-            if (!r.ok()) return r;
-            const int s = MaxLogicalRule(ctx, other);
-            std::int64_t g = 0;
-            if (IsValid(Loc(other))) {
-              if (s == 1) {
-                g = FileSystemSize(ctx, other);
-                if (g > 0) g -= 1;
-              } else {
-                g = ReservedSize(other);
-              }
-            } else if (driveMode && q.startAddress == 0 && s != 0) {
-              g = VolumeExtent(other);
-            }
-            overlap = q.startAddress <= p.startAddress && p.startAddress <= q.startAddress + static_cast<std::uint64_t>(g);
-          }
-        }
-        if (overlap || tooBig) {
-          // No longer a partition: marked in the caller's list at once.
-          Loc(x).addressScheme.partitioned = 0;
-          intact = false;
-        }
-      }
-    }
-
     std::vector<int> members;
-    if (intact) {
+    if (check.intact) {
       for (int k = i; k < end; ++k) members.push_back(k);
-    } else if (base != -1 && !(Loc(list[static_cast<std::size_t>(base)]).addressScheme.scanReference == remembered &&
-                               remembered != -1)) {
-      members.push_back(base);
-      if (!hasWhole) medium = base;
+    } else if (check.base != -1 &&
+               !(Loc(At(check.base)).addressScheme.scanReference == remembered_ && remembered_ != -1)) {
+      members.push_back(check.base);
+      if (!hasWhole) medium = check.base;
     }
-    if (!members.empty()) {
-      if (generic) {
-        const T& m = list[static_cast<std::size_t>(medium)];
-        const std::int32_t formerRef = Loc(m).addressScheme.scanReference;
-        append(m, medium);
-        T& c = work.entries.back();
-        LocationRecord& l = Loc(c);
-        if (!intact) {
-          InitAddressScheme(ctx, &l.addressScheme);
-          l.status = kStatusUnfolded;
-        } else {
-          l.addressScheme.partitionNumber = -1;
-          l.addressScheme.partitionIndex = mergeMedia == 1 ? static_cast<std::uint32_t>(validCount) : 0;
-          l.status = 1;
-        }
-        l.imageType = imageType;
+    if (members.empty()) return;
+    if (generic_) {
+      FoldGroup(medium, members, check);
+      return;
+    }
+    for (int k : members) {
+      Append(At(k), k);
+      T& c = work_.entries.back();
+      LocationRecord& l = Loc(c);
+      if (!check.intact && l.addressScheme.partitionNumber != -1) {
+        const std::int32_t ref = l.addressScheme.scanReference;
+        InitAddressScheme(ctx_, &l.addressScheme);
+        l.addressScheme.scanReference = ref;
         SyncLocation(c);
-        MarkFolded(c, imageType);
-        if (!intact) {
-          ClearMedium(c);
-          l.addressScheme.partitioned = kMarkerYes;
-          l.addressScheme.scanReference = formerRef;
-        }
-        std::vector<T> group;
-        for (int k : members) group.push_back(list[static_cast<std::size_t>(k)]);
-        work.groups.push_back(std::move(group));
-      } else {
-        for (int k : members) {
-          append(list[static_cast<std::size_t>(k)], k);
-          T& c = work.entries.back();
-          LocationRecord& l = Loc(c);
-          if (!intact && l.addressScheme.partitionNumber != -1) {
-            const std::int32_t ref = l.addressScheme.scanReference;
-            InitAddressScheme(ctx, &l.addressScheme);
-            l.addressScheme.scanReference = ref;
-            SyncLocation(c);
-          }
-          work.groups.push_back({c});
-        }
-        if (intact) partitionEntries += static_cast<int>(members.size());
       }
+      work_.groups.push_back({c});
     }
-    remembered = -2;
-    i = end;
+    if (check.intact) partitionEntries_ += static_cast<int>(members.size());
+  }
+
+  void FoldGroup(int medium, const std::vector<int>& members, const PartitionGroupCheck& check) {
+    const T& m = At(medium);
+    const std::int32_t formerRef = Loc(m).addressScheme.scanReference;
+    Append(m, medium);
+    T& c = work_.entries.back();
+    LocationRecord& l = Loc(c);
+    if (!check.intact) {
+      InitAddressScheme(ctx_, &l.addressScheme);
+      l.status = kStatusUnfolded;
+    } else {
+      l.addressScheme.partitionNumber = -1;
+      l.addressScheme.partitionIndex = setup_.mergeMedia == 1 ? static_cast<std::uint32_t>(check.validCount) : 0;
+      l.status = 1;
+    }
+    l.imageType = setup_.imageType;
+    SyncLocation(c);
+    MarkFolded(c, setup_.imageType);
+    if (!check.intact) {
+      ClearMedium(c);
+      l.addressScheme.partitioned = kMarkerYes;
+      l.addressScheme.scanReference = formerRef;
+    }
+    std::vector<T> group;
+    for (int k : members) group.push_back(At(k));
+    work_.groups.push_back(std::move(group));
   }
 
   // Second pass: per medium its own entry or its partitions.
-  if (mergeMedia == 1 && partitioned && !work.entries.empty()) {
+  ResultRecord KeepEntriesPerMedium() {
     Work<T> kept;
-    partitionEntries = 0;
+    partitionEntries_ = 0;
     std::size_t start = 0;
-    while (start < work.entries.size()) {
-      const std::int32_t ref = Loc(work.entries[start]).addressScheme.scanReference;
+    while (start < work_.entries.size()) {
+      const std::int32_t ref = Loc(work_.entries[start]).addressScheme.scanReference;
       std::size_t stop = start + 1;
-      while (stop < work.entries.size() && Loc(work.entries[stop]).addressScheme.scanReference == ref) ++stop;
-      int validPartitions = 0, validPlain = 0;
-      std::int64_t validSum = 0;
-      std::optional<std::size_t> lastPlain;
-      for (std::size_t k = start; k < stop; ++k) {
-        const T& e = work.entries[k];
-        const LocationRecord& l = Loc(e);
-        const bool scheme = IsScheme(l);
-        const std::int32_t status = !scheme && generic ? static_cast<std::int32_t>(l.addressScheme.partitionIndex)
-                                                       : l.status;
-        const bool valid = status == 1 || status == 25;
-        if (!scheme) lastPlain = k;
-        if (scheme && generic) validSum += static_cast<std::int32_t>(l.addressScheme.partitionIndex);
-        if (scheme && valid) {
-          ++validPartitions;
-        } else if (!scheme && valid) {
-          ++validPlain;
-        } else if (driveMode && IsNumberedPartition(l.addressScheme) && HoldsVolume(e)) {
-          PartitionEntry p;
-          ResultRecord r = EntryOf(ctx, e, &p);
-          if (!r.ok()) return r;
-          if (p.startAddress == 0) ++validPartitions;
-        }
-      }
-      std::optional<std::size_t> marked;
-      for (std::size_t k = lastPlain ? *lastPlain + 1 : start; k < stop; ++k)
-        if (IsScheme(Loc(work.entries[k]))) {
-          marked = k;
-          break;
-        }
+      while (stop < work_.entries.size() && Loc(work_.entries[stop]).addressScheme.scanReference == ref) ++stop;
       std::size_t from = start, to = start + 1;
-      if (!(((validPartitions == 0 || (generic && validSum == 0)) && validPlain == 1) || !marked)) {
-        from = *marked;
-        to = stop;
-        partitionEntries += static_cast<int>(to - from);
-      }
+      ResultRecord r = ChooseMediumEntries(start, stop, from, to);
+      if (!r.ok()) return r;
       for (std::size_t k = from; k < to; ++k) {
-        kept.entries.push_back(work.entries[k]);
-        kept.groups.push_back(work.groups[k]);
-        if (parallel) kept.layouts.push_back(work.layouts[k]);
+        kept.entries.push_back(work_.entries[k]);
+        kept.groups.push_back(work_.groups[k]);
+        if (parallel_) kept.layouts.push_back(work_.layouts[k]);
       }
       start = stop;
     }
-    work = std::move(kept);
+    work_ = std::move(kept);
+    return InitResultRecord();
   }
-  if (generic) {
-    for (T& e : work.entries) {
-      LocationRecord& l = Loc(e);
-      if (l.status == kStatusUnfolded) InitAddressScheme(ctx, &l.addressScheme);
-      if (IsScheme(l) && l.addressScheme.partitionNumber == -1) l.addressScheme.partitionIndex = 0;
+
+  // The entries of one medium that stay: its plain entry, unless its
+  // partitions hold what it holds.
+  ResultRecord ChooseMediumEntries(std::size_t start, std::size_t stop, std::size_t& from, std::size_t& to) {
+    int validPartitions = 0, validPlain = 0;
+    std::int64_t validSum = 0;
+    std::optional<std::size_t> lastPlain;
+    for (std::size_t k = start; k < stop; ++k) {
+      const T& e = work_.entries[k];
+      const LocationRecord& l = Loc(e);
+      const bool scheme = IsScheme(l);
+      const std::int32_t status =
+          !scheme && generic_ ? static_cast<std::int32_t>(l.addressScheme.partitionIndex) : l.status;
+      const bool valid = status == 1 || status == 25;
+      if (!scheme) lastPlain = k;
+      if (scheme && generic_) validSum += static_cast<std::int32_t>(l.addressScheme.partitionIndex);
+      if (scheme && valid) {
+        ++validPartitions;
+      } else if (!scheme && valid) {
+        ++validPlain;
+      } else if (setup_.driveMode && IsNumberedPartition(l.addressScheme) && HoldsVolume(e)) {
+        PartitionEntry p;
+        ResultRecord r = EntryOf(ctx_, e, &p);
+        if (!r.ok()) return r;
+        if (p.startAddress == 0) ++validPartitions;
+      }
     }
+    std::optional<std::size_t> marked;
+    for (std::size_t k = lastPlain ? *lastPlain + 1 : start; k < stop; ++k)
+      if (IsScheme(Loc(work_.entries[k]))) {
+        marked = k;
+        break;
+      }
+    if (!(((validPartitions == 0 || (generic_ && validSum == 0)) && validPlain == 1) || !marked)) {
+      from = *marked;
+      to = stop;
+      partitionEntries_ += static_cast<int>(to - from);
+    }
+    return InitResultRecord();
   }
 
   // Handing back: the caller's first entry stays in place.
-  const int resultCount = static_cast<int>(work.entries.size());
-  if (resultCount == 0) {
-    list.resize(1);
-    if (parallel && !layouts->empty()) layouts->resize(1);
-    if (groupsOut != nullptr) groupsOut->clear();
-  } else {
-    list = std::move(work.entries);
-    if (parallel) *layouts = std::move(work.layouts);
-    if (groupsOut != nullptr) *groupsOut = std::move(work.groups);
+  void HandBack(std::vector<std::vector<T>>* groupsOut, int* outCount, int* outPartitionEntries) {
+    const int resultCount = static_cast<int>(work_.entries.size());
+    if (resultCount == 0) {
+      list_.resize(1);
+      if (parallel_ && !layouts_->empty()) layouts_->resize(1);
+      if (groupsOut != nullptr) groupsOut->clear();
+    } else {
+      list_ = std::move(work_.entries);
+      if (parallel_) *layouts_ = std::move(work_.layouts);
+      if (groupsOut != nullptr) *groupsOut = std::move(work_.groups);
+    }
+    if (outCount != nullptr) *outCount = resultCount;
+    if (outPartitionEntries != nullptr) *outPartitionEntries = partitionEntries_;
   }
-  if (outCount != nullptr) *outCount = resultCount;
-  if (outPartitionEntries != nullptr) *outPartitionEntries = partitionEntries;
-  return InitResultRecord();
+
+  CallContext& ctx_;
+  const PartitionScanSetup setup_;
+  std::vector<T>& list_;
+  EiiiBankLayoutList* layouts_;
+  const bool generic_;
+  const bool partitioned_;
+  const int n_;
+  const bool parallel_;
+  Work<T> work_;
+  int partitionEntries_ = 0;
+  std::int32_t remembered_ = -2;
+};
+
+template <class T>
+ResultRecord Scan(CallContext& ctx, const PartitionScanSetup& setup, std::vector<T>& list,
+                  EiiiBankLayoutList* layouts, std::vector<std::vector<T>>* groupsOut, int* outCount,
+                  int* outPartitionEntries) {
+  return PartitionScan<T>(ctx, setup, list, layouts).Run(groupsOut, outCount, outPartitionEntries);
 }
 
 } // namespace
@@ -327,9 +418,11 @@ void FreeImageDetailListNodes(CallContext&, ImageDetailListNodes& list) { list.c
 ImageDetailListNodes CopyImageDetailListNodes(CallContext&, const ImageDetailListNodes& list) { return list; }
 
 ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partitionType, ImageType imageType,
-                            int mergeMedia, ImageDetailsList* details, EiiiBankLayoutList* layouts,
-                            ImageDetailListNodes* detailGroups, DriveInfoList* drives, DriveGroupList* driveGroups,
-                            int count, int* outCount, int* outPartitionEntries) {
+                            int mergeMedia, const PartitionScanLists& lists, int count, int* outCount,
+                            int* outPartitionEntries) {
+  ImageDetailsList* const details = lists.details;
+  DriveInfoList* const drives = lists.drives;
+  DriveGroupList* const driveGroups = lists.driveGroups;
   if (outCount != nullptr) *outCount = count;
   if (outPartitionEntries != nullptr) *outPartitionEntries = 0;
   ResultRecord r = InitResultRecord();
@@ -353,14 +446,16 @@ ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partition
   int found = count, entries = 0;
   if (driveMode) {
     std::vector<DriveInfoList> groups;
-    r = Scan(ctx, true, partitionedList, imageType, mergeMedia, *drives, nullptr, &groups, count, &found, &entries);
+    r = Scan(ctx, {.driveMode = true, .partitionedList = partitionedList, .imageType = imageType,
+                   .mergeMedia = mergeMedia, .count = count},
+             *drives, nullptr, &groups, &found, &entries);
     if (r.ok() && driveGroups != nullptr) {
       driveGroups->clear();
       for (DriveInfoList& g : groups) driveGroups->push_back(DriveGroupNode{std::move(g)});
     }
   } else {
-    r = Scan(ctx, false, partitionedList, imageType, mergeMedia, *details, layouts, detailGroups, count, &found,
-             &entries);
+    r = Scan(ctx, {.partitionedList = partitionedList, .imageType = imageType, .mergeMedia = mergeMedia, .count = count},
+             *details, lists.layouts, lists.detailGroups, &found, &entries);
   }
   if (!r.ok()) return r;
   if (outCount != nullptr) *outCount = found;

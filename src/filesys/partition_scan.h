@@ -25,16 +25,25 @@ ImageDetailListNode NewImageDetailListNode(CallContext& ctx);
 void FreeImageDetailListNodes(CallContext& ctx, ImageDetailListNodes& list);
 ImageDetailListNodes CopyImageDetailListNodes(CallContext& ctx, const ImageDetailListNodes& list);
 
-// The image mode works on `details` (with `layouts` kept parallel when it
-// holds at least `count` entries and the list is not folded) and gives one
-// detail list per result entry in `detailGroups`; the drive mode is chosen by
-// a non-null `drives` and gives `driveGroups`. Every output may be null.
+// The lists a scan of partitions works on. The image mode works on `details`
+// (with `layouts` kept parallel when it holds at least the counted entries
+// and the list is not folded) and gives one detail list per result entry in
+// `detailGroups`; the drive mode is chosen by a non-null `drives` and gives
+// `driveGroups`. Every one may be null.
+struct PartitionScanLists {
+  ImageDetailsList* details = nullptr;
+  EiiiBankLayoutList* layouts = nullptr;
+  ImageDetailListNodes* detailGroups = nullptr;
+  DriveInfoList* drives = nullptr;
+  DriveGroupList* driveGroups = nullptr;
+};
+
+// Scans the first `count` entries of the lists; every output may be null.
 // mergeMedia 1 keeps per medium either its own entry or its partitions.
 // imageType 49 or 50 with partitionedList 1 folds each medium into one
 // entry. Fails with 2226 'F' for an image type that can not be partitioned.
 ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partitionType, ImageType imageType,
-                            int mergeMedia, ImageDetailsList* details, EiiiBankLayoutList* layouts,
-                            ImageDetailListNodes* detailGroups, DriveInfoList* drives, DriveGroupList* driveGroups,
-                            int count, int* outCount, int* outPartitionEntries);
+                            int mergeMedia, const PartitionScanLists& lists, int count, int* outCount,
+                            int* outPartitionEntries);
 
 } // namespace qorv

@@ -327,7 +327,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     if (!r.ok()) return failed(r);
     if (targetFamily == 9) {
       r = CopyImageBasic(ctx, MakeLocationFromWavRecord(ctx, source), MakeLocationFromWavRecord(ctx, target), 0, 0, 0,
-                         nullptr, 0, 0, 0, 0, 0);
+                         nullptr);
     } else {
       r = CopyWavFrameRange(ctx, source, target, w.start, w.start + w.length - 1);
       if (r.ok()) w.start = 0;

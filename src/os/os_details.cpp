@@ -313,242 +313,273 @@ ResultRecord LocateOsFile(CallContext& ctx, OsList& work, const DetailsWords& w)
   return r;
 }
 
-} // namespace
+// One reading of the details of a list's systems: the request checked
+// against the image, the systems located, then each identified, each a step
+// that returns false when it ends the reading.
+class OsDetailsReading {
+public:
+  OsDetailsReading(CallContext& ctx, OsList& list, const OsDetailsRequest& request)
+      : ctx_(ctx), list_(list), req_(request), context_(request.context) {}
 
-ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsRequest& request, int* validCount,
-                           std::vector<ResultRecord>* results) {
-  OsDetailsRequest req = request;
-  std::vector<ResultRecord> perRecord;
-  int valid = 0;
-  ResultRecord r = InitResultRecord();
-  auto early = [&]() {
-    if (results != nullptr) *results = perRecord;
-    if (validCount != nullptr) *validCount = valid;
-    return r;
-  };
-  if (list.empty()) {
-    r = MakeResult(2301, 'F',
-                   "Internal error. Image information is missing, no operating system details can be read. QORV can "
-                   "not continue");
-    return early();
-  }
-  for (const OsInfo& os : list)
-    if (CompareLocations(ctx, list.front().location, os.location, 0, 0, 0) != 1) {
-      r = MakeResult(2302, 'F',
-                     "Internal error. Image information is inconsistent, no operating system details can be read. "
-                     "QORV can not continue");
-      return early();
+  ResultRecord Run(int* validCount, std::vector<ResultRecord>* results) {
+    if (CheckRequest()) {
+      (void)(Locate() && OpenForIdentification() && Identify());
+      Finish();
     }
-  const LocationRecord loc = list.front().location;
-  const ImageType type = loc.imageType;
-  ImageTypeInfo info;
-  int present = 0;
-  r = GetImageTypeOsInfo(ctx, type, info, present);
-  if (!r.ok() || present != 1 || info.OsCount == 0) {
-    r = MakeResult(2303, 'F',
-                   Format("Internal error. The image can not contain an operating system, no operating system details "
-                          "can be read. Reasoncode is %d. QORV can not continue",
-                          type));
-    return early();
+    if (results != nullptr) *results = perRecord_;
+    if (validCount != nullptr) *validCount = valid_;
+    return r_;
   }
-  const int holdsSeveral = info.OsCount > 1 ? 1 : 0;
-  DetailTextRecord text;
-  InitDetailTextRecord(ctx, &text);
-  DescribeLocation(ctx, loc, &text);
-  const DetailsWords w{text.preposition, text.noun, text.taggedName};
-  int kind = 0;
-  r = GetImageTypeObjectKind(ctx, type, kind);
-  if (!r.ok()) return early();
-  if (req.several == 1 && holdsSeveral == 0) {
-    if (list.size() == 1) {
-      req.several = 0;
-    } else {
-      r = MakeResult(2304, 'F',
-                     Format("Internal error. %s %s can not hold multiple operating systems at once, reading multiple "
-                            "operating systems is not possible. Reasoncode is %d. QORV can not continue",
-                            text.capNoun.c_str(), text.taggedName.c_str(), type));
-      return early();
-    }
-  }
-  if (req.several == 0 && list.size() > 1) {
-    r = MakeResult(2305, 'F',
-                   Format("Inconsistency error. Number of expected operating systems is wrong. Reasoncode is %d/%d. "
-                          "QORV can not continue",
-                          type, static_cast<int>(list.size())));
-    return early();
-  }
-  if (req.several == 0) req.missingMode = 0;
-  if (req.several == 1 && list.size() > 1) req.inMemory = 0;
-  perRecord.assign(list.size(), InitResultRecord());
 
-  OsList work = list;
-  const ImageTypeTraits& family = GetImageTypeTraits(type);
-  int samplerType = 0;
-  for (OsInfo& os : work) {
-    os.name = "none";
-    os.status = 0;
-    os.version = "00.00";
-    os.size = 0;
-    if (holdsSeveral == 0) os.modelIndex = family.osModelIndex;
-    os.osType = family.osType;
+private:
+  bool Fail(ResultRecord failure) {
+    r_ = failure;
+    return false;
   }
-  if (req.inMemory == 1) {
-    if (!IsInMemoryOsType(type)) {
-      r = MakeResult(1958, 'F',
-                     Format("Internal error. The image type is not compatible with the internal buffer mode. "
-                            "Reasoncode is %d. QORV can not continue.",
-                            type));
-      return early();
+
+  ResultRecord NoMemoryData() const {
+    return MakeResult(1959, 'F',
+                      Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can "
+                             "not continue.",
+                             type_));
+  }
+
+  // The list, the image type and the modes checked; the records made ready.
+  bool CheckRequest() {
+    if (list_.empty())
+      return Fail(MakeResult(2301, 'F',
+                             "Internal error. Image information is missing, no operating system details can be read. "
+                             "QORV can not continue"));
+    for (const OsInfo& os : list_)
+      if (CompareLocations(ctx_, list_.front().location, os.location, 0, 0, 0) != 1)
+        return Fail(MakeResult(2302, 'F',
+                               "Internal error. Image information is inconsistent, no operating system details can "
+                               "be read. QORV can not continue"));
+    loc_ = list_.front().location;
+    type_ = loc_.imageType;
+    ImageTypeInfo info;
+    int present = 0;
+    r_ = GetImageTypeOsInfo(ctx_, type_, info, present);
+    if (!r_.ok() || present != 1 || info.OsCount == 0)
+      return Fail(MakeResult(2303, 'F',
+                             Format("Internal error. The image can not contain an operating system, no operating "
+                                    "system details can be read. Reasoncode is %d. QORV can not continue",
+                                    type_)));
+    holdsSeveral_ = info.OsCount > 1 ? 1 : 0;
+    DetailTextRecord text;
+    InitDetailTextRecord(ctx_, &text);
+    DescribeLocation(ctx_, loc_, &text);
+    w_ = DetailsWords{text.preposition, text.noun, text.taggedName};
+    r_ = GetImageTypeObjectKind(ctx_, type_, kind_);
+    if (!r_.ok()) return false;
+    if (!SettleModes(text)) return false;
+    perRecord_.assign(list_.size(), InitResultRecord());
+    ResetRecords();
+    if (req_.inMemory == 1) {
+      if (!IsInMemoryOsType(type_))
+        return Fail(MakeResult(1958, 'F',
+                               Format("Internal error. The image type is not compatible with the internal buffer "
+                                      "mode. Reasoncode is %d. QORV can not continue.",
+                                      type_)));
+      if (req_.memory.empty()) return Fail(NoMemoryData());
     }
-    if (req.memory.empty()) {
-      r = MakeResult(1959, 'F',
-                     Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can not "
-                            "continue.",
-                            type));
-      return early();
+    r_ = GetImageTypeSamplerType(ctx_, type_, samplerType_);
+    return r_.ok();
+  }
+
+  bool SettleModes(const DetailTextRecord& text) {
+    if (req_.several == 1 && holdsSeveral_ == 0) {
+      if (list_.size() != 1)
+        return Fail(MakeResult(2304, 'F',
+                               Format("Internal error. %s %s can not hold multiple operating systems at once, "
+                                      "reading multiple operating systems is not possible. Reasoncode is %d. QORV "
+                                      "can not continue",
+                                      text.capNoun.c_str(), text.taggedName.c_str(), type_)));
+      req_.several = 0;
+    }
+    if (req_.several == 0 && list_.size() > 1)
+      return Fail(MakeResult(2305, 'F',
+                             Format("Inconsistency error. Number of expected operating systems is wrong. Reasoncode "
+                                    "is %d/%d. QORV can not continue",
+                                    type_, static_cast<int>(list_.size()))));
+    if (req_.several == 0) req_.missingMode = 0;
+    if (req_.several == 1 && list_.size() > 1) req_.inMemory = 0;
+    return true;
+  }
+
+  void ResetRecords() {
+    work_ = list_;
+    const ImageTypeTraits& family = GetImageTypeTraits(type_);
+    for (OsInfo& os : work_) {
+      os.name = "none";
+      os.status = 0;
+      os.version = "00.00";
+      os.size = 0;
+      if (holdsSeveral_ == 0) os.modelIndex = family.osModelIndex;
+      os.osType = family.osType;
     }
   }
-  r = GetImageTypeSamplerType(ctx, type, samplerType);
-  if (!r.ok()) return early();
 
-  BankReadingContext own;
-  bool ownUsed = false;
-  BankReadingContext* context = req.context;
-  ResultRecord firstMissing = InitResultRecord();
-  ResultRecord firstFailure = InitResultRecord();
-  BankReadingContext saved;
-  bool opened = false;
-  auto finish = [&]() {
-    for (OsInfo& os : work)
-      if (os.status == kDetailsRecordStatus) os.status = 0;
-    valid = 0;
-    for (const OsInfo& os : work) valid += os.status == 1 || os.status == 2 ? 1 : 0;
-    if (opened) {
-      if (CloseMedium(ctx, context->osHandle, &context->medium) == plat::FALSE)
-        AppendSecondaryFailure(r, MakeResult(2500, 'E',
-                                             Format("Problem closing %s %s. Error is %u.%s", w.noun.c_str(),
-                                                    w.name.c_str(), SplitAppErrorValue(plat::GetLastError()),
-                                                    context->medium.lastResult.text.c_str())));
-      context->osHandle = saved.osHandle;
-      context->indexLoaded = saved.indexLoaded;
-      context->medium = saved.medium;
+  // Where each system lies; a record not found is told as missing.
+  bool Locate() {
+    if (IsIndexedOsMedium(type_)) {
+      r_ = LocateIndexedOs(ctx_, work_, holdsSeveral_, context_, own_, ownUsed_);
+    } else if (IsFixedOsSizeType(type_)) {
+      int osArea = 0;
+      r_ = GetImageTypeSizes(ctx_, type_, 1, nullptr, nullptr, &osArea, nullptr, nullptr, nullptr);
+      if (r_.ok())
+        for (OsInfo& os : work_) {
+          os.size = osArea;
+          os.status = kDetailsRecordStatus;
+        }
+    } else if (IsOneOf(type_, {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
+                               kImageTypeEmuIIIOsHxcImage})) {
+      r_ = LocateOsFile(ctx_, work_, w_);
     }
-    if (r.ok()) {
-      list = work;
-      const bool someFailed = !firstFailure.ok() || !firstMissing.ok();
-      if (someFailed && (req.missingMode == 0 || (req.missingMode == 1 && valid == 0)))
-        r = !firstFailure.ok() ? firstFailure : firstMissing;
-    }
-    if (ownUsed) FreeBankReadingContext(ctx, &own);
-    return early();
-  };
-
-  // Locate.
-  if (IsIndexedOsMedium(type)) {
-    r = LocateIndexedOs(ctx, work, holdsSeveral, context, own, ownUsed);
-  } else if (IsFixedOsSizeType(type)) {
-    int osArea = 0;
-    r = GetImageTypeSizes(ctx, type, 1, nullptr, nullptr, &osArea, nullptr, nullptr, nullptr);
-    if (r.ok())
-      for (OsInfo& os : work) {
-        os.size = osArea;
-        os.status = kDetailsRecordStatus;
+    if (!r_.ok()) return false;
+    for (std::size_t i = 0; i < work_.size(); ++i)
+      if (work_[i].status == 0) {
+        perRecord_[i] = NotFound(w_);
+        if (firstMissing_.ok()) firstMissing_ = perRecord_[i];
       }
-  } else if (IsOneOf(type, {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,
-                            kImageTypeEmuIIIOsHxcImage})) {
-    r = LocateOsFile(ctx, work, w);
+    return true;
   }
-  if (!r.ok()) return finish();
-  for (std::size_t i = 0; i < work.size(); ++i)
-    if (work[i].status == 0) {
-      perRecord[i] = NotFound(w);
-      if (firstMissing.ok()) firstMissing = perRecord[i];
-    }
 
-  // Prepare the identification.
-  const SamplerTypeTraits& traits = GetSamplerTypeTraits(samplerType);
-  const std::size_t length =
-      req.skipIdentification == 1 ? traits.identificationBytesSkipped : traits.identificationBytes;
-  if (req.inMemory == 1 && req.memory.size() < length) {
-    r = MakeResult(1959, 'F',
-                   Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can not "
-                          "continue.",
-                          type));
-    return finish();
-  }
-  if (context != nullptr && (context->indexLoaded == 0 || IsContextMediumOpen(*context) == 0)) {
-    saved = *context;
+  // The medium opened for the identification unless the context has it
+  // open already.
+  bool OpenForIdentification() {
+    const SamplerTypeTraits& traits = GetSamplerTypeTraits(samplerType_);
+    length_ = req_.skipIdentification == 1 ? traits.identificationBytesSkipped : traits.identificationBytes;
+    if (req_.inMemory == 1 && req_.memory.size() < length_) return Fail(NoMemoryData());
+    if (context_ == nullptr || (context_->indexLoaded != 0 && IsContextMediumOpen(*context_) != 0)) return true;
+    saved_ = *context_;
     MediumHandle medium;
-    InitMediumHandle(ctx, &medium);
-    medium.imageType = type;
-    medium.addressScheme = loc.addressScheme;
+    InitMediumHandle(ctx_, &medium);
+    medium.imageType = type_;
+    medium.addressScheme = loc_.addressScheme;
     // Identifying only reads: a read-only image is identified as well.
-    const bool device = kind == kKindFloppyDisk || kind == kKindHardDisk;
-    const plat::HANDLE h = OpenMedium(ctx, device ? loc.device.path : loc.fullPath, plat::GENERIC_READ,
+    const bool device = kind_ == kKindFloppyDisk || kind_ == kKindHardDisk;
+    const plat::HANDLE h = OpenMedium(ctx_, device ? loc_.device.path : loc_.fullPath, plat::GENERIC_READ,
                                       plat::FILE_SHARE_READ | (device ? 0u : plat::FILE_SHARE_WRITE), nullptr,
                                       plat::OPEN_EXISTING,
                                       device ? plat::FILE_FLAG_WRITE_THROUGH : plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-    if (h == plat::INVALID_HANDLE_VALUE) {
-      r = MakeResult(2499, 'E',
-                     Format("Problem opening %s %s. Reasoncode is %u.%s", w.noun.c_str(), w.name.c_str(),
-                            SplitAppErrorValue(plat::GetLastError()), medium.lastResult.text.c_str()));
-      return finish();
-    }
-    context->osHandle = h;
-    context->medium = medium;
-    context->indexLoaded = 1;
-    opened = true;
+    if (h == plat::INVALID_HANDLE_VALUE)
+      return Fail(MakeResult(2499, 'E',
+                             Format("Problem opening %s %s. Reasoncode is %u.%s", w_.noun.c_str(), w_.name.c_str(),
+                                    SplitAppErrorValue(plat::GetLastError()), medium.lastResult.text.c_str())));
+    context_->osHandle = h;
+    context_->medium = medium;
+    context_->indexLoaded = 1;
+    opened_ = true;
+    return true;
   }
 
-  // Identify.
-  for (std::size_t i = 0; i < work.size(); ++i) {
-    OsInfo& os = work[i];
-    if (os.status != kDetailsRecordStatus) continue;
-    os.status = 0;
-    std::vector<std::uint8_t> data(length, 0);
-    if (req.inMemory == 1) {
-      std::copy_n(req.memory.begin(), length, data.begin());
-    } else {
-      ResultRecord read = ReadOsData(ctx, os, 0, static_cast<std::uint32_t>(length - 1), data, {}, 0, context);
-      if (read.code == 26) {
-        perRecord[i] = NotFound(w);
-        if (firstFailure.ok()) firstFailure = perRecord[i];
-        continue;
+  bool Identify() {
+    for (std::size_t i = 0; i < work_.size(); ++i) {
+      OsInfo& os = work_[i];
+      if (os.status != kDetailsRecordStatus) continue;
+      os.status = 0;
+      std::vector<std::uint8_t> data(length_, 0);
+      if (req_.inMemory == 1) {
+        std::copy_n(req_.memory.begin(), length_, data.begin());
+      } else {
+        ResultRecord read = ReadOsData(ctx_, os, 0, static_cast<std::uint32_t>(length_ - 1), data, {}, 0, context_);
+        if (read.code == 26) {
+          perRecord_[i] = NotFound(w_);
+          if (firstFailure_.ok()) firstFailure_ = perRecord_[i];
+          continue;
+        }
+        if (!read.ok()) return Fail(read);
       }
-      if (!read.ok()) {
-        r = read;
-        return finish();
+      const IdentifyOutcome o = IdentifyOne(os, data);
+      if (!o.run.ok()) return Fail(o.run);
+      if (!o.record.ok()) {
+        os.status = 0;
+        perRecord_[i] = o.record;
+        if (firstFailure_.ok()) firstFailure_ = o.record;
       }
     }
+    return true;
+  }
+
+  IdentifyOutcome IdentifyOne(OsInfo& os, std::vector<std::uint8_t>& data) {
     IdentifyOutcome o;
-    if (IsEmaxFamilyOsType(type)) {
-      o = IdentifyEmaxOs(ctx, os, samplerType, req, context, data, w);
-    } else if (IsEiiiFamilyOsType(type)) {
-      o = IdentifyEiiiOs(ctx, os, samplerType, req, data, w);
-    } else if (IsEiiOsType(type) || IsEiOsType(type)) {
+    if (IsEmaxFamilyOsType(type_)) {
+      o = IdentifyEmaxOs(ctx_, os, samplerType_, req_, context_, data, w_);
+    } else if (IsEiiiFamilyOsType(type_)) {
+      o = IdentifyEiiiOs(ctx_, os, samplerType_, req_, data, w_);
+    } else if (IsEiiOsType(type_) || IsEiOsType(type_)) {
       OsInfo copy = os;
-      ResultRecord read = IsEiiOsType(type) ? ReadEiiOperatingSystem(ctx, &copy, 1, data)
-                                            : ReadEmuIOs(ctx, &copy, 1, data);
+      ResultRecord read =
+          IsEiiOsType(type_) ? ReadEiiOperatingSystem(ctx_, &copy, 1, data) : ReadEmuIOs(ctx_, &copy, 1, data);
       if (!read.ok())
         o.run = read;
       else if (copy.status == 0)
-        o.record = DetectedFailure(187, w, IsEiiOsType(type) ? ". Reasoncode is 2" : ". Reasoncode is 3");
+        o.record = DetectedFailure(187, w_, IsEiiOsType(type_) ? ". Reasoncode is 2" : ". Reasoncode is 3");
       else
         os = copy;
     } else {
       IdentifyAkaiOs(os, data);
     }
-    if (!o.run.ok()) {
-      r = o.run;
-      return finish();
-    }
-    if (!o.record.ok()) {
-      os.status = 0;
-      perRecord[i] = o.record;
-      if (firstFailure.ok()) firstFailure = o.record;
-    }
+    return o;
   }
-  return finish();
+
+  // The records' states settled, the medium closed and the context given
+  // back, the list taken and a missing or failed record told.
+  void Finish() {
+    for (OsInfo& os : work_)
+      if (os.status == kDetailsRecordStatus) os.status = 0;
+    valid_ = 0;
+    for (const OsInfo& os : work_) valid_ += os.status == 1 || os.status == 2 ? 1 : 0;
+    if (opened_) {
+      if (CloseMedium(ctx_, context_->osHandle, &context_->medium) == plat::FALSE)
+        AppendSecondaryFailure(r_, MakeResult(2500, 'E',
+                                              Format("Problem closing %s %s. Error is %u.%s", w_.noun.c_str(),
+                                                     w_.name.c_str(), SplitAppErrorValue(plat::GetLastError()),
+                                                     context_->medium.lastResult.text.c_str())));
+      context_->osHandle = saved_.osHandle;
+      context_->indexLoaded = saved_.indexLoaded;
+      context_->medium = saved_.medium;
+    }
+    if (r_.ok()) {
+      list_ = work_;
+      const bool someFailed = !firstFailure_.ok() || !firstMissing_.ok();
+      if (someFailed && (req_.missingMode == 0 || (req_.missingMode == 1 && valid_ == 0)))
+        r_ = !firstFailure_.ok() ? firstFailure_ : firstMissing_;
+    }
+    if (ownUsed_) FreeBankReadingContext(ctx_, &own_);
+  }
+
+  CallContext& ctx_;
+  OsList& list_;
+  OsDetailsRequest req_;
+  ResultRecord r_ = InitResultRecord();
+  std::vector<ResultRecord> perRecord_;
+  int valid_ = 0;
+
+  LocationRecord loc_;
+  ImageType type_ = kImageTypeNone;
+  int holdsSeveral_ = 0;
+  DetailsWords w_;
+  int kind_ = 0;
+  int samplerType_ = 0;
+  OsList work_;
+
+  BankReadingContext own_;
+  bool ownUsed_ = false;
+  BankReadingContext* context_;
+  ResultRecord firstMissing_ = InitResultRecord();
+  ResultRecord firstFailure_ = InitResultRecord();
+  BankReadingContext saved_;
+  bool opened_ = false;
+  std::size_t length_ = 0;
+};
+
+} // namespace
+
+ResultRecord ReadOsDetails(CallContext& ctx, OsList& list, const OsDetailsRequest& request, int* validCount,
+                           std::vector<ResultRecord>* results) {
+  return OsDetailsReading(ctx, list, request).Run(validCount, results);
 }
 
 ResultRecord ReadSingleOsDetails(CallContext& ctx, OsInfo* os, BankReadingContext* context, int inMemory,

@@ -424,330 +424,394 @@ ResultRecord TooSmallBuffer(std::size_t have, std::uint64_t need) {
                            static_cast<unsigned>(have), static_cast<unsigned>(need)));
 }
 
-} // namespace
+// One transfer of system data: the layout of the system's parts and banks,
+// then the move for the kind of medium, each a step sharing the state.
+class OsTransferRun {
+public:
+  OsTransferRun(CallContext& ctx, const OsTransferRequest& request)
+      : ctx_(ctx), req_(request), mode_(req_.mode), os_(req_.os), loc_(os_.location), type_(loc_.imageType),
+        own_(NewBankReadingContext(ctx)), ownContext_(req_.context == nullptr),
+        context_(ownContext_ ? &own_ : req_.context) {}
 
-ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, const OsTransferOutputs& out) {
-  OsTransferRequest req = request;
-  const int mode = req.mode;
-  const OsInfo& os = req.os;
-  const LocationRecord& loc = os.location;
-  const ImageType type = loc.imageType;
-  ResultRecord r = InitResultRecord();
-  std::uint32_t count = 0;
-  std::int32_t found = 0;
-  BankHeader described;
-
-  BankReadingContext own = NewBankReadingContext(ctx);
-  const bool ownContext = req.context == nullptr;
-  BankReadingContext* context = ownContext ? &own : req.context;
-  if (ownContext) {
-    own.medium.imageType = type;
-    own.medium.addressScheme = loc.addressScheme;
-  }
-  DetailTextRecord words;
-  InitDetailTextRecord(ctx, &words);
-  DescribeLocation(ctx, loc, &words);
-
-  std::array<std::uint8_t, 16> nameBuffer{};
-  if (mode == kOsWrite)
-    std::copy_n(os.name.begin(), std::min<std::size_t>(16, os.name.size()), nameBuffer.begin());
-
-  // Step 3: the physical configuration matters only for a copy.
-  if (mode == kOsWrite && req.sourceOs != nullptr) {
-    std::int32_t index = req.configIndex;
-    r = DeterminePhysicalConfigIndex(ctx, {.callerIndex = 1, .sourceType = req.sourceOs->location.imageType, .targetType = type},
-                                     os, &index, nullptr);
-    req.configIndex = index;
-  } else {
-    req.configIndex = -1;
-  }
-
-  const bool eiiHardDiskForm =
-      ((mode == kOsWrite || mode == kOsWriteForRemoval) && IsEmuIIHardDiskImageType(type)) || req.configIndex == -2;
-  OsFamilyLayout family = BuildOsFamilyLayout(os, eiiHardDiskForm);
-  std::uint32_t size = 0;
-  const int model = os.modelIndex;
-  if (model == 0 || model == 2 || model == 5 || model == 6 || ((model == 1 || model == 3) && mode == kOsWriteForRemoval))
-    size = static_cast<std::uint32_t>(std::max<std::int32_t>(os.size, 0));
-  else
-    size = KeptTotal(family);
-  for (OsPartLayout& p : family.parts)
-    p.bankSize = p.bank == 109 ? 65536u : p.bank == 108 ? (size > 65536 ? size - 65536 : 0) : size;
-
-  BankHeader osBank;
-  osBank.bankNumber = family.bank;
-  osBank.name = family.bankName;
-  osBank.diskNumber = 0;
-  SetOsBankSizes(osBank, static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
-  osBank.indexState = type == kImageTypeEmaxIHardDisk || type == kImageTypeEmaxIHardDiskImage ? 0x80 : 0x81;
-  LocationRecord bankLocation = loc;
-  osBank.locations = {bankLocation};
-  if (r.ok()) {
-    int ok = 0;
-    const int code = GetOsBankSamplerCode(model, 0, &ok);
-    if (ok != 1 || !family.known)
-      r = MakeResult(2314, 'F',
-                     Format("The operating system type is not known. Reasoncode is %d. QORV can not continue", model));
-    else
-      osBank.samplerCode = static_cast<std::int8_t>(code);
-  }
-  if (r.ok() && (mode == kOsWrite || mode == kOsWriteForRemoval) && IsAkaiOsTargetType(type))
-    r = MakeResult(2308, 'F',
-                   Format("Writing operating system data to this type of image is not supported. Reasoncode is %d",
-                          type));
-  int kind = 0;
-  if (r.ok()) r = GetImageTypeObjectKind(ctx, type, kind);
-  if (r.ok() && (kind == kKindFloppyImage || kind == kKindFloppyDisk || kind == kKindHxcImage) && model != 2) {
-    // A floppy holds the Emax parts whole, filler included (266240 bytes),
-    // not only the bytes a hard disk keeps of them.
-    const std::uint32_t whole = model == 0 || model == 1 ? family.parts[2].last + 1 : size;
-    req.start = 0;
-    req.end = whole > 0 ? whole - 1 : 0;
-  }
-  if (r.ok() && model == 4) {
-    if (req.start > size)
-      r = MakeResult(2393, 'F',
-                     Format("Internal error. Start address for accessing %s %s is out of range. Reasoncode is %u/%d. "
-                            "QORV can not continue",
-                            words.noun.c_str(), words.taggedName.c_str(), req.start, static_cast<int>(size)));
-    else if (req.end >= size && size > 0)
-      req.end = size - 1;
-    if (r.ok() && size > 0)
-      r = GetEiiOsAddresses(ctx, os, req.configIndex, req.buffer, EiiOsRange{&req.start, &req.end}, nullptr, nullptr);
-  }
-  const std::uint64_t length = static_cast<std::uint64_t>(req.end) - req.start + 1;
-  const bool moves = mode == kOsRead || mode == kOsWrite || mode == kOsWriteForRemoval;
-  bool writeStarted = false;
-  std::size_t failedRun = 0;
-  DiskIndexEntryList entriesBefore;
-
-  auto describeWhole = [&]() {
-    if (req.describeFlag == 1 && osBank.bankNumber == req.describeBank) {
-      found = 1;
-      described = osBank;
-      SetOsBankSizes(described, static_cast<std::int32_t>(count), described.bankSize);
+  ResultRecord Run(const OsTransferOutputs& out) {
+    Prepare();
+    PlanLayout();
+    if (r_.ok()) Transfer();
+    RemovePartialSystem();
+    if (out.count != nullptr) *out.count = count_;
+    if (out.found != nullptr) *out.found = found_;
+    if (out.bank != nullptr) {
+      if (found_ == 1) {
+        *out.bank = described_;
+      } else {
+        *out.bank = BankHeader{};
+      }
     }
-  };
-  auto bankWrite = [&](std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data, int share,
-                       int start) {
+    if (ownContext_) FreeBankReadingContext(ctx_, &own_);
+    return r_;
+  }
+
+private:
+  void Prepare() {
+    if (ownContext_) {
+      own_.medium.imageType = type_;
+      own_.medium.addressScheme = loc_.addressScheme;
+    }
+    InitDetailTextRecord(ctx_, &words_);
+    DescribeLocation(ctx_, loc_, &words_);
+    if (mode_ == kOsWrite)
+      std::copy_n(os_.name.begin(), std::min<std::size_t>(16, os_.name.size()), nameBuffer_.begin());
+
+    // The physical configuration matters only for a copy.
+    if (mode_ == kOsWrite && req_.sourceOs != nullptr) {
+      std::int32_t index = req_.configIndex;
+      r_ = DeterminePhysicalConfigIndex(
+          ctx_, {.callerIndex = 1, .sourceType = req_.sourceOs->location.imageType, .targetType = type_}, os_, &index,
+          nullptr);
+      req_.configIndex = index;
+    } else {
+      req_.configIndex = -1;
+    }
+  }
+
+  // The parts and banks of the system, its size, the bank record written and
+  // the range of the request on this medium.
+  void PlanLayout() {
+    const bool eiiHardDiskForm =
+        ((mode_ == kOsWrite || mode_ == kOsWriteForRemoval) && IsEmuIIHardDiskImageType(type_)) ||
+        req_.configIndex == -2;
+    family_ = BuildOsFamilyLayout(os_, eiiHardDiskForm);
+    const int model = os_.modelIndex;
+    if (model == 0 || model == 2 || model == 5 || model == 6 ||
+        ((model == 1 || model == 3) && mode_ == kOsWriteForRemoval))
+      size_ = static_cast<std::uint32_t>(std::max<std::int32_t>(os_.size, 0));
+    else
+      size_ = KeptTotal(family_);
+    for (OsPartLayout& p : family_.parts)
+      p.bankSize = p.bank == 109 ? 65536u : p.bank == 108 ? (size_ > 65536 ? size_ - 65536 : 0) : size_;
+
+    osBank_.bankNumber = family_.bank;
+    osBank_.name = family_.bankName;
+    osBank_.diskNumber = 0;
+    SetOsBankSizes(osBank_, static_cast<std::int32_t>(size_), static_cast<std::int32_t>(size_));
+    osBank_.indexState = type_ == kImageTypeEmaxIHardDisk || type_ == kImageTypeEmaxIHardDiskImage ? 0x80 : 0x81;
+    LocationRecord bankLocation = loc_;
+    osBank_.locations = {bankLocation};
+    if (r_.ok()) {
+      int ok = 0;
+      const int code = GetOsBankSamplerCode(model, 0, &ok);
+      if (ok != 1 || !family_.known)
+        r_ = MakeResult(2314, 'F',
+                        Format("The operating system type is not known. Reasoncode is %d. QORV can not continue",
+                               model));
+      else
+        osBank_.samplerCode = static_cast<std::int8_t>(code);
+    }
+    if (r_.ok() && (mode_ == kOsWrite || mode_ == kOsWriteForRemoval) && IsAkaiOsTargetType(type_))
+      r_ = MakeResult(2308, 'F',
+                      Format("Writing operating system data to this type of image is not supported. Reasoncode is %d",
+                             type_));
+    int kind = 0;
+    if (r_.ok()) r_ = GetImageTypeObjectKind(ctx_, type_, kind);
+    if (r_.ok() && (kind == kKindFloppyImage || kind == kKindFloppyDisk || kind == kKindHxcImage) && model != 2) {
+      // A floppy holds the Emax parts whole, filler included (266240 bytes),
+      // not only the bytes a hard disk keeps of them.
+      const std::uint32_t whole = model == 0 || model == 1 ? family_.parts[2].last + 1 : size_;
+      req_.start = 0;
+      req_.end = whole > 0 ? whole - 1 : 0;
+    }
+    if (r_.ok() && model == 4) {
+      if (req_.start > size_)
+        r_ = MakeResult(2393, 'F',
+                        Format("Internal error. Start address for accessing %s %s is out of range. Reasoncode is "
+                               "%u/%d. QORV can not continue",
+                               words_.noun.c_str(), words_.taggedName.c_str(), req_.start, static_cast<int>(size_)));
+      else if (req_.end >= size_ && size_ > 0)
+        req_.end = size_ - 1;
+      if (r_.ok() && size_ > 0)
+        r_ = GetEiiOsAddresses(ctx_, os_, req_.configIndex, req_.buffer, EiiOsRange{&req_.start, &req_.end}, nullptr,
+                               nullptr);
+    }
+    length_ = static_cast<std::uint64_t>(req_.end) - req_.start + 1;
+    moves_ = mode_ == kOsRead || mode_ == kOsWrite || mode_ == kOsWriteForRemoval;
+  }
+
+  void Transfer() {
+    const bool floppy = IsEmaxFloppyLayoutType(type_) || IsEmuIFloppyType(type_) || IsEmuIIFloppyType(type_) ||
+                        IsOneOf(type_, {kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
+                                        kImageTypeEmuIIIOsHxcImage});
+    const bool bankMedia = type_ == kImageTypeEmaxIHardDisk || type_ == kImageTypeEmaxIHardDiskImage ||
+                           IsAkaiFloppyImageType(type_) || IsEmuIIHardDiskType(type_);
+    const bool osFile = IsOneOf(type_, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
+                                        kImageTypeEmuIIIOs});
+    if (floppy) {
+      TransferFloppy();
+    } else if (IsOsRunHardDiskType(type_)) {
+      TransferHardDiskRuns();
+    } else if (bankMedia) {
+      count_ = static_cast<std::uint32_t>(length_);
+      if (moves_ && req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
+      if (r_.ok() && mode_ == kOsRead)
+        r_ = BankRead(osBank_.bankNumber, req_.start, req_.end, req_.buffer, req_.progress.amount,
+                      req_.progress.start);
+      else if (r_.ok() && moves_)
+        r_ = BankWrite(req_.start, req_.end, req_.buffer.first(static_cast<std::size_t>(length_)),
+                       req_.progress.amount, req_.progress.start);
+      DescribeWhole();
+    } else if (osFile) {
+      TransferOsFile();
+    } else if (type_ == kImageTypeAkaiFloppyDisk) {
+      count_ = static_cast<std::uint32_t>(length_);
+      if (mode_ == kOsRead) {
+        if (req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
+        if (r_.ok())
+          r_ = BankRead(osBank_.bankNumber, req_.start, req_.end, req_.buffer, req_.progress.amount,
+                        req_.progress.start);
+      }
+      DescribeWhole();
+    } else {
+      r_ = MakeResult(184, 'F',
+                      Format("This type of image does not contain Operating System data. Reasoncode is %d/%d", mode_,
+                             type_));
+    }
+  }
+
+  void DescribeWhole() {
+    if (req_.describeFlag == 1 && osBank_.bankNumber == req_.describeBank) {
+      found_ = 1;
+      described_ = osBank_;
+      SetOsBankSizes(described_, static_cast<std::int32_t>(count_), described_.bankSize);
+    }
+  }
+
+  ResultRecord BankWrite(std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> data, int share,
+                         int start) {
     BankClusterWrite write;
     write.first = first;
     write.last = last;
     write.data = data;
     write.progressTotal = share;
     write.progressStart = start;
-    write.progressFlag = req.progress.shown;
-    write.progressLevel = req.progress.level;
-    write.progressStep = req.progress.step;
+    write.progressFlag = req_.progress.shown;
+    write.progressLevel = req_.progress.level;
+    write.progressStep = req_.progress.step;
     write.updateIndex = 0;
     write.mode = 0;
     SavingArgs saving;
-    saving.backedUp = mode == kOsWriteForRemoval ? 1 : 0;
-    saving.osInfo = nameBuffer.data();
+    saving.backedUp = mode_ == kOsWriteForRemoval ? 1 : 0;
+    saving.osInfo = nameBuffer_.data();
     saving.osInfoKind = 1;
     saving.osInfoLength = 16;
-    return WriteBankClusters(ctx, osBank, loc, write, context, saving);
-  };
-  auto bankRead = [&](std::int32_t bank, std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> into,
-                      int share, int start) {
+    return WriteBankClusters(ctx_, osBank_, loc_, write, context_, saving);
+  }
+
+  ResultRecord BankRead(std::int32_t bank, std::uint32_t first, std::uint32_t last, std::span<std::uint8_t> into,
+                        int share, int start) {
     BankDataRead read;
     read.first = first;
     read.last = last;
     read.buffer = into;
     read.progressTotal = share;
     read.progressStart = start;
-    read.progressFlag = req.progress.shown;
-    read.progressLevel = req.progress.level;
-    read.progressStep = req.progress.step;
-    return ReadBankClusters(ctx, bank, loc, read, context);
-  };
+    read.progressFlag = req_.progress.shown;
+    read.progressLevel = req_.progress.level;
+    read.progressStep = req_.progress.step;
+    return ReadBankClusters(ctx_, bank, loc_, read, context_);
+  }
 
-  if (r.ok()) {
-    const bool floppy = IsEmaxFloppyLayoutType(type) || IsEmuIFloppyType(type) || IsEmuIIFloppyType(type) ||
-                        IsOneOf(type, {kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
-                                       kImageTypeEmuIIIOsHxcImage});
-    const bool bankMedia = type == kImageTypeEmaxIHardDisk || type == kImageTypeEmaxIHardDiskImage ||
-                           IsAkaiFloppyImageType(type) || IsEmuIIHardDiskType(type);
-    const bool osFile = IsOneOf(type, {kImageTypeEmaxOs, kImageTypeAkaiOs, kImageTypeEmuIOs, kImageTypeEmuIIOs,
-                                       kImageTypeEmuIIIOs});
-    if (floppy) {
-      count = static_cast<std::uint32_t>(length);
-      if (mode == kOsRead) {
-        r = ReadFloppyOs(ctx, os, req.buffer, req.progress, req.floppyReadMode);
-      } else if (mode == kOsWrite) {
-        if (req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
-        if (r.ok() && type != kImageTypeEmaxFloppyDisk && type != kImageTypeEmuIIIOsFloppyDisk)
-          r = PrepareFloppyImageForOs(ctx, loc, words);
-        if (r.ok())
-          r = WriteFloppyOs(ctx, os, req.configIndex == -2 ? static_cast<std::int32_t>(size) : -1,
-                            req.buffer.first(static_cast<std::size_t>(length)), req.progress);
-      }
-      describeWhole();
-    } else if (IsOsRunHardDiskType(type)) {
-      std::vector<OsBankRun> runs = CutOsRequestIntoRuns(family, type, req.start, req.end, &count);
-      for (OsBankRun& run : runs)
-        for (const OsPartLayout& p : family.parts)
-          if (p.used && p.bank == run.bank) run.bankSize = p.bankSize;
-      if (req.describeFlag == 1)
-        for (const OsBankRun& run : runs) {
-          if (run.bank != req.describeBank) continue;
-          if (found == 0) {
-            described = osBank;
-            described.bankNumber = run.bank;
-            described.name = run.bankName;
-            SetOsBankSizes(described, 0, described.bankSize);
-            found = 1;
-          }
-          for (const OsPiece& piece : run.pieces) {
-            described.osPartSize += static_cast<std::int32_t>(piece.Length());
-            described.totalSampleBytes += static_cast<std::int32_t>(piece.Length());
-          }
-        }
-      if (req.progress.shown != 0) {
-        std::uint64_t total = 0;
-        for (const OsBankRun& run : runs) total += run.Length();
-        const std::uint64_t unit =
-            std::max<std::uint64_t>(1, req.progress.amount != 0 ? total / static_cast<std::uint64_t>(req.progress.amount)
-                                                                : total);
-        int at = req.progress.start;
-        for (OsBankRun& run : runs) {
-          run.share = static_cast<int>(run.Length() / unit) + 4;
-          run.progressStart = at;
-          at += run.share;
-        }
-      }
-      if (moves && req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
-      if (r.ok() && mode == kOsRead) std::fill_n(req.buffer.begin(), static_cast<std::size_t>(length), 0);
-      if (r.ok() && (mode == kOsWrite || mode == kOsWriteForRemoval))
-        entriesBefore = OsBankEntries(ctx, loc, context, family);
-      for (const OsBankRun& run : runs) {
-        if (!r.ok() || !moves) break;
-        failedRun = static_cast<std::size_t>(&run - runs.data());
-        std::vector<std::uint8_t> work(run.Length(), 0);
-        osBank.bankNumber = run.bank;
-        osBank.name = run.bankName;
-        SetOsBankSizes(osBank, static_cast<std::int32_t>(run.bankSize), static_cast<std::int32_t>(size));
-        if (mode == kOsRead) {
-          r = bankRead(run.bank, run.first - run.bankBase, run.last - run.bankBase, work, run.share,
-                       run.progressStart);
-          if (r.ok())
-            for (const OsPiece& piece : run.pieces)
-              std::copy_n(work.begin() + (piece.first - run.first), piece.Length(),
-                          req.buffer.begin() + piece.bufferOffset);
-        } else {
-          for (const OsPiece& piece : run.pieces)
-            std::copy_n(req.buffer.begin() + piece.bufferOffset, piece.Length(),
-                        work.begin() + (piece.first - run.first));
-          writeStarted = true;
-          r = bankWrite(run.first - run.bankBase, run.last - run.bankBase, work, run.share, run.progressStart);
-        }
-      }
-    } else if (bankMedia) {
-      count = static_cast<std::uint32_t>(length);
-      if (moves && req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
-      if (r.ok() && mode == kOsRead)
-        r = bankRead(osBank.bankNumber, req.start, req.end, req.buffer, req.progress.amount, req.progress.start);
-      else if (r.ok() && moves)
-        r = bankWrite(req.start, req.end, req.buffer.first(static_cast<std::size_t>(length)), req.progress.amount,
-                      req.progress.start);
-      describeWhole();
-    } else if (osFile) {
-      count = static_cast<std::uint32_t>(length);
-      if ((mode == kOsRead || mode == kOsWrite) && req.buffer.size() < length)
-        r = TooSmallBuffer(req.buffer.size(), length);
-      if (r.ok() && mode == kOsRead) {
-        MediumHandle medium;
-        InitMediumHandle(ctx, &medium);
-        medium.imageType = type;
-        medium.addressScheme = loc.addressScheme;
-        const plat::HANDLE h =
-            OpenMedium(ctx, loc.fullPath, plat::GENERIC_READ,
-                       plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE, nullptr,
-                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-        auto problem = [&](int code, const char* what, const std::string& noun) {
-          return MakeResult(code, 'E',
-                            Format("Problem %s %s %s. Error is %u.%s", what, noun.c_str(), words.taggedName.c_str(),
-                                   LastErrorLow(), LastMediumText(medium).c_str()));
-        };
-        if (h == plat::INVALID_HANDLE_VALUE) {
-          r = problem(189, "opening", words.noun);
-        } else {
-          std::int64_t fileSize = 0;
-          if (GetMediumSize(ctx, h, &fileSize, &medium) == plat::FALSE) {
-            r = problem(192, "reading size of", words.noun);
-          } else if (static_cast<std::uint64_t>(fileSize) < static_cast<std::uint64_t>(req.end) + 1) {
-            r = MakeResult(193, 'E',
-                           Format("%s %s is not an operating system %s, it's too small. Error is %u.%s",
-                                  words.capNounRef.c_str(), words.taggedName.c_str(), words.mediumNoun.c_str(),
-                                  LastErrorLow(), LastMediumText(medium).c_str()));
-          } else {
-            plat::LONG high = 0;
-            const plat::DWORD at =
-                SetMediumPointer(ctx, h, static_cast<plat::LONG>(req.start), &high, plat::FILE_BEGIN, &medium);
-            if (at == 0xFFFFFFFFu && plat::GetLastError() != 0) {
-              r = problem(190, "reading", words.noun);
-            } else {
-              plat::DWORD got = 0;
-              if (ReadMedium(ctx, h, req.buffer.data(), static_cast<plat::DWORD>(length), &got, nullptr, &medium) ==
-                      plat::FALSE ||
-                  got != length)
-                r = problem(191, "reading", words.noun);
-            }
-          }
-          if (CloseMedium(ctx, h, &medium) == plat::FALSE)
-            AppendSecondaryFailure(r, MakeResult(2036, 'E',
-                                                 Format("Problem closing %s %s. Error is %d/%u.%s", words.noun.c_str(),
-                                                        words.taggedName.c_str(), mode, LastErrorLow(),
-                                                        LastMediumText(medium).c_str())));
-        }
-      } else if (r.ok() && mode == kOsWrite) {
-        // From the start the file is replaced whole, so that a failed write
-        // leaves the old one; a later range overwrites an existing file.
-        r = WriteBufferToFile(ctx, kImageTypeNone, loc.fullPath, nullptr, req.start, req.end, 0,
-                              req.buffer.first(static_cast<std::size_t>(length)));
-      }
-      describeWhole();
-    } else if (type == kImageTypeAkaiFloppyDisk) {
-      count = static_cast<std::uint32_t>(length);
-      if (mode == kOsRead) {
-        if (req.buffer.size() < length) r = TooSmallBuffer(req.buffer.size(), length);
-        if (r.ok()) r = bankRead(osBank.bankNumber, req.start, req.end, req.buffer, req.progress.amount,
-                                 req.progress.start);
-      }
-      describeWhole();
-    } else {
-      r = MakeResult(184, 'F',
-                     Format("This type of image does not contain Operating System data. Reasoncode is %d/%d", mode,
-                            type));
+  void TransferFloppy() {
+    count_ = static_cast<std::uint32_t>(length_);
+    if (mode_ == kOsRead) {
+      r_ = ReadFloppyOs(ctx_, os_, req_.buffer, req_.progress, req_.floppyReadMode);
+    } else if (mode_ == kOsWrite) {
+      if (req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
+      if (r_.ok() && type_ != kImageTypeEmaxFloppyDisk && type_ != kImageTypeEmuIIIOsFloppyDisk)
+        r_ = PrepareFloppyImageForOs(ctx_, loc_, words_);
+      if (r_.ok())
+        r_ = WriteFloppyOs(ctx_, os_, req_.configIndex == -2 ? static_cast<std::int32_t>(size_) : -1,
+                           req_.buffer.first(static_cast<std::size_t>(length_)), req_.progress);
     }
+    DescribeWhole();
+  }
+
+  // A hard disk keeps the system in banks: the request cut into runs of
+  // banks, each read or written on its own.
+  void TransferHardDiskRuns() {
+    std::vector<OsBankRun> runs = CutOsRequestIntoRuns(family_, type_, req_.start, req_.end, &count_);
+    for (OsBankRun& run : runs)
+      for (const OsPartLayout& p : family_.parts)
+        if (p.used && p.bank == run.bank) run.bankSize = p.bankSize;
+    if (req_.describeFlag == 1) DescribeRuns(runs);
+    if (req_.progress.shown != 0) ShareProgress(runs);
+    if (moves_ && req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
+    if (r_.ok() && mode_ == kOsRead) std::fill_n(req_.buffer.begin(), static_cast<std::size_t>(length_), 0);
+    if (r_.ok() && (mode_ == kOsWrite || mode_ == kOsWriteForRemoval))
+      entriesBefore_ = OsBankEntries(ctx_, loc_, context_, family_);
+    for (const OsBankRun& run : runs) {
+      if (!r_.ok() || !moves_) break;
+      failedRun_ = static_cast<std::size_t>(&run - runs.data());
+      MoveRun(run);
+    }
+  }
+
+  void DescribeRuns(const std::vector<OsBankRun>& runs) {
+    for (const OsBankRun& run : runs) {
+      if (run.bank != req_.describeBank) continue;
+      if (found_ == 0) {
+        described_ = osBank_;
+        described_.bankNumber = run.bank;
+        described_.name = run.bankName;
+        SetOsBankSizes(described_, 0, described_.bankSize);
+        found_ = 1;
+      }
+      for (const OsPiece& piece : run.pieces) {
+        described_.osPartSize += static_cast<std::int32_t>(piece.Length());
+        described_.totalSampleBytes += static_cast<std::int32_t>(piece.Length());
+      }
+    }
+  }
+
+  void ShareProgress(std::vector<OsBankRun>& runs) const {
+    std::uint64_t total = 0;
+    for (const OsBankRun& run : runs) total += run.Length();
+    const std::uint64_t unit = std::max<std::uint64_t>(
+        1, req_.progress.amount != 0 ? total / static_cast<std::uint64_t>(req_.progress.amount) : total);
+    int at = req_.progress.start;
+    for (OsBankRun& run : runs) {
+      run.share = static_cast<int>(run.Length() / unit) + 4;
+      run.progressStart = at;
+      at += run.share;
+    }
+  }
+
+  void MoveRun(const OsBankRun& run) {
+    std::vector<std::uint8_t> work(run.Length(), 0);
+    osBank_.bankNumber = run.bank;
+    osBank_.name = run.bankName;
+    SetOsBankSizes(osBank_, static_cast<std::int32_t>(run.bankSize), static_cast<std::int32_t>(size_));
+    if (mode_ == kOsRead) {
+      r_ = BankRead(run.bank, run.first - run.bankBase, run.last - run.bankBase, work, run.share, run.progressStart);
+      if (r_.ok())
+        for (const OsPiece& piece : run.pieces)
+          std::copy_n(work.begin() + (piece.first - run.first), piece.Length(),
+                      req_.buffer.begin() + piece.bufferOffset);
+    } else {
+      for (const OsPiece& piece : run.pieces)
+        std::copy_n(req_.buffer.begin() + piece.bufferOffset, piece.Length(),
+                    work.begin() + (piece.first - run.first));
+      writeStarted_ = true;
+      r_ = BankWrite(run.first - run.bankBase, run.last - run.bankBase, work, run.share, run.progressStart);
+    }
+  }
+
+  void TransferOsFile() {
+    count_ = static_cast<std::uint32_t>(length_);
+    if ((mode_ == kOsRead || mode_ == kOsWrite) && req_.buffer.size() < length_)
+      r_ = TooSmallBuffer(req_.buffer.size(), length_);
+    if (r_.ok() && mode_ == kOsRead) {
+      ReadOsFile();
+    } else if (r_.ok() && mode_ == kOsWrite) {
+      // From the start the file is replaced whole, so that a failed write
+      // leaves the old one; a later range overwrites an existing file.
+      r_ = WriteBufferToFile(ctx_, kImageTypeNone, loc_.fullPath, nullptr, req_.start, req_.end, 0,
+                             req_.buffer.first(static_cast<std::size_t>(length_)));
+    }
+    DescribeWhole();
+  }
+
+  void ReadOsFile() {
+    MediumHandle medium;
+    InitMediumHandle(ctx_, &medium);
+    medium.imageType = type_;
+    medium.addressScheme = loc_.addressScheme;
+    const plat::HANDLE h = OpenMedium(ctx_, loc_.fullPath, plat::GENERIC_READ,
+                                      plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE | plat::FILE_SHARE_DELETE,
+                                      nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
+    auto problem = [&](int code, const char* what, const std::string& noun) {
+      return MakeResult(code, 'E',
+                        Format("Problem %s %s %s. Error is %u.%s", what, noun.c_str(), words_.taggedName.c_str(),
+                               LastErrorLow(), LastMediumText(medium).c_str()));
+    };
+    if (h == plat::INVALID_HANDLE_VALUE) {
+      r_ = problem(189, "opening", words_.noun);
+      return;
+    }
+    std::int64_t fileSize = 0;
+    if (GetMediumSize(ctx_, h, &fileSize, &medium) == plat::FALSE) {
+      r_ = problem(192, "reading size of", words_.noun);
+    } else if (static_cast<std::uint64_t>(fileSize) < static_cast<std::uint64_t>(req_.end) + 1) {
+      r_ = MakeResult(193, 'E',
+                      Format("%s %s is not an operating system %s, it's too small. Error is %u.%s",
+                             words_.capNounRef.c_str(), words_.taggedName.c_str(), words_.mediumNoun.c_str(),
+                             LastErrorLow(), LastMediumText(medium).c_str()));
+    } else {
+      plat::LONG high = 0;
+      const plat::DWORD at =
+          SetMediumPointer(ctx_, h, static_cast<plat::LONG>(req_.start), &high, plat::FILE_BEGIN, &medium);
+      if (at == 0xFFFFFFFFu && plat::GetLastError() != 0) {
+        r_ = problem(190, "reading", words_.noun);
+      } else {
+        plat::DWORD got = 0;
+        if (ReadMedium(ctx_, h, req_.buffer.data(), static_cast<plat::DWORD>(length_), &got, nullptr, &medium) ==
+                plat::FALSE ||
+            got != length_)
+          r_ = problem(191, "reading", words_.noun);
+      }
+    }
+    if (CloseMedium(ctx_, h, &medium) == plat::FALSE)
+      AppendSecondaryFailure(r_, MakeResult(2036, 'E',
+                                            Format("Problem closing %s %s. Error is %d/%u.%s", words_.noun.c_str(),
+                                                   words_.taggedName.c_str(), mode_, LastErrorLow(),
+                                                   LastMediumText(medium).c_str())));
   }
 
   // A failed hard-disk write leaves no half-written system behind.
   // A first run refused before it touched the disk (a full disk, say) keeps
   // the system that was there.
-  const bool untouched = !r.ok() && writeStarted && failedRun == 0 &&
-                         SameOsBankEntries(entriesBefore, OsBankEntries(ctx, loc, context, family));
-  if (!r.ok() && mode == kOsWrite && writeStarted && !untouched && IsOsRunHardDiskType(type)) {
-    osBank.bankNumber = family.bank;
-    osBank.name = family.bankName;
-    SetOsBankSizes(osBank, static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
-    ResultRecord removal = RemoveBankFromHdImage(ctx, 0, 0, osBank, context, 1000, 0, 0, 0, 0);
+  void RemovePartialSystem() {
+    const bool untouched = !r_.ok() && writeStarted_ && failedRun_ == 0 &&
+                           SameOsBankEntries(entriesBefore_, OsBankEntries(ctx_, loc_, context_, family_));
+    if (r_.ok() || mode_ != kOsWrite || !writeStarted_ || untouched || !IsOsRunHardDiskType(type_)) return;
+    osBank_.bankNumber = family_.bank;
+    osBank_.name = family_.bankName;
+    SetOsBankSizes(osBank_, static_cast<std::int32_t>(size_), static_cast<std::int32_t>(size_));
+    ResultRecord removal = RemoveBankFromHdImage(ctx_, 0, 0, osBank_, context_, 1000, 0, 0, 0, 0);
     if (!removal.ok())
-      r.text = Format("%s, and partial bank %s %s could not be removed (errorcode %d/%d)", r.text.c_str(),
-                      words.preposition.c_str(), words.mediumNoun.c_str(), family.bank, removal.code);
+      r_.text = Format("%s, and partial bank %s %s could not be removed (errorcode %d/%d)", r_.text.c_str(),
+                       words_.preposition.c_str(), words_.mediumNoun.c_str(), family_.bank, removal.code);
   }
 
-  if (out.count != nullptr) *out.count = count;
-  if (out.found != nullptr) *out.found = found;
-  if (out.bank != nullptr) {
-    if (found == 1) {
-      *out.bank = described;
-    } else {
-      *out.bank = BankHeader{};
-    }
-  }
-  if (ownContext) FreeBankReadingContext(ctx, &own);
-  return r;
+  CallContext& ctx_;
+  OsTransferRequest req_;
+  const int mode_;
+  const OsInfo& os_;
+  const LocationRecord& loc_;
+  const ImageType type_;
+  BankReadingContext own_;
+  const bool ownContext_;
+  BankReadingContext* context_;
+  DetailTextRecord words_;
+  std::array<std::uint8_t, 16> nameBuffer_{};
+
+  OsFamilyLayout family_;
+  std::uint32_t size_ = 0;
+  BankHeader osBank_;
+  std::uint64_t length_ = 0;
+  bool moves_ = false;
+
+  ResultRecord r_ = InitResultRecord();
+  std::uint32_t count_ = 0;
+  std::int32_t found_ = 0;
+  BankHeader described_;
+  bool writeStarted_ = false;
+  std::size_t failedRun_ = 0;
+  DiskIndexEntryList entriesBefore_;
+};
+
+} // namespace
+
+ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, const OsTransferOutputs& out) {
+  return OsTransferRun(ctx, request).Run(out);
 }
 
 ResultRecord ReadOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,

@@ -156,8 +156,12 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int prog
     }
   }
   return CopyImageBasic(ctx, LocationOf(ctx, job.sourceName), LocationOf(ctx, job.targetName), 1,
-                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr, progressStart,
-                        progressSize, progressOn, progressLevel, progressStep);
+                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr,
+                        {.start = progressStart,
+                         .share = progressSize,
+                         .shown = progressOn,
+                         .level = progressLevel,
+                         .step = progressStep});
 }
 
 } // namespace
@@ -199,8 +203,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 4: {
     int nameChanged = 0;
     std::string name;
-    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, 0, progressSize,
-                          progressOn, progressLevel, progressStep);
+    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name,
+                          {.share = progressSize, .on = progressOn, .level = progressLevel, .step = progressStep});
     break;
   }
   case 5:

@@ -96,7 +96,8 @@ protected:
   };
   Kind RunKind(int imageType, int preselect = -1) {
     Kind k;
-    (void)ChooseFormatKind(ctx, menu, &depth, 1, 0, 0, imageType, preselect, &k.type, &k.profile, &k.status);
+    (void)ChooseFormatKind(ctx, menu, &depth, {.profileStep = 1, .imageType = imageType, .preselectType = preselect},
+                           &k.type, &k.profile, &k.status);
     EXPECT_EQ(depth, 1);
     return k;
   }

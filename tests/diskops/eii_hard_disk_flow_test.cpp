@@ -108,7 +108,7 @@ TEST_F(EiiHardDiskFlowTest, BanksAreListedCopiedOutAndRemoved) {
 
   // Removed, the slot holds the NULL PRESET bank and is no longer listed.
   int removed = 0;
-  r = RemoveBanks(ctx, 0, location_, 1, &banks[1], &removed, 0, 0, 0, 0, 0);
+  r = RemoveBanks(ctx, 0, location_, 1, &banks[1], &removed);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(removed, 1);
   banks = Banks();
@@ -176,7 +176,7 @@ TEST_F(EiiHardDiskFlowTest, ABankFileIsCopiedIntoASlot) {
   target.name = "COPIED BANK ";
   int changed = -1;
   std::string name;
-  r = CopyBanksToTarget(ctx, banks[1], file, location_, target, &changed, &name, 0, 0, 0, 0, 0);
+  r = CopyBanksToTarget(ctx, banks[1], file, location_, target, &changed, &name);
   ASSERT_TRUE(r.ok()) << r.text;
 
   banks = Banks();

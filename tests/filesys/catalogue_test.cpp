@@ -21,7 +21,7 @@ protected:
   ResultRecord List(int mode, int type, const std::string& path, LocationList& list, int& count,
                     const DeviceRecord& device = DeviceRecord{}) {
     count = -1;
-    return ListFilesOfType(ctx, mode, 0, 0, device, type, path, 0, list, &count, 0, 0, 0, 0);
+    return ListFilesOfType(ctx, mode, 0, 0, device, type, path, list, &count);
   }
   static std::vector<std::string> Names(const LocationList& list) {
     std::vector<std::string> n;

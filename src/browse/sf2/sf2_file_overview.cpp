@@ -149,8 +149,9 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
       r = MakeResult(1653, 'E', Format("Path %s is not valid or does not exist.", folder.c_str()));
     if (r.ok()) {
       const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
-      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeSoundFontBank, folder, kSamplerSoundFont, locations, &count,
-                          listShare, a.progressShown, a.progressLevel, a.progressStart);
+      r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeSoundFontBank, folder, locations, &count,
+                          {.share = listShare, .flag = a.progressShown, .level = a.progressLevel,
+                           .step = a.progressStart});
       if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
       if (r.ok() && (count == 0 || locations.empty()))
         r = MakeResult(690, 'E', Format("No %s files found !", t.sampler.c_str()));

@@ -349,6 +349,96 @@ using CollectionMemo = SectorMemo<ParsedCollection>;
 // length.
 using DirectoryMemo = SectorMemo<std::int32_t>;
 
+// Stage 1 of phase C for one sector size: the directory part, collected
+// into `st` from the data. `complete` is whether the whole part was found
+// before the bank area; false is returned where a parse failed, with `r`.
+bool CollectDirectoryPart(Detector& d, BankProbe& bank, const std::vector<std::uint8_t>& metaReference,
+                          std::uint32_t s, ScanState& st, ResultRecord& r, bool* complete) {
+  const std::uint8_t* data = d.in.data;
+  const std::size_t length = d.in.length;
+  DirectoryMemo directories = NewSectorMemo<std::int32_t>(s);
+  const std::size_t directoryNeed = (d.v[13] - d.v[0]) / s;
+  bool bankReached = false;
+  while (st.positions.size() < directoryNeed && st.offset + s <= length) {
+    const std::uint8_t* sector = data + st.offset;
+    if (IsFillerSector(sector, s) == 1) {
+      ++st.skipped;
+    } else if (ReachesBankArea(bank, sector, s)) {
+      bankReached = true;
+      break;
+    } else if (st.collected + s <= st.area.size()) {
+      std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
+      auto [known, fresh] = directories.try_emplace({st.collected, sector});
+      if (fresh) {
+        r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
+                             {.validity = &known->second});
+        if (!r.ok()) return false;
+      }
+      if (known->second == 1) {
+        st.positions.push_back(d.v[0] + st.offset);
+        st.collected += s;
+      } else {
+        std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(st.collected), s,
+                    st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
+        ++st.skipped;
+      }
+    }
+    st.offset += s;
+  }
+  *complete = !bankReached && st.positions.size() >= directoryNeed;
+  return true;
+}
+
+// One attempt of stage 2: the defect list, collected into `at` from where it
+// stands. `accepted` is the collection the walk ended on where the whole list
+// was gathered, else null; false is returned where a parse failed, with `r`.
+bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint8_t>& metaReference,
+                       std::uint32_t s, CollectionMemo& defectLists, ScanState& at, ResultRecord& r,
+                       ParsedCollection** accepted) {
+  const std::uint8_t* data = d.in.data;
+  const std::size_t length = d.in.length;
+  const std::size_t defectNeed = d.v[14] - d.v[13];
+  std::size_t gathered = 0;
+  // One parse serves every candidate of the size, each taking the record
+  // with its own format.
+  ParsedCollection* last = nullptr;
+  std::size_t extended = 0;
+  while (gathered < defectNeed && at.offset + s <= length) {
+    const std::uint8_t* sector = data + at.offset;
+    at.offset += s;
+    if (IsFillerSector(sector, s) == 1) {
+      ++at.skipped;
+      continue;
+    }
+    if (ReachesBankArea(bank, sector, s)) break;
+    if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
+    if (at.collected + s > at.area.size()) break;
+    std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
+    auto [known, fresh] = defectLists.try_emplace({extended, sector});
+    ParsedCollection& parsed = known->second;
+    if (fresh) {
+      parsed.id = defectLists.size();
+      r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
+                           {.validity = &parsed.validity, .strayCount = &parsed.stray});
+      if (!r.ok()) return false;
+      if (parsed.validity != 1) parsed.stray = 0;
+    }
+    if (parsed.validity == 1) {
+      last = &parsed;
+      extended = parsed.id;
+      at.positions.push_back(d.v[0] + at.offset - s);
+      at.collected += s;
+      gathered += s;
+    } else {
+      std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(at.collected), s,
+                  at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
+      ++at.skipped;
+    }
+  }
+  *accepted = gathered < defectNeed ? nullptr : last;
+  return true;
+}
+
 ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   phase.ran = true;
   std::optional<PhaseCReferences> own;
@@ -363,8 +453,6 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   BankProbe& bank = ownProbe ? *ownProbe : SharedBankProbe(*refs);
   const std::vector<std::uint8_t>& metaReference = refs->meta;
 
-  const std::uint8_t* data = d.in.data;
-  const std::size_t length = d.in.length;
   EiiFileSystemMeta record; // of the collection an attempt ended on, read anew for each
   for (std::uint32_t s : d.sectorSizes) {
     std::vector<int> members;
@@ -373,43 +461,15 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
           static_cast<std::uint32_t>(d.formats[static_cast<std::size_t>(place)].sectorSize) == s)
         members.push_back(place);
     if (members.empty()) continue;
-    DirectoryMemo directories = NewSectorMemo<std::int32_t>(s);
     CollectionMemo defectLists = NewSectorMemo<ParsedCollection>(s);
     // Stage 1: the directory part.
     ScanState st;
     st.area = metaReference;
-    const std::size_t directoryNeed = (d.v[13] - d.v[0]) / s;
-    bool bankReached = false;
-    while (st.positions.size() < directoryNeed && st.offset + s <= length) {
-      const std::uint8_t* sector = data + st.offset;
-      if (IsFillerSector(sector, s) == 1) {
-        ++st.skipped;
-      } else if (ReachesBankArea(bank, sector, s)) {
-        bankReached = true;
-        break;
-      } else if (st.collected + s <= st.area.size()) {
-        std::copy_n(sector, s, st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-        auto [known, fresh] = directories.try_emplace({st.collected, sector});
-        if (fresh) {
-          r = ParseEiiMetaArea(d.ctx, {.extent = 0, .data = st.area.data(), .length = st.collected + s},
-                               {.validity = &known->second});
-          if (!r.ok()) return r;
-        }
-        if (known->second == 1) {
-          st.positions.push_back(d.v[0] + st.offset);
-          st.collected += s;
-        } else {
-          std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(st.collected), s,
-                      st.area.begin() + static_cast<std::ptrdiff_t>(st.collected));
-          ++st.skipped;
-        }
-      }
-      st.offset += s;
-    }
-    if (bankReached || st.positions.size() < directoryNeed) continue;
+    bool complete = false;
+    if (!CollectDirectoryPart(d, bank, metaReference, s, st, r, &complete)) return r;
+    if (!complete) continue;
 
     // Stage 2: the defect list, from up to 126 start points.
-    const std::size_t defectNeed = d.v[14] - d.v[13];
     int attempts = 0, successes = 0;
     // Each attempt starts from st. Its area is copied once: an attempt
     // writes only behind the directory part, and every byte it parses
@@ -421,44 +481,9 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       at.positions = st.positions;
       at.skipped = st.skipped + attempts;
       ++attempts;
-      std::size_t gathered = 0;
-      // One parse serves every candidate of the size, each taking the record
-      // with its own format.
       ParsedCollection* accepted = nullptr;
-      std::size_t extended = 0;
-      while (gathered < defectNeed && at.offset + s <= length) {
-        const std::uint8_t* sector = data + at.offset;
-        at.offset += s;
-        if (IsFillerSector(sector, s) == 1) {
-          ++at.skipped;
-          continue;
-        }
-        if (ReachesBankArea(bank, sector, s)) break;
-        if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
-        if (at.collected + s > at.area.size()) break;
-        std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-        auto [known, fresh] = defectLists.try_emplace({extended, sector});
-        ParsedCollection& parsed = known->second;
-        if (fresh) {
-          parsed.id = defectLists.size();
-          r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
-                               {.validity = &parsed.validity, .strayCount = &parsed.stray});
-          if (!r.ok()) return r;
-          if (parsed.validity != 1) parsed.stray = 0;
-        }
-        if (parsed.validity == 1) {
-          accepted = &parsed;
-          extended = parsed.id;
-          at.positions.push_back(d.v[0] + at.offset - s);
-          at.collected += s;
-          gathered += s;
-        } else {
-          std::copy_n(metaReference.begin() + static_cast<std::ptrdiff_t>(at.collected), s,
-                      at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
-          ++at.skipped;
-        }
-      }
-      if (gathered < defectNeed || accepted == nullptr) continue;
+      if (!CollectDefectList(d, bank, metaReference, s, defectLists, at, r, &accepted)) return r;
+      if (accepted == nullptr) continue;
       // The walk stopped on the sector that made the collection: it is what
       // was collected. It is read when a candidate is placed or rated.
       bool read = false;
@@ -567,6 +592,145 @@ ResultRecord LoadEiiCandidateFormats(CallContext& ctx, std::array<PhysicalFormat
   return InitResultRecord();
 }
 
+namespace {
+
+// The candidates with a usable geometry, their sector sizes, and for each
+// the first candidate of the same geometry.
+void EnableCandidates(Detector& d) {
+  for (int p = 0; p < kEiiCandidatePlaces; ++p) {
+    const PhysicalFormat& f = d.formats[static_cast<std::size_t>(p)];
+    d.geometryOf[static_cast<std::size_t>(p)] = p;
+    // A candidate without a usable geometry cannot be read against.
+    if (f.enabled != 1 || f.cylinders < 1 || f.tracks < 1 || f.sectors < 1 || f.sectorSize < 1) continue;
+    d.enabled.push_back(p);
+    const auto s = static_cast<std::uint32_t>(f.sectorSize);
+    if (std::find(d.sectorSizes.begin(), d.sectorSizes.end(), s) == d.sectorSizes.end()) d.sectorSizes.push_back(s);
+    for (int q : d.enabled)
+      if (q < p && PhysicalFormatsEqual(1, d.formats[static_cast<std::size_t>(q)], f) == 1) {
+        d.geometryOf[static_cast<std::size_t>(p)] = q;
+        break;
+      }
+  }
+}
+
+// The drive's own geometry marked on the candidates it equals; false when
+// none does.
+bool MatchOwnGeometry(Detector& d, const LocationRecord& location, const EiiFileSystemDetection& in) {
+  if (in.imageType != kImageTypeEmuIIHardDisk || in.geometry == nullptr || IsNumberedPartition(location.addressScheme))
+    return false;
+  const auto capped = [](std::int64_t x) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, 0x7FFFFFFF));
+  };
+  PhysicalFormat own;
+  own.cylinders = (static_cast<std::uint64_t>(in.geometry->Cylinders) >> 32) != 0 ? 0x7FFFFFFF
+                                                                                  : capped(in.geometry->Cylinders);
+  own.tracks = capped(in.geometry->TracksPerCylinder);
+  own.sectors = capped(in.geometry->SectorsPerTrack);
+  own.sectorSize = capped(in.geometry->BytesPerSector);
+  own.enabled = 1;
+  bool matched = false;
+  for (int p : d.enabled)
+    if (PhysicalFormatsEqual(0, own, d.formats[static_cast<std::size_t>(p)]) == 1) {
+      d.ownMatch[static_cast<std::size_t>(p / kPhysicalSlotCount)][static_cast<std::size_t>(p % kPhysicalSlotCount)] = 1;
+      matched = true;
+    }
+  return matched;
+}
+
+// The phases of the detection that the medium calls for.
+struct DetectionPhases {
+  DetectionPhase a, b, c;
+  std::int32_t phaseAValidity = 0;
+  bool phaseARanPlain = false;
+};
+
+ResultRecord RunDetectionPhases(Detector& d, DetectionPhases& ph, ResultRecord r) {
+  const bool cylinderData = d.in.cylinderFlags != nullptr && d.in.cylinderBlocks != nullptr;
+  if (!d.hd || (!cylinderData && d.badData == 0)) {
+    r = RunPhaseA(d, ph.a, &ph.phaseAValidity);
+    if (!r.ok()) return r;
+    ph.phaseARanPlain = d.badData == 0;
+  }
+  if (!ph.a.fitting && d.hd && cylinderData) {
+    r = RunPhaseB(d, ph.b);
+    if (!r.ok()) return r;
+  }
+  if (!ph.a.fitting && !ph.b.fitting && d.hd && d.badData == 1 && !ph.b.ran) {
+    r = RunPhaseC(d, ph.c);
+    if (!r.ok()) return r;
+  }
+  // An image whose bad sectors are not included and that has no additional
+  // cylinder holds its meta area as it lies.
+  if (!ph.a.ran && !ph.b.ran && d.hd && d.badData == 0) {
+    r = RunPhaseA(d, ph.a, &ph.phaseAValidity);
+    if (!r.ok()) return r;
+    ph.phaseARanPlain = true;
+  }
+  return r;
+}
+
+// The candidate chosen by the method (and by the fallback's method), or the
+// status of no choice.
+std::optional<std::size_t> ChooseRatedCandidate(Detector& d, DetectionPhase& used, int method, int fallBack,
+                                                std::int32_t* status) {
+  std::optional<std::size_t> chosen;
+  while (true) {
+    bool anyMarked = false;
+    for (DetectionCandidate& x : used.ratings) {
+      x.mark = 0;
+      switch (method) {
+      case 0: x.mark = d.ownMatch[static_cast<std::size_t>(x.source)][static_cast<std::size_t>(x.slot)] == 1 ? 1 : 0; break;
+      case 1: x.mark = x.source == 0 && x.defaultFlag == 1 ? 1 : 0; break;
+      case 2: x.mark = x.source == 1 && x.defaultFlag == 1 ? 1 : 0; break;
+      case 3: x.mark = x.source == 0 ? 1 : 0; break;
+      default: x.mark = x.source == 0 ? 1 : 2; break;
+      }
+      anyMarked = anyMarked || x.mark > 0;
+    }
+    SortRatings(used.ratings);
+    for (std::size_t i = 0; i < used.ratings.size() && !chosen; ++i)
+      if (used.ratings[i].mark > 0 && used.ratings[i].fits == 1) chosen = i;
+    if (chosen) {
+      *status = 1;
+      return chosen;
+    }
+    if (method != 4 && fallBack == 1) {
+      method = 4;
+      continue;
+    }
+    *status = StatusOfNoChoice(d, used.ratings, method, anyMarked);
+    return chosen;
+  }
+}
+
+// The chosen (or first) candidate's meta area and record handed out.
+ResultRecord HandOutChosenArea(Detector& d, const DetectionPhase& used, std::size_t chosen, int usedNumber,
+                               const EiiFileSystemDetectionOutputs& out) {
+  const int number = used.ratings[chosen].number;
+  const auto node = std::find_if(used.nodes.begin(), used.nodes.end(),
+                                 [number](const RatedRecord& n) { return n.number == number; });
+  if (node == used.nodes.end()) {
+    std::string sampler;
+    (void)GetSamplerTypeName(d.ctx, kSamplerEmulatorII, -1, 0, 1, 1, 0, 1, 0, nullptr, &sampler, nullptr); // name only
+    return MakeResult(2495, 'F',
+                      Format("Inconsistency error. %s filesystem reference can not be found in memory. Reasoncode "
+                             "is %d/%d. QORV can not continue",
+                             sampler.c_str(), static_cast<int>(chosen), usedNumber));
+  }
+  const auto index = static_cast<std::size_t>(node - used.nodes.begin());
+  const std::vector<std::uint8_t> area =
+      CollectMetaArea(d, used.sectorLists[index], static_cast<std::uint32_t>(std::max(node->format.sectorSize, 0)));
+  std::copy(area.begin(), area.end(), out.metaArea);
+  if (out.metaLength != nullptr) *out.metaLength = d.v[1];
+  if (out.meta != nullptr) {
+    *out.meta = *node->kept;
+    out.meta->Format = node->format;
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& location, const EiiFileSystemDetection& in,
                                  const EiiFileSystemDetectionOutputs& out) {
   Detector d{ctx, location, in, {}, {}, 0, false, {}, {}, {}, {}, {}, {}};
@@ -606,69 +770,15 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& locatio
 
   r = LoadEiiCandidateFormats(ctx, &d.formats, &d.configs);
   if (!r.ok()) return r;
-  for (int p = 0; p < kEiiCandidatePlaces; ++p) {
-    const PhysicalFormat& f = d.formats[static_cast<std::size_t>(p)];
-    d.geometryOf[static_cast<std::size_t>(p)] = p;
-    // A candidate without a usable geometry cannot be read against.
-    if (f.enabled != 1 || f.cylinders < 1 || f.tracks < 1 || f.sectors < 1 || f.sectorSize < 1) continue;
-    d.enabled.push_back(p);
-    const auto s = static_cast<std::uint32_t>(f.sectorSize);
-    if (std::find(d.sectorSizes.begin(), d.sectorSizes.end(), s) == d.sectorSizes.end()) d.sectorSizes.push_back(s);
-    for (int q : d.enabled)
-      if (q < p && PhysicalFormatsEqual(1, d.formats[static_cast<std::size_t>(q)], f) == 1) {
-        d.geometryOf[static_cast<std::size_t>(p)] = q;
-        break;
-      }
-  }
+  EnableCandidates(d);
+  if (!MatchOwnGeometry(d, location, in)) ownGeometry = 0;
 
-  // The drive's own geometry.
-  bool ownMatched = false;
-  if (t == kImageTypeEmuIIHardDisk && in.geometry != nullptr && !IsNumberedPartition(location.addressScheme)) {
-    const auto capped = [](std::int64_t x) {
-      return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, 0, 0x7FFFFFFF));
-    };
-    PhysicalFormat own;
-    own.cylinders = (static_cast<std::uint64_t>(in.geometry->Cylinders) >> 32) != 0 ? 0x7FFFFFFF
-                                                                                    : capped(in.geometry->Cylinders);
-    own.tracks = capped(in.geometry->TracksPerCylinder);
-    own.sectors = capped(in.geometry->SectorsPerTrack);
-    own.sectorSize = capped(in.geometry->BytesPerSector);
-    own.enabled = 1;
-    for (int p : d.enabled)
-      if (PhysicalFormatsEqual(0, own, d.formats[static_cast<std::size_t>(p)]) == 1) {
-        d.ownMatch[static_cast<std::size_t>(p / kPhysicalSlotCount)][static_cast<std::size_t>(p % kPhysicalSlotCount)] = 1;
-        ownMatched = true;
-      }
-  }
-  if (!ownMatched) ownGeometry = 0;
-
-  const bool cylinderData = in.cylinderFlags != nullptr && in.cylinderBlocks != nullptr;
-  DetectionPhase a, b, c;
-  std::int32_t phaseAValidity = 0;
-  bool phaseARanPlain = false;
-  if (!d.hd || (!cylinderData && d.badData == 0)) {
-    r = RunPhaseA(d, a, &phaseAValidity);
-    if (!r.ok()) return r;
-    phaseARanPlain = d.badData == 0;
-  }
-  if (!a.fitting && d.hd && cylinderData) {
-    r = RunPhaseB(d, b);
-    if (!r.ok()) return r;
-  }
-  if (!a.fitting && !b.fitting && d.hd && d.badData == 1 && !b.ran) {
-    r = RunPhaseC(d, c);
-    if (!r.ok()) return r;
-  }
-  // An image whose bad sectors are not included and that has no additional
-  // cylinder holds its meta area as it lies.
-  if (!a.ran && !b.ran && d.hd && d.badData == 0) {
-    r = RunPhaseA(d, a, &phaseAValidity);
-    if (!r.ok()) return r;
-    phaseARanPlain = true;
-  }
+  DetectionPhases ph;
+  r = RunDetectionPhases(d, ph, r);
+  if (!r.ok()) return r;
   DetectionPhase* used = nullptr;
   int usedNumber = 0;
-  const std::array<std::pair<DetectionPhase*, int>, 3> order{{{&a, 1}, {&b, 2}, {&c, 3}}};
+  const std::array<std::pair<DetectionPhase*, int>, 3> order{{{&ph.a, 1}, {&ph.b, 2}, {&ph.c, 3}}};
   for (const auto& [phase, number] : order)
     if (phase->ran && !phase->ratings.empty()) {
       used = phase;
@@ -678,58 +788,13 @@ ResultRecord DetectEiiFileSystem(CallContext& ctx, const LocationRecord& locatio
   std::int32_t found = 0, status = 0;
   if (used == nullptr) {
     // A valid area with no candidate to read it by is still not found.
-    status = phaseARanPlain && phaseAValidity != 1 ? phaseAValidity : 0;
+    status = ph.phaseARanPlain && ph.phaseAValidity != 1 ? ph.phaseAValidity : 0;
   } else {
-    int method = ownGeometry == 1 ? 0 : mode == 0 ? 4 : mode == 1 ? 1 : mode == 2 ? 3 : 2;
-    std::optional<std::size_t> chosen;
-    while (true) {
-      bool anyMarked = false;
-      for (DetectionCandidate& x : used->ratings) {
-        x.mark = 0;
-        switch (method) {
-        case 0: x.mark = d.ownMatch[static_cast<std::size_t>(x.source)][static_cast<std::size_t>(x.slot)] == 1 ? 1 : 0; break;
-        case 1: x.mark = x.source == 0 && x.defaultFlag == 1 ? 1 : 0; break;
-        case 2: x.mark = x.source == 1 && x.defaultFlag == 1 ? 1 : 0; break;
-        case 3: x.mark = x.source == 0 ? 1 : 0; break;
-        default: x.mark = x.source == 0 ? 1 : 2; break;
-        }
-        anyMarked = anyMarked || x.mark > 0;
-      }
-      SortRatings(used->ratings);
-      for (std::size_t i = 0; i < used->ratings.size() && !chosen; ++i)
-        if (used->ratings[i].mark > 0 && used->ratings[i].fits == 1) chosen = i;
-      if (chosen) {
-        found = 1;
-        status = 1;
-        break;
-      }
-      if (method != 4 && fallBack == 1) {
-        method = 4;
-        continue;
-      }
-      status = StatusOfNoChoice(d, used->ratings, method, anyMarked);
-      break;
-    }
-    const int number = used->ratings[chosen.value_or(0)].number;
-    const auto node = std::find_if(used->nodes.begin(), used->nodes.end(),
-                                   [number](const RatedRecord& n) { return n.number == number; });
-    if (node == used->nodes.end()) {
-      std::string sampler;
-      (void)GetSamplerTypeName(ctx, kSamplerEmulatorII, -1, 0, 1, 1, 0, 1, 0, nullptr, &sampler, nullptr); // name only
-      return MakeResult(2495, 'F',
-                        Format("Inconsistency error. %s filesystem reference can not be found in memory. Reasoncode "
-                               "is %d/%d. QORV can not continue",
-                               sampler.c_str(), static_cast<int>(chosen.value_or(0)), usedNumber));
-    }
-    const auto index = static_cast<std::size_t>(node - used->nodes.begin());
-    const std::vector<std::uint8_t> area =
-        CollectMetaArea(d, used->sectorLists[index], static_cast<std::uint32_t>(std::max(node->format.sectorSize, 0)));
-    std::copy(area.begin(), area.end(), out.metaArea);
-    if (out.metaLength != nullptr) *out.metaLength = d.v[1];
-    if (out.meta != nullptr) {
-      *out.meta = *node->kept;
-      out.meta->Format = node->format;
-    }
+    const int method = ownGeometry == 1 ? 0 : mode == 0 ? 4 : mode == 1 ? 1 : mode == 2 ? 3 : 2;
+    const std::optional<std::size_t> chosen = ChooseRatedCandidate(d, *used, method, fallBack, &status);
+    if (chosen) found = 1;
+    const ResultRecord handed = HandOutChosenArea(d, *used, chosen.value_or(0), usedNumber, out);
+    if (!handed.ok()) return handed;
   }
   if (out.found != nullptr) *out.found = found;
   if (out.status != nullptr) *out.status = status;

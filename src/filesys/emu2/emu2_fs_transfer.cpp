@@ -1,6 +1,7 @@
 #include "filesys/emu2/emu2_fs_transfer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -36,152 +37,231 @@ bool IsHardDiskKindOf(int kind) { return kind == kKindHardDisk || kind == kKindH
 
 } // namespace
 
-ResultRecord TransferEiiFileSystem(CallContext& ctx, const EiiTransfer& q, const LocationRecord& location,
-                                   plat::HANDLE os, MediumHandle* medium, const EiiFileSystemMeta& meta,
-                                   std::span<std::uint8_t> buffer) {
-  DetailTextRecord words;
-  InitDetailTextRecord(ctx, &words);
-  DescribeLocation(ctx, location, &words);
-  const bool writing = q.direction == 1;
-  const char* verb = writing ? "writing" : "reading";
-  const char* prep = writing ? "to" : "from";
-  const bool retry = q.retry == 1 && q.retryCount >= 1;
-  int kind = 0;
-  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
-  if (!r.ok()) return r;
-  const int mediumClass = kind == kKindHardDisk ? 0 : meta.AdditionalCylinder == 1 ? 2 : 1;
-  int sampler = -2;
-  r = GetImageTypeSamplerType(ctx, location.imageType, sampler);
-  if (!r.ok()) return r;
-  if (sampler != kSamplerEmulatorII)
-    return MakeResult(2505, 'F',
-                      Format("Internal error. %s %s belongs to a wrong sampler type. Reasoncode is %d. QORV can not "
-                             "continue",
-                             words.capNoun.c_str(), words.taggedName.c_str(), sampler));
-  const bool hd = IsHardDiskKindOf(kind);
-  const ImageType fsType = meta.Kind == 0 && !hd ? kImageTypeEmuIIHardDisk : location.imageType;
-  if (hd && q.clusterMode == 1 && q.clusters == nullptr)
-    return MakeResult(2502, 'F',
-                      Format("Internal error. Missing meta data for %s the file system %s %s %s. Reasoncode is %d. "
-                             "QORV can not continue",
-                             verb, prep, words.noun.c_str(), words.taggedName.c_str(), q.clusterMode));
-  if (buffer.data() == nullptr)
+namespace {
+
+// One transfer of a file system: the checks of what is handed in, the
+// pieces of the image that hold it, the runs on the medium they map to, and
+// the moving of the runs.
+class EiiTransferRun {
+ public:
+  EiiTransferRun(CallContext& ctx, const EiiTransfer& q, const LocationRecord& location, plat::HANDLE os,
+                 MediumHandle* medium, const EiiFileSystemMeta& meta, std::span<std::uint8_t> buffer)
+      : ctx_(ctx), q_(q), location_(location), os_(os), medium_(medium), meta_(meta), buffer_(buffer),
+        writing_(q.direction == 1), verb_(writing_ ? "writing" : "reading"), prep_(writing_ ? "to" : "from") {}
+
+  ResultRecord Run() {
+    InitDetailTextRecord(ctx_, &words_);
+    DescribeLocation(ctx_, location_, &words_);
+    if (!CheckInputs()) return r_;
+    if (!PlanPieces()) return r_;
+    if (!PlanRuns()) return r_;
+    std::uint64_t total = 0;
+    for (const TransferRun& run : runs_) total += run.length;
+    if (total > buffer_.size()) return DataMissing();
+    MoveRuns();
+    return r_;
+  }
+
+ private:
+  ResultRecord DataMissing() const {
     return MakeResult(2503, 'F',
                       Format("Internal error. File system data is missing for %s %s. QORV can not continue",
-                             words.noun.c_str(), words.taggedName.c_str()));
-  if (os == 0 || os == plat::INVALID_HANDLE_VALUE || medium == nullptr)
-    return MakeResult(2504, 'F',
-                      Format("Internal error. Missing meta data for %s the file system %s %s %s. QORV can not "
-                             "continue",
-                             verb, prep, words.noun.c_str(), words.taggedName.c_str()));
-  EiiFileSystemValues v{};
-  r = GetEiiFileSystemInfo(ctx, fsType, &v);
-  if (!r.ok()) return r;
-  std::uint64_t L = v[1];
-  std::int32_t fixed = 0, noFixed = 1;
-  if (GetFixedImageSize(ctx, fsType, 0, 0, &fixed, &noFixed).ok() && noFixed == 0 && fixed > 0 &&
-      static_cast<std::uint64_t>(fixed) < static_cast<std::uint64_t>(v[0]) + v[1] && static_cast<std::uint64_t>(fixed) > v[0])
-    L = static_cast<std::uint64_t>(fixed) - v[0];
-  std::uint64_t start = 0, span = 0;
-  std::vector<TransferRun> pieces;
-  if (q.part == 2) {
-    span = v[0] + L;
-    if (v[0] == v[4]) pieces.push_back({0, span});
-    else pieces = {{0, v[4]}, {v[0], L}};
-  } else {
-    start = v[0];
-    span = meta.Kind == 0 ? std::min<std::uint64_t>(v[13] - v[0], L) : L;
-    pieces.push_back({start, span});
+                             words_.noun.c_str(), words_.taggedName.c_str()));
   }
-  const int classFlag = GetEiiImageClassFlag(ctx, location.imageType);
-  std::vector<TransferRun> runs;
-  if (hd && classFlag == 1 && q.clusterMode == 0) {
-    const auto unit = static_cast<std::uint64_t>(std::max(meta.Format.sectorSize, 0));
+
+  bool Fail(ResultRecord failure) {
+    r_ = std::move(failure);
+    return false;
+  }
+
+  bool CheckInputs() {
+    r_ = GetImageTypeObjectKind(ctx_, location_.imageType, kind_);
+    if (!r_.ok()) return false;
+    mediumClass_ = kind_ == kKindHardDisk ? 0 : meta_.AdditionalCylinder == 1 ? 2 : 1;
+    int sampler = -2;
+    r_ = GetImageTypeSamplerType(ctx_, location_.imageType, sampler);
+    if (!r_.ok()) return false;
+    if (sampler != kSamplerEmulatorII)
+      return Fail(MakeResult(2505, 'F',
+                             Format("Internal error. %s %s belongs to a wrong sampler type. Reasoncode is %d. QORV "
+                                    "can not continue",
+                                    words_.capNoun.c_str(), words_.taggedName.c_str(), sampler)));
+    hd_ = IsHardDiskKindOf(kind_);
+    fsType_ = meta_.Kind == 0 && !hd_ ? kImageTypeEmuIIHardDisk : location_.imageType;
+    if (hd_ && q_.clusterMode == 1 && q_.clusters == nullptr)
+      return Fail(MakeResult(2502, 'F',
+                             Format("Internal error. Missing meta data for %s the file system %s %s %s. Reasoncode "
+                                    "is %d. QORV can not continue",
+                                    verb_, prep_, words_.noun.c_str(), words_.taggedName.c_str(), q_.clusterMode)));
+    if (buffer_.data() == nullptr) return Fail(DataMissing());
+    if (os_ == 0 || os_ == plat::INVALID_HANDLE_VALUE || medium_ == nullptr)
+      return Fail(MakeResult(2504, 'F',
+                             Format("Internal error. Missing meta data for %s the file system %s %s %s. QORV can "
+                                    "not continue",
+                                    verb_, prep_, words_.noun.c_str(), words_.taggedName.c_str())));
+    return true;
+  }
+
+  bool PlanPieces() {
+    EiiFileSystemValues v{};
+    r_ = GetEiiFileSystemInfo(ctx_, fsType_, &v);
+    if (!r_.ok()) return false;
+    std::uint64_t L = v[1];
+    std::int32_t fixed = 0, noFixed = 1;
+    if (GetFixedImageSize(ctx_, fsType_, 0, 0, &fixed, &noFixed).ok() && noFixed == 0 && fixed > 0 &&
+        static_cast<std::uint64_t>(fixed) < static_cast<std::uint64_t>(v[0]) + v[1] &&
+        static_cast<std::uint64_t>(fixed) > v[0])
+      L = static_cast<std::uint64_t>(fixed) - v[0];
+    if (q_.part == 2) {
+      span_ = v[0] + L;
+      if (v[0] == v[4]) pieces_.push_back({0, span_});
+      else pieces_ = {{0, v[4]}, {v[0], L}};
+    } else {
+      start_ = v[0];
+      span_ = meta_.Kind == 0 ? std::min<std::uint64_t>(v[13] - v[0], L) : L;
+      pieces_.push_back({start_, span_});
+    }
+    return true;
+  }
+
+  bool PlanRuns() {
+    const int classFlag = GetEiiImageClassFlag(ctx_, location_.imageType);
+    if (hd_ && classFlag == 1 && q_.clusterMode == 0) return PlanSectorRuns();
+    if (hd_ && classFlag == 1) return PlanClusterRuns();
+    runs_ = pieces_;
+    return true;
+  }
+
+  bool PlanSectorRuns() {
+    const auto unit = static_cast<std::uint64_t>(std::max(meta_.Format.sectorSize, 0));
     EiiSectorTable table;
-    r = BuildEiiSystemSectorTable(ctx, 1, 1, mediumClass, 1, fsType, meta, &table);
-    if (!r.ok()) return r;
-    if (unit == 0 || table.entries.empty())
-      return MakeResult(2509, 'F', "Internal error. Invalid physical format data in file system. QORV can not continue");
-    for (std::uint64_t s = start / unit; s <= (start + span - 1) / unit; ++s) {
+    r_ = BuildEiiSystemSectorTable(ctx_, 1, 1, mediumClass_, 1, fsType_, meta_, &table);
+    if (!r_.ok()) return false;
+    if (unit == 0 || table.entries.empty()) return Fail(InvalidFormat());
+    for (std::uint64_t s = start_ / unit; s <= (start_ + span_ - 1) / unit; ++s) {
       // Sectors past the table follow the bank area's start on.
       const std::uint64_t at = s < table.entries.size() ? table.entries[s]
                                                         : table.entries.back() + (s - (table.entries.size() - 1)) * unit;
-      AddToRuns(runs, at, unit);
+      AddToRuns(runs_, at, unit);
     }
-  } else if (hd && classFlag == 1) {
-    const std::uint64_t unit = q.clusterSize;
+    return true;
+  }
+
+  bool PlanClusterRuns() {
+    const std::uint64_t unit = q_.clusterSize;
     EiiClusterMap map;
-    r = GetEiiClusterMap(ctx, location.imageType, q.badSectorSource, meta.AdditionalCylinder, meta, *q.clusters,
-                         q.clusterSize, &map);
-    if (!r.ok()) return r;
-    if (unit == 0)
-      return MakeResult(2509, 'F', "Internal error. Invalid physical format data in file system. QORV can not continue");
-    for (std::uint64_t c = start / unit + 1; c <= (start + span - 1) / unit + 1; ++c) {
+    r_ = GetEiiClusterMap(ctx_, location_.imageType, q_.badSectorSource, meta_.AdditionalCylinder, meta_, *q_.clusters,
+                          q_.clusterSize, &map);
+    if (!r_.ok()) return false;
+    if (unit == 0) return Fail(InvalidFormat());
+    for (std::uint64_t c = start_ / unit + 1; c <= (start_ + span_ - 1) / unit + 1; ++c) {
       // Mapped as the Emulator II maps: cluster numbers skip bad clusters.
       const std::int32_t p = MapIndexThroughTable(
-          ctx, 0, 2, static_cast<std::uint32_t>(c), map.logicalToPhysical.data(),
+          ctx_, 0, 2, static_cast<std::uint32_t>(c), map.logicalToPhysical.data(),
           static_cast<std::int32_t>(map.logicalToPhysical.size()), map.physicalToLogical.data(),
           static_cast<std::int32_t>(map.physicalToLogical.size()),
           static_cast<std::int32_t>(map.physicalToLogical.size()) + 1);
-      AddToRuns(runs, static_cast<std::uint64_t>(std::max(p - 1, 0)) * unit, unit);
+      AddToRuns(runs_, static_cast<std::uint64_t>(std::max(p - 1, 0)) * unit, unit);
     }
-  } else {
-    runs = pieces;
+    return true;
   }
-  std::uint64_t total = 0;
-  for (const TransferRun& run : runs) total += run.length;
-  if (total > buffer.size())
-    return MakeResult(2503, 'F',
-                      Format("Internal error. File system data is missing for %s %s. QORV can not continue",
-                             words.noun.c_str(), words.taggedName.c_str()));
 
-  const auto failure = [&](std::int32_t code, const char* what) {
-    return MakeResult(code, 'E',
-                      Format("Problem %s%s file system %s %s %s. Reasoncode is %u.%s", what, verb, prep,
-                             words.noun.c_str(), words.taggedName.c_str(),
-                             static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
-                             medium->lastResult.text.c_str()));
-  };
-  std::uint64_t offset = 0;
-  std::int64_t position = -1;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const TransferRun& run = runs[i];
-    std::uint8_t* at = buffer.data() + offset;
-    const auto length = static_cast<plat::DWORD>(run.length);
-    plat::DWORD done = 0;
-    if (retry) {
-      std::uint32_t moved = 0;
-      r = TransferBlockWithRetry(ctx, writing ? 1 : 0, 1, q.retryCount, 2511, static_cast<std::int64_t>(run.start),
-                                 location, os, at, length, &moved, nullptr, medium);
-      if (!r.ok()) return r;
-      done = moved;
-    } else {
-      if (position != static_cast<std::int64_t>(run.start)) {
-        const bool first = position < 0;
-        const std::int64_t distance = first ? static_cast<std::int64_t>(run.start)
-                                            : static_cast<std::int64_t>(run.start) - position;
-        if (SeekMedium(ctx, os, distance, nullptr, first ? plat::FILE_BEGIN : plat::FILE_CURRENT, medium) == plat::FALSE) {
-          // "initializing" reads as the positioning text of the messages.
-          return MakeResult(2506, 'E',
-                            Format("Problem initializing %s file system %s %s %s. Reasoncode is %u.%s", verb, prep,
-                                   words.noun.c_str(), words.taggedName.c_str(),
-                                   static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
-                                   medium->lastResult.text.c_str()));
-        }
-      }
-      const plat::BOOL ok = writing ? WriteMedium(ctx, os, at, length, &done, nullptr, medium)
-                                    : ReadMedium(ctx, os, at, length, &done, nullptr, medium);
-      if (ok == plat::FALSE) return failure(2507, "");
-    }
-    if (done != length)
-      return MakeResult(2508, 'E',
-                        Format("Problem %s file system %s %s %s. Reasoncode is %u/%u/%u", verb, prep,
-                               words.noun.c_str(), words.taggedName.c_str(), static_cast<unsigned>(offset),
-                               static_cast<unsigned>(length), static_cast<unsigned>(done)));
-    position = static_cast<std::int64_t>(run.start + run.length);
-    offset += run.length;
+  static ResultRecord InvalidFormat() {
+    return MakeResult(2509, 'F', "Internal error. Invalid physical format data in file system. QORV can not continue");
   }
-  return r;
+
+  ResultRecord MediumFailure(std::int32_t code, const char* what) const {
+    return MakeResult(code, 'E',
+                      Format("Problem %s%s file system %s %s %s. Reasoncode is %u.%s", what, verb_, prep_,
+                             words_.noun.c_str(), words_.taggedName.c_str(),
+                             static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
+                             medium_->lastResult.text.c_str()));
+  }
+
+  // Moves one run without retries, positioning first where the previous run
+  // did not end at its start.
+  bool MoveRunOnce(const TransferRun& run, std::uint8_t* at, plat::DWORD length, plat::DWORD* done) {
+    if (position_ != static_cast<std::int64_t>(run.start)) {
+      const bool first = position_ < 0;
+      const std::int64_t distance = first ? static_cast<std::int64_t>(run.start)
+                                          : static_cast<std::int64_t>(run.start) - position_;
+      if (SeekMedium(ctx_, os_, distance, nullptr, first ? plat::FILE_BEGIN : plat::FILE_CURRENT, medium_) ==
+          plat::FALSE) {
+        // "initializing" reads as the positioning text of the messages.
+        return Fail(MakeResult(2506, 'E',
+                               Format("Problem initializing %s file system %s %s %s. Reasoncode is %u.%s", verb_,
+                                      prep_, words_.noun.c_str(), words_.taggedName.c_str(),
+                                      static_cast<unsigned>(SplitAppErrorValue(plat::GetLastError())),
+                                      medium_->lastResult.text.c_str())));
+      }
+    }
+    const plat::BOOL ok = writing_ ? WriteMedium(ctx_, os_, at, length, done, nullptr, medium_)
+                                   : ReadMedium(ctx_, os_, at, length, done, nullptr, medium_);
+    if (ok == plat::FALSE) return Fail(MediumFailure(2507, ""));
+    return true;
+  }
+
+  void MoveRuns() {
+    const bool retry = q_.retry == 1 && q_.retryCount >= 1;
+    std::uint64_t offset = 0;
+    for (const TransferRun& run : runs_) {
+      std::uint8_t* at = buffer_.data() + offset;
+      const auto length = static_cast<plat::DWORD>(run.length);
+      plat::DWORD done = 0;
+      if (retry) {
+        std::uint32_t moved = 0;
+        r_ = TransferBlockWithRetry(ctx_,
+                                    {.direction = writing_ ? 1 : 0,
+                                     .seekFirst = 1,
+                                     .retryCount = q_.retryCount,
+                                     .errorCode = 2511,
+                                     .position = static_cast<std::int64_t>(run.start)},
+                                    location_, os_, at, length, &moved, medium_);
+        if (!r_.ok()) return;
+        done = moved;
+      } else if (!MoveRunOnce(run, at, length, &done)) {
+        return;
+      }
+      if (done != length) {
+        r_ = MakeResult(2508, 'E',
+                        Format("Problem %s file system %s %s %s. Reasoncode is %u/%u/%u", verb_, prep_,
+                               words_.noun.c_str(), words_.taggedName.c_str(), static_cast<unsigned>(offset),
+                               static_cast<unsigned>(length), static_cast<unsigned>(done)));
+        return;
+      }
+      position_ = static_cast<std::int64_t>(run.start + run.length);
+      offset += run.length;
+    }
+  }
+
+  CallContext& ctx_;
+  const EiiTransfer& q_;
+  const LocationRecord& location_;
+  plat::HANDLE os_;
+  MediumHandle* medium_;
+  const EiiFileSystemMeta& meta_;
+  std::span<std::uint8_t> buffer_;
+  bool writing_;
+  const char* verb_;
+  const char* prep_;
+  DetailTextRecord words_;
+  ResultRecord r_;
+  int kind_ = 0;
+  int mediumClass_ = 0;
+  bool hd_ = false;
+  ImageType fsType_{};
+  std::uint64_t start_ = 0, span_ = 0;
+  std::vector<TransferRun> pieces_;
+  std::vector<TransferRun> runs_;
+  std::int64_t position_ = -1;
+};
+
+} // namespace
+
+ResultRecord TransferEiiFileSystem(CallContext& ctx, const EiiTransfer& q, const LocationRecord& location,
+                                   plat::HANDLE os, MediumHandle* medium, const EiiFileSystemMeta& meta,
+                                   std::span<std::uint8_t> buffer) {
+  return EiiTransferRun(ctx, q, location, os, medium, meta, buffer).Run();
 }
 
 ResultRecord WriteEiiFileSystemToImage(CallContext& ctx, int openMode, int checkMode, LocationRecord location,

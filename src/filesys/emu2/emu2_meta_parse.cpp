@@ -48,168 +48,211 @@ int CountStrayGroups(const std::uint8_t* data, std::size_t length, std::size_t f
 
 } // namespace
 
-ResultRecord ParseEiiMetaArea(CallContext& ctx, const EiiMetaParse& parse, const EiiMetaParseOutputs& outputs) {
-  const std::uint8_t* d = parse.data;
-  const std::size_t len = d != nullptr ? parse.length : 0;
-  ByteReader in(d, len);
-  int smallSlots = 23, largeSlots = 46, emptyBelowMax = 5, emptyFromMax = 5;
-  GetHardDiskPreferences(ctx, &smallSlots, &largeSlots, &emptyBelowMax, &emptyFromMax, nullptr);
-  largeSlots = std::min(largeSlots, kEiiBankEntrySlots);
+namespace {
 
-  std::int32_t validity = 1;
-  int stray = 0;
-  int built = 0;
+// One reading of a meta area: the header, the bank index, the bank entries,
+// the stray groups, the defect list and the defaults built where asked.
+class MetaAreaParsing {
+ public:
+  MetaAreaParsing(CallContext& ctx, const EiiMetaParse& parse, const EiiMetaParseOutputs& outputs)
+      : ctx_(ctx), parse_(parse), outputs_(outputs), d_(parse.data), len_(d_ != nullptr ? parse.length : 0),
+        in_(d_, len_) {}
+
+  ResultRecord Run() {
+    ReadPreferences();
+    PrepareRecord();
+    CheckHeader();
+    ReadIndex();
+    CheckSlotCounts();
+    ReadEntries();
+    CountStrayEntries();
+    const EiiFillRequest fill{.kind = 0, .bankPart = 1, .defects = 0, .configTable = 1, .physicalFormat = 1,
+                              .bankCount = parse_.bankCount, .content = 0};
+    BuildDefault(fill, 2, 0);
+    ReadDefects();
+    EiiFillRequest all = fill;
+    all.defects = 1;
+    BuildDefault(all, 1, 2);
+    if (validity_ != 1 && outputs_.meta != nullptr) InitFileSystemInfo(ctx_, outputs_.meta);
+    if (outputs_.validity != nullptr) *outputs_.validity = validity_;
+    if (outputs_.generationKind != nullptr) *outputs_.generationKind = built_;
+    if (outputs_.strayCount != nullptr) *outputs_.strayCount = stray_;
+    return InitResultRecord();
+  }
+
+ private:
+  void ReadPreferences() {
+    GetHardDiskPreferences(ctx_, &smallSlots_, &largeSlots_, &emptyBelowMax_, &emptyFromMax_, nullptr);
+    largeSlots_ = std::min(largeSlots_, kEiiBankEntrySlots);
+  }
+
   // The record is filled only when it is handed out or a default is built
   // into it: the detection parses most areas for their validity alone, and a
   // whole record is large. The caller's record is filled in place.
-  std::optional<EiiFileSystemMeta> own; // defaults equal InitFileSystemInfo
-  EiiFileSystemMeta* m = outputs.meta;
-  if (m != nullptr) InitFileSystemInfo(ctx, m);
-  else if (parse.generationMode != 0) m = &own.emplace();
-  std::int32_t slotCount = -1;
-
-  if (!ParseRangeZero(d, len, 0, 20)) validity = 0;
-  else if (m != nullptr) m->Kind = 0;
-  if (validity == 1 && !ParseRangeZero(d, len, 20, 180)) validity = 0;
-  // The label part stays as initialised.
-  if (validity == 1 && !ParseRangeZero(d, len, 180, 182)) validity = 0;
-
-  std::array<std::int32_t, kEiiBankEntrySlots> offsets{};
-  std::array<bool, kEiiBankEntrySlots> pointedAt{}; // by entry place, for the lower bank numbers
-  int emptyBelow = 0, highest = -1;
-  for (int i = 0; validity == 1 && i < largeSlots; ++i) {
-    const std::size_t at = kParseIndexAt + 2 * static_cast<std::size_t>(i);
-    const std::uint32_t v = at + 2 <= len ? in.GetLe16(at) : 0;
-    EiiBankEntry* e = m != nullptr ? &m->BankEntries[static_cast<std::size_t>(i)] : nullptr;
-    if (e != nullptr) {
-      e->bankNumber = i;
-      e->slot = -1;
-    }
-    offsets[static_cast<std::size_t>(i)] = 0;
-    if (v == 0) {
-      if (i < smallSlots) ++emptyBelow;
-      continue;
-    }
-    // Only the 100 places for bank entries can be pointed at.
-    if (v < kParseEntriesAt || (v - kParseEntriesAt) % 32 != 0 ||
-        (v - kParseEntriesAt) / 32 >= static_cast<std::uint32_t>(kEiiBankEntrySlots)) {
-      validity = 0;
-      break;
-    }
-    const std::size_t place = (v - kParseEntriesAt) / 32;
-    if (pointedAt[place]) {
-      validity = 0;
-      break;
-    }
-    pointedAt[place] = true;
-    offsets[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(v);
-    if (e != nullptr) e->slot = static_cast<std::int32_t>(place);
-    highest = i;
+  void PrepareRecord() {
+    m_ = outputs_.meta;
+    if (m_ != nullptr) InitFileSystemInfo(ctx_, m_);
+    else if (parse_.generationMode != 0) m_ = &own_.emplace();
   }
-  if (validity == 1 && !ParseRangeZero(d, len, kParseIndexAt + 2 * static_cast<std::size_t>(largeSlots),
-                                       kParseEntriesAt))
-    validity = 0;
-  if (validity == 1) {
-    slotCount = highest < smallSlots ? smallSlots : largeSlots;
-    if (m != nullptr) m->SlotCount = slotCount;
+
+  void CheckHeader() {
+    if (!ParseRangeZero(d_, len_, 0, 20)) validity_ = 0;
+    else if (m_ != nullptr) m_->Kind = 0;
+    if (validity_ == 1 && !ParseRangeZero(d_, len_, 20, 180)) validity_ = 0;
+    // The label part stays as initialised.
+    if (validity_ == 1 && !ParseRangeZero(d_, len_, 180, 182)) validity_ = 0;
+  }
+
+  void ReadIndex() {
+    std::array<bool, kEiiBankEntrySlots> pointedAt{}; // by entry place, for the lower bank numbers
+    for (int i = 0; validity_ == 1 && i < largeSlots_; ++i) {
+      const std::size_t at = kParseIndexAt + 2 * static_cast<std::size_t>(i);
+      const std::uint32_t v = at + 2 <= len_ ? in_.GetLe16(at) : 0;
+      EiiBankEntry* e = m_ != nullptr ? &m_->BankEntries[static_cast<std::size_t>(i)] : nullptr;
+      if (e != nullptr) {
+        e->bankNumber = i;
+        e->slot = -1;
+      }
+      offsets_[static_cast<std::size_t>(i)] = 0;
+      if (v == 0) {
+        if (i < smallSlots_) ++emptyBelow_;
+        continue;
+      }
+      // Only the 100 places for bank entries can be pointed at.
+      if (v < kParseEntriesAt || (v - kParseEntriesAt) % 32 != 0 ||
+          (v - kParseEntriesAt) / 32 >= static_cast<std::uint32_t>(kEiiBankEntrySlots)) {
+        validity_ = 0;
+        break;
+      }
+      const std::size_t place = (v - kParseEntriesAt) / 32;
+      if (pointedAt[place]) {
+        validity_ = 0;
+        break;
+      }
+      pointedAt[place] = true;
+      offsets_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(v);
+      if (e != nullptr) e->slot = static_cast<std::int32_t>(place);
+      highest_ = i;
+    }
+    if (validity_ == 1 && !ParseRangeZero(d_, len_, kParseIndexAt + 2 * static_cast<std::size_t>(largeSlots_),
+                                          kParseEntriesAt))
+      validity_ = 0;
+  }
+
+  void CheckSlotCounts() {
+    if (validity_ != 1) return;
+    slotCount_ = highest_ < smallSlots_ ? smallSlots_ : largeSlots_;
+    if (m_ != nullptr) m_->SlotCount = slotCount_;
     int emptyFrom = 0;
-    for (int i = smallSlots; i < slotCount; ++i)
-      if (offsets[static_cast<std::size_t>(i)] == 0) ++emptyFrom;
-    if (emptyBelow > emptyBelowMax || emptyFrom > emptyFromMax) validity = 0;
-    else if (m != nullptr) m->FreeSlotCount = emptyBelow + emptyFrom;
+    for (int i = smallSlots_; i < slotCount_; ++i)
+      if (offsets_[static_cast<std::size_t>(i)] == 0) ++emptyFrom;
+    if (emptyBelow_ > emptyBelowMax_ || emptyFrom > emptyFromMax_) validity_ = 0;
+    else if (m_ != nullptr) m_->FreeSlotCount = emptyBelow_ + emptyFrom;
   }
-  if (validity == 1) {
-    if (m != nullptr) m->UsedBankCount = 0;
-    for (int i = 0; validity == 1 && i < slotCount; ++i) {
-      const auto at = static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)]);
+
+  void ReadEntries() {
+    if (validity_ != 1) return;
+    if (m_ != nullptr) m_->UsedBankCount = 0;
+    for (int i = 0; validity_ == 1 && i < slotCount_; ++i) {
+      const auto at = static_cast<std::size_t>(offsets_[static_cast<std::size_t>(i)]);
       if (at == 0) continue;
-      if (!ParseRangeZero(d, len, at, at + 1)) validity = 0;
+      if (!ParseRangeZero(d_, len_, at, at + 1)) validity_ = 0;
       // Bytes 1..12 as far as the data reaches; the name ends after the
       // first that is no bank-name character.
       const std::span<const std::uint8_t> chars =
-          validity == 1 && at + 1 < len ? in.Sub(at + 1, std::min<std::size_t>(12, len - at - 1))
-                                        : std::span<const std::uint8_t>();
+          validity_ == 1 && at + 1 < len_ ? in_.Sub(at + 1, std::min<std::size_t>(12, len_ - at - 1))
+                                          : std::span<const std::uint8_t>();
       std::size_t named = 0;
       while (named < chars.size() && IsBankNameChar(chars[named]) != 0) ++named;
       if (named < chars.size()) {
-        validity = 0;
+        validity_ = 0;
         ++named;
       }
-      if (validity == 1 && !ParseRangeZero(d, len, at + 13, at + 32)) validity = 0;
-      if (m == nullptr) continue;
-      ++m->UsedBankCount;
-      EiiBankEntry& e = m->BankEntries[static_cast<std::size_t>(i)];
+      if (validity_ == 1 && !ParseRangeZero(d_, len_, at + 13, at + 32)) validity_ = 0;
+      if (m_ == nullptr) continue;
+      ++m_->UsedBankCount;
+      EiiBankEntry& e = m_->BankEntries[static_cast<std::size_t>(i)];
       e.status = 0;
       e.name.assign(reinterpret_cast<const char*>(chars.data()), named);
     }
   }
-  if (validity == 1) {
+
+  void CountStrayEntries() {
+    if (validity_ != 1) return;
     std::array<bool, kEiiBankEntrySlots> referenced{}; // by entry place
-    for (int i = 0; i < slotCount; ++i)
-      if (offsets[static_cast<std::size_t>(i)] != 0)
-        referenced[(static_cast<std::size_t>(offsets[static_cast<std::size_t>(i)]) - kParseEntriesAt) / 32] = true;
-    for (std::size_t p = kParseEntriesAt; p < 1024 && p < len; p += 32)
-      if (!referenced[(p - kParseEntriesAt) / 32] && !ParseRangeZero(d, len, p, p + 32)) ++stray;
-    if (parse.extent == 1) {
-      if (m != nullptr)
+    for (int i = 0; i < slotCount_; ++i)
+      if (offsets_[static_cast<std::size_t>(i)] != 0)
+        referenced[(static_cast<std::size_t>(offsets_[static_cast<std::size_t>(i)]) - kParseEntriesAt) / 32] = true;
+    for (std::size_t p = kParseEntriesAt; p < 1024 && p < len_; p += 32)
+      if (!referenced[(p - kParseEntriesAt) / 32] && !ParseRangeZero(d_, len_, p, p + 32)) ++stray_;
+    if (parse_.extent == 1) {
+      if (m_ != nullptr)
         for (std::size_t i = 0; i < 32; ++i)
-          m->ConfigTable[i] = kParseConfigAt + i < len ? in.GetU8(kParseConfigAt + i) : 0;
-      stray += CountStrayGroups(d, len, kParseConfigAt + 32, kParseAreaEnd, 32);
+          m_->ConfigTable[i] = kParseConfigAt + i < len_ ? in_.GetU8(kParseConfigAt + i) : 0;
+      stray_ += CountStrayGroups(d_, len_, kParseConfigAt + 32, kParseAreaEnd, 32);
     }
   }
 
-  const EiiFillRequest fill{.kind = 0, .bankPart = 1, .defects = 0, .configTable = 1, .physicalFormat = 1,
-                            .bankCount = parse.bankCount, .content = 0};
-  if (parse.generationMode == 2 || (parse.generationMode == 1 && validity != 1)) {
-    InitFileSystemInfo(ctx, m);
-    if (FillEiiFileSystemMeta(ctx, fill, m).ok()) {
-      validity = 1;
-      built = 2;
+  // Builds the default where the generation mode asks for it; `kind` is the
+  // generation kind handed out on success, `failed` the validity otherwise.
+  void BuildDefault(const EiiFillRequest& fill, std::int32_t kind, std::int32_t failed) {
+    if (!(parse_.generationMode == 2 || (parse_.generationMode == 1 && validity_ != 1))) return;
+    InitFileSystemInfo(ctx_, m_);
+    if (FillEiiFileSystemMeta(ctx_, fill, m_).ok()) {
+      validity_ = 1;
+      built_ = kind;
     } else {
-      validity = 0;
+      validity_ = failed;
     }
   }
 
-  if (validity == 1 && (parse.extent == 1 || parse.extent == 2)) {
-    if (!ParseRangeZero(d, len, kParseDefectsAt, kParseDefectsAt + 10)) ++stray;
-    const std::uint32_t bytes = kParseDefectsAt + 12 <= len ? in.GetLe16(kParseDefectsAt + 10) : 0;
+  void ReadDefects() {
+    if (!(validity_ == 1 && (parse_.extent == 1 || parse_.extent == 2))) return;
+    if (!ParseRangeZero(d_, len_, kParseDefectsAt, kParseDefectsAt + 10)) ++stray_;
+    const std::uint32_t bytes = kParseDefectsAt + 12 <= len_ ? in_.GetLe16(kParseDefectsAt + 10) : 0;
     if (bytes > 1012 || bytes % 8 != 0) {
-      validity = 2;
-    } else {
-      const int count = static_cast<int>(bytes / 8);
-      if (m != nullptr) m->DefectCount = count;
-      for (int i = 0; i < count; ++i) {
-        const std::size_t at = kParseDefectsAt + 12 + 8 * static_cast<std::size_t>(i);
-        // A partly collected area is judged only as far as it reaches.
-        if (at + 8 > len) break;
-        EiiDefectEntry e;
-        e.inUse = 1;
-        e.cylinder = in.GetBe16(at + 1);
-        e.head = in.GetU8(at + 3);
-        e.bytesFromIndex = static_cast<std::int32_t>(in.GetBe32(at + 4));
-        const ErrorLogEntry entry{e.inUse, e.cylinder, e.head, e.bytesFromIndex};
-        if (ValidateErrorLogEntry(ctx, entry) == 0) validity = 2;
-        if (m != nullptr) m->Defects[static_cast<std::size_t>(i)] = e;
-      }
-      stray += CountStrayGroups(d, len, kParseDefectsAt + 12 + 8 * static_cast<std::size_t>(count), 4604, 8);
+      validity_ = 2;
+      return;
     }
-  }
-  if (parse.generationMode == 2 || (parse.generationMode == 1 && validity != 1)) {
-    EiiFillRequest all = fill;
-    all.defects = 1;
-    InitFileSystemInfo(ctx, m);
-    if (FillEiiFileSystemMeta(ctx, all, m).ok()) {
-      validity = 1;
-      built = 1;
-    } else {
-      validity = 2;
+    const int count = static_cast<int>(bytes / 8);
+    if (m_ != nullptr) m_->DefectCount = count;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t at = kParseDefectsAt + 12 + 8 * static_cast<std::size_t>(i);
+      // A partly collected area is judged only as far as it reaches.
+      if (at + 8 > len_) break;
+      EiiDefectEntry e;
+      e.inUse = 1;
+      e.cylinder = in_.GetBe16(at + 1);
+      e.head = in_.GetU8(at + 3);
+      e.bytesFromIndex = static_cast<std::int32_t>(in_.GetBe32(at + 4));
+      const ErrorLogEntry entry{e.inUse, e.cylinder, e.head, e.bytesFromIndex};
+      if (ValidateErrorLogEntry(ctx_, entry) == 0) validity_ = 2;
+      if (m_ != nullptr) m_->Defects[static_cast<std::size_t>(i)] = e;
     }
+    stray_ += CountStrayGroups(d_, len_, kParseDefectsAt + 12 + 8 * static_cast<std::size_t>(count), 4604, 8);
   }
-  if (validity != 1 && outputs.meta != nullptr) InitFileSystemInfo(ctx, outputs.meta);
-  if (outputs.validity != nullptr) *outputs.validity = validity;
-  if (outputs.generationKind != nullptr) *outputs.generationKind = built;
-  if (outputs.strayCount != nullptr) *outputs.strayCount = stray;
-  return InitResultRecord();
+
+  CallContext& ctx_;
+  const EiiMetaParse& parse_;
+  const EiiMetaParseOutputs& outputs_;
+  const std::uint8_t* d_;
+  std::size_t len_;
+  ByteReader in_;
+  int smallSlots_ = 23, largeSlots_ = 46, emptyBelowMax_ = 5, emptyFromMax_ = 5;
+  std::int32_t validity_ = 1;
+  int stray_ = 0;
+  int built_ = 0;
+  std::optional<EiiFileSystemMeta> own_; // defaults equal InitFileSystemInfo
+  EiiFileSystemMeta* m_ = nullptr;
+  std::int32_t slotCount_ = -1;
+  std::array<std::int32_t, kEiiBankEntrySlots> offsets_{};
+  int emptyBelow_ = 0, highest_ = -1;
+};
+
+} // namespace
+
+ResultRecord ParseEiiMetaArea(CallContext& ctx, const EiiMetaParse& parse, const EiiMetaParseOutputs& outputs) {
+  return MetaAreaParsing(ctx, parse, outputs).Run();
 }
 
 } // namespace qorv

@@ -154,8 +154,12 @@ ResultRecord AddInitPresetBanks(CallContext& ctx, const LocationRecord& location
       std::vector<BankHeader> banks;
       BuildInitPresetBankRecords(ctx, slots, location, &banks);
       if (!banks.empty())
-        r = RemoveBanks(ctx, removal.reinitOnly, location, slots, banks.data(), &removed, removal.progressTotal,
-                        removal.progressStart, removal.progressFlag, removal.progressLevel, removal.progressStep);
+        r = RemoveBanks(ctx, removal.reinitOnly, location, slots, banks.data(), &removed,
+                        {.total = removal.progressTotal,
+                         .start = removal.progressStart,
+                         .flag = removal.progressFlag,
+                         .level = removal.progressLevel,
+                         .step = removal.progressStep});
     }
   }
   if (slotCount != nullptr) *slotCount = slots;

@@ -78,7 +78,7 @@ ResultRecord GatherSetDisks(CallContext& ctx, const LocationRecord& location, co
 
   LocationList files;
   int count = 0;
-  r = ListFilesOfType(ctx, 0, 0, 0, location.device, location.imageType, folder, 0, files, &count, 0, 0, 0, 0);
+  r = ListFilesOfType(ctx, 0, 0, 0, location.device, location.imageType, folder, files, &count);
   if (!r.ok()) return r;
   FileNameRecord own;
   BuildFileNameRecord(ctx, location, &own);

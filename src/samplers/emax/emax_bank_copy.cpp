@@ -318,7 +318,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
 
   BankReadingContext fresh = NewBankReadingContext(ctx);
   BankReadingContext c = NewBankReadingContext(ctx);
-  r = WriteBankToDisk(ctx, target, location, 0, &fresh, 0, SavingArgs{}, &c, nullptr, nullptr, nullptr);
+  r = WriteBankToDisk(ctx, target, location, 0, &fresh, 0, SavingArgs{}, {.fill = &c});
   FreeBankReadingContext(ctx, &fresh);
   DetailTextRecord w;
   if (r.ok()) {

@@ -17,7 +17,8 @@ class DiskInformation : public DriveTest {
 protected:
   ResultRecord Describe(DriveInfo& d, const AddressScheme& scheme = {}, int reuse = 0, int checkSize = 0,
                         ImageType imageType = kImageTypeNone, std::int32_t* status = nullptr) {
-    return GetDiskInformation(ctx, imageType, kSamplerEmaxII, 0, 0, scheme, reuse, checkSize, 0, &d, nullptr, nullptr, status);
+    return GetDiskInformation(
+        ctx, {.imageType = imageType, .addressScheme = scheme, .reuse = reuse, .checkSize = checkSize}, &d, status);
   }
 };
 
@@ -121,14 +122,14 @@ TEST_F(DiskInformation, PartitionsTakeTheVolumeFactsOnlyFromByteZero) {
 
 TEST_F(DiskInformation, InternalErrorsLeaveTheRecord) {
   std::int32_t status = -1;
-  ResultRecord r = GetDiskInformation(ctx, kImageTypeNone, kSamplerEmaxII, 0, 0, {}, 0, 0, 0, nullptr, nullptr, nullptr, &status);
+  ResultRecord r = GetDiskInformation(ctx, {}, nullptr, &status);
   EXPECT_EQ(r.code, 1668);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(status, 2);
   DriveInfo t = Probed('T');
   BankReadingContext open = NewBankReadingContext(ctx);
   open.osHandle = static_cast<plat::HANDLE>(1);
-  r = GetDiskInformation(ctx, kImageTypeNone, kSamplerEmaxII, 0, 0, {}, 0, 0, 0, &t, nullptr, &open, &status);
+  r = GetDiskInformation(ctx, {.readingContext = &open}, &t, &status);
   EXPECT_EQ(r.code, 1680);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(t.diskInfoDone, 0);

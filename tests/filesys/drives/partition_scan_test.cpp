@@ -44,7 +44,7 @@ protected:
   Outcome Scan(ImageDetailsList list, ImageType imageType = kImageTypeEmaxIIHardDiskImage, int partitionedList = 1, int count = -1) {
     Outcome o;
     o.list = std::move(list);
-    o.r = ScanPartitions(ctx, partitionedList, 0, imageType, 1, &o.list, nullptr, &o.groups, nullptr, nullptr,
+    o.r = ScanPartitions(ctx, partitionedList, 0, imageType, 1, {.details = &o.list, .detailGroups = &o.groups},
                          count < 0 ? static_cast<int>(o.list.size()) : count, &o.count, &o.partitions);
     return o;
   }
@@ -153,7 +153,9 @@ TEST_F(PartitionScan, DriveListsOfPartitionedDisksAreFoldedWithoutMerging) {
   DriveGroupList groups;
   int count = -1, partitions = -1;
   ASSERT_TRUE(
-      ScanPartitions(ctx, 1, 0, kImageTypePartitionedHardDisk, 0, nullptr, nullptr, nullptr, &drives, &groups, 4, &count, &partitions).ok());
+      ScanPartitions(ctx, 1, 0, kImageTypePartitionedHardDisk, 0, {.drives = &drives, .driveGroups = &groups}, 4,
+                     &count, &partitions)
+          .ok());
   ASSERT_EQ(count, 2);
   EXPECT_EQ(drives[0].location.addressScheme.partitionNumber, -1);
   EXPECT_EQ(drives[0].location.addressScheme.partitionIndex, 0u);
@@ -171,7 +173,7 @@ TEST_F(PartitionScan, NothingToDoAndUnsupportedTypes) {
   EXPECT_EQ(empty.count, 0);
   EXPECT_EQ(empty.list.size(), 2u);
   int count = -1;
-  EXPECT_TRUE(ScanPartitions(ctx, 1, 0, kImageTypeEmaxIIHardDiskImage, 1, nullptr, nullptr, nullptr, nullptr, nullptr, 2, &count, nullptr).ok());
+  EXPECT_TRUE(ScanPartitions(ctx, 1, 0, kImageTypeEmaxIIHardDiskImage, 1, {}, 2, &count, nullptr).ok());
   EXPECT_EQ(count, 2);
   Outcome floppy = Scan(two, 2);
   EXPECT_EQ(floppy.r.code, 2226);
@@ -180,7 +182,8 @@ TEST_F(PartitionScan, NothingToDoAndUnsupportedTypes) {
   EXPECT_EQ(Scan(two, 4, 1).r.code, 0);
   Outcome badType = Outcome{};
   badType.list = two;
-  badType.r = ScanPartitions(ctx, 1, 3, kImageTypeEmaxIIHardDiskImage, 1, &badType.list, nullptr, nullptr, nullptr, nullptr, 2, &count, nullptr);
+  badType.r = ScanPartitions(ctx, 1, 3, kImageTypeEmaxIIHardDiskImage, 1, {.details = &badType.list}, 2, &count,
+                             nullptr);
   EXPECT_EQ(badType.r.code, 2202);
 }
 

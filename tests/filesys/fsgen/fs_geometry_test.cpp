@@ -26,7 +26,14 @@ protected:
     l.imageType = imageType;
     l.name = "NEW.IMG";
     l.fullPath = "T:\\NEW.IMG";
-    return ComputeFileSystemGeometry(ctx, imageType, variant, 0, imageType, code, size, nullptr, 0, 0, check, l, g);
+    return ComputeFileSystemGeometry(ctx,
+                                     {.imageType = imageType,
+                                      .variantFlag = variant,
+                                      .diskImageType = imageType,
+                                      .sizeCode = code,
+                                      .requestedSize = size,
+                                      .checkCode = check},
+                                     l, g);
   }
   // GenerateFileSystem in a mode that writes nothing.
   ResultRecord Measure(int mode, int imageType, int code, std::uint64_t size) {
@@ -324,7 +331,13 @@ TEST_F(GeometryTest, EmulatorIIModelsFollowTheConfigurationPreferences) {
   l.name = "NEW.IMG";
   l.fullPath = "T:\\NEW.IMG";
   FileSystemGeometry g;
-  const ResultRecord r = ComputeFileSystemGeometry(ctx, kImageTypeEmuIIHardDiskImage, 0, 0, kImageTypeEmuIIHardDiskImage, 1, 0, &huge, 0, 0, 1, l, &g);
+  const ResultRecord r = ComputeFileSystemGeometry(ctx,
+                                                   {.imageType = kImageTypeEmuIIHardDiskImage,
+                                                    .diskImageType = kImageTypeEmuIIHardDiskImage,
+                                                    .sizeCode = 1,
+                                                    .physicalConfiguration = &huge,
+                                                    .checkCode = 1},
+                                                   l, &g);
   EXPECT_EQ(r.code, 2464) << r.text;
   EXPECT_EQ(r.severity, 'F');
 }
@@ -356,7 +369,13 @@ TEST_F(GeometryTest, AnEmulatorIIConfigurationWithoutAFormatTakesThePreferredFor
     l.name = "NEW.IMG";
     l.fullPath = "T:\\NEW.IMG";
     FileSystemGeometry g;
-    const ResultRecord r = ComputeFileSystemGeometry(ctx, kImageTypeEmuIIHardDiskImage, 0, 0, kImageTypeEmuIIHardDiskImage, c.code, 0, &given, 0, 0, 1, l, &g);
+    const ResultRecord r = ComputeFileSystemGeometry(ctx,
+                                                     {.imageType = kImageTypeEmuIIHardDiskImage,
+                                                      .diskImageType = kImageTypeEmuIIHardDiskImage,
+                                                      .sizeCode = c.code,
+                                                      .physicalConfiguration = &given,
+                                                      .checkCode = 1},
+                                                     l, &g);
     c.slot() = kept;
     ASSERT_TRUE(r.ok()) << c.code << ": " << r.text;
     EXPECT_EQ(g.physicalConfiguration.format.cylinders, own.cylinders) << c.code;

@@ -39,7 +39,7 @@ protected:
                       const BankHeader& target) {
     int changed = -1;
     std::string name;
-    return CopyBanksToTarget(ctx, source, from, to, target, &changed, &name, 0, 0, 0, 0, 0);
+    return CopyBanksToTarget(ctx, source, from, to, target, &changed, &name);
   }
   DiskIndexEntryList Entries(const LocationRecord& l) {
     BankReadingContext c = NewBankReadingContext(ctx);

@@ -69,7 +69,7 @@ TEST_F(BankWritingTest, AnEmaxutilFileThatCannotBeOpenedIsNamedWithTheSystemErro
   ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_READONLY));
   BankReadingContext given = NewBankReadingContext(ctx);
   const ResultRecord r =
-      WriteBankToDisk(ctx, Bank(1, "B", 552960), l, 0, &given, 0, SavingArgs{}, nullptr, nullptr, nullptr, nullptr);
+      WriteBankToDisk(ctx, Bank(1, "B", 552960), l, 0, &given, 0, SavingArgs{});
   ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_NORMAL));
   EXPECT_EQ(r.code, 71);
   EXPECT_EQ(r.severity, 'E');

@@ -39,7 +39,7 @@ protected:
   }
   ResultRecord Prepare(const BankHeader& bank, const LocationRecord& l, BankReadingContext* fill = nullptr) {
     BankReadingContext given = NewBankReadingContext(ctx);
-    return WriteBankToDisk(ctx, bank, l, 0, &given, 0, SavingArgs{}, fill, nullptr, nullptr, nullptr);
+    return WriteBankToDisk(ctx, bank, l, 0, &given, 0, SavingArgs{}, {.fill = fill});
   }
   static std::uint16_t Le16(const std::vector<std::uint8_t>& b, std::size_t at) { return ByteReader(b).GetLe16(at); }
   static std::vector<std::uint8_t> Part(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
@@ -111,7 +111,7 @@ TEST_F(HdSaveTest, BackedUpFlagSavesWithState80) {
   BankReadingContext given = NewBankReadingContext(ctx);
   SavingArgs args;
   args.backedUp = 1;
-  ASSERT_TRUE(WriteBankToDisk(ctx, Bank(7, "Choir", 1000), l, 0, &given, 0, args, nullptr, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(WriteBankToDisk(ctx, Bank(7, "Choir", 1000), l, 0, &given, 0, args).ok());
   EXPECT_EQ(Bytes()[4 * 512 + 26], 0x80);
 }
 
@@ -195,15 +195,11 @@ TEST_F(HdSaveTest, LaterPartsMustMatchTheRegistration) {
   b.AddEntry(7, "Old", {5, 6}, 65536);
   const LocationRecord l = Disk(b);
   BankReadingContext given = NewBankReadingContext(ctx);
-  EXPECT_EQ(WriteBankToDisk(ctx, Bank(8, "Old", 65536 * 2), l, 4096, &given, 0, {}, nullptr, nullptr, nullptr, nullptr)
-                .code,
-            53);
-  EXPECT_EQ(WriteBankToDisk(ctx, Bank(7, "Other", 65536 * 2), l, 4096, &given, 0, {}, nullptr, nullptr, nullptr, nullptr)
-                .code,
-            54);
+  EXPECT_EQ(WriteBankToDisk(ctx, Bank(8, "Old", 65536 * 2), l, 4096, &given, 0, {}).code, 53);
+  EXPECT_EQ(WriteBankToDisk(ctx, Bank(7, "Other", 65536 * 2), l, 4096, &given, 0, {}).code, 54);
   std::int64_t first = 0;
   EXPECT_TRUE(
-      WriteBankToDisk(ctx, Bank(7, "Old", 65536 * 2), l, 4096, &given, 0, {}, nullptr, &first, nullptr, nullptr).ok());
+      WriteBankToDisk(ctx, Bank(7, "Old", 65536 * 2), l, 4096, &given, 0, {}, {.firstCluster = &first}).ok());
   EXPECT_EQ(first, 5);
 }
 
@@ -455,8 +451,7 @@ TEST_F(HdSaveTest, EmaxIBanksHaveFixedSlots) {
   ASSERT_TRUE(Prepare(Bank(3, "Strings", 552960, 0), l, &fill).ok());
   std::int64_t first = 0;
   BankReadingContext given = NewBankReadingContext(ctx);
-  ASSERT_TRUE(WriteBankToDisk(ctx, Bank(1, "Piano", 552960, 0), l, 0, &given, 0, {}, nullptr, &first, nullptr, nullptr)
-                  .ok());
+  ASSERT_TRUE(WriteBankToDisk(ctx, Bank(1, "Piano", 552960, 0), l, 0, &given, 0, {}, {.firstCluster = &first}).ok());
   EXPECT_EQ(first, 47);
   const std::vector<std::uint8_t> after = ReadAll("e1.img");
   EXPECT_EQ(after[512 + 3], 1);

@@ -38,17 +38,17 @@ TEST_F(RemovalTest, RemoveBanksTable) {
   WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
   const LocationRecord l = FileLocation("hd.img", 4);
   int removed = -1;
-  EXPECT_TRUE(RemoveBanks(ctx, 0, l, 0, nullptr, &removed, 0, 0, 0, 0, 0).ok());
+  EXPECT_TRUE(RemoveBanks(ctx, 0, l, 0, nullptr, &removed).ok());
   EXPECT_EQ(removed, 0);
-  ResultRecord r = RemoveBanks(ctx, 0, l, 2, nullptr, &removed, 0, 0, 0, 0, 0);
+  ResultRecord r = RemoveBanks(ctx, 0, l, 2, nullptr, &removed);
   EXPECT_EQ(r.code, 2412);
   EXPECT_EQ(r.severity, 'F');
   WriteBytes("f.img", std::vector<std::uint8_t>(100, 0));
   const BankHeader one = Bank(1, "x", l);
-  EXPECT_EQ(RemoveBanks(ctx, 0, FileLocation("f.img", 42), 1, &one, &removed, 0, 0, 0, 0, 0).code, 2414);
+  EXPECT_EQ(RemoveBanks(ctx, 0, FileLocation("f.img", 42), 1, &one, &removed).code, 2414);
 
   const std::vector<BankHeader> three = {Bank(2, "Strings", l), Bank(3, "Missing", l), Bank(5, "Piano", l)};
-  r = RemoveBanks(ctx, 0, l, 3, three.data(), &removed, 0, 0, 0, 0, 0);
+  r = RemoveBanks(ctx, 0, l, 3, three.data(), &removed);
   EXPECT_EQ(r.code, 116);
   EXPECT_NE(r.text.find("Bank Missing (number 3) could not be removed. Reasoncode is 26 ("), std::string::npos)
       << r.text;
