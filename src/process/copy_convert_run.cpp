@@ -313,8 +313,8 @@ EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* 
     run->sourceLocations = sourceLocations;
     run->itemNames = names;
     int loopState = 1;
-    current = ProcessSelectedItems(ctx, current, depth, 0, *run, 1, 0, 1000, heading, line1, line2, 1, &loopState,
-                                   nullptr);
+    current = ProcessSelectedItems(ctx, current, depth, 0, *run, {.heading = heading, .line1 = line1, .line2 = line2},
+                                   &loopState, nullptr);
     processed = run->processed;
     processedWithRelated = run->processedWithRelated;
     selectedCount = run->selected;

@@ -257,8 +257,8 @@ EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* d
     run->targetSpecs = specs;
     run->preparation = preparing ? 1 : 0;
     int loopState = 1;
-    current = ProcessSelectedItems(ctx, current, depth, 1, *run, 1, 0, 1000, heading, line1, line2, 1, &loopState,
-                                   nullptr);
+    current = ProcessSelectedItems(ctx, current, depth, 1, *run, {.heading = heading, .line1 = line1, .line2 = line2},
+                                   &loopState, nullptr);
     processed = run->processed;
     processedWithRelated = run->processedWithRelated;
     selectedCount = run->selected;
