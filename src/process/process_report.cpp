@@ -371,315 +371,383 @@ ResultRecord FormatReportItemLines(CallContext& ctx, const ReportItemRequest& re
   return finish(r);
 }
 
-ResultRecord WriteProcessReport(CallContext& ctx, int extraction, const RequestList& requests,
-                                const ProcessReportCounts& counts, int writeFile, FileNameRecord reportFile,
-                                EventObject* reportScreen) {
-  ResultRecord r = InitResultRecord();
-  ResultRecord warning = InitResultRecord();
-  // The closing lines name the file only when it could be made.
-  if (writeFile == 1) {
-    const ResultRecord made = plat::SafeReplaceFile(ctx, reportFile.location.fullPath, {});
-    if (!made.ok()) {
-      writeFile = 0;
-      warning = MakeResult(made.code, 'W', made.text);
-    }
+namespace {
+
+// One report of WriteProcessReport; r_ is its result so far, warning_ what
+// keeps the report file from being written.
+class ProcessReportWriter {
+public:
+  ProcessReportWriter(CallContext& ctx, int extraction, const RequestList& requests,
+                      const ProcessReportCounts& counts, int writeFile, const FileNameRecord& reportFile,
+                      EventObject* reportScreen)
+      : ctx_(ctx), extraction_(extraction), requests_(requests), counts_(counts), writeFile_(writeFile),
+        reportFile_(reportFile), reportScreen_(reportScreen), dashes_(77, '-') {}
+
+  ResultRecord Run();
+
+private:
+  void CreateFile();
+  void ChooseNoun();
+  void WriteHeader();
+  void WriteDiskSeriesLine(const std::string& phrase);
+  void WriteSubreport(const ProcessFlow& flow, int k, int total);
+  void WriteErrorText(const ResultRecord& result);
+  void WriteTranslationReport(const ProcessFlow& flow, int part, bool half, const std::string& sourceName,
+                              const std::string& targetName, bool loopNote);
+  void WriteClosing();
+  void WriteFile();
+
+  CallContext& ctx_;
+  const int extraction_;
+  const RequestList& requests_;
+  const ProcessReportCounts& counts_;
+  int writeFile_;
+  const FileNameRecord& reportFile_;
+  EventObject* reportScreen_;
+  ResultRecord r_ = InitResultRecord();
+  ResultRecord warning_ = InitResultRecord();
+  int scratchDepth_ = 0;
+  EventObject* scratch_ = nullptr;
+  ReportLineLists lists_;
+  const std::string dashes_;
+  std::string dots_;
+  int errors_ = 0, cancels_ = 0, notCompleted_ = 0, empty_ = 0;
+  int nounCode_ = -2;
+  bool generation_ = false;
+  std::string noun_ = "item";
+  bool generatesWavSets_ = false, diskSeries_ = false;
+  std::string diskKind_;
+};
+
+ResultRecord ProcessReportWriter::Run() {
+  CreateFile();
+  scratch_ = PushEventObject(ctx_, nullptr, &scratchDepth_, kPromptScreenType);
+  lists_.screen = reportScreen_;
+  lists_.file = scratch_;
+  lists_.screenLine = reportScreen_ != nullptr ? static_cast<int>(reportScreen_->lines.size()) + 1 : 1;
+  for (int i = 0; i < 39; ++i) dots_ += i == 0 ? "." : " .";
+  empty_ = CountProcessResults(ctx_, requests_, &errors_, &cancels_, &notCompleted_, nullptr);
+  ChooseNoun();
+  WriteHeader();
+
+  const int total = static_cast<int>(requests_.size());
+  int k = 0;
+  for (const ProcessRequest& request : requests_) {
+    if (!r_.ok() || empty_ == 1) break;
+    ++k;
+    if (request.flow != nullptr) WriteSubreport(*request.flow, k, total);
   }
-  int scratchDepth = 0;
-  EventObject* scratch = PushEventObject(ctx, nullptr, &scratchDepth, kPromptScreenType);
-  ReportLineLists lists;
-  lists.screen = reportScreen;
-  lists.file = scratch;
-  lists.screenLine = reportScreen != nullptr ? static_cast<int>(reportScreen->lines.size()) + 1 : 1;
-  const std::string dashes(77, '-');
-  std::string dots;
-  for (int i = 0; i < 39; ++i) dots += i == 0 ? "." : " .";
+  WriteClosing();
+  if (writeFile_ == 1) WriteFile();
+  (void)PopEventObject(ctx_, scratch_, &scratchDepth_);
+  if (!r_.ok()) return r_;
+  return warning_.ok() ? r_ : warning_;
+}
 
-  int errors = 0, cancels = 0, notCompleted = 0;
-  const int empty = CountProcessResults(ctx, requests, &errors, &cancels, &notCompleted, nullptr);
+// The closing lines name the file only when it could be made.
+void ProcessReportWriter::CreateFile() {
+  if (writeFile_ != 1) return;
+  const ResultRecord made = plat::SafeReplaceFile(ctx_, reportFile_.location.fullPath, {});
+  if (!made.ok()) {
+    writeFile_ = 0;
+    warning_ = MakeResult(made.code, 'W', made.text);
+  }
+}
 
-  // Item noun and mode.
-  int nounCode = -2;
-  bool generation = false;
+// The items' noun: their medium class, or what a generation makes.
+void ProcessReportWriter::ChooseNoun() {
   bool decided = false;
-  for (const ProcessRequest& request : requests) {
+  for (const ProcessRequest& request : requests_) {
     if (!request.flow || !request.flow->step) continue;
     const ProcessStep& main = *request.flow->step;
     if (!decided) {
       decided = true;
       if (main.samplerType == kSamplerConstruction && main.constructionSubtype != 999) {
-        nounCode = 1000 + main.constructionSubtype;
-        generation = true;
+        nounCode_ = 1000 + main.constructionSubtype;
+        generation_ = true;
         break;
       }
-      nounCode = main.mediumClass;
-    } else if (main.mediumClass != nounCode) {
-      nounCode = -1;
+      nounCode_ = main.mediumClass;
+    } else if (main.mediumClass != nounCode_) {
+      nounCode_ = -1;
     }
   }
-  std::string noun = "item";
-  if (empty != 1) {
-    switch (nounCode) {
+  if (empty_ != 1) {
+    switch (nounCode_) {
     case -2:
-    case -1: noun = "item"; break;
+    case -1: noun_ = "item"; break;
     case 0:
     case 1:
-    case 1000: noun = "file"; break;
+    case 1000: noun_ = "file"; break;
     case 2:
     case 4:
-    case 1001: noun = "bank"; break;
-    case 3: noun = "disk"; break;
-    case 1002: r = GetConstructionFileTypeName(ctx, 2, 1, 0, 1, 1, &noun); break;
-    default: noun = "file"; break;
+    case 1001: noun_ = "bank"; break;
+    case 3: noun_ = "disk"; break;
+    case 1002: r_ = GetConstructionFileTypeName(ctx_, 2, 1, 0, 1, 1, &noun_); break;
+    default: noun_ = "file"; break;
     }
   }
-  const bool generatesWavSets = nounCode == 1002;
+  generatesWavSets_ = nounCode_ == 1002;
   const ProcessStep* firstMain = nullptr;
-  for (const ProcessRequest& request : requests)
+  for (const ProcessRequest& request : requests_)
     if (request.flow && request.flow->step) {
       firstMain = &*request.flow->step;
       break;
     }
-  const bool diskSeries = firstMain != nullptr && firstMain->mediumClass == 3;
-  std::string diskKind;
+  diskSeries_ = firstMain != nullptr && firstMain->mediumClass == 3;
+}
 
-  // Header.
-  if (r.ok() && extraction == 1) {
-    const bool one = counts.processedSamples == 1;
-    std::string line = counts.selectedSamples == 1
-                           ? Format("%d selected %s %s processed", counts.processedSamples, one ? "sample" : "samples",
+void ProcessReportWriter::WriteHeader() {
+  if (r_.ok() && extraction_ == 1) {
+    const bool one = counts_.processedSamples == 1;
+    std::string line = counts_.selectedSamples == 1
+                           ? Format("%d selected %s %s processed", counts_.processedSamples, one ? "sample" : "samples",
                                     one ? "was" : "were")
-                           : Format("%d of the %d selected samples %s processed", counts.processedSamples,
-                                    counts.selectedSamples, one ? "was" : "were");
-    const int linked = counts.processedSamplesWithLinked - counts.processedSamples;
+                           : Format("%d of the %d selected samples %s processed", counts_.processedSamples,
+                                    counts_.selectedSamples, one ? "was" : "were");
+    const int linked = counts_.processedSamplesWithLinked - counts_.processedSamples;
     if (linked == 1)
       line += " (and an additional linked sample was processed too)";
     else if (linked > 1)
       line += Format(" (and %d additional linked samples were processed too)", linked);
-    AddReportLine(lists, line);
+    AddReportLine(lists_, line);
   }
-  const std::string phrase = counts.processedSamples == 1 ? Format("This %s %s", "sample", "was")
-                                                           : Format("These %s %s", "samples", "were");
-  if (r.ok() && !diskSeries) {
-    const std::string plural = counts.processed != 1 ? noun + "s" : noun;
-    const char* verb = counts.processed != 1 ? "have" : "has";
-    std::string line;
-    if (counts.selected != 1)
-      line = extraction == 1 ? Format("%s extracted from up to %d of the %d selected %ss", phrase.c_str(),
-                                      counts.processed, counts.selected, noun.c_str())
-                             : Format("%d of the %d selected %ss %s been processed", counts.processed, counts.selected,
-                                      noun.c_str(), verb);
-    else
-      line = extraction == 1
-                 ? Format("%s extracted from %d selected %s", phrase.c_str(), counts.processed, plural.c_str())
-                 : Format("%d selected %s %s been processed", counts.processed, plural.c_str(), verb);
-    const int d = counts.processedWithRelated - counts.processed;
-    const char* related = extraction == 1 ? "required" : "processed";
-    if (d == 1)
-      line += Format(" (and an additional related %s was %s too)", noun.c_str(), related);
-    else if (d != 0)
-      line += Format(" (and %d additional related %ss were %s too)", d, noun.c_str(), related);
-    if (errors + cancels > 0) {
-      const char* reason = errors >= 1 && cancels >= 1 ? "errors and cancels" : errors == 0 ? "user cancellations"
+  const std::string phrase = counts_.processedSamples == 1 ? Format("This %s %s", "sample", "was")
+                                                            : Format("These %s %s", "samples", "were");
+  if (r_.ok() && diskSeries_) {
+    WriteDiskSeriesLine(phrase);
+    return;
+  }
+  if (!r_.ok()) return;
+  const std::string& noun = noun_;
+  const std::string plural = counts_.processed != 1 ? noun + "s" : noun;
+  const char* verb = counts_.processed != 1 ? "have" : "has";
+  std::string line;
+  if (counts_.selected != 1)
+    line = extraction_ == 1 ? Format("%s extracted from up to %d of the %d selected %ss", phrase.c_str(),
+                                     counts_.processed, counts_.selected, noun.c_str())
+                            : Format("%d of the %d selected %ss %s been processed", counts_.processed,
+                                     counts_.selected, noun.c_str(), verb);
+  else
+    line = extraction_ == 1
+               ? Format("%s extracted from %d selected %s", phrase.c_str(), counts_.processed, plural.c_str())
+               : Format("%d selected %s %s been processed", counts_.processed, plural.c_str(), verb);
+  const int d = counts_.processedWithRelated - counts_.processed;
+  const char* related = extraction_ == 1 ? "required" : "processed";
+  if (d == 1)
+    line += Format(" (and an additional related %s was %s too)", noun.c_str(), related);
+  else if (d != 0)
+    line += Format(" (and %d additional related %ss were %s too)", d, noun.c_str(), related);
+  if (errors_ + cancels_ > 0) {
+    const char* reason = errors_ >= 1 && cancels_ >= 1 ? "errors and cancels" : errors_ == 0 ? "user cancellations"
                                                                                              : "errors";
-      line += Format(" (not all %ss were processed succesfully, due to %s)", extraction == 1 ? "sample" : noun.c_str(),
-                     reason);
+    line += Format(" (not all %ss were processed succesfully, due to %s)", extraction_ == 1 ? "sample" : noun.c_str(),
+                   reason);
+  }
+  AddReportLine(lists_, line);
+}
+
+void ProcessReportWriter::WriteDiskSeriesLine(const std::string& phrase) {
+  std::string kindName;
+  r_ = GetObjectKindName(ctx_, 3, 1, 0, 1, 0, 0, kindName);
+  diskKind_ = kindName;
+  const int n = counts_.processedWithRelated;
+  if (!r_.ok()) return;
+  if (n != 1)
+    AddReportLine(lists_, extraction_ == 1 ? Format("%s extracted from up to %d source %ss", phrase.c_str(), n,
+                                                    kindName.c_str())
+                                           : Format("%d source %ss have been processed", n, kindName.c_str()));
+  else
+    AddReportLine(lists_, extraction_ == 1
+                              ? Format("%s extracted from %d source %s", phrase.c_str(), n, kindName.c_str())
+                              : Format("%d source %s has been processed", n, kindName.c_str()));
+}
+
+// The subreport of one item; a failure ends it where it happens.
+void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int total) {
+  AddReportLine(lists_, "");
+  AddReportLine(lists_, dashes_);
+  if (total > 1) {
+    AddReportLine(lists_, Format("SUBREPORT %d of %d:", k, total));
+    AddReportLine(lists_, dashes_);
+  }
+  AddReportLine(lists_, "");
+  const ProcessStep* main = flow.step ? &*flow.step : nullptr;
+  const int outcomeClass = main != nullptr && (main->state == 1 || main->state == 2) ? main->state : 0;
+  const bool completed = flow.runState.state == 1;
+  const bool conversion = flow.hasConversion == 1;
+  int part = -1;
+  std::string sourceName, targetName;
+  int targetCount = 0;
+  bool half = false, loopNote = false;
+  if (outcomeClass != 0) {
+    if (main->partDesignation == 0 || main->partDesignation == 1) part = main->partDesignation;
+    r_ = FormatReportItemLines(ctx_, {extraction_, 0, flow.hasConversion, main}, lists_, nullptr, nullptr);
+    if (!r_.ok()) return;
+    r_ = LongSamplerName(ctx_, generatesWavSets_ ? -1 : main->samplerType, &sourceName);
+    if (!r_.ok()) return;
+    if (main->locationCount >= 1) {
+      for (const ProcessStep& s : flow.steps) {
+        targetCount += s.locationCount;
+        if (s.imageType == kImageTypeEmuIHalfBank) half = true;
+        if (conversion && flow.reportKind == 3 && s.imageType == kImageTypeAkaiSample && s.number == 999)
+          loopNote = true;
+      }
+      const bool one = extraction_ == 1 ? counts_.selectedSamples == 1 : main->locationCount == 1;
+      const bool notDone = !completed && outcomeClass == 2;
+      const char* verb = conversion ? (generation_ ? "GENERATED" : "CONVERTED")
+                                    : (outcomeClass == 1 ? "COPIED" : "COPIED/CONVERTED");
+      AddReportLine(lists_, Format("...%s %sBEEN %s%s%s", one ? "HAS" : "HAVE", notDone ? "NOT " : "",
+                                   !completed && outcomeClass == 1 ? "PARTIALLY " : "", verb,
+                                   notDone ? "" : " TO..."));
     }
-    AddReportLine(lists, line);
-  } else if (r.ok()) {
-    std::string kindName;
-    r = GetObjectKindName(ctx, 3, 1, 0, 1, 0, 0, kindName);
-    diskKind = kindName;
-    const int n = counts.processedWithRelated;
-    if (r.ok()) {
-      if (n != 1)
-        AddReportLine(lists, extraction == 1 ? Format("%s extracted from up to %d source %ss", phrase.c_str(), n,
-                                                      kindName.c_str())
-                                             : Format("%d source %ss have been processed", n, kindName.c_str()));
-      else
-        AddReportLine(lists, extraction == 1
-                                 ? Format("%s extracted from %d source %s", phrase.c_str(), n, kindName.c_str())
-                                 : Format("%d source %s has been processed", n, kindName.c_str()));
+  } else {
+    const std::string lead = !conversion ? "Copy of" : generation_ ? "Generation of" : "Conversion of";
+    if (main != nullptr) {
+      AddReportLine(lists_,
+                    Format("%s %s", lead.c_str(),
+                           CutWithEllipsis(ctx_, main->name, 74 - static_cast<int>(lead.size())).c_str()),
+                    Format("%s %s", lead.c_str(), main->name.c_str()));
+    } else {
+      const std::string what = diskSeries_        ? diskKind_
+                               : generatesWavSets_ ? Format("selected %s", noun_.c_str())
+                                                   : Format("%s [%d]", noun_.c_str(), flow.itemNumber);
+      AddReportLine(lists_, Format("%s %s", lead.c_str(), what.c_str()));
     }
   }
-
-  // Subreports.
-  const int total = static_cast<int>(requests.size());
-  int k = 0;
-  for (const ProcessRequest& request : requests) {
-    if (!r.ok() || empty == 1) break;
-    ++k;
-    const ProcessFlow* flow = request.flow.get();
-    if (flow == nullptr) continue;
-    AddReportLine(lists, "");
-    AddReportLine(lists, dashes);
-    if (total > 1) {
-      AddReportLine(lists, Format("SUBREPORT %d of %d:", k, total));
-      AddReportLine(lists, dashes);
+  if (outcomeClass == 1 && targetCount >= 1) {
+    for (const ProcessStep& s : flow.steps) {
+      r_ = FormatReportItemLines(ctx_, {extraction_, 1, flow.hasConversion, &s}, lists_, nullptr, nullptr);
+      if (!r_.ok()) return;
     }
-    AddReportLine(lists, "");
-    const ProcessStep* main = flow->step ? &*flow->step : nullptr;
-    const int outcomeClass = main != nullptr && (main->state == 1 || main->state == 2) ? main->state : 0;
-    const bool completed = flow->runState.state == 1;
-    const bool conversion = flow->hasConversion == 1;
-    int part = -1;
-    std::string sourceName, targetName;
-    int targetCount = 0;
-    bool half = false, loopNote = false;
-    if (outcomeClass != 0) {
-      if (main->partDesignation == 0 || main->partDesignation == 1) part = main->partDesignation;
-      r = FormatReportItemLines(ctx, {extraction, 0, flow->hasConversion, main}, lists, nullptr, nullptr);
-      if (!r.ok()) break;
-      r = LongSamplerName(ctx, generatesWavSets ? -1 : main->samplerType, &sourceName);
-      if (!r.ok()) break;
-      if (main->locationCount >= 1) {
-        for (const ProcessStep& s : flow->steps) {
-          targetCount += s.locationCount;
-          if (s.imageType == kImageTypeEmuIHalfBank) half = true;
-          if (conversion && flow->reportKind == 3 && s.imageType == kImageTypeAkaiSample && s.number == 999)
-            loopNote = true;
-        }
-        const bool one = extraction == 1 ? counts.selectedSamples == 1 : main->locationCount == 1;
-        const bool notDone = !completed && outcomeClass == 2;
-        const char* verb = conversion ? (generation ? "GENERATED" : "CONVERTED")
-                                      : (outcomeClass == 1 ? "COPIED" : "COPIED/CONVERTED");
-        AddReportLine(lists, Format("...%s %sBEEN %s%s%s", one ? "HAS" : "HAVE", notDone ? "NOT " : "",
-                                    !completed && outcomeClass == 1 ? "PARTIALLY " : "", verb,
-                                    notDone ? "" : " TO..."));
-      }
+    if (!flow.steps.empty()) {
+      r_ = LongSamplerName(ctx_, flow.steps.front().samplerType, &targetName);
+      if (!r_.ok()) return;
+    }
+  } else {
+    AddReportLine(lists_, "  (no target objects have been created)");
+  }
+  const int endState = flow.runState.index;
+  if (!completed && (endState == 0 || endState == 2)) {
+    const char* word = conversion ? "conversion" : "copy";
+    if (endState == 2) {
+      AddReportLine(lists_, Format(" ** This %s process gave an error (errorcode %d) **", word,
+                                   flow.runState.result.code));
+      WriteErrorText(flow.runState.result);
     } else {
-      const std::string lead = !conversion ? "Copy of" : generation ? "Generation of" : "Conversion of";
-      if (main != nullptr) {
-        AddReportLine(lists,
-                      Format("%s %s", lead.c_str(),
-                             CutWithEllipsis(ctx, main->name, 74 - static_cast<int>(lead.size())).c_str()),
-                      Format("%s %s", lead.c_str(), main->name.c_str()));
-      } else {
-        const std::string what = diskSeries        ? diskKind
-                                 : generatesWavSets ? Format("selected %s", noun.c_str())
-                                                    : Format("%s [%d]", noun.c_str(), flow->itemNumber);
-        AddReportLine(lists, Format("%s %s", lead.c_str(), what.c_str()));
-      }
-    }
-    if (outcomeClass == 1 && targetCount >= 1) {
-      for (const ProcessStep& s : flow->steps) {
-        r = FormatReportItemLines(ctx, {extraction, 1, flow->hasConversion, &s}, lists, nullptr, nullptr);
-        if (!r.ok()) break;
-      }
-      if (!r.ok()) break;
-      if (!flow->steps.empty()) {
-        r = LongSamplerName(ctx, flow->steps.front().samplerType, &targetName);
-        if (!r.ok()) break;
-      }
-    } else {
-      AddReportLine(lists, "  (no target objects have been created)");
-    }
-    const int endState = flow->runState.index;
-    if (!completed && (endState == 0 || endState == 2)) {
-      const char* word = conversion ? "conversion" : "copy";
-      if (endState == 2) {
-        AddReportLine(lists, Format(" ** This %s process gave an error (errorcode %d) **", word,
-                                    flow->runState.result.code));
-        const std::string& text = flow->runState.result.text;
-        for (int pass = 0; pass < 2; ++pass) {
-          const int width = pass == 0 ? 70 : kReportFileWidth - 7;
-          EventObject* list = pass == 0 ? lists.screen : lists.file;
-          int& next = pass == 0 ? lists.screenLine : lists.fileLine;
-          if (list == nullptr || text.empty()) continue;
-          int used = 0;
-          std::string piece;
-          GetWrappedTextLine(ctx, 1, 999, width, 1, 0, text, piece, &used);
-          for (int n = 1; n <= used; ++n) {
-            GetWrappedTextLine(ctx, n, 999, width, 1, 0, text, piece, nullptr);
-            SetScreenLineFields(*list, next++,
-                                {ColumnField{2, ""}, ColumnField{pass == 0 ? kReportScreenWidth : kReportFileWidth,
-                                                                 Format("    %s", piece.c_str())}});
-          }
-        }
-      } else {
-        AddReportLine(lists, Format(" ** This %s process has been cancelled by %s **", word,
-                                    flow->runState.counter == 1 ? "the user" : "QORV"));
-      }
-    }
-    if (outcomeClass == 1 && completed && conversion && (targetCount > 0 || extraction == 1)) {
-      const EventObject* translation = flow->eventObject.get();
-      const char* mode = generation ? "generation" : "conversion";
-      if (flow->reportKind == 0 && translation != nullptr) {
-        if (!translation->lines.empty()) {
-          if (part >= 0 && half) {
-            AddReportLine(lists, "");
-            AddReportLine(lists, Format("In the report below only the %s part %s results are relevant !",
-                                        part == 0 ? "LOWER" : "UPPER", mode));
-          }
-          AddReportLine(lists, dots);
-          AddReportLine(lists, generation ? "GENERATION REPORT:" : "CONVERSION REPORT:");
-          AddReportLine(lists, "");
-          for (const ScreenLine& line : translation->lines) AddPlainReportLine(lists, line.text);
-          if (flow->runState.trailing == 1) {
-            const FileNameRecord& written = flow->runState.reportName;
-            const std::string folder = AbsoluteFolder(ctx, written);
-            AddReportLine(lists, "");
-            AddReportLine(lists, Format("This %s report has been written to file:", mode));
-            AddReportLine(lists,
-                          Format(" %s", ShortenForReport(ctx, written.location.name, 76, PrefTables().FileNameDisplay)
-                                            .c_str()),
-                          Format(" %s", written.location.name.c_str()));
-            AddReportLine(lists, "which can be found in:");
-            AddReportLine(lists,
-                          Format(" %s", ShortenForReport(ctx, folder, 76, PrefTables().FolderNameDisplay).c_str()),
-                          Format(" %s", folder.c_str()));
-          }
-        }
-      } else if (flow->reportKind == 1) {
-        AddReportLine(lists, dots);
-        AddReportLine(lists, "(there is no conversion report available because the native");
-        AddReportLine(lists, !sourceName.empty() && !targetName.empty()
-                                 ? Format(" %s -> %s conversion algorithm has been used)", sourceName.c_str(),
-                                          targetName.c_str())
-                                 : std::string(" conversion algorithm has been used)"));
-      } else if (flow->reportKind == 2) {
-        AddReportLine(lists, dots);
-        AddReportLine(lists, "(there is no detailed conversion report available for");
-        AddReportLine(lists, !sourceName.empty() && !targetName.empty()
-                                 ? Format(" %s -> %s conversions)", sourceName.c_str(), targetName.c_str())
-                                 : std::string(" this type of conversion)"));
-      } else if (flow->reportKind == 3 && loopNote) {
-        AddReportLine(lists, "");
-        AddReportLine(lists, sourceName.empty() ? std::string("(loops have been converted as well)")
-                                                : Format("(%s loops have been converted as well)", sourceName.c_str()));
-      }
+      AddReportLine(lists_, Format(" ** This %s process has been cancelled by %s **", word,
+                                   flow.runState.counter == 1 ? "the user" : "QORV"));
     }
   }
+  if (outcomeClass == 1 && completed && conversion && (targetCount > 0 || extraction_ == 1))
+    WriteTranslationReport(flow, part, half, sourceName, targetName, loopNote);
+}
 
-  // Closing lines.
-  if (r.ok()) {
-    AddReportLine(lists, "");
-    AddReportLine(lists, dashes);
-    if (writeFile == 1) {
-      const std::string folder = AbsoluteFolder(ctx, reportFile);
-      AddReportLine(lists, "The full report has been written to file:");
-      AddReportLine(lists,
-                    Format(" %s", ShortenForReport(ctx, reportFile.location.name, 76, PrefTables().FileNameDisplay)
+// An item's error text, wrapped to each list's width.
+void ProcessReportWriter::WriteErrorText(const ResultRecord& result) {
+  const std::string& text = result.text;
+  for (int pass = 0; pass < 2; ++pass) {
+    const int width = pass == 0 ? 70 : kReportFileWidth - 7;
+    EventObject* list = pass == 0 ? lists_.screen : lists_.file;
+    int& next = pass == 0 ? lists_.screenLine : lists_.fileLine;
+    if (list == nullptr || text.empty()) continue;
+    int used = 0;
+    std::string piece;
+    GetWrappedTextLine(ctx_, 1, 999, width, 1, 0, text, piece, &used);
+    for (int n = 1; n <= used; ++n) {
+      GetWrappedTextLine(ctx_, n, 999, width, 1, 0, text, piece, nullptr);
+      SetScreenLineFields(*list, next++,
+                          {ColumnField{2, ""}, ColumnField{pass == 0 ? kReportScreenWidth : kReportFileWidth,
+                                                           Format("    %s", piece.c_str())}});
+    }
+  }
+}
+
+// The item's translation report, or why there is none.
+void ProcessReportWriter::WriteTranslationReport(const ProcessFlow& flow, int part, bool half,
+                                                 const std::string& sourceName, const std::string& targetName,
+                                                 bool loopNote) {
+  const EventObject* translation = flow.eventObject.get();
+  const char* mode = generation_ ? "generation" : "conversion";
+  if (flow.reportKind == 0 && translation != nullptr) {
+    if (translation->lines.empty()) return;
+    if (part >= 0 && half) {
+      AddReportLine(lists_, "");
+      AddReportLine(lists_, Format("In the report below only the %s part %s results are relevant !",
+                                   part == 0 ? "LOWER" : "UPPER", mode));
+    }
+    AddReportLine(lists_, dots_);
+    AddReportLine(lists_, generation_ ? "GENERATION REPORT:" : "CONVERSION REPORT:");
+    AddReportLine(lists_, "");
+    for (const ScreenLine& line : translation->lines) AddPlainReportLine(lists_, line.text);
+    if (flow.runState.trailing == 1) {
+      const FileNameRecord& written = flow.runState.reportName;
+      const std::string folder = AbsoluteFolder(ctx_, written);
+      AddReportLine(lists_, "");
+      AddReportLine(lists_, Format("This %s report has been written to file:", mode));
+      AddReportLine(lists_,
+                    Format(" %s", ShortenForReport(ctx_, written.location.name, 76, PrefTables().FileNameDisplay)
                                       .c_str()),
-                    Format(" %s", reportFile.location.name.c_str()));
-      AddReportLine(lists, "which can be found in:");
-      AddReportLine(lists, Format(" %s", ShortenForReport(ctx, folder, 76, PrefTables().FolderNameDisplay).c_str()),
+                    Format(" %s", written.location.name.c_str()));
+      AddReportLine(lists_, "which can be found in:");
+      AddReportLine(lists_,
+                    Format(" %s", ShortenForReport(ctx_, folder, 76, PrefTables().FolderNameDisplay).c_str()),
                     Format(" %s", folder.c_str()));
-      AddReportLine(lists, dashes);
     }
+  } else if (flow.reportKind == 1) {
+    AddReportLine(lists_, dots_);
+    AddReportLine(lists_, "(there is no conversion report available because the native");
+    AddReportLine(lists_, !sourceName.empty() && !targetName.empty()
+                              ? Format(" %s -> %s conversion algorithm has been used)", sourceName.c_str(),
+                                       targetName.c_str())
+                              : std::string(" conversion algorithm has been used)"));
+  } else if (flow.reportKind == 2) {
+    AddReportLine(lists_, dots_);
+    AddReportLine(lists_, "(there is no detailed conversion report available for");
+    AddReportLine(lists_, !sourceName.empty() && !targetName.empty()
+                              ? Format(" %s -> %s conversions)", sourceName.c_str(), targetName.c_str())
+                              : std::string(" this type of conversion)"));
+  } else if (flow.reportKind == 3 && loopNote) {
+    AddReportLine(lists_, "");
+    AddReportLine(lists_, sourceName.empty() ? std::string("(loops have been converted as well)")
+                                             : Format("(%s loops have been converted as well)", sourceName.c_str()));
   }
+}
 
-  if (writeFile == 1) {
-    std::string contents;
-    // Each line as long as its text: the columns' blanks stay out of the file.
-    for (const ScreenLine& line : scratch->lines) contents += StripCharacter(ctx, line.text, ' ', 1) + "\r\n";
-    const ResultRecord written = plat::SafeReplaceFile(
-        ctx, reportFile.location.fullPath,
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
-    if (!written.ok() && warning.ok()) warning = MakeResult(written.code, 'W', written.text);
-  }
-  (void)PopEventObject(ctx, scratch, &scratchDepth);
-  if (!r.ok()) return r;
-  return warning.ok() ? r : warning;
+void ProcessReportWriter::WriteClosing() {
+  if (!r_.ok()) return;
+  AddReportLine(lists_, "");
+  AddReportLine(lists_, dashes_);
+  if (writeFile_ != 1) return;
+  const std::string folder = AbsoluteFolder(ctx_, reportFile_);
+  AddReportLine(lists_, "The full report has been written to file:");
+  AddReportLine(lists_,
+                Format(" %s", ShortenForReport(ctx_, reportFile_.location.name, 76, PrefTables().FileNameDisplay)
+                                  .c_str()),
+                Format(" %s", reportFile_.location.name.c_str()));
+  AddReportLine(lists_, "which can be found in:");
+  AddReportLine(lists_, Format(" %s", ShortenForReport(ctx_, folder, 76, PrefTables().FolderNameDisplay).c_str()),
+                Format(" %s", folder.c_str()));
+  AddReportLine(lists_, dashes_);
+}
+
+void ProcessReportWriter::WriteFile() {
+  std::string contents;
+  // Each line as long as its text: the columns' blanks stay out of the file.
+  for (const ScreenLine& line : scratch_->lines) contents += StripCharacter(ctx_, line.text, ' ', 1) + "\r\n";
+  const ResultRecord written = plat::SafeReplaceFile(
+      ctx_, reportFile_.location.fullPath,
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
+  if (!written.ok() && warning_.ok()) warning_ = MakeResult(written.code, 'W', written.text);
+}
+
+} // namespace
+
+ResultRecord WriteProcessReport(CallContext& ctx, int extraction, const RequestList& requests,
+                                const ProcessReportCounts& counts, int writeFile, FileNameRecord reportFile,
+                                EventObject* reportScreen) {
+  ProcessReportWriter writer(ctx, extraction, requests, counts, writeFile, reportFile, reportScreen);
+  return writer.Run();
 }
 
 } // namespace qorv
