@@ -79,284 +79,351 @@ int ConstructionSubtypeOf(const ConstructionRecord& record) {
   return subtype < 0 ? 0 : subtype;
 }
 
-} // namespace
+// One run of RunGenerationProcess. runState_: 1 going on, 2 stopped;
+// quietStop_ 1 when the stop needs no result screen.
+class GenerationRun {
+public:
+  GenerationRun(CallContext& ctx, EventObject* current, int* depth, const GenerationRunRequest& request)
+      : ctx_(ctx), current_(current), depth_(depth), request_(request), preparing_(request.preparation == 1),
+        noQuestions_(request.noQuestions) {}
 
-EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* depth,
-                                  const GenerationRunRequest& request, int* state) {
-  int runState = 1;
-  int quietStop = 0; // the stop needs no result screen
-  ResultRecord failure = InitResultRecord();
-  const bool preparing = request.preparation == 1;
-  int noQuestions = request.noQuestions;
-  int autoTargets = 1, autoPartial = 1, autoProblems = 1;
-  if (preparing) {
-    noQuestions = 1;
-  } else {
-    const int bits = Prefs().AutomaticProcessingFlags;
-    autoTargets = bits & 1;
-    autoPartial = (bits >> 1) & 1;
-    autoProblems = (bits >> 2) & 1;
+  EventObject* Run(int* state);
+
+private:
+  void TakeAutomationFlags();
+  void CheckSelection();
+  void CountItems();
+  void AskAutomationLevel();
+  void ChooseTargets();
+  void NameSingleTarget();
+  void CountSubtypes();
+  void ProcessItems();
+  void HandOnResults();
+  void Report();
+  std::string ReportBaseName();
+  std::string ReportTitle(ResultRecord* naming);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const GenerationRunRequest& request_;
+  const bool preparing_;
+  int noQuestions_;
+  int runState_ = 1;
+  int quietStop_ = 0;
+  ResultRecord failure_ = InitResultRecord();
+  int autoTargets_ = 1, autoPartial_ = 1, autoProblems_ = 1;
+  int selected_ = 0;
+  EventObject* source_ = nullptr;
+  GenerationCountTable counts_{};
+  int loopSummary_ = 0;
+  RunTargetSpecs specs_;
+  int typeCount_ = 0;
+  int single_ = -2;
+  std::string shortName_, longName_ = "sampler specific", place_;
+  std::array<int, 3> subtypes_{};
+  int common_ = -2;
+  RequestList requests_;
+  int processed_ = 0, processedWithRelated_ = 0, selectedCount_ = 0;
+};
+
+EventObject* GenerationRun::Run(int* state) {
+  TakeAutomationFlags();
+  CheckSelection();
+  CountItems();
+  AskAutomationLevel();
+  ChooseTargets();
+  NameSingleTarget();
+  CountSubtypes();
+  ProcessItems();
+  if (runState_ == 1 && !preparing_) Report();
+  FreeRequestList(ctx_, requests_);
+
+  if (state != nullptr) *state = runState_;
+  if (runState_ == 2 && !failure_.ok() && (!quietStop_ || failure_.severity == 'F'))
+    current_ = ShowResultScreen(ctx_, failure_, current_, 0, depth_);
+  if (current_ != nullptr) current_->key = 0;
+  return current_;
+}
+
+void GenerationRun::TakeAutomationFlags() {
+  if (preparing_) {
+    noQuestions_ = 1;
+    return;
   }
+  const int bits = Prefs().AutomaticProcessingFlags;
+  autoTargets_ = bits & 1;
+  autoPartial_ = (bits >> 1) & 1;
+  autoProblems_ = (bits >> 2) & 1;
+}
 
-  // Selection.
-  int selected = 0, checkState = 1;
+void GenerationRun::CheckSelection() {
+  int checkState = 1;
   const std::array<std::int32_t, 1> wanted{kConstructionFileScreen};
   ItemSelectionCheck check;
   check.subcode = 1535;
   check.wantedTypes = wanted;
   check.showFlag = 0;
-  EventObject* source = CheckItemSelection(ctx, current, check, &selected, &checkState, nullptr);
-  if (source == nullptr || checkState != 1) {
-    runState = 2;
-    quietStop = 1;
+  source_ = CheckItemSelection(ctx_, current_, check, &selected_, &checkState, nullptr);
+  if (source_ == nullptr || checkState != 1) {
+    runState_ = 2;
+    quietStop_ = 1;
   }
-  GenerationCountTable counts{};
+}
+
+// The items per target sampler type and subtype, and their loops.
+void GenerationRun::CountItems() {
   int anyLoops = 0, severalKinds = 0, severalOfKind = 0;
-  if (runState == 1) {
-    for (ConstructionRecord* record : SelectedConstructionRecords(source)) {
+  if (runState_ == 1) {
+    for (ConstructionRecord* record : SelectedConstructionRecords(source_)) {
       if (record == nullptr) continue;
       const int target = record->header.targetSamplerType;
       if (target < 0 || target >= kRunSamplerTypes) continue;
-      auto& row = counts[static_cast<std::size_t>(target)];
+      auto& row = counts_[static_cast<std::size_t>(target)];
       ++row[0];
       const int subtype = ConstructionSubtypeOf(*record);
       if (subtype >= 0 && subtype <= 2) ++row[static_cast<std::size_t>(subtype + 1)];
       if (record->bank) {
         int loops = 0, kinds = 0, ofKind = 0;
         // Unreadable WAV files only leave their loops uncounted here.
-        (void)SummariseBankWavLoops(ctx, *record->bank, 0, &loops, &kinds, &ofKind);
+        (void)SummariseBankWavLoops(ctx_, *record->bank, 0, &loops, &kinds, &ofKind);
         anyLoops |= loops;
         severalKinds |= kinds;
         severalOfKind |= ofKind;
       }
     }
   }
-  const int loopSummary =
-      severalKinds && severalOfKind ? 4 : severalOfKind ? 3 : severalKinds ? 2 : anyLoops ? 1 : 0;
+  loopSummary_ = severalKinds && severalOfKind ? 4 : severalOfKind ? 3 : severalKinds ? 2 : anyLoops ? 1 : 0;
+}
 
-  // Automation level and the use of preferences.
-  if (runState == 1 && noQuestions == 0) {
-    int level = -1, st = 1;
-    if (Prefs().AskAutomationLevel == 1)
-      current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
-    if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
-      current = AskUsePreferences(ctx, 2, current, depth, &st);
-    if (st != 1) {
-      runState = 2;
-      quietStop = 1;
-    }
+// Automation level and the use of preferences.
+void GenerationRun::AskAutomationLevel() {
+  if (runState_ != 1 || noQuestions_ != 0) return;
+  int level = -1, st = 1;
+  if (Prefs().AskAutomationLevel == 1)
+    current_ =
+        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, &st);
+  if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
+    current_ = AskUsePreferences(ctx_, 2, current_, depth_, &st);
+  if (st != 1) {
+    runState_ = 2;
+    quietStop_ = 1;
   }
+}
 
-  // Targets.
-  RunTargetSpecs specs(kRunSamplerTypes);
-  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
-  int typeCount = 0;
-  if (runState == 1) {
-    GenerationTargetRequest targets{request.preparation, selected, request.fixedTarget, request.fixedImageType,
-                                    request.fixedObjectKind, loopSummary};
-    int st = 1;
-    current = SelectTargetFileDiskType(ctx, current, depth, targets, counts, specs, &typeCount, &autoTargets,
-                                       &autoPartial, &autoProblems, &st);
-    if (st != 1) {
-      runState = 2;
-      quietStop = 1;
-    }
+void GenerationRun::ChooseTargets() {
+  specs_.resize(kRunSamplerTypes);
+  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, t, &specs_[static_cast<std::size_t>(t)]);
+  if (runState_ != 1) return;
+  GenerationTargetRequest targets{request_.preparation, selected_,        request_.fixedTarget,
+                                  request_.fixedImageType, request_.fixedObjectKind, loopSummary_};
+  int st = 1;
+  current_ = SelectTargetFileDiskType(ctx_, current_, depth_, targets, counts_, specs_, &typeCount_, &autoTargets_,
+                                      &autoPartial_, &autoProblems_, &st);
+  if (st != 1) {
+    runState_ = 2;
+    quietStop_ = 1;
   }
+}
 
-  // Names of a single target.
-  int single = -2;
+// The names of a single target sampler type and where its banks go.
+void GenerationRun::NameSingleTarget() {
   for (int t = 0; t < kRunSamplerTypes; ++t)
-    if (counts[static_cast<std::size_t>(t)][0] > 0) {
-      single = typeCount == 1 ? t : -2;
+    if (counts_[static_cast<std::size_t>(t)][0] > 0) {
+      single_ = typeCount_ == 1 ? t : -2;
       break;
     }
-  std::string shortName, longName = "sampler specific", place;
-  if (runState == 1 && single >= 0) {
-    const TargetImageSpec& s = specs[static_cast<std::size_t>(single)];
-    std::string raw;
-    ResultRecord r = GetSamplerTypeName(ctx, single, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr);
-    if (r.ok()) r = GetSamplerTypeName(ctx, single, -1, 0, 1, 1, 1, 1, 1, nullptr, &longName, nullptr);
-    shortName = WithoutDashesAndBlanks(raw);
-    std::string label;
-    if (r.ok()) r = GetImageTypeLabel(ctx, s.format.imageType, 1, 0, 1, 1, 0, 0, label);
-    ImageTypeInfo info;
-    int present = 0;
-    if (r.ok()) r = GetImageTypeInfo(ctx, s.format.imageType, info, present);
-    if (r.ok() && !present)
-      r = MakeResult(1539, 'F',
-                     Format("No information about image type %d can be found. QORV can not continue.",
-                            s.format.imageType));
-    int slot = -1;
-    if (r.ok()) {
-      for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
-        if (info.SamplerTypes[static_cast<std::size_t>(i)] == single) slot = i;
-      if (slot < 0)
-        r = MakeResult(1540, 'F',
-                       Format("Sampler %s is not supported by image type %d. QORV can not continue.",
-                              longName.c_str(), s.format.imageType));
-    }
-    if (!r.ok()) {
-      runState = 2;
-      failure = r;
-    } else {
-      const int kind = info.ObjectKind;
-      const char* preposition = (kind >= 1 && kind <= 4) || kind == 19 ? "on" : "in";
-      const bool plural = info.MultiDiskBanks[static_cast<std::size_t>(slot)] != 0;
-      const std::string article = GetIndefiniteArticle(ctx, label, 0);
-      if (kind == 3 || kind == 4)
-        place = plural ? Format(" %s %s(s)", preposition, label.c_str())
-                       : Format(" %s %s %s", preposition, article.c_str(), label.c_str());
-      else
-        place = plural ? Format(" %s %s file(s)", preposition, label.c_str())
-                       : Format(" %s %s %s file", preposition, article.c_str(), label.c_str());
-    }
+  if (runState_ != 1 || single_ < 0) return;
+  const TargetImageSpec& s = specs_[static_cast<std::size_t>(single_)];
+  std::string raw;
+  ResultRecord r = GetSamplerTypeName(ctx_, single_, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx_, single_, -1, 0, 1, 1, 1, 1, 1, nullptr, &longName_, nullptr);
+  shortName_ = WithoutDashesAndBlanks(raw);
+  std::string label;
+  if (r.ok()) r = GetImageTypeLabel(ctx_, s.format.imageType, 1, 0, 1, 1, 0, 0, label);
+  ImageTypeInfo info;
+  int present = 0;
+  if (r.ok()) r = GetImageTypeInfo(ctx_, s.format.imageType, info, present);
+  if (r.ok() && !present)
+    r = MakeResult(1539, 'F',
+                   Format("No information about image type %d can be found. QORV can not continue.",
+                          s.format.imageType));
+  int slot = -1;
+  if (r.ok()) {
+    for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
+      if (info.SamplerTypes[static_cast<std::size_t>(i)] == single_) slot = i;
+    if (slot < 0)
+      r = MakeResult(1540, 'F',
+                     Format("Sampler %s is not supported by image type %d. QORV can not continue.",
+                            longName_.c_str(), s.format.imageType));
   }
+  if (!r.ok()) {
+    runState_ = 2;
+    failure_ = r;
+    return;
+  }
+  const int kind = info.ObjectKind;
+  const char* preposition = (kind >= 1 && kind <= 4) || kind == 19 ? "on" : "in";
+  const bool plural = info.MultiDiskBanks[static_cast<std::size_t>(slot)] != 0;
+  const std::string article = GetIndefiniteArticle(ctx_, label, 0);
+  if (kind == 3 || kind == 4)
+    place_ = plural ? Format(" %s %s(s)", preposition, label.c_str())
+                    : Format(" %s %s %s", preposition, article.c_str(), label.c_str());
+  else
+    place_ = plural ? Format(" %s %s file(s)", preposition, label.c_str())
+                    : Format(" %s %s %s file", preposition, article.c_str(), label.c_str());
+}
 
-  // Subtypes present.
-  std::array<int, 3> subtypes{};
-  for (const auto& row : counts)
-    for (int k = 0; k < 3; ++k) subtypes[static_cast<std::size_t>(k)] += row[static_cast<std::size_t>(k + 1)];
-  int common = -2;
+// The subtypes present, and the one common to all items.
+void GenerationRun::CountSubtypes() {
+  for (const auto& row : counts_)
+    for (int k = 0; k < 3; ++k) subtypes_[static_cast<std::size_t>(k)] += row[static_cast<std::size_t>(k + 1)];
   for (int k = 0; k < 3; ++k)
-    if (subtypes[static_cast<std::size_t>(k)] > 0) common = common == -2 ? k : -3;
-  if (common == -3) common = -2;
+    if (subtypes_[static_cast<std::size_t>(k)] > 0) common_ = common_ == -2 ? k : -3;
+  if (common_ == -3) common_ = -2;
+}
 
-  RequestList requests;
-  int processed = 0, processedWithRelated = 0, selectedCount = selected;
-  if (runState == 1) {
-    const bool one = selected == 1;
-    const std::string article = one ? GetIndefiniteArticle(ctx, longName, 0) + " " : std::string();
-    const std::string pluralEnd = one ? "" : "s";
-    std::string itemName = "selected item";
-    if (common >= 0) {
-      std::string typeName;
-      if (GetConstructionFileTypeName(ctx, common, 1, 2, 1, 1, &typeName).ok()) itemName = typeName;
-    }
-    const std::string items = itemName + pluralEnd;
-    std::string heading, line1, line2;
-    if (preparing) {
-      heading = "PREPARATION PROCESS IN PROGRESS";
-      line1 = Format("QORV is preparing the %s", items.c_str());
-      line2 = Format("for use in %s%s", article.c_str(), longName.c_str());
-    } else {
-      heading = "GENERATION PROCESS IN PROGRESS";
-      line1 = Format("QORV is generating the %s", items.c_str());
-      line2 = Format("to %s%s sound bank%s%s", article.c_str(), longName.c_str(), pluralEnd.c_str(), place.c_str());
-    }
-    std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx);
-    run->sourceScreen = source;
-    run->selectedCount = selected;
-    run->targetSamplerType = single;
-    run->targetImageType = 0;
-    run->affiliated = 0;
-    run->autoPartialFiles = autoPartial;
-    run->autoTargetLocations = autoTargets;
-    run->autoProblems = autoProblems;
-    run->commonImageTypeFlag = 0;
-    run->commonImageType = 2;
-    run->targetSpecs = specs;
-    run->preparation = preparing ? 1 : 0;
-    int loopState = 1;
-    current = ProcessSelectedItems(ctx, current, depth, 1, *run, {.heading = heading, .line1 = line1, .line2 = line2},
-                                   &loopState, nullptr);
-    processed = run->processed;
-    processedWithRelated = run->processedWithRelated;
-    selectedCount = run->selected;
-    requests = CopyRequestList(ctx, run->requests);
-    if (!run->updatedSpecs.empty()) specs = run->updatedSpecs;
+void GenerationRun::ProcessItems() {
+  selectedCount_ = selected_;
+  if (runState_ != 1) return;
+  const bool one = selected_ == 1;
+  const std::string article = one ? GetIndefiniteArticle(ctx_, longName_, 0) + " " : std::string();
+  const std::string pluralEnd = one ? "" : "s";
+  std::string itemName = "selected item";
+  if (common_ >= 0) {
+    std::string typeName;
+    if (GetConstructionFileTypeName(ctx_, common_, 1, 2, 1, 1, &typeName).ok()) itemName = typeName;
+  }
+  const std::string items = itemName + pluralEnd;
+  std::string heading, line1, line2;
+  if (preparing_) {
+    heading = "PREPARATION PROCESS IN PROGRESS";
+    line1 = Format("QORV is preparing the %s", items.c_str());
+    line2 = Format("for use in %s%s", article.c_str(), longName_.c_str());
+  } else {
+    heading = "GENERATION PROCESS IN PROGRESS";
+    line1 = Format("QORV is generating the %s", items.c_str());
+    line2 = Format("to %s%s sound bank%s%s", article.c_str(), longName_.c_str(), pluralEnd.c_str(), place_.c_str());
+  }
+  std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
+  run->sourceScreen = source_;
+  run->selectedCount = selected_;
+  run->targetSamplerType = single_;
+  run->targetImageType = 0;
+  run->affiliated = 0;
+  run->autoPartialFiles = autoPartial_;
+  run->autoTargetLocations = autoTargets_;
+  run->autoProblems = autoProblems_;
+  run->commonImageTypeFlag = 0;
+  run->commonImageType = 2;
+  run->targetSpecs = specs_;
+  run->preparation = preparing_ ? 1 : 0;
+  int loopState = 1;
+  current_ = ProcessSelectedItems(ctx_, current_, depth_, 1, *run, {.heading = heading, .line1 = line1, .line2 = line2},
+                                  &loopState, nullptr);
+  processed_ = run->processed;
+  processedWithRelated_ = run->processedWithRelated;
+  selectedCount_ = run->selected;
+  requests_ = CopyRequestList(ctx_, run->requests);
+  if (!run->updatedSpecs.empty()) specs_ = run->updatedSpecs;
+  if (preparing_ && request_.results != nullptr) HandOnResults();
+  FreeProcessRunRecord(ctx_, run);
+}
 
-    if (preparing && request.results != nullptr) {
-      int n = 0;
-      for (const ProcessRequest& req : requests) {
-        // A failed item's targets are not handed on.
-        if (!req.flow || req.flow->runState.state != 1) continue;
-        for (const ProcessStep& s : req.flow->steps) {
-          if (s.locationCount < 1) continue;
-          for (const LocationRecord& l : s.locations) {
-            request.results->push_back(l);
-            ++n;
-          }
-        }
+// In preparation the targets of the items that went through are handed on.
+void GenerationRun::HandOnResults() {
+  int n = 0;
+  for (const ProcessRequest& req : requests_) {
+    // A failed item's targets are not handed on.
+    if (!req.flow || req.flow->runState.state != 1) continue;
+    for (const ProcessStep& s : req.flow->steps) {
+      if (s.locationCount < 1) continue;
+      for (const LocationRecord& l : s.locations) {
+        request_.results->push_back(l);
+        ++n;
       }
-      if (request.resultCount != nullptr) *request.resultCount = n;
     }
-    FreeProcessRunRecord(ctx, run);
   }
+  if (request_.resultCount != nullptr) *request_.resultCount = n;
+}
 
-  // Report.
-  if (runState == 1 && !preparing) {
-    int writeFile = Prefs().FullCopyReport == 1 ? 1 : 0;
-    plat::SystemTime now{};
-    plat::GetLocalTime(&now);
-    const std::string stamp = FormatSystemTime(ctx, 0, now);
-    std::string base;
-    if (common == 2) {
-      std::string wav;
-      (void)GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
-      base = Format("QORV%s%s%sLOG_%s", single >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
-                    single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "", stamp.c_str());
-    } else {
-      base = Format("QORVCONSTR%sLOG_%s", single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "",
-                    stamp.c_str());
-    }
-    FileNameRecord reportFile;
-    InitFileNameRecord(ctx, &reportFile);
-    LocationRecord where = NewLocation(ctx);
-    where.status = 1;
-    where.imageType = kImageTypeNone;
-    const std::string folder = GetTypeFolder(ctx, kImageTypeLog);
-    where.name = base + ".TXT";
-    where.fullPath = folder + where.name;
-    BuildFileNameRecord(ctx, where, &reportFile);
-    if (folder.empty()) writeFile = 0;
-
-    std::string title = "REPORT: ";
-    ResultRecord naming = InitResultRecord();
-    bool first = true;
-    for (int k = 0; k < 3 && naming.ok(); ++k) {
-      if (subtypes[static_cast<std::size_t>(k)] == 0) continue;
-      std::string typeName;
-      naming = GetConstructionFileTypeName(ctx, k, 1, 1, 1, 1, &typeName);
-      if (naming.ok()) title += (first ? "" : ", ") + typeName;
-      first = false;
-    }
-    title += " GENERATION";
-    if (single >= 0) title += Format(" TO %s", shortName.c_str());
-
-    int d = 0;
-    EventObject* screen = PushEventObject(ctx, current, depth, kPromptScreenType);
-    (void)d;
-    ProcessReportCounts reportCounts;
-    reportCounts.selected = selectedCount;
-    reportCounts.processed = processed;
-    reportCounts.processedWithRelated = processedWithRelated;
-    const ResultRecord written = WriteProcessReport(ctx, 0, requests, reportCounts, writeFile, reportFile, screen);
-    if (!written.ok() && written.severity != 'W') {
-      failure = MakeResult(1546, 'E',
-                           Format("Due to an unexpected error the report containing the generation results can not be "
-                                  "displayed. Reasoncode = 1.%d",
-                                  written.code));
-      runState = 2;
-    } else if (!naming.ok()) {
-      failure = MakeResult(1546, 'E',
-                           Format("Due to an unexpected error the report containing the generation results can not be "
-                                  "displayed. Reasoncode = 2.%d",
-                                  naming.code));
-      runState = 2;
-    } else {
-      ChooseFromList(ctx, screen, title);
-    }
-    current = PopEventObject(ctx, screen, depth);
-    // The report was shown, but its file could not be written: say so.
-    if (!written.ok() && written.severity == 'W') current = ShowResultScreen(ctx, written, current, 0, depth);
+std::string GenerationRun::ReportBaseName() {
+  plat::SystemTime now{};
+  plat::GetLocalTime(&now);
+  const std::string stamp = FormatSystemTime(ctx_, 0, now);
+  if (common_ == 2) {
+    std::string wav;
+    (void)GetSamplerTypeName(ctx_, kSamplerWav, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
+    return Format("QORV%s%s%sLOG_%s", single_ >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
+                  single_ >= 0 ? Format("2%s", shortName_.c_str()).c_str() : "", stamp.c_str());
   }
-  FreeRequestList(ctx, requests);
+  return Format("QORVCONSTR%sLOG_%s", single_ >= 0 ? Format("2%s", shortName_.c_str()).c_str() : "", stamp.c_str());
+}
 
-  if (state != nullptr) *state = runState;
-  if (runState == 2 && !failure.ok() && (!quietStop || failure.severity == 'F'))
-    current = ShowResultScreen(ctx, failure, current, 0, depth);
-  if (current != nullptr) current->key = 0;
-  return current;
+std::string GenerationRun::ReportTitle(ResultRecord* naming) {
+  std::string title = "REPORT: ";
+  bool first = true;
+  for (int k = 0; k < 3 && naming->ok(); ++k) {
+    if (subtypes_[static_cast<std::size_t>(k)] == 0) continue;
+    std::string typeName;
+    *naming = GetConstructionFileTypeName(ctx_, k, 1, 1, 1, 1, &typeName);
+    if (naming->ok()) title += (first ? "" : ", ") + typeName;
+    first = false;
+  }
+  title += " GENERATION";
+  if (single_ >= 0) title += Format(" TO %s", shortName_.c_str());
+  return title;
+}
+
+void GenerationRun::Report() {
+  int writeFile = Prefs().FullCopyReport == 1 ? 1 : 0;
+  const std::string base = ReportBaseName();
+  FileNameRecord reportFile;
+  InitFileNameRecord(ctx_, &reportFile);
+  LocationRecord where = NewLocation(ctx_);
+  where.status = 1;
+  where.imageType = kImageTypeNone;
+  const std::string folder = GetTypeFolder(ctx_, kImageTypeLog);
+  where.name = base + ".TXT";
+  where.fullPath = folder + where.name;
+  BuildFileNameRecord(ctx_, where, &reportFile);
+  if (folder.empty()) writeFile = 0;
+
+  ResultRecord naming = InitResultRecord();
+  const std::string title = ReportTitle(&naming);
+
+  EventObject* screen = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+  ProcessReportCounts reportCounts;
+  reportCounts.selected = selectedCount_;
+  reportCounts.processed = processed_;
+  reportCounts.processedWithRelated = processedWithRelated_;
+  const ResultRecord written = WriteProcessReport(ctx_, 0, requests_, reportCounts, writeFile, reportFile, screen);
+  if (!written.ok() && written.severity != 'W') {
+    failure_ = MakeResult(1546, 'E',
+                          Format("Due to an unexpected error the report containing the generation results can not be "
+                                 "displayed. Reasoncode = 1.%d",
+                                 written.code));
+    runState_ = 2;
+  } else if (!naming.ok()) {
+    failure_ = MakeResult(1546, 'E',
+                          Format("Due to an unexpected error the report containing the generation results can not be "
+                                 "displayed. Reasoncode = 2.%d",
+                                 naming.code));
+    runState_ = 2;
+  } else {
+    ChooseFromList(ctx_, screen, title);
+  }
+  current_ = PopEventObject(ctx_, screen, depth_);
+  // The report was shown, but its file could not be written: say so.
+  if (!written.ok() && written.severity == 'W') current_ = ShowResultScreen(ctx_, written, current_, 0, depth_);
+}
+
+} // namespace
+
+EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* depth,
+                                  const GenerationRunRequest& request, int* state) {
+  GenerationRun run(ctx, current, depth, request);
+  return run.Run(state);
 }
 
 EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current, int* depth, int kind,
