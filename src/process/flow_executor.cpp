@@ -409,8 +409,8 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
 // 1. The source.
 void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
   img.source = NewSourceBankContext(ctx_);
-  FillSourceBankContext(ctx_, run_, stage, img.s, img.p, img.i, img.splitFollows, img.mergeKind, img.partName, work_,
-                        *img.source);
+  FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
+                        work_, *img.source);
   SubStepOutcome step;
   screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, progress_.level, &step.redraw,
                                           &step.result, &step.shown, &step.outcome);
@@ -421,7 +421,8 @@ void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
 
   if (stage.isFirst == 1 && img.status == 1) {
     if (!img.source->sourceName)
-      FailImage(MakeResult(1525, 'F', "Inconsistency error. Missing internal source image data. QORV can not continue."),
+      FailImage(MakeResult(1525, 'F',
+                           "Inconsistency error. Missing internal source image data. QORV can not continue."),
                 &img.status, &itemResult_);
     else
       RecordMainStep(ctx_, run_, stage, img.p, img.i, *img.source, work_);
@@ -433,7 +434,7 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
   img.item = NewItemStepContext(ctx_);
   if (img.status != 1) return;
   ItemStepContext& item = *img.item;
-  FillItemStepContext(ctx_, run_, stage, img.s, img.p, img.i, img.splitFollows, img.mergeKind, img.partName,
+  FillItemStepContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                       *img.source, work_, item);
   SubStepOutcome step;
   screen_ = run_.subSteps.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, progress_.level, progress_.level + 1,
@@ -442,7 +443,8 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
   if (img.status == 1) {
     if (run_.targetLocation != nullptr) *run_.targetLocation = item.chosenLocation;
     if (stage.lastKind != 0 && !item.targetName)
-      FailImage(MakeResult(1526, 'F', "Inconsistency error. Missing internal target image data. QORV can not continue."),
+      FailImage(MakeResult(1526, 'F',
+                           "Inconsistency error. Missing internal target image data. QORV can not continue."),
                 &img.status, &itemResult_);
   }
   if (img.status == 1) {
@@ -462,7 +464,7 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
 void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
   img.transfer = NewOsTransferContext(ctx_);
   if (img.status != 1) return;
-  FillOsTransferContext(ctx_, run_, stage, img.s, img.p, img.i, *img.source, *img.item, work_, *img.transfer);
+  FillOsTransferContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.source, *img.item, work_, *img.transfer);
   int copyFunction = -1, usable = 0;
   ResultRecord r = DecideOsTransferInConversion(ctx_, *img.transfer, &img.transferInside, &copyFunction, &usable);
   if (!r.ok()) FailImage(r, &img.status, &itemResult_);
@@ -482,7 +484,7 @@ void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
 void FlowRun::DecideTargetOs(FlowStage& stage, FlowImage& img) {
   img.targetOs = NewTargetOsContext(ctx_);
   if (img.status != 1) return;
-  FillTargetOsContext(ctx_, run_, stage, img.s, img.p, img.i, *img.transfer, *img.item, *img.targetOs);
+  FillTargetOsContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.transfer, *img.item, *img.targetOs);
   int copyFunction = -1, state = 0, canHold = 0;
   ResultRecord r =
       DecideTargetOsInConversion(ctx_, 1, *img.targetOs, &img.targetInside, &copyFunction, &state, &canHold);
@@ -494,7 +496,7 @@ void FlowRun::Convert(FlowStage& stage, FlowImage& img) {
   img.request = NewCopyFunctionRequest(ctx_);
   if (img.status != 1) return;
   const int s = img.s, p = img.p, i = img.i;
-  FillCopyFunctionRequest(ctx_, run_, stage, s, p, i, img.imageCount, *img.source, *img.item, work_, *img.request);
+  FillCopyFunctionRequest(ctx_, run_, stage, {s, p, i}, img.imageCount, *img.source, *img.item, work_, *img.request);
   int start = 0, size = 0, part1 = 0, part1Size = 0;
   progress_.Slice(s, p, i, kSubStepSourceMedium, &start, &size);
   progress_.Slice(s, p, i, kSubStepReading, &part1, &part1Size);
@@ -564,7 +566,7 @@ void FlowRun::KeepTemporaryTargets(FlowStage& stage, FlowImage& img) {
 // 6. The operating system on the target.
 void FlowRun::WriteTargetOs(FlowStage& stage, FlowImage& img) {
   if (img.status != 1 || img.osHandled != 0) return;
-  FillTargetOsContext(ctx_, run_, stage, img.s, img.p, img.i, *img.transfer, *img.item, *img.targetOs);
+  FillTargetOsContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.transfer, *img.item, *img.targetOs);
   if (img.targetInside != 0) return;
   int start = 0, size = 0;
   progress_.Slice(img.s, img.p, img.i, kSubStepWriting, &start, &size);

@@ -382,7 +382,7 @@ TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarge
   SourceBankContext read;
   CarryImageData(ctx, read, context, work);
   context = ItemStepContext{};
-  FillItemStepContext(ctx, run, stages[0], 0, 0, 1, 0, 0, nullptr, read, work, context);
+  FillItemStepContext(ctx, run, stages[0], {0, 0, 1}, 0, 0, nullptr, read, work, context);
   Step();
   ASSERT_EQ(outcome, 1) << result.text;
   EXPECT_EQ(keys.Consumed(), 0u);
