@@ -502,11 +502,275 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
   return current;
 }
 
+namespace {
+
+// One pass of ConvertSelectedFiles over its steps; finished_ once a run of
+// its own took over.
+class WavFilesConversion {
+public:
+  WavFilesConversion(CallContext& ctx, EventObject* current, int* depth, EventObject* list)
+      : ctx_(ctx), current_(current), depth_(depth), list_(list),
+        autoTargets_(Prefs().AutomaticProcessingFlags & 1), autoPartial_((Prefs().AutomaticProcessingFlags >> 1) & 1),
+        autoProblems_((Prefs().AutomaticProcessingFlags >> 2) & 1) {}
+
+  EventObject* Run(const std::string& wavName, int* state);
+
+private:
+  void RunStep(int step, int* st);
+  void ChooseTargetSampler(int* st);
+  void ChooseTargetType(int* st);
+  void AskAutomationLevel(int* st);
+  void AskTargetFormat(int* st);
+  ResultRecord CollectFiles(WavRecordList* files);
+  void ValidateAndGenerate(int* st);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  EventObject* list_;
+  std::string wavName_;
+  int autoTargets_, autoPartial_, autoProblems_;
+  int target_ = -2;
+  TargetImageSpec targetSpec_;
+  std::string targetLong_, targetShort_, baseName_;
+  ResultRecord failure_ = InitResultRecord();
+  ResultRecord validation_ = InitResultRecord(); // what the files lack for the target
+  bool backwards_ = false;
+  bool finished_ = false;
+  int finalState_ = 1;
+};
+
+EventObject* WavFilesConversion::Run(const std::string& wavName, int* state) {
+  wavName_ = wavName;
+  int dialogState = 1;
+  int step = 1;
+  while (step >= 1 && step <= 9) {
+    int st = 1;
+    RunStep(step, &st);
+    if (finished_) break;
+    if (st == 3 || st == 2) {
+      dialogState = st;
+      break;
+    }
+    if (st == 0) {
+      if (step == 1) {
+        finalState_ = 0;
+        break;
+      }
+      --step;
+      backwards_ = true;
+      continue;
+    }
+    backwards_ = false;
+    ++step;
+  }
+  if (dialogState == 3) {
+    finalState_ = 2;
+    if (failure_.ok() && !validation_.ok()) current_ = ShowValidationResult(ctx_, validation_, current_, 0, 1, depth_);
+    else current_ = ShowResultScreen(ctx_, failure_.ok() ? MakeResult(0, 'E', "") : failure_, current_, 0, depth_);
+  } else if (dialogState == 2) {
+    finalState_ = 2;
+  }
+  *state = finalState_;
+  if (current_ != nullptr) current_->key = 0;
+  return current_;
+}
+
+void WavFilesConversion::RunStep(int step, int* st) {
+  switch (step) {
+  case 1: ChooseTargetSampler(st); break;
+  case 2:
+    if (target_ == 7) {
+      int akaiState = 1;
+      current_ = RunWavToAkaiConversion(ctx_, current_, depth_, &akaiState);
+      finalState_ = akaiState;
+      finished_ = true;
+    }
+    break;
+  case 3: ChooseTargetType(st); break;
+  case 4: AskAutomationLevel(st); break;
+  case 5: AskTargetFormat(st); break;
+  case 6:
+    if (target_ == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
+      current_ = ChooseSoundAssignment(ctx_, current_, depth_, -1, 0, st);
+    break;
+  case 7:
+  case 8:
+  case 9: ValidateAndGenerate(st); break;
+  default: break;
+  }
+}
+
+void WavFilesConversion::ChooseTargetSampler(int* st) {
+  int chosen = 0, ok = 0;
+  current_ = SelectTargetSamplerFormat(ctx_, current_, depth_, 1, -1, 7, &target_, &chosen, st);
+  if (*st == 1 && chosen == 0) {
+    const ResultRecord none = MakeResult(
+        1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName_.c_str()));
+    current_ = ShowResultScreen(ctx_, none, current_, 0, depth_);
+    *st = 0;
+    return;
+  }
+  if (*st != 1) return;
+  GetSamplerTypeNameUpper(ctx_, target_, 0, &targetLong_, &ok);
+  GetSamplerTypeShortNameUpper(ctx_, target_, 0, &targetShort_, &ok);
+  baseName_ = Format("%s2%s", wavName_.c_str(), targetShort_.c_str());
+  InitTargetImageSpec(ctx_, target_, &targetSpec_);
+  targetSpec_.format.samplerType = target_;
+  targetSpec_.format.imageType = GetSamplerBankImageType(ctx_, target_);
+  int category = 0;
+  (void)GetImageTypeCategory(ctx_, 0, targetSpec_.format.imageType, category); // 0 when unknown
+  targetSpec_.format.category = category;
+}
+
+void WavFilesConversion::ChooseTargetType(int* st) {
+  int imageType = -2, kind = 0, pair = 0, typeShown = 0;
+  current_ = BuildTargetTypeMenu(ctx_, current_, depth_, target_, 0, 0, 0, 1, 1, 1, 0, 1, 0,
+                                 Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong_.c_str()), 3, 0, 0,
+                                 0, {}, &imageType, &kind, &pair, &typeShown, st);
+  if (*st == 1 && imageType != kImageTypeNone) {
+    targetSpec_.format.imageType = imageType;
+    targetSpec_.format.objectKind = kind;
+    int category = 0;
+    (void)GetImageTypeCategory(ctx_, 0, imageType, category); // 0 when unknown
+    targetSpec_.format.category = category;
+  }
+  if (*st == 1 && !typeShown && backwards_) *st = 0;
+}
+
+void WavFilesConversion::AskAutomationLevel(int* st) {
+  int shownAny = 0, level = -1;
+  if (Prefs().AskAutomationLevel == 1) {
+    current_ =
+        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, st);
+    shownAny = 1;
+  }
+  if (*st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
+    current_ = AskUsePreferences(ctx_, 2, current_, depth_, st);
+    shownAny = 1;
+  }
+  if (!shownAny && backwards_) *st = 0;
+}
+
+void WavFilesConversion::AskTargetFormat(int* st) {
+  if (Prefs().ReviewCopyConversion != 1) {
+    if (backwards_) {
+      *st = 0;
+      return;
+    }
+    current_ = PrepareTargetSamplerFormat(ctx_, current_, depth_, 1, target_, targetSpec_.format.imageType, nullptr,
+                                          &targetSpec_.format, st);
+  } else {
+    std::vector<std::int32_t> table(kRunSamplerTypes, 0);
+    int shown = 0;
+    SamplerFormatQuestion question;
+    question.askMode = backwards_ ? 1 : 0;
+    current_ = AskTargetSamplerFormat(ctx_, current_, depth_, question, &table, target_, targetSpec_.format.imageType,
+                                      &targetSpec_.format, &shown, st);
+    if (*st == 1 && !shown && backwards_) *st = 0;
+  }
+  if (*st == 1) {
+    SamplerTypeInfo info;
+    failure_ = GetSamplerTypeInfo(ctx_, target_,
+                                  GetSamplerSubtypeOfIndex(ctx_, target_, targetSpec_.format.memoryOption), &info);
+    if (!failure_.ok()) *st = 3;
+  }
+}
+
+// The selected files, each read for the sample settings of its header.
+ResultRecord WavFilesConversion::CollectFiles(WavRecordList* files) {
+  const LocationList* locations = list_->source.locations ? list_->source.locations.get() : nullptr;
+  // The WAV file overview keeps one WAV record per line, in line order.
+  const WavRecordList* records = list_->source.wavRecords ? list_->source.wavRecords.get() : nullptr;
+  for (std::size_t i = 0; i < list_->lines.size(); ++i) {
+    const ScreenLine& line = list_->lines[i];
+    if (line.selected != 1) continue;
+    WavFileRecord w = NewWavRecord(ctx_);
+    if (records != nullptr) {
+      if (i >= records->size() || (*records)[i].path.empty()) continue;
+      w.name = (*records)[i].name;
+      w.path = (*records)[i].path;
+    } else if (locations != nullptr && line.number >= 1 &&
+               static_cast<std::size_t>(line.number) <= locations->size()) {
+      const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
+      w.name = l.name;
+      w.path = l.fullPath;
+    } else {
+      continue;
+    }
+    w.id = static_cast<std::int32_t>(files->size());
+    // The bank takes its sample settings from the file's header.
+    ResultRecord r = ReadWavFile(ctx_, 0, w);
+    if (!r.ok()) return r;
+    w.status = 3;
+    files->push_back(w);
+  }
+  return InitResultRecord();
+}
+
+// Validation, record and generation in one: the bank built from the files
+// lives only as long as this step.
+void WavFilesConversion::ValidateAndGenerate(int* st) {
+  WavRecordList files;
+  failure_ = CollectFiles(&files);
+  if (!failure_.ok()) {
+    *st = 3;
+    return;
+  }
+  InternalBank bank;
+  (void)InitBankHeader(ctx_, 0, &bank);
+  WavBankRequest request;
+  request.targetSamplerType = target_;
+  request.memoryVariant = GetSamplerSubtypeOfIndex(ctx_, target_, targetSpec_.format.memoryOption);
+  request.formatCategory = targetSpec_.format.category;
+  request.sampleRate = targetSpec_.format.minSampleRate;
+  SamplerTypeInfo targetInfo;
+  failure_ = GetSamplerTypeInfo(ctx_, target_, request.memoryVariant, &targetInfo);
+  request.stereoHandling = targetInfo.StereoMode != 0 ? 1 : 0;
+  request.bankName = baseName_;
+  request.progressDrawn = 1;
+  request.progressLevel = 1;
+  request.progressShare = 100;
+  BeginProgressLevel(ctx_, Format("%s TO %s CONVERSION VALIDATION", wavName_.c_str(), targetLong_.c_str()),
+                     Format("QORV is validating if the selected %s file(s)", wavName_.c_str()),
+                     Format("can be translated to the chosen %s sampler format.", targetLong_.c_str()), 1,
+                     request.progressLevel);
+  ShowProgressLevel(ctx_, request.progressLevel);
+  if (failure_.ok()) failure_ = AddWavFilesToBank(ctx_, bank, request, files, &validation_);
+  if (!failure_.ok() || !validation_.ok()) {
+    *st = 3;
+    return;
+  }
+  std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx_);
+  failure_ = InitConstructionFileHeader(ctx_, 1, 0, target_, &record->header);
+  if (!failure_.ok()) {
+    *st = 3;
+    return;
+  }
+  record->bank = CloneInternalBank(ctx_, &bank);
+  const int subtype = GetSamplerSubtypeOfIndex(ctx_, target_, targetSpec_.format.memoryOption);
+  record->header.settings[0] = GetSamplerMemorySize(ctx_, target_, subtype);
+  record->header.settings[1] = targetSpec_.format.minSampleRate;
+  record->header.settings[7] = targetSpec_.format.maxSampleRate;
+  record->header.settings[8] = targetSpec_.format.chorusToDetunedVoices;
+  record->header.settings[5] = targetSpec_.format.stereoSampleHandling == 0 ? 0
+                               : (target_ == kSamplerEmaxI || target_ == kSamplerEmaxII) ? 1
+                                                                                         : 2;
+  record->header.settings[9] = 2;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = targetSpec_.format.imageType;
+  passed.fixedObjectKind = targetSpec_.format.objectKind;
+  int generated = 1;
+  current_ = GenerateFromConstructedBank(ctx_, current_, depth_, 1, 0, record.get(), passed, &generated);
+  finalState_ = generated;
+  finished_ = true;
+}
+
+} // namespace
+
 EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* state) {
   *state = 1;
-  int autoTargets = Prefs().AutomaticProcessingFlags & 1;
-  int autoPartial = (Prefs().AutomaticProcessingFlags >> 1) & 1;
-  int autoProblems = (Prefs().AutomaticProcessingFlags >> 2) & 1;
   std::string wavName;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, -1, 0, &wavName, &ok);
@@ -524,224 +788,8 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
     if (current != nullptr) current->key = 0;
     return current;
   }
-
-  int target = -2;
-  TargetImageSpec targetSpec;
-  std::string targetLong, targetShort, baseName;
-  ResultRecord failure = InitResultRecord();
-  ResultRecord validation = InitResultRecord(); // what the files lack for the target
-  int dialogState = 1;
-  int step = 1;
-  bool backwards = false;
-  int typeShown = 0;
-  int finalState = 1;
-  while (step >= 1 && step <= 9) {
-    int st = 1;
-    switch (step) {
-    case 1: {
-      int chosen = 0;
-      current = SelectTargetSamplerFormat(ctx, current, depth, 1, -1, 7, &target, &chosen, &st);
-      if (st == 1 && chosen == 0) {
-        const ResultRecord none = MakeResult(
-            1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName.c_str()));
-        current = ShowResultScreen(ctx, none, current, 0, depth);
-        st = 0;
-        break;
-      }
-      if (st != 1) break;
-      GetSamplerTypeNameUpper(ctx, target, 0, &targetLong, &ok);
-      GetSamplerTypeShortNameUpper(ctx, target, 0, &targetShort, &ok);
-      baseName = Format("%s2%s", wavName.c_str(), targetShort.c_str());
-      InitTargetImageSpec(ctx, target, &targetSpec);
-      targetSpec.format.samplerType = target;
-      targetSpec.format.imageType = GetSamplerBankImageType(ctx, target);
-      int category = 0;
-      (void)GetImageTypeCategory(ctx, 0, targetSpec.format.imageType, category); // 0 when unknown
-      targetSpec.format.category = category;
-      break;
-    }
-    case 2:
-      if (target == 7) {
-        int akaiState = 1;
-        current = RunWavToAkaiConversion(ctx, current, depth, &akaiState);
-        finalState = akaiState;
-        step = 99;
-        continue;
-      }
-      break;
-    case 3: {
-      int imageType = -2, kind = 0, pair = 0;
-      typeShown = 0;
-      current = BuildTargetTypeMenu(ctx, current, depth, target, 0, 0, 0, 1, 1, 1, 0, 1, 0,
-                                    Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong.c_str()), 3, 0, 0,
-                                    0, {}, &imageType, &kind, &pair, &typeShown, &st);
-      if (st == 1 && imageType != kImageTypeNone) {
-        targetSpec.format.imageType = imageType;
-        targetSpec.format.objectKind = kind;
-        int category = 0;
-        (void)GetImageTypeCategory(ctx, 0, imageType, category); // 0 when unknown
-        targetSpec.format.category = category;
-      }
-      if (st == 1 && !typeShown && backwards) st = 0;
-      break;
-    }
-    case 4: {
-      int shownAny = 0, level = -1;
-      if (Prefs().AskAutomationLevel == 1) {
-        current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
-        shownAny = 1;
-      }
-      if (st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
-        current = AskUsePreferences(ctx, 2, current, depth, &st);
-        shownAny = 1;
-      }
-      if (!shownAny && backwards) st = 0;
-      break;
-    }
-    case 5: {
-      if (Prefs().ReviewCopyConversion != 1) {
-        if (backwards) {
-          st = 0;
-          break;
-        }
-        current = PrepareTargetSamplerFormat(ctx, current, depth, 1, target, targetSpec.format.imageType, nullptr,
-                                             &targetSpec.format, &st);
-      } else {
-        std::vector<std::int32_t> table(kRunSamplerTypes, 0);
-        int shown = 0;
-        SamplerFormatQuestion question;
-        question.askMode = backwards ? 1 : 0;
-        current = AskTargetSamplerFormat(ctx, current, depth, question, &table, target, targetSpec.format.imageType,
-                                         &targetSpec.format, &shown, &st);
-        if (st == 1 && !shown && backwards) st = 0;
-      }
-      if (st == 1) {
-        SamplerTypeInfo info;
-        failure = GetSamplerTypeInfo(ctx, target, GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption),
-                                     &info);
-        if (!failure.ok()) st = 3;
-      }
-      break;
-    }
-    case 6:
-      if (target == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
-        current = ChooseSoundAssignment(ctx, current, depth, -1, 0, &st);
-      break;
-    case 7:
-    case 8:
-    case 9: {
-      // Validation, record and generation in one: the bank built from the
-      // files lives only as long as this step.
-      WavRecordList files;
-      const LocationList* locations = list->source.locations ? list->source.locations.get() : nullptr;
-      // The WAV file overview keeps one WAV record per line, in line order.
-      const WavRecordList* records = list->source.wavRecords ? list->source.wavRecords.get() : nullptr;
-      for (std::size_t i = 0; i < list->lines.size(); ++i) {
-        const ScreenLine& line = list->lines[i];
-        if (line.selected != 1) continue;
-        WavFileRecord w = NewWavRecord(ctx);
-        if (records != nullptr) {
-          if (i >= records->size() || (*records)[i].path.empty()) continue;
-          w.name = (*records)[i].name;
-          w.path = (*records)[i].path;
-        } else if (locations != nullptr && line.number >= 1 &&
-                   static_cast<std::size_t>(line.number) <= locations->size()) {
-          const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
-          w.name = l.name;
-          w.path = l.fullPath;
-        } else {
-          continue;
-        }
-        w.id = static_cast<std::int32_t>(files.size());
-        // The bank takes its sample settings from the file's header.
-        failure = ReadWavFile(ctx, 0, w);
-        if (!failure.ok()) break;
-        w.status = 3;
-        files.push_back(w);
-      }
-      if (!failure.ok()) {
-        st = 3;
-        break;
-      }
-      InternalBank bank;
-      (void)InitBankHeader(ctx, 0, &bank);
-      WavBankRequest request;
-      request.targetSamplerType = target;
-      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
-      request.formatCategory = targetSpec.format.category;
-      request.sampleRate = targetSpec.format.minSampleRate;
-      SamplerTypeInfo targetInfo;
-      failure = GetSamplerTypeInfo(ctx, target, request.memoryVariant, &targetInfo);
-      request.stereoHandling = targetInfo.StereoMode != 0 ? 1 : 0;
-      request.bankName = baseName;
-      request.progressDrawn = 1;
-      request.progressLevel = 1;
-      request.progressShare = 100;
-      BeginProgressLevel(ctx, Format("%s TO %s CONVERSION VALIDATION", wavName.c_str(), targetLong.c_str()),
-                         Format("QORV is validating if the selected %s file(s)", wavName.c_str()),
-                         Format("can be translated to the chosen %s sampler format.", targetLong.c_str()), 1,
-                         request.progressLevel);
-      ShowProgressLevel(ctx, request.progressLevel);
-      if (failure.ok()) failure = AddWavFilesToBank(ctx, bank, request, files, &validation);
-      if (!failure.ok() || !validation.ok()) {
-        st = 3;
-        break;
-      }
-      std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);
-      failure = InitConstructionFileHeader(ctx, 1, 0, target, &record->header);
-      if (!failure.ok()) {
-        st = 3;
-        break;
-      }
-      record->bank = CloneInternalBank(ctx, &bank);
-      const int subtype = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
-      record->header.settings[0] = GetSamplerMemorySize(ctx, target, subtype);
-      record->header.settings[1] = targetSpec.format.minSampleRate;
-      record->header.settings[7] = targetSpec.format.maxSampleRate;
-      record->header.settings[8] = targetSpec.format.chorusToDetunedVoices;
-      record->header.settings[5] = targetSpec.format.stereoSampleHandling == 0 ? 0
-                                   : (target == kSamplerEmaxI || target == kSamplerEmaxII) ? 1
-                                                                                           : 2;
-      record->header.settings[9] = 2;
-      GenerationRunRequest passed;
-      passed.fixedTarget = 1;
-      passed.fixedImageType = targetSpec.format.imageType;
-      passed.fixedObjectKind = targetSpec.format.objectKind;
-      int generated = 1;
-      current = GenerateFromConstructedBank(ctx, current, depth, 1, 0, record.get(), passed, &generated);
-      finalState = generated;
-      step = 99;
-      continue;
-    }
-    default: break;
-    }
-    if (st == 3 || st == 2) {
-      dialogState = st;
-      break;
-    }
-    if (st == 0) {
-      if (step == 1) {
-        finalState = 0;
-        step = 0;
-        break;
-      }
-      --step;
-      backwards = true;
-      continue;
-    }
-    backwards = false;
-    ++step;
-  }
-  if (dialogState == 3) {
-    finalState = 2;
-    if (failure.ok() && !validation.ok()) current = ShowValidationResult(ctx, validation, current, 0, 1, depth);
-    else current = ShowResultScreen(ctx, failure.ok() ? MakeResult(0, 'E', "") : failure, current, 0, depth);
-  } else if (dialogState == 2) {
-    finalState = 2;
-  }
-  *state = finalState;
-  if (current != nullptr) current->key = 0;
-  return current;
+  WavFilesConversion conversion(ctx, current, depth, list);
+  return conversion.Run(wavName, state);
 }
 
 } // namespace qorv
