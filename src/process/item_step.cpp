@@ -405,6 +405,19 @@ bool ChoosesEmuISound(const ItemStepContext& c, const StepWork& w) {
          c.imageIndex == 0;
 }
 
+// The suffixes of the step's target names: the part and the image numbers
+// on the numbering levels.
+NameSuffixPlan StepSuffixPlan(const ItemStepContext& c, const StepWork& w) {
+  return {.plain = w.perPreset,
+          .firstNumber = c.partIndex,
+          .secondNumber = c.imageIndex,
+          .separatorStyle = w.separatorStyle,
+          .slotCount = static_cast<int>(w.levels.size()),
+          .slotFlags = &w.levels,
+          .multi = c.part->targetMulti,
+          .partTotal = c.part->targetPartCount};
+}
+
 // A target file (or the prefix of a set) in a folder.
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               int progressLevel) {
@@ -412,10 +425,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   const bool single = w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
   int willNumber = 0;
-  const int levelCount = static_cast<int>(w.levels.size());
-  ResultRecord r = AppendNameSuffixes(ctx, nullptr, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle,
-                                      levelCount, &w.levels, c.part->targetMulti, c.part->targetPartCount,
-                                      &willNumber);
+  ResultRecord r = AppendNameSuffixes(ctx, nullptr, StepSuffixPlan(c, w), &willNumber);
   if (!r.ok()) {
     Fail(w, r);
     return current;
@@ -522,8 +532,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
       return current;
     }
   }
-  r = AppendNameSuffixes(ctx, &proposal, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle, levelCount,
-                         &w.levels, c.part->targetMulti, c.part->targetPartCount, nullptr);
+  r = AppendNameSuffixes(ctx, &proposal, StepSuffixPlan(c, w), nullptr);
   if (!r.ok()) {
     Fail(w, r);
     return current;
