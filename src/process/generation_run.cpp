@@ -218,8 +218,11 @@ void GenerationRun::ChooseTargets() {
   GenerationTargetRequest targets{request_.preparation, selected_,        request_.fixedTarget,
                                   request_.fixedImageType, request_.fixedObjectKind, loopSummary_};
   int st = 1;
-  current_ = SelectTargetFileDiskType(ctx_, current_, depth_, targets, counts_, specs_, &typeCount_, &autoTargets_,
-                                      &autoPartial_, &autoProblems_, &st);
+  AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+  current_ = SelectTargetFileDiskType(ctx_, current_, depth_, targets, counts_, specs_, &typeCount_, &automation, &st);
+  autoTargets_ = automation.targetLocations;
+  autoPartial_ = automation.partialFiles;
+  autoProblems_ = automation.problems;
   if (st != 1) {
     runState_ = 2;
     quietStop_ = 1;

@@ -483,22 +483,22 @@ void GenerationTargetSteps::ChooseLocations(int* st, int* shown) {
 
 EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, int* depth,
                                       const GenerationTargetRequest& request, GenerationCountTable& counts,
-                                      RunTargetSpecs& specs, int* typeCount, int* autoTargetLocations,
-                                      int* autoPartialFiles, int* autoProblems, int* state) {
+                                      RunTargetSpecs& specs, int* typeCount, AutomationFlags* automation,
+                                      int* state) {
   *state = 1;
   if (specs.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
     specs.resize(kRunSamplerTypes);
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
   }
-  int flags[3] = {*autoTargetLocations, *autoPartialFiles, *autoProblems};
+  int flags[3] = {automation->targetLocations, automation->partialFiles, automation->problems};
   GenerationTargetSteps steps(ctx, current, depth, request, counts, specs);
   current = steps.Run(flags, state);
   if (*state != 1) return current;
   counts = steps.table();
   specs = steps.work();
-  *autoTargetLocations = flags[0];
-  *autoPartialFiles = flags[1];
-  *autoProblems = flags[2];
+  automation->targetLocations = flags[0];
+  automation->partialFiles = flags[1];
+  automation->problems = flags[2];
   if (request.preparation != 1) Prefs().AutomaticProcessingFlags = flags[0] | (flags[1] << 1) | (flags[2] << 2);
   *typeCount = steps.typeCount();
   return current;
