@@ -436,9 +436,12 @@ void CopyConvertEntry::RunChosen() {
     }
     current_ = calls_.RunEmaxToAkaiConversion(ctx_, current_, depth_, &s);
   } else {
-    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, targetImageType_,
-                                            mode_ == 0 ? -2 : targetSamplerType_, pair_, mode_ == 1 ? 1 : 0,
-                                            driveSource_, &produced_, &s, nullptr);
+    const CopyConvertTarget target{.imageType = targetImageType_,
+                                   .samplerType = mode_ == 0 ? -2 : targetSamplerType_,
+                                   .affiliated = pair_,
+                                   .convertSameType = mode_ == 1 ? 1 : 0,
+                                   .diskSelection = driveSource_};
+    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, &produced_, &s, nullptr);
   }
   if (s == 2) {
     state_ = 3;

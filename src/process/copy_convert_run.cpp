@@ -468,13 +468,12 @@ std::string MakeFreeReportBaseName(CallContext& ctx, const std::string& folder, 
   return name;
 }
 
-EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                                   int targetSamplerType, int affiliated, int convertSameType, int diskSelection,
-                                   int* reportHasItems, int* state, int* value) {
+EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth,
+                                   const CopyConvertTarget& target, int* reportHasItems, int* state, int* value) {
   if (reportHasItems != nullptr) *reportHasItems = 0;
   if (value != nullptr) *value = 0;
-  CopyConvertRun run(ctx, current, depth, targetImageType, targetSamplerType, affiliated, convertSameType,
-                     diskSelection);
+  CopyConvertRun run(ctx, current, depth, target.imageType, target.samplerType, target.affiliated,
+                     target.convertSameType, target.diskSelection);
   return run.Run(reportHasItems, state);
 }
 

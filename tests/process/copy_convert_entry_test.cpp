@@ -188,8 +188,8 @@ struct EntryDoubles {
       *state = menuState;
       return current;
     };
-    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, int, int, int, int, int,
-                                     int* made, int* state, int*) {
+    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&, int* made,
+                                     int* state, int*) {
       ++runs;
       *made = produced;
       *state = runState;
