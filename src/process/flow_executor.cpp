@@ -438,7 +438,7 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
                       *img.source, work_, item);
   SubStepOutcome step;
   screen_ = run_.subSteps.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, progress_.level, progress_.level + 1,
-                                          &step.redraw, &step.result, &step.shown, &step.outcome);
+                                          step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   if (img.status == 1) {
     if (run_.targetLocation != nullptr) *run_.targetLocation = item.chosenLocation;

@@ -1419,8 +1419,11 @@ void HandOnStepResults(CallContext& ctx, ItemStepContext& c, StepWork& w) {
 } // namespace
 
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
-                             int progressLevel, int nextProgressLevel, int* redraw, ResultRecord* result, int* shown,
-                             int* outcome) {
+                             int progressLevel, int nextProgressLevel, const SubStepOutputs& outputs) {
+  int* const redraw = outputs.redraw;
+  ResultRecord* const result = outputs.result;
+  int* const shown = outputs.shown;
+  int* const outcome = outputs.outcome;
   if (result != nullptr) *result = InitResultRecord();
   if (redraw != nullptr) *redraw = 0;
   if (shown != nullptr) *shown = 0;
