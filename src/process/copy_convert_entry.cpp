@@ -382,10 +382,16 @@ void CopyConvertEntry::ChooseTargetType() {
     return;
   }
   int kind = 0, shown = 0, s = 1;
-  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, targetSamplerType_, familyWide_, familyWide_ ? 2 : 0,
-                                        familyWide_, 0, 0, 1, 0, 1, count != 1 ? 1 : 0, title, mode_ == 0 ? 1 : 2, 0,
-                                        0, static_cast<int>(exclusions_.size()), exclusions_, &targetImageType_, &kind,
-                                        &pair_, &shown, &s);
+  const TargetTypeMenuRequest menu{.targetSamplerType = targetSamplerType_,
+                                   .familyWide = familyWide_,
+                                   .nameVariant = familyWide_ ? 2 : 0,
+                                   .familyList = familyWide_,
+                                   .bankTypeDefault = 1,
+                                   .showSingleLine = count != 1 ? 1 : 0,
+                                   .title = title,
+                                   .processKind = mode_ == 0 ? 1 : 2,
+                                   .exclusions = exclusions_};
+  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, &targetImageType_, &kind, &pair_, &shown, &s);
   if (s == 2) {
     state_ = 3;
     step_ = 0;

@@ -628,9 +628,13 @@ void WavFilesConversion::ChooseTargetSampler(int* st) {
 
 void WavFilesConversion::ChooseTargetType(int* st) {
   int imageType = -2, kind = 0, pair = 0, typeShown = 0;
-  current_ = BuildTargetTypeMenu(ctx_, current_, depth_, target_, 0, 0, 0, 1, 1, 1, 0, 1, 0,
-                                 Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong_.c_str()), 3, 0, 0,
-                                 0, {}, &imageType, &kind, &pair, &typeShown, st);
+  const TargetTypeMenuRequest menu{.targetSamplerType = target_,
+                                   .useRemembered = 1,
+                                   .remember = 1,
+                                   .bankTypeDefault = 1,
+                                   .title = Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong_.c_str()),
+                                   .processKind = 3};
+  current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, &imageType, &kind, &pair, &typeShown, st);
   if (*st == 1 && imageType != kImageTypeNone) {
     targetSpec_.format.imageType = imageType;
     targetSpec_.format.objectKind = kind;

@@ -227,9 +227,13 @@ void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
       int ok = 0;
       GetSamplerTypeNameUpper(ctx_, t, 0, &name, &ok);
       int imageType = -2, kind = 0, pair = 0, menuShown = 0;
-      current_ = BuildTargetTypeMenu(ctx_, current_, depth_, t, 0, 0, 0, 1, 1, 1, 0, 1, 0,
-                                     Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", name.c_str()), 3, 0, 0, 0,
-                                     {}, &imageType, &kind, &pair, &menuShown, st);
+      const TargetTypeMenuRequest menu{.targetSamplerType = t,
+                                       .useRemembered = 1,
+                                       .remember = 1,
+                                       .bankTypeDefault = 1,
+                                       .title = Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", name.c_str()),
+                                       .processKind = 3};
+      current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, &imageType, &kind, &pair, &menuShown, st);
       if (menuShown) *shown = 1;
       if (*st == 1 && imageType != kImageTypeNone) {
         f.imageType = imageType;

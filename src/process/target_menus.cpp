@@ -392,36 +392,33 @@ private:
 
 } // namespace
 
-EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
-                                 int familyWide, int nameVariant, int familyList, int useRemembered,
-                                 int remember, int bankTypeDefault, int listMode, int allowScreen,
-                                 int showSingleLine, const std::string& title, int processKind, int osFlag,
-                                 int dremFlag, int /*exclusionCount*/, const std::vector<int>& exclusions,
-                                 int* imageType, int* objectKind, int* affiliatedPair, int* screenShown,
-                                 int* state) {
+EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth,
+                                 const TargetTypeMenuRequest& request, int* imageType, int* objectKind,
+                                 int* affiliatedPair, int* screenShown, int* state) {
   *state = 1;
   *imageType = kImageTypeNone;
   if (screenShown != nullptr) *screenShown = 0;
-  if (processKind != 1) familyList = 0;
-  TargetTypeLines menu(ctx, targetSamplerType, familyWide, nameVariant, familyList, processKind);
-  const ResultRecord r = menu.Gather(osFlag, dremFlag, exclusions);
+  const int familyList = request.processKind != 1 ? 0 : request.familyList;
+  TargetTypeLines menu(ctx, request.targetSamplerType, request.familyWide, request.nameVariant, familyList,
+                       request.processKind);
+  const ResultRecord r = menu.Gather(request.osFlag, request.dremFlag, request.exclusions);
   if (!r.ok()) {
     *state = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   if (menu.lines.empty()) return current;
 
-  int chosenLine = menu.DefaultLine(useRemembered, bankTypeDefault);
-  if (menu.lines.size() > 9) listMode = 1;
-  if (allowScreen && (showSingleLine || menu.lines.size() > 1)) {
-    current = menu.Ask(current, depth, listMode, title, screenShown, &chosenLine, state);
+  int chosenLine = menu.DefaultLine(request.useRemembered, request.bankTypeDefault);
+  const int listMode = menu.lines.size() > 9 ? 1 : request.listMode;
+  if (request.allowScreen && (request.showSingleLine || menu.lines.size() > 1)) {
+    current = menu.Ask(current, depth, listMode, request.title, screenShown, &chosenLine, state);
     if (*state != 1) return current;
   }
   const TypeLine& l = menu.lines[static_cast<std::size_t>(chosenLine)];
   *imageType = l.imageType;
   if (objectKind != nullptr) *objectKind = l.objectKind;
   if (affiliatedPair != nullptr) *affiliatedPair = l.pair;
-  if (remember) menu.Remember(l);
+  if (request.remember) menu.Remember(l);
   return current;
 }
 
