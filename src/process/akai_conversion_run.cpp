@@ -105,6 +105,11 @@ std::string AkaiRunTitle(CallContext& ctx, const std::string& itemText, const st
   return AkaiRunUpper(title);
 }
 
+void FailAkaiRunItem(AkaiRunItem& item, ResultRecord why) {
+  item.state = 2;
+  item.result = std::move(why);
+}
+
 // What differs between the two conversions; the frame calls it in order.
 class AkaiConversionWork {
 public:
@@ -755,175 +760,39 @@ public:
   EventObject* Work(CallContext& ctx, EventObject* current, int* depth, AkaiRunShared& run, AkaiRunItem& item,
                     ProcessStep&) override {
     const WavFileRecord& wav = (*found->source.wavRecords)[item.index];
-    auto fail = [&](ResultRecord why) {
-      item.state = 2;
-      item.result = std::move(why);
-    };
     stereo = wav.channels != 1;
     base = wav.name;
     const std::size_t dot = base.rfind('.');
     if (dot != std::string::npos) base.resize(dot);
-    const std::vector<std::string> suffixes = {"_L", "_R"};
-    const std::string ready = stereo ? Format("Ready to create two %s files from stereo %s file", targetLabel.c_str(),
-                                              run.sourceLong.c_str())
-                                     : Format("Ready to create %s file from %s file", targetLabel.c_str(),
-                                              run.sourceLong.c_str());
-    const std::string nameLine = stereo ? AkaiRunFitMiddle(ctx, base, 38) + " (suffixes '_L' and '_R' will be added)"
-                                        : AkaiRunFitMiddle(ctx, base, 75);
-    const std::string nameNoun = stereo ? "prefix" : "file name";
 
-    FileNameSpec naming;
-    InitFileNameSpec(ctx, &naming);
-    naming.Mode = stereo ? 1 : 0;
-    naming.FolderImageType = targetImageType;
-    naming.ExtensionImageType = targetImageType;
-    naming.ExtensionCode = kSamplerAkai;
-    naming.ExtensionVariant = -1;
-    naming.UseFolderText = run.targetFolder.empty() ? 0 : 1;
-    naming.FolderText = run.targetFolder;
-    naming.BaseName = MakeSafeFileName(ctx, 0, base);
-    naming.ExtraText = stereo ? "12" : "";
-    ResultRecord r = ComposeFileNameSpec(ctx, &naming);
-    FileNameRecord record = naming.Result;
-    if (!r.ok()) {
-      fail(r);
-    } else {
-      run.targetFolder = record.folder;
-      FileNameRecord free;
-      int isFree = 0;
-      r = stereo ? MakeUniqueFileSetName(ctx, record, 0, 0, 2, suffixes, nullptr, 0, 0, &free, &isFree)
-                 : MakeUniqueFileName(ctx, record, {.nameMode = 1}, &free, &isFree);
-      if (!r.ok()) {
-        fail(r);
-      } else if (isFree == 0 || naming.Fits == 0) {
-        fail(MakeResult(1646, 'E',
-                        stereo ? "It's not possible to determine a prefix that will result in unique file names. "
-                                 "You may have to clean up or change the destination folder."
-                               : "It's not possible to determine a unique file name. You may have to clean up or "
-                                 "change the destination folder."));
-      } else {
-        record = free;
-      }
-    }
-
+    FileNameRecord record;
+    const FileNameSpec naming = ProposeSampleFile(ctx, run, item, &record);
     if (item.state == 1 && run.automaticNames == 0) {
-      FileNameRequest request;
-      InitFileNameRequest(ctx, &request);
-      request.proposal = record;
-      SetNamingFieldsFromSpec(ctx, naming, &request);
-      request.singleFile = stereo ? 0 : 1;
-      request.newFileText = stereo ? "-- NEW FILES ------" : "-- NEW FILE -------";
-      request.updateFolderPrefs = Prefs().UpdateLocationPrefs;
-      request.purposeText = "target";
-      request.nounText = targetLabel;
-      request.kindText = nameNoun;
-      request.introLine1 = ready;
-      request.introLine2 = nameLine;
-      if (stereo) {
-        request.memberSuffixCount = 2;
-        request.memberSuffixes = suffixes;
-      }
-      request.titleKind = 2;
-      request.title = AkaiRunTitle(ctx, item.itemText,
-                                   Format(stereo ? "SPECIFY A NAME PREFIX FOR THE %s FILES"
-                                                 : "SPECIFY A FILE NAME FOR THE %s FILE",
-                                          targetLabel.c_str()),
-                                   Format("CREATED FROM %s FILE ", run.sourceLong.c_str()), base);
-      int s = 1;
-      ResultRecord screenResult = InitResultRecord();
-      current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &screenResult, &s);
-      item.state = s;
-      if (s == 1) {
-        record = request.result;
-        run.targetFolder = record.folder;
-      } else if (s == 2) {
-        item.showErrors = 2;
-        item.result = screenResult;
-      }
+      current = AskSampleFileName(ctx, current, depth, run, item, naming, &record);
     }
 
     const int width = stereo ? fullLength - 2 : shortLength;
     std::string name;
     if (item.state == 1) {
-      r = MakeUniqueListName(ctx, FitTextToWidth(ctx, record.baseName, width, 0, 0), names, width, 0, 0, 0, &name);
-      if (!r.ok()) fail(r);
+      const ResultRecord r =
+          MakeUniqueListName(ctx, FitTextToWidth(ctx, record.baseName, width, 0, 0), names, width, 0, 0, 0, &name);
+      if (!r.ok()) FailAkaiRunItem(item, r);
     }
-
     if (item.state == 1 && run.automaticNames == 0) {
-      EventObject* prompt = PushEventObject(ctx, current, depth, kAkaiRunNameScreenType);
-      std::vector<std::string> lines = {ready, AkaiRunFitMiddle(ctx, base, 75)};
-      if (stereo) {
-        lines.push_back(Format("The name of the %s files on your PC will be", targetLabel.c_str()));
-        lines.push_back(AkaiRunFitMiddle(ctx, record.baseName, 70) + "_L/_R");
-        lines.push_back("      ");
-        lines.push_back(Format("Please specify a prefix for the %ss on the %s sampler.", targetLabel.c_str(),
-                               run.targetLong.c_str()));
-        lines.push_back("(Suffixes '-L' and '-R' will be added by QORV.)");
-        lines.push_back(Format("Suggested prefix for sample names is [%s]", name.c_str()));
-      } else {
-        lines.push_back(Format("The name of the %s file on your PC will be", targetLabel.c_str()));
-        lines.push_back(AkaiRunFitMiddle(ctx, record.baseName, 75));
-        lines.push_back("      ");
-        lines.push_back(Format("Please specify a name for the %s on the %s sampler.", targetLabel.c_str(),
-                               run.targetLong.c_str()));
-        lines.push_back(Format("Suggested sample name is [%s]", name.c_str()));
-      }
-      for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*prompt, static_cast<int>(i) + 1, lines[i]);
-      const std::string typed = EnterText(
-          ctx, prompt, Format("%s - CREATE %s FILE", item.itemText.c_str(), AkaiRunUpper(targetLabel).c_str()), name,
-          "name", width, GetNameCharsetId(ctx, kSamplerAkai), 1);
-      if (prompt->key == 'Z') item.state = 0;
-      else name = typed;
-      current = PopEventObject(ctx, prompt, depth);
+      current = AskSampleName(ctx, current, depth, run, item, record, width, &name);
     }
-
     if (item.state == 1) {
-      r = AddNameToNameList(ctx, name, names);
-      if (!r.ok()) fail(r);
+      const ResultRecord r = AddNameToNameList(ctx, name, names);
+      if (!r.ok()) FailAkaiRunItem(item, r);
       // Into the Akai character set: capitals, digits, '#', '+', '-' and '.'.
       for (char& c : name) c = AkaiCharToAscii(AsciiToAkaiChar(c));
     }
 
     std::vector<std::string> sampleNames;
     LocationList targets;
-    if (item.state == 1) {
-      if (stereo) {
-        for (int side = 0; side < 2; ++side) {
-          sampleNames.push_back(FitTextToWidth(ctx, Format(side == 0 ? "%s-L" : "%s-R", name.c_str()), fullLength, 0, 1));
-          LocationRecord l = record.location;
-          l.name = Format(side == 0 ? "%s_L.%s" : "%s_R.%s", record.baseName.c_str(), record.extension.c_str());
-          l.fullPath = record.folder + l.name;
-          targets.push_back(l);
-        }
-      } else {
-        sampleNames.push_back(FitTextToWidth(ctx, name, shortLength, 0, 1));
-        targets.push_back(record.location);
-      }
-    }
-
-    if (item.state == 1 && run.automaticNames == 0) {
-      BeginProgressLevel(ctx,
-                         Format(stereo ? "%s - CONVERTING %s FILE TO %s FILES" : "%s - CONVERTING %s FILE TO %s FILE",
-                                item.itemText.c_str(), run.sourceLong.c_str(), AkaiRunUpper(targetLabel).c_str()),
-                         Format(stereo ? "Conversion of %s file to %s files is in progress."
-                                       : "Conversion of %s file to %s file is in progress.",
-                                run.sourceLong.c_str(), targetLabel.c_str()),
-                         "This will take a while", 0, 0);
-      ShowProgressLevel(ctx, 0);
-    }
-
-    for (std::size_t i = 0; item.state == 1 && i < targets.size(); ++i) {
-      std::int32_t loops = 0;
-      r = WriteAkaiSampleFiles(ctx, wav, targets[i], sampleNames[i], static_cast<int>(i) + 1, &loops);
-      if (!r.ok()) {
-        fail(r); // a left file already written stays
-        break;
-      }
-      if (loops != 0) item.loopWritten = 1;
-      LocationRecord written = targets[i];
-      written.slot = static_cast<std::int32_t>(i) + 1;
-      item.files.push_back(written);
-    }
+    if (item.state == 1) PlaceSampleTargets(ctx, record, name, &sampleNames, &targets);
+    if (item.state == 1 && run.automaticNames == 0) ShowSampleProgress(ctx, run, item);
+    WriteSampleFiles(ctx, wav, item, targets, sampleNames);
     return current;
   }
 
@@ -950,6 +819,167 @@ public:
   }
 
 private:
+  std::string ReadyLine(const AkaiRunShared& run) const {
+    return stereo ? Format("Ready to create two %s files from stereo %s file", targetLabel.c_str(),
+                           run.sourceLong.c_str())
+                  : Format("Ready to create %s file from %s file", targetLabel.c_str(), run.sourceLong.c_str());
+  }
+
+  // The proposed target file (or pair of files), unique in the target folder.
+  FileNameSpec ProposeSampleFile(CallContext& ctx, AkaiRunShared& run, AkaiRunItem& item, FileNameRecord* record) {
+    FileNameSpec naming;
+    InitFileNameSpec(ctx, &naming);
+    naming.Mode = stereo ? 1 : 0;
+    naming.FolderImageType = targetImageType;
+    naming.ExtensionImageType = targetImageType;
+    naming.ExtensionCode = kSamplerAkai;
+    naming.ExtensionVariant = -1;
+    naming.UseFolderText = run.targetFolder.empty() ? 0 : 1;
+    naming.FolderText = run.targetFolder;
+    naming.BaseName = MakeSafeFileName(ctx, 0, base);
+    naming.ExtraText = stereo ? "12" : "";
+    ResultRecord r = ComposeFileNameSpec(ctx, &naming);
+    *record = naming.Result;
+    if (!r.ok()) {
+      FailAkaiRunItem(item, r);
+      return naming;
+    }
+    run.targetFolder = record->folder;
+    FileNameRecord free;
+    int isFree = 0;
+    r = stereo ? MakeUniqueFileSetName(ctx, *record, 0, 0, 2, stereoSuffixes, nullptr, 0, 0, &free, &isFree)
+               : MakeUniqueFileName(ctx, *record, {.nameMode = 1}, &free, &isFree);
+    if (!r.ok()) {
+      FailAkaiRunItem(item, r);
+    } else if (isFree == 0 || naming.Fits == 0) {
+      FailAkaiRunItem(item, MakeResult(1646, 'E',
+                                       stereo ? "It's not possible to determine a prefix that will result in unique "
+                                                "file names. You may have to clean up or change the destination "
+                                                "folder."
+                                              : "It's not possible to determine a unique file name. You may have to "
+                                                "clean up or change the destination folder."));
+    } else {
+      *record = free;
+    }
+    return naming;
+  }
+
+  // The file name screen for the target file (or the pair's prefix).
+  EventObject* AskSampleFileName(CallContext& ctx, EventObject* current, int* depth, AkaiRunShared& run,
+                                 AkaiRunItem& item, const FileNameSpec& naming, FileNameRecord* record) {
+    FileNameRequest request;
+    InitFileNameRequest(ctx, &request);
+    request.proposal = *record;
+    SetNamingFieldsFromSpec(ctx, naming, &request);
+    request.singleFile = stereo ? 0 : 1;
+    request.newFileText = stereo ? "-- NEW FILES ------" : "-- NEW FILE -------";
+    request.updateFolderPrefs = Prefs().UpdateLocationPrefs;
+    request.purposeText = "target";
+    request.nounText = targetLabel;
+    request.kindText = stereo ? "prefix" : "file name";
+    request.introLine1 = ReadyLine(run);
+    request.introLine2 = stereo ? AkaiRunFitMiddle(ctx, base, 38) + " (suffixes '_L' and '_R' will be added)"
+                                : AkaiRunFitMiddle(ctx, base, 75);
+    if (stereo) {
+      request.memberSuffixCount = 2;
+      request.memberSuffixes = stereoSuffixes;
+    }
+    request.titleKind = 2;
+    request.title = AkaiRunTitle(ctx, item.itemText,
+                                 Format(stereo ? "SPECIFY A NAME PREFIX FOR THE %s FILES"
+                                               : "SPECIFY A FILE NAME FOR THE %s FILE",
+                                        targetLabel.c_str()),
+                                 Format("CREATED FROM %s FILE ", run.sourceLong.c_str()), base);
+    int s = 1;
+    ResultRecord screenResult = InitResultRecord();
+    current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &screenResult, &s);
+    item.state = s;
+    if (s == 1) {
+      *record = request.result;
+      run.targetFolder = record->folder;
+    } else if (s == 2) {
+      item.showErrors = 2;
+      item.result = screenResult;
+    }
+    return current;
+  }
+
+  // The screen asking for the sample name (or the pair's prefix) on the sampler.
+  EventObject* AskSampleName(CallContext& ctx, EventObject* current, int* depth, const AkaiRunShared& run,
+                             AkaiRunItem& item, const FileNameRecord& record, int width, std::string* name) {
+    EventObject* prompt = PushEventObject(ctx, current, depth, kAkaiRunNameScreenType);
+    std::vector<std::string> lines = {ReadyLine(run), AkaiRunFitMiddle(ctx, base, 75)};
+    if (stereo) {
+      lines.push_back(Format("The name of the %s files on your PC will be", targetLabel.c_str()));
+      lines.push_back(AkaiRunFitMiddle(ctx, record.baseName, 70) + "_L/_R");
+      lines.push_back("      ");
+      lines.push_back(Format("Please specify a prefix for the %ss on the %s sampler.", targetLabel.c_str(),
+                             run.targetLong.c_str()));
+      lines.push_back("(Suffixes '-L' and '-R' will be added by QORV.)");
+      lines.push_back(Format("Suggested prefix for sample names is [%s]", name->c_str()));
+    } else {
+      lines.push_back(Format("The name of the %s file on your PC will be", targetLabel.c_str()));
+      lines.push_back(AkaiRunFitMiddle(ctx, record.baseName, 75));
+      lines.push_back("      ");
+      lines.push_back(Format("Please specify a name for the %s on the %s sampler.", targetLabel.c_str(),
+                             run.targetLong.c_str()));
+      lines.push_back(Format("Suggested sample name is [%s]", name->c_str()));
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*prompt, static_cast<int>(i) + 1, lines[i]);
+    const std::string typed = EnterText(
+        ctx, prompt, Format("%s - CREATE %s FILE", item.itemText.c_str(), AkaiRunUpper(targetLabel).c_str()), *name,
+        "name", width, GetNameCharsetId(ctx, kSamplerAkai), 1);
+    if (prompt->key == 'Z') item.state = 0;
+    else *name = typed;
+    return PopEventObject(ctx, prompt, depth);
+  }
+
+  // The sample names and target files: one of each, or a left and a right one.
+  void PlaceSampleTargets(CallContext& ctx, const FileNameRecord& record, const std::string& name,
+                          std::vector<std::string>* sampleNames, LocationList* targets) const {
+    if (!stereo) {
+      sampleNames->push_back(FitTextToWidth(ctx, name, shortLength, 0, 1));
+      targets->push_back(record.location);
+      return;
+    }
+    for (int side = 0; side < 2; ++side) {
+      sampleNames->push_back(FitTextToWidth(ctx, Format(side == 0 ? "%s-L" : "%s-R", name.c_str()), fullLength, 0, 1));
+      LocationRecord l = record.location;
+      l.name = Format(side == 0 ? "%s_L.%s" : "%s_R.%s", record.baseName.c_str(), record.extension.c_str());
+      l.fullPath = record.folder + l.name;
+      targets->push_back(l);
+    }
+  }
+
+  void ShowSampleProgress(CallContext& ctx, const AkaiRunShared& run, const AkaiRunItem& item) const {
+    BeginProgressLevel(ctx,
+                       Format(stereo ? "%s - CONVERTING %s FILE TO %s FILES" : "%s - CONVERTING %s FILE TO %s FILE",
+                              item.itemText.c_str(), run.sourceLong.c_str(), AkaiRunUpper(targetLabel).c_str()),
+                       Format(stereo ? "Conversion of %s file to %s files is in progress."
+                                     : "Conversion of %s file to %s file is in progress.",
+                              run.sourceLong.c_str(), targetLabel.c_str()),
+                       "This will take a while", 0, 0);
+    ShowProgressLevel(ctx, 0);
+  }
+
+  void WriteSampleFiles(CallContext& ctx, const WavFileRecord& wav, AkaiRunItem& item, const LocationList& targets,
+                        const std::vector<std::string>& sampleNames) const {
+    for (std::size_t i = 0; item.state == 1 && i < targets.size(); ++i) {
+      std::int32_t loops = 0;
+      const ResultRecord r =
+          WriteAkaiSampleFiles(ctx, wav, targets[i], sampleNames[i], static_cast<int>(i) + 1, &loops);
+      if (!r.ok()) {
+        FailAkaiRunItem(item, r); // a left file already written stays
+        break;
+      }
+      if (loops != 0) item.loopWritten = 1;
+      LocationRecord written = targets[i];
+      written.slot = static_cast<std::int32_t>(i) + 1;
+      item.files.push_back(written);
+    }
+  }
+
+  const std::vector<std::string> stereoSuffixes{"_L", "_R"};
   std::string targetLabel;
   int shortLength = 12, fullLength = 12;
   int loopTypeFlag = 0;

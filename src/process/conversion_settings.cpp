@@ -1,7 +1,6 @@
 #include "process/conversion_settings.h"
 
-#include <functional>
-#include <vector>
+#include <span>
 
 #include "base/result_record.h"
 #include "catalogue/conversion_settings_steps.h"
@@ -19,174 +18,86 @@ namespace qorv {
 
 namespace {
 
-// One step of the series: whether it applies, and its screen, which answers
-// with a proceed value (0 ESC, 1 on, 2 failure) and says whether it showed.
-struct SettingsStep {
-  bool applies = true;
-  std::function<int(bool* displayed)> run;
+// One walk of AskConversionSettings over its sampler type's series of steps.
+// Each screen answers with a proceed value (0 ESC, 1 on, 2 failure) and
+// says whether it showed.
+class ConversionSettingsWalk {
+public:
+  ConversionSettingsWalk(CallContext& ctx, EventObject* current, int* depth, const ConversionSettingsRequest& q)
+      : ctx_(ctx), current_(current), depth_(depth), q_(q), t_(q.samplerType), use_(q.usePassedValues),
+        series_(ConversionSettingsStepsOf(q.samplerType)) {}
+
+  void StartValues(const ConversionSettingValues* values);
+  // st: 1 done, 0 backed out, 2 failed.
+  void Walk(int* st, int* anyShown);
+  EventObject* current() const { return current_; }
+  const ConversionSettingValues& values() const { return v_; }
+  const ResultRecord& failure() const { return failure_; }
+
+private:
+  bool Applies(SettingsStepCondition condition) const;
+  int RunScreen(const SettingsStepRow& row, bool* displayed);
+  int ResultStep(const ResultRecord& r, int proceed, bool* displayed);
+  int AskRate(int maximum, bool* displayed);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const ConversionSettingsRequest& q_;
+  const int t_, use_;
+  const ConversionSettingsSteps& series_;
+  ConversionSettingValues v_;
+  ResultRecord failure_ = InitResultRecord(); // of a result-form screen, shown by the caller
 };
 
-} // namespace
-
-EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* depth,
-                                   const ConversionSettingsRequest& q, ConversionSettingValues* values, int* shown,
-                                   int* status) {
-  const int t = q.samplerType;
-  const bool passed = q.usePassedValues == 1;
-  ConversionSettingValues v;
+// The values the walk starts from: the passed ones or the stored preferences.
+void ConversionSettingsWalk::StartValues(const ConversionSettingValues* values) {
+  const int t = t_;
+  const bool passed = q_.usePassedValues == 1;
   if (values != nullptr) {
-    v.chorus = values->chorus;
-    v.stereo = values->stereo;
+    v_.chorus = values->chorus;
+    v_.stereo = values->stereo;
     if (passed) {
-      v.minimumRate = values->minimumRate;
-      v.maximumRate = values->maximumRate;
+      v_.minimumRate = values->minimumRate;
+      v_.maximumRate = values->maximumRate;
     }
   }
-  v.layers = 0;
-  v.stereoLayerMode = 1;
+  v_.layers = 0;
+  v_.stereoLayerMode = 1;
   const bool known = t >= 0 && t < kSamplerTableSize;
-  if (known && !passed) v.memoryOption = GetSamplerSubtypeOfIndex(ctx, t, PrefTables().SamplerMemoryOption[t]);
+  if (known && !passed) v_.memoryOption = GetSamplerSubtypeOfIndex(ctx_, t, PrefTables().SamplerMemoryOption[t]);
   const bool storedRates = !passed || t == kSamplerEmulatorII || t == kSamplerEmulatorI || t == kSamplerAkai ||
                            t == kSamplerSp12;
   if (known && storedRates) {
-    v.minimumRate = GetSamplerRateOfIndex(ctx, t, PrefTables().MinSampleRateIndex[t] + 1);
-    v.maximumRate = GetSamplerRateOfIndex(ctx, t, PrefTables().MaxSampleRateIndex[t] + 1);
+    v_.minimumRate = GetSamplerRateOfIndex(ctx_, t, PrefTables().MinSampleRateIndex[t] + 1);
+    v_.maximumRate = GetSamplerRateOfIndex(ctx_, t, PrefTables().MaxSampleRateIndex[t] + 1);
   }
-  if (t == kSamplerSoundFont) v.minimumRate = v.maximumRate = -1;
+  if (t == kSamplerSoundFont) v_.minimumRate = v_.maximumRate = -1;
+}
 
-  int st = 1;
-  int anyShown = 0;
-  ResultRecord failure = InitResultRecord(); // of a result-form screen, shown here
-  const int use = q.usePassedValues;
-  const auto resultStep = [&](ResultRecord r, int proceed, bool* displayed) {
-    *displayed = true;
-    if (!r.ok()) {
-      failure = r;
-      return 2;
-    }
-    return proceed;
-  };
-  const auto rate = [&](int maximum) {
-    return [&, maximum](bool* displayed) {
-      int p = 1;
-      RateLimitRequest request{maximum, 1, t, use, maximum == 1 ? v.minimumRate : v.maximumRate};
-      const ResultRecord r =
-          ChooseSampleRateLimits(ctx, current, depth, request, maximum == 1 ? &v.maximumRate : &v.minimumRate, &p);
-      return resultStep(r, p, displayed);
-    };
-  };
-  const auto stereo = [&](bool* displayed) {
-    int p = 1;
-    const ResultRecord r = ChooseStereoHandling(ctx, current, depth, use, t, &v.stereo, &p);
-    return resultStep(r, p, displayed);
-  };
-  const auto chorus = [&](bool* displayed) {
-    int p = 1;
-    const ResultRecord r = ChooseChorusHandling(ctx, current, depth, &v.chorus, use, t, &p);
-    return resultStep(r, p, displayed);
-  };
-  const auto effects = [&](int selector) {
-    return [&, selector](bool* displayed) {
-      int p = 1;
-      current = EditFxConversionPreferences(ctx, current, depth, {0, selector, -2, 0, t, 0, -1}, nullptr, nullptr,
-                                            &p);
-      *displayed = true;
-      return p;
-    };
-  };
-  const auto imageType = [&](bool* displayed) {
-    int p = 1, wasShown = 0;
-    current = SelectTargetImageType(ctx, current, depth, t, q.sourceKind, q.imageTypeMode, &v.imageChoice, &wasShown,
-                                    &p);
-    *displayed = wasShown == 1;
-    return p;
-  };
-
-  // The type's series of steps, each with its screen.
-  const ConversionSettingsSteps& series = ConversionSettingsStepsOf(t);
-  const auto screenOf = [&](const SettingsStepRow& row) -> std::function<int(bool*)> {
-    switch (row.screen) {
-    case SettingsStepScreen::kEmaxMemory:
-      return [&](bool* displayed) {
-        int p = 1;
-        const ResultRecord r = ChooseEmaxMemorySize(ctx, current, depth, 0, t, &v.memoryOption, use, &p);
-        const int answer = resultStep(r, p, displayed);
-        *displayed = series.memoryScreenShown;
-        return answer;
-      };
-    case SettingsStepScreen::kSamplerMemory:
-      return [&](bool* displayed) {
-        int p = 1;
-        const ResultRecord r = ChooseSamplerMemorySize(ctx, current, depth, t, &v.memoryOption, use, &p);
-        return resultStep(r, p, displayed);
-      };
-    case SettingsStepScreen::kSp12Model:
-      return [&](bool* displayed) {
-        int p = 1;
-        const ResultRecord r = ChooseSp12Model(ctx, current, depth, &v.memoryOption, use, &p);
-        return resultStep(r, p, displayed);
-      };
-    case SettingsStepScreen::kMaximumRate: return rate(1);
-    case SettingsStepScreen::kMinimumRate: return rate(0);
-    case SettingsStepScreen::kStereo: return stereo;
-    case SettingsStepScreen::kChorus: return chorus;
-    case SettingsStepScreen::kEffects: return effects(row.effectsSelector);
-    case SettingsStepScreen::kImageType: return imageType;
-    case SettingsStepScreen::kLayers:
-      return [&](bool* displayed) {
-        int p = 1;
-        current = ChooseLayerConversion(ctx, current, depth, t, &v.layers, &v.stereoLayerMode, use, &p);
-        *displayed = true;
-        return p;
-      };
-    case SettingsStepScreen::kAmplification:
-      return [&](bool* displayed) {
-        int p = 1, wasShown = 0;
-        const SampleAmplificationRequest request{kAmplifyConverting, q.amplificationMode == 1 ? 1 : 0, t,
-                                                 kAmplification, 1};
-        current = ChooseSampleAmplification(ctx, current, depth, request, nullptr, &wasShown, &p);
-        *displayed = wasShown == 1;
-        return p;
-      };
-    }
-    return {};
-  };
-  const auto applies = [&](SettingsStepCondition condition) {
-    switch (condition) {
-    case SettingsStepCondition::kAlways: return true;
-    case SettingsStepCondition::kStereoAsked: return q.askStereo == 1;
-    case SettingsStepCondition::kEffectsAsked: return q.askEffects == 1;
-    case SettingsStepCondition::kImageTypeChosenHere: return q.imageTypeMode == 0;
-    case SettingsStepCondition::kChorusAsked: return q.askChorus == 1;
-    case SettingsStepCondition::kLayersOfABank: return q.sourceKind == 1 && q.askLayers == 1;
-    case SettingsStepCondition::kAmplificationAsked: return q.amplificationMode != 0;
-    }
-    return false;
-  };
-  std::vector<SettingsStep> steps;
-  for (const SettingsStepRow& row : series.steps) steps.push_back({applies(row.condition), screenOf(row)});
+void ConversionSettingsWalk::Walk(int* st, int* anyShown) {
+  const std::span<const SettingsStepRow> steps = series_.steps;
   // Walking in from the end reaches the amplification only when it ends
   // with its summary.
-  const int entry = q.amplificationMode != 1 ? series.entryWithoutAmplificationSummary : -1;
-
+  const int entry = q_.amplificationMode != 1 ? series_.entryWithoutAmplificationSummary : -1;
   const int count = static_cast<int>(steps.size());
   int step = 0;
   bool forward = true;
-  if (q.enterAtEnd == 1 && count > 0) {
+  if (q_.enterAtEnd == 1 && count > 0) {
     step = entry >= 0 ? entry : count - 1;
     forward = false;
   }
   while (count > 0 && step >= 0 && step < count) {
-    SettingsStep& s = steps[static_cast<std::size_t>(step)];
-    if (!s.applies) {
+    const SettingsStepRow& row = steps[static_cast<std::size_t>(step)];
+    if (!Applies(row.condition)) {
       step += forward ? 1 : -1;
       continue;
     }
     bool displayed = false;
-    int answer = s.run(&displayed);
-    if (displayed) anyShown = 1;
+    int answer = RunScreen(row, &displayed);
+    if (displayed) *anyShown = 1;
     if (answer == 2) {
-      st = 2;
+      *st = 2;
       break;
     }
     // A screen that did not show passes on the direction it was entered in.
@@ -194,12 +105,110 @@ EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* 
     forward = answer != 0;
     step += forward ? 1 : -1;
   }
-  if (st == 1 && step < 0) st = 0;
+  if (*st == 1 && step < 0) *st = 0;
+}
 
-  if (values != nullptr) *values = v;
+bool ConversionSettingsWalk::Applies(SettingsStepCondition condition) const {
+  switch (condition) {
+  case SettingsStepCondition::kAlways: return true;
+  case SettingsStepCondition::kStereoAsked: return q_.askStereo == 1;
+  case SettingsStepCondition::kEffectsAsked: return q_.askEffects == 1;
+  case SettingsStepCondition::kImageTypeChosenHere: return q_.imageTypeMode == 0;
+  case SettingsStepCondition::kChorusAsked: return q_.askChorus == 1;
+  case SettingsStepCondition::kLayersOfABank: return q_.sourceKind == 1 && q_.askLayers == 1;
+  case SettingsStepCondition::kAmplificationAsked: return q_.amplificationMode != 0;
+  }
+  return false;
+}
+
+int ConversionSettingsWalk::ResultStep(const ResultRecord& r, int proceed, bool* displayed) {
+  *displayed = true;
+  if (!r.ok()) {
+    failure_ = r;
+    return 2;
+  }
+  return proceed;
+}
+
+int ConversionSettingsWalk::AskRate(int maximum, bool* displayed) {
+  int p = 1;
+  RateLimitRequest request{maximum, 1, t_, use_, maximum == 1 ? v_.minimumRate : v_.maximumRate};
+  const ResultRecord r =
+      ChooseSampleRateLimits(ctx_, current_, depth_, request, maximum == 1 ? &v_.maximumRate : &v_.minimumRate, &p);
+  return ResultStep(r, p, displayed);
+}
+
+// The step's screen.
+int ConversionSettingsWalk::RunScreen(const SettingsStepRow& row, bool* displayed) {
+  const int t = t_, use = use_;
+  int p = 1;
+  switch (row.screen) {
+  case SettingsStepScreen::kEmaxMemory: {
+    const ResultRecord r = ChooseEmaxMemorySize(ctx_, current_, depth_, 0, t, &v_.memoryOption, use, &p);
+    const int answer = ResultStep(r, p, displayed);
+    *displayed = series_.memoryScreenShown;
+    return answer;
+  }
+  case SettingsStepScreen::kSamplerMemory: {
+    const ResultRecord r = ChooseSamplerMemorySize(ctx_, current_, depth_, t, &v_.memoryOption, use, &p);
+    return ResultStep(r, p, displayed);
+  }
+  case SettingsStepScreen::kSp12Model: {
+    const ResultRecord r = ChooseSp12Model(ctx_, current_, depth_, &v_.memoryOption, use, &p);
+    return ResultStep(r, p, displayed);
+  }
+  case SettingsStepScreen::kMaximumRate: return AskRate(1, displayed);
+  case SettingsStepScreen::kMinimumRate: return AskRate(0, displayed);
+  case SettingsStepScreen::kStereo: {
+    const ResultRecord r = ChooseStereoHandling(ctx_, current_, depth_, use, t, &v_.stereo, &p);
+    return ResultStep(r, p, displayed);
+  }
+  case SettingsStepScreen::kChorus: {
+    const ResultRecord r = ChooseChorusHandling(ctx_, current_, depth_, &v_.chorus, use, t, &p);
+    return ResultStep(r, p, displayed);
+  }
+  case SettingsStepScreen::kEffects:
+    current_ = EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, -2, 0, t, 0, -1}, nullptr,
+                                           nullptr, &p);
+    *displayed = true;
+    return p;
+  case SettingsStepScreen::kImageType: {
+    int wasShown = 0;
+    current_ = SelectTargetImageType(ctx_, current_, depth_, t, q_.sourceKind, q_.imageTypeMode, &v_.imageChoice,
+                                     &wasShown, &p);
+    *displayed = wasShown == 1;
+    return p;
+  }
+  case SettingsStepScreen::kLayers:
+    current_ = ChooseLayerConversion(ctx_, current_, depth_, t, &v_.layers, &v_.stereoLayerMode, use, &p);
+    *displayed = true;
+    return p;
+  case SettingsStepScreen::kAmplification: {
+    int wasShown = 0;
+    const SampleAmplificationRequest request{kAmplifyConverting, q_.amplificationMode == 1 ? 1 : 0, t,
+                                             kAmplification, 1};
+    current_ = ChooseSampleAmplification(ctx_, current_, depth_, request, nullptr, &wasShown, &p);
+    *displayed = wasShown == 1;
+    return p;
+  }
+  }
+  return 0;
+}
+
+} // namespace
+
+EventObject* AskConversionSettings(CallContext& ctx, EventObject* current, int* depth,
+                                   const ConversionSettingsRequest& q, ConversionSettingValues* values, int* shown,
+                                   int* status) {
+  ConversionSettingsWalk walk(ctx, current, depth, q);
+  walk.StartValues(values);
+  int st = 1, anyShown = 0;
+  walk.Walk(&st, &anyShown);
+  current = walk.current();
+  if (values != nullptr) *values = walk.values();
   if (shown != nullptr) *shown = anyShown;
   if (status != nullptr) *status = st;
-  if (st == 2 && !failure.ok()) return ShowResultScreen(ctx, failure, current, 0, depth);
+  if (st == 2 && !walk.failure().ok()) return ShowResultScreen(ctx, walk.failure(), current, 0, depth);
   return current;
 }
 

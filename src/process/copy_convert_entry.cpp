@@ -63,6 +63,428 @@ int LineImageType(CallContext& ctx, const ScreenLine& line, int fixed, int fixed
   return fixed ? fixedType : GetScreenImageType(ctx, line.ownerType);
 }
 
+// One pass of StartCopyConvertWith. state_: 1 going on, 2 failed (shown
+// here), 3 failed and shown, 0 backed out, 4 no target type to offer.
+class CopyConvertEntry {
+public:
+  CopyConvertEntry(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
+                   const CopyConvertEntryCalls& calls)
+      : ctx_(ctx), current_(current), depth_(depth), mode_(mode), port_(port), calls_(calls),
+        emaxName_(UpperName(ctx, kSamplerEmaxI, 1)) {}
+
+  EventObject* Run(int* status);
+
+private:
+  void ReadDriveFirst();
+  void FindLists();
+  void CheckSoundList();
+  void CheckOneSourceType();
+  void CheckSourceLines();
+  bool CountLine(const ScreenLine& line);
+  void ChooseSourceSamplerType();
+  void ChooseTargetSampler();
+  void ChooseTargetType();
+  void WarnNoTargetType();
+  void RunChosen();
+  void ReturnToTargetList();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const int mode_;
+  PortSettings* port_;
+  const CopyConvertEntryCalls& calls_;
+  ResultRecord r_;
+  int state_ = 1;
+  int driveSource_ = 0, sampleList_ = 0, fixed_ = 0, sourceImageType_ = kImageTypeNone;
+  std::array<int, 30> counts_{};
+  int sourceSamplerType_ = -2, familySource_ = 0, familyWide_ = 0;
+  std::vector<int> exclusions_;
+  int targetSamplerType_ = -2, targetImageType_ = -2, pair_ = 0, produced_ = 0;
+  std::string sourceName_, sourceLabel_;
+  const std::string emaxName_;
+  EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
+  EventObject* list_ = nullptr;
+  int step_ = 1;
+};
+
+EventObject* CopyConvertEntry::Run(int* status) {
+  ReadDriveFirst();
+  FindLists();
+  if (state_ == 1 && list_->type == kSoundListType) CheckSoundList();
+  if (state_ == 1 && (mode_ == 0 || mode_ == 1)) CheckOneSourceType();
+  if (state_ == 1 && driveSource_) {
+    int same = 0, common = -1;
+    std::string label;
+    r_ = GetCommonSelectionImageType(ctx_, *list_, &same, &common, &label);
+    if (!r_.ok()) state_ = 2;
+    else driveSource_ = same;
+  }
+  CheckSourceLines();
+  ChooseSourceSamplerType();
+
+  if (mode_ == 2 || mode_ == 3) {
+    targetSamplerType_ = -1;
+    step_ = 3;
+  }
+  if (state_ != 1) step_ = 0;
+  while (step_ >= 1 && step_ <= 3) {
+    if (step_ == 1) ChooseTargetSampler();
+    else if (step_ == 2) ChooseTargetType();
+    else RunChosen();
+  }
+
+  if (state_ == 2) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+  if (drivePushed_ != nullptr) {
+    // Pop what reading the disk pushed, whatever the selection turned out to be.
+    for (EventObject* s = current_; s != nullptr; s = s->parent) {
+      if (s != drivePushed_) continue;
+      EventObject* below = drivePushed_->parent;
+      while (current_ != nullptr && current_ != below) current_ = PopEventObject(ctx_, current_, depth_);
+      break;
+    }
+  } else if ((mode_ == 0 || mode_ == 1) && produced_ && targetImageType_ != kImageTypeNone && state_ != 3) {
+    ReturnToTargetList();
+  }
+  if (state_ == 3) state_ = 2;
+  if (status != nullptr) *status = state_;
+  return current_;
+}
+
+// A selection on a floppy drive screen reads the disk's contents first.
+void CopyConvertEntry::ReadDriveFirst() {
+  int found = 0, checkState = 1;
+  EventObject* drive = CheckItemSelection(ctx_, current_, {.subcode = 1569, .wantedTypes = kDriveSearch, .maxSelected = 1}, &found, &checkState, nullptr);
+  if (drive == nullptr || (drive->type != 70 && drive->type != 4) || found != 1 || checkState != 1) return;
+  int driveState = 1;
+  EventObject* before = current_;
+  if (drive->type == 70) {
+    int recorded = 0;
+    current_ = RunBankOverviewScreen(ctx_, current_, depth_, -2, 0, 1, "-", "-", -1, &driveState, &recorded);
+  } else {
+    std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx_);
+    SetupFileOverviewRequest(ctx_, kImageTypeAkaiFloppyDisk, request.get());
+    request->imageType = kImageTypeAkaiFloppyDisk;
+    request->showList = 0; // act on the selected entry at once
+    current_ = calls_.RunOverviewScreen(ctx_, current_, depth_, request.get(), port_, 0, 1, 0, 0, 0, nullptr, &driveState);
+  }
+  if (current_ != before) drivePushed_ = current_;
+  if (driveState == 2) state_ = 3;
+  else if (driveState == 1) driveSource_ = 1;
+  else state_ = 0;
+}
+
+// A sample list among the screens, and the list of the selected items.
+void CopyConvertEntry::FindLists() {
+  if (state_ == 1) {
+    int n = 0, s = 1;
+    if (CheckItemSelection(ctx_, current_, {.subcode = 1582, .wantedTypes = kSampleLists, .maxSelected = 0}, &n, &s, nullptr) != nullptr)
+      sampleList_ = 1;
+  }
+  if (state_ == 1) {
+    std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
+    if (mode_ == 2 || mode_ == 3) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
+    int n = 0, s = 1;
+    list_ = CheckItemSelection(ctx_, current_, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
+    if (list_ == nullptr || s != 1) state_ = 3;
+  }
+}
+
+// Sounds of an Emulator I list: only sounds, and the list's image type for all.
+void CopyConvertEntry::CheckSoundList() {
+  for (const ScreenLine& line : list_->lines)
+    if (line.selected == 1 && line.ownerType != kSoundListType && state_ == 1) {
+      r_ = MakeResult(1561, 'F',
+                      "Inconsistency error. It's not possible to have a mixture of presets and banks selected. QORV "
+                      "can not continue.");
+      state_ = 2;
+    }
+  if (state_ != 1) return;
+  int n = 0, s = 1;
+  EventObject* emu1 = CheckItemSelection(ctx_, list_, {.subcode = 1562, .wantedTypes = kEmuIScreens, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
+  if (emu1 == nullptr || s != 1) state_ = 3;
+  else {
+    sourceImageType_ = GetScreenImageType(ctx_, emu1->type);
+    fixed_ = 1;
+  }
+}
+
+// A copy or conversion takes one source image type.
+void CopyConvertEntry::CheckOneSourceType() {
+  int first = -3;
+  for (const ScreenLine& line : list_->lines) {
+    if (line.selected != 1 || state_ != 1) continue;
+    const int t = LineImageType(ctx_, line, fixed_, sourceImageType_);
+    if (t == kImageTypeNone) {
+      r_ = MakeResult(1551, 'F',
+                      Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
+                             "QORV can not continue.",
+                             line.number, line.ownerType));
+      state_ = 2;
+    } else if (first != -3 && t != first) {
+      r_ = MakeResult(1552, 'F',
+                      "QORV does not allow a mix of source image types as input for a copy or conversion process. "
+                      "QORV can not continue.");
+      state_ = 2;
+    } else {
+      first = t;
+    }
+  }
+}
+
+void CopyConvertEntry::CheckSourceLines() {
+  if (state_ != 1) return;
+  for (const ScreenLine& line : list_->lines) {
+    if (line.selected != 1 || state_ != 1) continue;
+    if (!CountLine(line)) break;
+  }
+}
+
+// Counts a selected line's sampler types; false after a failure.
+bool CopyConvertEntry::CountLine(const ScreenLine& line) {
+  int t = LineImageType(ctx_, line, fixed_, sourceImageType_);
+  if (t == kImageTypeNone) {
+    r_ = MakeResult(1480, 'F',
+                    Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. QORV "
+                           "can not continue.",
+                           line.number, line.ownerType));
+    state_ = 2;
+    return false;
+  }
+  int kind = -1;
+  (void)GetImageTypeObjectKind(ctx_, t, kind);
+  if (kind >= 2 && kind <= 4 && list_->source.locations && !list_->source.locations->empty())
+    t = list_->source.locations->front().imageType;
+  ImageTypeInfo info;
+  int present = 0;
+  r_ = GetImageTypeInfo(ctx_, t, info, present);
+  if (r_.ok() && !present)
+    r_ = MakeResult(1481, 'F',
+                    Format("Inconsistency problem. Image type %d of selected item %d of type %d is not supported. "
+                           "QORV can not continue.",
+                           t, line.number, line.ownerType));
+  if (!r_.ok()) {
+    state_ = 2;
+    return false;
+  }
+  if (!fixed_) sourceImageType_ = t;
+  if (driveSource_) {
+    for (int i = 0; i < info.SamplerTypeCount; ++i) {
+      const int st = info.SamplerTypes[static_cast<std::size_t>(i)];
+      if (st >= 0 && st < 30) ++counts_[static_cast<std::size_t>(st)];
+    }
+    return true;
+  }
+  int st = -2;
+  if (line.ownerType == 132) st = 5;
+  else if (line.ownerType == kSoundListType) st = 6;
+  else {
+    int got = 0;
+    const BankListNode* bank =
+        list_->source.banks ? GetNthBank(*list_->source.banks, line.lineNumber, &got) : nullptr;
+    if (bank == nullptr || !got) {
+      r_ = MakeResult(1458, 'F',
+                      Format("Inconsistency problem. Selected item %d of type %d can not be found in the internal "
+                             "memory. QORV can not continue.",
+                             line.number, line.ownerType));
+      state_ = 2;
+      return false;
+    }
+    st = TranslateSamplerCode(ctx_, bank->samplerCode, 0);
+  }
+  bool listed = false;
+  for (int i = 0; i < info.SamplerTypeCount; ++i)
+    if (info.SamplerTypes[static_cast<std::size_t>(i)] == st) listed = true;
+  if (!listed) {
+    r_ = MakeResult(1482, 'F',
+                    Format("Inconsistency problem. Sampler type %d of selected item %d of type %d/%d is not "
+                           "supported. QORV can not continue.",
+                           st, line.number, line.ownerType, t));
+    state_ = 2;
+    return false;
+  }
+  if (st >= 0 && st < 30) ++counts_[static_cast<std::size_t>(st)];
+  return true;
+}
+
+// The source sampler type (members of one family may mix), its names and
+// the targets a copy of it may not go to.
+void CopyConvertEntry::ChooseSourceSamplerType() {
+  if (state_ == 1) {
+    int kinds = 0;
+    for (int st = 0; st < 30 && state_ == 1; ++st) {
+      if (counts_[static_cast<std::size_t>(st)] == 0) continue;
+      ++kinds;
+      if (sourceSamplerType_ < 0) {
+        sourceSamplerType_ = st;
+      } else if (CompareSiblingSamplerTypes(ctx_, sourceSamplerType_, st, nullptr) == 0 &&
+                 !((mode_ == 2 || mode_ == 3) && sampleList_)) {
+        r_ = MakeResult(1553, 'F',
+                        "QORV does not allow a mix of source sampler types as input for a copy or conversion "
+                        "process. QORV can not continue.");
+        state_ = 2;
+      }
+    }
+    if (kinds > 1) {
+      familySource_ = 1;
+      if (mode_ == 0) familyWide_ = 1;
+    }
+  }
+  if (state_ == 1) {
+    targetSamplerType_ = mode_ == 1 ? -2 : sourceSamplerType_;
+    sourceName_ = UpperName(ctx_, sourceSamplerType_, familySource_);
+    r_ = GetImageTypeLabel(ctx_, sourceImageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
+                           familySource_, sourceLabel_);
+    if (!r_.ok()) state_ = 2;
+  }
+  if (state_ == 1 && mode_ == 0) {
+    const ImageTypeTraits& traits = GetImageTypeTraits(sourceImageType_);
+    if (traits.excludedCopyTarget != kNoTraitImageType && !(traits.excludedOnlyUnfixed && fixed_))
+      exclusions_.push_back(traits.excludedCopyTarget);
+  }
+}
+
+// Step 1: a conversion asks for the target sampler type.
+void CopyConvertEntry::ChooseTargetSampler() {
+  if (mode_ == 1) {
+    int chosen = 0, s = 1;
+    current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
+                                                &targetSamplerType_, &chosen, &s);
+    if (s == 2) {
+      state_ = 3;
+      step_ = 0;
+    } else if (s == 0) {
+      state_ = 0;
+      step_ = 0;
+    } else {
+      state_ = 1;
+      step_ = 2;
+    }
+  } else if (state_ == 0 || state_ == 4) {
+    state_ = 0;
+    step_ = 0;
+  } else {
+    step_ = 2;
+  }
+}
+
+// Step 2: the target file or disk type.
+void CopyConvertEntry::ChooseTargetType() {
+  const int enteredWith = state_;
+  const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
+                                   UpperName(ctx_, targetSamplerType_, familyWide_).c_str());
+  int count = 0;
+  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, 0, 0, 0, 0, 0, &count, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr);
+  if (!r_.ok()) {
+    state_ = 2;
+    step_ = 0;
+    return;
+  }
+  int kind = 0, shown = 0, s = 1;
+  const TargetTypeMenuRequest menu{.targetSamplerType = targetSamplerType_,
+                                   .familyWide = familyWide_,
+                                   .nameVariant = familyWide_ ? 2 : 0,
+                                   .familyList = familyWide_,
+                                   .bankTypeDefault = 1,
+                                   .showSingleLine = count != 1 ? 1 : 0,
+                                   .title = title,
+                                   .processKind = mode_ == 0 ? 1 : 2,
+                                   .exclusions = exclusions_};
+  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, &targetImageType_, &kind, &pair_, &shown, &s);
+  if (s == 2) {
+    state_ = 3;
+    step_ = 0;
+  } else if (s == 0) {
+    state_ = 0;
+    step_ = 1;
+  } else if (targetImageType_ == kImageTypeNone) {
+    WarnNoTargetType();
+    state_ = 4;
+    step_ = 1;
+  } else if (!shown && enteredWith == 0) {
+    state_ = 0;
+    step_ = 1;
+  } else {
+    state_ = 1;
+    step_ = 3;
+  }
+}
+
+void CopyConvertEntry::WarnNoTargetType() {
+  EventObject* warning = PushEventObject(ctx_, current_, depth_, kWarningScreenType);
+  SetScreenLine(*warning, 1, "No target disk/file types are available to copy or convert");
+  SetScreenLine(*warning, 2, Format("the source %s %s(s) to", sourceName_.c_str(), sourceLabel_.c_str()));
+  SetScreenLine(*warning, 3, "Press any key to continue...");
+  ShowWarningPrompt(ctx_, warning);
+  current_ = PopEventObject(ctx_, warning, depth_);
+}
+
+// Step 3: the run for the target chosen.
+void CopyConvertEntry::RunChosen() {
+  int s = 1;
+  if (targetSamplerType_ == kSamplerWav) {
+    if (Flows(ctx_).PrepareSamplePlay != nullptr) {
+      current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_, mode_ == 3 ? 1 : 0, port_, &s, nullptr);
+    } else {
+      ResultRecord absent;
+      NotAvailableYet(absent, "PrepareSamplePlay");
+      current_ = ShowStandInAnswer(ctx_, absent, current_, depth_, &s);
+    }
+  } else if (targetSamplerType_ == kSamplerAkai) {
+    if (sourceSamplerType_ != kSamplerEmaxI && sourceSamplerType_ != kSamplerEmaxII) {
+      r_ = MakeResult(1554, 'F',
+                      Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
+                             UpperName(ctx_, kSamplerAkai, 0).c_str(), emaxName_.c_str()));
+      state_ = 2;
+      step_ = 0;
+      return;
+    }
+    current_ = calls_.RunEmaxToAkaiConversion(ctx_, current_, depth_, &s);
+  } else {
+    const CopyConvertTarget target{.imageType = targetImageType_,
+                                   .samplerType = mode_ == 0 ? -2 : targetSamplerType_,
+                                   .affiliated = pair_,
+                                   .convertSameType = mode_ == 1 ? 1 : 0,
+                                   .diskSelection = driveSource_};
+    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, &produced_, &s, nullptr);
+  }
+  if (s == 2) {
+    state_ = 3;
+    step_ = 0;
+  } else if (s == 0) {
+    state_ = 0;
+    step_ = (mode_ == 2 || mode_ == 3) ? 0 : 2;
+  } else {
+    state_ = 1;
+    step_ = 0;
+  }
+}
+
+// After a run that made targets: back to the nearest list of their type.
+void CopyConvertEntry::ReturnToTargetList() {
+  std::vector<int> wanted;
+  const int own = GetImageTypeScreen(ctx_, targetImageType_, 1);
+  if (own != -2) wanted.push_back(own);
+  if (pair_) {
+    int others = 0;
+    GetAffiliatedImageType(ctx_, 1, targetImageType_, -2, &others);
+    for (int i = 0; i < others; ++i) {
+      const int t = GetAffiliatedImageType(ctx_, 1, targetImageType_, i);
+      const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx_, t, 1);
+      if (screen != -2) wanted.push_back(screen);
+    }
+  }
+  int steps = -1, n = 0;
+  for (EventObject* s = current_; s != nullptr && steps < 0; s = s->parent, ++n)
+    for (int w : wanted)
+      if (s->type == w) steps = n;
+  if (steps >= 0) {
+    for (int i = 0; i < steps; ++i) current_ = PopEventObject(ctx_, current_, depth_);
+    current_->key = 'Z'; // left on the next turn without being drawn
+  }
+}
+
 } // namespace
 
 EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
@@ -72,332 +494,8 @@ EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth
 
 EventObject* StartCopyConvertWith(CallContext& ctx, EventObject* current, int* depth, int mode, PortSettings* port,
                                   int* status, const CopyConvertEntryCalls& calls) {
-  ResultRecord r;
-  int state = 1;
-  int driveSource = 0, sampleList = 0, fixed = 0, sourceImageType = kImageTypeNone;
-  std::array<int, 30> counts{};
-  int sourceSamplerType = -2, familySource = 0, familyWide = 0;
-  std::vector<int> exclusions;
-  int targetSamplerType = -2, targetImageType = -2, pair = 0, produced = 0;
-  std::string sourceName, sourceLabel;
-  const std::string emaxName = UpperName(ctx, kSamplerEmaxI, 1);
-  EventObject* drivePushed = nullptr; // the list that reading the disk pushed
-  EventObject* list = nullptr;
-
-  // A selection on a floppy drive screen reads the disk's contents first.
-  int found = 0, checkState = 1;
-  EventObject* drive = CheckItemSelection(ctx, current, {.subcode = 1569, .wantedTypes = kDriveSearch, .maxSelected = 1}, &found, &checkState, nullptr);
-  if (drive != nullptr && (drive->type == 70 || drive->type == 4) && found == 1 && checkState == 1) {
-    int driveState = 1;
-    EventObject* before = current;
-    if (drive->type == 70) {
-      int recorded = 0;
-      current = RunBankOverviewScreen(ctx, current, depth, -2, 0, 1, "-", "-", -1, &driveState, &recorded);
-    } else {
-      std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx);
-      SetupFileOverviewRequest(ctx, kImageTypeAkaiFloppyDisk, request.get());
-      request->imageType = kImageTypeAkaiFloppyDisk;
-      request->showList = 0; // act on the selected entry at once
-      current = calls.RunOverviewScreen(ctx, current, depth, request.get(), port, 0, 1, 0, 0, 0, nullptr, &driveState);
-    }
-    if (current != before) drivePushed = current;
-    if (driveState == 2) state = 3;
-    else if (driveState == 1) driveSource = 1;
-    else state = 0;
-  }
-
-  if (state == 1) {
-    int n = 0, s = 1;
-    if (CheckItemSelection(ctx, current, {.subcode = 1582, .wantedTypes = kSampleLists, .maxSelected = 0}, &n, &s, nullptr) != nullptr)
-      sampleList = 1;
-  }
-  if (state == 1) {
-    std::vector<std::int32_t> wanted(kItemLists.begin(), kItemLists.end());
-    if (mode == 2 || mode == 3) wanted.insert(wanted.end(), kAkaiItemLists.begin(), kAkaiItemLists.end());
-    int n = 0, s = 1;
-    list = CheckItemSelection(ctx, current, {.subcode = 1549, .wantedTypes = wanted, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
-    if (list == nullptr || s != 1) state = 3;
-  }
-  if (state == 1 && list->type == kSoundListType) {
-    for (const ScreenLine& line : list->lines)
-      if (line.selected == 1 && line.ownerType != kSoundListType && state == 1) {
-        r = MakeResult(1561, 'F',
-                       "Inconsistency error. It's not possible to have a mixture of presets and banks selected. QORV "
-                       "can not continue.");
-        state = 2;
-      }
-    if (state == 1) {
-      int n = 0, s = 1;
-      EventObject* emu1 = CheckItemSelection(ctx, list, {.subcode = 1562, .wantedTypes = kEmuIScreens, .noListMode = kReportFatal, .noneSelectedMode = kReportFatal, .maxSelected = 0, .showFlag = 1}, &n, &s, nullptr);
-      if (emu1 == nullptr || s != 1) state = 3;
-      else {
-        sourceImageType = GetScreenImageType(ctx, emu1->type);
-        fixed = 1;
-      }
-    }
-  }
-  if (state == 1 && (mode == 0 || mode == 1)) {
-    int first = -3;
-    for (const ScreenLine& line : list->lines) {
-      if (line.selected != 1 || state != 1) continue;
-      const int t = LineImageType(ctx, line, fixed, sourceImageType);
-      if (t == kImageTypeNone) {
-        r = MakeResult(1551, 'F',
-                       Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. "
-                              "QORV can not continue.",
-                              line.number, line.ownerType));
-        state = 2;
-      } else if (first != -3 && t != first) {
-        r = MakeResult(1552, 'F',
-                       "QORV does not allow a mix of source image types as input for a copy or conversion process. "
-                       "QORV can not continue.");
-        state = 2;
-      } else {
-        first = t;
-      }
-    }
-  }
-  if (state == 1 && driveSource) {
-    int same = 0, common = -1;
-    std::string label;
-    r = GetCommonSelectionImageType(ctx, *list, &same, &common, &label);
-    if (!r.ok()) state = 2;
-    else driveSource = same;
-  }
-  for (const ScreenLine& line : state == 1 ? list->lines : std::vector<ScreenLine>{}) {
-    if (line.selected != 1 || state != 1) continue;
-    int t = LineImageType(ctx, line, fixed, sourceImageType);
-    if (t == kImageTypeNone) {
-      r = MakeResult(1480, 'F',
-                     Format("Inconsistency problem. Selected item %d of type %d is not a supported image type. QORV "
-                            "can not continue.",
-                            line.number, line.ownerType));
-      state = 2;
-      break;
-    }
-    int kind = -1;
-    (void)GetImageTypeObjectKind(ctx, t, kind);
-    if (kind >= 2 && kind <= 4 && list->source.locations && !list->source.locations->empty())
-      t = list->source.locations->front().imageType;
-    ImageTypeInfo info;
-    int present = 0;
-    r = GetImageTypeInfo(ctx, t, info, present);
-    if (r.ok() && !present)
-      r = MakeResult(1481, 'F',
-                     Format("Inconsistency problem. Image type %d of selected item %d of type %d is not supported. "
-                            "QORV can not continue.",
-                            t, line.number, line.ownerType));
-    if (!r.ok()) {
-      state = 2;
-      break;
-    }
-    if (!fixed) sourceImageType = t;
-    if (driveSource) {
-      for (int i = 0; i < info.SamplerTypeCount; ++i) {
-        const int st = info.SamplerTypes[static_cast<std::size_t>(i)];
-        if (st >= 0 && st < 30) ++counts[static_cast<std::size_t>(st)];
-      }
-      continue;
-    }
-    int st = -2;
-    if (line.ownerType == 132) st = 5;
-    else if (line.ownerType == kSoundListType) st = 6;
-    else {
-      int got = 0;
-      const BankListNode* bank =
-          list->source.banks ? GetNthBank(*list->source.banks, line.lineNumber, &got) : nullptr;
-      if (bank == nullptr || !got) {
-        r = MakeResult(1458, 'F',
-                       Format("Inconsistency problem. Selected item %d of type %d can not be found in the internal "
-                              "memory. QORV can not continue.",
-                              line.number, line.ownerType));
-        state = 2;
-        break;
-      }
-      st = TranslateSamplerCode(ctx, bank->samplerCode, 0);
-    }
-    bool listed = false;
-    for (int i = 0; i < info.SamplerTypeCount; ++i)
-      if (info.SamplerTypes[static_cast<std::size_t>(i)] == st) listed = true;
-    if (!listed) {
-      r = MakeResult(1482, 'F',
-                     Format("Inconsistency problem. Sampler type %d of selected item %d of type %d/%d is not "
-                            "supported. QORV can not continue.",
-                            st, line.number, line.ownerType, t));
-      state = 2;
-      break;
-    }
-    if (st >= 0 && st < 30) ++counts[static_cast<std::size_t>(st)];
-  }
-  if (state == 1) {
-    int kinds = 0;
-    for (int st = 0; st < 30 && state == 1; ++st) {
-      if (counts[static_cast<std::size_t>(st)] == 0) continue;
-      ++kinds;
-      if (sourceSamplerType < 0) {
-        sourceSamplerType = st;
-      } else if (CompareSiblingSamplerTypes(ctx, sourceSamplerType, st, nullptr) == 0 &&
-                 !((mode == 2 || mode == 3) && sampleList)) {
-        r = MakeResult(1553, 'F',
-                       "QORV does not allow a mix of source sampler types as input for a copy or conversion "
-                       "process. QORV can not continue.");
-        state = 2;
-      }
-    }
-    if (kinds > 1) {
-      familySource = 1;
-      if (mode == 0) familyWide = 1;
-    }
-  }
-  if (state == 1) {
-    targetSamplerType = mode == 1 ? -2 : sourceSamplerType;
-    sourceName = UpperName(ctx, sourceSamplerType, familySource);
-    r = GetImageTypeLabel(ctx, sourceImageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
-                          familySource, sourceLabel);
-    if (!r.ok()) state = 2;
-  }
-  if (state == 1 && mode == 0) {
-    const ImageTypeTraits& traits = GetImageTypeTraits(sourceImageType);
-    if (traits.excludedCopyTarget != kNoTraitImageType && !(traits.excludedOnlyUnfixed && fixed))
-      exclusions.push_back(traits.excludedCopyTarget);
-  }
-
-  int step = 1;
-  if (mode == 2 || mode == 3) {
-    targetSamplerType = -1;
-    step = 3;
-  }
-  if (state != 1) step = 0;
-  while (step >= 1 && step <= 3) {
-    if (step == 1) {
-      if (mode == 1) {
-        int chosen = 0, s = 1;
-        current = calls.SelectTargetSamplerFormat(ctx, current, depth, 0, sourceSamplerType, sourceImageType,
-                                            &targetSamplerType, &chosen, &s);
-        if (s == 2) {
-          state = 3;
-          step = 0;
-        } else if (s == 0) {
-          state = 0;
-          step = 0;
-        } else {
-          state = 1;
-          step = 2;
-        }
-      } else if (state == 0 || state == 4) {
-        state = 0;
-        step = 0;
-      } else {
-        step = 2;
-      }
-    } else if (step == 2) {
-      const int enteredWith = state;
-      const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
-                                       UpperName(ctx, targetSamplerType, familyWide).c_str());
-      int count = 0;
-      r = GetSupportedImageTypes(ctx, targetSamplerType, 0, 0, 0, 0, 0, &count, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr);
-      if (!r.ok()) {
-        state = 2;
-        break;
-      }
-      int kind = 0, shown = 0, s = 1;
-      current = calls.BuildTargetTypeMenu(ctx, current, depth, targetSamplerType, familyWide, familyWide ? 2 : 0,
-                                    familyWide, 0, 0, 1, 0, 1, count != 1 ? 1 : 0, title, mode == 0 ? 1 : 2, 0, 0,
-                                    static_cast<int>(exclusions.size()), exclusions, &targetImageType, &kind, &pair,
-                                    &shown, &s);
-      if (s == 2) {
-        state = 3;
-        step = 0;
-      } else if (s == 0) {
-        state = 0;
-        step = 1;
-      } else if (targetImageType == kImageTypeNone) {
-        EventObject* warning = PushEventObject(ctx, current, depth, kWarningScreenType);
-        SetScreenLine(*warning, 1, "No target disk/file types are available to copy or convert");
-        SetScreenLine(*warning, 2, Format("the source %s %s(s) to", sourceName.c_str(), sourceLabel.c_str()));
-        SetScreenLine(*warning, 3, "Press any key to continue...");
-        ShowWarningPrompt(ctx, warning);
-        current = PopEventObject(ctx, warning, depth);
-        state = 4;
-        step = 1;
-      } else if (!shown && enteredWith == 0) {
-        state = 0;
-        step = 1;
-      } else {
-        state = 1;
-        step = 3;
-      }
-    } else {
-      int s = 1;
-      if (targetSamplerType == kSamplerWav) {
-        if (Flows(ctx).PrepareSamplePlay != nullptr) {
-          current = Flows(ctx).PrepareSamplePlay(ctx, current, depth, driveSource, mode == 3 ? 1 : 0, port, &s, nullptr);
-        } else {
-          ResultRecord absent;
-          NotAvailableYet(absent, "PrepareSamplePlay");
-          current = ShowStandInAnswer(ctx, absent, current, depth, &s);
-        }
-      } else if (targetSamplerType == kSamplerAkai) {
-        if (sourceSamplerType != kSamplerEmaxI && sourceSamplerType != kSamplerEmaxII) {
-          r = MakeResult(1554, 'F',
-                         Format("Conversions to %s are only possible for %s banks. QORV can not continue.",
-                                UpperName(ctx, kSamplerAkai, 0).c_str(), emaxName.c_str()));
-          state = 2;
-          break;
-        }
-        current = calls.RunEmaxToAkaiConversion(ctx, current, depth, &s);
-      } else {
-        current = calls.RunCopyConvertProcess(ctx, current, depth, targetImageType, mode == 0 ? -2 : targetSamplerType,
-                                        pair, mode == 1 ? 1 : 0, driveSource, &produced, &s, nullptr);
-      }
-      if (s == 2) {
-        state = 3;
-        step = 0;
-      } else if (s == 0) {
-        state = 0;
-        step = (mode == 2 || mode == 3) ? 0 : 2;
-      } else {
-        state = 1;
-        step = 0;
-      }
-    }
-  }
-
-  if (state == 2) current = ShowResultScreen(ctx, r, current, 0, depth);
-  if (drivePushed != nullptr) {
-    // Pop what reading the disk pushed, whatever the selection turned out to be.
-    for (EventObject* s = current; s != nullptr; s = s->parent) {
-      if (s != drivePushed) continue;
-      EventObject* below = drivePushed->parent;
-      while (current != nullptr && current != below) current = PopEventObject(ctx, current, depth);
-      break;
-    }
-  } else if ((mode == 0 || mode == 1) && produced && targetImageType != kImageTypeNone && state != 3) {
-    std::vector<int> wanted;
-    const int own = GetImageTypeScreen(ctx, targetImageType, 1);
-    if (own != -2) wanted.push_back(own);
-    if (pair) {
-      int others = 0;
-      GetAffiliatedImageType(ctx, 1, targetImageType, -2, &others);
-      for (int i = 0; i < others; ++i) {
-        const int t = GetAffiliatedImageType(ctx, 1, targetImageType, i);
-        const int screen = t == kImageTypeNone ? -2 : GetImageTypeScreen(ctx, t, 1);
-        if (screen != -2) wanted.push_back(screen);
-      }
-    }
-    int steps = -1, n = 0;
-    for (EventObject* s = current; s != nullptr && steps < 0; s = s->parent, ++n)
-      for (int w : wanted)
-        if (s->type == w) steps = n;
-    if (steps >= 0) {
-      for (int i = 0; i < steps; ++i) current = PopEventObject(ctx, current, depth);
-      current->key = 'Z'; // left on the next turn without being drawn
-    }
-  }
-  if (state == 3) state = 2;
-  if (status != nullptr) *status = state;
-  return current;
+  CopyConvertEntry entry(ctx, current, depth, mode, port, calls);
+  return entry.Run(status);
 }
 
 } // namespace qorv

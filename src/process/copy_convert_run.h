@@ -9,14 +9,19 @@
 
 namespace qorv {
 
-// targetSamplerType -2: a copy (the image type decides). convertSameType 1
-// converts items already of the target sampler type too; diskSelection 1
-// when the selected lines are disks. *reportHasItems (may be null) 1 when
-// the report lists targets; *state 1 done, 2 failed, 0 backed out of the
-// target choice; *value is always 0.
-EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                                   int targetSamplerType, int affiliated, int convertSameType, int diskSelection,
-                                   int* reportHasItems, int* state, int* value);
+// What a copy or conversion request makes of the selection.
+struct CopyConvertTarget {
+  int imageType = 0;
+  int samplerType = -2;    // -2: a copy (the image type decides)
+  int affiliated = 0;
+  int convertSameType = 0; // 1 converts items already of the target sampler type too
+  int diskSelection = 0;   // 1 when the selected lines are disks
+};
+
+// *reportHasItems (may be null) 1 when the report lists targets; *state 1
+// done, 2 failed, 0 backed out of the target choice; *value is always 0.
+EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth,
+                                   const CopyConvertTarget& target, int* reportHasItems, int* state, int* value);
 
 // A free report name in the folder: the name itself, else with "_1", "_2"...
 std::string MakeFreeReportBaseName(CallContext& ctx, const std::string& folder, const std::string& base,

@@ -1,5 +1,6 @@
 #include "process/emax_to_akai.h"
 
+#include <optional>
 #include <vector>
 
 #include "base/format.h"
@@ -105,6 +106,259 @@ struct EmaxAkaiTemporaries {
   }
 };
 
+// One conversion of ConvertEmaxBankToAkai; counter_ follows written_.
+class EmaxAkaiConversion {
+public:
+  EmaxAkaiConversion(CallContext& ctx, const std::string& baseName, const std::string& prefix, int chorusFlag,
+                     LocationList& written, std::int32_t& counter)
+      : ctx_(ctx), baseName_(baseName), prefix_(prefix), chorusFlag_(chorusFlag), written_(written),
+        counter_(counter), working_(NewBankRecord(ctx)) {}
+
+  ResultRecord Run(const BankHeader& bank, const std::string& targetFolder);
+
+private:
+  ResultRecord ChooseFolders(const std::string& targetFolder);
+  ResultRecord CheckBank(const BankHeader& bank);
+  ResultRecord CopyEmaxILayout();
+  ResultRecord WriteTemporaryWavs();
+  ResultRecord FitSampleRates();
+  ResultRecord WriteSamples(const std::vector<BankSample>& unfitted);
+  ResultRecord WritePrograms();
+
+  CallContext& ctx_;
+  const std::string& baseName_;
+  const std::string& prefix_;
+  const int chorusFlag_;
+  LocationList& written_;
+  std::int32_t& counter_;
+  int nameLength_ = 0;
+  std::string programExt_, sampleExt_, temporary_, folder_, safeBase_;
+  BankRecord working_;
+  std::optional<EmaxAkaiTemporaries> made_;
+  AkaiSampleList akaiSamples_;
+};
+
+ResultRecord EmaxAkaiConversion::Run(const BankHeader& bank, const std::string& targetFolder) {
+  ResultRecord r = ChooseFolders(targetFolder);
+  if (r.ok()) r = CheckBank(bank);
+  if (!r.ok()) return r;
+  made_.emplace(ctx_);
+  if (working_.samplerCode == kSamplerCodeEmaxI) {
+    r = CopyEmaxILayout();
+    if (!r.ok()) return r;
+  }
+  r = WriteTemporaryWavs();
+  if (r.ok()) r = FitSampleRates();
+  if (!r.ok()) return r;
+  const std::vector<BankSample> unfitted = working_.samples;
+  int changed = 0;
+  r = ExtendBankSamples(ctx_, &working_, &changed, 1);
+  if (r.ok()) r = WriteSamples(unfitted);
+  if (!r.ok()) return r;
+  (void)made_->DeleteWavs(); // always succeeds
+  r = WritePrograms();
+  const ResultRecord deleted = made_->DeleteBankFile();
+  if (!r.ok()) return r;
+  return deleted;
+}
+
+// The file extensions, the temporary folder and the target folder.
+ResultRecord EmaxAkaiConversion::ChooseFolders(const std::string& targetFolder) {
+  nameLength_ = GetAkaiNameLength(ctx_, 0);
+  ResultRecord r = GetFileExtensions(ctx_, kImageTypeAkaiProgram, 0, -1, programExt_);
+  if (r.ok()) r = GetFileExtensions(ctx_, kImageTypeAkaiSample, 0, -1, sampleExt_);
+  if (!r.ok()) return r;
+  temporary_ = EmaxAkaiFolder(ctx_, kTemporaryFolderId);
+  folder_ = targetFolder;
+  if (folder_.empty()) folder_ = EmaxAkaiFolder(ctx_, 18);
+  else if (folder_.back() != '\\') folder_ += '\\';
+  return r;
+}
+
+// The bank is read and must have no corrupt preset, voice group, voice or sample.
+ResultRecord EmaxAkaiConversion::CheckBank(const BankHeader& bank) {
+  const LocationRecord from = bank.locations.empty() ? LocationRecord{} : bank.locations.front();
+  ResultRecord r = ValidateBankParameters(ctx_, from, bank, &working_, 0, {});
+  if (!r.ok()) return r;
+
+  std::string sourceName, targetName;
+  int named = 0;
+  GetSamplerTypeNameUpper(ctx_, TranslateSamplerCode(ctx_, working_.samplerCode, 0), 0, &sourceName, &named);
+  if (named == 0) sourceName = "EMAX";
+  GetSamplerTypeNameUpper(ctx_, kSamplerAkai, 0, &targetName, &named);
+  if (named == 0) targetName = "AKAI S1000";
+
+  int finding = 0;
+  for (const BankPreset& p : working_.presets) {
+    if (p.status != kStatusValid) finding = 1;
+    for (const BankVoiceGroup& g : p.voiceGroups)
+      if (finding == 0 && g.status != kStatusValid) finding = 2;
+    for (const BankVoice& v : p.voices)
+      if (finding == 0 && v.status != kStatusValid) finding = 3;
+    if (finding != 0) break;
+  }
+  if (finding == 0)
+    for (const BankSample& s : working_.samples)
+      if (s.status != kStatusValid) {
+        finding = 4;
+        break;
+      }
+  if (finding != 0)
+    return MakeResult(463, 'E',
+                      Format("The %s bank contains corrupt presets or samples. Conversion to %s is not possible "
+                             "(Errorcode %d).",
+                             sourceName.c_str(), targetName.c_str(), finding));
+  return r;
+}
+
+// The Emax-I layout is converted through an Emax II copy in the temporary
+// folder, from which the sample audio is then read.
+ResultRecord EmaxAkaiConversion::CopyEmaxILayout() {
+  BankRecord copy = working_;
+  int resampled = 0;
+  ResultRecord r = ConvertEmaxFamily(ctx_, &copy, &resampled, 1);
+  if (!r.ok()) return r;
+  if (copy.locations.empty()) copy.locations.push_back(working_.locations.front());
+  // The copy takes a free name of its own: the source bank may itself lie
+  // in the temporary folder, and the copy is deleted at the end.
+  const std::string stem = MakeSafeFileNameTrimmed(ctx_, 0, copy.locations.front().name);
+  std::string copyPath;
+  for (int n = 1; n < 100 && copyPath.empty(); ++n) {
+    const std::string candidate = Format("%s%s_t%d_.tmp", temporary_.c_str(), stem.c_str(), n);
+    if (GetFileReadOnlyState(ctx_, CompleteHostPath(ctx_, candidate)) == 2) copyPath = candidate;
+  }
+  if (copyPath.empty())
+    return MakeResult(1644, 'E',
+                      "It's not possible to determine a prefix that will result in unique file names. You may "
+                      "have to clean up the destination folder, or change the default folder in the Preferences "
+                      "menu.");
+  copy.locations.front().fullPath = copyPath;
+  std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
+  LocationRecord extra;
+  made_->bankFile = copy.locations.front();
+  made_->bankFileMade = true;
+  r = CopyConvertBanks(ctx_, working_, copy, {.partNumber = 1, .partCount = 1},
+                       {.sourceImageNumber = &source,
+                        .targetImageNumber = &target,
+                        .morePending = &more,
+                        .state = &state,
+                        .temporaryLocation = &extra,
+                        .temporaryExists = &exists});
+  if (exists == 1) (void)DeleteFileChecked(ctx_, extra.fullPath); // the copy's own scratch file
+  if (!r.ok()) return r;
+  working_ = copy;
+  return r;
+}
+
+// Each RAM sample as a temporary WAV file.
+ResultRecord EmaxAkaiConversion::WriteTemporaryWavs() {
+  ResultRecord r = InitResultRecord();
+  const std::size_t n = working_.samples.size();
+  for (std::size_t i = 0; i < n && r.ok(); ++i) {
+    const BankSample& s = working_.samples[i];
+    WavFileRecord w = NewWavRecord(ctx_);
+    if (s.romFlag == 0) {
+      w.id = -1;
+      r = FreeTemporaryWavName(ctx_, temporary_, Format("%s_%d", baseName_.c_str(), static_cast<int>(i + 1)), &w);
+      if (!r.ok()) break;
+      w.status = kWavValid;
+      w.bitsPerSample = 16;
+      w.channels = 1;
+      w.sampleRate = s.rate;
+      made_->wavs.push_back(w);
+      r = WriteBankSamplesAsWav(ctx_, &working_, s, 0, 0, made_->wavs.back(), nullptr, nullptr, 0, 0, 0, 0, 0);
+    } else {
+      made_->wavs.push_back(w);
+    }
+  }
+  return r;
+}
+
+// A sample at a rate the target does not take is converted to one it does.
+ResultRecord EmaxAkaiConversion::FitSampleRates() {
+  ResultRecord r = InitResultRecord();
+  const std::size_t n = working_.samples.size();
+  for (std::size_t i = 0; i < n && r.ok(); ++i) {
+    const WavFileRecord& first = made_->wavs[i];
+    WavFileRecord second = first;
+    second.id = 0; // names the first one's file until a conversion makes its own
+    if (working_.samples[i].romFlag == 0) {
+      std::uint32_t rate = static_cast<std::uint32_t>(first.sampleRate);
+      (void)FitSampleRate(ctx_, &rate, static_cast<std::uint32_t>(first.sampleRate), 2, 1, 1); // always succeeds
+      if (static_cast<std::int32_t>(rate) != first.sampleRate) {
+        second.id = -1;
+        r = FreeTemporaryWavName(ctx_, temporary_, Format("%s_%dx", baseName_.c_str(), static_cast<int>(i + 1)),
+                                 &second);
+        if (!r.ok()) break;
+        second.channels = first.channels;
+        second.sampleRate = static_cast<std::int32_t>(rate);
+        made_->fitted.push_back(second);
+        r = PrepareWavForImport(ctx_, first, made_->fitted.back());
+        second = made_->fitted.back();
+      }
+    }
+    if (second.id != -1) made_->fitted.push_back(second);
+  }
+  return r;
+}
+
+// The Akai sample files, one per RAM sample.
+ResultRecord EmaxAkaiConversion::WriteSamples(const std::vector<BankSample>& unfitted) {
+  safeBase_ = MakeSafeFileNameTrimmed(ctx_, 0, baseName_);
+  for (std::size_t i = 0; i < working_.samples.size() && i < unfitted.size(); ++i) {
+    akaiSamples_.push_back(NewAkaiSample(ctx_));
+    const BankSample& s = working_.samples[i];
+    if (s.romFlag != 0) continue;
+    AkaiSample& node = akaiSamples_.back();
+    const auto number = static_cast<std::int32_t>(i + 1);
+    ResultRecord r = MakeAkaiSampleFromBankSample(ctx_, s, unfitted[i], working_, prefix_, number, &node);
+    if (!r.ok()) return r;
+    std::vector<std::uint8_t> header(kAkaiSampleHeaderSize, 0);
+    (void)BuildAkaiSampleHeader(ctx_, node, header); // always succeeds
+    const std::string name = Format("%s_%d.%s", safeBase_.c_str(), number, sampleExt_.c_str());
+    const std::string path = folder_ + name;
+    r = WriteAkaiSampleFile(ctx_, header, made_->fitted[i], node, path);
+    if (!r.ok()) return r;
+    EmaxAkaiNoteWritten(ctx_, written_, counter_, kImageTypeAkaiSample, name, path, true);
+  }
+  return InitResultRecord();
+}
+
+// The Akai program files, one per preset under a name unique in the bank.
+ResultRecord EmaxAkaiConversion::WritePrograms() {
+  ResultRecord r = InitResultRecord();
+  DisplayNameList names;
+  std::vector<std::uint8_t> buffer(kAkaiProgramBufferSize, 0);
+  std::int32_t p = 0;
+  for (const BankPreset& preset : working_.presets) {
+    ++p;
+    std::string unique;
+    r = MakeUniqueListName(ctx_, FitTextToWidth(ctx_, preset.name, nameLength_, 0, 0), names, nameLength_, 0, 0, 0,
+                           &unique);
+    if (!r.ok()) break;
+    const std::string name12 = FitTextToWidth(ctx_, unique, 12, 0, 1);
+    AkaiProgram program;
+    r = BuildAkaiProgram(ctx_, preset, prefix_, p, akaiSamples_, &program, name12, chorusFlag_);
+    if (r.code == 474) {
+      r = InitResultRecord();
+      continue;
+    }
+    if (!r.ok()) break;
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    r = EncodeAkaiProgramHeader(ctx_, program, buffer);
+    if (!r.ok()) break;
+    const std::string shown = MakeSafeFileNameTrimmed(ctx_, 0, StripCharacter(ctx_, name12, ' ', 1));
+    const std::string name = Format("%s_P%d_%s.%s", safeBase_.c_str(), p, shown.c_str(), programExt_.c_str());
+    const std::string path = folder_ + name;
+    r = WriteAkaiProgramFile(ctx_, buffer, program, path);
+    if (!r.ok()) break;
+    EmaxAkaiNoteWritten(ctx_, written_, counter_, kImageTypeAkaiProgram, name, path, false);
+    r = AddNameToNameList(ctx_, name12, names);
+    if (!r.ok()) break;
+  }
+  return r;
+}
+
 } // namespace
 
 ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std::string& baseName,
@@ -123,187 +377,8 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
     std::int32_t* out;
     std::int32_t& value;
   } countOut(count, counter);
-
-  const int nameLength = GetAkaiNameLength(ctx, 0);
-  std::string programExt, sampleExt;
-  ResultRecord r = GetFileExtensions(ctx, kImageTypeAkaiProgram, 0, -1, programExt);
-  if (r.ok()) r = GetFileExtensions(ctx, kImageTypeAkaiSample, 0, -1, sampleExt);
-  if (!r.ok()) return r;
-  const std::string temporary = EmaxAkaiFolder(ctx, kTemporaryFolderId);
-  std::string folder = targetFolder;
-  if (folder.empty()) folder = EmaxAkaiFolder(ctx, 18);
-  else if (folder.back() != '\\') folder += '\\';
-
-  BankRecord working = NewBankRecord(ctx);
-  const LocationRecord from = bank.locations.empty() ? LocationRecord{} : bank.locations.front();
-  r = ValidateBankParameters(ctx, from, bank, &working, 0, {});
-  if (!r.ok()) return r;
-
-  std::string sourceName, targetName;
-  int named = 0;
-  GetSamplerTypeNameUpper(ctx, TranslateSamplerCode(ctx, working.samplerCode, 0), 0, &sourceName, &named);
-  if (named == 0) sourceName = "EMAX";
-  GetSamplerTypeNameUpper(ctx, kSamplerAkai, 0, &targetName, &named);
-  if (named == 0) targetName = "AKAI S1000";
-
-  int finding = 0;
-  for (const BankPreset& p : working.presets) {
-    if (p.status != kStatusValid) finding = 1;
-    for (const BankVoiceGroup& g : p.voiceGroups)
-      if (finding == 0 && g.status != kStatusValid) finding = 2;
-    for (const BankVoice& v : p.voices)
-      if (finding == 0 && v.status != kStatusValid) finding = 3;
-    if (finding != 0) break;
-  }
-  if (finding == 0)
-    for (const BankSample& s : working.samples)
-      if (s.status != kStatusValid) {
-        finding = 4;
-        break;
-      }
-  if (finding != 0)
-    return MakeResult(463, 'E',
-                      Format("The %s bank contains corrupt presets or samples. Conversion to %s is not possible "
-                             "(Errorcode %d).",
-                             sourceName.c_str(), targetName.c_str(), finding));
-
-  EmaxAkaiTemporaries made(ctx);
-  const bool emaxI = working.samplerCode == kSamplerCodeEmaxI;
-  if (emaxI) {
-    // The Emax-I layout is converted through an Emax II copy in the
-    // temporary folder, from which the sample audio is then read.
-    BankRecord copy = working;
-    int resampled = 0;
-    r = ConvertEmaxFamily(ctx, &copy, &resampled, 1);
-    if (!r.ok()) return r;
-    if (copy.locations.empty()) copy.locations.push_back(working.locations.front());
-    // The copy takes a free name of its own: the source bank may itself lie
-    // in the temporary folder, and the copy is deleted at the end.
-    const std::string stem = MakeSafeFileNameTrimmed(ctx, 0, copy.locations.front().name);
-    std::string copyPath;
-    for (int n = 1; n < 100 && copyPath.empty(); ++n) {
-      const std::string candidate = Format("%s%s_t%d_.tmp", temporary.c_str(), stem.c_str(), n);
-      if (GetFileReadOnlyState(ctx, CompleteHostPath(ctx, candidate)) == 2) copyPath = candidate;
-    }
-    if (copyPath.empty())
-      return MakeResult(1644, 'E',
-                        "It's not possible to determine a prefix that will result in unique file names. You may "
-                        "have to clean up the destination folder, or change the default folder in the Preferences "
-                        "menu.");
-    copy.locations.front().fullPath = copyPath;
-    std::int32_t source = 1, target = 1, more = 0, state = 0, exists = 0;
-    LocationRecord extra;
-    made.bankFile = copy.locations.front();
-    made.bankFileMade = true;
-    r = CopyConvertBanks(ctx, working, copy, {.partNumber = 1, .partCount = 1},
-                         {.sourceImageNumber = &source,
-                          .targetImageNumber = &target,
-                          .morePending = &more,
-                          .state = &state,
-                          .temporaryLocation = &extra,
-                          .temporaryExists = &exists});
-    if (exists == 1) (void)DeleteFileChecked(ctx, extra.fullPath); // the copy's own scratch file
-    if (!r.ok()) return r;
-    working = copy;
-  }
-
-  const std::size_t n = working.samples.size();
-  for (std::size_t i = 0; i < n && r.ok(); ++i) {
-    const BankSample& s = working.samples[i];
-    WavFileRecord w = NewWavRecord(ctx);
-    if (s.romFlag == 0) {
-      w.id = -1;
-      r = FreeTemporaryWavName(ctx, temporary, Format("%s_%d", baseName.c_str(), static_cast<int>(i + 1)), &w);
-      if (!r.ok()) break;
-      w.status = kWavValid;
-      w.bitsPerSample = 16;
-      w.channels = 1;
-      w.sampleRate = s.rate;
-      made.wavs.push_back(w);
-      r = WriteBankSamplesAsWav(ctx, &working, s, 0, 0, made.wavs.back(), nullptr, nullptr, 0, 0, 0, 0, 0);
-    } else {
-      made.wavs.push_back(w);
-    }
-  }
-  for (std::size_t i = 0; i < n && r.ok(); ++i) {
-    const WavFileRecord& first = made.wavs[i];
-    WavFileRecord second = first;
-    second.id = 0; // names the first one's file until a conversion makes its own
-    if (working.samples[i].romFlag == 0) {
-      std::uint32_t rate = static_cast<std::uint32_t>(first.sampleRate);
-      (void)FitSampleRate(ctx, &rate, static_cast<std::uint32_t>(first.sampleRate), 2, 1, 1); // always succeeds
-      if (static_cast<std::int32_t>(rate) != first.sampleRate) {
-        second.id = -1;
-        r = FreeTemporaryWavName(ctx, temporary, Format("%s_%dx", baseName.c_str(), static_cast<int>(i + 1)),
-                                 &second);
-        if (!r.ok()) break;
-        second.channels = first.channels;
-        second.sampleRate = static_cast<std::int32_t>(rate);
-        made.fitted.push_back(second);
-        r = PrepareWavForImport(ctx, first, made.fitted.back());
-        second = made.fitted.back();
-      }
-    }
-    if (second.id != -1) made.fitted.push_back(second);
-  }
-  if (!r.ok()) return r;
-  const std::vector<BankSample> unfitted = working.samples;
-  int changed = 0;
-  r = ExtendBankSamples(ctx, &working, &changed, 1);
-  if (!r.ok()) return r;
-
-  AkaiSampleList akaiSamples;
-  const std::string safeBase = MakeSafeFileNameTrimmed(ctx, 0, baseName);
-  for (std::size_t i = 0; i < working.samples.size() && i < unfitted.size(); ++i) {
-    akaiSamples.push_back(NewAkaiSample(ctx));
-    const BankSample& s = working.samples[i];
-    if (s.romFlag != 0) continue;
-    AkaiSample& node = akaiSamples.back();
-    const auto number = static_cast<std::int32_t>(i + 1);
-    r = MakeAkaiSampleFromBankSample(ctx, s, unfitted[i], working, prefix, number, &node);
-    if (!r.ok()) return r;
-    std::vector<std::uint8_t> header(kAkaiSampleHeaderSize, 0);
-    (void)BuildAkaiSampleHeader(ctx, node, header); // always succeeds
-    const std::string name = Format("%s_%d.%s", safeBase.c_str(), number, sampleExt.c_str());
-    const std::string path = folder + name;
-    r = WriteAkaiSampleFile(ctx, header, made.fitted[i], node, path);
-    if (!r.ok()) return r;
-    EmaxAkaiNoteWritten(ctx, written, counter, kImageTypeAkaiSample, name, path, true);
-  }
-  (void)made.DeleteWavs(); // always succeeds
-
-  DisplayNameList names;
-  std::vector<std::uint8_t> buffer(kAkaiProgramBufferSize, 0);
-  std::int32_t p = 0;
-  for (const BankPreset& preset : working.presets) {
-    ++p;
-    std::string unique;
-    r = MakeUniqueListName(ctx, FitTextToWidth(ctx, preset.name, nameLength, 0, 0), names, nameLength, 0, 0, 0,
-                           &unique);
-    if (!r.ok()) break;
-    const std::string name12 = FitTextToWidth(ctx, unique, 12, 0, 1);
-    AkaiProgram program;
-    r = BuildAkaiProgram(ctx, preset, prefix, p, akaiSamples, &program, name12, chorusFlag);
-    if (r.code == 474) {
-      r = InitResultRecord();
-      continue;
-    }
-    if (!r.ok()) break;
-    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-    r = EncodeAkaiProgramHeader(ctx, program, buffer);
-    if (!r.ok()) break;
-    const std::string shown = MakeSafeFileNameTrimmed(ctx, 0, StripCharacter(ctx, name12, ' ', 1));
-    const std::string name = Format("%s_P%d_%s.%s", safeBase.c_str(), p, shown.c_str(), programExt.c_str());
-    const std::string path = folder + name;
-    r = WriteAkaiProgramFile(ctx, buffer, program, path);
-    if (!r.ok()) break;
-    EmaxAkaiNoteWritten(ctx, written, counter, kImageTypeAkaiProgram, name, path, false);
-    r = AddNameToNameList(ctx, name12, names);
-    if (!r.ok()) break;
-  }
-  const ResultRecord deleted = made.DeleteBankFile();
-  if (!r.ok()) return r;
-  return deleted;
+  EmaxAkaiConversion conversion(ctx, baseName, prefix, chorusFlag, written, counter);
+  return conversion.Run(bank, targetFolder);
 }
 
 } // namespace qorv

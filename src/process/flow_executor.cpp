@@ -162,367 +162,464 @@ void RecordProcessedSource(CallContext& ctx, const FlowExecution& run, const Flo
   ++count;
 }
 
-} // namespace
+// One image of a part on its way through the sub-steps.
+struct FlowImage {
+  int s = 0, p = 0, i = 0;
+  int imageCount = 1, splitFollows = 0, mergeKind = 0;
+  std::string partNameCopy;
+  const std::string* partName = nullptr; // into partNameCopy, or null
+  int status = 1;
+  bool sourceRead = false;
+  std::unique_ptr<SourceBankContext> source;
+  std::unique_ptr<ItemStepContext> item;
+  std::unique_ptr<OsTransferContext> transfer;
+  std::unique_ptr<TargetOsContext> targetOs;
+  std::unique_ptr<CopyFunctionRequest> request;
+  int transferInside = 0, osHandled = 0, targetInside = 0;
+  bool converted = false;
+};
 
-EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, int* screenDepth, FlowExecution& run) {
-  EventObject* screen = currentScreen;
-  FlowStageArray emptyStages;
-  if (run.stages == nullptr) run.stages = &emptyStages;
-  FlowStageArray& stages = *run.stages;
+// One run of ExecuteProcessFlow over the stages, parts and images of an item.
+class FlowRun {
+public:
+  FlowRun(CallContext& ctx, EventObject* currentScreen, int* screenDepth, FlowExecution& run)
+      : ctx_(ctx), screen_(currentScreen), depth_(screenDepth), run_(run) {}
+
+  EventObject* Run();
+
+private:
+  void Start();
+  void PlanProgress();
+  void RunStage(int s);
+  int RunPart(FlowStage& stage, int s, int p, int partStatus);
+  void PlanTargetParts(int* partStatus);
+  void RunImage(FlowStage& stage, FlowImage& img);
+  void ReadSource(FlowStage& stage, FlowImage& img);
+  void PrepareTarget(FlowStage& stage, FlowImage& img);
+  void TransferSourceOs(FlowStage& stage, FlowImage& img);
+  void DecideTargetOs(FlowStage& stage, FlowImage& img);
+  void Convert(FlowStage& stage, FlowImage& img);
+  void TakeConversionResults(FlowStage& stage, FlowImage& img);
+  void KeepTemporaryTargets(FlowStage& stage, FlowImage& img);
+  void WriteTargetOs(FlowStage& stage, FlowImage& img);
+  void End();
+
+  CallContext& ctx_;
+  EventObject* screen_;
+  int* depth_;
+  FlowExecution& run_;
+  FlowStageArray emptyStages_;
+  FlowStageArray* stages_ = nullptr;
+  std::unique_ptr<ProcessFlow> ownFlow_;
+  ProcessFlow* flow_ = nullptr;
+  ResultRecord itemResult_ = InitResultRecord();
+  int showMode_ = 0;
+  ProgressTrack progress_;
+  FlowWork work_;
+  int status_ = 1;
+  int sortOrder_ = 0;
+  LocationList temporaryTargets_;
+};
+
+EventObject* FlowRun::Run() {
+  Start();
+  PlanProgress();
+  const int stageCount = static_cast<int>(stages_->size());
+  for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
+  End();
+  return screen_;
+}
+
+void FlowRun::Start() {
+  if (run_.stages == nullptr) run_.stages = &emptyStages_;
+  stages_ = run_.stages;
+  const FlowStageArray& stages = *stages_;
   const int stageCount = static_cast<int>(stages.size());
-  std::unique_ptr<ProcessFlow> ownFlow;
-  if (run.flow == nullptr) {
-    ownFlow = NewProcessFlow(ctx);
-    run.flow = ownFlow.get();
+  if (run_.flow == nullptr) {
+    ownFlow_ = NewProcessFlow(ctx_);
+    run_.flow = ownFlow_.get();
   }
-  ProcessFlow& flow = *run.flow;
+  flow_ = run_.flow;
 
-  // Start.
-  if (run.statusOut != nullptr) *run.statusOut = 1;
-  ResultRecord itemResult = InitResultRecord();
-  if (run.resultOut != nullptr) *run.resultOut = InitResultRecord();
-  if (run.shownOut != nullptr) *run.shownOut = 0;
-  int showMode = run.errorAutomation == 0 ? 1 : 0;
-  ProgressTrack progress;
-  progress.on = run.progressOn != 0;
-  progress.level = run.progressLevel;
-  progress.step = run.progressStepBase + 1;
+  if (run_.statusOut != nullptr) *run_.statusOut = 1;
+  if (run_.resultOut != nullptr) *run_.resultOut = InitResultRecord();
+  if (run_.shownOut != nullptr) *run_.shownOut = 0;
+  showMode_ = run_.errorAutomation == 0 ? 1 : 0;
+  progress_.on = run_.progressOn != 0;
+  progress_.level = run_.progressLevel;
+  progress_.step = run_.progressStepBase + 1;
 
-  FlowWork work;
   for (int s = 0; s < stageCount; ++s) {
     const FlowStage& stage = stages[static_cast<std::size_t>(s)];
-    if (stage.isConversion == 1 && work.conversionStageIndex == -1) {
-      work.hasConversion = 1;
-      work.conversionFamilyCopy = stage.familyCopy;
-      work.conversionStageIndex = s;
+    if (stage.isConversion == 1 && work_.conversionStageIndex == -1) {
+      work_.hasConversion = 1;
+      work_.conversionFamilyCopy = stage.familyCopy;
+      work_.conversionStageIndex = s;
     }
-    if (stage.targetBankLevel == 1) work.bankLevelTarget = 1;
-    if (run.construction != nullptr && stage.constructionSubtype != 999 && stage.constructionTarget != 999)
-      work.constructionTarget = stage.constructionTarget;
+    if (stage.targetBankLevel == 1) work_.bankLevelTarget = 1;
+    if (run_.construction != nullptr && stage.constructionSubtype != 999 && stage.constructionTarget != 999)
+      work_.constructionTarget = stage.constructionTarget;
   }
   if (stageCount > 0) {
-    work.firstSourceImageType = stages.front().sourceImageType;
-    work.firstSourceSamplerType = stages.front().sourceSamplerType;
-    work.finalTargetImageType = stages.back().targetImageType;
-    work.finalTargetSamplerType = stages.back().targetSamplerType;
+    work_.firstSourceImageType = stages.front().sourceImageType;
+    work_.firstSourceSamplerType = stages.front().sourceSamplerType;
+    work_.finalTargetImageType = stages.back().targetImageType;
+    work_.finalTargetSamplerType = stages.back().targetSamplerType;
   }
-  flow.hasConversion = work.hasConversion;
-  flow.reportKind = work.conversionFamilyCopy;
-  FlowRunState runState;
-  InitFlowRunState(ctx, &runState);
-  InitOsInfo(ctx, &work.lastOs);
-  if (run.processedCount != nullptr) *run.processedCount = 0;
-  if (run.sourceBank != nullptr) work.workingBank = *run.sourceBank;
+  flow_->hasConversion = work_.hasConversion;
+  flow_->reportKind = work_.conversionFamilyCopy;
+  InitOsInfo(ctx_, &work_.lastOs);
+  if (run_.processedCount != nullptr) *run_.processedCount = 0;
+  if (run_.sourceBank != nullptr) work_.workingBank = *run_.sourceBank;
+}
 
-  int status = 1;
-  int sortOrder = 0;
-  LocationList temporaryTargets;
-
-  // The progress plan.
-  if (progress.on) {
-    ResultRecord r = PlanExecutorProgress(ctx, run, work, progress);
-    if (!r.ok()) FailImage(r, &status, &itemResult);
+// The progress plan, the construction's count and the target's name.
+void FlowRun::PlanProgress() {
+  if (progress_.on) {
+    ResultRecord r = PlanExecutorProgress(ctx_, run_, work_, progress_);
+    if (!r.ok()) FailImage(r, &status_, &itemResult_);
   }
-  if (stageCount > 0 && work.firstSourceSamplerType == kSamplerConstruction && run.construction != nullptr)
-    work.constructionCount =
-        std::max(run.construction->header.settings[static_cast<std::size_t>(kConstructionCountSetting)], 0);
-  if (status == 1) {
+  if (!stages_->empty() && work_.firstSourceSamplerType == kSamplerConstruction && run_.construction != nullptr)
+    work_.constructionCount =
+        std::max(run_.construction->header.settings[static_cast<std::size_t>(kConstructionCountSetting)], 0);
+  if (status_ == 1) {
     int found = 0;
-    GetSamplerTypeNameUpper(ctx, work.finalTargetSamplerType, 0, &work.targetSamplerUpper, &found);
-    if (found == 0) work.targetSamplerUpper.clear();
-    if (progress.on)
-      BeginProgressStep(ctx, progress.level, progress.step, progress.plan.size, progress.plan.size);
+    GetSamplerTypeNameUpper(ctx_, work_.finalTargetSamplerType, 0, &work_.targetSamplerUpper, &found);
+    if (found == 0) work_.targetSamplerUpper.clear();
+    if (progress_.on)
+      BeginProgressStep(ctx_, progress_.level, progress_.step, progress_.plan.size, progress_.plan.size);
+  }
+}
+
+void FlowRun::RunStage(int s) {
+  FlowStage& stage = (*stages_)[static_cast<std::size_t>(s)];
+  if (stage.isFirst == 1) {
+    ResultRecord r = PrepareIntermediateName(ctx_, run_, stage, work_);
+    if (!r.ok()) {
+      FailImage(r, &status_, &itemResult_);
+      return;
+    }
+  }
+  int partStatus = status_;
+  for (int p = 0; p < static_cast<int>(stage.parts.size()) && partStatus == 1; ++p) {
+    const FlowPart& part = stage.parts[static_cast<std::size_t>(p)];
+    if (part.merged == 1 && part.split == 1) {
+      FailImage(MakeResult(1474, 'F',
+                           "Inconsistency in internal process flow. It's not possible to read and write multiple "
+                           "multi-image bank files in the same process step. QORV can not continue."),
+                &partStatus, &itemResult_);
+      break;
+    }
+    partStatus = RunPart(stage, s, p, partStatus);
+  }
+  status_ = partStatus;
+  progress_.AdvanceTo(ctx_, 0, s, -1, -1, -1, true);
+}
+
+// The images of one part; returns the part's status.
+int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
+  const FlowPart& part = stage.parts[static_cast<std::size_t>(p)];
+  const int imageCount =
+      std::max(part.merged == 1 ? part.sourcePartCount : part.split == 1 ? part.targetPartCount : 1, 1);
+  int splitFollows = 0, mergeKind = 0;
+  ScanMergeAndSplit(*stages_, &splitFollows, &mergeKind);
+  if (run_.sourceBank != nullptr) work_.workingBank = *run_.sourceBank;
+  LocationList producedFiles;
+
+  int imageStatus = partStatus;
+  for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
+    FlowImage img;
+    img.s = s, img.p = p, img.i = i;
+    img.imageCount = imageCount, img.splitFollows = splitFollows, img.mergeKind = mergeKind;
+    img.status = imageStatus;
+    if (work_.hasPartNameTable && static_cast<std::size_t>(p) < work_.partNameTable.size()) {
+      img.partNameCopy = work_.partNameTable[static_cast<std::size_t>(p)];
+      img.partName = &img.partNameCopy;
+    }
+    RunImage(stage, img);
+    imageStatus = img.status;
+    producedFiles.insert(producedFiles.end(), img.request->producedLocations.begin(),
+                         img.request->producedLocations.end());
+    FreeCopyFunctionRequest(ctx_, img.request);
+    FreeTargetOsContext(ctx_, img.targetOs);
+    FreeOsTransferContext(ctx_, img.transfer);
+    FreeItemStepContext(ctx_, img.item);
+    FreeSourceBankContext(ctx_, img.source);
   }
 
-  // The stages.
-  for (int s = 0; s < stageCount && status == 1; ++s) {
-    FlowStage& stage = stages[static_cast<std::size_t>(s)];
-    if (stage.isFirst == 1) {
-      ResultRecord r = PrepareIntermediateName(ctx, run, stage, work);
-      if (!r.ok()) {
-        FailImage(r, &status, &itemResult);
-        break;
-      }
-    }
-    int partStatus = status;
-    for (int p = 0; p < static_cast<int>(stage.parts.size()) && partStatus == 1; ++p) {
-      const FlowPart& part = stage.parts[static_cast<std::size_t>(p)];
-      if (part.merged == 1 && part.split == 1) {
-        FailImage(MakeResult(1474, 'F',
-                             "Inconsistency in internal process flow. It's not possible to read and write multiple "
-                             "multi-image bank files in the same process step. QORV can not continue."),
-                  &partStatus, &itemResult);
-        break;
-      }
-      const int imageCount =
-          std::max(part.merged == 1 ? part.sourcePartCount : part.split == 1 ? part.targetPartCount : 1, 1);
-      int splitFollows = 0, mergeKind = 0;
-      ScanMergeAndSplit(stages, &splitFollows, &mergeKind);
-      if (run.sourceBank != nullptr) work.workingBank = *run.sourceBank;
-      LocationList producedFiles;
-
-      int imageStatus = partStatus;
-      for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
-        const std::string* partName =
-            work.hasPartNameTable && static_cast<std::size_t>(p) < work.partNameTable.size()
-                ? &work.partNameTable[static_cast<std::size_t>(p)]
-                : nullptr;
-        const std::string partNameCopy = partName != nullptr ? *partName : std::string();
-        if (partName != nullptr) partName = &partNameCopy;
-
-        // 1. The source.
-        std::unique_ptr<SourceBankContext> source = NewSourceBankContext(ctx);
-        FillSourceBankContext(ctx, run, stage, s, p, i, splitFollows, mergeKind, partName, work, *source);
-        SubStepOutcome step;
-        screen = run.subSteps.CheckSourceBank(ctx, screen, screenDepth, *source, progress.level, &step.redraw,
-                                              &step.result, &step.shown, &step.outcome);
-        TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
-        const bool sourceRead = imageStatus == 1;
-        if (sortOrder == 0 && source->listSortOrder != 0) sortOrder = source->listSortOrder;
-        progress.AdvanceTo(ctx, step.redraw, s, p, i, -1, false);
-
-        if (stage.isFirst == 1 && imageStatus == 1) {
-          if (!source->sourceName)
-            FailImage(MakeResult(1525, 'F',
-                                 "Inconsistency error. Missing internal source image data. QORV can not continue."),
-                      &imageStatus, &itemResult);
-          else
-            RecordMainStep(ctx, run, stage, p, i, *source, work);
-        }
-
-        // 2. The target.
-        std::unique_ptr<ItemStepContext> item = NewItemStepContext(ctx);
-        if (imageStatus == 1) {
-          FillItemStepContext(ctx, run, stage, s, p, i, splitFollows, mergeKind, partName, *source, work, *item);
-          step = SubStepOutcome{};
-          screen = run.subSteps.ExecuteItemStep(ctx, screen, screenDepth, *item, 0, 0, 0, progress.level,
-                                                progress.level + 1, &step.redraw, &step.result, &step.shown,
-                                                &step.outcome);
-          TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
-          if (imageStatus == 1) {
-            if (run.targetLocation != nullptr) *run.targetLocation = item->chosenLocation;
-            if (stage.lastKind != 0 && !item->targetName)
-              FailImage(MakeResult(1526, 'F',
-                                   "Inconsistency error. Missing internal target image data. QORV can not continue."),
-                        &imageStatus, &itemResult);
-          }
-          if (imageStatus == 1) {
-            if (stage.lastKind == 1) work.itemStepName = item->targetName->baseName;
-            stage.selectionOption = item->selectionOption;
-            if (item->hasReportedLaterName == 1) {
-              work.laterImagesName = item->reportedLaterName;
-              work.hasLaterImagesName = 1;
-            }
-            if ((stage.lastKind == 1 || stage.lastKind == 2) && i == 0 && item->hasReportedPartName == 1)
-              StorePartName(work, stage, p, item->reportedPartName);
-          }
-          progress.AdvanceTo(ctx, step.redraw, s, p, i, -1, false);
-        }
-
-        // 3. The operating system of the source.
-        std::unique_ptr<OsTransferContext> transfer = NewOsTransferContext(ctx);
-        int transferInside = 0, osHandled = 0;
-        if (imageStatus == 1) {
-          FillOsTransferContext(ctx, run, stage, s, p, i, *source, *item, work, *transfer);
-          int copyFunction = -1, usable = 0;
-          ResultRecord r = DecideOsTransferInConversion(ctx, *transfer, &transferInside, &copyFunction, &usable);
-          if (!r.ok()) FailImage(r, &imageStatus, &itemResult);
-          if (imageStatus == 1 && transferInside == 0) {
-            int start = 0, size = 0;
-            progress.Slice(s, p, i, kSubStepReading, &start, &size);
-            step = SubStepOutcome{};
-            screen = run.subSteps.RunOsTransferStep(ctx, screen, screenDepth, *transfer, 0, nullptr,
-                                                    {start, size, progress.on ? 1 : 0, progress.level, progress.step},
-                                                    step.Outputs());
-            TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
-            if (imageStatus == 1) TakeTransferResults(*transfer, work, &osHandled);
-            progress.AdvanceTo(ctx, step.redraw, s, p, i, kSubStepSourceMedium, false);
-          }
-        }
-
-        // 4. The target's operating system: inside the conversion or not.
-        std::unique_ptr<TargetOsContext> targetOs = NewTargetOsContext(ctx);
-        int targetInside = 0;
-        if (imageStatus == 1) {
-          FillTargetOsContext(ctx, run, stage, s, p, i, *transfer, *item, *targetOs);
-          int copyFunction = -1, state = 0, canHold = 0;
-          ResultRecord r = DecideTargetOsInConversion(ctx, 1, *targetOs, &targetInside, &copyFunction, &state,
-                                                      &canHold);
-          if (!r.ok()) FailImage(r, &imageStatus, &itemResult);
-        }
-
-        // 5. The copy or conversion.
-        std::unique_ptr<CopyFunctionRequest> request = NewCopyFunctionRequest(ctx);
-        bool converted = false;
-        if (imageStatus == 1) {
-          FillCopyFunctionRequest(ctx, run, stage, s, p, i, imageCount, *source, *item, work, *request);
-          int start = 0, size = 0, part1 = 0, part1Size = 0;
-          progress.Slice(s, p, i, kSubStepSourceMedium, &start, &size);
-          progress.Slice(s, p, i, kSubStepReading, &part1, &part1Size);
-          int conversionSize = size;
-          for (int k : {kSubStepConversion, kSubStepTargetMedium}) {
-            int a = 0, b = 0;
-            progress.Slice(s, p, i, k, &a, &b);
-            conversionSize += b;
-          }
-          if (transferInside == 1) {
-            start = part1;
-            conversionSize += part1Size;
-          }
-          if (targetInside == 1) {
-            int a = 0, b = 0;
-            progress.Slice(s, p, i, kSubStepWriting, &a, &b);
-            conversionSize += b;
-          }
-          step = SubStepOutcome{};
-          screen = run.subSteps.RunConversionStep(
-              ctx, screen, screenDepth, *request, transfer.get(), targetOs.get(),
-              {start, conversionSize, progress.on ? 1 : 0, progress.level, progress.step}, step.Outputs());
-          converted = true;
-          TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
-          if (imageStatus == 1) {
-            work.numbering = request->numberingOut;
-            if (request->kindChange != -1)
-              work.kindChange =
-                  work.kindChange == -1 ? request->kindChange : std::abs(work.kindChange - request->kindChange);
-            if (stage.isConversion == 1 && !work.banksKnown) {
-              if (request->bankCount >= 1) {
-                work.banksKnown = true;
-                work.bankCount = request->bankCount;
-                work.bankNumbers = request->bankNumbers;
-                work.bankLocations = request->bankLocations;
-                work.bankPartCounts = request->bankPartCounts;
-                work.partNameTable.assign(static_cast<std::size_t>(request->bankCount), std::string());
-                for (std::size_t k = 0; k < work.partNameTable.size() && k < request->bankNames.size(); ++k)
-                  work.partNameTable[k] = request->bankNames[k].substr(0, 260);
-                work.hasPartNameTable = true;
-              }
-              if (stage.familyCopy == 0) flow.eventObject.CopyFrom(ctx, request->reportScreen.get());
-            } else if (request->nameProduced == 1 && (stage.lastKind == 1 || stage.lastKind == 2) && i == 0 &&
-                       !request->bankNames.empty()) {
-              if (work.hasConversion == 1 && work.hasPartNameTable) StorePartName(work, stage, p, request->bankNames[0]);
-              else if (p == 0) StorePartName(work, stage, 0, request->bankNames[0]);
-            }
-            if (transferInside == 1) TakeTransferResults(*transfer, work, &osHandled);
-          }
-          progress.AdvanceTo(ctx, step.redraw, s, p, i, kSubStepWriting, targetInside == 1);
-        }
-
-        // The targets of an intermediate stage are temporary.
-        if (converted && stage.lastKind == 0) {
-          if (stage.isConversion == 1 && stage.familyCopy == 0) {
-            temporaryTargets.insert(temporaryTargets.end(), request->bankLocations.begin(),
-                                    request->bankLocations.end());
-          } else if (item->targetName) {
-            temporaryTargets.push_back(item->targetName->location);
-          }
-        }
-        if (imageStatus == 1 && (stage.lastKind == 1 || stage.lastKind == 2)) {
-          ResultRecord r = RecordTargetSteps(ctx, run, stage, p, i, *item, work);
-          if (!r.ok()) FailImage(r, &imageStatus, &itemResult);
-        }
-
-        // 6. The operating system on the target.
-        if (imageStatus == 1 && osHandled == 0) {
-          FillTargetOsContext(ctx, run, stage, s, p, i, *transfer, *item, *targetOs);
-          if (targetInside == 0) {
-            int start = 0, size = 0;
-            progress.Slice(s, p, i, kSubStepWriting, &start, &size);
-            step = SubStepOutcome{};
-            screen = run.subSteps.CheckTargetOs(ctx, screen, screenDepth, *targetOs, 0, nullptr,
-                                                {start, size, progress.on ? 1 : 0, progress.level, progress.step},
-                                                step.Outputs());
-            TakeSubStepOutcome(step, &imageStatus, &itemResult, &showMode);
-            progress.AdvanceTo(ctx, step.redraw, s, p, i, kSubStepWriting, true);
-          }
-        }
-        if (imageStatus == 1 && stage.lastKind == 1)
-          RecordOsAction(ctx, run, stage, p, i, osHandled, *targetOs, work);
-
-        // The sources read.
-        if (sourceRead)
-          RecordProcessedSource(ctx, run, stage,
-                                source->sourceName ? source->sourceName->location
-                                                   : (run.sourceLocation != nullptr ? *run.sourceLocation
-                                                                                    : LocationRecord{}));
-
-        // After the image.
-        progress.AdvanceTo(ctx, 0, s, p, i, -1, true);
-        if (imageStatus == 1 && i + 1 < imageCount) CarryImageData(ctx, *source, *item, work);
-        else work.carried = CarriedImageData{};
-        producedFiles.insert(producedFiles.end(), request->producedLocations.begin(),
-                             request->producedLocations.end());
-        FreeCopyFunctionRequest(ctx, request);
-        FreeTargetOsContext(ctx, targetOs);
-        FreeOsTransferContext(ctx, transfer);
-        FreeItemStepContext(ctx, item);
-        FreeSourceBankContext(ctx, source);
-      }
-
-      // After the part.
-      partStatus = imageStatus;
-      if (partStatus == 1 && s == work.conversionStageIndex && work.banksKnown) {
-        ResultRecord first = InitResultRecord();
-        for (int k = 0; k < work.bankCount; ++k) {
-          const int parts = static_cast<std::size_t>(k) < work.bankPartCounts.size()
-                                ? std::max(work.bankPartCounts[static_cast<std::size_t>(k)], 1)
-                                : 1;
-          ResultRecord r = PrepareTargetParts(ctx, stages, k, parts);
-          if (!r.ok() && first.ok()) first = r;
-        }
-        if (partStatus == 1 && first.ok() && progress.on)
-          first = PlanItemProgress(ctx, 1, stages, &progress.plan, run.progressStart,
-                                   run.progressEnd - run.progressStart, work.bankCount, 1, 0, 1);
-        if (!first.ok()) {
-          FailImage(first, &partStatus, &itemResult);
-          if (showMode != 0) showMode = 1;
-        }
-      }
-      for (const LocationRecord& produced : producedFiles) {
-        // A file that stays behind is no failure of the item.
-        (void)DeleteFileChecked(ctx, produced.fullPath);
-      }
-      FreeLocationList(ctx, producedFiles);
-      progress.AdvanceTo(ctx, 0, s, p, -1, -1, true);
-    }
-    status = partStatus;
-    progress.AdvanceTo(ctx, 0, s, -1, -1, -1, true);
+  partStatus = imageStatus;
+  if (partStatus == 1 && s == work_.conversionStageIndex && work_.banksKnown) PlanTargetParts(&partStatus);
+  for (const LocationRecord& produced : producedFiles) {
+    // A file that stays behind is no failure of the item.
+    (void)DeleteFileChecked(ctx_, produced.fullPath);
   }
+  FreeLocationList(ctx_, producedFiles);
+  progress_.AdvanceTo(ctx_, 0, s, p, -1, -1, true);
+  return partStatus;
+}
 
-  // End.
-  if (run.statusOut != nullptr) *run.statusOut = status;
-  runState.state = status == 1 ? 1 : 0;
-  runState.index = status;
-  runState.counter = showMode != 0 || status == 0 ? 1 : 0;
-  runState.result = itemResult;
-  flow.runState = runState;
+// After the conversion stage found its banks: the later stages get a part
+// per bank, and the progress is planned again.
+void FlowRun::PlanTargetParts(int* partStatus) {
+  ResultRecord first = InitResultRecord();
+  for (int k = 0; k < work_.bankCount; ++k) {
+    const int parts = static_cast<std::size_t>(k) < work_.bankPartCounts.size()
+                          ? std::max(work_.bankPartCounts[static_cast<std::size_t>(k)], 1)
+                          : 1;
+    ResultRecord r = PrepareTargetParts(ctx_, *stages_, k, parts);
+    if (!r.ok() && first.ok()) first = r;
+  }
+  if (*partStatus == 1 && first.ok() && progress_.on)
+    first = PlanItemProgress(ctx_, 1, *stages_, &progress_.plan, run_.progressStart,
+                             run_.progressEnd - run_.progressStart, work_.bankCount, 1, 0, 1);
+  if (!first.ok()) {
+    FailImage(first, partStatus, &itemResult_);
+    if (showMode_ != 0) showMode_ = 1;
+  }
+}
+
+void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
+  ReadSource(stage, img);
+  PrepareTarget(stage, img);
+  TransferSourceOs(stage, img);
+  DecideTargetOs(stage, img);
+  Convert(stage, img);
+  KeepTemporaryTargets(stage, img);
+  if (img.status == 1 && (stage.lastKind == 1 || stage.lastKind == 2)) {
+    ResultRecord r = RecordTargetSteps(ctx_, run_, stage, img.p, img.i, *img.item, work_);
+    if (!r.ok()) FailImage(r, &img.status, &itemResult_);
+  }
+  WriteTargetOs(stage, img);
+  if (img.status == 1 && stage.lastKind == 1)
+    RecordOsAction(ctx_, run_, stage, img.p, img.i, img.osHandled, *img.targetOs, work_);
+
+  // The sources read.
+  if (img.sourceRead)
+    RecordProcessedSource(ctx_, run_, stage,
+                          img.source->sourceName ? img.source->sourceName->location
+                                                 : (run_.sourceLocation != nullptr ? *run_.sourceLocation
+                                                                                   : LocationRecord{}));
+
+  // After the image.
+  progress_.AdvanceTo(ctx_, 0, img.s, img.p, img.i, -1, true);
+  if (img.status == 1 && img.i + 1 < img.imageCount) CarryImageData(ctx_, *img.source, *img.item, work_);
+  else work_.carried = CarriedImageData{};
+}
+
+// 1. The source.
+void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
+  img.source = NewSourceBankContext(ctx_);
+  FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
+                        work_, *img.source);
+  SubStepOutcome step;
+  screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, progress_.level, &step.redraw,
+                                          &step.result, &step.shown, &step.outcome);
+  TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
+  img.sourceRead = img.status == 1;
+  if (sortOrder_ == 0 && img.source->listSortOrder != 0) sortOrder_ = img.source->listSortOrder;
+  progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, -1, false);
+
+  if (stage.isFirst == 1 && img.status == 1) {
+    if (!img.source->sourceName)
+      FailImage(MakeResult(1525, 'F',
+                           "Inconsistency error. Missing internal source image data. QORV can not continue."),
+                &img.status, &itemResult_);
+    else
+      RecordMainStep(ctx_, run_, stage, img.p, img.i, *img.source, work_);
+  }
+}
+
+// 2. The target.
+void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
+  img.item = NewItemStepContext(ctx_);
+  if (img.status != 1) return;
+  ItemStepContext& item = *img.item;
+  FillItemStepContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
+                      *img.source, work_, item);
+  SubStepOutcome step;
+  screen_ = run_.subSteps.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, progress_.level, progress_.level + 1,
+                                          step.Outputs());
+  TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
+  if (img.status == 1) {
+    if (run_.targetLocation != nullptr) *run_.targetLocation = item.chosenLocation;
+    if (stage.lastKind != 0 && !item.targetName)
+      FailImage(MakeResult(1526, 'F',
+                           "Inconsistency error. Missing internal target image data. QORV can not continue."),
+                &img.status, &itemResult_);
+  }
+  if (img.status == 1) {
+    if (stage.lastKind == 1) work_.itemStepName = item.targetName->baseName;
+    stage.selectionOption = item.selectionOption;
+    if (item.hasReportedLaterName == 1) {
+      work_.laterImagesName = item.reportedLaterName;
+      work_.hasLaterImagesName = 1;
+    }
+    if ((stage.lastKind == 1 || stage.lastKind == 2) && img.i == 0 && item.hasReportedPartName == 1)
+      StorePartName(work_, stage, img.p, item.reportedPartName);
+  }
+  progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, -1, false);
+}
+
+// 3. The operating system of the source.
+void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
+  img.transfer = NewOsTransferContext(ctx_);
+  if (img.status != 1) return;
+  FillOsTransferContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.source, *img.item, work_, *img.transfer);
+  int copyFunction = -1, usable = 0;
+  ResultRecord r = DecideOsTransferInConversion(ctx_, *img.transfer, &img.transferInside, &copyFunction, &usable);
+  if (!r.ok()) FailImage(r, &img.status, &itemResult_);
+  if (img.status != 1 || img.transferInside != 0) return;
+  int start = 0, size = 0;
+  progress_.Slice(img.s, img.p, img.i, kSubStepReading, &start, &size);
+  SubStepOutcome step;
+  screen_ = run_.subSteps.RunOsTransferStep(ctx_, screen_, depth_, *img.transfer, 0, nullptr,
+                                            {start, size, progress_.on ? 1 : 0, progress_.level, progress_.step},
+                                            step.Outputs());
+  TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
+  if (img.status == 1) TakeTransferResults(*img.transfer, work_, &img.osHandled);
+  progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, kSubStepSourceMedium, false);
+}
+
+// 4. The target's operating system: inside the conversion or not.
+void FlowRun::DecideTargetOs(FlowStage& stage, FlowImage& img) {
+  img.targetOs = NewTargetOsContext(ctx_);
+  if (img.status != 1) return;
+  FillTargetOsContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.transfer, *img.item, *img.targetOs);
+  int copyFunction = -1, state = 0, canHold = 0;
+  ResultRecord r =
+      DecideTargetOsInConversion(ctx_, 1, *img.targetOs, &img.targetInside, &copyFunction, &state, &canHold);
+  if (!r.ok()) FailImage(r, &img.status, &itemResult_);
+}
+
+// 5. The copy or conversion, in the slices of the sub-steps it takes in.
+void FlowRun::Convert(FlowStage& stage, FlowImage& img) {
+  img.request = NewCopyFunctionRequest(ctx_);
+  if (img.status != 1) return;
+  const int s = img.s, p = img.p, i = img.i;
+  FillCopyFunctionRequest(ctx_, run_, stage, {s, p, i}, img.imageCount, *img.source, *img.item, work_, *img.request);
+  int start = 0, size = 0, part1 = 0, part1Size = 0;
+  progress_.Slice(s, p, i, kSubStepSourceMedium, &start, &size);
+  progress_.Slice(s, p, i, kSubStepReading, &part1, &part1Size);
+  int conversionSize = size;
+  for (int k : {kSubStepConversion, kSubStepTargetMedium}) {
+    int a = 0, b = 0;
+    progress_.Slice(s, p, i, k, &a, &b);
+    conversionSize += b;
+  }
+  if (img.transferInside == 1) {
+    start = part1;
+    conversionSize += part1Size;
+  }
+  if (img.targetInside == 1) {
+    int a = 0, b = 0;
+    progress_.Slice(s, p, i, kSubStepWriting, &a, &b);
+    conversionSize += b;
+  }
+  SubStepOutcome step;
+  screen_ = run_.subSteps.RunConversionStep(
+      ctx_, screen_, depth_, *img.request, img.transfer.get(), img.targetOs.get(),
+      {start, conversionSize, progress_.on ? 1 : 0, progress_.level, progress_.step}, step.Outputs());
+  img.converted = true;
+  TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
+  if (img.status == 1) TakeConversionResults(stage, img);
+  progress_.AdvanceTo(ctx_, step.redraw, s, p, i, kSubStepWriting, img.targetInside == 1);
+}
+
+// What the conversion found out holds for the images and stages after it.
+void FlowRun::TakeConversionResults(FlowStage& stage, FlowImage& img) {
+  const CopyFunctionRequest& request = *img.request;
+  work_.numbering = request.numberingOut;
+  if (request.kindChange != -1)
+    work_.kindChange = work_.kindChange == -1 ? request.kindChange : std::abs(work_.kindChange - request.kindChange);
+  if (stage.isConversion == 1 && !work_.banksKnown) {
+    if (request.bankCount >= 1) {
+      work_.banksKnown = true;
+      work_.bankCount = request.bankCount;
+      work_.bankNumbers = request.bankNumbers;
+      work_.bankLocations = request.bankLocations;
+      work_.bankPartCounts = request.bankPartCounts;
+      work_.partNameTable.assign(static_cast<std::size_t>(request.bankCount), std::string());
+      for (std::size_t k = 0; k < work_.partNameTable.size() && k < request.bankNames.size(); ++k)
+        work_.partNameTable[k] = request.bankNames[k].substr(0, 260);
+      work_.hasPartNameTable = true;
+    }
+    if (stage.familyCopy == 0) flow_->eventObject.CopyFrom(ctx_, request.reportScreen.get());
+  } else if (request.nameProduced == 1 && (stage.lastKind == 1 || stage.lastKind == 2) && img.i == 0 &&
+             !request.bankNames.empty()) {
+    if (work_.hasConversion == 1 && work_.hasPartNameTable) StorePartName(work_, stage, img.p, request.bankNames[0]);
+    else if (img.p == 0) StorePartName(work_, stage, 0, request.bankNames[0]);
+  }
+  if (img.transferInside == 1) TakeTransferResults(*img.transfer, work_, &img.osHandled);
+}
+
+// The targets of an intermediate stage are temporary.
+void FlowRun::KeepTemporaryTargets(FlowStage& stage, FlowImage& img) {
+  if (!img.converted || stage.lastKind != 0) return;
+  if (stage.isConversion == 1 && stage.familyCopy == 0) {
+    temporaryTargets_.insert(temporaryTargets_.end(), img.request->bankLocations.begin(),
+                             img.request->bankLocations.end());
+  } else if (img.item->targetName) {
+    temporaryTargets_.push_back(img.item->targetName->location);
+  }
+}
+
+// 6. The operating system on the target.
+void FlowRun::WriteTargetOs(FlowStage& stage, FlowImage& img) {
+  if (img.status != 1 || img.osHandled != 0) return;
+  FillTargetOsContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.transfer, *img.item, *img.targetOs);
+  if (img.targetInside != 0) return;
+  int start = 0, size = 0;
+  progress_.Slice(img.s, img.p, img.i, kSubStepWriting, &start, &size);
+  SubStepOutcome step;
+  screen_ = run_.subSteps.CheckTargetOs(ctx_, screen_, depth_, *img.targetOs, 0, nullptr,
+                                        {start, size, progress_.on ? 1 : 0, progress_.level, progress_.step},
+                                        step.Outputs());
+  TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
+  progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, kSubStepWriting, true);
+}
+
+void FlowRun::End() {
+  if (run_.statusOut != nullptr) *run_.statusOut = status_;
+  FlowRunState runState;
+  InitFlowRunState(ctx_, &runState);
+  runState.state = status_ == 1 ? 1 : 0;
+  runState.index = status_;
+  runState.counter = showMode_ != 0 || status_ == 0 ? 1 : 0;
+  runState.result = itemResult_;
+  flow_->runState = runState;
 
   // The flow's own files go before anything is shown: a fatal result ends
   // the program on the result screen.
-  if (work.osFileToDelete == 1 && work.osKeep == 0 && !work.lastOs.location.fullPath.empty()) {
+  if (work_.osFileToDelete == 1 && work_.osKeep == 0 && !work_.lastOs.location.fullPath.empty()) {
     // An operating-system file that stays behind in Temp is no failure of the item.
-    (void)DeleteProcessFile(ctx, work.lastOs.location.fullPath);
+    (void)DeleteProcessFile(ctx_, work_.lastOs.location.fullPath);
   }
-  for (const LocationRecord& temporary : temporaryTargets) {
+  for (const LocationRecord& temporary : temporaryTargets_) {
     // The same for the intermediate files of the flow.
-    (void)DeleteFileChecked(ctx, temporary.fullPath);
+    (void)DeleteFileChecked(ctx_, temporary.fullPath);
   }
-  FreeLocationList(ctx, temporaryTargets);
+  FreeLocationList(ctx_, temporaryTargets_);
 
-  if (run.resultOut != nullptr) *run.resultOut = itemResult;
-  if (run.sortOrderOut != nullptr) *run.sortOrderOut = sortOrder;
-  if (status == 2) {
-    if (showMode == 2) {
-      if (run.shownOut != nullptr) *run.shownOut = 1;
-    } else if (showMode == 1 || itemResult.severity == 'F') {
-      if (run.shownOut != nullptr) *run.shownOut = 1;
-      screen = ShowResultScreen(ctx, itemResult, screen, 0, screenDepth);
+  if (run_.resultOut != nullptr) *run_.resultOut = itemResult_;
+  if (run_.sortOrderOut != nullptr) *run_.sortOrderOut = sortOrder_;
+  if (status_ == 2) {
+    if (showMode_ == 2) {
+      if (run_.shownOut != nullptr) *run_.shownOut = 1;
+    } else if (showMode_ == 1 || itemResult_.severity == 'F') {
+      if (run_.shownOut != nullptr) *run_.shownOut = 1;
+      screen_ = ShowResultScreen(ctx_, itemResult_, screen_, 0, depth_);
     }
   }
-  FreeProgressPlan(ctx, &progress.plan);
-  if (ownFlow != nullptr) run.flow = nullptr;
-  if (run.stages == &emptyStages) run.stages = nullptr;
-  return screen;
+  FreeProgressPlan(ctx_, &progress_.plan);
+  if (ownFlow_ != nullptr) run_.flow = nullptr;
+  if (run_.stages == &emptyStages_) run_.stages = nullptr;
+}
+
+} // namespace
+
+EventObject* ExecuteProcessFlow(CallContext& ctx, EventObject* currentScreen, int* screenDepth, FlowExecution& run) {
+  FlowRun flow(ctx, currentScreen, screenDepth, run);
+  return flow.Run();
 }
 
 } // namespace qorv

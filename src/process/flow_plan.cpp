@@ -189,6 +189,341 @@ void PlanPartNumbers(std::vector<std::int32_t>& numbers, int count, const std::v
   for (int i = 1; i <= count; ++i) numbers.push_back(i);
 }
 
+// One plan of BuildProcessFlowOn, made in the numbered steps below.
+class FlowPlanner {
+public:
+  FlowPlanner(CallContext& ctx, const ImageTypeLookup& lookup, const FlowSpec& itemPlan, int handOff,
+              int selectedCount, const std::vector<std::int32_t>* selectedParts)
+      : ctx_(ctx), lookup_(lookup), plan_(itemPlan), handOff_(handOff), selectedCount_(selectedCount),
+        selectedParts_(selectedParts) {}
+
+  ResultRecord Run();
+  FlowStageArray& planned() { return planned_; }
+
+private:
+  ResultRecord ReadEnds();
+  ResultRecord CheckSelectedParts();
+  ResultRecord PlanPasses();
+  ResultRecord LayOut();
+  ResultRecord MarkSides();
+  void CountParts();
+  void MarkMergeAndSplit();
+  ResultRecord SetUpStage(int s);
+  ResultRecord ApplySelection(FlowStage& stage, int s, const ImageTypeInfo& target);
+
+  CallContext& ctx_;
+  const ImageTypeLookup& lookup_;
+  const FlowSpec& plan_;
+  const int handOff_;
+  int selectedCount_;
+  const std::vector<std::int32_t>* selectedParts_;
+  const std::vector<std::int32_t>* chosenParts_ = nullptr;
+  ImageTypeInfo sourceInfo_, targetInfo_;
+  bool sourceSingle_ = false, targetSingle_ = false;
+  std::vector<PlanHop> passes_;
+  PlanHop conversion_;
+  bool hasConversionStage_ = false;
+  FlowStageArray planned_;
+  int n_ = 0;
+  int mergeLimit_ = -1, splitStart_ = -1, conversionIndex_ = 0;
+  bool mergeSet_ = false, splitSet_ = false;
+  int selectionState_ = 0;
+};
+
+ResultRecord FlowPlanner::Run() {
+  ResultRecord r = ReadEnds();
+  if (r.ok()) r = CheckSelectedParts();
+  if (r.ok()) r = PlanPasses();
+  if (r.ok()) r = LayOut();
+  if (r.ok()) r = MarkSides();
+  if (!r.ok()) return r;
+  CountParts();
+  MarkMergeAndSplit();
+
+  // 10. How far the selection of a preset or half is still to be applied.
+  selectionState_ = plan_.presetSelection == -1 ? 1 : plan_.halfTarget == 1 ? 2 : 0;
+  if (ctx_.debugLevel >= 3)
+    plat::ConsoleWrite(Format("* MultiMergFlag=%d, MultiSplitFlag=%d, SinglePresetHandled=%d\n", mergeSet_ ? 1 : 0,
+                              splitSet_ ? 1 : 0, selectionState_));
+
+  // 11. Medium classes, confirmations, selection handling and copy functions.
+  for (int s = 0; s < n_; ++s) {
+    r = SetUpStage(s);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
+// 1 and 2. The two ends, whether each already is a bank image, and the
+// source holding the item's sampler type.
+ResultRecord FlowPlanner::ReadEnds() {
+  int present = 0;
+  ResultRecord r = lookup_(ctx_, plan_.sourceImageType, sourceInfo_, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", plan_.sourceImageType));
+  r = lookup_(ctx_, plan_.targetImageType, targetInfo_, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", plan_.targetImageType));
+  const bool halfSelected = (plan_.presetSelection == 0 || plan_.presetSelection == 1) && plan_.halfTarget == 0;
+  sourceSingle_ = (halfSelected ? sourceInfo_.SingleBankHalf : sourceInfo_.SingleBankWhole) == 1;
+  // A translation always writes its own bank image and inserts it into the
+  // target, unless the family's copy carries the conversion.
+  targetSingle_ = targetInfo_.SingleBankWhole == 1 && !(plan_.translate == 1 && plan_.familyCopy == 0);
+
+  if (!PlanListsSampler(sourceInfo_, plan_.sourceSamplerType))
+    return PlanFailure(1588, Format("Inconsistency error. Sampler type %d not supported by image type %d. QORV can not "
+                                    "continue.",
+                                    plan_.sourceSamplerType, plan_.sourceImageType));
+  return r;
+}
+
+// 3. Selected parts: only for a copy of a multi-part source into a bank image.
+ResultRecord FlowPlanner::CheckSelectedParts() {
+  if (selectedCount_ != -1 && selectedCount_ == plan_.partCount) selectedCount_ = -1;
+  if (selectedCount_ != -1 && (!PlanIsMultiPart(sourceInfo_, plan_.sourceSamplerType) || plan_.translate != 0 ||
+                               targetInfo_.BankFileTarget != 1))
+    return PlanFailure(1589, "Inconsistency error. Merging of specifically selected parts of a multi-image source is not "
+                             "possible. QORV can not continue.");
+  if (selectedCount_ == 0 || (selectedCount_ != -1 && selectedParts_ == nullptr))
+    return PlanFailure(1590, "Inconsistency error. A multi part source image must consist of at least one part. QORV "
+                             "can not continue.");
+  chosenParts_ = selectedCount_ != -1 ? selectedParts_ : nullptr;
+  return InitResultRecord();
+}
+
+// 4. The passes and the conversion stage between them.
+ResultRecord FlowPlanner::PlanPasses() {
+  if (plan_.translate == 0) {
+    passes_.push_back(PlanHop{plan_.sourceImageType, plan_.sourceSamplerType, plan_.targetImageType,
+                              plan_.targetSamplerType, 0, 0});
+    return InitResultRecord();
+  }
+  int sourceBank = -1, targetBank = -1;
+  ResultRecord r = PlanBankImageTypes(ctx_, lookup_, plan_, sourceSingle_, targetSingle_, &sourceBank, &targetBank);
+  if (!r.ok()) return r;
+  if (!sourceSingle_)
+    passes_.push_back(
+        PlanHop{plan_.sourceImageType, plan_.sourceSamplerType, sourceBank, plan_.sourceSamplerType, 0, 0});
+  if (!targetSingle_)
+    passes_.push_back(
+        PlanHop{targetBank, plan_.targetSamplerType, plan_.targetImageType, plan_.targetSamplerType, 0, 0});
+  conversion_ = PlanHop{sourceBank, plan_.sourceSamplerType, targetBank, plan_.targetSamplerType, plan_.translate,
+                        plan_.sourceSamplerType == plan_.targetSamplerType ? 0 : plan_.familyCopy};
+  hasConversionStage_ = true;
+  return r;
+}
+
+// 5 and 6. Chain every pass and lay the flow out from the source on.
+ResultRecord FlowPlanner::LayOut() {
+  std::vector<PlanHop> flow;
+  if (passes_.empty()) flow.push_back(conversion_);
+  for (std::size_t i = 0; i < passes_.size(); ++i) {
+    std::vector<PlanHop> links;
+    ResultRecord r = PlanChainPass(ctx_, lookup_, passes_[i], &links);
+    if (!r.ok()) return r;
+    if (hasConversionStage_ && passes_.size() == 1 && sourceSingle_) flow.push_back(conversion_);
+    flow.insert(flow.end(), links.begin(), links.end());
+    if (hasConversionStage_ && ((passes_.size() == 2 && i == 0) || (passes_.size() == 1 && !sourceSingle_)))
+      flow.push_back(conversion_);
+  }
+  if (static_cast<int>(flow.size()) > kMaxFlowStages)
+    return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
+                                    "steps. QORV can not continue.",
+                                    plan_.targetImageType, kMaxFlowStages));
+
+  n_ = static_cast<int>(flow.size());
+  planned_.assign(static_cast<std::size_t>(n_), FlowStage{});
+  for (int s = 0; s < n_; ++s) {
+    FlowStage& stage = planned_[static_cast<std::size_t>(s)];
+    const PlanHop& hop = flow[static_cast<std::size_t>(s)];
+    stage.sourceImageType = hop.sourceImageType;
+    stage.sourceSamplerType = hop.sourceSamplerType;
+    stage.targetImageType = hop.targetImageType;
+    stage.targetSamplerType = hop.targetSamplerType;
+    stage.isConversion = hop.isConversion;
+    stage.familyCopy = hop.familyCopy;
+  }
+  return InitResultRecord();
+}
+
+// 7. Positions, one part per stage, the multi-part sides and the bank window.
+ResultRecord FlowPlanner::MarkSides() {
+  const int n = n_;
+  int present = 0;
+  for (int s = n - 1; s >= 0; --s) {
+    FlowStage& stage = planned_[static_cast<std::size_t>(s)];
+    stage.stageIndex = s;
+    stage.isFirst = s == 0 ? 1 : 0;
+    stage.lastKind = s == n - 1 ? (handOff_ == 1 ? 2 : 1) : 0;
+    stage.parts.assign(1, FlowPart{});
+    FlowPart& part = stage.parts[0];
+    ImageTypeInfo side[2];
+    const int types[2] = {stage.sourceImageType, stage.targetImageType};
+    const int samplers[2] = {stage.sourceSamplerType, stage.targetSamplerType};
+    for (int k = 0; k < 2; ++k) {
+      ResultRecord r = lookup_(ctx_, types[k], side[k], present);
+      if (!r.ok()) return r;
+      if (present == 0)
+        return PlanFailure(1469, Format("Intermediate image type %d (%d) is not supported. QORV can not continue.",
+                                        types[k], k));
+      if (!PlanListsSampler(side[k], samplers[k]))
+        return PlanFailure(1470, Format("Sampler type %d not supported by intermediate image type %d (%d). QORV can "
+                                        "not continue.",
+                                        samplers[k], types[k], k));
+      const int multi = PlanIsMultiPart(side[k], samplers[k]) ? 1 : 0;
+      const int kind = multi == 1 ? side[k].MultiDiskPart : 0;
+      if (k == 0) {
+        part.sourceMulti = multi;
+        part.sourcePartKind = kind;
+      } else {
+        part.targetMulti = multi;
+        part.targetPartKind = kind;
+      }
+    }
+    stage.targetBankLevel = side[1].FullBanks;
+    if (side[1].FullBanks == 1 || (side[0].FullBanks == 1 && part.targetMulti == 1)) {
+      mergeLimit_ = s; // walking down, the last one set is the lowest
+      splitStart_ = std::max(splitStart_, s);
+    }
+  }
+  conversionIndex_ = n - 1;
+  for (int s = 0; s < n; ++s)
+    if (planned_[static_cast<std::size_t>(s)].isConversion == 1) {
+      conversionIndex_ = s;
+      break;
+    }
+  return InitResultRecord();
+}
+
+// 8. Part counts up to the conversion stage.
+void FlowPlanner::CountParts() {
+  const int count = selectedCount_ != -1 ? selectedCount_ : plan_.partCount;
+  const bool selected = selectedCount_ != -1;
+  for (int s = conversionIndex_; s >= 0; --s) {
+    FlowPart& part = planned_[static_cast<std::size_t>(s)].parts[0];
+    part.sourcePartTotal = plan_.partCount;
+    part.sourcePartCount = count;
+    part.partsSelected = selected ? 1 : 0;
+    if (count < 2 && !selected) {
+      part.sourceMulti = 0;
+      part.sourcePartKind = 0;
+    } else {
+      PlanPartNumbers(part.sourceParts, count, chosenParts_);
+    }
+    if (s != conversionIndex_ || conversionIndex_ == n_ - 1) {
+      part.targetPartTotal = plan_.partCount;
+      part.targetPartCount = count;
+      if (count < 2 && !selected) {
+        part.targetMulti = 0;
+        part.targetPartKind = 0;
+      } else {
+        PlanPartNumbers(part.targetParts, count, chosenParts_);
+      }
+    }
+  }
+}
+
+// 9. Where a multi-part source is joined and a bank is divided again.
+void FlowPlanner::MarkMergeAndSplit() {
+  const int n = n_;
+  for (int s = mergeLimit_; s >= 0 && !mergeSet_; --s) {
+    const FlowPart& part = planned_[static_cast<std::size_t>(s)].parts[0];
+    if (part.sourceMulti != 1 || part.targetMulti == 1) continue;
+    planned_[static_cast<std::size_t>(s)].parts[0].mergePoint = 1;
+    for (int t = s; t >= 0; --t) {
+      FlowPart& below = planned_[static_cast<std::size_t>(t)].parts[0];
+      if (below.sourceMulti == 1) below.merged = 1;
+    }
+    mergeSet_ = true;
+  }
+  for (int s = splitStart_; s >= 0 && s < n && !splitSet_; ++s) {
+    const FlowPart& part = planned_[static_cast<std::size_t>(s)].parts[0];
+    if (part.targetMulti != 1 || part.sourceMulti == 1) continue;
+    planned_[static_cast<std::size_t>(s)].parts[0].splitPoint = 1;
+    for (int t = s; t < n; ++t) {
+      FlowPart& above = planned_[static_cast<std::size_t>(t)].parts[0];
+      if (above.targetMulti == 1) above.split = 1;
+    }
+    splitSet_ = true;
+  }
+}
+
+// 11 for one stage.
+ResultRecord FlowPlanner::SetUpStage(int s) {
+  FlowStage& stage = planned_[static_cast<std::size_t>(s)];
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx_, stage.sourceImageType, kind);
+  if (!r.ok()) return r;
+  stage.sourceMediumClass = PlanMediumClass(kind);
+  r = GetImageTypeObjectKind(ctx_, stage.targetImageType, kind);
+  if (!r.ok()) return r;
+  stage.targetMediumClass = PlanMediumClass(kind);
+  if (s == 0 && plan_.autoPartialFiles == 0 && stage.parts[0].sourceMulti == 1) stage.parts[0].confirmParts = 1;
+  if (s == n_ - 1 && plan_.autoTargetChoice == 0 && handOff_ == 0) stage.parts[0].chooseTarget = 1;
+
+  ImageTypeInfo target;
+  int present = 0;
+  r = lookup_(ctx_, stage.targetImageType, target, present);
+  if (!r.ok()) return r;
+  if (present == 0)
+    return PlanFailure(1505, Format("Intermediate image type %d is not supported. QORV can not continue.",
+                                    stage.targetImageType));
+  if (selectionState_ == 2 && target.HalfBanks == 1 && target.WholeHalfBank == 0) selectionState_ = 3;
+  r = ApplySelection(stage, s, target);
+  if (!r.ok()) return r;
+
+  r = PlanCopyFunction(ctx_, stage, &stage.copyFunction);
+  if (!r.ok()) return r;
+  if (stage.sourceSamplerType == kSamplerConstruction) {
+    stage.constructionSubtype = plan_.constructionSubtype;
+    stage.constructionTarget = plan_.targetSamplerType;
+  } else {
+    stage.constructionSubtype = 999;
+    stage.constructionTarget = 999;
+  }
+  return r;
+}
+
+// The stage's preset or half selection, until a stage has applied it.
+ResultRecord FlowPlanner::ApplySelection(FlowStage& stage, int s, const ImageTypeInfo& target) {
+  for (FlowPart& part : stage.parts) part.selectionValue = 0;
+  if (selectionState_ == 1 || selectionState_ == 2) {
+    stage.selection = -1;
+    stage.selectionOption = -1;
+    return InitResultRecord();
+  }
+  stage.selection = plan_.presetSelection;
+  const int exists = stage.selection != -1 && stage.selection != -2 ? 1 : 0;
+  switch (plan_.selectionMode) {
+  case 0: stage.selectionOption = 0; break;
+  case 1: stage.selectionOption = 1; break;
+  case 2: stage.selectionOption = exists == 1 ? stage.selection : 0; break;
+  case 3: stage.selectionOption = stage.selection == 0 ? 1 : 0; break;
+  default: break;
+  }
+  bool listed = false;
+  int match = -1;
+  for (int i = 0; i < target.ExchangeCount; ++i) {
+    if (target.ExchangeTypes[static_cast<std::size_t>(i)] != stage.sourceImageType) continue;
+    listed = true;
+    if (match == -1 && target.ExchangeHalfFlags[static_cast<std::size_t>(i)] == exists) match = i;
+  }
+  if (!listed)
+    return PlanFailure(1506, Format("Intermediate source image type %d is not supported by intermediate "
+                                    "copy/conversion step. QORV can not continue.",
+                                    stage.sourceImageType));
+  if (match != -1) {
+    selectionState_ = 1;
+    if (target.WholeHalfBank == 0) stage.selectionOption = -1;
+    if (s == n_ - 1 && stage.lastKind == 1)
+      for (FlowPart& part : stage.parts)
+        if (part.chooseTarget == 1) part.selectionValue = target.ExchangeStepFlags[static_cast<std::size_t>(match)];
+  }
+  return InitResultRecord();
+}
+
 } // namespace
 
 ResultRecord BuildProcessFlow(CallContext& ctx, const FlowSpec& itemPlan, int mode, int handOff, int selectedCount,
@@ -202,259 +537,12 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
                                 int handOff, int selectedCount, const std::vector<std::int32_t>* selectedParts,
                                 int* stageCount, FlowStageArray* stages) {
   if (stageCount != nullptr) *stageCount = 0;
-
-  // 1. The two ends and whether each already is a bank image.
-  ImageTypeInfo sourceInfo, targetInfo;
-  int present = 0;
-  ResultRecord r = lookup(ctx, itemPlan.sourceImageType, sourceInfo, present);
+  FlowPlanner planner(ctx, lookup, itemPlan, handOff, selectedCount, selectedParts);
+  const ResultRecord r = planner.Run();
   if (!r.ok()) return r;
-  if (present == 0)
-    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", itemPlan.sourceImageType));
-  r = lookup(ctx, itemPlan.targetImageType, targetInfo, present);
-  if (!r.ok()) return r;
-  if (present == 0)
-    return PlanFailure(1465, Format("Image type %d is not supported. QORV can not continue.", itemPlan.targetImageType));
-  const bool halfSelected = (itemPlan.presetSelection == 0 || itemPlan.presetSelection == 1) && itemPlan.halfTarget == 0;
-  const bool sourceSingle = (halfSelected ? sourceInfo.SingleBankHalf : sourceInfo.SingleBankWhole) == 1;
-  // A translation always writes its own bank image and inserts it into the
-  // target, unless the family's copy carries the conversion.
-  const bool targetSingle = targetInfo.SingleBankWhole == 1 && !(itemPlan.translate == 1 && itemPlan.familyCopy == 0);
-
-  // 2. The source must hold the item's sampler type.
-  if (!PlanListsSampler(sourceInfo, itemPlan.sourceSamplerType))
-    return PlanFailure(1588, Format("Inconsistency error. Sampler type %d not supported by image type %d. QORV can not "
-                              "continue.",
-                              itemPlan.sourceSamplerType, itemPlan.sourceImageType));
-
-  // 3. Selected parts: only for a copy of a multi-part source into a bank image.
-  if (selectedCount != -1 && selectedCount == itemPlan.partCount) selectedCount = -1;
-  if (selectedCount != -1 &&
-      (!PlanIsMultiPart(sourceInfo, itemPlan.sourceSamplerType) || itemPlan.translate != 0 || targetInfo.BankFileTarget != 1))
-    return PlanFailure(1589, "Inconsistency error. Merging of specifically selected parts of a multi-image source is not "
-                       "possible. QORV can not continue.");
-  if (selectedCount == 0 || (selectedCount != -1 && selectedParts == nullptr))
-    return PlanFailure(1590, "Inconsistency error. A multi part source image must consist of at least one part. QORV "
-                       "can not continue.");
-  const std::vector<std::int32_t>* chosenParts = selectedCount != -1 ? selectedParts : nullptr;
-
-  // 4. The passes and the conversion stage between them.
-  std::vector<PlanHop> passes;
-  PlanHop conversion;
-  bool hasConversionStage = false;
-  if (itemPlan.translate == 0) {
-    passes.push_back(PlanHop{itemPlan.sourceImageType, itemPlan.sourceSamplerType, itemPlan.targetImageType,
-                         itemPlan.targetSamplerType, 0, 0});
-  } else {
-    int sourceBank = -1, targetBank = -1;
-    r = PlanBankImageTypes(ctx, lookup, itemPlan, sourceSingle, targetSingle, &sourceBank, &targetBank);
-    if (!r.ok()) return r;
-    if (!sourceSingle)
-      passes.push_back(PlanHop{itemPlan.sourceImageType, itemPlan.sourceSamplerType, sourceBank, itemPlan.sourceSamplerType, 0, 0});
-    if (!targetSingle)
-      passes.push_back(PlanHop{targetBank, itemPlan.targetSamplerType, itemPlan.targetImageType, itemPlan.targetSamplerType, 0, 0});
-    conversion = PlanHop{sourceBank, itemPlan.sourceSamplerType, targetBank, itemPlan.targetSamplerType, itemPlan.translate,
-                     itemPlan.sourceSamplerType == itemPlan.targetSamplerType ? 0 : itemPlan.familyCopy};
-    hasConversionStage = true;
-  }
-
-  // 5 and 6. Chain every pass and lay the flow out from the source on.
-  std::vector<PlanHop> flow;
-  if (passes.empty()) flow.push_back(conversion);
-  for (std::size_t i = 0; i < passes.size(); ++i) {
-    std::vector<PlanHop> links;
-    r = PlanChainPass(ctx, lookup, passes[i], &links);
-    if (!r.ok()) return r;
-    if (hasConversionStage && passes.size() == 1 && sourceSingle) flow.push_back(conversion);
-    flow.insert(flow.end(), links.begin(), links.end());
-    if (hasConversionStage && ((passes.size() == 2 && i == 0) || (passes.size() == 1 && !sourceSingle)))
-      flow.push_back(conversion);
-  }
-  if (static_cast<int>(flow.size()) > kMaxFlowStages)
-    return PlanFailure(1508, Format("Inconsistency error. The copy/conversion flow to image type %d needs more than %d "
-                              "steps. QORV can not continue.",
-                              itemPlan.targetImageType, kMaxFlowStages));
-
-  const int n = static_cast<int>(flow.size());
-  FlowStageArray planned(static_cast<std::size_t>(n));
-  for (int s = 0; s < n; ++s) {
-    FlowStage& stage = planned[static_cast<std::size_t>(s)];
-    const PlanHop& hop = flow[static_cast<std::size_t>(s)];
-    stage.sourceImageType = hop.sourceImageType;
-    stage.sourceSamplerType = hop.sourceSamplerType;
-    stage.targetImageType = hop.targetImageType;
-    stage.targetSamplerType = hop.targetSamplerType;
-    stage.isConversion = hop.isConversion;
-    stage.familyCopy = hop.familyCopy;
-  }
-
-  // 7. Positions, one part per stage, the multi-part sides and the bank window.
-  int mergeLimit = -1, splitStart = -1;
-  for (int s = n - 1; s >= 0; --s) {
-    FlowStage& stage = planned[static_cast<std::size_t>(s)];
-    stage.stageIndex = s;
-    stage.isFirst = s == 0 ? 1 : 0;
-    stage.lastKind = s == n - 1 ? (handOff == 1 ? 2 : 1) : 0;
-    stage.parts.assign(1, FlowPart{});
-    FlowPart& part = stage.parts[0];
-    ImageTypeInfo side[2];
-    const int types[2] = {stage.sourceImageType, stage.targetImageType};
-    const int samplers[2] = {stage.sourceSamplerType, stage.targetSamplerType};
-    for (int k = 0; k < 2; ++k) {
-      r = lookup(ctx, types[k], side[k], present);
-      if (!r.ok()) return r;
-      if (present == 0)
-        return PlanFailure(1469, Format("Intermediate image type %d (%d) is not supported. QORV can not continue.",
-                                  types[k], k));
-      if (!PlanListsSampler(side[k], samplers[k]))
-        return PlanFailure(1470, Format("Sampler type %d not supported by intermediate image type %d (%d). QORV can not "
-                                  "continue.",
-                                  samplers[k], types[k], k));
-      const int multi = PlanIsMultiPart(side[k], samplers[k]) ? 1 : 0;
-      const int kind = multi == 1 ? side[k].MultiDiskPart : 0;
-      if (k == 0) {
-        part.sourceMulti = multi;
-        part.sourcePartKind = kind;
-      } else {
-        part.targetMulti = multi;
-        part.targetPartKind = kind;
-      }
-    }
-    stage.targetBankLevel = side[1].FullBanks;
-    if (side[1].FullBanks == 1 || (side[0].FullBanks == 1 && part.targetMulti == 1)) {
-      mergeLimit = s; // walking down, the last one set is the lowest
-      splitStart = std::max(splitStart, s);
-    }
-  }
-  int conversionIndex = n - 1;
-  for (int s = 0; s < n; ++s)
-    if (planned[static_cast<std::size_t>(s)].isConversion == 1) {
-      conversionIndex = s;
-      break;
-    }
-
-  // 8. Part counts up to the conversion stage.
-  const int count = selectedCount != -1 ? selectedCount : itemPlan.partCount;
-  const bool selected = selectedCount != -1;
-  for (int s = conversionIndex; s >= 0; --s) {
-    FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
-    part.sourcePartTotal = itemPlan.partCount;
-    part.sourcePartCount = count;
-    part.partsSelected = selected ? 1 : 0;
-    if (count < 2 && !selected) {
-      part.sourceMulti = 0;
-      part.sourcePartKind = 0;
-    } else {
-      PlanPartNumbers(part.sourceParts, count, chosenParts);
-    }
-    if (s != conversionIndex || conversionIndex == n - 1) {
-      part.targetPartTotal = itemPlan.partCount;
-      part.targetPartCount = count;
-      if (count < 2 && !selected) {
-        part.targetMulti = 0;
-        part.targetPartKind = 0;
-      } else {
-        PlanPartNumbers(part.targetParts, count, chosenParts);
-      }
-    }
-  }
-
-  // 9. Where a multi-part source is joined and a bank is divided again.
-  bool mergeSet = false, splitSet = false;
-  for (int s = mergeLimit; s >= 0 && !mergeSet; --s) {
-    const FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
-    if (part.sourceMulti != 1 || part.targetMulti == 1) continue;
-    planned[static_cast<std::size_t>(s)].parts[0].mergePoint = 1;
-    for (int t = s; t >= 0; --t) {
-      FlowPart& below = planned[static_cast<std::size_t>(t)].parts[0];
-      if (below.sourceMulti == 1) below.merged = 1;
-    }
-    mergeSet = true;
-  }
-  for (int s = splitStart; s >= 0 && s < n && !splitSet; ++s) {
-    const FlowPart& part = planned[static_cast<std::size_t>(s)].parts[0];
-    if (part.targetMulti != 1 || part.sourceMulti == 1) continue;
-    planned[static_cast<std::size_t>(s)].parts[0].splitPoint = 1;
-    for (int t = s; t < n; ++t) {
-      FlowPart& above = planned[static_cast<std::size_t>(t)].parts[0];
-      if (above.targetMulti == 1) above.split = 1;
-    }
-    splitSet = true;
-  }
-
-  // 10. How far the selection of a preset or half is still to be applied.
-  int selectionState = itemPlan.presetSelection == -1 ? 1 : itemPlan.halfTarget == 1 ? 2 : 0;
-  if (ctx.debugLevel >= 3)
-    plat::ConsoleWrite(Format("* MultiMergFlag=%d, MultiSplitFlag=%d, SinglePresetHandled=%d\n", mergeSet ? 1 : 0,
-                              splitSet ? 1 : 0, selectionState));
-
-  // 11. Medium classes, confirmations, selection handling and copy functions.
-  for (int s = 0; s < n; ++s) {
-    FlowStage& stage = planned[static_cast<std::size_t>(s)];
-    int kind = 0;
-    r = GetImageTypeObjectKind(ctx, stage.sourceImageType, kind);
-    if (!r.ok()) return r;
-    stage.sourceMediumClass = PlanMediumClass(kind);
-    r = GetImageTypeObjectKind(ctx, stage.targetImageType, kind);
-    if (!r.ok()) return r;
-    stage.targetMediumClass = PlanMediumClass(kind);
-    if (s == 0 && itemPlan.autoPartialFiles == 0 && stage.parts[0].sourceMulti == 1) stage.parts[0].confirmParts = 1;
-    if (s == n - 1 && itemPlan.autoTargetChoice == 0 && handOff == 0) stage.parts[0].chooseTarget = 1;
-
-    ImageTypeInfo target;
-    r = lookup(ctx, stage.targetImageType, target, present);
-    if (!r.ok()) return r;
-    if (present == 0)
-      return PlanFailure(1505, Format("Intermediate image type %d is not supported. QORV can not continue.",
-                                stage.targetImageType));
-    if (selectionState == 2 && target.HalfBanks == 1 && target.WholeHalfBank == 0) selectionState = 3;
-
-    for (FlowPart& part : stage.parts) part.selectionValue = 0;
-    if (selectionState == 1 || selectionState == 2) {
-      stage.selection = -1;
-      stage.selectionOption = -1;
-    } else {
-      stage.selection = itemPlan.presetSelection;
-      const int exists = stage.selection != -1 && stage.selection != -2 ? 1 : 0;
-      switch (itemPlan.selectionMode) {
-      case 0: stage.selectionOption = 0; break;
-      case 1: stage.selectionOption = 1; break;
-      case 2: stage.selectionOption = exists == 1 ? stage.selection : 0; break;
-      case 3: stage.selectionOption = stage.selection == 0 ? 1 : 0; break;
-      default: break;
-      }
-      bool listed = false;
-      int match = -1;
-      for (int i = 0; i < target.ExchangeCount; ++i) {
-        if (target.ExchangeTypes[static_cast<std::size_t>(i)] != stage.sourceImageType) continue;
-        listed = true;
-        if (match == -1 && target.ExchangeHalfFlags[static_cast<std::size_t>(i)] == exists) match = i;
-      }
-      if (!listed)
-        return PlanFailure(1506, Format("Intermediate source image type %d is not supported by intermediate "
-                                  "copy/conversion step. QORV can not continue.",
-                                  stage.sourceImageType));
-      if (match != -1) {
-        selectionState = 1;
-        if (target.WholeHalfBank == 0) stage.selectionOption = -1;
-        if (s == n - 1 && stage.lastKind == 1)
-          for (FlowPart& part : stage.parts)
-            if (part.chooseTarget == 1) part.selectionValue = target.ExchangeStepFlags[static_cast<std::size_t>(match)];
-      }
-    }
-
-    r = PlanCopyFunction(ctx, stage, &stage.copyFunction);
-    if (!r.ok()) return r;
-    if (stage.sourceSamplerType == kSamplerConstruction) {
-      stage.constructionSubtype = itemPlan.constructionSubtype;
-      stage.constructionTarget = itemPlan.targetSamplerType;
-    } else {
-      stage.constructionSubtype = 999;
-      stage.constructionTarget = 999;
-    }
-  }
-
   // 12. The plan.
-  if (stageCount != nullptr) *stageCount = n;
+  FlowStageArray& planned = planner.planned();
+  if (stageCount != nullptr) *stageCount = static_cast<int>(planned.size());
   if (mode == 1 && stages != nullptr) *stages = CopyFlowStageArray(ctx, planned);
   FreeFlowStageArray(ctx, planned, 1);
   return InitResultRecord();

@@ -280,9 +280,10 @@ void CarryImageData(CallContext&, SourceBankContext& source, ItemStepContext& it
   work.carried = std::move(carried);
 }
 
-void FillSourceBankContext(CallContext& ctx, const FlowExecution& run, FlowStage& stage, int stageIndex,
-                           int partIndex, int imageIndex, int splitFollows, int mergeKind,
-                           const std::string* partName, const FlowWork& work, SourceBankContext& context) {
+void FillSourceBankContext(CallContext& ctx, const FlowExecution& run, FlowStage& stage, const FlowImagePosition& at,
+                           int splitFollows, int mergeKind, const std::string* partName, const FlowWork& work,
+                           SourceBankContext& context) {
+  const int stageIndex = at.stageIndex, partIndex = at.partIndex, imageIndex = at.imageIndex;
   context.stageIndex = stageIndex;
   context.partIndex = partIndex;
   context.imageIndex = imageIndex;
@@ -330,9 +331,10 @@ void FillSourceBankContext(CallContext& ctx, const FlowExecution& run, FlowStage
   context.sourceShortName = work.sourceShortName;
 }
 
-void FillItemStepContext(CallContext&, const FlowExecution& run, FlowStage& stage, int stageIndex, int partIndex,
-                         int imageIndex, int splitFollows, int mergeKind, const std::string* partName,
+void FillItemStepContext(CallContext&, const FlowExecution& run, FlowStage& stage, const FlowImagePosition& at,
+                         int splitFollows, int mergeKind, const std::string* partName,
                          const SourceBankContext& source, FlowWork& work, ItemStepContext& context) {
+  const int stageIndex = at.stageIndex, partIndex = at.partIndex, imageIndex = at.imageIndex;
   context.stageIndex = stageIndex;
   context.partIndex = partIndex;
   context.imageIndex = imageIndex;
@@ -385,9 +387,10 @@ void FillItemStepContext(CallContext&, const FlowExecution& run, FlowStage& stag
   if (run.targetLocation != nullptr) context.chosenLocation = *run.targetLocation;
 }
 
-void FillOsTransferContext(CallContext&, const FlowExecution& run, const FlowStage& stage, int stageIndex,
-                           int partIndex, int imageIndex, const SourceBankContext& source,
-                           const ItemStepContext& item, const FlowWork& work, OsTransferContext& context) {
+void FillOsTransferContext(CallContext&, const FlowExecution& run, const FlowStage& stage,
+                           const FlowImagePosition& at, const SourceBankContext& source, const ItemStepContext& item,
+                           const FlowWork& work, OsTransferContext& context) {
+  const int stageIndex = at.stageIndex, partIndex = at.partIndex, imageIndex = at.imageIndex;
   const SamplerFormat& format = run.targetSpec.format;
   context.stageIndex = stageIndex;
   context.partIndex = partIndex;
@@ -413,9 +416,9 @@ void FillOsTransferContext(CallContext&, const FlowExecution& run, const FlowSta
   context.itemCount = run.itemCount;
 }
 
-void FillTargetOsContext(CallContext&, const FlowExecution& run, const FlowStage& stage, int stageIndex,
-                         int partIndex, int imageIndex, const OsTransferContext& transfer,
-                         const ItemStepContext& item, TargetOsContext& context) {
+void FillTargetOsContext(CallContext&, const FlowExecution& run, const FlowStage& stage, const FlowImagePosition& at,
+                         const OsTransferContext& transfer, const ItemStepContext& item, TargetOsContext& context) {
+  const int stageIndex = at.stageIndex, partIndex = at.partIndex, imageIndex = at.imageIndex;
   const SamplerFormat& format = run.targetSpec.format;
   context.stageIndex = stageIndex;
   context.partIndex = partIndex;
@@ -434,9 +437,10 @@ void FillTargetOsContext(CallContext&, const FlowExecution& run, const FlowStage
   context.itemCount = run.itemCount;
 }
 
-void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowStage& stage, int stageIndex,
-                             int partIndex, int imageIndex, int imageCount, const SourceBankContext& source,
+void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowStage& stage,
+                             const FlowImagePosition& at, int imageCount, const SourceBankContext& source,
                              const ItemStepContext& item, const FlowWork& work, CopyFunctionRequest& request) {
+  const int stageIndex = at.stageIndex, partIndex = at.partIndex, imageIndex = at.imageIndex;
   const FlowPart& part = stage.parts[static_cast<std::size_t>(partIndex)];
   request.sourceName = source.sourceName ? &*source.sourceName : nullptr;
   request.sourceHeader = source.sourceHeader ? &*source.sourceHeader : nullptr;

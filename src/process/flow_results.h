@@ -108,22 +108,28 @@ void RecordOsAction(CallContext& ctx, const FlowExecution& run, const FlowStage&
 // Keeps what the image read and prepared for the next image of its part.
 void CarryImageData(CallContext& ctx, SourceBankContext& source, ItemStepContext& item, FlowWork& work);
 
+// Where an image stands in its item's flow.
+struct FlowImagePosition {
+  int stageIndex = 0;
+  int partIndex = 0;
+  int imageIndex = 0;
+};
+
 // The records of the sub-steps of an image.
-void FillSourceBankContext(CallContext& ctx, const FlowExecution& run, FlowStage& stage, int stageIndex,
-                           int partIndex, int imageIndex, int splitFollows, int mergeKind,
-                           const std::string* partName, const FlowWork& work, SourceBankContext& context);
-void FillItemStepContext(CallContext& ctx, const FlowExecution& run, FlowStage& stage, int stageIndex,
-                         int partIndex, int imageIndex, int splitFollows, int mergeKind,
-                         const std::string* partName, const SourceBankContext& source, FlowWork& work,
-                         ItemStepContext& context);
-void FillOsTransferContext(CallContext& ctx, const FlowExecution& run, const FlowStage& stage, int stageIndex,
-                           int partIndex, int imageIndex, const SourceBankContext& source,
-                           const ItemStepContext& item, const FlowWork& work, OsTransferContext& context);
-void FillTargetOsContext(CallContext& ctx, const FlowExecution& run, const FlowStage& stage, int stageIndex,
-                         int partIndex, int imageIndex, const OsTransferContext& transfer,
-                         const ItemStepContext& item, TargetOsContext& context);
-void FillCopyFunctionRequest(CallContext& ctx, const FlowExecution& run, const FlowStage& stage, int stageIndex,
-                             int partIndex, int imageIndex, int imageCount, const SourceBankContext& source,
+void FillSourceBankContext(CallContext& ctx, const FlowExecution& run, FlowStage& stage, const FlowImagePosition& at,
+                           int splitFollows, int mergeKind, const std::string* partName, const FlowWork& work,
+                           SourceBankContext& context);
+void FillItemStepContext(CallContext& ctx, const FlowExecution& run, FlowStage& stage, const FlowImagePosition& at,
+                         int splitFollows, int mergeKind, const std::string* partName,
+                         const SourceBankContext& source, FlowWork& work, ItemStepContext& context);
+void FillOsTransferContext(CallContext& ctx, const FlowExecution& run, const FlowStage& stage,
+                           const FlowImagePosition& at, const SourceBankContext& source, const ItemStepContext& item,
+                           const FlowWork& work, OsTransferContext& context);
+void FillTargetOsContext(CallContext& ctx, const FlowExecution& run, const FlowStage& stage,
+                         const FlowImagePosition& at, const OsTransferContext& transfer, const ItemStepContext& item,
+                         TargetOsContext& context);
+void FillCopyFunctionRequest(CallContext& ctx, const FlowExecution& run, const FlowStage& stage,
+                             const FlowImagePosition& at, int imageCount, const SourceBankContext& source,
                              const ItemStepContext& item, const FlowWork& work, CopyFunctionRequest& request);
 
 } // namespace qorv

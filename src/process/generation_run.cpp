@@ -79,284 +79,354 @@ int ConstructionSubtypeOf(const ConstructionRecord& record) {
   return subtype < 0 ? 0 : subtype;
 }
 
-} // namespace
+// One run of RunGenerationProcess. runState_: 1 going on, 2 stopped;
+// quietStop_ 1 when the stop needs no result screen.
+class GenerationRun {
+public:
+  GenerationRun(CallContext& ctx, EventObject* current, int* depth, const GenerationRunRequest& request)
+      : ctx_(ctx), current_(current), depth_(depth), request_(request), preparing_(request.preparation == 1),
+        noQuestions_(request.noQuestions) {}
 
-EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* depth,
-                                  const GenerationRunRequest& request, int* state) {
-  int runState = 1;
-  int quietStop = 0; // the stop needs no result screen
-  ResultRecord failure = InitResultRecord();
-  const bool preparing = request.preparation == 1;
-  int noQuestions = request.noQuestions;
-  int autoTargets = 1, autoPartial = 1, autoProblems = 1;
-  if (preparing) {
-    noQuestions = 1;
-  } else {
-    const int bits = Prefs().AutomaticProcessingFlags;
-    autoTargets = bits & 1;
-    autoPartial = (bits >> 1) & 1;
-    autoProblems = (bits >> 2) & 1;
+  EventObject* Run(int* state);
+
+private:
+  void TakeAutomationFlags();
+  void CheckSelection();
+  void CountItems();
+  void AskAutomationLevel();
+  void ChooseTargets();
+  void NameSingleTarget();
+  void CountSubtypes();
+  void ProcessItems();
+  void HandOnResults();
+  void Report();
+  std::string ReportBaseName();
+  std::string ReportTitle(ResultRecord* naming);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const GenerationRunRequest& request_;
+  const bool preparing_;
+  int noQuestions_;
+  int runState_ = 1;
+  int quietStop_ = 0;
+  ResultRecord failure_ = InitResultRecord();
+  int autoTargets_ = 1, autoPartial_ = 1, autoProblems_ = 1;
+  int selected_ = 0;
+  EventObject* source_ = nullptr;
+  GenerationCountTable counts_{};
+  int loopSummary_ = 0;
+  RunTargetSpecs specs_;
+  int typeCount_ = 0;
+  int single_ = -2;
+  std::string shortName_, longName_ = "sampler specific", place_;
+  std::array<int, 3> subtypes_{};
+  int common_ = -2;
+  RequestList requests_;
+  int processed_ = 0, processedWithRelated_ = 0, selectedCount_ = 0;
+};
+
+EventObject* GenerationRun::Run(int* state) {
+  TakeAutomationFlags();
+  CheckSelection();
+  CountItems();
+  AskAutomationLevel();
+  ChooseTargets();
+  NameSingleTarget();
+  CountSubtypes();
+  ProcessItems();
+  if (runState_ == 1 && !preparing_) Report();
+  FreeRequestList(ctx_, requests_);
+
+  if (state != nullptr) *state = runState_;
+  if (runState_ == 2 && !failure_.ok() && (!quietStop_ || failure_.severity == 'F'))
+    current_ = ShowResultScreen(ctx_, failure_, current_, 0, depth_);
+  if (current_ != nullptr) current_->key = 0;
+  return current_;
+}
+
+void GenerationRun::TakeAutomationFlags() {
+  if (preparing_) {
+    noQuestions_ = 1;
+    return;
   }
+  const int bits = Prefs().AutomaticProcessingFlags;
+  autoTargets_ = bits & 1;
+  autoPartial_ = (bits >> 1) & 1;
+  autoProblems_ = (bits >> 2) & 1;
+}
 
-  // Selection.
-  int selected = 0, checkState = 1;
+void GenerationRun::CheckSelection() {
+  int checkState = 1;
   const std::array<std::int32_t, 1> wanted{kConstructionFileScreen};
   ItemSelectionCheck check;
   check.subcode = 1535;
   check.wantedTypes = wanted;
   check.showFlag = 0;
-  EventObject* source = CheckItemSelection(ctx, current, check, &selected, &checkState, nullptr);
-  if (source == nullptr || checkState != 1) {
-    runState = 2;
-    quietStop = 1;
+  source_ = CheckItemSelection(ctx_, current_, check, &selected_, &checkState, nullptr);
+  if (source_ == nullptr || checkState != 1) {
+    runState_ = 2;
+    quietStop_ = 1;
   }
-  GenerationCountTable counts{};
+}
+
+// The items per target sampler type and subtype, and their loops.
+void GenerationRun::CountItems() {
   int anyLoops = 0, severalKinds = 0, severalOfKind = 0;
-  if (runState == 1) {
-    for (ConstructionRecord* record : SelectedConstructionRecords(source)) {
+  if (runState_ == 1) {
+    for (ConstructionRecord* record : SelectedConstructionRecords(source_)) {
       if (record == nullptr) continue;
       const int target = record->header.targetSamplerType;
       if (target < 0 || target >= kRunSamplerTypes) continue;
-      auto& row = counts[static_cast<std::size_t>(target)];
+      auto& row = counts_[static_cast<std::size_t>(target)];
       ++row[0];
       const int subtype = ConstructionSubtypeOf(*record);
       if (subtype >= 0 && subtype <= 2) ++row[static_cast<std::size_t>(subtype + 1)];
       if (record->bank) {
         int loops = 0, kinds = 0, ofKind = 0;
         // Unreadable WAV files only leave their loops uncounted here.
-        (void)SummariseBankWavLoops(ctx, *record->bank, 0, &loops, &kinds, &ofKind);
+        (void)SummariseBankWavLoops(ctx_, *record->bank, 0, &loops, &kinds, &ofKind);
         anyLoops |= loops;
         severalKinds |= kinds;
         severalOfKind |= ofKind;
       }
     }
   }
-  const int loopSummary =
-      severalKinds && severalOfKind ? 4 : severalOfKind ? 3 : severalKinds ? 2 : anyLoops ? 1 : 0;
+  loopSummary_ = severalKinds && severalOfKind ? 4 : severalOfKind ? 3 : severalKinds ? 2 : anyLoops ? 1 : 0;
+}
 
-  // Automation level and the use of preferences.
-  if (runState == 1 && noQuestions == 0) {
-    int level = -1, st = 1;
-    if (Prefs().AskAutomationLevel == 1)
-      current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
-    if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
-      current = AskUsePreferences(ctx, 2, current, depth, &st);
-    if (st != 1) {
-      runState = 2;
-      quietStop = 1;
-    }
+// Automation level and the use of preferences.
+void GenerationRun::AskAutomationLevel() {
+  if (runState_ != 1 || noQuestions_ != 0) return;
+  int level = -1, st = 1;
+  if (Prefs().AskAutomationLevel == 1)
+    current_ =
+        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, &st);
+  if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
+    current_ = AskUsePreferences(ctx_, 2, current_, depth_, &st);
+  if (st != 1) {
+    runState_ = 2;
+    quietStop_ = 1;
   }
+}
 
-  // Targets.
-  RunTargetSpecs specs(kRunSamplerTypes);
-  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
-  int typeCount = 0;
-  if (runState == 1) {
-    GenerationTargetRequest targets{request.preparation, selected, request.fixedTarget, request.fixedImageType,
-                                    request.fixedObjectKind, loopSummary};
-    int st = 1;
-    current = SelectTargetFileDiskType(ctx, current, depth, targets, counts, specs, &typeCount, &autoTargets,
-                                       &autoPartial, &autoProblems, &st);
-    if (st != 1) {
-      runState = 2;
-      quietStop = 1;
-    }
+void GenerationRun::ChooseTargets() {
+  specs_.resize(kRunSamplerTypes);
+  for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx_, t, &specs_[static_cast<std::size_t>(t)]);
+  if (runState_ != 1) return;
+  GenerationTargetRequest targets{request_.preparation, selected_,        request_.fixedTarget,
+                                  request_.fixedImageType, request_.fixedObjectKind, loopSummary_};
+  int st = 1;
+  AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+  current_ = SelectTargetFileDiskType(ctx_, current_, depth_, targets, counts_, specs_, &typeCount_, &automation, &st);
+  autoTargets_ = automation.targetLocations;
+  autoPartial_ = automation.partialFiles;
+  autoProblems_ = automation.problems;
+  if (st != 1) {
+    runState_ = 2;
+    quietStop_ = 1;
   }
+}
 
-  // Names of a single target.
-  int single = -2;
+// The names of a single target sampler type and where its banks go.
+void GenerationRun::NameSingleTarget() {
   for (int t = 0; t < kRunSamplerTypes; ++t)
-    if (counts[static_cast<std::size_t>(t)][0] > 0) {
-      single = typeCount == 1 ? t : -2;
+    if (counts_[static_cast<std::size_t>(t)][0] > 0) {
+      single_ = typeCount_ == 1 ? t : -2;
       break;
     }
-  std::string shortName, longName = "sampler specific", place;
-  if (runState == 1 && single >= 0) {
-    const TargetImageSpec& s = specs[static_cast<std::size_t>(single)];
-    std::string raw;
-    ResultRecord r = GetSamplerTypeName(ctx, single, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr);
-    if (r.ok()) r = GetSamplerTypeName(ctx, single, -1, 0, 1, 1, 1, 1, 1, nullptr, &longName, nullptr);
-    shortName = WithoutDashesAndBlanks(raw);
-    std::string label;
-    if (r.ok()) r = GetImageTypeLabel(ctx, s.format.imageType, 1, 0, 1, 1, 0, 0, label);
-    ImageTypeInfo info;
-    int present = 0;
-    if (r.ok()) r = GetImageTypeInfo(ctx, s.format.imageType, info, present);
-    if (r.ok() && !present)
-      r = MakeResult(1539, 'F',
-                     Format("No information about image type %d can be found. QORV can not continue.",
-                            s.format.imageType));
-    int slot = -1;
-    if (r.ok()) {
-      for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
-        if (info.SamplerTypes[static_cast<std::size_t>(i)] == single) slot = i;
-      if (slot < 0)
-        r = MakeResult(1540, 'F',
-                       Format("Sampler %s is not supported by image type %d. QORV can not continue.",
-                              longName.c_str(), s.format.imageType));
-    }
-    if (!r.ok()) {
-      runState = 2;
-      failure = r;
-    } else {
-      const int kind = info.ObjectKind;
-      const char* preposition = (kind >= 1 && kind <= 4) || kind == 19 ? "on" : "in";
-      const bool plural = info.MultiDiskBanks[static_cast<std::size_t>(slot)] != 0;
-      const std::string article = GetIndefiniteArticle(ctx, label, 0);
-      if (kind == 3 || kind == 4)
-        place = plural ? Format(" %s %s(s)", preposition, label.c_str())
-                       : Format(" %s %s %s", preposition, article.c_str(), label.c_str());
-      else
-        place = plural ? Format(" %s %s file(s)", preposition, label.c_str())
-                       : Format(" %s %s %s file", preposition, article.c_str(), label.c_str());
-    }
+  if (runState_ != 1 || single_ < 0) return;
+  const TargetImageSpec& s = specs_[static_cast<std::size_t>(single_)];
+  std::string raw;
+  ResultRecord r = GetSamplerTypeName(ctx_, single_, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx_, single_, -1, 0, 1, 1, 1, 1, 1, nullptr, &longName_, nullptr);
+  shortName_ = WithoutDashesAndBlanks(raw);
+  std::string label;
+  if (r.ok()) r = GetImageTypeLabel(ctx_, s.format.imageType, 1, 0, 1, 1, 0, 0, label);
+  ImageTypeInfo info;
+  int present = 0;
+  if (r.ok()) r = GetImageTypeInfo(ctx_, s.format.imageType, info, present);
+  if (r.ok() && !present)
+    r = MakeResult(1539, 'F',
+                   Format("No information about image type %d can be found. QORV can not continue.",
+                          s.format.imageType));
+  int slot = -1;
+  if (r.ok()) {
+    for (int i = 0; i < info.SamplerTypeCount && i < static_cast<int>(info.SamplerTypes.size()); ++i)
+      if (info.SamplerTypes[static_cast<std::size_t>(i)] == single_) slot = i;
+    if (slot < 0)
+      r = MakeResult(1540, 'F',
+                     Format("Sampler %s is not supported by image type %d. QORV can not continue.",
+                            longName_.c_str(), s.format.imageType));
   }
+  if (!r.ok()) {
+    runState_ = 2;
+    failure_ = r;
+    return;
+  }
+  const int kind = info.ObjectKind;
+  const char* preposition = (kind >= 1 && kind <= 4) || kind == 19 ? "on" : "in";
+  const bool plural = info.MultiDiskBanks[static_cast<std::size_t>(slot)] != 0;
+  const std::string article = GetIndefiniteArticle(ctx_, label, 0);
+  if (kind == 3 || kind == 4)
+    place_ = plural ? Format(" %s %s(s)", preposition, label.c_str())
+                    : Format(" %s %s %s", preposition, article.c_str(), label.c_str());
+  else
+    place_ = plural ? Format(" %s %s file(s)", preposition, label.c_str())
+                    : Format(" %s %s %s file", preposition, article.c_str(), label.c_str());
+}
 
-  // Subtypes present.
-  std::array<int, 3> subtypes{};
-  for (const auto& row : counts)
-    for (int k = 0; k < 3; ++k) subtypes[static_cast<std::size_t>(k)] += row[static_cast<std::size_t>(k + 1)];
-  int common = -2;
+// The subtypes present, and the one common to all items.
+void GenerationRun::CountSubtypes() {
+  for (const auto& row : counts_)
+    for (int k = 0; k < 3; ++k) subtypes_[static_cast<std::size_t>(k)] += row[static_cast<std::size_t>(k + 1)];
   for (int k = 0; k < 3; ++k)
-    if (subtypes[static_cast<std::size_t>(k)] > 0) common = common == -2 ? k : -3;
-  if (common == -3) common = -2;
+    if (subtypes_[static_cast<std::size_t>(k)] > 0) common_ = common_ == -2 ? k : -3;
+  if (common_ == -3) common_ = -2;
+}
 
-  RequestList requests;
-  int processed = 0, processedWithRelated = 0, selectedCount = selected;
-  if (runState == 1) {
-    const bool one = selected == 1;
-    const std::string article = one ? GetIndefiniteArticle(ctx, longName, 0) + " " : std::string();
-    const std::string pluralEnd = one ? "" : "s";
-    std::string itemName = "selected item";
-    if (common >= 0) {
-      std::string typeName;
-      if (GetConstructionFileTypeName(ctx, common, 1, 2, 1, 1, &typeName).ok()) itemName = typeName;
-    }
-    const std::string items = itemName + pluralEnd;
-    std::string heading, line1, line2;
-    if (preparing) {
-      heading = "PREPARATION PROCESS IN PROGRESS";
-      line1 = Format("QORV is preparing the %s", items.c_str());
-      line2 = Format("for use in %s%s", article.c_str(), longName.c_str());
-    } else {
-      heading = "GENERATION PROCESS IN PROGRESS";
-      line1 = Format("QORV is generating the %s", items.c_str());
-      line2 = Format("to %s%s sound bank%s%s", article.c_str(), longName.c_str(), pluralEnd.c_str(), place.c_str());
-    }
-    std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx);
-    run->sourceScreen = source;
-    run->selectedCount = selected;
-    run->targetSamplerType = single;
-    run->targetImageType = 0;
-    run->affiliated = 0;
-    run->autoPartialFiles = autoPartial;
-    run->autoTargetLocations = autoTargets;
-    run->autoProblems = autoProblems;
-    run->commonImageTypeFlag = 0;
-    run->commonImageType = kImageTypeEmaxFloppyDisk; // unread: the flag above is off
-    run->targetSpecs = specs;
-    run->preparation = preparing ? 1 : 0;
-    int loopState = 1;
-    current = ProcessSelectedItems(ctx, current, depth, 1, *run, 1, 0, 1000, heading, line1, line2, 1, &loopState,
-                                   nullptr);
-    processed = run->processed;
-    processedWithRelated = run->processedWithRelated;
-    selectedCount = run->selected;
-    requests = CopyRequestList(ctx, run->requests);
-    if (!run->updatedSpecs.empty()) specs = run->updatedSpecs;
+void GenerationRun::ProcessItems() {
+  selectedCount_ = selected_;
+  if (runState_ != 1) return;
+  const bool one = selected_ == 1;
+  const std::string article = one ? GetIndefiniteArticle(ctx_, longName_, 0) + " " : std::string();
+  const std::string pluralEnd = one ? "" : "s";
+  std::string itemName = "selected item";
+  if (common_ >= 0) {
+    std::string typeName;
+    if (GetConstructionFileTypeName(ctx_, common_, 1, 2, 1, 1, &typeName).ok()) itemName = typeName;
+  }
+  const std::string items = itemName + pluralEnd;
+  std::string heading, line1, line2;
+  if (preparing_) {
+    heading = "PREPARATION PROCESS IN PROGRESS";
+    line1 = Format("QORV is preparing the %s", items.c_str());
+    line2 = Format("for use in %s%s", article.c_str(), longName_.c_str());
+  } else {
+    heading = "GENERATION PROCESS IN PROGRESS";
+    line1 = Format("QORV is generating the %s", items.c_str());
+    line2 = Format("to %s%s sound bank%s%s", article.c_str(), longName_.c_str(), pluralEnd.c_str(), place_.c_str());
+  }
+  std::unique_ptr<ProcessRunRecord> run = NewProcessRunRecord(ctx_);
+  run->sourceScreen = source_;
+  run->selectedCount = selected_;
+  run->targetSamplerType = single_;
+  run->targetImageType = 0;
+  run->affiliated = 0;
+  run->autoPartialFiles = autoPartial_;
+  run->autoTargetLocations = autoTargets_;
+  run->autoProblems = autoProblems_;
+  run->commonImageTypeFlag = 0;
+  run->commonImageType = kImageTypeEmaxFloppyDisk; // unread: the flag above is off
+  run->targetSpecs = specs_;
+  run->preparation = preparing_ ? 1 : 0;
+  int loopState = 1;
+  current_ = ProcessSelectedItems(ctx_, current_, depth_, 1, *run, {.heading = heading, .line1 = line1, .line2 = line2},
+                                  &loopState, nullptr);
+  processed_ = run->processed;
+  processedWithRelated_ = run->processedWithRelated;
+  selectedCount_ = run->selected;
+  requests_ = CopyRequestList(ctx_, run->requests);
+  if (!run->updatedSpecs.empty()) specs_ = run->updatedSpecs;
+  if (preparing_ && request_.results != nullptr) HandOnResults();
+  FreeProcessRunRecord(ctx_, run);
+}
 
-    if (preparing && request.results != nullptr) {
-      int n = 0;
-      for (const ProcessRequest& req : requests) {
-        // A failed item's targets are not handed on.
-        if (!req.flow || req.flow->runState.state != 1) continue;
-        for (const ProcessStep& s : req.flow->steps) {
-          if (s.locationCount < 1) continue;
-          for (const LocationRecord& l : s.locations) {
-            request.results->push_back(l);
-            ++n;
-          }
-        }
+// In preparation the targets of the items that went through are handed on.
+void GenerationRun::HandOnResults() {
+  int n = 0;
+  for (const ProcessRequest& req : requests_) {
+    // A failed item's targets are not handed on.
+    if (!req.flow || req.flow->runState.state != 1) continue;
+    for (const ProcessStep& s : req.flow->steps) {
+      if (s.locationCount < 1) continue;
+      for (const LocationRecord& l : s.locations) {
+        request_.results->push_back(l);
+        ++n;
       }
-      if (request.resultCount != nullptr) *request.resultCount = n;
     }
-    FreeProcessRunRecord(ctx, run);
   }
+  if (request_.resultCount != nullptr) *request_.resultCount = n;
+}
 
-  // Report.
-  if (runState == 1 && !preparing) {
-    int writeFile = Prefs().FullCopyReport == 1 ? 1 : 0;
-    plat::SystemTime now{};
-    plat::GetLocalTime(&now);
-    const std::string stamp = FormatSystemTime(ctx, 0, now);
-    std::string base;
-    if (common == 2) {
-      std::string wav;
-      (void)GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
-      base = Format("QORV%s%s%sLOG_%s", single >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
-                    single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "", stamp.c_str());
-    } else {
-      base = Format("QORVCONSTR%sLOG_%s", single >= 0 ? Format("2%s", shortName.c_str()).c_str() : "",
-                    stamp.c_str());
-    }
-    FileNameRecord reportFile;
-    InitFileNameRecord(ctx, &reportFile);
-    LocationRecord where = NewLocation(ctx);
-    where.status = 1;
-    where.imageType = kImageTypeNone;
-    const std::string folder = GetTypeFolder(ctx, kImageTypeLog);
-    where.name = base + ".TXT";
-    where.fullPath = folder + where.name;
-    BuildFileNameRecord(ctx, where, &reportFile);
-    if (folder.empty()) writeFile = 0;
-
-    std::string title = "REPORT: ";
-    ResultRecord naming = InitResultRecord();
-    bool first = true;
-    for (int k = 0; k < 3 && naming.ok(); ++k) {
-      if (subtypes[static_cast<std::size_t>(k)] == 0) continue;
-      std::string typeName;
-      naming = GetConstructionFileTypeName(ctx, k, 1, 1, 1, 1, &typeName);
-      if (naming.ok()) title += (first ? "" : ", ") + typeName;
-      first = false;
-    }
-    title += " GENERATION";
-    if (single >= 0) title += Format(" TO %s", shortName.c_str());
-
-    int d = 0;
-    EventObject* screen = PushEventObject(ctx, current, depth, kPromptScreenType);
-    (void)d;
-    ProcessReportCounts reportCounts;
-    reportCounts.selected = selectedCount;
-    reportCounts.processed = processed;
-    reportCounts.processedWithRelated = processedWithRelated;
-    const ResultRecord written = WriteProcessReport(ctx, 0, requests, reportCounts, writeFile, reportFile, screen);
-    if (!written.ok() && written.severity != 'W') {
-      failure = MakeResult(1546, 'E',
-                           Format("Due to an unexpected error the report containing the generation results can not be "
-                                  "displayed. Reasoncode = 1.%d",
-                                  written.code));
-      runState = 2;
-    } else if (!naming.ok()) {
-      failure = MakeResult(1546, 'E',
-                           Format("Due to an unexpected error the report containing the generation results can not be "
-                                  "displayed. Reasoncode = 2.%d",
-                                  naming.code));
-      runState = 2;
-    } else {
-      ChooseFromList(ctx, screen, title);
-    }
-    current = PopEventObject(ctx, screen, depth);
-    // The report was shown, but its file could not be written: say so.
-    if (!written.ok() && written.severity == 'W') current = ShowResultScreen(ctx, written, current, 0, depth);
+std::string GenerationRun::ReportBaseName() {
+  plat::SystemTime now{};
+  plat::GetLocalTime(&now);
+  const std::string stamp = FormatSystemTime(ctx_, 0, now);
+  if (common_ == 2) {
+    std::string wav;
+    (void)GetSamplerTypeName(ctx_, kSamplerWav, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
+    return Format("QORV%s%s%sLOG_%s", single_ >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
+                  single_ >= 0 ? Format("2%s", shortName_.c_str()).c_str() : "", stamp.c_str());
   }
-  FreeRequestList(ctx, requests);
+  return Format("QORVCONSTR%sLOG_%s", single_ >= 0 ? Format("2%s", shortName_.c_str()).c_str() : "", stamp.c_str());
+}
 
-  if (state != nullptr) *state = runState;
-  if (runState == 2 && !failure.ok() && (!quietStop || failure.severity == 'F'))
-    current = ShowResultScreen(ctx, failure, current, 0, depth);
-  if (current != nullptr) current->key = 0;
-  return current;
+std::string GenerationRun::ReportTitle(ResultRecord* naming) {
+  std::string title = "REPORT: ";
+  bool first = true;
+  for (int k = 0; k < 3 && naming->ok(); ++k) {
+    if (subtypes_[static_cast<std::size_t>(k)] == 0) continue;
+    std::string typeName;
+    *naming = GetConstructionFileTypeName(ctx_, k, 1, 1, 1, 1, &typeName);
+    if (naming->ok()) title += (first ? "" : ", ") + typeName;
+    first = false;
+  }
+  title += " GENERATION";
+  if (single_ >= 0) title += Format(" TO %s", shortName_.c_str());
+  return title;
+}
+
+void GenerationRun::Report() {
+  int writeFile = Prefs().FullCopyReport == 1 ? 1 : 0;
+  const std::string base = ReportBaseName();
+  FileNameRecord reportFile;
+  InitFileNameRecord(ctx_, &reportFile);
+  LocationRecord where = NewLocation(ctx_);
+  where.status = 1;
+  where.imageType = kImageTypeNone;
+  const std::string folder = GetTypeFolder(ctx_, kImageTypeLog);
+  where.name = base + ".TXT";
+  where.fullPath = folder + where.name;
+  BuildFileNameRecord(ctx_, where, &reportFile);
+  if (folder.empty()) writeFile = 0;
+
+  ResultRecord naming = InitResultRecord();
+  const std::string title = ReportTitle(&naming);
+
+  EventObject* screen = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+  ProcessReportCounts reportCounts;
+  reportCounts.selected = selectedCount_;
+  reportCounts.processed = processed_;
+  reportCounts.processedWithRelated = processedWithRelated_;
+  const ResultRecord written = WriteProcessReport(ctx_, 0, requests_, reportCounts, writeFile, reportFile, screen);
+  if (!written.ok() && written.severity != 'W') {
+    failure_ = MakeResult(1546, 'E',
+                          Format("Due to an unexpected error the report containing the generation results can not be "
+                                 "displayed. Reasoncode = 1.%d",
+                                 written.code));
+    runState_ = 2;
+  } else if (!naming.ok()) {
+    failure_ = MakeResult(1546, 'E',
+                          Format("Due to an unexpected error the report containing the generation results can not be "
+                                 "displayed. Reasoncode = 2.%d",
+                                 naming.code));
+    runState_ = 2;
+  } else {
+    ChooseFromList(ctx_, screen, title);
+  }
+  current_ = PopEventObject(ctx_, screen, depth_);
+  // The report was shown, but its file could not be written: say so.
+  if (!written.ok() && written.severity == 'W') current_ = ShowResultScreen(ctx_, written, current_, 0, depth_);
+}
+
+} // namespace
+
+EventObject* RunGenerationProcess(CallContext& ctx, EventObject* current, int* depth,
+                                  const GenerationRunRequest& request, int* state) {
+  GenerationRun run(ctx, current, depth, request);
+  return run.Run(state);
 }
 
 EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current, int* depth, int kind,
@@ -435,11 +505,279 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
   return current;
 }
 
+namespace {
+
+// One pass of ConvertSelectedFiles over its steps; finished_ once a run of
+// its own took over.
+class WavFilesConversion {
+public:
+  WavFilesConversion(CallContext& ctx, EventObject* current, int* depth, EventObject* list)
+      : ctx_(ctx), current_(current), depth_(depth), list_(list),
+        autoTargets_(Prefs().AutomaticProcessingFlags & 1), autoPartial_((Prefs().AutomaticProcessingFlags >> 1) & 1),
+        autoProblems_((Prefs().AutomaticProcessingFlags >> 2) & 1) {}
+
+  EventObject* Run(const std::string& wavName, int* state);
+
+private:
+  void RunStep(int step, int* st);
+  void ChooseTargetSampler(int* st);
+  void ChooseTargetType(int* st);
+  void AskAutomationLevel(int* st);
+  void AskTargetFormat(int* st);
+  ResultRecord CollectFiles(WavRecordList* files);
+  void ValidateAndGenerate(int* st);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  EventObject* list_;
+  std::string wavName_;
+  int autoTargets_, autoPartial_, autoProblems_;
+  int target_ = -2;
+  TargetImageSpec targetSpec_;
+  std::string targetLong_, targetShort_, baseName_;
+  ResultRecord failure_ = InitResultRecord();
+  ResultRecord validation_ = InitResultRecord(); // what the files lack for the target
+  bool backwards_ = false;
+  bool finished_ = false;
+  int finalState_ = 1;
+};
+
+EventObject* WavFilesConversion::Run(const std::string& wavName, int* state) {
+  wavName_ = wavName;
+  int dialogState = 1;
+  int step = 1;
+  while (step >= 1 && step <= 9) {
+    int st = 1;
+    RunStep(step, &st);
+    if (finished_) break;
+    if (st == 3 || st == 2) {
+      dialogState = st;
+      break;
+    }
+    if (st == 0) {
+      if (step == 1) {
+        finalState_ = 0;
+        break;
+      }
+      --step;
+      backwards_ = true;
+      continue;
+    }
+    backwards_ = false;
+    ++step;
+  }
+  if (dialogState == 3) {
+    finalState_ = 2;
+    if (failure_.ok() && !validation_.ok()) current_ = ShowValidationResult(ctx_, validation_, current_, 0, 1, depth_);
+    else current_ = ShowResultScreen(ctx_, failure_.ok() ? MakeResult(0, 'E', "") : failure_, current_, 0, depth_);
+  } else if (dialogState == 2) {
+    finalState_ = 2;
+  }
+  *state = finalState_;
+  if (current_ != nullptr) current_->key = 0;
+  return current_;
+}
+
+void WavFilesConversion::RunStep(int step, int* st) {
+  switch (step) {
+  case 1: ChooseTargetSampler(st); break;
+  case 2:
+    if (target_ == 7) {
+      int akaiState = 1;
+      current_ = RunWavToAkaiConversion(ctx_, current_, depth_, &akaiState);
+      finalState_ = akaiState;
+      finished_ = true;
+    }
+    break;
+  case 3: ChooseTargetType(st); break;
+  case 4: AskAutomationLevel(st); break;
+  case 5: AskTargetFormat(st); break;
+  case 6:
+    if (target_ == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
+      current_ = ChooseSoundAssignment(ctx_, current_, depth_, kSamplerWav, 0, st);
+    break;
+  case 7:
+  case 8:
+  case 9: ValidateAndGenerate(st); break;
+  default: break;
+  }
+}
+
+void WavFilesConversion::ChooseTargetSampler(int* st) {
+  int chosen = 0, ok = 0;
+  current_ = SelectTargetSamplerFormat(ctx_, current_, depth_, 1, kSamplerWav, kImageTypeWav, &target_, &chosen, st);
+  if (*st == 1 && chosen == 0) {
+    const ResultRecord none = MakeResult(
+        1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName_.c_str()));
+    current_ = ShowResultScreen(ctx_, none, current_, 0, depth_);
+    *st = 0;
+    return;
+  }
+  if (*st != 1) return;
+  GetSamplerTypeNameUpper(ctx_, target_, 0, &targetLong_, &ok);
+  GetSamplerTypeShortNameUpper(ctx_, target_, 0, &targetShort_, &ok);
+  baseName_ = Format("%s2%s", wavName_.c_str(), targetShort_.c_str());
+  InitTargetImageSpec(ctx_, target_, &targetSpec_);
+  targetSpec_.format.samplerType = target_;
+  targetSpec_.format.imageType = GetSamplerBankImageType(ctx_, target_);
+  int category = 0;
+  (void)GetImageTypeCategory(ctx_, 0, targetSpec_.format.imageType, category); // 0 when unknown
+  targetSpec_.format.category = category;
+}
+
+void WavFilesConversion::ChooseTargetType(int* st) {
+  int imageType = -2, kind = 0, pair = 0, typeShown = 0;
+  const TargetTypeMenuRequest menu{.targetSamplerType = target_,
+                                   .useRemembered = 1,
+                                   .remember = 1,
+                                   .bankTypeDefault = 1,
+                                   .title = Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong_.c_str()),
+                                   .processKind = 3};
+  current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, &imageType, &kind, &pair, &typeShown, st);
+  if (*st == 1 && imageType != kImageTypeNone) {
+    targetSpec_.format.imageType = imageType;
+    targetSpec_.format.objectKind = kind;
+    int category = 0;
+    (void)GetImageTypeCategory(ctx_, 0, imageType, category); // 0 when unknown
+    targetSpec_.format.category = category;
+  }
+  if (*st == 1 && !typeShown && backwards_) *st = 0;
+}
+
+void WavFilesConversion::AskAutomationLevel(int* st) {
+  int shownAny = 0, level = -1;
+  if (Prefs().AskAutomationLevel == 1) {
+    current_ =
+        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, st);
+    shownAny = 1;
+  }
+  if (*st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
+    current_ = AskUsePreferences(ctx_, 2, current_, depth_, st);
+    shownAny = 1;
+  }
+  if (!shownAny && backwards_) *st = 0;
+}
+
+void WavFilesConversion::AskTargetFormat(int* st) {
+  if (Prefs().ReviewCopyConversion != 1) {
+    if (backwards_) {
+      *st = 0;
+      return;
+    }
+    current_ = PrepareTargetSamplerFormat(ctx_, current_, depth_, 1, target_, targetSpec_.format.imageType, nullptr,
+                                          &targetSpec_.format, st);
+  } else {
+    std::vector<std::int32_t> table(kRunSamplerTypes, 0);
+    int shown = 0;
+    SamplerFormatQuestion question;
+    question.askMode = backwards_ ? 1 : 0;
+    current_ = AskTargetSamplerFormat(ctx_, current_, depth_, question, &table, target_, targetSpec_.format.imageType,
+                                      &targetSpec_.format, &shown, st);
+    if (*st == 1 && !shown && backwards_) *st = 0;
+  }
+  if (*st == 1) {
+    SamplerTypeInfo info;
+    failure_ = GetSamplerTypeInfo(ctx_, target_,
+                                  GetSamplerSubtypeOfIndex(ctx_, target_, targetSpec_.format.memoryOption), &info);
+    if (!failure_.ok()) *st = 3;
+  }
+}
+
+// The selected files, each read for the sample settings of its header.
+ResultRecord WavFilesConversion::CollectFiles(WavRecordList* files) {
+  const LocationList* locations = list_->source.locations ? list_->source.locations.get() : nullptr;
+  // The WAV file overview keeps one WAV record per line, in line order.
+  const WavRecordList* records = list_->source.wavRecords ? list_->source.wavRecords.get() : nullptr;
+  for (std::size_t i = 0; i < list_->lines.size(); ++i) {
+    const ScreenLine& line = list_->lines[i];
+    if (line.selected != 1) continue;
+    WavFileRecord w = NewWavRecord(ctx_);
+    if (records != nullptr) {
+      if (i >= records->size() || (*records)[i].path.empty()) continue;
+      w.name = (*records)[i].name;
+      w.path = (*records)[i].path;
+    } else if (locations != nullptr && line.number >= 1 &&
+               static_cast<std::size_t>(line.number) <= locations->size()) {
+      const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
+      w.name = l.name;
+      w.path = l.fullPath;
+    } else {
+      continue;
+    }
+    w.id = static_cast<std::int32_t>(files->size());
+    // The bank takes its sample settings from the file's header.
+    ResultRecord r = ReadWavFile(ctx_, 0, w);
+    if (!r.ok()) return r;
+    w.status = 3;
+    files->push_back(w);
+  }
+  return InitResultRecord();
+}
+
+// Validation, record and generation in one: the bank built from the files
+// lives only as long as this step.
+void WavFilesConversion::ValidateAndGenerate(int* st) {
+  WavRecordList files;
+  failure_ = CollectFiles(&files);
+  if (!failure_.ok()) {
+    *st = 3;
+    return;
+  }
+  InternalBank bank;
+  (void)InitBankHeader(ctx_, 0, &bank);
+  WavBankRequest request;
+  request.targetSamplerType = target_;
+  request.memoryVariant = GetSamplerSubtypeOfIndex(ctx_, target_, targetSpec_.format.memoryOption);
+  request.formatCategory = targetSpec_.format.category;
+  request.sampleRate = targetSpec_.format.minSampleRate;
+  SamplerTypeInfo targetInfo;
+  failure_ = GetSamplerTypeInfo(ctx_, target_, request.memoryVariant, &targetInfo);
+  request.stereoHandling = targetInfo.StereoMode != 0 ? 1 : 0;
+  request.bankName = baseName_;
+  request.progressDrawn = 1;
+  request.progressLevel = 1;
+  request.progressShare = 100;
+  BeginProgressLevel(ctx_, Format("%s TO %s CONVERSION VALIDATION", wavName_.c_str(), targetLong_.c_str()),
+                     Format("QORV is validating if the selected %s file(s)", wavName_.c_str()),
+                     Format("can be translated to the chosen %s sampler format.", targetLong_.c_str()), 1,
+                     request.progressLevel);
+  ShowProgressLevel(ctx_, request.progressLevel);
+  if (failure_.ok()) failure_ = AddWavFilesToBank(ctx_, bank, request, files, &validation_);
+  if (!failure_.ok() || !validation_.ok()) {
+    *st = 3;
+    return;
+  }
+  std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx_);
+  failure_ = InitConstructionFileHeader(ctx_, 1, 0, target_, &record->header);
+  if (!failure_.ok()) {
+    *st = 3;
+    return;
+  }
+  record->bank = CloneInternalBank(ctx_, &bank);
+  const int subtype = GetSamplerSubtypeOfIndex(ctx_, target_, targetSpec_.format.memoryOption);
+  record->header.settings[0] = GetSamplerMemorySize(ctx_, target_, subtype);
+  record->header.settings[1] = targetSpec_.format.minSampleRate;
+  record->header.settings[7] = targetSpec_.format.maxSampleRate;
+  record->header.settings[8] = targetSpec_.format.chorusToDetunedVoices;
+  record->header.settings[5] = targetSpec_.format.stereoSampleHandling == 0 ? 0
+                               : (target_ == kSamplerEmaxI || target_ == kSamplerEmaxII) ? 1
+                                                                                         : 2;
+  record->header.settings[9] = 2;
+  GenerationRunRequest passed;
+  passed.fixedTarget = 1;
+  passed.fixedImageType = targetSpec_.format.imageType;
+  passed.fixedObjectKind = targetSpec_.format.objectKind;
+  int generated = 1;
+  current_ = GenerateFromConstructedBank(ctx_, current_, depth_, 1, 0, record.get(), passed, &generated);
+  finalState_ = generated;
+  finished_ = true;
+}
+
+} // namespace
+
 EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* state) {
   *state = 1;
-  int autoTargets = Prefs().AutomaticProcessingFlags & 1;
-  int autoPartial = (Prefs().AutomaticProcessingFlags >> 1) & 1;
-  int autoProblems = (Prefs().AutomaticProcessingFlags >> 2) & 1;
   std::string wavName;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &wavName, &ok);
@@ -457,224 +795,8 @@ EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* d
     if (current != nullptr) current->key = 0;
     return current;
   }
-
-  int target = -2;
-  TargetImageSpec targetSpec;
-  std::string targetLong, targetShort, baseName;
-  ResultRecord failure = InitResultRecord();
-  ResultRecord validation = InitResultRecord(); // what the files lack for the target
-  int dialogState = 1;
-  int step = 1;
-  bool backwards = false;
-  int typeShown = 0;
-  int finalState = 1;
-  while (step >= 1 && step <= 9) {
-    int st = 1;
-    switch (step) {
-    case 1: {
-      int chosen = 0;
-      current = SelectTargetSamplerFormat(ctx, current, depth, 1, kSamplerWav, kImageTypeWav, &target, &chosen, &st);
-      if (st == 1 && chosen == 0) {
-        const ResultRecord none = MakeResult(
-            1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName.c_str()));
-        current = ShowResultScreen(ctx, none, current, 0, depth);
-        st = 0;
-        break;
-      }
-      if (st != 1) break;
-      GetSamplerTypeNameUpper(ctx, target, 0, &targetLong, &ok);
-      GetSamplerTypeShortNameUpper(ctx, target, 0, &targetShort, &ok);
-      baseName = Format("%s2%s", wavName.c_str(), targetShort.c_str());
-      InitTargetImageSpec(ctx, target, &targetSpec);
-      targetSpec.format.samplerType = target;
-      targetSpec.format.imageType = GetSamplerBankImageType(ctx, target);
-      int category = 0;
-      (void)GetImageTypeCategory(ctx, 0, targetSpec.format.imageType, category); // 0 when unknown
-      targetSpec.format.category = category;
-      break;
-    }
-    case 2:
-      if (target == 7) {
-        int akaiState = 1;
-        current = RunWavToAkaiConversion(ctx, current, depth, &akaiState);
-        finalState = akaiState;
-        step = 99;
-        continue;
-      }
-      break;
-    case 3: {
-      int imageType = -2, kind = 0, pair = 0;
-      typeShown = 0;
-      current = BuildTargetTypeMenu(ctx, current, depth, target, 0, 0, 0, 1, 1, 1, 0, 1, 0,
-                                    Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong.c_str()), 3, 0, 0,
-                                    0, {}, &imageType, &kind, &pair, &typeShown, &st);
-      if (st == 1 && imageType != kImageTypeNone) {
-        targetSpec.format.imageType = imageType;
-        targetSpec.format.objectKind = kind;
-        int category = 0;
-        (void)GetImageTypeCategory(ctx, 0, imageType, category); // 0 when unknown
-        targetSpec.format.category = category;
-      }
-      if (st == 1 && !typeShown && backwards) st = 0;
-      break;
-    }
-    case 4: {
-      int shownAny = 0, level = -1;
-      if (Prefs().AskAutomationLevel == 1) {
-        current = SelectAutomationLevel(ctx, current, depth, 2, &autoPartial, &autoTargets, &autoProblems, &level, &st);
-        shownAny = 1;
-      }
-      if (st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
-        current = AskUsePreferences(ctx, 2, current, depth, &st);
-        shownAny = 1;
-      }
-      if (!shownAny && backwards) st = 0;
-      break;
-    }
-    case 5: {
-      if (Prefs().ReviewCopyConversion != 1) {
-        if (backwards) {
-          st = 0;
-          break;
-        }
-        current = PrepareTargetSamplerFormat(ctx, current, depth, 1, target, targetSpec.format.imageType, nullptr,
-                                             &targetSpec.format, &st);
-      } else {
-        std::vector<std::int32_t> table(kRunSamplerTypes, 0);
-        int shown = 0;
-        SamplerFormatQuestion question;
-        question.askMode = backwards ? 1 : 0;
-        current = AskTargetSamplerFormat(ctx, current, depth, question, &table, target, targetSpec.format.imageType,
-                                         &targetSpec.format, &shown, &st);
-        if (st == 1 && !shown && backwards) st = 0;
-      }
-      if (st == 1) {
-        SamplerTypeInfo info;
-        failure = GetSamplerTypeInfo(ctx, target, GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption),
-                                     &info);
-        if (!failure.ok()) st = 3;
-      }
-      break;
-    }
-    case 6:
-      if (target == kSamplerSp12 && Prefs().ReviewCopyConversion == 1)
-        current = ChooseSoundAssignment(ctx, current, depth, kSamplerWav, 0, &st);
-      break;
-    case 7:
-    case 8:
-    case 9: {
-      // Validation, record and generation in one: the bank built from the
-      // files lives only as long as this step.
-      WavRecordList files;
-      const LocationList* locations = list->source.locations ? list->source.locations.get() : nullptr;
-      // The WAV file overview keeps one WAV record per line, in line order.
-      const WavRecordList* records = list->source.wavRecords ? list->source.wavRecords.get() : nullptr;
-      for (std::size_t i = 0; i < list->lines.size(); ++i) {
-        const ScreenLine& line = list->lines[i];
-        if (line.selected != 1) continue;
-        WavFileRecord w = NewWavRecord(ctx);
-        if (records != nullptr) {
-          if (i >= records->size() || (*records)[i].path.empty()) continue;
-          w.name = (*records)[i].name;
-          w.path = (*records)[i].path;
-        } else if (locations != nullptr && line.number >= 1 &&
-                   static_cast<std::size_t>(line.number) <= locations->size()) {
-          const LocationRecord& l = (*locations)[static_cast<std::size_t>(line.number - 1)];
-          w.name = l.name;
-          w.path = l.fullPath;
-        } else {
-          continue;
-        }
-        w.id = static_cast<std::int32_t>(files.size());
-        // The bank takes its sample settings from the file's header.
-        failure = ReadWavFile(ctx, 0, w);
-        if (!failure.ok()) break;
-        w.status = 3;
-        files.push_back(w);
-      }
-      if (!failure.ok()) {
-        st = 3;
-        break;
-      }
-      InternalBank bank;
-      (void)InitBankHeader(ctx, 0, &bank);
-      WavBankRequest request;
-      request.targetSamplerType = target;
-      request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
-      request.formatCategory = targetSpec.format.category;
-      request.sampleRate = targetSpec.format.minSampleRate;
-      SamplerTypeInfo targetInfo;
-      failure = GetSamplerTypeInfo(ctx, target, request.memoryVariant, &targetInfo);
-      request.stereoHandling = targetInfo.StereoMode != 0 ? 1 : 0;
-      request.bankName = baseName;
-      request.progressDrawn = 1;
-      request.progressLevel = 1;
-      request.progressShare = 100;
-      BeginProgressLevel(ctx, Format("%s TO %s CONVERSION VALIDATION", wavName.c_str(), targetLong.c_str()),
-                         Format("QORV is validating if the selected %s file(s)", wavName.c_str()),
-                         Format("can be translated to the chosen %s sampler format.", targetLong.c_str()), 1,
-                         request.progressLevel);
-      ShowProgressLevel(ctx, request.progressLevel);
-      if (failure.ok()) failure = AddWavFilesToBank(ctx, bank, request, files, &validation);
-      if (!failure.ok() || !validation.ok()) {
-        st = 3;
-        break;
-      }
-      std::unique_ptr<ConstructionRecord> record = NewConstructionRecord(ctx);
-      failure = InitConstructionFileHeader(ctx, 1, 0, target, &record->header);
-      if (!failure.ok()) {
-        st = 3;
-        break;
-      }
-      record->bank = CloneInternalBank(ctx, &bank);
-      const int subtype = GetSamplerSubtypeOfIndex(ctx, target, targetSpec.format.memoryOption);
-      record->header.settings[0] = GetSamplerMemorySize(ctx, target, subtype);
-      record->header.settings[1] = targetSpec.format.minSampleRate;
-      record->header.settings[7] = targetSpec.format.maxSampleRate;
-      record->header.settings[8] = targetSpec.format.chorusToDetunedVoices;
-      record->header.settings[5] = targetSpec.format.stereoSampleHandling == 0 ? 0
-                                   : (target == kSamplerEmaxI || target == kSamplerEmaxII) ? 1
-                                                                                           : 2;
-      record->header.settings[9] = 2;
-      GenerationRunRequest passed;
-      passed.fixedTarget = 1;
-      passed.fixedImageType = targetSpec.format.imageType;
-      passed.fixedObjectKind = targetSpec.format.objectKind;
-      int generated = 1;
-      current = GenerateFromConstructedBank(ctx, current, depth, 1, 0, record.get(), passed, &generated);
-      finalState = generated;
-      step = 99;
-      continue;
-    }
-    default: break;
-    }
-    if (st == 3 || st == 2) {
-      dialogState = st;
-      break;
-    }
-    if (st == 0) {
-      if (step == 1) {
-        finalState = 0;
-        step = 0;
-        break;
-      }
-      --step;
-      backwards = true;
-      continue;
-    }
-    backwards = false;
-    ++step;
-  }
-  if (dialogState == 3) {
-    finalState = 2;
-    if (failure.ok() && !validation.ok()) current = ShowValidationResult(ctx, validation, current, 0, 1, depth);
-    else current = ShowResultScreen(ctx, failure.ok() ? MakeResult(0, 'E', "") : failure, current, 0, depth);
-  } else if (dialogState == 2) {
-    finalState = 2;
-  }
-  *state = finalState;
-  if (current != nullptr) current->key = 0;
-  return current;
+  WavFilesConversion conversion(ctx, current, depth, list);
+  return conversion.Run(wavName, state);
 }
 
 } // namespace qorv

@@ -40,399 +40,471 @@ std::string LastFolderName(const std::string& folder) {
 
 bool IsDiskOrDiskImageKind(int kind) { return kind == 2 || kind == 3 || kind == 4; }
 
-} // namespace
+// One pass of SelectTargetFileDiskType over its steps, on working copies
+// that are written back when the last step is passed.
+class GenerationTargetSteps {
+public:
+  GenerationTargetSteps(CallContext& ctx, EventObject* current, int* depth, const GenerationTargetRequest& request,
+                        GenerationCountTable& counts, RunTargetSpecs& specs)
+      : ctx_(ctx), current_(current), depth_(depth), request_(request), table_(counts), work_(specs),
+        preparing_(request.preparation == 1), reviewed_(Prefs().ReviewCopyConversion == 1),
+        locationSet_(kRunSamplerTypes, 0), loops_(request.loopSummary >= 1),
+        severalKinds_(request.loopSummary == 2 || request.loopSummary == 4),
+        severalOfKind_(request.loopSummary == 3 || request.loopSummary == 4) {}
 
-EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, int* depth,
-                                      const GenerationTargetRequest& request, GenerationCountTable& counts,
-                                      RunTargetSpecs& specs, int* typeCount, int* autoTargetLocations,
-                                      int* autoPartialFiles, int* autoProblems, int* state) {
-  *state = 1;
-  if (specs.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
-    specs.resize(kRunSamplerTypes);
-    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+  // *state 1 done, 0 backed out of the first step, 2 failed.
+  EventObject* Run(int* flags, int* state);
+  const GenerationCountTable& table() const { return table_; }
+  const RunTargetSpecs& work() const { return work_; }
+  int typeCount() const { return static_cast<int>(types_.size()); }
+
+private:
+  ResultRecord FindTypes();
+  void RunStep(int step, int* st, int* shown);
+  void ChooseTypes(int* st, int* shown);
+  void SummariseKinds();
+  void ReviewAutomation(int* st, int* shown);
+  void ChooseHalfBankKind(int* st, int* shown);
+  void ChooseAmplification(int* st, int* shown);
+  void EditNaming(int* st, int* shown);
+  void ChooseOsModes(int* st, int* shown);
+  void ChooseOs(int* st, int* shown);
+  void ChooseConfigurations(int* st, int* shown);
+  void ChooseLocations(int* st, int* shown);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const GenerationTargetRequest& request_;
+  GenerationCountTable table_;
+  RunTargetSpecs work_;
+  int* flags_ = nullptr; // the three automation flags
+  const bool preparing_, reviewed_;
+  std::vector<int> types_;
+  std::vector<int> locationSet_;
+  bool hardDisk_ = false, loopTypeFlag_ = false, sp12_ = false;
+  int subtypeCount_[3] = {0, 0, 0};
+  const bool loops_, severalKinds_, severalOfKind_;
+  int commonKind_ = -2, commonImageType_ = -2;
+  bool kindChanged_ = false;
+  std::vector<int> osTypes_;
+  bool backwards_ = false;
+  ResultRecord failure_ = InitResultRecord();
+};
+
+EventObject* GenerationTargetSteps::Run(int* flags, int* state) {
+  flags_ = flags;
+  ResultRecord r = FindTypes();
+  if (!r.ok()) {
+    *state = 2;
+    return ShowResultScreen(ctx_, r, current_, 0, depth_);
   }
-  // Working copies, written back when the last step is passed.
-  GenerationCountTable table = counts;
-  RunTargetSpecs work = specs;
-  int flags[3] = {*autoTargetLocations, *autoPartialFiles, *autoProblems};
-  const bool preparing = request.preparation == 1;
-  const bool reviewed = Prefs().ReviewCopyConversion == 1;
-
-  std::vector<int> types;
-  std::vector<int> locationSet(kRunSamplerTypes, 0);
-  bool hardDisk = false, loopTypeFlag = false, sp12 = false;
-  for (int t = 0; t < kRunSamplerTypes; ++t) {
-    if (table[static_cast<std::size_t>(t)][0] <= 0) continue;
-    types.push_back(t);
-    SamplerFormat& f = work[static_cast<std::size_t>(t)].format;
-    f.samplerType = t;
-    if (request.fixedTarget == 1) {
-      f.imageType = request.fixedImageType;
-      f.objectKind = request.fixedObjectKind;
-    } else {
-      const int index = GetIndexOfSamplerType(ctx, t);
-      f.imageType = index >= 0 && index < kTargetTableSize ? PrefTables().TargetFileType[static_cast<std::size_t>(index)]
-                                                           : -2;
-      int kind = 0;
-      ResultRecord r = GetImageTypeObjectKind(ctx, f.imageType, kind);
-      if (!r.ok()) {
-        *state = 2;
-        return ShowResultScreen(ctx, r, current, 0, depth);
-      }
-      f.objectKind = kind;
-    }
-    if (f.objectKind == 2 || f.objectKind == 4) hardDisk = true;
-    if (t == kSamplerSp12) sp12 = true;
-    if (!loopTypeFlag) {
-      SamplerTypeInfo info;
-      if (GetSamplerTypeInfo(ctx, t, -1, &info).ok() && info.LoopSupport == 1) loopTypeFlag = true;
-    }
-  }
-  const int subtypeCount[3] = {
-      [&] { int n = 0; for (int t : types) n += table[static_cast<std::size_t>(t)][1]; return n; }(),
-      [&] { int n = 0; for (int t : types) n += table[static_cast<std::size_t>(t)][2]; return n; }(),
-      [&] { int n = 0; for (int t : types) n += table[static_cast<std::size_t>(t)][3]; return n; }()};
-  const bool loops = request.loopSummary >= 1;
-  const bool severalKinds = request.loopSummary == 2 || request.loopSummary == 4;
-  const bool severalOfKind = request.loopSummary == 3 || request.loopSummary == 4;
-
-  int commonKind = -2, commonImageType = -2;
-  bool kindChanged = false;
-  std::vector<int> osTypes;
   std::vector<int> shownSteps;
   int step = 1;
-  bool backwards = false;
-  ResultRecord failure = InitResultRecord();
-
   while (step >= 1 && step <= kLastTargetStep) {
     int st = 1;
     int shown = 0;
-    switch (step) {
-    case 1: {
-      const int n = static_cast<int>(types.size());
-      for (int i = 0; i < n && st == 1; ++i) {
-        const int t = types[static_cast<std::size_t>(backwards ? n - 1 - i : i)];
-        SamplerFormat& f = work[static_cast<std::size_t>(t)].format;
-        const int before = f.objectKind;
-        if (request.fixedTarget != 1 && !preparing) {
-          std::string name;
-          int ok = 0;
-          GetSamplerTypeNameUpper(ctx, t, 0, &name, &ok);
-          int imageType = -2, kind = 0, pair = 0, menuShown = 0;
-          current = BuildTargetTypeMenu(ctx, current, depth, t, 0, 0, 0, 1, 1, 1, 0, 1, 0,
-                                        Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", name.c_str()), 3, 0, 0, 0,
-                                        {}, &imageType, &kind, &pair, &menuShown, &st);
-          if (menuShown) shown = 1;
-          if (st == 1 && imageType != kImageTypeNone) {
-            f.imageType = imageType;
-            f.objectKind = kind;
-          }
-        }
-        if (st != 1) break;
-        if (before != f.objectKind) kindChanged = true;
-        if (locationSet[static_cast<std::size_t>(t)] == 0) {
-          LocationRecord& l = work[static_cast<std::size_t>(t)].location;
-          InitLocationForImageType(ctx, f.imageType, &l);
-          if (!IsDiskOrDiskImageKind(f.objectKind)) {
-            l.fullPath = GetTypeFolder(ctx, preparing ? kImageTypeTemporary : f.imageType);
-            l.name = LastFolderName(l.fullPath);
-          }
-          l.slot = -2;
-          l.status = 1;
-        }
-      }
-      if (st == 1) {
-        int files = 0, disksHard = 0, floppies = 0;
-        commonKind = -99;
-        for (int t : types) {
-          const SamplerFormat& f = work[static_cast<std::size_t>(t)].format;
-          if (f.objectKind == 2 || f.objectKind == 4) ++disksHard;
-          else if (f.objectKind == 3) ++floppies;
-          else ++files;
-          if (commonKind == -99) {
-            commonKind = f.objectKind;
-            commonImageType = f.imageType;
-          } else if (commonKind != f.objectKind || commonImageType != f.imageType) {
-            commonKind = -100;
-          }
-        }
-        if (commonKind == -100 || commonKind == -99) {
-          commonKind = files > 0 && disksHard == 0 ? -4 : (disksHard > 0 && files == 0 ? -3 : -2);
-          commonImageType = commonKind;
-        }
-        (void)floppies;
-      }
-      break;
-    }
-    case 2:
-      if ((hardDisk || kindChanged || !preparing) && Prefs().ReviewAutomation == 1 && !preparing) {
-        int target = flags[0], partial = flags[1], conflicts = flags[2];
-        current = DefineAutomationPreferences(ctx, current, depth, commonImageType, commonKind, 1, 1, 1, 1, &target,
-                                              &partial, &conflicts, &shown, &st);
-        if (st == 1) {
-          flags[0] = target;
-          flags[1] = partial;
-          flags[2] = conflicts;
-        }
-      }
-      break;
-    case 3: {
-      SamplerFormat& f = work[static_cast<std::size_t>(kSamplerEmulatorI)].format;
-      if (!preparing && table[kSamplerEmulatorI][0] > 0 && f.imageType == kImageTypeEmuIHalfBank) {
-        if (!reviewed) {
-          TargetImageSpec fresh;
-          InitTargetImageSpec(ctx, kSamplerEmulatorI, &fresh);
-          current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank,
-                                               nullptr, &fresh.format, &st);
-          if (st == 1) f.objectKind = fresh.format.objectKind;
-        } else {
-          int code = 0;
-          const int sourceKind = subtypeCount[2] > 0 ? 2 : 0;
-          current = SelectTargetImageType(ctx, current, depth, kSamplerEmulatorI, sourceKind, 1, &code, &shown, &st);
-          if (st == 1) f.objectKind = code;
-        }
-      }
-      break;
-    }
-    // The preference screens below count as shown, so that ESC on a later
-    // step comes back to them.
-    case 4:
-      for (int t : types) {
-        if (st != 1) break;
-        int amplificationShown = 0;
-        current = ChooseSampleAmplification(ctx, current, depth,
-                                            {.samplerType = t, .ask = reviewed && !preparing ? 1 : 0}, nullptr,
-                                            &amplificationShown, &st);
-        if (amplificationShown == 1) shown = 1;
-      }
-      break;
-    case 5:
-      if (reviewed && sp12 && (subtypeCount[0] > 0 || subtypeCount[1] > 0)) {
-        current = ChooseSoundTuneDecay(ctx, current, depth, 1, &st);
-        shown = 1;
-      }
-      break;
-    case 6:
-      if (reviewed && sp12 && subtypeCount[2] > 0 && !preparing) {
-        current = ChooseWavSoundTuneDecay(ctx, current, depth, 0, &st);
-        shown = 1;
-      }
-      break;
-    case 7:
-      if (reviewed && loops && !preparing) {
-        current = EditLoopConversionPreferences(ctx, current, depth, 1, 1, -2, &st);
-        shown = 1;
-      }
-      break;
-    case 8:
-      if (reviewed && loops && !preparing && severalKinds && Prefs().ConvertLoopsTo != 0) {
-        current = ChooseLoopTypePriority(ctx, current, depth, 1, &st);
-        shown = 1;
-      }
-      break;
-    case 9:
-      if (reviewed && loops && !preparing && severalOfKind && Prefs().ConvertLoopsTo != 0) {
-        current = ChooseLoopSelection(ctx, current, depth, 0, 0, &st);
-        shown = 1;
-      }
-      break;
-    case 10:
-      if (reviewed && loops && !preparing && loopTypeFlag && Prefs().ConvertLoopsTo != 0) {
-        current = ChooseLoopTypeConversion(ctx, current, depth, 1, &st);
-        shown = 1;
-      }
-      break;
-    case 11:
-      if (reviewed && !preparing) {
-        std::vector<int> changed;
-        for (int t : types) {
-          NamingRulesRequest rules;
-          rules.callerMode = 2;
-          rules.sourceType = t;
-          rules.sourceImageType = subtypeCount[2] > 0 ? kImageTypeWav : kImageTypeConstruction;
-          rules.targets = {t};
-          rules.targetImageType = work[static_cast<std::size_t>(t)].format.imageType;
-          NamingRulesOutcome outcome;
-          current = EditNamingRules(ctx, current, depth, rules, &outcome);
-          if (outcome.status == 2) {
-            failure = outcome.result;
-            st = 2;
-            break;
-          }
-          if (outcome.sections[0] != 0) changed.push_back(t);
-        }
-        const int n = static_cast<int>(changed.size());
-        for (int i = 0; i < n && st == 1; ++i) {
-          const int t = changed[static_cast<std::size_t>(backwards ? n - 1 - i : i)];
-          NamingRulesChoice choice;
-          choice.operation = 2;
-          choice.sourceType = t;
-          choice.sourceImageType = subtypeCount[2] > 0 ? kImageTypeWav : kImageTypeConstruction;
-          choice.targetType = t;
-          choice.targetImageType = work[static_cast<std::size_t>(t)].format.imageType;
-          int choiceShown = 0;
-          ResultRecord chosen;
-          current = ChooseNamingRules(ctx, current, depth, choice, &choiceShown, &chosen, &st);
-          if (choiceShown) shown = 1;
-          if (st == 2 && !chosen.ok()) failure = chosen;
-        }
-      }
-      break;
-    case 12: {
-      osTypes.clear();
-      for (int t : types) {
-        const int imageType = work[static_cast<std::size_t>(t)].format.imageType;
-        ImageTypeInfo info;
-        int present = 0;
-        ResultRecord r = GetImageTypeInfo(ctx, imageType, info, present);
-        if (r.ok() && !present)
-          r = MakeResult(1537, 'F', Format("Target image type %d not supported. QORV can not continue.", imageType));
-        if (!r.ok()) {
-          failure = r;
-          st = 2;
-          break;
-        }
-        if (info.HoldsOs != 0) osTypes.push_back(t);
-      }
-      if (st != 1) break;
-      int fileValue = Prefs().OsOnTargetFiles, diskValue = Prefs().OsOnTargetDisks;
-      if (preparing) {
-        fileValue = diskValue = 1;
-      } else if (osTypes.size() == 1 && Prefs().ReviewOs == 1) {
-        int source = 0;
-        const SamplerFormat& f = work[static_cast<std::size_t>(osTypes.front())].format;
-        current = DefineOsPreferences(ctx, current, depth, f.objectKind, 1, 0, 0, 0, f.objectKind != 3 ? 1 : 0,
-                                      f.objectKind == 3 ? 1 : 0, &fileValue, &diskValue, &source, &st);
-        shown = 1;
-      }
-      for (int t : osTypes) {
-        SamplerFormat& f = work[static_cast<std::size_t>(t)].format;
-        f.osMode = f.objectKind == 3 ? diskValue : fileValue;
-      }
-      break;
-    }
-    case 13:
-      if (!preparing)
-        for (int t : osTypes) {
-          SamplerFormat& f = work[static_cast<std::size_t>(t)].format;
-          if (f.osMode != 0 && f.osMode != 2 && f.osMode != 3) continue;
-          TargetOsChoiceRequest choice;
-          choice.targetImageType = f.imageType;
-          choice.targetSamplerType = t;
-          choice.nameVariant = 1;
-          choice.titleMode = f.osMode;
-          choice.preselect = f.osStored;
-          choice.blankEntry = 1;
-          int blank = 0;
-          OsInfo picked = work[static_cast<std::size_t>(t)].os;
-          current = SelectTargetOs(ctx, current, depth, choice, &picked, &blank, &st);
-          if (st == 1) {
-            f.osStored = blank == 1 ? 0 : 1;
-            if (blank != 1) work[static_cast<std::size_t>(t)].os = picked;
-          }
-          shown = 1;
-          if (st != 1) break;
-        }
-      break;
-    case 14:
-      for (int t : types) {
-        TargetImageSpec& s = work[static_cast<std::size_t>(t)];
-        s.physicalConfig = -1;
-        if ((s.format.osMode == 0 || s.format.osMode == 2 || s.format.osMode == 3) && s.format.osStored == 1) {
-          PhysicalConfigurationChoice choice;
-          choice.targetImageType = s.format.imageType;
-          choice.source = s.os;
-          choice.sourceImageType = s.os.location.imageType;
-          // The list is told that the chosen system is the one stored on the target.
-          int targetFlag = 1, detection = 0, source = 1;
-          PackConfigChoiceOptions(ctx, 0, &targetFlag, &detection, &source, &choice.packedOptions);
-          // The list says when the system is added; it is asked only where the OS settings are.
-          choice.subMode = s.format.osMode;
-          choice.askAllowed = Prefs().ReviewOs;
-          // Taken unasked, the step is passed over on the way back.
-          int asked = 0;
-          current = ChoosePhysicalConfiguration(ctx, current, depth, choice, &s.physicalConfig, nullptr, &st, &asked);
-          if (asked == 1) shown = 1;
-          if (st != 1) break;
-        }
-      }
-      break;
-    case 15:
-      for (std::size_t i = 0; i < types.size() && st == 1; ++i) {
-        const int t = types[i];
-        TargetImageSpec& s = work[static_cast<std::size_t>(t)];
-        bool reused = false;
-        if (IsDiskOrDiskImageKind(s.format.objectKind)) {
-          for (std::size_t j = 0; j < i; ++j) {
-            const TargetImageSpec& earlier = work[static_cast<std::size_t>(types[j])];
-            if (earlier.format.objectKind != s.format.objectKind) continue;
-            ImageTypeInfo info;
-            int present = 0;
-            ResultRecord r = GetImageTypeInfo(ctx, earlier.format.imageType, info, present);
-            if (r.ok() && !present)
-              r = MakeResult(1558, 'F', Format("Target image type %d not supported. QORV can not continue.",
-                                               earlier.format.imageType));
-            if (!r.ok()) {
-              failure = r;
-              st = 2;
-              break;
-            }
-            bool listed = earlier.format.imageType == s.format.imageType;
-            for (int k = 0; k < info.ExchangeCount && k < static_cast<int>(info.ExchangeTypes.size()); ++k)
-              if (info.ExchangeTypes[static_cast<std::size_t>(k)] == s.format.imageType) listed = true;
-            if (listed) {
-              s.location = earlier.location;
-              reused = true;
-              break;
-            }
-          }
-        }
-        if (st != 1 || reused) continue;
-        if (!preparing) {
-          // The location screens name the target family in their own titles.
-          int shownFlag = 0;
-          ResultRecord result;
-          current = SelectTargetLocation(ctx, current, depth, 0, s.format.imageType, t, 0, flags[0], std::string(), 0,
-                                         &s.location, &result, &shownFlag, &st);
-          if (flags[0] == 0) shown = 1;
-        }
-        if (st == 1 && !IsDiskOrDiskImageKind(s.format.objectKind)) locationSet[static_cast<std::size_t>(t)] = 1;
-      }
-      break;
-    default: break;
-    }
-
+    RunStep(step, &st, &shown);
     if (st == 2) {
       *state = 2;
-      if (!failure.ok()) current = ShowResultScreen(ctx, failure, current, 0, depth);
-      if (current != nullptr) current->key = 0;
-      return current;
+      if (!failure_.ok()) current_ = ShowResultScreen(ctx_, failure_, current_, 0, depth_);
+      if (current_ != nullptr) current_->key = 0;
+      return current_;
     }
     if (st == 0) {
       // Back to the last step that showed something.
       while (!shownSteps.empty() && shownSteps.back() >= step) shownSteps.pop_back();
       if (shownSteps.empty()) {
         *state = 0;
-        if (current != nullptr) current->key = 0;
-        return current;
+        if (current_ != nullptr) current_->key = 0;
+        return current_;
       }
       step = shownSteps.back();
       shownSteps.pop_back();
-      backwards = true;
+      backwards_ = true;
       continue;
     }
     if (shown) shownSteps.push_back(step);
-    backwards = false;
+    backwards_ = false;
     ++step;
   }
+  return current_;
+}
 
-  counts = table;
-  specs = work;
-  *autoTargetLocations = flags[0];
-  *autoPartialFiles = flags[1];
-  *autoProblems = flags[2];
-  if (!preparing) Prefs().AutomaticProcessingFlags = flags[0] | (flags[1] << 1) | (flags[2] << 2);
-  *typeCount = static_cast<int>(types.size());
+// The target sampler types of the items and their preferred target types.
+ResultRecord GenerationTargetSteps::FindTypes() {
+  for (int t = 0; t < kRunSamplerTypes; ++t) {
+    if (table_[static_cast<std::size_t>(t)][0] <= 0) continue;
+    types_.push_back(t);
+    SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
+    f.samplerType = t;
+    if (request_.fixedTarget == 1) {
+      f.imageType = request_.fixedImageType;
+      f.objectKind = request_.fixedObjectKind;
+    } else {
+      const int index = GetIndexOfSamplerType(ctx_, t);
+      f.imageType = index >= 0 && index < kTargetTableSize ? PrefTables().TargetFileType[static_cast<std::size_t>(index)]
+                                                           : -2;
+      int kind = 0;
+      ResultRecord r = GetImageTypeObjectKind(ctx_, f.imageType, kind);
+      if (!r.ok()) return r;
+      f.objectKind = kind;
+    }
+    if (f.objectKind == 2 || f.objectKind == 4) hardDisk_ = true;
+    if (t == kSamplerSp12) sp12_ = true;
+    if (!loopTypeFlag_) {
+      SamplerTypeInfo info;
+      if (GetSamplerTypeInfo(ctx_, t, -1, &info).ok() && info.LoopSupport == 1) loopTypeFlag_ = true;
+    }
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int t : types_) subtypeCount_[k] += table_[static_cast<std::size_t>(t)][static_cast<std::size_t>(k + 1)];
+  return InitResultRecord();
+}
+
+void GenerationTargetSteps::RunStep(int step, int* st, int* shown) {
+  switch (step) {
+  case 1: ChooseTypes(st, shown); break;
+  case 2: ReviewAutomation(st, shown); break;
+  case 3: ChooseHalfBankKind(st, shown); break;
+  // The preference screens below count as shown, so that ESC on a later
+  // step comes back to them.
+  case 4: ChooseAmplification(st, shown); break;
+  case 5:
+    if (reviewed_ && sp12_ && (subtypeCount_[0] > 0 || subtypeCount_[1] > 0)) {
+      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, 1, st);
+      *shown = 1;
+    }
+    break;
+  case 6:
+    if (reviewed_ && sp12_ && subtypeCount_[2] > 0 && !preparing_) {
+      current_ = ChooseWavSoundTuneDecay(ctx_, current_, depth_, 0, st);
+      *shown = 1;
+    }
+    break;
+  case 7:
+    if (reviewed_ && loops_ && !preparing_) {
+      current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 1, -2, st);
+      *shown = 1;
+    }
+    break;
+  case 8:
+    if (reviewed_ && loops_ && !preparing_ && severalKinds_ && Prefs().ConvertLoopsTo != 0) {
+      current_ = ChooseLoopTypePriority(ctx_, current_, depth_, 1, st);
+      *shown = 1;
+    }
+    break;
+  case 9:
+    if (reviewed_ && loops_ && !preparing_ && severalOfKind_ && Prefs().ConvertLoopsTo != 0) {
+      current_ = ChooseLoopSelection(ctx_, current_, depth_, 0, 0, st);
+      *shown = 1;
+    }
+    break;
+  case 10:
+    if (reviewed_ && loops_ && !preparing_ && loopTypeFlag_ && Prefs().ConvertLoopsTo != 0) {
+      current_ = ChooseLoopTypeConversion(ctx_, current_, depth_, 1, st);
+      *shown = 1;
+    }
+    break;
+  case 11: EditNaming(st, shown); break;
+  case 12: ChooseOsModes(st, shown); break;
+  case 13: ChooseOs(st, shown); break;
+  case 14: ChooseConfigurations(st, shown); break;
+  case 15: ChooseLocations(st, shown); break;
+  default: break;
+  }
+}
+
+// The target file or disk type per sampler type, and a first location.
+void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
+  const int n = static_cast<int>(types_.size());
+  for (int i = 0; i < n && *st == 1; ++i) {
+    const int t = types_[static_cast<std::size_t>(backwards_ ? n - 1 - i : i)];
+    SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
+    const int before = f.objectKind;
+    if (request_.fixedTarget != 1 && !preparing_) {
+      std::string name;
+      int ok = 0;
+      GetSamplerTypeNameUpper(ctx_, t, 0, &name, &ok);
+      int imageType = -2, kind = 0, pair = 0, menuShown = 0;
+      const TargetTypeMenuRequest menu{.targetSamplerType = t,
+                                       .useRemembered = 1,
+                                       .remember = 1,
+                                       .bankTypeDefault = 1,
+                                       .title = Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", name.c_str()),
+                                       .processKind = 3};
+      current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, &imageType, &kind, &pair, &menuShown, st);
+      if (menuShown) *shown = 1;
+      if (*st == 1 && imageType != kImageTypeNone) {
+        f.imageType = imageType;
+        f.objectKind = kind;
+      }
+    }
+    if (*st != 1) break;
+    if (before != f.objectKind) kindChanged_ = true;
+    if (locationSet_[static_cast<std::size_t>(t)] == 0) {
+      LocationRecord& l = work_[static_cast<std::size_t>(t)].location;
+      InitLocationForImageType(ctx_, f.imageType, &l);
+      if (!IsDiskOrDiskImageKind(f.objectKind)) {
+        l.fullPath = GetTypeFolder(ctx_, preparing_ ? kImageTypeTemporary : f.imageType);
+        l.name = LastFolderName(l.fullPath);
+      }
+      l.slot = -2;
+      l.status = 1;
+    }
+  }
+  if (*st == 1) SummariseKinds();
+}
+
+// The kind and type common to all targets, or the mix of them.
+void GenerationTargetSteps::SummariseKinds() {
+  int files = 0, disksHard = 0, floppies = 0;
+  commonKind_ = -99;
+  for (int t : types_) {
+    const SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
+    if (f.objectKind == 2 || f.objectKind == 4) ++disksHard;
+    else if (f.objectKind == 3) ++floppies;
+    else ++files;
+    if (commonKind_ == -99) {
+      commonKind_ = f.objectKind;
+      commonImageType_ = f.imageType;
+    } else if (commonKind_ != f.objectKind || commonImageType_ != f.imageType) {
+      commonKind_ = -100;
+    }
+  }
+  if (commonKind_ == -100 || commonKind_ == -99) {
+    commonKind_ = files > 0 && disksHard == 0 ? -4 : (disksHard > 0 && files == 0 ? -3 : -2);
+    commonImageType_ = commonKind_;
+  }
+  (void)floppies;
+}
+
+void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
+  if ((hardDisk_ || kindChanged_ || !preparing_) && Prefs().ReviewAutomation == 1 && !preparing_) {
+    int target = flags_[0], partial = flags_[1], conflicts = flags_[2];
+    current_ = DefineAutomationPreferences(ctx_, current_, depth_, commonImageType_, commonKind_, 1, 1, 1, 1, &target,
+                                           &partial, &conflicts, shown, st);
+    if (*st == 1) {
+      flags_[0] = target;
+      flags_[1] = partial;
+      flags_[2] = conflicts;
+    }
+  }
+}
+
+void GenerationTargetSteps::ChooseHalfBankKind(int* st, int* shown) {
+  SamplerFormat& f = work_[static_cast<std::size_t>(kSamplerEmulatorI)].format;
+  if (preparing_ || table_[kSamplerEmulatorI][0] <= 0 || f.imageType != kImageTypeEmuIHalfBank) return;
+  if (!reviewed_) {
+    TargetImageSpec fresh;
+    InitTargetImageSpec(ctx_, kSamplerEmulatorI, &fresh);
+    current_ = PrepareTargetSamplerFormat(ctx_, current_, depth_, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank,
+                                          nullptr, &fresh.format, st);
+    if (*st == 1) f.objectKind = fresh.format.objectKind;
+  } else {
+    int code = 0;
+    const int sourceKind = subtypeCount_[2] > 0 ? 2 : 0;
+    current_ = SelectTargetImageType(ctx_, current_, depth_, kSamplerEmulatorI, sourceKind, 1, &code, shown, st);
+    if (*st == 1) f.objectKind = code;
+  }
+}
+
+void GenerationTargetSteps::ChooseAmplification(int* st, int* shown) {
+  for (int t : types_) {
+    if (*st != 1) break;
+    int amplificationShown = 0;
+    current_ = ChooseSampleAmplification(ctx_, current_, depth_,
+                                         {.samplerType = t, .ask = reviewed_ && !preparing_ ? 1 : 0}, nullptr,
+                                         &amplificationShown, st);
+    if (amplificationShown == 1) *shown = 1;
+  }
+}
+
+void GenerationTargetSteps::EditNaming(int* st, int* shown) {
+  if (!reviewed_ || preparing_) return;
+  std::vector<int> changed;
+  for (int t : types_) {
+    NamingRulesRequest rules;
+    rules.callerMode = 2;
+    rules.sourceType = t;
+    rules.sourceImageType = subtypeCount_[2] > 0 ? kImageTypeWav : kImageTypeConstruction;
+    rules.targets = {t};
+    rules.targetImageType = work_[static_cast<std::size_t>(t)].format.imageType;
+    NamingRulesOutcome outcome;
+    current_ = EditNamingRules(ctx_, current_, depth_, rules, &outcome);
+    if (outcome.status == 2) {
+      failure_ = outcome.result;
+      *st = 2;
+      break;
+    }
+    if (outcome.sections[0] != 0) changed.push_back(t);
+  }
+  const int n = static_cast<int>(changed.size());
+  for (int i = 0; i < n && *st == 1; ++i) {
+    const int t = changed[static_cast<std::size_t>(backwards_ ? n - 1 - i : i)];
+    NamingRulesChoice choice;
+    choice.operation = 2;
+    choice.sourceType = t;
+    choice.sourceImageType = subtypeCount_[2] > 0 ? kImageTypeWav : kImageTypeConstruction;
+    choice.targetType = t;
+    choice.targetImageType = work_[static_cast<std::size_t>(t)].format.imageType;
+    int choiceShown = 0;
+    ResultRecord chosen;
+    current_ = ChooseNamingRules(ctx_, current_, depth_, choice, &choiceShown, &chosen, st);
+    if (choiceShown) *shown = 1;
+    if (*st == 2 && !chosen.ok()) failure_ = chosen;
+  }
+}
+
+// Which targets hold an operating system, and whether they get one.
+void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
+  osTypes_.clear();
+  for (int t : types_) {
+    const int imageType = work_[static_cast<std::size_t>(t)].format.imageType;
+    ImageTypeInfo info;
+    int present = 0;
+    ResultRecord r = GetImageTypeInfo(ctx_, imageType, info, present);
+    if (r.ok() && !present)
+      r = MakeResult(1537, 'F', Format("Target image type %d not supported. QORV can not continue.", imageType));
+    if (!r.ok()) {
+      failure_ = r;
+      *st = 2;
+      break;
+    }
+    if (info.HoldsOs != 0) osTypes_.push_back(t);
+  }
+  if (*st != 1) return;
+  int fileValue = Prefs().OsOnTargetFiles, diskValue = Prefs().OsOnTargetDisks;
+  if (preparing_) {
+    fileValue = diskValue = 1;
+  } else if (osTypes_.size() == 1 && Prefs().ReviewOs == 1) {
+    int source = 0;
+    const SamplerFormat& f = work_[static_cast<std::size_t>(osTypes_.front())].format;
+    current_ = DefineOsPreferences(ctx_, current_, depth_, f.objectKind, 1, 0, 0, 0, f.objectKind != 3 ? 1 : 0,
+                                   f.objectKind == 3 ? 1 : 0, &fileValue, &diskValue, &source, st);
+    *shown = 1;
+  }
+  for (int t : osTypes_) {
+    SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
+    f.osMode = f.objectKind == 3 ? diskValue : fileValue;
+  }
+}
+
+void GenerationTargetSteps::ChooseOs(int* st, int* shown) {
+  if (preparing_) return;
+  for (int t : osTypes_) {
+    SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
+    if (f.osMode != 0 && f.osMode != 2 && f.osMode != 3) continue;
+    TargetOsChoiceRequest choice;
+    choice.targetImageType = f.imageType;
+    choice.targetSamplerType = t;
+    choice.nameVariant = 1;
+    choice.titleMode = f.osMode;
+    choice.preselect = f.osStored;
+    choice.blankEntry = 1;
+    int blank = 0;
+    OsInfo picked = work_[static_cast<std::size_t>(t)].os;
+    current_ = SelectTargetOs(ctx_, current_, depth_, choice, &picked, &blank, st);
+    if (*st == 1) {
+      f.osStored = blank == 1 ? 0 : 1;
+      if (blank != 1) work_[static_cast<std::size_t>(t)].os = picked;
+    }
+    *shown = 1;
+    if (*st != 1) break;
+  }
+}
+
+void GenerationTargetSteps::ChooseConfigurations(int* st, int* shown) {
+  for (int t : types_) {
+    TargetImageSpec& s = work_[static_cast<std::size_t>(t)];
+    s.physicalConfig = -1;
+    if ((s.format.osMode == 0 || s.format.osMode == 2 || s.format.osMode == 3) && s.format.osStored == 1) {
+      PhysicalConfigurationChoice choice;
+      choice.targetImageType = s.format.imageType;
+      choice.source = s.os;
+      choice.sourceImageType = s.os.location.imageType;
+      // The list is told that the chosen system is the one stored on the target.
+      int targetFlag = 1, detection = 0, source = 1;
+      PackConfigChoiceOptions(ctx_, 0, &targetFlag, &detection, &source, &choice.packedOptions);
+      // The list says when the system is added; it is asked only where the OS settings are.
+      choice.subMode = s.format.osMode;
+      choice.askAllowed = Prefs().ReviewOs;
+      // Taken unasked, the step is passed over on the way back.
+      int asked = 0;
+      current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &s.physicalConfig, nullptr, st, &asked);
+      if (asked == 1) *shown = 1;
+      if (*st != 1) break;
+    }
+  }
+}
+
+// The target location per sampler type; a disk kind takes an earlier
+// target's disk when that one can hold its type.
+void GenerationTargetSteps::ChooseLocations(int* st, int* shown) {
+  for (std::size_t i = 0; i < types_.size() && *st == 1; ++i) {
+    const int t = types_[i];
+    TargetImageSpec& s = work_[static_cast<std::size_t>(t)];
+    bool reused = false;
+    if (IsDiskOrDiskImageKind(s.format.objectKind)) {
+      for (std::size_t j = 0; j < i; ++j) {
+        const TargetImageSpec& earlier = work_[static_cast<std::size_t>(types_[j])];
+        if (earlier.format.objectKind != s.format.objectKind) continue;
+        ImageTypeInfo info;
+        int present = 0;
+        ResultRecord r = GetImageTypeInfo(ctx_, earlier.format.imageType, info, present);
+        if (r.ok() && !present)
+          r = MakeResult(1558, 'F', Format("Target image type %d not supported. QORV can not continue.",
+                                           earlier.format.imageType));
+        if (!r.ok()) {
+          failure_ = r;
+          *st = 2;
+          break;
+        }
+        bool listed = earlier.format.imageType == s.format.imageType;
+        for (int k = 0; k < info.ExchangeCount && k < static_cast<int>(info.ExchangeTypes.size()); ++k)
+          if (info.ExchangeTypes[static_cast<std::size_t>(k)] == s.format.imageType) listed = true;
+        if (listed) {
+          s.location = earlier.location;
+          reused = true;
+          break;
+        }
+      }
+    }
+    if (*st != 1 || reused) continue;
+    if (!preparing_) {
+      // The location screens name the target family in their own titles.
+      int shownFlag = 0;
+      ResultRecord result;
+      current_ = SelectTargetLocation(ctx_, current_, depth_, 0, s.format.imageType, t, 0, flags_[0], std::string(),
+                                      0, &s.location, &result, &shownFlag, st);
+      if (flags_[0] == 0) *shown = 1;
+    }
+    if (*st == 1 && !IsDiskOrDiskImageKind(s.format.objectKind)) locationSet_[static_cast<std::size_t>(t)] = 1;
+  }
+}
+
+} // namespace
+
+EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, int* depth,
+                                      const GenerationTargetRequest& request, GenerationCountTable& counts,
+                                      RunTargetSpecs& specs, int* typeCount, AutomationFlags* automation,
+                                      int* state) {
+  *state = 1;
+  if (specs.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
+    specs.resize(kRunSamplerTypes);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+  }
+  int flags[3] = {automation->targetLocations, automation->partialFiles, automation->problems};
+  GenerationTargetSteps steps(ctx, current, depth, request, counts, specs);
+  current = steps.Run(flags, state);
+  if (*state != 1) return current;
+  counts = steps.table();
+  specs = steps.work();
+  automation->targetLocations = flags[0];
+  automation->partialFiles = flags[1];
+  automation->problems = flags[2];
+  if (request.preparation != 1) Prefs().AutomaticProcessingFlags = flags[0] | (flags[1] << 1) | (flags[2] << 2);
+  *typeCount = steps.typeCount();
   return current;
 }
 

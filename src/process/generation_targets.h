@@ -26,12 +26,20 @@ struct GenerationTargetRequest {
   int loopSummary = 0; // 0 no loops, 1 loops, 2 several kinds, 3 several of a kind, 4 both
 };
 
-// The table, the 30 specs and the three automation flags are written back
-// only when the last step is passed. *typeCount the number of target sampler
+// Whether the run goes on without asking: for the target locations, for
+// partial files and for problems.
+struct AutomationFlags {
+  int targetLocations = 1;
+  int partialFiles = 1;
+  int problems = 1;
+};
+
+// The table, the 30 specs and the automation flags are written back only
+// when the last step is passed. *typeCount the number of target sampler
 // types; *state 1 done, 0 backed out of the first step, 2 failed.
 EventObject* SelectTargetFileDiskType(CallContext& ctx, EventObject* current, int* depth,
                                       const GenerationTargetRequest& request, GenerationCountTable& counts,
-                                      RunTargetSpecs& specs, int* typeCount, int* autoTargetLocations,
-                                      int* autoPartialFiles, int* autoProblems, int* state);
+                                      RunTargetSpecs& specs, int* typeCount, AutomationFlags* automation,
+                                      int* state);
 
 } // namespace qorv

@@ -46,16 +46,81 @@ ResultRecord ItemFault(int code, const char* what, int number, int owner) {
                            what, number, owner));
 }
 
+bool LoopIsEiiiItem(int samplerType) {
+  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+}
+
+// Measures the source medium of a hard-disk run and reads its index once:
+// its size, formatted size and sector size identify it for every item.
+ResultRecord OpenRunSourceMedium(CallContext& ctx, const LocationRecord& location, OpenSourceMedium* out) {
+  *out = OpenSourceMedium{};
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  std::uint64_t size = 0;
+  std::uint32_t sectorSize = 0;
+  plat::DiskGeometry geometry;
+  int kind = 0;
+  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
+  if (!r.ok()) return r;
+  const bool physical = kind == 4;
+  r = OpenLocationWithMessages(ctx, 0, plat::INVALID_HANDLE_VALUE, &medium, location, &size, &sectorSize,
+                               physical ? &geometry : nullptr, nullptr);
+  if (!r.ok()) return r;
+  out->handle = static_cast<std::int32_t>(size & 0xFFFFFFFFu);
+  out->handleHigh = static_cast<std::int32_t>(size >> 32);
+  out->opened = 1;
+  out->further = static_cast<std::int32_t>(sectorSize);
+  DiskIndexData index;
+  r = ReadDiskIndexData(ctx, location, &index, &size, physical ? &geometry : nullptr);
+  if (!r.ok()) return r;
+  const std::uint64_t formatted = ComputeByteAddress(ctx, index);
+  out->addressLow = static_cast<std::int32_t>(formatted & 0xFFFFFFFFu);
+  out->addressHigh = static_cast<std::int32_t>(formatted >> 32);
+  out->indexRead = 1;
+  return r;
+}
+
+// One selected item on its way through the loop.
+struct LoopItem {
+  ProcessRequest request;
+  ProcessFlow* flow = nullptr; // into request
+  int showMode = 0;
+  ResultRecord result = InitResultRecord();
+  int state = 1;
+  int objectKind = 0;
+  const LocationList* locations = nullptr;
+  LocationRecord location;
+  int samplerType = -1;
+  ProcessStep mainStep;
+  std::optional<BankRecord> bank;
+  const Sf2FileInfo* soundFont = nullptr;
+  std::unique_ptr<ConstructionRecord> construction;
+  std::optional<EiiiBank> eiiiAddress;
+  LocationList keptLocations;
+  int rebound = 0;
+  std::string name;
+  int targetSampler = 0, targetImage = 0, subtype = 0, sourceImage = 0;
+  TargetImageSpec* chosenTarget = nullptr; // into the run's target specs
+  LocationRecord targetLocation;
+  int entryPart = -1;
+  FlowStageArray stages;
+  ItemTexts texts;
+  LocationList parts;
+  int partsProcessed = 0;
+};
+
 // The item's texts for the question after it, cleared first so that they
 // never name an earlier item.
-void ComposeItemTexts(CallContext& ctx, const LocationRecord& location, int samplerType, int objectKind,
-                      const std::string& name, int conversion, int generation, int subtype,
-                      const TargetImageSpec* target, int targetSamplerType, int targetImageType, ItemTexts* t) {
+void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, int generation, ItemTexts* t) {
+  const LocationRecord& location = item.location;
+  const int objectKind = item.objectKind, subtype = item.subtype;
+  const TargetImageSpec* target = item.chosenTarget;
+  const int targetSamplerType = item.targetSampler, targetImageType = item.targetImage;
   constexpr int kPlaceWidth = 264;
   *t = ItemTexts{};
   t->conversionWording = conversion;
-  t->bankName = FitTextToWidth(ctx, name, 16, 1, 0);
-  (void)GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &t->sourceSamplerName, nullptr).ok();
+  t->bankName = FitTextToWidth(ctx, item.name, 16, 1, 0);
+  (void)GetSamplerTypeName(ctx, item.samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &t->sourceSamplerName, nullptr).ok();
   DetailTextRecord text;
   DescribeLocationWithArticle(ctx, 0, 1, location, &text);
   if (generation) {
@@ -93,478 +158,511 @@ void ComposeItemTexts(CallContext& ctx, const LocationRecord& location, int samp
   }
 }
 
-bool LoopIsEiiiItem(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
+// One run of ProcessSelectedItems over the lines of its source screen.
+class SelectedItemsLoop {
+public:
+  SelectedItemsLoop(CallContext& ctx, EventObject* current, int* depth, int mode, ProcessRunRecord& run,
+                    const ItemLoopProgress& progress, const ItemFlowExecutor& execute)
+      : ctx_(ctx), current_(current), depth_(depth), run_(run), generation_(mode == 1), progress_(progress),
+        progressOn_(progress.show), level_(progress.parentLevel + 1),
+        executor_(execute ? execute : ItemFlowExecutor(&ExecuteProcessFlow)) {}
+
+  EventObject* Run(int* outState, int* outSort);
+
+private:
+  void Fail(LoopItem& item, ResultRecord why);
+  void Begin();
+  void ProcessItem(ScreenLine& line);
+  void StartItem(LoopItem& item, const ScreenLine& line);
+  void IdentifyConstruction(LoopItem& item, const ScreenLine& line);
+  void IdentifySoundFont(LoopItem& item, const ScreenLine& line);
+  void IdentifyBank(LoopItem& item, const ScreenLine& line);
+  void ChooseTypes(LoopItem& item);
+  void PlanItem(LoopItem& item);
+  void OpenSourceOnce(LoopItem& item);
+  void ExecuteItem(LoopItem& item);
+  void TakeFurtherParts(LoopItem& item);
+  void DecideAfter(LoopItem& item);
+  bool InsertNextDisk();
+  void Finish();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  ProcessRunRecord& run_;
+  const bool generation_;
+  const ItemLoopProgress& progress_;
+  const int progressOn_, level_;
+  const ItemFlowExecutor executor_;
+  int state_ = 1;
+  ResultRecord labelResult_ = InitResultRecord();
+  int count_ = 0, selectedTotal_ = 0, remaining_ = 0;
+  int itemIndex_ = 0, handled_ = 0, processed_ = 0, processedWithRelated_ = 0, sortFlag_ = 0;
+  double done_ = 0;
+  std::vector<std::int32_t> itemParts_;
+  RunTypeTable table_{};
+  RunTargetSpecs targets_;
+  std::string commonLabel_;
+  int diskOpened_ = 0;
+  OpenSourceMedium runMedium_; // the source disk of a hard-disk run, measured once
+  EventObject* sourceScreen_ = nullptr;
+  EventObject* seriesScreen_ = nullptr; // the bank overview of the disk in a floppy series
+  std::size_t lineIndex_ = 0;
+  const LocationList noLocations_;
+};
+
+EventObject* SelectedItemsLoop::Run(int* outState, int* outSort) {
+  if (outState != nullptr) *outState = 1;
+  Begin();
+  while (sourceScreen_ != nullptr && lineIndex_ < sourceScreen_->lines.size() && state_ == 1) {
+    ScreenLine& line = sourceScreen_->lines[lineIndex_];
+    if (line.selected == 1) ProcessItem(line);
+    if (run_.commonImageTypeFlag == 1 && line.selected != 0 && state_ == 1) {
+      if (InsertNextDisk()) continue;
+      break;
+    }
+    ++lineIndex_;
+  }
+  Finish();
+  if (outState != nullptr) *outState = state_;
+  if (outSort != nullptr) *outSort = sortFlag_;
+  return current_;
 }
 
-// Measures the source medium of a hard-disk run and reads its index once:
-// its size, formatted size and sector size identify it for every item.
-ResultRecord OpenRunSourceMedium(CallContext& ctx, const LocationRecord& location, OpenSourceMedium* out) {
-  *out = OpenSourceMedium{};
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  std::uint64_t size = 0;
-  std::uint32_t sectorSize = 0;
-  plat::DiskGeometry geometry;
-  int kind = 0;
-  ResultRecord r = GetImageTypeObjectKind(ctx, location.imageType, kind);
-  if (!r.ok()) return r;
-  const bool physical = kind == 4;
-  r = OpenLocationWithMessages(ctx, 0, plat::INVALID_HANDLE_VALUE, &medium, location, &size, &sectorSize,
-                               physical ? &geometry : nullptr, nullptr);
-  if (!r.ok()) return r;
-  out->handle = static_cast<std::int32_t>(size & 0xFFFFFFFFu);
-  out->handleHigh = static_cast<std::int32_t>(size >> 32);
-  out->opened = 1;
-  out->further = static_cast<std::int32_t>(sectorSize);
-  DiskIndexData index;
-  r = ReadDiskIndexData(ctx, location, &index, &size, physical ? &geometry : nullptr);
-  if (!r.ok()) return r;
-  const std::uint64_t formatted = ComputeByteAddress(ctx, index);
-  out->addressLow = static_cast<std::int32_t>(formatted & 0xFFFFFFFFu);
-  out->addressHigh = static_cast<std::int32_t>(formatted >> 32);
-  out->indexRead = 1;
-  return r;
+void SelectedItemsLoop::Fail(LoopItem& item, ResultRecord why) {
+  item.state = 2;
+  item.result = std::move(why);
+}
+
+void SelectedItemsLoop::Begin() {
+  count_ = selectedTotal_ = remaining_ = run_.selectedCount;
+  itemParts_ = run_.itemParts;
+  if (run_.typeTable) table_ = *run_.typeTable;
+  else for (auto& row : table_) row.fill(-1);
+  targets_ = run_.targetSpecs;
+  if (targets_.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
+    targets_.resize(static_cast<std::size_t>(kRunSamplerTypes));
+    for (int t = static_cast<int>(run_.targetSpecs.size()); t < kRunSamplerTypes; ++t)
+      InitTargetImageSpec(ctx_, t, &targets_[static_cast<std::size_t>(t)]);
+  }
+  if (run_.commonImageTypeFlag == 1) {
+    labelResult_ = GetImageTypeLabel(ctx_, run_.commonImageType, 1, 1, 1, 1, 1, 0, commonLabel_);
+    if (!labelResult_.ok()) state_ = 3;
+  }
+  if (progressOn_ == 1) {
+    BeginProgressLevel(ctx_, progress_.heading, progress_.line1, progress_.line2, progress_.style, level_);
+    ShowProgressLevel(ctx_, level_);
+    BeginProgressStep(ctx_, level_, 0, selectedTotal_, progress_.share);
+  }
+  run_.requests.clear();
+  sourceScreen_ = run_.sourceScreen;
+}
+
+void SelectedItemsLoop::ProcessItem(ScreenLine& line) {
+  LoopItem item;
+  StartItem(item, line);
+  if (item.state == 1 && generation_) IdentifyConstruction(item, line);
+  else if (item.state == 1 && line.ownerType == kLoopSoundFontList) IdentifySoundFont(item, line);
+  else if (item.state == 1) IdentifyBank(item, line);
+  item.name = StripCharacter(ctx_, item.name, ' ', 1);
+  item.mainStep.name = item.name;
+  item.mainStep.samplerType = item.samplerType;
+  ChooseTypes(item);
+  PlanItem(item);
+  item.flow->step = item.mainStep;
+  OpenSourceOnce(item);
+  if (item.state != 1) {
+    // Setup failure.
+    item.flow->runState.state = 0;
+    item.flow->runState.counter = item.showMode != 0 ? 1 : 0;
+    item.flow->runState.index = item.state == 0 ? 0 : 2;
+    item.flow->runState.result = item.result;
+  }
+  ExecuteItem(item);
+  // After success: the target the execution settled holds for the next items.
+  if (item.state == 1 && item.chosenTarget != nullptr) item.chosenTarget->location = item.targetLocation;
+  ++processedWithRelated_;
+  ++processed_;
+  TakeFurtherParts(item);
+  DecideAfter(item);
+  // Bookkeeping.
+  if (run_.commonImageTypeFlag != 1) {
+    --remaining_;
+    ++itemIndex_;
+  }
+  ++handled_;
+  if (progressOn_ == 1) AdvanceProgress(ctx_, 0, level_, 0, done_);
+  if (item.construction != nullptr) FreeConstructionRecord(ctx_, item.construction.get());
+  run_.requests.push_back(std::move(item.request));
+}
+
+// Where the item is and of which sampler.
+void SelectedItemsLoop::StartItem(LoopItem& item, const ScreenLine& line) {
+  item.request = NewProcessRequest(ctx_);
+  item.request.flow = NewProcessFlow(ctx_);
+  item.flow = item.request.flow.get();
+  item.flow->itemNumber = line.number;
+  item.flow->hasConversion = generation_ ? 1 : 0;
+  item.showMode = run_.autoProblems == 0 ? 1 : 0;
+
+  const int ownerImageType = GetScreenImageType(ctx_, line.ownerType);
+  ResultRecord k = GetImageTypeObjectKind(ctx_, ownerImageType, item.objectKind);
+  if (!k.ok()) Fail(item, k);
+  item.locations = sourceScreen_->source.locations ? &*sourceScreen_->source.locations : &noLocations_;
+  const int wantedLocation = item.objectKind == 2 || item.objectKind == 4 ? 1 : line.number;
+  const LocationRecord* location = GetNthLocation(*item.locations, wantedLocation);
+  if (item.state == 1 && location == nullptr) Fail(item, ItemFault(1472, "Image", line.number, line.ownerType));
+  item.location = location != nullptr ? *location : LocationRecord{};
+  if (item.state == 1) {
+    ResultRecord s = GetImageTypeSamplerType(ctx_, ownerImageType, item.samplerType);
+    if (!s.ok()) Fail(item, s);
+  }
+  item.mainStep = NewProcessStep(ctx_);
+  item.mainStep.state = 2;
+  item.mainStep.imageType = item.location.imageType;
+  item.mainStep.mediumClass = item.objectKind;
+  item.mainStep.samplerType = item.samplerType;
+  item.mainStep.locationCount = 1;
+  item.mainStep.locations.assign(1, item.location);
+}
+
+void SelectedItemsLoop::IdentifyConstruction(LoopItem& item, const ScreenLine& line) {
+  ScreenContextSet* contexts = sourceScreen_->source.contexts ? &*sourceScreen_->source.contexts : nullptr;
+  item.samplerType = kSamplerConstruction;
+  const ConstructionRecord* entry = nullptr;
+  if (contexts != nullptr && contexts->internalBank) {
+    const auto& records = contexts->internalBank->records;
+    if (line.number >= 1 && static_cast<std::size_t>(line.number) <= records.size())
+      entry = records[static_cast<std::size_t>(line.number - 1)].get();
+    else Fail(item, ItemFault(1542, "File", line.number, line.ownerType));
+  } else {
+    Fail(item, ItemFault(1542, "File", line.number, line.ownerType));
+  }
+  if (item.state == 1 && (entry == nullptr || entry->header.version > 1)) {
+    Fail(item, MakeResult(1543, 'E',
+                          Format("The currently selected item is invalid (reasoncode %d). Generation to a sampler "
+                                 "sound bank is not possible.",
+                                 entry == nullptr ? 0 : entry->header.version)));
+  } else if (item.state == 1) {
+    item.construction = NewConstructionRecord(ctx_);
+    ResultRecord c = ReadConstructionFile(ctx_, item.location, item.construction.get());
+    if (!c.ok()) Fail(item, c);
+    else if (item.construction->bank != nullptr) item.name = item.construction->bank->name;
+  }
+}
+
+void SelectedItemsLoop::IdentifySoundFont(LoopItem& item, const ScreenLine& line) {
+  ScreenContextSet* contexts = sourceScreen_->source.contexts ? &*sourceScreen_->source.contexts : nullptr;
+  item.samplerType = kSamplerSoundFont;
+  int found = 0;
+  if (contexts != nullptr && contexts->sf2File)
+    item.soundFont = GetNthSf2FileInfo(ctx_, contexts->sf2File->files, line.number, &found);
+  if (item.soundFont == nullptr) Fail(item, ItemFault(1473, "Bank", line.number, line.ownerType));
+  else item.name = item.soundFont->header.name;
+}
+
+void SelectedItemsLoop::IdentifyBank(LoopItem& item, const ScreenLine& line) {
+  ScreenContextSet* contexts = sourceScreen_->source.contexts ? &*sourceScreen_->source.contexts : nullptr;
+  const BankListNode* node =
+      sourceScreen_->source.banks ? GetNthBank(*sourceScreen_->source.banks, line.number) : nullptr;
+  if (node == nullptr) {
+    Fail(item, ItemFault(1464, "Bank", line.number, line.ownerType));
+    return;
+  }
+  BankRecord record = NewBankRecord(ctx_);
+  static_cast<BankHeader&>(record) = *node;
+  item.keptLocations = record.locations;
+  ResultRecord b = RebindBankLocation(ctx_, 0, record, LocationList{}, &item.rebound);
+  if (!b.ok()) Fail(item, b);
+  item.samplerType = TranslateSamplerCode(ctx_, record.samplerCode, 0);
+  if (item.state == 1 && LoopIsEiiiItem(item.samplerType)) {
+    int found = 0;
+    const EiiiBankLayout* layout =
+        contexts != nullptr && contexts->emu3Catalogue
+            ? GetNthEiiiListNode(ctx_, contexts->emu3Catalogue->layouts, line.number, &found)
+            : nullptr;
+    if (layout == nullptr || found == 0) {
+      Fail(item, ItemFault(1471, "Bank address", line.number, line.ownerType));
+    } else {
+      item.eiiiAddress = NewEiiiBank(ctx_);
+      item.eiiiAddress->layout = *layout;
+    }
+  }
+  item.name = record.name;
+  item.mainStep.number = item.objectKind == 2 || item.objectKind == 4 ? record.bankNumber : -1;
+  item.bank = std::move(record);
+}
+
+// The item's target and source types.
+void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
+  item.targetImage = run_.targetImageType;
+  if (item.state == 1) {
+    if (generation_) {
+      item.targetSampler = item.construction->header.targetSamplerType;
+      if (item.targetSampler >= 0 && item.targetSampler < kRunSamplerTypes) {
+        // The construction's own settings, not the run's defaults, make
+        // the generated bank's format.
+        SamplerFormat& format = targets_[static_cast<std::size_t>(item.targetSampler)].format;
+        const auto& settings = item.construction->header.settings;
+        item.targetImage = format.imageType;
+        format.minSampleRate = settings[1];
+        format.maxSampleRate = settings[7];
+        format.memoryOption = GetSubtypeForMemorySize(ctx_, item.targetSampler, settings[0]);
+        format.chorusToDetunedVoices = settings[8];
+        format.stereoSampleHandling = GetConstructionModePart(ctx_, 1, settings[5]);
+        format.cleared = 0;
+      }
+      item.subtype = std::max(item.construction->header.settings[9], 0);
+    } else {
+      const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
+      item.targetSampler = table_[static_cast<std::size_t>(row)][kRunTypeTarget];
+      if (run_.affiliated == 1) {
+        int found = 0;
+        item.targetImage = GetAffiliatedImageType(ctx_, 0, run_.targetImageType, item.targetSampler, nullptr, &found);
+        if (found == 0)
+          Fail(item, MakeResult(1718, 'F',
+                                Format("Internal error. No affiliated image type found of image type %d for sampler "
+                                       "type %d. QORV can not continue.",
+                                       run_.targetImageType, item.targetSampler)));
+      }
+    }
+  }
+  item.sourceImage = item.location.imageType;
+  if (item.state == 1 && (item.objectKind == 2 || item.objectKind == 3 || item.objectKind == 4) &&
+      !item.locations->empty())
+    item.sourceImage = item.locations->front().imageType;
+  item.chosenTarget = item.targetSampler >= 0 && item.targetSampler < kRunSamplerTypes
+                          ? &targets_[static_cast<std::size_t>(item.targetSampler)]
+                          : nullptr;
+  InitLocation(ctx_, &item.targetLocation);
+  if (item.chosenTarget != nullptr) item.targetLocation = item.chosenTarget->location;
+  if (item.state == 1) {
+    ImageTypeInfo info;
+    int present = 0;
+    ResultRecord i = GetImageTypeInfo(ctx_, item.sourceImage, info, present);
+    if (!i.ok() || present == 0)
+      Fail(item, MakeResult(1463, 'F',
+                            Format("Source image type %d not supported. QORV can not continue.", item.sourceImage)));
+  }
+  item.mainStep.imageType = item.sourceImage;
+  item.mainStep.constructionSubtype = item.samplerType == kSamplerConstruction ? item.subtype : 999;
+  item.mainStep.constructionTarget = item.samplerType == kSamplerConstruction ? item.targetSampler : 999;
+}
+
+// The item's stages and the texts of a later question.
+void SelectedItemsLoop::PlanItem(LoopItem& item) {
+  FlowSpec plan;
+  const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : 0;
+  item.entryPart = static_cast<std::size_t>(itemIndex_) < itemParts_.size()
+                       ? itemParts_[static_cast<std::size_t>(itemIndex_)]
+                       : -1;
+  plan.sourceSamplerType = generation_ ? kSamplerConstruction : item.samplerType;
+  plan.sourceImageType = item.sourceImage;
+  plan.targetSamplerType = item.targetSampler;
+  plan.targetImageType = item.targetImage;
+  plan.translate = generation_ ? 1 : table_[static_cast<std::size_t>(row)][kRunTypeConversion];
+  plan.familyCopy = generation_ ? 0 : table_[static_cast<std::size_t>(row)][kRunTypeReportKind];
+  plan.partCount = item.samplerType == kSamplerSoundFont || !item.bank ? 1 : std::max(item.bank->requiredDisks, 1);
+  plan.autoTargetChoice = run_.autoTargetLocations;
+  plan.autoPartialFiles = run_.autoPartialFiles;
+  const int chosenSound = item.chosenTarget != nullptr ? item.chosenTarget->format.category - 1 : -1;
+  if (generation_) {
+    plan.presetSelection = item.targetImage == kImageTypeEmuIHalfBank
+                               ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0)
+                               : -1;
+    plan.halfTarget = item.targetImage == kImageTypeEmuIHalfBank ? 1 : 0;
+    plan.selectionMode = 2;
+    plan.constructionSubtype = item.subtype;
+  } else if (item.sourceImage == kImageTypeEmuIHalfBank) {
+    plan.presetSelection = -2;
+    plan.selectionMode = table_[static_cast<std::size_t>(row)][kRunTypeStageSelector];
+  } else {
+    plan.presetSelection = item.entryPart;
+    if (item.targetImage == kImageTypeEmuIHalfBank && item.entryPart == -1) {
+      plan.presetSelection = chosenSound;
+      plan.halfTarget = 1;
+    }
+    plan.selectionMode = table_[static_cast<std::size_t>(row)][kRunTypeStageSelector];
+  }
+  int stageCount = 0;
+  if (item.state == 1) {
+    ResultRecord p = BuildProcessFlow(ctx_, plan, 0, 0, -1, nullptr, &stageCount, nullptr);
+    if (p.ok()) p = BuildProcessFlow(ctx_, plan, 1, 0, -1, nullptr, &stageCount, &item.stages);
+    if (!p.ok()) Fail(item, p);
+  }
+  item.flow->hasConversion = plan.translate;
+  item.flow->reportKind = plan.familyCopy;
+  int conversion = 0;
+  for (const FlowStage& stage : item.stages)
+    if (stage.isConversion == 1) conversion = 1;
+  ComposeItemTexts(ctx_, item, conversion, generation_ ? 1 : 0, &item.texts);
+}
+
+// The source disk of a hard-disk run is measured and its index read once.
+void SelectedItemsLoop::OpenSourceOnce(LoopItem& item) {
+  if (item.state == 1 && diskOpened_ == 0 && (item.objectKind == 2 || item.objectKind == 4)) {
+    ResultRecord o = OpenRunSourceMedium(ctx_, item.location, &runMedium_);
+    if (o.ok()) diskOpened_ = 1;
+    else Fail(item, o);
+  }
+}
+
+void SelectedItemsLoop::ExecuteItem(LoopItem& item) {
+  const double itemDone = done_ + 1;
+  item.parts.assign(1, NewLocation(ctx_));
+  if (item.state == 1) {
+    FlowExecution exec;
+    exec.selectedLocations = &run_.sourceLocations;
+    exec.selectedNames = &run_.itemNames;
+    exec.sourceLocation = &item.location;
+    exec.sourceBank = item.bank ? &*item.bank : nullptr;
+    exec.sourceExtra = item.eiiiAddress ? &*item.eiiiAddress : nullptr;
+    exec.sourceSoundFont = item.soundFont;
+    exec.construction = item.construction.get();
+    exec.sourceOther = &sourceScreen_->buffer;
+    exec.targetLocation = &item.targetLocation;
+    exec.errorAutomation = run_.autoProblems;
+    if (item.chosenTarget != nullptr) exec.targetSpec = *item.chosenTarget;
+    exec.stages = &item.stages;
+    exec.processedSources = &item.parts;
+    exec.processedCount = &item.partsProcessed;
+    exec.itemNumber = processed_ + 1;
+    exec.itemCount = selectedTotal_;
+    exec.flow = item.flow;
+    exec.noConversionReports = run_.preparation;
+    if (item.objectKind == 2 || item.objectKind == 4) exec.openSource = runMedium_;
+    exec.progressOn = progressOn_;
+    exec.progressLevel = level_;
+    exec.progressStepBase = 0; // the item's own step follows the run's
+    exec.progressStart = 0;
+    exec.progressEnd = 1000;
+    int execShown = 0, execStatus = 1, execSort = 0;
+    exec.resultOut = &item.result;
+    exec.shownOut = &execShown;
+    exec.statusOut = &execStatus;
+    exec.sortOrderOut = &execSort;
+    current_ = executor_(ctx_, current_, depth_, exec);
+    item.state = execStatus;
+    if (execShown == 1) item.showMode = 2;
+    if (sortFlag_ == 0) sortFlag_ = execSort;
+  }
+  if (progressOn_ == 1) AdvanceProgress(ctx_, 0, level_, 0, itemDone);
+  done_ = itemDone;
+  item.request.stages = CopyFlowStageArray(ctx_, item.stages);
+}
+
+// Later selected lines that the item read as further parts of itself are
+// marked taken and counted with it.
+void SelectedItemsLoop::TakeFurtherParts(LoopItem& item) {
+  if (item.partsProcessed <= 0 || (item.entryPart != -1 && item.entryPart != -2) || item.objectKind == 2 ||
+      item.objectKind == 4)
+    return;
+  int taken = 0;
+  std::vector<std::size_t> takenEntries;
+  std::size_t entry = static_cast<std::size_t>(itemIndex_) + 1;
+  for (std::size_t next = lineIndex_ + 1; next < sourceScreen_->lines.size() && taken < item.partsProcessed;
+       ++next) {
+    ScreenLine& later = sourceScreen_->lines[next];
+    if (later.selected != 1) continue;
+    const LocationRecord* laterLocation = GetNthLocation(*item.locations, later.number);
+    if (laterLocation == nullptr) {
+      item.state = 2;
+      item.result = ItemFault(1524, "Image", later.number, later.ownerType);
+      break;
+    }
+    for (const LocationRecord& part : item.parts)
+      if (CompareLocations(ctx_, part, *laterLocation, 0, 0, 1) == 1) {
+        later.selected = kLineTaken;
+        takenEntries.push_back(entry);
+        ++taken;
+        break;
+      }
+    ++entry;
+  }
+  for (auto e = takenEntries.rbegin(); e != takenEntries.rend(); ++e)
+    if (*e < itemParts_.size()) itemParts_.erase(itemParts_.begin() + static_cast<std::ptrdiff_t>(*e));
+  remaining_ -= taken;
+  count_ -= taken;
+  processed_ += taken;
+  processedWithRelated_ += item.partsProcessed - 1;
+  if (taken > 0) {
+    done_ += taken;
+    if (progressOn_ == 1) AdvanceProgress(ctx_, 0, level_, 0, done_);
+  }
+}
+
+// Failure display and the decision whether the run goes on.
+void SelectedItemsLoop::DecideAfter(LoopItem& item) {
+  if (item.state == 2 && (item.showMode == 1 || item.result.severity == 'F'))
+    current_ = ShowResultScreen(ctx_, item.result, current_, 0, depth_);
+  if (item.state != 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1)) {
+    CancelContext where;
+    where.generation = generation_ ? 1 : 0;
+    where.constructionSubtype = item.subtype;
+    where.floppySeries = run_.commonImageTypeFlag;
+    where.remainingAfter = remaining_ - 1;
+    where.autoProblems = run_.autoProblems;
+    current_ = DecideAfterItem(ctx_, current_, depth_, item.texts, where, &item.state, &sortFlag_);
+  }
+  state_ = item.state;
+  if (state_ != 1 && item.rebound == 1 && item.bank) {
+    // Back to the locations the screen's record had; a failure here changes nothing on disk.
+    (void)RebindBankLocation(ctx_, 1, *item.bank, item.keptLocations, nullptr).ok();
+  }
+}
+
+// The next disk of a floppy series; true when one was put in and its
+// overview became the source screen.
+bool SelectedItemsLoop::InsertNextDisk() {
+  if (seriesScreen_ != nullptr) {
+    current_ = PopEventObject(ctx_, seriesScreen_, depth_);
+    seriesScreen_ = nullptr;
+  }
+  int status = 0, recorded = 0;
+  EventObject* before = current_;
+  current_ = RunBankOverviewScreen(ctx_, current_, depth_, -2, 0, 1, "-",
+                                   Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", commonLabel_.c_str()).c_str(),
+                                   13, &status, &recorded);
+  if (sortFlag_ == 0) sortFlag_ = recorded;
+  state_ = status;
+  if (state_ != 1 || current_ == nullptr || current_ == before) return false;
+  ++count_;
+  ++selectedTotal_;
+  seriesScreen_ = current_;
+  sourceScreen_ = current_;
+  lineIndex_ = 0;
+  if (progressOn_ == 1) {
+    BeginProgressLevel(ctx_, progress_.heading, progress_.line1, progress_.line2, progress_.style, level_);
+    ShowProgressLevel(ctx_, level_);
+    BeginProgressStep(ctx_, level_, 0, 1, 1000);
+  }
+  done_ = 0;
+  return true;
+}
+
+void SelectedItemsLoop::Finish() {
+  if (seriesScreen_ != nullptr) current_ = PopEventObject(ctx_, seriesScreen_, depth_);
+  if (run_.sourceScreen != nullptr)
+    for (ScreenLine& l : run_.sourceScreen->lines)
+      if (l.selected == kLineTaken) l.selected = 1;
+  if (state_ == 3) {
+    state_ = 2;
+    current_ = ShowResultScreen(ctx_, labelResult_, current_, 0, depth_);
+  }
+  run_.processedWithRelated = processedWithRelated_;
+  run_.processed = processed_;
+  run_.selected = selectedTotal_;
+  run_.count = count_;
+  run_.updatedSpecs = targets_;
 }
 
 } // namespace
 
 EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                  ProcessRunRecord& run, int progressOn, int baseLevel, int share,
-                                  const std::string& heading, const std::string& line1, const std::string& line2,
-                                  int style, int* outState, int* outSort, const ItemFlowExecutor& execute) {
-  const ItemFlowExecutor executor = execute ? execute : ItemFlowExecutor(&ExecuteProcessFlow);
-  const bool generation = mode == 1;
-  int state = 1;
-  ResultRecord r = InitResultRecord();
-  if (outState != nullptr) *outState = 1;
-  int count = run.selectedCount, selectedTotal = run.selectedCount, remaining = run.selectedCount;
-  int itemIndex = 0, handled = 0, processed = 0, processedWithRelated = 0, sortFlag = 0;
-  double done = 0;
-  std::vector<std::int32_t> itemParts = run.itemParts;
-  RunTypeTable table{};
-  if (run.typeTable) table = *run.typeTable;
-  else for (auto& row : table) row.fill(-1);
-  RunTargetSpecs targets = run.targetSpecs;
-  if (targets.size() < static_cast<std::size_t>(kRunSamplerTypes)) {
-    targets.resize(static_cast<std::size_t>(kRunSamplerTypes));
-    for (int t = static_cast<int>(run.targetSpecs.size()); t < kRunSamplerTypes; ++t)
-      InitTargetImageSpec(ctx, t, &targets[static_cast<std::size_t>(t)]);
-  }
-  std::string commonLabel;
-  if (run.commonImageTypeFlag == 1) {
-    r = GetImageTypeLabel(ctx, run.commonImageType, 1, 1, 1, 1, 1, 0, commonLabel);
-    if (!r.ok()) state = 3;
-  }
-  const int level = baseLevel + 1;
-  if (progressOn == 1) {
-    BeginProgressLevel(ctx, heading, line1, line2, style, level);
-    ShowProgressLevel(ctx, level);
-    BeginProgressStep(ctx, level, 0, selectedTotal, share);
-  }
-  run.requests.clear();
-
-  int diskOpened = 0;
-  OpenSourceMedium runMedium; // the source disk of a hard-disk run, measured once
-
-  EventObject* sourceScreen = run.sourceScreen;
-  EventObject* seriesScreen = nullptr; // the bank overview of the disk in a floppy series
-  std::size_t lineIndex = 0;
-  while (sourceScreen != nullptr && lineIndex < sourceScreen->lines.size() && state == 1) {
-    ScreenLine& line = sourceScreen->lines[lineIndex];
-    if (line.selected == 1) {
-      // Item start.
-      ProcessRequest request = NewProcessRequest(ctx);
-      request.flow = NewProcessFlow(ctx);
-      ProcessFlow& flow = *request.flow;
-      flow.itemNumber = line.number;
-      flow.hasConversion = generation ? 1 : 0;
-      const int showBase = run.autoProblems == 0 ? 1 : 0;
-      int showMode = showBase;
-      ResultRecord itemResult = InitResultRecord();
-      int itemState = 1;
-      const auto fail = [&](ResultRecord why) {
-        itemState = 2;
-        itemResult = std::move(why);
-      };
-
-      const int ownerImageType = GetScreenImageType(ctx, line.ownerType);
-      int objectKind = 0;
-      ResultRecord k = GetImageTypeObjectKind(ctx, ownerImageType, objectKind);
-      if (!k.ok()) fail(k);
-      const LocationList empty;
-      const LocationList& locations = sourceScreen->source.locations ? *sourceScreen->source.locations : empty;
-      const int wantedLocation = objectKind == 2 || objectKind == 4 ? 1 : line.number;
-      const LocationRecord* location = GetNthLocation(locations, wantedLocation);
-      if (itemState == 1 && location == nullptr) fail(ItemFault(1472, "Image", line.number, line.ownerType));
-      LocationRecord itemLocation = location != nullptr ? *location : LocationRecord{};
-      int samplerType = -1;
-      if (itemState == 1) {
-        ResultRecord s = GetImageTypeSamplerType(ctx, ownerImageType, samplerType);
-        if (!s.ok()) fail(s);
-      }
-      ProcessStep mainStep = NewProcessStep(ctx);
-      mainStep.state = 2;
-      mainStep.imageType = itemLocation.imageType;
-      mainStep.mediumClass = objectKind;
-      mainStep.samplerType = samplerType;
-      mainStep.locationCount = 1;
-      mainStep.locations.assign(1, itemLocation);
-
-      // What the item is.
-      std::optional<BankRecord> bank;
-      const Sf2FileInfo* soundFont = nullptr;
-      std::unique_ptr<ConstructionRecord> construction;
-      std::optional<EiiiBank> eiiiAddress;
-      LocationList keptLocations;
-      int rebound = 0;
-      std::string itemName;
-      ScreenContextSet* contexts = sourceScreen->source.contexts ? &*sourceScreen->source.contexts : nullptr;
-      if (itemState == 1 && generation) {
-        samplerType = kSamplerConstruction;
-        const ConstructionRecord* entry = nullptr;
-        if (contexts != nullptr && contexts->internalBank) {
-          const auto& records = contexts->internalBank->records;
-          if (line.number >= 1 && static_cast<std::size_t>(line.number) <= records.size())
-            entry = records[static_cast<std::size_t>(line.number - 1)].get();
-          else fail(ItemFault(1542, "File", line.number, line.ownerType));
-        } else {
-          fail(ItemFault(1542, "File", line.number, line.ownerType));
-        }
-        if (itemState == 1 && (entry == nullptr || entry->header.version > 1)) {
-          fail(MakeResult(1543, 'E',
-                          Format("The currently selected item is invalid (reasoncode %d). Generation to a sampler "
-                                 "sound bank is not possible.",
-                                 entry == nullptr ? 0 : entry->header.version)));
-        } else if (itemState == 1) {
-          construction = NewConstructionRecord(ctx);
-          ResultRecord c = ReadConstructionFile(ctx, itemLocation, construction.get());
-          if (!c.ok()) fail(c);
-          else if (construction->bank != nullptr) itemName = construction->bank->name;
-        }
-      } else if (itemState == 1 && line.ownerType == kLoopSoundFontList) {
-        samplerType = kSamplerSoundFont;
-        int found = 0;
-        if (contexts != nullptr && contexts->sf2File)
-          soundFont = GetNthSf2FileInfo(ctx, contexts->sf2File->files, line.number, &found);
-        if (soundFont == nullptr) fail(ItemFault(1473, "Bank", line.number, line.ownerType));
-        else itemName = soundFont->header.name;
-      } else if (itemState == 1) {
-        const BankListNode* node =
-            sourceScreen->source.banks ? GetNthBank(*sourceScreen->source.banks, line.number) : nullptr;
-        if (node == nullptr) {
-          fail(ItemFault(1464, "Bank", line.number, line.ownerType));
-        } else {
-          BankRecord record = NewBankRecord(ctx);
-          static_cast<BankHeader&>(record) = *node;
-          keptLocations = record.locations;
-          ResultRecord b = RebindBankLocation(ctx, 0, record, LocationList{}, &rebound);
-          if (!b.ok()) fail(b);
-          samplerType = TranslateSamplerCode(ctx, record.samplerCode, 0);
-          if (itemState == 1 && LoopIsEiiiItem(samplerType)) {
-            int found = 0;
-            const EiiiBankLayout* layout =
-                contexts != nullptr && contexts->emu3Catalogue
-                    ? GetNthEiiiListNode(ctx, contexts->emu3Catalogue->layouts, line.number, &found)
-                    : nullptr;
-            if (layout == nullptr || found == 0) {
-              fail(ItemFault(1471, "Bank address", line.number, line.ownerType));
-            } else {
-              eiiiAddress = NewEiiiBank(ctx);
-              eiiiAddress->layout = *layout;
-            }
-          }
-          itemName = record.name;
-          mainStep.number = objectKind == 2 || objectKind == 4 ? record.bankNumber : -1;
-          bank = std::move(record);
-        }
-      }
-      itemName = StripCharacter(ctx, itemName, ' ', 1);
-      mainStep.name = itemName;
-      mainStep.samplerType = samplerType;
-
-      // Target and source types.
-      int targetSampler = 0, targetImage = run.targetImageType, subtype = 0;
-      FlowSpec plan;
-      if (itemState == 1) {
-        if (generation) {
-          targetSampler = construction->header.targetSamplerType;
-          if (targetSampler >= 0 && targetSampler < kRunSamplerTypes) {
-            // The construction's own settings, not the run's defaults, make
-            // the generated bank's format.
-            SamplerFormat& format = targets[static_cast<std::size_t>(targetSampler)].format;
-            const auto& settings = construction->header.settings;
-            targetImage = format.imageType;
-            format.minSampleRate = settings[1];
-            format.maxSampleRate = settings[7];
-            format.memoryOption = GetSubtypeForMemorySize(ctx, targetSampler, settings[0]);
-            format.chorusToDetunedVoices = settings[8];
-            format.stereoSampleHandling = GetConstructionModePart(ctx, 1, settings[5]);
-            format.cleared = 0;
-          }
-          subtype = std::max(construction->header.settings[9], 0);
-        } else {
-          const int row = samplerType >= 0 && samplerType < kRunSamplerTypes ? samplerType : 0;
-          targetSampler = table[static_cast<std::size_t>(row)][kRunTypeTarget];
-          if (run.affiliated == 1) {
-            int found = 0;
-            targetImage = GetAffiliatedImageType(ctx, 0, run.targetImageType, targetSampler, nullptr, &found);
-            if (found == 0)
-              fail(MakeResult(1718, 'F',
-                              Format("Internal error. No affiliated image type found of image type %d for sampler "
-                                     "type %d. QORV can not continue.",
-                                     run.targetImageType, targetSampler)));
-          }
-        }
-      }
-      int sourceImage = itemLocation.imageType;
-      if (itemState == 1 && (objectKind == 2 || objectKind == 3 || objectKind == 4) && !locations.empty())
-        sourceImage = locations.front().imageType;
-      TargetImageSpec* chosenTarget = targetSampler >= 0 && targetSampler < kRunSamplerTypes
-                                  ? &targets[static_cast<std::size_t>(targetSampler)]
-                                  : nullptr;
-      LocationRecord targetLocation;
-      InitLocation(ctx, &targetLocation);
-      if (chosenTarget != nullptr) targetLocation = chosenTarget->location;
-      if (itemState == 1) {
-        ImageTypeInfo info;
-        int present = 0;
-        ResultRecord i = GetImageTypeInfo(ctx, sourceImage, info, present);
-        if (!i.ok() || present == 0)
-          fail(MakeResult(1463, 'F', Format("Source image type %d not supported. QORV can not continue.", sourceImage)));
-      }
-      mainStep.imageType = sourceImage;
-      mainStep.constructionSubtype = samplerType == kSamplerConstruction ? subtype : 999;
-      mainStep.constructionTarget = samplerType == kSamplerConstruction ? targetSampler : 999;
-
-      // The plan.
-      const int row = samplerType >= 0 && samplerType < kRunSamplerTypes ? samplerType : 0;
-      const int entryPart = static_cast<std::size_t>(itemIndex) < itemParts.size()
-                                ? itemParts[static_cast<std::size_t>(itemIndex)]
-                                : -1;
-      plan.sourceSamplerType = generation ? kSamplerConstruction : samplerType;
-      plan.sourceImageType = sourceImage;
-      plan.targetSamplerType = targetSampler;
-      plan.targetImageType = targetImage;
-      plan.translate = generation ? 1 : table[static_cast<std::size_t>(row)][kRunTypeConversion];
-      plan.familyCopy = generation ? 0 : table[static_cast<std::size_t>(row)][kRunTypeReportKind];
-      plan.partCount = samplerType == kSamplerSoundFont || !bank ? 1 : std::max(bank->requiredDisks, 1);
-      plan.autoTargetChoice = run.autoTargetLocations;
-      plan.autoPartialFiles = run.autoPartialFiles;
-      const int chosenSound = chosenTarget != nullptr ? chosenTarget->format.category - 1 : -1;
-      if (generation) {
-        plan.presetSelection =
-            targetImage == kImageTypeEmuIHalfBank ? (chosenSound == 0 || chosenSound == 1 ? chosenSound : 0) : -1;
-        plan.halfTarget = targetImage == kImageTypeEmuIHalfBank ? 1 : 0;
-        plan.selectionMode = 2;
-        plan.constructionSubtype = subtype;
-      } else if (sourceImage == kImageTypeEmuIHalfBank) {
-        plan.presetSelection = -2;
-        plan.selectionMode = table[static_cast<std::size_t>(row)][kRunTypeStageSelector];
-      } else {
-        plan.presetSelection = entryPart;
-        if (targetImage == kImageTypeEmuIHalfBank && entryPart == -1) {
-          plan.presetSelection = chosenSound;
-          plan.halfTarget = 1;
-        }
-        plan.selectionMode = table[static_cast<std::size_t>(row)][kRunTypeStageSelector];
-      }
-      int stageCount = 0;
-      FlowStageArray stages;
-      if (itemState == 1) {
-        ResultRecord p = BuildProcessFlow(ctx, plan, 0, 0, -1, nullptr, &stageCount, nullptr);
-        if (p.ok()) p = BuildProcessFlow(ctx, plan, 1, 0, -1, nullptr, &stageCount, &stages);
-        if (!p.ok()) fail(p);
-      }
-      flow.hasConversion = plan.translate;
-      flow.reportKind = plan.familyCopy;
-      int conversion = 0;
-      for (const FlowStage& stage : stages)
-        if (stage.isConversion == 1) conversion = 1;
-
-      // The texts of a later question.
-      ItemTexts texts;
-      ComposeItemTexts(ctx, itemLocation, samplerType, objectKind, itemName, conversion, generation ? 1 : 0, subtype,
-                       chosenTarget, targetSampler, targetImage, &texts);
-      flow.step = mainStep;
-
-      // The source disk of a hard-disk run is measured and its index read once.
-      if (itemState == 1 && diskOpened == 0 && (objectKind == 2 || objectKind == 4)) {
-        ResultRecord o = OpenRunSourceMedium(ctx, itemLocation, &runMedium);
-        if (o.ok()) diskOpened = 1;
-        else fail(o);
-      }
-
-      // Setup failure.
-      if (itemState != 1) {
-        flow.runState.state = 0;
-        flow.runState.counter = showMode != 0 ? 1 : 0;
-        flow.runState.index = itemState == 0 ? 0 : 2;
-        flow.runState.result = itemResult;
-      }
-
-      // Execution.
-      const double itemDone = done + 1;
-      LocationList parts(1, NewLocation(ctx));
-      int partsProcessed = 0;
-      if (itemState == 1) {
-        FlowExecution exec;
-        exec.selectedLocations = &run.sourceLocations;
-        exec.selectedNames = &run.itemNames;
-        exec.sourceLocation = &itemLocation;
-        exec.sourceBank = bank ? &*bank : nullptr;
-        exec.sourceExtra = eiiiAddress ? &*eiiiAddress : nullptr;
-        exec.sourceSoundFont = soundFont;
-        exec.construction = construction.get();
-        exec.sourceOther = &sourceScreen->buffer;
-        exec.targetLocation = &targetLocation;
-        exec.errorAutomation = run.autoProblems;
-        if (chosenTarget != nullptr) exec.targetSpec = *chosenTarget;
-        exec.stages = &stages;
-        exec.processedSources = &parts;
-        exec.processedCount = &partsProcessed;
-        exec.itemNumber = processed + 1;
-        exec.itemCount = selectedTotal;
-        exec.flow = &flow;
-        exec.noConversionReports = run.preparation;
-        if (objectKind == 2 || objectKind == 4) exec.openSource = runMedium;
-        exec.progressOn = progressOn;
-        exec.progressLevel = level;
-        exec.progressStepBase = 0; // the item's own step follows the run's
-        exec.progressStart = 0;
-        exec.progressEnd = 1000;
-        int execShown = 0, execStatus = 1, execSort = 0;
-        exec.resultOut = &itemResult;
-        exec.shownOut = &execShown;
-        exec.statusOut = &execStatus;
-        exec.sortOrderOut = &execSort;
-        current = executor(ctx, current, depth, exec);
-        itemState = execStatus;
-        if (execShown == 1) showMode = 2;
-        if (sortFlag == 0) sortFlag = execSort;
-      }
-      if (progressOn == 1) AdvanceProgress(ctx, 0, level, 0, itemDone);
-      done = itemDone;
-      request.stages = CopyFlowStageArray(ctx, stages);
-
-      // After success: the target the execution settled holds for the next items.
-      if (itemState == 1 && chosenTarget != nullptr) chosenTarget->location = targetLocation;
-
-      // Counting and further parts.
-      ++processedWithRelated;
-      ++processed;
-      if (partsProcessed > 0 && (entryPart == -1 || entryPart == -2) && objectKind != 2 && objectKind != 4) {
-        int taken = 0;
-        std::vector<std::size_t> takenEntries;
-        std::size_t entry = static_cast<std::size_t>(itemIndex) + 1;
-        for (std::size_t next = lineIndex + 1; next < sourceScreen->lines.size() && taken < partsProcessed; ++next) {
-          ScreenLine& later = sourceScreen->lines[next];
-          if (later.selected != 1) continue;
-          const LocationRecord* laterLocation = GetNthLocation(locations, later.number);
-          if (laterLocation == nullptr) {
-            itemState = 2;
-            itemResult = ItemFault(1524, "Image", later.number, later.ownerType);
-            break;
-          }
-          for (const LocationRecord& part : parts)
-            if (CompareLocations(ctx, part, *laterLocation, 0, 0, 1) == 1) {
-              later.selected = kLineTaken;
-              takenEntries.push_back(entry);
-              ++taken;
-              break;
-            }
-          ++entry;
-        }
-        for (auto e = takenEntries.rbegin(); e != takenEntries.rend(); ++e)
-          if (*e < itemParts.size()) itemParts.erase(itemParts.begin() + static_cast<std::ptrdiff_t>(*e));
-        remaining -= taken;
-        count -= taken;
-        processed += taken;
-        processedWithRelated += partsProcessed - 1;
-        if (taken > 0) {
-          done += taken;
-          if (progressOn == 1) AdvanceProgress(ctx, 0, level, 0, done);
-        }
-      }
-
-      // Failure display and the decision.
-      if (itemState == 2 && (showMode == 1 || itemResult.severity == 'F'))
-        current = ShowResultScreen(ctx, itemResult, current, 0, depth);
-      if (itemState != 1 && (remaining > 1 || run.commonImageTypeFlag == 1)) {
-        CancelContext where;
-        where.generation = generation ? 1 : 0;
-        where.constructionSubtype = subtype;
-        where.floppySeries = run.commonImageTypeFlag;
-        where.remainingAfter = remaining - 1;
-        where.autoProblems = run.autoProblems;
-        current = DecideAfterItem(ctx, current, depth, texts, where, &itemState, &sortFlag);
-      }
-      state = itemState;
-      if (state != 1 && rebound == 1 && bank) {
-        // Back to the locations the screen's record had; a failure here changes nothing on disk.
-        (void)RebindBankLocation(ctx, 1, *bank, keptLocations, nullptr).ok();
-      }
-
-      // Bookkeeping.
-      if (run.commonImageTypeFlag != 1) {
-        --remaining;
-        ++itemIndex;
-      }
-      ++handled;
-      if (progressOn == 1) AdvanceProgress(ctx, 0, level, 0, done);
-      if (construction != nullptr) FreeConstructionRecord(ctx, construction.get());
-      run.requests.push_back(std::move(request));
-    }
-
-    // The next disk of a floppy series.
-    if (run.commonImageTypeFlag == 1 && line.selected != 0 && state == 1) {
-      if (seriesScreen != nullptr) {
-        current = PopEventObject(ctx, seriesScreen, depth);
-        seriesScreen = nullptr;
-      }
-      int status = 0, recorded = 0;
-      EventObject* before = current;
-      current = RunBankOverviewScreen(ctx, current, depth, -2, 0, 1, "-",
-                                      Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", commonLabel.c_str()).c_str(),
-                                      13, &status, &recorded);
-      if (sortFlag == 0) sortFlag = recorded;
-      state = status;
-      if (state == 1 && current != nullptr && current != before) {
-        ++count;
-        ++selectedTotal;
-        seriesScreen = current;
-        sourceScreen = current;
-        lineIndex = 0;
-        if (progressOn == 1) {
-          BeginProgressLevel(ctx, heading, line1, line2, style, level);
-          ShowProgressLevel(ctx, level);
-          BeginProgressStep(ctx, level, 0, 1, 1000);
-        }
-        done = 0;
-        continue;
-      }
-      break;
-    }
-    ++lineIndex;
-  }
-  if (seriesScreen != nullptr) current = PopEventObject(ctx, seriesScreen, depth);
-
-  // End of run.
-  if (run.sourceScreen != nullptr)
-    for (ScreenLine& l : run.sourceScreen->lines)
-      if (l.selected == kLineTaken) l.selected = 1;
-  if (state == 3) {
-    state = 2;
-    current = ShowResultScreen(ctx, r, current, 0, depth);
-  }
-  if (outState != nullptr) *outState = state;
-  if (outSort != nullptr) *outSort = sortFlag;
-  run.processedWithRelated = processedWithRelated;
-  run.processed = processed;
-  run.selected = selectedTotal;
-  run.count = count;
-  run.updatedSpecs = targets;
-  return current;
+                                  ProcessRunRecord& run, const ItemLoopProgress& progress, int* outState,
+                                  int* outSort, const ItemFlowExecutor& execute) {
+  SelectedItemsLoop loop(ctx, current, depth, mode, run, progress, execute);
+  return loop.Run(outState, outSort);
 }
 
 } // namespace qorv

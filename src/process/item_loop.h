@@ -16,13 +16,24 @@ namespace qorv {
 // The executor of one item's flow; tests put a double in its place.
 using ItemFlowExecutor = std::function<EventObject*(CallContext&, EventObject*, int*, FlowExecution&)>;
 
+// The run's progress: with show 1 a level of its own below parentLevel, in
+// share of the caller's bar, with its heading, two lines and style.
+struct ItemLoopProgress {
+  int show = 1;
+  int parentLevel = 0;
+  int share = 1000;
+  std::string heading{};
+  std::string line1{};
+  std::string line2{};
+  int style = 1;
+};
+
 // mode 0 a copy or conversion run, 1 a generation run. *state: 1 the run
 // went to its end (items may have failed and been skipped), 0 cancelled, 2
 // stopped after an error. *sortFlag (may be null): 1 when the remembered
 // list sort order was raised and not cleared again.
 EventObject* ProcessSelectedItems(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                  ProcessRunRecord& run, int progressOn, int baseLevel, int share,
-                                  const std::string& heading, const std::string& line1, const std::string& line2,
-                                  int style, int* state, int* sortFlag, const ItemFlowExecutor& execute = {});
+                                  ProcessRunRecord& run, const ItemLoopProgress& progress, int* state, int* sortFlag,
+                                  const ItemFlowExecutor& execute = {});
 
 } // namespace qorv

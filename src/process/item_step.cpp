@@ -149,176 +149,203 @@ std::string SourceBankName(CallContext& ctx, const ItemStepContext& c, int sourc
   return StripCharacter(ctx, name, ' ', 1);
 }
 
-// Proposes the bank name, the prefix and the base name of a final target.
-void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler, int namingSampler,
-                  const SamplerTypeInfo& targetInfo, StepWork& w) {
-  const FlowStage& stage = *c.stage;
-  const std::string sourceName = SourceBankName(ctx, c, sourceSampler);
-  const bool keepsSource = c.hasConversion == 0 || c.conversionFamilyCopy != 0;
-  const int contentMode = sourceSampler == kSamplerConstruction ? (stage.constructionSubtype == 2 ? 2 : 1) : 0;
-  int usedCommon = 0;
-  const int currentPresetRule = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &usedCommon);
-  const int fileRule = AccessNamingRuleFlagC(ctx, 2, 1, namingSampler, 0, &usedCommon);
-  const int sourceKind = c.stages != nullptr && !c.stages->empty() ? c.stages->front().sourceMediumClass : 0;
-  const int styleMark = fileRule == 0 || sourceKind == 2 || sourceKind == 3 || sourceKind == 4 ? 1 : 2;
-  w.separatorStyle =
-      w.targetCount >= 2 && styleMark == 1 ? AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon) + 1 : 0;
-  int namingState = 0, kind = 0, single = 0, suffix = 0;
-  ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, keepsSource ? 1 : 0,
-                                      static_cast<int>(stage.parts.size()), &namingState, &kind, &single, &suffix);
-  if (!r.ok()) {
-    Fail(w, r);
-    return;
-  }
-  const bool afterPreset = namingState == 2;
-  w.baseName = c.nameText;
-  const LocationRecord source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
+// What every name proposal of one step starts from.
+struct NameInputs {
+  std::string sourceName;
+  bool keepsSource = false;
+  int contentMode = 0;
+  int namingSampler = 0;
+  int currentPresetRule = 0;
+  int styleMark = 1;
+  int namingState = 0, suffix = 0;
+  bool afterPreset = false;
+  LocationRecord source;
   std::string fileName, derived;
-  if (!MakeTargetFileName(ctx, 0, contentMode, 0, namingSampler, source, -1, 0, 0, &sourceName, &derived, &fileName)
+  TargetPresetNameRequest named; // the preset-name rule's inputs that every call shares
+  std::string internalName;
+  int usedCommon = 0;
+};
+
+// The rules, the source's names and the shared inputs of the name rule.
+ResultRecord GatherNameInputs(CallContext& ctx, const ItemStepContext& c, int sourceSampler, int namingSampler,
+                              StepWork& w, NameInputs& in) {
+  const FlowStage& stage = *c.stage;
+  in.sourceName = SourceBankName(ctx, c, sourceSampler);
+  in.keepsSource = c.hasConversion == 0 || c.conversionFamilyCopy != 0;
+  in.contentMode = sourceSampler == kSamplerConstruction ? (stage.constructionSubtype == 2 ? 2 : 1) : 0;
+  in.namingSampler = namingSampler;
+  in.currentPresetRule = AccessNamingRuleFlagA(ctx, 2, 1, namingSampler, 0, &in.usedCommon);
+  const int fileRule = AccessNamingRuleFlagC(ctx, 2, 1, namingSampler, 0, &in.usedCommon);
+  const int sourceKind = c.stages != nullptr && !c.stages->empty() ? c.stages->front().sourceMediumClass : 0;
+  in.styleMark = fileRule == 0 || sourceKind == 2 || sourceKind == 3 || sourceKind == 4 ? 1 : 2;
+  w.separatorStyle = w.targetCount >= 2 && in.styleMark == 1
+                         ? AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &in.usedCommon) + 1
+                         : 0;
+  int kind = 0, single = 0;
+  ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, in.keepsSource ? 1 : 0,
+                                      static_cast<int>(stage.parts.size()), &in.namingState, &kind, &single,
+                                      &in.suffix);
+  if (!r.ok()) return r;
+  in.afterPreset = in.namingState == 2;
+  w.baseName = c.nameText;
+  in.source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
+  if (!MakeTargetFileName(ctx, 0, in.contentMode, 0, namingSampler, in.source, -1, 0, 0, &in.sourceName, &in.derived,
+                          &in.fileName)
            .ok()) {
     // Without the rules' names the source's own name stands.
-    derived.clear();
-    fileName.clear();
+    in.derived.clear();
+    in.fileName.clear();
   }
-  // The preset-name rule's inputs that every call below shares.
-  const int separatorRule = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &usedCommon);
-  TargetPresetNameRequest named;
+  const int separatorRule = AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &in.usedCommon);
+  TargetPresetNameRequest& named = in.named;
   named.targetSamplerType = stage.targetSamplerType;
   named.targetImageType = stage.targetImageType;
   named.sourcePresetNumber = -1;
   named.bankSequence = 1;
   named.bankCount = 1;
   named.position16Rule = GetEiiiTargetModelPref(ctx, stage.targetImageType);
-  named.useCurrentPreset = currentPresetRule;
+  named.useCurrentPreset = in.currentPresetRule;
   named.bankSuffixStyle = separatorRule;
-  named.sourceKind = contentMode;
-  const std::string internalName =
-      c.itemBank != nullptr && c.itemBank->presetNameStatus == 99 ? StripCharacter(ctx, c.itemBank->presetName, ' ', 1)
-                                                                  : sourceName;
+  named.sourceKind = in.contentMode;
+  in.internalName = c.itemBank != nullptr && c.itemBank->presetNameStatus == 99
+                        ? StripCharacter(ctx, c.itemBank->presetName, ' ', 1)
+                        : in.sourceName;
+  return r;
+}
+
+// A copy, or a conversion the family's copy carries: the source's names go on.
+ResultRecord ProposeKeptNames(CallContext& ctx, const ItemStepContext& c, StepWork& w, NameInputs& in) {
   const bool firstImage = c.partIndex == 0 && c.imageIndex == 0;
-  if (keepsSource) {
-    w.namesPerPart = 1;
-    int sourceState = 0;
-    if (currentPresetRule == 1 &&
-        GetNamingRuleState(ctx, namingSampler, source.imageType, 0, 0, &sourceState, nullptr, nullptr, nullptr).ok() &&
-        sourceState == 2)
-      named.useCurrentPreset = 0;
-    if (firstImage && !fileName.empty()) w.baseName = fileName;
-    const std::string given = derived.empty() ? sourceName : derived;
-    if (c.hasPartTargetName == 1) {
-      w.bankName = c.partTargetName;
-    } else {
-      TargetPresetNameRequest bankRule = named;
-      bankRule.sourceBankName = &given;
-      bankRule.sourcePresetName = &internalName;
-      std::int32_t room = 0;
-      std::string head;
-      r = MakeTargetPresetName(ctx, bankRule, {.name = &w.bankName, .head = &head, .headRoom = &room});
-      if (!r.ok()) {
-        Fail(w, r);
-        return;
-      }
-      if (room > 0) w.maxPrefixLength = room;
-    }
-    if (firstImage) {
-      TargetPresetNameRequest fileRule = named;
-      fileRule.nameKind = styleMark;
-      const std::string base = w.baseName;
-      fileRule.sourceBankName = &base;
-      fileRule.sourcePresetName = &internalName;
-      fileRule.fileSequence = w.sourcePartTexts == 1 && w.totalParts > 1 ? w.sourcePartNumber : -1;
-      r = MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
-      if (!r.ok()) {
-        Fail(w, r);
-        return;
-      }
-    }
+  w.namesPerPart = 1;
+  int sourceState = 0;
+  if (in.currentPresetRule == 1 &&
+      GetNamingRuleState(ctx, in.namingSampler, in.source.imageType, 0, 0, &sourceState, nullptr, nullptr, nullptr)
+          .ok() &&
+      sourceState == 2)
+    in.named.useCurrentPreset = 0;
+  if (firstImage && !in.fileName.empty()) w.baseName = in.fileName;
+  const std::string given = in.derived.empty() ? in.sourceName : in.derived;
+  if (c.hasPartTargetName == 1) {
+    w.bankName = c.partTargetName;
   } else {
-    // An SP-12 that takes the samples only gets one bank, not one per preset.
-    const int singlePreset = targetInfo.MaxPresets == 1 && contentMode != 2 &&
-                             IsSp12KeyMappingUsed(ctx, contentMode, stage.targetSamplerType) == 0 &&
-                             AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) == 0;
-    const int namingMode = currentPresetRule == 1 && afterPreset ? 2 : singlePreset ? 1 : 0;
-    w.namesPerPart = styleMark == 1 ? namingMode : 0;
-    if (c.hasPartTargetName == 1) w.bankName = c.partTargetName;
-    else if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
-      w.bankName = c.checkedSf2Data->header.name;
-    else if (stage.sourceSamplerType == kSamplerConstruction) w.bankName = sourceName;
-    else if (c.checkedHeader != nullptr) w.bankName = c.checkedHeader->name;
-    else w.bankName = sourceName;
-    if (namingMode == 1) {
-      std::string numberText;
-      const int number =
-          MakeNumberedTargetName(ctx, 1, namingSampler, stage.targetSamplerType, &w.bankName, &numberText);
-      if (number != -1) {
-        std::string head, bank;
-        MakeNumberedTargetName(ctx, 2, namingSampler, stage.targetSamplerType, &w.bankName, &head);
-        MakeNumberedTargetName(ctx, 0, namingSampler, stage.targetSamplerType, &w.bankName, &bank);
-        w.numbered = 1;
-        w.number = number;
-        w.numberText = "P" + numberText;
-        w.head = head;
-        w.bankName = bank;
-      }
-    }
-    // The name shown for the source: a bank's internal name where it has one.
-    std::string displayName = sourceName;
-    if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
-      displayName = c.checkedSf2Data->header.name;
-    else if (c.checkedHeader != nullptr)
-      displayName = c.checkedHeader->presetNameStatus == 99 ? c.checkedHeader->presetName : c.checkedHeader->name;
-    displayName = StripCharacter(ctx, displayName, ' ', 1);
-    const int partCount = std::max(static_cast<int>(stage.parts.size()), 1);
-    const std::string given = derived.empty() ? w.bankName : derived;
-    if (c.hasLaterImagesName == 1 && namingMode == 0) {
-      w.prefix = c.laterImagesName;
-    } else if (namingMode == 1) {
-      w.prefix = w.bankName;
-    } else {
-      TargetPresetNameRequest prefixRule = named;
-      prefixRule.nameKind = styleMark;
-      prefixRule.sourceBankName = &given;
-      prefixRule.sourcePresetName = &displayName;
-      prefixRule.bankSequence = c.partIndex + 1;
-      prefixRule.bankCount = partCount;
-      std::string name;
-      std::int32_t room = 0;
-      r = MakeTargetPresetName(ctx, prefixRule, {.name = &name, .head = &w.prefix, .headRoom = &room});
-      if (!r.ok()) {
-        Fail(w, r);
-        return;
-      }
-      if (w.prefix.empty()) w.prefix = name;
-      if (room > 0) w.maxPrefixLength = room;
-    }
-    if ((c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0) {
-      if (w.namesPerPart == 1) {
-        const int code = GetNamingRuleCode(ctx, 2, 1, 1, namingSampler, 0, &usedCommon, &usedCommon);
-        MakeTargetBankName(ctx, 0, code, &sourceName, &w.bankName, &w.baseName);
-      } else {
-        TargetPresetNameRequest fileRule = named;
-        fileRule.nameKind = styleMark;
-        const std::string base = fileName.empty() ? given : fileName;
-        fileRule.sourceBankName = &base;
-        fileRule.sourcePresetName = &displayName;
-        if (w.namesPerPart != 0) {
-          fileRule.bankSequence = c.partIndex + 1;
-          fileRule.bankCount = partCount;
-        }
-        r = MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
-        if (!r.ok()) {
-          Fail(w, r);
-          return;
-        }
-      }
-    }
+    TargetPresetNameRequest bankRule = in.named;
+    bankRule.sourceBankName = &given;
+    bankRule.sourcePresetName = &in.internalName;
+    std::int32_t room = 0;
+    std::string head;
+    ResultRecord r = MakeTargetPresetName(ctx, bankRule, {.name = &w.bankName, .head = &head, .headRoom = &room});
+    if (!r.ok()) return r;
+    if (room > 0) w.maxPrefixLength = room;
   }
-  w.baseName = StripCharacter(ctx, w.baseName.empty() ? sourceName : w.baseName, ' ', 1);
-  w.nameRequirement = namingState;
+  if (!firstImage) return InitResultRecord();
+  TargetPresetNameRequest fileRule = in.named;
+  fileRule.nameKind = in.styleMark;
+  const std::string base = w.baseName;
+  fileRule.sourceBankName = &base;
+  fileRule.sourcePresetName = &in.internalName;
+  fileRule.fileSequence = w.sourcePartTexts == 1 && w.totalParts > 1 ? w.sourcePartNumber : -1;
+  return MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
+}
+
+// The converted bank's name, split into number, head and name when the
+// rules number it.
+void ChooseConvertedBankName(CallContext& ctx, const ItemStepContext& c, StepWork& w, const NameInputs& in,
+                             int namingMode) {
+  const FlowStage& stage = *c.stage;
+  if (c.hasPartTargetName == 1) w.bankName = c.partTargetName;
+  else if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
+    w.bankName = c.checkedSf2Data->header.name;
+  else if (stage.sourceSamplerType == kSamplerConstruction) w.bankName = in.sourceName;
+  else if (c.checkedHeader != nullptr) w.bankName = c.checkedHeader->name;
+  else w.bankName = in.sourceName;
+  if (namingMode != 1) return;
+  std::string numberText;
+  const int number =
+      MakeNumberedTargetName(ctx, 1, in.namingSampler, stage.targetSamplerType, &w.bankName, &numberText);
+  if (number == -1) return;
+  std::string head, bank;
+  MakeNumberedTargetName(ctx, 2, in.namingSampler, stage.targetSamplerType, &w.bankName, &head);
+  MakeNumberedTargetName(ctx, 0, in.namingSampler, stage.targetSamplerType, &w.bankName, &bank);
+  w.numbered = 1;
+  w.number = number;
+  w.numberText = "P" + numberText;
+  w.head = head;
+  w.bankName = bank;
+}
+
+// A translating conversion: a bank per part or preset, with a prefix and
+// file names of the rules.
+ResultRecord ProposeConvertedNames(CallContext& ctx, const ItemStepContext& c, const SamplerTypeInfo& targetInfo,
+                                   StepWork& w, NameInputs& in) {
+  const FlowStage& stage = *c.stage;
+  // An SP-12 that takes the samples only gets one bank, not one per preset.
+  const int singlePreset = targetInfo.MaxPresets == 1 && in.contentMode != 2 &&
+                           IsSp12KeyMappingUsed(ctx, in.contentMode, stage.targetSamplerType) == 0 &&
+                           AccessNamingRuleFlagB(ctx, 2, 1, in.namingSampler, 0, &in.usedCommon) == 0;
+  const int namingMode = in.currentPresetRule == 1 && in.afterPreset ? 2 : singlePreset ? 1 : 0;
+  w.namesPerPart = in.styleMark == 1 ? namingMode : 0;
+  ChooseConvertedBankName(ctx, c, w, in, namingMode);
+  // The name shown for the source: a bank's internal name where it has one.
+  std::string displayName = in.sourceName;
+  if (stage.sourceSamplerType == kSamplerSoundFont && c.checkedSf2Data != nullptr)
+    displayName = c.checkedSf2Data->header.name;
+  else if (c.checkedHeader != nullptr)
+    displayName = c.checkedHeader->presetNameStatus == 99 ? c.checkedHeader->presetName : c.checkedHeader->name;
+  displayName = StripCharacter(ctx, displayName, ' ', 1);
+  const int partCount = std::max(static_cast<int>(stage.parts.size()), 1);
+  const std::string given = in.derived.empty() ? w.bankName : in.derived;
+  if (c.hasLaterImagesName == 1 && namingMode == 0) {
+    w.prefix = c.laterImagesName;
+  } else if (namingMode == 1) {
+    w.prefix = w.bankName;
+  } else {
+    TargetPresetNameRequest prefixRule = in.named;
+    prefixRule.nameKind = in.styleMark;
+    prefixRule.sourceBankName = &given;
+    prefixRule.sourcePresetName = &displayName;
+    prefixRule.bankSequence = c.partIndex + 1;
+    prefixRule.bankCount = partCount;
+    std::string name;
+    std::int32_t room = 0;
+    ResultRecord r = MakeTargetPresetName(ctx, prefixRule, {.name = &name, .head = &w.prefix, .headRoom = &room});
+    if (!r.ok()) return r;
+    if (w.prefix.empty()) w.prefix = name;
+    if (room > 0) w.maxPrefixLength = room;
+  }
+  if ((c.partIndex != 0 && w.namesPerPart == 0) || c.imageIndex != 0) return InitResultRecord();
+  if (w.namesPerPart == 1) {
+    const int code = GetNamingRuleCode(ctx, 2, 1, 1, in.namingSampler, 0, &in.usedCommon, &in.usedCommon);
+    MakeTargetBankName(ctx, 0, code, &in.sourceName, &w.bankName, &w.baseName);
+    return InitResultRecord();
+  }
+  TargetPresetNameRequest fileRule = in.named;
+  fileRule.nameKind = in.styleMark;
+  const std::string base = in.fileName.empty() ? given : in.fileName;
+  fileRule.sourceBankName = &base;
+  fileRule.sourcePresetName = &displayName;
+  if (w.namesPerPart != 0) {
+    fileRule.bankSequence = c.partIndex + 1;
+    fileRule.bankCount = partCount;
+  }
+  return MakeTargetPresetName(ctx, fileRule, {.name = &w.baseName});
+}
+
+// Proposes the bank name, the prefix and the base name of a final target.
+void ProposeNames(CallContext& ctx, const ItemStepContext& c, int sourceSampler, int namingSampler,
+                  const SamplerTypeInfo& targetInfo, StepWork& w) {
+  NameInputs in;
+  ResultRecord r = GatherNameInputs(ctx, c, sourceSampler, namingSampler, w, in);
+  if (r.ok()) r = in.keepsSource ? ProposeKeptNames(ctx, c, w, in) : ProposeConvertedNames(ctx, c, targetInfo, w, in);
+  if (!r.ok()) {
+    Fail(w, r);
+    return;
+  }
+  w.baseName = StripCharacter(ctx, w.baseName.empty() ? in.sourceName : w.baseName, ' ', 1);
+  w.nameRequirement = in.namingState;
   w.maxNameLength = targetInfo.MaxNameLength;
   if (w.maxPrefixLength <= 0) w.maxPrefixLength = w.maxNameLength;
-  w.nameRequired = namingState == 1 ? 1 : 0;
-  w.prefixMark = suffix;
+  w.nameRequired = in.namingState == 1 ? 1 : 0;
+  w.prefixMark = in.suffix;
   if (w.namesPerPart != 0) {
     // Every part has a name of its own, asked for each part, so there is no
     // shared prefix and the parts are not numbered; only the files a part is
@@ -378,6 +405,19 @@ bool ChoosesEmuISound(const ItemStepContext& c, const StepWork& w) {
          c.imageIndex == 0;
 }
 
+// The suffixes of the step's target names: the part and the image numbers
+// on the numbering levels.
+NameSuffixPlan StepSuffixPlan(const ItemStepContext& c, const StepWork& w) {
+  return {.plain = w.perPreset,
+          .firstNumber = c.partIndex,
+          .secondNumber = c.imageIndex,
+          .separatorStyle = w.separatorStyle,
+          .slotCount = static_cast<int>(w.levels.size()),
+          .slotFlags = &w.levels,
+          .multi = c.part->targetMulti,
+          .partTotal = c.part->targetPartCount};
+}
+
 // A target file (or the prefix of a set) in a folder.
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               int progressLevel) {
@@ -385,10 +425,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   const bool single = w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
   int willNumber = 0;
-  const int levelCount = static_cast<int>(w.levels.size());
-  ResultRecord r = AppendNameSuffixes(ctx, nullptr, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle,
-                                      levelCount, &w.levels, c.part->targetMulti, c.part->targetPartCount,
-                                      &willNumber);
+  ResultRecord r = AppendNameSuffixes(ctx, nullptr, StepSuffixPlan(c, w), &willNumber);
   if (!r.ok()) {
     Fail(w, r);
     return current;
@@ -495,8 +532,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
       return current;
     }
   }
-  r = AppendNameSuffixes(ctx, &proposal, w.perPreset, c.partIndex, c.imageIndex, w.separatorStyle, levelCount,
-                         &w.levels, c.part->targetMulti, c.part->targetPartCount, nullptr);
+  r = AppendNameSuffixes(ctx, &proposal, StepSuffixPlan(c, w), nullptr);
   if (!r.ok()) {
     Fail(w, r);
     return current;
@@ -845,241 +881,303 @@ std::string ComposeSettledBankName(CallContext& ctx, int number, const std::stri
   return out;
 }
 
-ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, const ItemStepTextRequest& q,
-                                  ItemStepTexts* t) {
-  const FlowStage& stage = *c.stage;
-  const FlowStage& first = c.stages != nullptr && !c.stages->empty() ? c.stages->front() : stage;
-  const int targetCount = q.targetCount, namesPerPart = q.namesPerPart;
-  const bool construction = first.sourceSamplerType == kSamplerConstruction;
-  const int sourceSampler = construction ? stage.targetSamplerType : first.sourceSamplerType;
-  ResultRecord r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr,
-                                      &t->targetSamplerLong, nullptr);
-  if (r.ok())
-    r = GetSamplerTypeName(ctx, stage.targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t->targetSampler, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, sourceSampler, -1, 0, 1, 0, 1, 0, 0, nullptr, &t->sourceSampler, nullptr);
-  if (r.ok())
-    r = GetSamplerTypeName(ctx, sourceSampler, -1, 0, 1, 1, 1, 1, 0, nullptr, &t->sourceSamplerLong, nullptr);
-  if (r.ok()) r = GetImageTypeLabel(ctx, stage.targetImageType, 1, 0, 1, 1, 0, 0, t->targetLabel);
-  if (r.ok()) r = GetImageTypeLabel(ctx, stage.targetImageType, 1, 1, 1, 1, 0, 0, t->targetLabelUpper);
-  if (r.ok() && !construction) r = GetImageTypeLabel(ctx, first.sourceImageType, 1, 0, 1, 1, 0, 0, t->sourceLabel);
-  std::string constructionNoun;
-  const int contentMode = construction ? std::clamp(static_cast<int>(first.constructionSubtype), 0, 2) : 0;
-  if (r.ok() && construction) r = GetConstructionFileTypeName(ctx, contentMode, 1, 0, 1, 1, &constructionNoun);
+namespace {
+
+// The texts of one item step, composed for ComposeItemStepTexts.
+class StepTextsComposer {
+public:
+  StepTextsComposer(CallContext& ctx, const ItemStepContext& c, const ItemStepTextRequest& q, ItemStepTexts* t)
+      : ctx_(ctx), c_(c), q_(q), t_(*t), stage_(*c.stage),
+        first_(c.stages != nullptr && !c.stages->empty() ? c.stages->front() : *c.stage),
+        targetCount_(q.targetCount), namesPerPart_(q.namesPerPart),
+        construction_(first_.sourceSamplerType == kSamplerConstruction),
+        contentMode_(construction_ ? std::clamp(static_cast<int>(first_.constructionSubtype), 0, 2) : 0) {}
+
+  ResultRecord Run();
+
+private:
+  ResultRecord NameSides();
+  void DescribeSource();
+  void ChooseUnitAndParts();
+  std::string WithName(const std::string& head, int width) const;
+  void ComposeStepTitle();
+  void ComposePromptTitles();
+  void ComposeTargetNouns();
+  void ComposeCreationLines();
+
+  CallContext& ctx_;
+  const ItemStepContext& c_;
+  const ItemStepTextRequest& q_;
+  ItemStepTexts& t_;
+  const FlowStage& stage_;
+  const FlowStage& first_;
+  const int targetCount_, namesPerPart_;
+  const bool construction_;
+  const int contentMode_;
+  std::string constructionNoun_;
+  int sourceKind_ = 0;
+  bool onDisk_ = false;
+  std::string extension_, bankText_, bankText16_;
+  const char* verb_ = "";
+  const char* ofVerb_ = "";
+  std::string unit_ = "BANK", unitLower_ = "bank";
+  bool split_ = false;
+  std::string counter_, plural_, pluralS_, namePrefix_, partLong_, partShort_, splitAfter_, article_;
+};
+
+ResultRecord StepTextsComposer::Run() {
+  ResultRecord r = NameSides();
   if (!r.ok()) return r;
-  t->targetNoun = stage.targetImageType == kImageTypeEmuIHalfBank ? "sound" : "bank";
-
-  // The source.
-  const LocationRecord source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
-  const int sourceKind = first.sourceMediumClass;
-  const bool onDisk = !construction && (sourceKind == 3 || sourceKind == 4);
-  std::string extension;
-  if (construction && contentMode != 0) {
-    t->sourceNoun = contentMode == 1 ? Format("%s in memory", constructionNoun.c_str())
-                                     : Format("selected %s", constructionNoun.c_str());
-    t->sourceName.clear();
-  } else if (onDisk) {
-    t->sourceNoun = Format("on %s in drive", t->sourceLabel.c_str());
-    t->sourceName = std::string(1, source.device.path.size() >= 5 ? source.device.path[4] : '?');
-    t->sourceName20 = t->sourceName35 = Format("DISK IN DRIVE %s", t->sourceName.c_str());
-  } else {
-    DetailTextRecord text;
-    DescribeLocationWithArticle(ctx, 0, 0, source, &text);
-    t->sourceNoun = construction ? constructionNoun : Format("in %s file", t->sourceLabel.c_str());
-    t->sourceName = FitMiddle(ctx, text.shortName, construction ? 77 : 48);
-    t->sourceName20 = UpperCaseCopy(FitMiddle(ctx, text.shortName, 20));
-    t->sourceName35 = UpperCaseCopy(FitMiddle(ctx, text.shortName, 35));
-    extension = UpperCaseCopy(CopyFileExtension(ctx, text.shortName, nullptr));
-  }
-  const std::string bankText = FitTextToWidth(ctx, q.sourceBankName, 48, 1, 0);
-  const std::string bankText16 = UpperCaseCopy(FitTextToWidth(ctx, q.sourceBankName, 16, 1, 0));
-
-  // Verbs and the source unit.
-  const bool conversion = c.hasConversion == 1;
-  const char* verb = conversion ? "CONVERTING" : "COPYING";
-  const char* ofVerb = conversion ? "CONVERSION OF" : "COPY OF";
-  std::string unit = "BANK", unitLower = "bank";
-  if (first.selection == -2) unit = "SOUND", unitLower = "sound";
-  else if (first.selection == 0) unit = "LOW SND", unitLower = "lower sound";
-  else if (first.selection == 1) unit = "UP SND", unitLower = "upper sound";
-  else if (first.sourceSamplerType == kSamplerEmulatorI || first.sourceSamplerType == kSamplerSp12)
-    unit = "SOUNDS", unitLower = "sounds";
-
-  // Part texts.
-  const bool split = c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1;
-  std::string counter, plural, pluralS;
-  if (targetCount > 1) {
-    if (stage.targetMediumClass >= 2 || namesPerPart != 0) counter = Format("#%d/%d OF ", c.partIndex + 1, targetCount);
-    else plural = "(S)", pluralS = "S";
-  } else if (split) {
-    plural = "(S)";
-  }
-  const std::string namePrefix = q.prefixMark == 1 ? "PREFIX FOR THE " : "";
-  const std::string partLong = q.sourcePartTexts == 1 ? Format(" (part %d of %d)", q.sourcePartNumber, q.totalParts) : "";
-  const std::string partShort = q.sourcePartTexts == 1 ? Format(" (#%d/%d)", q.sourcePartNumber, q.totalParts) : "";
-  const std::string splitAfter = split ? Format(" %d/%d", c.imageIndex + 1, c.part->targetPartCount) : "";
-  const std::string article = split ? "" : "A ";
-
-  // The step title.
-  const auto withName = [&](const std::string& head, int width) {
-    const int extensionLength = static_cast<int>(extension.size());
-    int room = width - static_cast<int>(head.size());
-    const std::string& name = t->sourceName;
-    if (room - extensionLength < 9) return head + UpperCaseCopy(name.substr(0, static_cast<std::size_t>(std::max(room, 0))));
-    room -= extensionLength;
-    const std::string bare = extensionLength > 0 && name.size() > static_cast<std::size_t>(extensionLength)
-                                 ? name.substr(0, name.size() - static_cast<std::size_t>(extensionLength))
-                                 : name;
-    return head + UpperCaseCopy(FitMiddle(ctx, bare, room)) + extension;
-  };
-  const std::string upperNoun = UpperCaseCopy(constructionNoun);
-  if (construction && contentMode != 0) {
-    t->stepTitle = counter.empty()
-                       ? Format("PROCESSING ITEM %d/%d - %s %s", c.itemNumber, c.itemCount, verb, upperNoun.c_str())
-                       : Format("PROCESSING ITEM %d/%d - %s%s %s", c.itemNumber, c.itemCount, counter.c_str(), ofVerb,
-                                upperNoun.c_str());
-  } else if (construction) {
-    const std::string head =
-        counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s ", c.itemNumber, c.itemCount, verb, upperNoun.c_str())
-                        : Format("PROCESSING ITEM %d/%d - %s%s %s ", c.itemNumber, c.itemCount, counter.c_str(), ofVerb,
-                                 upperNoun.c_str());
-    t->stepTitle = withName(head, kTitleWidth);
-  } else if (onDisk) {
-    std::string head = counter.empty()
-                           ? Format("PROCESSING ITEM %d/%d - %s %s %s %s%s ", c.itemNumber, c.itemCount, verb,
-                                    t->sourceSampler.c_str(), unit.c_str(), bankText16.c_str(), partShort.c_str())
-                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s %s%s ", c.itemNumber, c.itemCount,
-                                    counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
-                                    bankText16.c_str(), partShort.c_str());
-    if (kTitleWidth - static_cast<int>(head.size()) < 15)
-      head = counter.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s%s ", c.itemNumber, c.itemCount, verb,
-                                      t->sourceSampler.c_str(), unit.c_str(), partShort.c_str())
-                             : Format("PROCESSING ITEM %d/%d - %s%s %s %s%s ", c.itemNumber, c.itemCount,
-                                      counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
-                                      partShort.c_str());
-    t->stepTitle = UpperCaseCopy(Format("%sFROM DISK IN %s:", head.c_str(), t->sourceName.c_str()));
-  } else if (sourceKind == 2) {
-    const std::string head = counter.empty()
-                                 ? Format("PROCESSING ITEM %d/%d - %s %s %s %s%s", c.itemNumber, c.itemCount, verb,
-                                          t->sourceSampler.c_str(), unit.c_str(), bankText16.c_str(), partShort.c_str())
-                                 : Format("PROCESSING ITEM %d/%d - %s%s %s %s %s%s", c.itemNumber, c.itemCount,
-                                          counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
-                                          bankText16.c_str(), partShort.c_str());
-    t->stepTitle = 72 - static_cast<int>(head.size()) < 9 ? head : withName(head + " FROM ", kTitleWidth);
-  } else {
-    const std::string head = counter.empty()
-                                 ? Format("PROCESSING ITEM %d/%d - %s %s %s%s FROM FILE ", c.itemNumber, c.itemCount,
-                                          verb, t->sourceSampler.c_str(), unit.c_str(), partShort.c_str())
-                                 : Format("PROCESSING ITEM %d/%d - %s%s %s %s%s FROM FILE ", c.itemNumber, c.itemCount,
-                                          counter.c_str(), ofVerb, t->sourceSampler.c_str(), unit.c_str(),
-                                          partShort.c_str());
-    t->stepTitle = withName(head, kTitleWidth);
-  }
-
-  // Prompt titles.
-  t->fileChoiceTitle = Format("%s\nPLEASE SELECT A %sTARGET %s %s FILE%s", t->stepTitle.c_str(), namePrefix.c_str(),
-                              t->targetSampler.c_str(), t->targetLabelUpper.c_str(), plural.c_str());
-  t->diskLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION ON THE %s %s", t->stepTitle.c_str(),
-                                t->targetSampler.c_str(), t->targetLabelUpper.c_str());
-  t->fileLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION IN THE %s %s FILE", t->stepTitle.c_str(),
-                                t->targetSampler.c_str(), t->targetLabelUpper.c_str());
-  t->insertTitle = Format("%s\nPLEASE INSERT %sTARGET %s %s%s", t->stepTitle.c_str(), article.c_str(),
-                          t->targetSampler.c_str(), t->targetLabelUpper.c_str(), splitAfter.c_str());
-
-  // Name step texts.
-  if (stage.targetMediumClass == 3) {
-    t->nameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR THE BANK ON THE TARGET\n%s %s%s", t->stepTitle.c_str(),
-                          t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str(), split ? "(S)" : "");
-    t->namePrompt = "Please provide a name for the bank on the target";
-    t->nameLocation = Format("%s %s%s", t->targetSamplerLong.c_str(), t->targetLabel.c_str(), split ? "(s)" : "");
-  } else {
-    t->nameTitle = Format("%s\nPLEASE PROVIDE A %sNAME OF THE BANK%s\nIN THE TARGET %s %s FILE%s",
-                          t->stepTitle.c_str(), namePrefix.c_str(), pluralS.c_str(), t->targetSampler.c_str(),
-                          t->targetLabelUpper.c_str(), plural.c_str());
-    t->namePrompt = Format("Please provide a %sname of the bank%s", LowerCaseCopy(namePrefix).c_str(),
-                           LowerCaseCopy(pluralS).c_str());
-    t->nameLocation = Format("in the target %s %s file%s", t->targetSampler.c_str(), t->targetLabel.c_str(),
-                             LowerCaseCopy(plural).c_str());
-  }
-  t->bankNameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR BANK ", t->stepTitle.c_str());
-  t->bankInTitle = Format("\nIN THE %s %s", t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str());
-  t->bankOnTitle = Format("\nON THE %s %s", t->targetSamplerLong.c_str(), t->targetLabelUpper.c_str());
-  t->bankNamePrompt = "Please provide a name for bank ";
-  t->bankInLine = Format("in the %s %s", t->targetSamplerLong.c_str(), t->targetLabel.c_str());
-  t->bankOnLine = Format("on the %s %s", t->targetSamplerLong.c_str(), t->targetLabel.c_str());
-
-  // Target nouns.
-  switch (stage.targetMediumClass) {
-  case 0:
-    t->targetPhrase = targetCount <= 1 ? Format("%s file", t->targetLabel.c_str())
-                      : namesPerPart != 0 ? Format("%s file(s)", t->targetLabel.c_str())
-                                          : Format("%s files", t->targetLabel.c_str());
-    t->countNoun = targetCount <= 1 ? "file" : "files";
-    break;
-  case 1:
-    t->targetPhrase = targetCount <= 1 ? Format("%s in a %s file", t->targetNoun.c_str(), t->targetLabel.c_str())
-                      : namesPerPart != 0
-                          ? Format("%s in %s file(s)", t->targetNoun.c_str(), t->targetLabel.c_str())
-                          : Format("%s in %s files", t->targetNoun.c_str(), t->targetLabel.c_str());
-    t->countNoun = targetCount <= 1 ? "file" : "files";
-    break;
-  case 2:
-    t->targetPhrase = Format("%s in a %s file", t->targetNoun.c_str(), t->targetLabel.c_str());
-    t->countNoun = "bank";
-    break;
-  case 3:
-    t->targetPhrase = Format("%s on a %s", t->targetNoun.c_str(), t->targetLabel.c_str());
-    t->countNoun = "disk";
-    break;
-  default:
-    t->targetPhrase = Format("%s on a %s", t->targetNoun.c_str(), t->targetLabel.c_str());
-    t->countNoun = "bank";
-    break;
-  }
-
-  // The creation lines of the file-name screen.
-  std::string verbPhrase = "will be", partPhrase, presetPhrase, link = "from";
-  if (namesPerPart != 0) {
-    verbPhrase = targetCount == 1 ? "is being" : "are being";
-    partPhrase = Format(", this is %s #%d", t->targetNoun.c_str(), c.partIndex + 1);
-    if (q.numbered == 1) {
-      presetPhrase = Format("preset %s %s of ", q.presetLabel.c_str(), q.presetHead.c_str());
-      link = "for";
-    }
-  }
-  t->readyLine = Format("Ready to create %s %s", t->targetSamplerLong.c_str(), t->targetPhrase.c_str());
-  t->targetPhrase = t->readyLine;
-  t->sourceLine = construction ? Format("%s %s", link.c_str(), t->sourceNoun.c_str())
-                               : Format("%s %s%s %s %s%s", link.c_str(), presetPhrase.c_str(),
-                                        t->sourceSamplerLong.c_str(), unitLower.c_str(), bankText.c_str(),
-                                        partLong.c_str());
-  t->locationLine = construction ? t->sourceName : Format("%s %s", t->sourceNoun.c_str(), t->sourceName.c_str());
-  if (q.singleFile == 1 && q.perPreset == 0)
-    t->countLine = targetCount <= 1
-                       ? Format("(%d %s and a total of %d %s %s created%s)", targetCount, t->targetNoun.c_str(),
-                                q.totalTargetFiles, t->countNoun.c_str(), verbPhrase.c_str(), partPhrase.c_str())
-                       : Format("(%d %ss and a total of %d %s %s created%s)", targetCount, t->targetNoun.c_str(),
-                                q.totalTargetFiles, t->countNoun.c_str(), verbPhrase.c_str(), partPhrase.c_str());
-  else if (q.perPreset == 1)
-    t->countLine = Format("(multiple %ss/files may be the result of the conversion%s)", t->targetNoun.c_str(),
-                          partPhrase.c_str());
-  else
-    t->countLine = Format("(a total of %d %s %s created%s)", q.totalTargetFiles, t->countNoun.c_str(),
-                          verbPhrase.c_str(), partPhrase.c_str());
+  t_.targetNoun = stage_.targetImageType == kImageTypeEmuIHalfBank ? "sound" : "bank";
+  DescribeSource();
+  ChooseUnitAndParts();
+  ComposeStepTitle();
+  ComposePromptTitles();
+  ComposeTargetNouns();
+  ComposeCreationLines();
   return r;
 }
 
-EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
-                             int progressLevel, int nextProgressLevel, int* redraw, ResultRecord* result, int* shown,
-                             int* outcome) {
-  if (result != nullptr) *result = InitResultRecord();
-  if (redraw != nullptr) *redraw = 0;
-  if (shown != nullptr) *shown = 0;
-  StepWork w;
-  w.showMark = c.errorAutomation == 0 ? 1 : 0;
-  c.hasReportedPartName = 0;
-  c.hasReportedLaterName = 0;
+// The samplers' and image types' names of both sides.
+ResultRecord StepTextsComposer::NameSides() {
+  const int sourceSampler = construction_ ? stage_.targetSamplerType : first_.sourceSamplerType;
+  ResultRecord r = GetSamplerTypeName(ctx_, stage_.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr,
+                                      &t_.targetSamplerLong, nullptr);
+  if (r.ok())
+    r = GetSamplerTypeName(ctx_, stage_.targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t_.targetSampler, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx_, sourceSampler, -1, 0, 1, 0, 1, 0, 0, nullptr, &t_.sourceSampler, nullptr);
+  if (r.ok())
+    r = GetSamplerTypeName(ctx_, sourceSampler, -1, 0, 1, 1, 1, 1, 0, nullptr, &t_.sourceSamplerLong, nullptr);
+  if (r.ok()) r = GetImageTypeLabel(ctx_, stage_.targetImageType, 1, 0, 1, 1, 0, 0, t_.targetLabel);
+  if (r.ok()) r = GetImageTypeLabel(ctx_, stage_.targetImageType, 1, 1, 1, 1, 0, 0, t_.targetLabelUpper);
+  if (r.ok() && !construction_)
+    r = GetImageTypeLabel(ctx_, first_.sourceImageType, 1, 0, 1, 1, 0, 0, t_.sourceLabel);
+  if (r.ok() && construction_) r = GetConstructionFileTypeName(ctx_, contentMode_, 1, 0, 1, 1, &constructionNoun_);
+  return r;
+}
 
-  // The item's source.
+// The source: its noun, its name and the short forms of the name.
+void StepTextsComposer::DescribeSource() {
+  const LocationRecord source = c_.itemLocation != nullptr ? *c_.itemLocation : LocationRecord{};
+  sourceKind_ = first_.sourceMediumClass;
+  onDisk_ = !construction_ && (sourceKind_ == 3 || sourceKind_ == 4);
+  if (construction_ && contentMode_ != 0) {
+    t_.sourceNoun = contentMode_ == 1 ? Format("%s in memory", constructionNoun_.c_str())
+                                      : Format("selected %s", constructionNoun_.c_str());
+    t_.sourceName.clear();
+  } else if (onDisk_) {
+    t_.sourceNoun = Format("on %s in drive", t_.sourceLabel.c_str());
+    t_.sourceName = std::string(1, source.device.path.size() >= 5 ? source.device.path[4] : '?');
+    t_.sourceName20 = t_.sourceName35 = Format("DISK IN DRIVE %s", t_.sourceName.c_str());
+  } else {
+    DetailTextRecord text;
+    DescribeLocationWithArticle(ctx_, 0, 0, source, &text);
+    t_.sourceNoun = construction_ ? constructionNoun_ : Format("in %s file", t_.sourceLabel.c_str());
+    t_.sourceName = FitMiddle(ctx_, text.shortName, construction_ ? 77 : 48);
+    t_.sourceName20 = UpperCaseCopy(FitMiddle(ctx_, text.shortName, 20));
+    t_.sourceName35 = UpperCaseCopy(FitMiddle(ctx_, text.shortName, 35));
+    extension_ = UpperCaseCopy(CopyFileExtension(ctx_, text.shortName, nullptr));
+  }
+  bankText_ = FitTextToWidth(ctx_, q_.sourceBankName, 48, 1, 0);
+  bankText16_ = UpperCaseCopy(FitTextToWidth(ctx_, q_.sourceBankName, 16, 1, 0));
+}
+
+// Verbs, the source unit and the part texts.
+void StepTextsComposer::ChooseUnitAndParts() {
+  const bool conversion = c_.hasConversion == 1;
+  verb_ = conversion ? "CONVERTING" : "COPYING";
+  ofVerb_ = conversion ? "CONVERSION OF" : "COPY OF";
+  if (first_.selection == -2) unit_ = "SOUND", unitLower_ = "sound";
+  else if (first_.selection == 0) unit_ = "LOW SND", unitLower_ = "lower sound";
+  else if (first_.selection == 1) unit_ = "UP SND", unitLower_ = "upper sound";
+  else if (first_.sourceSamplerType == kSamplerEmulatorI || first_.sourceSamplerType == kSamplerSp12)
+    unit_ = "SOUNDS", unitLower_ = "sounds";
+
+  split_ = c_.splitFollows == 1 && c_.part->targetMulti == 1 && c_.part->targetPartCount > 1;
+  if (targetCount_ > 1) {
+    if (stage_.targetMediumClass >= 2 || namesPerPart_ != 0)
+      counter_ = Format("#%d/%d OF ", c_.partIndex + 1, targetCount_);
+    else plural_ = "(S)", pluralS_ = "S";
+  } else if (split_) {
+    plural_ = "(S)";
+  }
+  namePrefix_ = q_.prefixMark == 1 ? "PREFIX FOR THE " : "";
+  partLong_ = q_.sourcePartTexts == 1 ? Format(" (part %d of %d)", q_.sourcePartNumber, q_.totalParts) : "";
+  partShort_ = q_.sourcePartTexts == 1 ? Format(" (#%d/%d)", q_.sourcePartNumber, q_.totalParts) : "";
+  splitAfter_ = split_ ? Format(" %d/%d", c_.imageIndex + 1, c_.part->targetPartCount) : "";
+  article_ = split_ ? "" : "A ";
+}
+
+// A title head followed by the source name, fitted to width with its extension kept.
+std::string StepTextsComposer::WithName(const std::string& head, int width) const {
+  const int extensionLength = static_cast<int>(extension_.size());
+  int room = width - static_cast<int>(head.size());
+  const std::string& name = t_.sourceName;
+  if (room - extensionLength < 9) return head + UpperCaseCopy(name.substr(0, static_cast<std::size_t>(std::max(room, 0))));
+  room -= extensionLength;
+  const std::string bare = extensionLength > 0 && name.size() > static_cast<std::size_t>(extensionLength)
+                               ? name.substr(0, name.size() - static_cast<std::size_t>(extensionLength))
+                               : name;
+  return head + UpperCaseCopy(FitMiddle(ctx_, bare, room)) + extension_;
+}
+
+void StepTextsComposer::ComposeStepTitle() {
+  const std::string upperNoun = UpperCaseCopy(constructionNoun_);
+  if (construction_ && contentMode_ != 0) {
+    t_.stepTitle = counter_.empty()
+                       ? Format("PROCESSING ITEM %d/%d - %s %s", c_.itemNumber, c_.itemCount, verb_, upperNoun.c_str())
+                       : Format("PROCESSING ITEM %d/%d - %s%s %s", c_.itemNumber, c_.itemCount, counter_.c_str(),
+                                ofVerb_, upperNoun.c_str());
+  } else if (construction_) {
+    const std::string head =
+        counter_.empty()
+            ? Format("PROCESSING ITEM %d/%d - %s %s ", c_.itemNumber, c_.itemCount, verb_, upperNoun.c_str())
+            : Format("PROCESSING ITEM %d/%d - %s%s %s ", c_.itemNumber, c_.itemCount, counter_.c_str(), ofVerb_,
+                     upperNoun.c_str());
+    t_.stepTitle = WithName(head, kTitleWidth);
+  } else if (onDisk_) {
+    std::string head = counter_.empty()
+                           ? Format("PROCESSING ITEM %d/%d - %s %s %s %s%s ", c_.itemNumber, c_.itemCount, verb_,
+                                    t_.sourceSampler.c_str(), unit_.c_str(), bankText16_.c_str(), partShort_.c_str())
+                           : Format("PROCESSING ITEM %d/%d - %s%s %s %s %s%s ", c_.itemNumber, c_.itemCount,
+                                    counter_.c_str(), ofVerb_, t_.sourceSampler.c_str(), unit_.c_str(),
+                                    bankText16_.c_str(), partShort_.c_str());
+    if (kTitleWidth - static_cast<int>(head.size()) < 15)
+      head = counter_.empty() ? Format("PROCESSING ITEM %d/%d - %s %s %s%s ", c_.itemNumber, c_.itemCount, verb_,
+                                      t_.sourceSampler.c_str(), unit_.c_str(), partShort_.c_str())
+                             : Format("PROCESSING ITEM %d/%d - %s%s %s %s%s ", c_.itemNumber, c_.itemCount,
+                                      counter_.c_str(), ofVerb_, t_.sourceSampler.c_str(), unit_.c_str(),
+                                      partShort_.c_str());
+    t_.stepTitle = UpperCaseCopy(Format("%sFROM DISK IN %s:", head.c_str(), t_.sourceName.c_str()));
+  } else if (sourceKind_ == 2) {
+    const std::string head = counter_.empty()
+                                 ? Format("PROCESSING ITEM %d/%d - %s %s %s %s%s", c_.itemNumber, c_.itemCount, verb_,
+                                          t_.sourceSampler.c_str(), unit_.c_str(), bankText16_.c_str(),
+                                          partShort_.c_str())
+                                 : Format("PROCESSING ITEM %d/%d - %s%s %s %s %s%s", c_.itemNumber, c_.itemCount,
+                                          counter_.c_str(), ofVerb_, t_.sourceSampler.c_str(), unit_.c_str(),
+                                          bankText16_.c_str(), partShort_.c_str());
+    t_.stepTitle = 72 - static_cast<int>(head.size()) < 9 ? head : WithName(head + " FROM ", kTitleWidth);
+  } else {
+    const std::string head =
+        counter_.empty()
+            ? Format("PROCESSING ITEM %d/%d - %s %s %s%s FROM FILE ", c_.itemNumber, c_.itemCount, verb_,
+                     t_.sourceSampler.c_str(), unit_.c_str(), partShort_.c_str())
+            : Format("PROCESSING ITEM %d/%d - %s%s %s %s%s FROM FILE ", c_.itemNumber, c_.itemCount, counter_.c_str(),
+                     ofVerb_, t_.sourceSampler.c_str(), unit_.c_str(), partShort_.c_str());
+    t_.stepTitle = WithName(head, kTitleWidth);
+  }
+}
+
+// The prompt titles and the texts of the name steps.
+void StepTextsComposer::ComposePromptTitles() {
+  t_.fileChoiceTitle = Format("%s\nPLEASE SELECT A %sTARGET %s %s FILE%s", t_.stepTitle.c_str(), namePrefix_.c_str(),
+                              t_.targetSampler.c_str(), t_.targetLabelUpper.c_str(), plural_.c_str());
+  t_.diskLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION ON THE %s %s", t_.stepTitle.c_str(),
+                                t_.targetSampler.c_str(), t_.targetLabelUpper.c_str());
+  t_.fileLocationTitle = Format("%s\nPLEASE SELECT A TARGET LOCATION IN THE %s %s FILE", t_.stepTitle.c_str(),
+                                t_.targetSampler.c_str(), t_.targetLabelUpper.c_str());
+  t_.insertTitle = Format("%s\nPLEASE INSERT %sTARGET %s %s%s", t_.stepTitle.c_str(), article_.c_str(),
+                          t_.targetSampler.c_str(), t_.targetLabelUpper.c_str(), splitAfter_.c_str());
+
+  if (stage_.targetMediumClass == 3) {
+    t_.nameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR THE BANK ON THE TARGET\n%s %s%s", t_.stepTitle.c_str(),
+                          t_.targetSamplerLong.c_str(), t_.targetLabelUpper.c_str(), split_ ? "(S)" : "");
+    t_.namePrompt = "Please provide a name for the bank on the target";
+    t_.nameLocation = Format("%s %s%s", t_.targetSamplerLong.c_str(), t_.targetLabel.c_str(), split_ ? "(s)" : "");
+  } else {
+    t_.nameTitle = Format("%s\nPLEASE PROVIDE A %sNAME OF THE BANK%s\nIN THE TARGET %s %s FILE%s",
+                          t_.stepTitle.c_str(), namePrefix_.c_str(), pluralS_.c_str(), t_.targetSampler.c_str(),
+                          t_.targetLabelUpper.c_str(), plural_.c_str());
+    t_.namePrompt = Format("Please provide a %sname of the bank%s", LowerCaseCopy(namePrefix_).c_str(),
+                           LowerCaseCopy(pluralS_).c_str());
+    t_.nameLocation = Format("in the target %s %s file%s", t_.targetSampler.c_str(), t_.targetLabel.c_str(),
+                             LowerCaseCopy(plural_).c_str());
+  }
+  t_.bankNameTitle = Format("%s\nPLEASE PROVIDE A NAME FOR BANK ", t_.stepTitle.c_str());
+  t_.bankInTitle = Format("\nIN THE %s %s", t_.targetSamplerLong.c_str(), t_.targetLabelUpper.c_str());
+  t_.bankOnTitle = Format("\nON THE %s %s", t_.targetSamplerLong.c_str(), t_.targetLabelUpper.c_str());
+  t_.bankNamePrompt = "Please provide a name for bank ";
+  t_.bankInLine = Format("in the %s %s", t_.targetSamplerLong.c_str(), t_.targetLabel.c_str());
+  t_.bankOnLine = Format("on the %s %s", t_.targetSamplerLong.c_str(), t_.targetLabel.c_str());
+
+}
+
+void StepTextsComposer::ComposeTargetNouns() {
+  switch (stage_.targetMediumClass) {
+  case 0:
+    t_.targetPhrase = targetCount_ <= 1 ? Format("%s file", t_.targetLabel.c_str())
+                      : namesPerPart_ != 0 ? Format("%s file(s)", t_.targetLabel.c_str())
+                                          : Format("%s files", t_.targetLabel.c_str());
+    t_.countNoun = targetCount_ <= 1 ? "file" : "files";
+    break;
+  case 1:
+    t_.targetPhrase = targetCount_ <= 1 ? Format("%s in a %s file", t_.targetNoun.c_str(), t_.targetLabel.c_str())
+                      : namesPerPart_ != 0
+                          ? Format("%s in %s file(s)", t_.targetNoun.c_str(), t_.targetLabel.c_str())
+                          : Format("%s in %s files", t_.targetNoun.c_str(), t_.targetLabel.c_str());
+    t_.countNoun = targetCount_ <= 1 ? "file" : "files";
+    break;
+  case 2:
+    t_.targetPhrase = Format("%s in a %s file", t_.targetNoun.c_str(), t_.targetLabel.c_str());
+    t_.countNoun = "bank";
+    break;
+  case 3:
+    t_.targetPhrase = Format("%s on a %s", t_.targetNoun.c_str(), t_.targetLabel.c_str());
+    t_.countNoun = "disk";
+    break;
+  default:
+    t_.targetPhrase = Format("%s on a %s", t_.targetNoun.c_str(), t_.targetLabel.c_str());
+    t_.countNoun = "bank";
+    break;
+  }
+
+}
+
+// The creation lines of the file-name screen.
+void StepTextsComposer::ComposeCreationLines() {
+  std::string verbPhrase = "will be", partPhrase, presetPhrase, link = "from";
+  if (namesPerPart_ != 0) {
+    verbPhrase = targetCount_ == 1 ? "is being" : "are being";
+    partPhrase = Format(", this is %s #%d", t_.targetNoun.c_str(), c_.partIndex + 1);
+    if (q_.numbered == 1) {
+      presetPhrase = Format("preset %s %s of ", q_.presetLabel.c_str(), q_.presetHead.c_str());
+      link = "for";
+    }
+  }
+  t_.readyLine = Format("Ready to create %s %s", t_.targetSamplerLong.c_str(), t_.targetPhrase.c_str());
+  t_.targetPhrase = t_.readyLine;
+  t_.sourceLine = construction_ ? Format("%s %s", link.c_str(), t_.sourceNoun.c_str())
+                               : Format("%s %s%s %s %s%s", link.c_str(), presetPhrase.c_str(),
+                                        t_.sourceSamplerLong.c_str(), unitLower_.c_str(), bankText_.c_str(),
+                                        partLong_.c_str());
+  t_.locationLine = construction_ ? t_.sourceName : Format("%s %s", t_.sourceNoun.c_str(), t_.sourceName.c_str());
+  if (q_.singleFile == 1 && q_.perPreset == 0)
+    t_.countLine = targetCount_ <= 1
+                       ? Format("(%d %s and a total of %d %s %s created%s)", targetCount_, t_.targetNoun.c_str(),
+                                q_.totalTargetFiles, t_.countNoun.c_str(), verbPhrase.c_str(), partPhrase.c_str())
+                       : Format("(%d %ss and a total of %d %s %s created%s)", targetCount_, t_.targetNoun.c_str(),
+                                q_.totalTargetFiles, t_.countNoun.c_str(), verbPhrase.c_str(), partPhrase.c_str());
+  else if (q_.perPreset == 1)
+    t_.countLine = Format("(multiple %ss/files may be the result of the conversion%s)", t_.targetNoun.c_str(),
+                          partPhrase.c_str());
+  else
+    t_.countLine = Format("(a total of %d %s %s created%s)", q_.totalTargetFiles, t_.countNoun.c_str(),
+                          verbPhrase.c_str(), partPhrase.c_str());
+}
+
+} // namespace
+
+ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& c, const ItemStepTextRequest& q,
+                                  ItemStepTexts* t) {
+  StepTextsComposer composer(ctx, c, q, t);
+  return composer.Run();
+}
+
+namespace {
+
+// The item's source must be at hand; returns its sampler type.
+int CheckStepSource(const ItemStepContext& c, StepWork& w) {
   const auto missing = [&](int reason) {
     Fail(w, MakeResult(1492, 'F',
                        Format("Internal problem. Missing source information, reasoncode is %d. QORV can not continue.",
@@ -1096,202 +1194,252 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
     else if (sourceSampler != kSamplerSoundFont && sourceSampler != kSamplerConstruction && c.itemBank == nullptr)
       missing(4);
   }
+  return sourceSampler;
+}
 
-  if (w.status == 1) {
-    const FlowStage& stage = *c.stage;
-    // Target count.
-    if (stage.isConversion == 1 && stage.familyCopy == 0 && stage.lastKind == 1) {
-      w.targetCount = EstimateTargetUnits(ctx, sourceSampler, stage.targetSamplerType, stage.targetMediumClass, 1,
-                                          c.itemBank, c.itemSoundFont);
-      w.perPreset = w.targetCount > 1 ? 1 : 0;
-    } else {
-      w.targetCount = static_cast<int>(stage.parts.size());
+// The number of targets, their numbering levels and where they go.
+void CountStepTargets(CallContext& ctx, const ItemStepContext& c, StepWork& w, int sourceSampler) {
+  const FlowStage& stage = *c.stage;
+  if (stage.isConversion == 1 && stage.familyCopy == 0 && stage.lastKind == 1) {
+    w.targetCount = EstimateTargetUnits(ctx, sourceSampler, stage.targetSamplerType, stage.targetMediumClass, 1,
+                                        c.itemBank, c.itemSoundFont);
+    w.perPreset = w.targetCount > 1 ? 1 : 0;
+  } else {
+    w.targetCount = static_cast<int>(stage.parts.size());
+  }
+  if (w.targetCount > 1) w.levels.push_back(0);
+  if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) w.levels.push_back(1);
+  CountTargetFiles(c, w);
+  w.stepLocation = c.targetLocation != nullptr ? *c.targetLocation : c.chosenLocation;
+  w.askMark = c.part->chooseTarget;
+  w.targetSound = stage.selectionOption;
+}
+
+// Later sub-parts of a merged source write to the first one's target.
+void ReuseMergedTarget(ItemStepContext& c, StepWork& w) {
+  c.targetBank = c.prevTargetBank;
+  c.targetName = c.prevTargetName;
+  c.targetHeader = c.prevTargetHeader;
+  if (c.prevTargetLocation) c.chosenLocation = *c.prevTargetLocation;
+  c.targetExtra = c.prevTargetExtra;
+  c.selectionOption = w.targetSound;
+  w.status = 3;
+}
+
+// Both ends of the step must be known image types.
+void CheckStepImageTypes(CallContext& ctx, const ItemStepContext& c, StepWork& w, int sourceSampler) {
+  const FlowStage& stage = *c.stage;
+  ImageTypeInfo info;
+  int present = 0;
+  ResultRecord r = GetImageTypeInfo(ctx, stage.targetImageType, info, present);
+  if (!r.ok()) {
+    Fail(w, r);
+    return;
+  }
+  if (present == 0) {
+    Fail(w, MakeResult(1560, 'F',
+                       Format("Inconistency error. No sampler information found for image type %d. QORV can not "
+                              "continue.",
+                              stage.targetImageType)));
+    return;
+  }
+  const int sourceType = c.stages->front().sourceImageType;
+  r = GetImageTypeInfo(ctx, sourceType, info, present);
+  if (!r.ok()) Fail(w, r);
+  else if (present == 0 && sourceSampler != kSamplerConstruction)
+    Fail(w, MakeResult(1622, 'F',
+                       Format("Inconistency error. No sampler information found for image type %d. QORV can "
+                              "not continue.",
+                              sourceType)));
+}
+
+void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, int sourceSampler) {
+  ItemStepTextRequest q;
+  q.targetCount = w.targetCount;
+  q.namesPerPart = w.namesPerPart;
+  q.prefixMark = w.prefixMark;
+  q.perPreset = w.perPreset;
+  q.singleFile = w.singleFile;
+  q.totalTargetFiles = w.totalTargetFiles;
+  q.sourcePartTexts = w.sourcePartTexts;
+  q.sourcePartNumber = w.sourcePartNumber;
+  q.totalParts = w.totalParts;
+  q.numbered = w.numbered;
+  q.presetLabel = w.numbered == 1 ? w.numberText : std::string();
+  q.presetHead = w.head;
+  q.sourceBankName = SourceBankName(ctx, c, sourceSampler);
+  const ResultRecord r = ComposeItemStepTexts(ctx, c, q, &w.texts);
+  if (!r.ok()) Fail(w, r);
+}
+
+// The names, the texts and the target of a last stage.
+EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
+                              int sourceSampler, int progressLevel, int nextProgressLevel) {
+  const FlowStage& stage = *c.stage;
+  const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
+  SamplerTypeInfo targetInfo, namingInfo;
+  ResultRecord r = GetSamplerTypeInfo(ctx, stage.targetSamplerType, -1, &targetInfo);
+  if (r.ok()) r = GetSamplerTypeInfo(ctx, namingSampler, -1, &namingInfo);
+  if (!r.ok()) Fail(w, r);
+  if (w.status == 1 && stage.lastKind == 1) ProposeNames(ctx, c, sourceSampler, namingSampler, targetInfo, w);
+  if (w.status == 1) CheckStepImageTypes(ctx, c, w, sourceSampler);
+  if (w.status == 1 && stage.lastKind == 1) ComposeStepTexts(ctx, c, w, sourceSampler);
+  if (w.status == 1 && stage.lastKind == 1)
+    current = ChooseTarget(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+  return current;
+}
+
+// The bank a copy function writes, taken from the checked input.
+void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
+  const FlowStage& stage = *c.stage;
+  const int kind = stage.targetMediumClass;
+  if (stage.copyFunction == 0) {
+    if (c.checkedBank == nullptr) {
+      Fail(w, MakeResult(1495, 'F',
+                         "An input bank is required but can not be found. Reason code is 1. QORV can not "
+                         "continue."));
+      return;
     }
-    if (w.targetCount > 1) w.levels.push_back(0);
-    if (c.splitFollows == 1 && c.part->targetMulti == 1 && c.part->targetPartCount > 1) w.levels.push_back(1);
-    CountTargetFiles(c, w);
-    w.stepLocation = c.targetLocation != nullptr ? *c.targetLocation : c.chosenLocation;
-    w.askMark = c.part->chooseTarget;
-    w.targetSound = stage.selectionOption;
+    BankRecord copy = *c.checkedBank;
+    if (stage.lastKind == 1) copy.name = w.bankName;
+    if (stage.isConversion == 1 && stage.familyCopy != 0) {
+      // The copy keeps its own sampler code until the conversion lays it out for the target.
+      const int targetCode = TranslateSamplerCode(ctx, stage.targetSamplerType, 1);
+      int resampled = 0;
+      ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, targetCode);
+      if (!r.ok()) Fail(w, r);
+    }
+    PlaceBank(&copy, w.targetHeader ? &*w.targetHeader : nullptr, &*w.targetName, kind);
+    if (w.status == 1) w.writerBank = std::move(copy);
+  } else if (stage.copyFunction == 4) {
+    if (c.checkedHeader == nullptr) {
+      Fail(w, MakeResult(1495, 'F',
+                         "An input bank is required but can not be found. Reason code is 2. QORV can not "
+                         "continue."));
+    } else if (IsBankLocation(kind) && w.targetHeader) {
+      BankHeader header = *c.checkedHeader;
+      PlaceBank(&header, &*w.targetHeader, nullptr, kind);
+      w.targetHeader = std::move(header);
+    }
   }
+}
 
-  // Later sub-parts of a merged source write to the first one's target.
-  if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) {
-    c.targetBank = c.prevTargetBank;
-    c.targetName = c.prevTargetName;
-    c.targetHeader = c.prevTargetHeader;
-    if (c.prevTargetLocation) c.chosenLocation = *c.prevTargetLocation;
-    c.targetExtra = c.prevTargetExtra;
-    c.selectionOption = w.targetSound;
-    w.status = 3;
-  }
-
-  if (w.status == 1) {
-    const FlowStage& stage = *c.stage;
-    const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
-    SamplerTypeInfo targetInfo, namingInfo;
-    ResultRecord r = GetSamplerTypeInfo(ctx, stage.targetSamplerType, -1, &targetInfo);
-    if (r.ok()) r = GetSamplerTypeInfo(ctx, namingSampler, -1, &namingInfo);
+// Completion: an intermediate stage's own file name, the checks of what the
+// writing needs, and the bank it writes.
+void CompleteStep(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
+  const FlowStage& stage = *c.stage;
+  const int kind = stage.targetMediumClass;
+  if (stage.lastKind != 1) {
+    const int form = stage.isConversion == 1 && stage.familyCopy == 0 ? 1 : 0;
+    FileNameRecord name;
+    ResultRecord r = MakeInternalFileName(ctx, form, 1, stage.targetImageType, stage.targetSamplerType,
+                                          c.extensionVariant, c.stageIndex, c.partIndex, c.imageIndex,
+                                          c.intermediateName, &name);
     if (!r.ok()) Fail(w, r);
-    if (w.status == 1 && stage.lastKind == 1) ProposeNames(ctx, c, sourceSampler, namingSampler, targetInfo, w);
-    if (w.status == 1) {
-      ImageTypeInfo info;
-      int present = 0;
-      r = GetImageTypeInfo(ctx, stage.targetImageType, info, present);
-      if (!r.ok()) Fail(w, r);
-      else if (present == 0)
-        Fail(w, MakeResult(1560, 'F',
-                           Format("Inconistency error. No sampler information found for image type %d. QORV can not "
-                                  "continue.",
-                                  stage.targetImageType)));
-      else {
-        const int sourceType = c.stages->front().sourceImageType;
-        r = GetImageTypeInfo(ctx, sourceType, info, present);
-        if (!r.ok()) Fail(w, r);
-        else if (present == 0 && sourceSampler != kSamplerConstruction)
-          Fail(w, MakeResult(1622, 'F',
-                             Format("Inconistency error. No sampler information found for image type %d. QORV can "
-                                    "not continue.",
-                                    sourceType)));
-      }
+    else {
+      name.location.status = 1;
+      w.targetName = name;
     }
-    if (w.status == 1 && stage.lastKind == 1) {
-      ItemStepTextRequest q;
-      q.targetCount = w.targetCount;
-      q.namesPerPart = w.namesPerPart;
-      q.prefixMark = w.prefixMark;
-      q.perPreset = w.perPreset;
-      q.singleFile = w.singleFile;
-      q.totalTargetFiles = w.totalTargetFiles;
-      q.sourcePartTexts = w.sourcePartTexts;
-      q.sourcePartNumber = w.sourcePartNumber;
-      q.totalParts = w.totalParts;
-      q.numbered = w.numbered;
-      q.presetLabel = w.numbered == 1 ? w.numberText : std::string();
-      q.presetHead = w.head;
-      q.sourceBankName = SourceBankName(ctx, c, sourceSampler);
-      r = ComposeItemStepTexts(ctx, c, q, &w.texts);
-      if (!r.ok()) Fail(w, r);
-    }
-    if (w.status == 1 && stage.lastKind == 1) current = ChooseTarget(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
   }
+  if (w.status == 1 && IsBankLocation(kind) && !w.targetHeader)
+    Fail(w, MakeResult(1496, 'F', "Basic bank details are required but can not be found. QORV can not continue."));
+  if (w.status == 1 && !w.targetName)
+    Fail(w, MakeResult(1497, 'F',
+                       "A target extended image definition is required but can not be found. QORV can not "
+                       "continue."));
+  if (w.status == 1) CopyInputBank(ctx, c, w);
+}
 
-  // Completion.
-  if (w.status == 1) {
-    const FlowStage& stage = *c.stage;
-    const int kind = stage.targetMediumClass;
-    if (stage.lastKind != 1) {
-      const int form = stage.isConversion == 1 && stage.familyCopy == 0 ? 1 : 0;
-      FileNameRecord name;
-      ResultRecord r = MakeInternalFileName(ctx, form, 1, stage.targetImageType, stage.targetSamplerType,
-                                            c.extensionVariant, c.stageIndex, c.partIndex, c.imageIndex,
-                                            c.intermediateName, &name);
-      if (!r.ok()) Fail(w, r);
-      else {
-        name.location.status = 1;
-        w.targetName = name;
-      }
-    }
-    if (w.status == 1 && IsBankLocation(kind) && !w.targetHeader)
-      Fail(w, MakeResult(1496, 'F', "Basic bank details are required but can not be found. QORV can not continue."));
-    if (w.status == 1 && !w.targetName)
-      Fail(w, MakeResult(1497, 'F',
-                         "A target extended image definition is required but can not be found. QORV can not "
-                         "continue."));
-    if (w.status == 1 && stage.copyFunction == 0) {
-      if (c.checkedBank == nullptr) {
-        Fail(w, MakeResult(1495, 'F',
-                           "An input bank is required but can not be found. Reason code is 1. QORV can not "
-                           "continue."));
-      } else {
-        BankRecord copy = *c.checkedBank;
-        if (stage.lastKind == 1) copy.name = w.bankName;
-        if (stage.isConversion == 1 && stage.familyCopy != 0) {
-          // The copy keeps its own sampler code until the conversion lays it out for the target.
-          const int targetCode = TranslateSamplerCode(ctx, stage.targetSamplerType, 1);
-          int resampled = 0;
-          ResultRecord r = ConvertEmaxFamily(ctx, &copy, &resampled, targetCode);
-          if (!r.ok()) Fail(w, r);
-        }
-        PlaceBank(&copy, w.targetHeader ? &*w.targetHeader : nullptr, &*w.targetName, kind);
-        if (w.status == 1) w.writerBank = std::move(copy);
-      }
-    } else if (w.status == 1 && stage.copyFunction == 4) {
-      if (c.checkedHeader == nullptr) {
-        Fail(w, MakeResult(1495, 'F',
-                           "An input bank is required but can not be found. Reason code is 2. QORV can not "
-                           "continue."));
-      } else if (IsBankLocation(kind) && w.targetHeader) {
-        BankHeader header = *c.checkedHeader;
-        PlaceBank(&header, &*w.targetHeader, nullptr, kind);
-        w.targetHeader = std::move(header);
-      }
-    }
+// The target's header, named with the settled bank name, and the writer's
+// bank laid out by it.
+void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
+  const FlowStage& stage = *c.stage;
+  const int kind = stage.targetMediumClass;
+  const std::string settledName = stage.lastKind == 1 ? w.bankName : std::string();
+  if (stage.lastKind == 1 && w.nameRequirement == 1 && !w.targetName)
+    Fail(w, MakeResult(2572, 'F',
+                       "A target extended image definition is required but can not be found. QORV can not "
+                       "continue."));
+  // Only a SoundFont source brings SoundFont information; from any other
+  // source the conversion makes the SoundFont file itself.
+  if (w.status == 1 && stage.targetSamplerType == kSamplerSoundFont) {
+    if (c.checkedSf2Data == nullptr && stage.sourceSamplerType == kSamplerSoundFont)
+      Fail(w, MakeResult(2571, 'F',
+                         "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
+    else c.targetExtra.text = settledName;
+    return;
   }
+  if (w.status != 1 || stage.targetSamplerType == kSamplerConstruction) return;
+  BankHeader header;
+  if (w.writerBank) header = static_cast<const BankHeader&>(*w.writerBank);
+  else if (w.targetHeader) header = *w.targetHeader;
+  else if (c.checkedHeader != nullptr || c.itemBank != nullptr) {
+    // A copy function that keeps no header of its own (a whole floppy
+    // image) describes the target by the selected bank's header.
+    header = c.checkedHeader != nullptr ? *c.checkedHeader : static_cast<const BankHeader&>(*c.itemBank);
+    header.locations.clear();
+  } else if (!HasOwnBankHeader(stage.sourceSamplerType)) {
+    // A SoundFont file or a construction is read as a bank without a
+    // header: the target starts from a new header of its own sampler.
+    header.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
+  } else {
+    Fail(w, MakeResult(2571, 'F',
+                       "An input bank is required but can not be found. Reasoncode is 2. QORV can not continue."));
+  }
+  if (w.status != 1) return;
+  header.name = settledName;
+  PlaceBank(&header, w.targetHeader ? &*w.targetHeader : nullptr, w.targetName ? &*w.targetName : nullptr, kind);
+  w.targetHeader = header;
+  if (!IsEiiiTarget(stage.targetSamplerType)) {
+    if (stage.copyFunction == 0 && !w.writerBank && c.checkedBank != nullptr) w.writerBank = *c.checkedBank;
+    if (w.writerBank) static_cast<BankHeader&>(*w.writerBank) = header;
+  }
+}
 
-  // Outputs.
-  if (w.status == 1) {
-    const FlowStage& stage = *c.stage;
-    const int kind = stage.targetMediumClass;
-    const std::string settledName = stage.lastKind == 1 ? w.bankName : std::string();
-    if (stage.lastKind == 1 && w.nameRequirement == 1 && !w.targetName)
-      Fail(w, MakeResult(2572, 'F',
-                         "A target extended image definition is required but can not be found. QORV can not "
-                         "continue."));
-    // Only a SoundFont source brings SoundFont information; from any other
-    // source the conversion makes the SoundFont file itself.
-    if (w.status == 1 && stage.targetSamplerType == kSamplerSoundFont) {
-      if (c.checkedSf2Data == nullptr && stage.sourceSamplerType == kSamplerSoundFont)
-        Fail(w, MakeResult(2571, 'F',
-                           "An input bank is required but can not be found. Reasoncode is 1. QORV can not continue."));
-      else c.targetExtra.text = settledName;
-    } else if (w.status == 1 && stage.targetSamplerType != kSamplerConstruction) {
-      BankHeader header;
-      if (w.writerBank) header = static_cast<const BankHeader&>(*w.writerBank);
-      else if (w.targetHeader) header = *w.targetHeader;
-      else if (c.checkedHeader != nullptr || c.itemBank != nullptr) {
-        // A copy function that keeps no header of its own (a whole floppy
-        // image) describes the target by the selected bank's header.
-        header = c.checkedHeader != nullptr ? *c.checkedHeader : static_cast<const BankHeader&>(*c.itemBank);
-        header.locations.clear();
-      } else if (!HasOwnBankHeader(stage.sourceSamplerType)) {
-        // A SoundFont file or a construction is read as a bank without a
-        // header: the target starts from a new header of its own sampler.
-        header.samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, stage.targetSamplerType, 1));
-      } else {
-        Fail(w, MakeResult(2571, 'F',
-                           "An input bank is required but can not be found. Reasoncode is 2. QORV can not continue."));
-      }
-      if (w.status == 1) {
-        header.name = settledName;
-        PlaceBank(&header, w.targetHeader ? &*w.targetHeader : nullptr, w.targetName ? &*w.targetName : nullptr,
-                  kind);
-        w.targetHeader = header;
-        if (!IsEiiiTarget(stage.targetSamplerType)) {
-          if (stage.copyFunction == 0 && !w.writerBank && c.checkedBank != nullptr) w.writerBank = *c.checkedBank;
-          if (w.writerBank) static_cast<BankHeader&>(*w.writerBank) = header;
-        }
-      }
+// What the step hands on to the writing steps and the images after it.
+void HandOnStepResults(CallContext& ctx, ItemStepContext& c, StepWork& w) {
+  c.targetBank = std::move(w.writerBank);
+  c.targetHeader = std::move(w.targetHeader);
+  c.targetName = std::move(w.targetName);
+  c.selectionOption = w.targetSound;
+  if (c.stage->lastKind == 1) {
+    c.reportedPartName = w.numbered == 1 ? ComposeSettledBankName(ctx, w.number, w.head, w.bankName) : w.bankName;
+    if (!w.prefix.empty() && w.namesPerPart == 0) {
+      c.reportedLaterName = w.prefix;
+      c.hasReportedLaterName = 1;
     }
   }
-  if (w.status == 1) {
-    c.targetBank = std::move(w.writerBank);
-    c.targetHeader = std::move(w.targetHeader);
-    c.targetName = std::move(w.targetName);
-    c.selectionOption = w.targetSound;
-    if (c.stage->lastKind == 1) {
-      c.reportedPartName = w.numbered == 1 ? ComposeSettledBankName(ctx, w.number, w.head, w.bankName) : w.bankName;
-      if (!w.prefix.empty() && w.namesPerPart == 0) {
-        c.reportedLaterName = w.prefix;
-        c.hasReportedLaterName = 1;
-      }
-    }
-    if (w.locationChanged == 1 &&
-        (c.targetLocation == nullptr || CompareLocations(ctx, w.stepLocation, *c.targetLocation, 0, 0, 0) != 1))
-      c.chosenLocation = w.stepLocation;
-    else if (c.targetLocation != nullptr)
-      c.chosenLocation = *c.targetLocation;
-  }
+  if (w.locationChanged == 1 &&
+      (c.targetLocation == nullptr || CompareLocations(ctx, w.stepLocation, *c.targetLocation, 0, 0, 0) != 1))
+    c.chosenLocation = w.stepLocation;
+  else if (c.targetLocation != nullptr)
+    c.chosenLocation = *c.targetLocation;
+}
+
+} // namespace
+
+EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
+                             int progressLevel, int nextProgressLevel, const SubStepOutputs& outputs) {
+  int* const redraw = outputs.redraw;
+  ResultRecord* const result = outputs.result;
+  int* const shown = outputs.shown;
+  int* const outcome = outputs.outcome;
+  if (result != nullptr) *result = InitResultRecord();
+  if (redraw != nullptr) *redraw = 0;
+  if (shown != nullptr) *shown = 0;
+  StepWork w;
+  w.showMark = c.errorAutomation == 0 ? 1 : 0;
+  c.hasReportedPartName = 0;
+  c.hasReportedLaterName = 0;
+
+  const int sourceSampler = CheckStepSource(c, w);
+  if (w.status == 1) CountStepTargets(ctx, c, w, sourceSampler);
+  if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) ReuseMergedTarget(c, w);
+  if (w.status == 1)
+    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progressLevel, nextProgressLevel);
+  if (w.status == 1) CompleteStep(ctx, c, w);
+  if (w.status == 1) SettleTargetHeader(ctx, c, w);
+  if (w.status == 1) HandOnStepResults(ctx, c, w);
 
   // End.
   if (w.status == 3) w.status = 1;

@@ -14,6 +14,7 @@
 #include "browse/target_bank_overview.h"
 #include "diskmgmt/source_recheck.h"
 #include "process/process_records.h"
+#include "process/sub_step_io.h"
 #include "process/target_location.h"
 #include "screen/event_object.h"
 
@@ -72,10 +73,10 @@ struct ItemStepScreens {
 
 // Settles the target of one image. reserved1 and reserved2 have no effect;
 // sourceChangeFlag goes to the source-change check of a hard-disk target.
-// *outcome: 1 settled, 2 failed (the result says why), 0 cancelled.
+// *outputs.outcome: 1 settled, 2 failed (the result says why), 0 cancelled.
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
                              int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
-                             int nextProgressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+                             int nextProgressLevel, const SubStepOutputs& outputs);
 
 // The titles, prompts and nouns of the step's screens.
 ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context,

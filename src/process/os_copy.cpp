@@ -1,6 +1,7 @@
 #include "process/os_copy.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,407 @@ ResultRecord MediumFailure(std::int32_t code, const char* verb, const std::strin
                            medium.lastResult.text.c_str()));
 }
 
+// One run of CopyOperatingSystem: the steps share the result so far, which
+// a failure to close the medium is added to.
+class OsMediumCopy {
+public:
+  OsMediumCopy(CallContext& ctx, const CopyFunctionRequest& task, OsTransferContext* sourceOs,
+               TargetOsContext* targetOs, const OsMediumCopyProgress& progress)
+      : ctx_(ctx), sourceOs_(sourceOs), targetOs_(targetOs), progress_(progress),
+        source_(task.sourceName->location), target_(task.targetName->location) {}
+
+  ResultRecord Run();
+
+private:
+  void FindSampler();
+  void DescribeDisk();
+  ResultRecord SamplerOsType(std::int32_t code);
+  void DecideOs();
+  void CheckWhatIsCopied();
+  ResultRecord FixedSize(ImageType t);
+  void PrepareBuffers();
+  void PrepareDevice();
+  plat::HANDLE OpenDisk(bool write);
+  void CloseDisk(plat::HANDLE h, std::int32_t code);
+  void ReadDisk();
+  void ReadFiles();
+  ResultRecord EiiAddresses(std::vector<std::uint8_t>& data);
+  void LayOutBuffers();
+  void ReadyTargets();
+  void WriteFiles();
+  void WriteDisk();
+
+  CallContext& ctx_;
+  OsTransferContext* sourceOs_;
+  TargetOsContext* targetOs_;
+  const OsMediumCopyProgress& progress_;
+  const LocationRecord& source_;
+  const LocationRecord& target_;
+  int depth_ = 0;
+  std::optional<TemporaryScreen> prompt_;
+  int redraw_ = 0;
+  ResultRecord r_ = InitResultRecord();
+  int sourceSampler_ = -2;
+  std::string samplerName_;
+  bool bankFlag_ = false;
+  int direction_ = 0;
+  const LocationRecord* disk_ = nullptr;
+  const LocationRecord* other_ = nullptr;
+  MediumHandle medium_;
+  std::string diskText_;
+  int osState_ = 0;
+  ImageType osImageType_ = kImageTypeNone;
+  LocationRecord osFile_;
+  std::uint32_t dataLimit_ = 0;
+  int diskKind_ = 0;
+  std::vector<std::uint8_t> diskBuffer_, bankBuffer_, osBuffer_;
+  DeviceRecord device_;
+  bool drive_ = false;
+  ImageAreaRead read_;
+  bool osFound_ = false;
+  std::vector<std::string> created_;
+};
+
+ResultRecord OsMediumCopy::Run() {
+  if (progress_.on == 1) BeginProgressStep(ctx_, progress_.level, progress_.step + 1, 1, progress_.share);
+  prompt_.emplace(ctx_, &depth_);
+  FindSampler();
+  if (!r_.ok()) return r_;
+  DescribeDisk();
+  if (!r_.ok()) return r_;
+  DecideOs();
+  if (!r_.ok()) return r_;
+  CheckWhatIsCopied();
+  if (!r_.ok()) return r_;
+  PrepareBuffers();
+  if (!r_.ok()) return r_;
+  PrepareDevice();
+  if (!r_.ok()) return r_;
+  if (direction_ == 0) ReadDisk();
+  else ReadFiles();
+  if (!r_.ok()) return r_;
+  LayOutBuffers();
+  if (!r_.ok()) return r_;
+
+  ReadyTargets();
+  if (r_.ok() && direction_ == 0) WriteFiles();
+  else if (r_.ok()) WriteDisk();
+
+  // A file this copy made and could not fill is taken away again.
+  if (!r_.ok())
+    for (const std::string& path : created_) (void)DeleteProcessFile(ctx_, path); // the failure above is what counts
+
+  if (r_.ok() && progress_.on == 1) AdvanceProgress(ctx_, redraw_, progress_.level, progress_.step + 1, 1);
+  return r_;
+}
+
+// The source's sampler, and whether both sides hold bank data.
+void OsMediumCopy::FindSampler() {
+  r_ = GetImageTypeSamplerType(ctx_, source_.imageType, kLongName, kAsWritten, kKeepPunctuation, kFirstFamilyVariant,
+                               sourceSampler_, &samplerName_);
+  if (!r_.ok()) return;
+  ImageTypeInfo a, b;
+  int pa = 0, pb = 0;
+  const bool known =
+      GetImageTypeInfo(ctx_, source_.imageType, a, pa).ok() && GetImageTypeInfo(ctx_, target_.imageType, b, pb).ok();
+  bankFlag_ = known && pa == 1 && pb == 1 && a.HoldsBanks == 1 && b.HoldsBanks == 1;
+}
+
+// Which side is the floppy, and how it is named.
+void OsMediumCopy::DescribeDisk() {
+  int sourceKind = 0;
+  r_ = GetImageTypeObjectKind(ctx_, source_.imageType, sourceKind);
+  if (!r_.ok()) return;
+  direction_ = IsFloppyKindForOsCopy(sourceKind) ? 0 : 1;
+  disk_ = direction_ == 0 ? &source_ : &target_;
+  other_ = direction_ == 0 ? &target_ : &source_;
+  InitMediumHandle(ctx_, &medium_);
+  medium_.imageType = disk_->imageType;
+  medium_.addressScheme = disk_->addressScheme;
+  DetailTextRecord words;
+  InitDetailTextRecord(ctx_, &words);
+  DescribeLocation(ctx_, *disk_, &words);
+  diskText_ = Format("%s %s", words.mediumNoun.c_str(), words.name.c_str());
+}
+
+ResultRecord OsMediumCopy::SamplerOsType(std::int32_t code) {
+  int found = 0;
+  osImageType_ = GetSamplerOsImageType(ctx_, sourceSampler_, &found);
+  if (found == 1) return InitResultRecord();
+  return MakeResult(code, 'F',
+                    Format("Inconsistency error. No operating system image type found for %s. QORV can not "
+                           "continue.",
+                           samplerName_.c_str()));
+}
+
+// Whether an operating system goes along, and which.
+void OsMediumCopy::DecideOs() {
+  int inside = 0, copyFunction = -1;
+  if (sourceOs_ != nullptr) {
+    int usable = 0;
+    r_ = DecideOsTransferInConversion(ctx_, *sourceOs_, &inside, &copyFunction, &usable);
+    if (!r_.ok()) return;
+    if (copyFunction == 13 && usable == 1) {
+      osState_ = 1;
+      r_ = SamplerOsType(1952);
+      if (!r_.ok()) return;
+    }
+  }
+  if (copyFunction != 13 && targetOs_ != nullptr) {
+    int answer = 0, canHold = 0;
+    r_ = DecideTargetOsInConversion(ctx_, 1, *targetOs_, &inside, &copyFunction, &answer, &canHold);
+    if (!r_.ok()) return;
+    if (copyFunction == 13 && answer != 0) {
+      osState_ = 1;
+      if (targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr) {
+        osFile_ = targetOs_->transferOs->location;
+        osImageType_ = osFile_.imageType;
+        dataLimit_ = static_cast<std::uint32_t>(std::max<std::int32_t>(targetOs_->transferOs->size, 0));
+      } else {
+        r_ = SamplerOsType(2195);
+      }
+    }
+  }
+}
+
+// What is copied, and whether the sides fit together.
+void OsMediumCopy::CheckWhatIsCopied() {
+  const bool chosenOs = targetOs_ != nullptr && targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr;
+  if (osState_ == 1 && direction_ == 1 && !chosenOs) osState_ = 2;
+  const ImageType reasonOs = osState_ == 0 ? -2 : osImageType_;
+  if (osState_ == 0 && !bankFlag_)
+    r_ = MakeResult(2326, 'F',
+                    Format("There is no data to be copied. Reasoncode is %d/%d/%d/%d. QORV can not continue.",
+                           direction_, disk_->imageType, other_->imageType, reasonOs));
+  else if (osState_ != 2 && IsAllowedFloppyOsCopy(disk_->imageType, other_->imageType, reasonOs) != 1)
+    r_ = MakeResult(1953, 'F',
+                    Format("The combination of the source data type and target data type is not allowed in the "
+                           "copy process. Reasoncode is %d/%d/%d/%d. QORV can not continue.",
+                           direction_, disk_->imageType, other_->imageType, reasonOs));
+}
+
+ResultRecord OsMediumCopy::FixedSize(ImageType t) {
+  int tt = 0, ba = 0, oa = 0, ho = 0, nf = 0, pl = 0;
+  ResultRecord s = GetImageTypeSizes(ctx_, t, 1, &tt, &ba, &oa, &ho, &nf, &pl);
+  if (s.ok() && nf != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t));
+  return s;
+}
+
+// Sizes and buffers.
+void OsMediumCopy::PrepareBuffers() {
+  r_ = GetImageTypeObjectKind(ctx_, disk_->imageType, diskKind_);
+  if (!r_.ok()) return;
+  int total = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
+  r_ = GetImageTypeSizes(ctx_, disk_->imageType, 1, &total, &bankArea, &osArea, &headerOffset, &noFixed, &placement);
+  if (!r_.ok()) return;
+  if (noFixed != 0) r_ = FixedSize(disk_->imageType);
+  if (r_.ok() && bankFlag_) r_ = FixedSize(other_->imageType);
+  if (r_.ok() && osState_ == 1 && osImageType_ >= 0) r_ = FixedSize(osImageType_);
+  if (!r_.ok()) return;
+  diskBuffer_.assign(static_cast<std::size_t>(std::max(total, 0)), 0);
+  bankBuffer_.assign(bankFlag_ ? static_cast<std::size_t>(std::max(bankArea, 0)) : 0, 0);
+  osBuffer_.assign(osState_ != 0 ? static_cast<std::size_t>(std::max(osArea, 0)) : 0, 0);
+}
+
+// A floppy in a drive is reached through its device.
+void OsMediumCopy::PrepareDevice() {
+  device_ = disk_->device;
+  drive_ = diskKind_ == kKindFloppyDisk && device_.driveClass == 1;
+  if (drive_ && NeedsSamplerFloppyAccess(ctx_, device_) == 1) {
+    r_ = PrepareSamplerFloppyAccess(ctx_, &device_);
+    if (!r_.ok()) return;
+  }
+  read_.useOpenHandle = 1;
+  read_.location = *disk_;
+  read_.location.device = device_;
+}
+
+plat::HANDLE OsMediumCopy::OpenDisk(bool write) {
+  const plat::DWORD access = write ? plat::GENERIC_READ | plat::GENERIC_WRITE : plat::GENERIC_READ;
+  return drive_ ? OpenMedium(ctx_, device_.path, access, write ? kDeviceWriteShareMode : kDeviceReadShareMode, nullptr,
+                             plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium_)
+                : OpenMedium(ctx_, disk_->fullPath, access, write ? kDeviceWriteShareMode : kReadFileShareMode,
+                             nullptr, plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium_);
+}
+
+void OsMediumCopy::CloseDisk(plat::HANDLE h, std::int32_t code) {
+  if (CloseMedium(ctx_, h, &medium_) == plat::FALSE)
+    AppendSecondaryFailure(r_, MediumFailure(code, "closing", diskText_, medium_));
+}
+
+// From the floppy: its system is identified, then the medium read once.
+void OsMediumCopy::ReadDisk() {
+  const plat::HANDLE h = OpenDisk(false);
+  if (h == plat::INVALID_HANDLE_VALUE) {
+    r_ = MediumFailure(1954, "opening", diskText_, medium_);
+    return;
+  }
+  read_.osHandle = h;
+  if (osState_ == 1) {
+    std::vector<std::uint8_t> identification(diskBuffer_.size(), 0);
+    read_.selector = 0;
+    r_ = ReadOsCopyAreas(ctx_, read_, &medium_, identification);
+    if (r_.ok()) {
+      int outcome = 1;
+      ResultRecord found = InitResultRecord();
+      (void)RunOsTransferStep(ctx_, prompt_->get(), &depth_, *sourceOs_, 1, &identification, {},
+                              {.redraw = &redraw_, .result = &found, .outcome = &outcome});
+      if (outcome != 1) r_ = found;
+      // Only a system found on this disk goes into its file: the one chosen
+      // for the targets is never overwritten with the disk's bytes.
+      osFound_ = r_.ok() && sourceOs_->used == 1 && sourceOs_->usedOs.has_value() && sourceOs_->fromSpec == 0;
+      if (osFound_) dataLimit_ = static_cast<std::uint32_t>(std::max<std::int32_t>(sourceOs_->usedOs->size, 0));
+    }
+  }
+  if (r_.ok() && (osFound_ || bankFlag_)) {
+    read_.selector = osFound_ && bankFlag_ ? 3 : osFound_ ? 1 : 2;
+    read_.placement = 1;
+    read_.lengthLimit = dataLimit_;
+    read_.progressShare = progress_.share;
+    read_.progressFlag = drive_ ? progress_.on : 0;
+    read_.progressLevel = progress_.level;
+    read_.progressStep = progress_.step + 1;
+    read_.redraw = redraw_;
+    r_ = ReadOsCopyAreas(ctx_, read_, &medium_, diskBuffer_);
+    if (!r_.ok() && osFound_) {
+      sourceOs_->used = 0;
+      sourceOs_->usedOs.reset();
+      dataLimit_ = 0;
+      osFound_ = false;
+    }
+  }
+  if (r_.ok() && osState_ == 1) {
+    if (osFound_) {
+      osFile_ = sourceOs_->usedOs->location;
+      osImageType_ = osFile_.imageType;
+    } else {
+      osState_ = 0;
+    }
+  }
+  CloseDisk(h, 2056);
+}
+
+// To the floppy: the system and the bank are read from their files.
+void OsMediumCopy::ReadFiles() {
+  ImageAreaRead file;
+  file.placement = 0;
+  if (osState_ == 1) {
+    file.selector = 1;
+    file.location = osFile_;
+    file.lengthLimit = dataLimit_;
+    r_ = ReadOsCopyAreas(ctx_, file, nullptr, osBuffer_);
+  }
+  if (r_.ok() && bankFlag_) {
+    file.selector = 2;
+    file.location = *other_;
+    file.lengthLimit = 0;
+    r_ = ReadOsCopyAreas(ctx_, file, nullptr, bankBuffer_);
+  }
+}
+
+// The Emulator II configuration an operating system is written for.
+ResultRecord OsMediumCopy::EiiAddresses(std::vector<std::uint8_t>& data) {
+  OsInfo os;
+  if (targetOs_ != nullptr && targetOs_->transferOs != nullptr) os = *targetOs_->transferOs;
+  std::int32_t index = targetOs_ != nullptr ? targetOs_->physicalConfig : -1;
+  ResultRecord e = DeterminePhysicalConfigIndex(
+      ctx_,
+      {.callerIndex = 1,
+       .sourceType = direction_ == 0 ? disk_->imageType : osImageType_,
+       .targetType = direction_ == 0 ? osImageType_ : disk_->imageType},
+      os, &index, nullptr);
+  int mismatch = 0, patched = 0;
+  if (e.ok()) e = GetEiiOsAddresses(ctx_, os, index, data, {}, &mismatch, &patched);
+  return e;
+}
+
+void OsMediumCopy::LayOutBuffers() {
+  if (osState_ != 0 && direction_ == 0) r_ = EiiAddresses(osBuffer_);
+  if (r_.ok())
+    r_ = PrepareFloppyImageBuffers(ctx_, direction_, disk_->imageType, diskBuffer_.data(),
+                                   osBuffer_.empty() ? nullptr : osBuffer_.data(),
+                                   bankBuffer_.empty() ? nullptr : bankBuffer_.data());
+  if (r_.ok() && osState_ != 0 && direction_ == 1) r_ = EiiAddresses(diskBuffer_);
+}
+
+// The files to be written exist, in their empty state when new.
+void OsMediumCopy::ReadyTargets() {
+  if (direction_ == 1 && (diskKind_ == kKindFloppyImage || diskKind_ == kKindHxcImage))
+    r_ = ReadyOsCopyTarget(ctx_, *disk_, &created_);
+  if (r_.ok() && direction_ == 0 && bankFlag_) r_ = ReadyOsCopyTarget(ctx_, *other_, &created_);
+  if (r_.ok() && direction_ == 0 && osState_ == 1) r_ = ReadyOsCopyTarget(ctx_, osFile_, &created_);
+}
+
+void OsMediumCopy::WriteFiles() {
+  ImageFileWriteRequest write;
+  write.imageLaidSource = 0;
+  write.dataLimit = dataLimit_;
+  write.applyLimit = 0; // no adjusted length is reported
+  if (osState_ == 1 && osFound_) {
+    write.writeMode = kWriteImageOs;
+    write.target = osFile_;
+    write.source = osBuffer_;
+    r_ = WriteImageFile(ctx_, write, nullptr);
+  }
+  if (r_.ok() && bankFlag_) {
+    write.writeMode = kWriteImageBank;
+    write.target = *other_;
+    write.source = bankBuffer_;
+    write.dataLimit = 0;
+    r_ = WriteImageFile(ctx_, write, nullptr);
+  }
+}
+
+// The floppy's system is checked against the target's answer, then the
+// image is written in one pass.
+void OsMediumCopy::WriteDisk() {
+  const plat::HANDLE h = OpenDisk(true);
+  if (h == plat::INVALID_HANDLE_VALUE) {
+    r_ = MediumFailure(1970, "opening", diskText_, medium_);
+    return;
+  }
+  read_.osHandle = h;
+  bool writeOs = false;
+  if (osState_ != 0) {
+    std::vector<std::uint8_t> identification(diskBuffer_.size(), 0);
+    read_.selector = 0;
+    read_.placement = 0;
+    r_ = ReadOsCopyAreas(ctx_, read_, &medium_, identification);
+    if (r_.ok()) {
+      int outcome = 1;
+      ResultRecord checked = InitResultRecord();
+      (void)CheckTargetOs(ctx_, prompt_->get(), &depth_, *targetOs_, 1, &identification, {},
+                          {.redraw = &redraw_, .result = &checked, .outcome = &outcome});
+      if (outcome != 1) r_ = checked;
+      writeOs = r_.ok() && targetOs_->osSaved == 1;
+    }
+  }
+  if (r_.ok() && (writeOs || bankFlag_)) {
+    ImageFileWriteRequest write;
+    write.writeMode = writeOs && bankFlag_ ? kWriteImageWhole : writeOs ? kWriteImageOs : kWriteImageBank;
+    write.imageLaidSource = 1;
+    write.forceEiiFileSystem = 1;
+    write.useOpenMedium = 1;
+    write.target = *disk_;
+    write.target.device = device_;
+    write.dataLimit = dataLimit_;
+    write.applyLimit = 0; // no adjusted length is reported
+    write.openHandle = h;
+    write.source = diskBuffer_;
+    write.progressShare = progress_.share;
+    write.progressOn = drive_ ? progress_.on : 0;
+    write.progressLevel = progress_.level;
+    write.progressStep = progress_.step + 1;
+    write.progressRedraw = redraw_;
+    r_ = WriteImageFile(ctx_, write, &medium_);
+    if (!r_.ok() && writeOs) {
+      targetOs_->osSaved = 0;
+      targetOs_->osNames.clear();
+    }
+  }
+  CloseDisk(h, 2057);
+}
+
 } // namespace
 
 int IsAllowedFloppyOsCopy(ImageType diskType, ImageType otherType, ImageType osType) {
@@ -91,312 +493,8 @@ ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* ta
     return MakeResult(1520, 'F',
                       "Internal error. Missing process step information and/or source image information. QORV can not "
                       "continue.");
-  const LocationRecord& source = task->sourceName->location;
-  const LocationRecord& target = task->targetName->location;
-
-  if (progress.on == 1) BeginProgressStep(ctx, progress.level, progress.step + 1, 1, progress.share);
-  int depth = 0;
-  TemporaryScreen prompt(ctx, &depth);
-  int redraw = 0;
-
-  // The source's sampler.
-  int sourceSampler = -2;
-  std::string samplerName;
-  ResultRecord r = GetImageTypeSamplerType(ctx, source.imageType, kLongName, kAsWritten, kKeepPunctuation,
-                                           kFirstFamilyVariant, sourceSampler, &samplerName);
-  if (!r.ok()) return r;
-
-  // Both sides hold bank data.
-  bool bankFlag = false;
-  {
-    ImageTypeInfo a, b;
-    int pa = 0, pb = 0;
-    const bool known = GetImageTypeInfo(ctx, source.imageType, a, pa).ok() &&
-                       GetImageTypeInfo(ctx, target.imageType, b, pb).ok();
-    bankFlag = known && pa == 1 && pb == 1 && a.HoldsBanks == 1 && b.HoldsBanks == 1;
-  }
-
-  int sourceKind = 0;
-  r = GetImageTypeObjectKind(ctx, source.imageType, sourceKind);
-  if (!r.ok()) return r;
-  const int direction = IsFloppyKindForOsCopy(sourceKind) ? 0 : 1;
-  const LocationRecord& disk = direction == 0 ? source : target;
-  const LocationRecord& other = direction == 0 ? target : source;
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  medium.imageType = disk.imageType;
-  medium.addressScheme = disk.addressScheme;
-  DetailTextRecord words;
-  InitDetailTextRecord(ctx, &words);
-  DescribeLocation(ctx, disk, &words);
-  const std::string diskText = Format("%s %s", words.mediumNoun.c_str(), words.name.c_str());
-
-  // Whether an operating system goes along, and which.
-  int osState = 0;
-  ImageType osImageType = kImageTypeNone;
-  LocationRecord osFile;
-  std::uint32_t dataLimit = 0;
-  const auto samplerOsType = [&](std::int32_t code) {
-    int found = 0;
-    osImageType = GetSamplerOsImageType(ctx, sourceSampler, &found);
-    if (found == 1) return InitResultRecord();
-    return MakeResult(code, 'F',
-                      Format("Inconsistency error. No operating system image type found for %s. QORV can not "
-                             "continue.",
-                             samplerName.c_str()));
-  };
-  int inside = 0, copyFunction = -1;
-  if (sourceOs != nullptr) {
-    int usable = 0;
-    r = DecideOsTransferInConversion(ctx, *sourceOs, &inside, &copyFunction, &usable);
-    if (!r.ok()) return r;
-    if (copyFunction == 13 && usable == 1) {
-      osState = 1;
-      r = samplerOsType(1952);
-      if (!r.ok()) return r;
-    }
-  }
-  if (copyFunction != 13 && targetOs != nullptr) {
-    int answer = 0, canHold = 0;
-    r = DecideTargetOsInConversion(ctx, 1, *targetOs, &inside, &copyFunction, &answer, &canHold);
-    if (!r.ok()) return r;
-    if (copyFunction == 13 && answer != 0) {
-      osState = 1;
-      if (targetOs->transferUsed == 1 && targetOs->transferOs != nullptr) {
-        osFile = targetOs->transferOs->location;
-        osImageType = osFile.imageType;
-        dataLimit = static_cast<std::uint32_t>(std::max<std::int32_t>(targetOs->transferOs->size, 0));
-      } else {
-        r = samplerOsType(2195);
-        if (!r.ok()) return r;
-      }
-    }
-  }
-  const bool chosenOs = targetOs != nullptr && targetOs->transferUsed == 1 && targetOs->transferOs != nullptr;
-
-  // What is copied, and whether the sides fit together.
-  if (osState == 1 && direction == 1 && !chosenOs) osState = 2;
-  const ImageType reasonOs = osState == 0 ? -2 : osImageType;
-  if (osState == 0 && !bankFlag)
-    return MakeResult(2326, 'F',
-                      Format("There is no data to be copied. Reasoncode is %d/%d/%d/%d. QORV can not continue.",
-                             direction, disk.imageType, other.imageType, reasonOs));
-  if (osState != 2 && IsAllowedFloppyOsCopy(disk.imageType, other.imageType, reasonOs) != 1)
-    return MakeResult(1953, 'F',
-                      Format("The combination of the source data type and target data type is not allowed in the "
-                             "copy process. Reasoncode is %d/%d/%d/%d. QORV can not continue.",
-                             direction, disk.imageType, other.imageType, reasonOs));
-
-  // Sizes and buffers.
-  int diskKind = 0;
-  r = GetImageTypeObjectKind(ctx, disk.imageType, diskKind);
-  if (!r.ok()) return r;
-  int total = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
-  r = GetImageTypeSizes(ctx, disk.imageType, 1, &total, &bankArea, &osArea, &headerOffset, &noFixed, &placement);
-  if (!r.ok()) return r;
-  const auto fixedSize = [&](ImageType t) {
-    int tt = 0, ba = 0, oa = 0, ho = 0, nf = 0, pl = 0;
-    ResultRecord s = GetImageTypeSizes(ctx, t, 1, &tt, &ba, &oa, &ho, &nf, &pl);
-    if (s.ok() && nf != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t));
-    return s;
-  };
-  if (noFixed != 0) r = fixedSize(disk.imageType);
-  if (r.ok() && bankFlag) r = fixedSize(other.imageType);
-  if (r.ok() && osState == 1 && osImageType >= 0) r = fixedSize(osImageType);
-  if (!r.ok()) return r;
-  std::vector<std::uint8_t> diskBuffer(static_cast<std::size_t>(std::max(total, 0)), 0);
-  std::vector<std::uint8_t> bankBuffer(bankFlag ? static_cast<std::size_t>(std::max(bankArea, 0)) : 0, 0);
-  std::vector<std::uint8_t> osBuffer(osState != 0 ? static_cast<std::size_t>(std::max(osArea, 0)) : 0, 0);
-
-  // A floppy in a drive is reached through its device.
-  DeviceRecord device = disk.device;
-  const bool drive = diskKind == kKindFloppyDisk && device.driveClass == 1;
-  if (drive && NeedsSamplerFloppyAccess(ctx, device) == 1) {
-    r = PrepareSamplerFloppyAccess(ctx, &device);
-    if (!r.ok()) return r;
-  }
-  const auto openDisk = [&](bool write) {
-    const plat::DWORD access = write ? plat::GENERIC_READ | plat::GENERIC_WRITE : plat::GENERIC_READ;
-    return drive ? OpenMedium(ctx, device.path, access, write ? kDeviceWriteShareMode : kDeviceReadShareMode, nullptr,
-                              plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, &medium)
-                 : OpenMedium(ctx, disk.fullPath, access, write ? kDeviceWriteShareMode : kReadFileShareMode, nullptr,
-                              plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-  };
-  const auto closeDisk = [&](plat::HANDLE h, std::int32_t code) {
-    if (CloseMedium(ctx, h, &medium) == plat::FALSE) AppendSecondaryFailure(r, MediumFailure(code, "closing", diskText, medium));
-  };
-  ImageAreaRead read;
-  read.useOpenHandle = 1;
-  read.location = disk;
-  read.location.device = device;
-  bool osFound = false;
-
-  if (direction == 0) {
-    const plat::HANDLE h = openDisk(false);
-    if (h == plat::INVALID_HANDLE_VALUE) return MediumFailure(1954, "opening", diskText, medium);
-    read.osHandle = h;
-    if (osState == 1) {
-      std::vector<std::uint8_t> identification(diskBuffer.size(), 0);
-      read.selector = 0;
-      r = ReadOsCopyAreas(ctx, read, &medium, identification);
-      if (r.ok()) {
-        int outcome = 1;
-        ResultRecord found = InitResultRecord();
-        (void)RunOsTransferStep(ctx, prompt.get(), &depth, *sourceOs, 1, &identification, {},
-                                {.redraw = &redraw, .result = &found, .outcome = &outcome});
-        if (outcome != 1) r = found;
-        // Only a system found on this disk goes into its file: the one chosen
-        // for the targets is never overwritten with the disk's bytes.
-        osFound = r.ok() && sourceOs->used == 1 && sourceOs->usedOs.has_value() && sourceOs->fromSpec == 0;
-        if (osFound) dataLimit = static_cast<std::uint32_t>(std::max<std::int32_t>(sourceOs->usedOs->size, 0));
-      }
-    }
-    if (r.ok() && (osFound || bankFlag)) {
-      read.selector = osFound && bankFlag ? 3 : osFound ? 1 : 2;
-      read.placement = 1;
-      read.lengthLimit = dataLimit;
-      read.progressShare = progress.share;
-      read.progressFlag = drive ? progress.on : 0;
-      read.progressLevel = progress.level;
-      read.progressStep = progress.step + 1;
-      read.redraw = redraw;
-      r = ReadOsCopyAreas(ctx, read, &medium, diskBuffer);
-      if (!r.ok() && osFound) {
-        sourceOs->used = 0;
-        sourceOs->usedOs.reset();
-        dataLimit = 0;
-        osFound = false;
-      }
-    }
-    if (r.ok() && osState == 1) {
-      if (osFound) {
-        osFile = sourceOs->usedOs->location;
-        osImageType = osFile.imageType;
-      } else {
-        osState = 0;
-      }
-    }
-    closeDisk(h, 2056);
-  } else {
-    ImageAreaRead file;
-    file.placement = 0;
-    if (osState == 1) {
-      file.selector = 1;
-      file.location = osFile;
-      file.lengthLimit = dataLimit;
-      r = ReadOsCopyAreas(ctx, file, nullptr, osBuffer);
-    }
-    if (r.ok() && bankFlag) {
-      file.selector = 2;
-      file.location = other;
-      file.lengthLimit = 0;
-      r = ReadOsCopyAreas(ctx, file, nullptr, bankBuffer);
-    }
-  }
-  if (!r.ok()) return r;
-
-  // The Emulator II configuration an operating system is written for.
-  const auto eiiAddresses = [&](std::vector<std::uint8_t>& data) {
-    OsInfo os;
-    if (targetOs != nullptr && targetOs->transferOs != nullptr) os = *targetOs->transferOs;
-    std::int32_t index = targetOs != nullptr ? targetOs->physicalConfig : -1;
-    ResultRecord e = DeterminePhysicalConfigIndex(
-        ctx,
-        {.callerIndex = 1,
-         .sourceType = direction == 0 ? disk.imageType : osImageType,
-         .targetType = direction == 0 ? osImageType : disk.imageType},
-        os, &index, nullptr);
-    int mismatch = 0, patched = 0;
-    if (e.ok()) e = GetEiiOsAddresses(ctx, os, index, data, {}, &mismatch, &patched);
-    return e;
-  };
-  if (osState != 0 && direction == 0) r = eiiAddresses(osBuffer);
-  if (r.ok())
-    r = PrepareFloppyImageBuffers(ctx, direction, disk.imageType, diskBuffer.data(),
-                                  osBuffer.empty() ? nullptr : osBuffer.data(),
-                                  bankBuffer.empty() ? nullptr : bankBuffer.data());
-  if (r.ok() && osState != 0 && direction == 1) r = eiiAddresses(diskBuffer);
-  if (!r.ok()) return r;
-
-  // The files to be written exist, in their empty state when new.
-  std::vector<std::string> created;
-  if (direction == 1 && (diskKind == kKindFloppyImage || diskKind == kKindHxcImage))
-    r = ReadyOsCopyTarget(ctx, disk, &created);
-  if (r.ok() && direction == 0 && bankFlag) r = ReadyOsCopyTarget(ctx, other, &created);
-  if (r.ok() && direction == 0 && osState == 1) r = ReadyOsCopyTarget(ctx, osFile, &created);
-
-  if (r.ok() && direction == 0) {
-    ImageFileWriteRequest write;
-    write.imageLaidSource = 0;
-    write.dataLimit = dataLimit;
-    write.applyLimit = 0; // no adjusted length is reported
-    if (osState == 1 && osFound) {
-      write.writeMode = kWriteImageOs;
-      write.target = osFile;
-      write.source = osBuffer;
-      r = WriteImageFile(ctx, write, nullptr);
-    }
-    if (r.ok() && bankFlag) {
-      write.writeMode = kWriteImageBank;
-      write.target = other;
-      write.source = bankBuffer;
-      write.dataLimit = 0;
-      r = WriteImageFile(ctx, write, nullptr);
-    }
-  } else if (r.ok()) {
-    const plat::HANDLE h = openDisk(true);
-    if (h == plat::INVALID_HANDLE_VALUE) {
-      r = MediumFailure(1970, "opening", diskText, medium);
-    } else {
-      read.osHandle = h;
-      bool writeOs = false;
-      if (osState != 0) {
-        std::vector<std::uint8_t> identification(diskBuffer.size(), 0);
-        read.selector = 0;
-        read.placement = 0;
-        r = ReadOsCopyAreas(ctx, read, &medium, identification);
-        if (r.ok()) {
-          int outcome = 1;
-          ResultRecord checked = InitResultRecord();
-          (void)CheckTargetOs(ctx, prompt.get(), &depth, *targetOs, 1, &identification, {},
-                              {.redraw = &redraw, .result = &checked, .outcome = &outcome});
-          if (outcome != 1) r = checked;
-          writeOs = r.ok() && targetOs->osSaved == 1;
-        }
-      }
-      if (r.ok() && (writeOs || bankFlag)) {
-        ImageFileWriteRequest write;
-        write.writeMode = writeOs && bankFlag ? kWriteImageWhole : writeOs ? kWriteImageOs : kWriteImageBank;
-        write.imageLaidSource = 1;
-        write.forceEiiFileSystem = 1;
-        write.useOpenMedium = 1;
-        write.target = disk;
-        write.target.device = device;
-        write.dataLimit = dataLimit;
-        write.applyLimit = 0; // no adjusted length is reported
-        write.openHandle = h;
-        write.source = diskBuffer;
-        write.progressShare = progress.share;
-        write.progressOn = drive ? progress.on : 0;
-        write.progressLevel = progress.level;
-        write.progressStep = progress.step + 1;
-        write.progressRedraw = redraw;
-        r = WriteImageFile(ctx, write, &medium);
-        if (!r.ok() && writeOs) {
-          targetOs->osSaved = 0;
-          targetOs->osNames.clear();
-        }
-      }
-      closeDisk(h, 2057);
-    }
-  }
-
-  // A file this copy made and could not fill is taken away again.
-  if (!r.ok())
-    for (const std::string& path : created) (void)DeleteProcessFile(ctx, path); // the failure above is what counts
-
-  if (r.ok() && progress.on == 1) AdvanceProgress(ctx, redraw, progress.level, progress.step + 1, 1);
-  return r;
+  OsMediumCopy copy(ctx, *task, sourceOs, targetOs, progress);
+  return copy.Run();
 }
 
 } // namespace qorv

@@ -156,215 +156,295 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
   return EndOsStep(ctx, current, depth, outcome, showFailures, dataGiven, r, redraw, outputs);
 }
 
-EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
-                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
-                           const SubStepOutputs& outputs) {
-  const bool showFailures = context.errorAutomation != 1 && dataGiven == 0;
-  const int dataKind = dataGiven == 1 ? 2 : 0;
-  const OsCopyServices defaults;
-  const OsCopyServices& services = context.osServices != nullptr ? *context.osServices : defaults;
-  int redraw = 0, saved = 0, canHold = 0;
-  ResultRecord r = InitResultRecord();
-  std::string names;
-  const OsInfo* delivered = context.transferUsed == 1 ? context.transferOs : nullptr;
-  const LocationRecord* target = context.targetName != nullptr ? &context.targetName->location : nullptr;
+namespace {
 
-  if (context.stage == nullptr) {
-    r = MakeResult(1520, 'F',
-                   "Internal error. Missing process step information and/or source image information. QORV can not "
-                   "continue.");
-    return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, redraw, outputs);
+// One run of CheckTargetOs. A step that ends the check returns false with
+// outcome_ and end_ set for EndOsStep.
+class TargetOsCheck {
+public:
+  TargetOsCheck(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
+                const std::vector<std::uint8_t>* data, const SubStepProgress& progress)
+      : ctx_(ctx), current_(current), depth_(depth), context_(context), dataGiven_(dataGiven), data_(data),
+        progress_(progress), services_(context.osServices != nullptr ? *context.osServices : defaults_),
+        delivered_(context.transferUsed == 1 ? context.transferOs : nullptr),
+        target_(context.targetName != nullptr ? &context.targetName->location : nullptr) {}
+
+  // outcome 1 done, 2 failed; *end the result to end with.
+  EventObject* Run(int* outcome, ResultRecord* end, int* redraw);
+
+private:
+  bool Stop(int outcome, ResultRecord why);
+  bool ComposeTexts();
+  bool DecideWork();
+  bool KeepExistingOs();
+  bool ConfirmReplacement(int counted, const std::string& joined);
+  void BeginOwnLevel(const char* what, const char* line1);
+  bool PutOs();
+  bool TransferDelivered();
+  bool WriteBlankOs();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  TargetOsContext& context_;
+  const int dataGiven_;
+  const std::vector<std::uint8_t>* data_;
+  const SubStepProgress& progress_;
+  const OsCopyServices defaults_;
+  const OsCopyServices& services_;
+  const OsInfo* delivered_;
+  const LocationRecord* target_;
+  int redraw_ = 0, saved_ = 0, canHold_ = 0;
+  std::string names_;
+  int outcome_ = 1;
+  ResultRecord end_ = InitResultRecord();
+  bool disk_ = false;
+  std::string label_, sampler_, phrase_, place_, display_;
+  bool otherImageType_ = false;
+  ResultRecord textResult_ = InitResultRecord();
+};
+
+EventObject* TargetOsCheck::Run(int* outcome, ResultRecord* end, int* redraw) {
+  if (ComposeTexts() && DecideWork() && KeepExistingOs() && PutOs()) {
+    context_.osSaved = saved_;
+    context_.osNames = names_.substr(0, 80);
+    context_.canHold = canHold_;
+    outcome_ = 1;
+    end_ = InitResultRecord();
   }
-  const FlowStage& stage = *context.stage;
+  *outcome = outcome_;
+  *end = end_;
+  *redraw = redraw_;
+  return current_;
+}
 
-  // The texts.
+bool TargetOsCheck::Stop(int outcome, ResultRecord why) {
+  outcome_ = outcome;
+  end_ = std::move(why);
+  return false;
+}
+
+// The texts of the target and of the delivered system.
+bool TargetOsCheck::ComposeTexts() {
+  const FlowStage& stage = *context_.stage;
   ImageTypeInfo info;
   int present = 0;
-  r = GetImageTypeInfo(ctx, stage.targetImageType, info, present);
+  ResultRecord r = GetImageTypeInfo(ctx_, stage.targetImageType, info, present);
   if (r.ok() && present == 0)
     r = MakeResult(1522, 'F',
                    Format("Inconsistency error. No sampler information available for requested target sampler type "
                           "(%d). QORV can not continue.",
                           stage.targetImageType));
-  if (!r.ok()) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, redraw, outputs);
-  const bool disk = info.ObjectKind == kKindFloppyDisk || info.ObjectKind == kKindHardDisk;
-  ResultRecord textResult = InitResultRecord();
-  std::string label, sampler, phrase, place, display;
-  textResult = GetImageTypeLabel(ctx, stage.targetImageType, 1, 0, 0, 1, 0, 0, label);
-  if (textResult.ok() && !disk) label = Format("%s file", label.c_str());
-  if (textResult.ok()) sampler = TargetSamplerName(ctx, stage.targetSamplerType, &textResult);
-  const std::string subject = Format("The target %s %s ", sampler.c_str(), label.c_str());
-  phrase = subject;
-  bool otherImageType = false;
-  if (textResult.ok() && target != nullptr) {
-    if (target->imageType == stage.targetImageType) {
-      if (disk) {
+  if (!r.ok()) return Stop(2, r);
+  disk_ = info.ObjectKind == kKindFloppyDisk || info.ObjectKind == kKindHardDisk;
+  textResult_ = GetImageTypeLabel(ctx_, stage.targetImageType, 1, 0, 0, 1, 0, 0, label_);
+  if (textResult_.ok() && !disk_) label_ = Format("%s file", label_.c_str());
+  if (textResult_.ok()) sampler_ = TargetSamplerName(ctx_, stage.targetSamplerType, &textResult_);
+  const std::string subject = Format("The target %s %s ", sampler_.c_str(), label_.c_str());
+  phrase_ = subject;
+  if (textResult_.ok() && target_ != nullptr) {
+    if (target_->imageType == stage.targetImageType) {
+      if (disk_) {
         DetailTextRecord text;
-        DescribeLocationWithArticle(ctx, 1, 0, *target, &text);
-        place = Format("in drive %s", text.name.c_str());
+        DescribeLocationWithArticle(ctx_, 1, 0, *target_, &text);
+        place_ = Format("in drive %s", text.name.c_str());
       } else {
         const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
         const int width = kOsNamesWidth - static_cast<int>(subject.size());
-        place = width > 0 ? ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, target->fullPath, width,
-                                              width * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                              shown.PlaceholderCharacter)
-                          : std::string();
+        place_ = width > 0 ? ShortenTextMiddle(ctx_, shown.PlaceholderAtEnd == 1 ? 0 : 1, target_->fullPath, width,
+                                               width * shown.LeadPercent / 100, shown.PlaceholderLength,
+                                               shown.PlaceholderCharacter)
+                           : std::string();
       }
-      phrase = subject + place;
+      phrase_ = subject + place_;
     } else {
-      otherImageType = true;
-      textResult = MakeResult(1523, 'F',
-                              Format("Inconsistency error. There's an internal inconsistency between target image "
-                                     "types (%d-%d). QORV can not continue.",
-                                     target->imageType, stage.targetImageType));
+      otherImageType_ = true;
+      textResult_ = MakeResult(1523, 'F',
+                               Format("Inconsistency error. There's an internal inconsistency between target image "
+                                      "types (%d-%d). QORV can not continue.",
+                                      target_->imageType, stage.targetImageType));
     }
   }
-  if (textResult.ok() && delivered != nullptr) textResult = MakeOsDisplayName(ctx, *delivered, &display);
+  if (textResult_.ok() && delivered_ != nullptr) textResult_ = MakeOsDisplayName(ctx_, *delivered_, &display_);
   // Without a delivered operating system (or a target) the decision below
   // may still find nothing to do; a target of another image type never
   // receives anything.
-  if (!textResult.ok() && delivered != nullptr && target != nullptr)
-    return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, textResult, redraw, outputs);
+  if (!textResult_.ok() && delivered_ != nullptr && target_ != nullptr) return Stop(2, textResult_);
+  return true;
+}
 
-  // Is anything to be put on the target?
+// Is anything to be put on the target?
+bool TargetOsCheck::DecideWork() {
   int state = 0;
-  r = CheckTargetOsState(ctx, 1, context, &state, &canHold);
-  if (!r.ok()) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, redraw, outputs);
-  if (state == 0 || target == nullptr) {
-    context.osSaved = 0;
-    context.osNames.clear();
-    context.canHold = canHold;
-    return EndOsStep(ctx, current, depth, 1, showFailures, dataGiven, InitResultRecord(), redraw, outputs);
+  ResultRecord r = CheckTargetOsState(ctx_, 1, context_, &state, &canHold_);
+  if (!r.ok()) return Stop(2, r);
+  if (state == 0 || target_ == nullptr) {
+    context_.osSaved = 0;
+    context_.osNames.clear();
+    context_.canHold = canHold_;
+    return Stop(1, InitResultRecord());
   }
-  if (!textResult.ok() || otherImageType)
-    return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, textResult, redraw, outputs);
+  if (!textResult_.ok() || otherImageType_) return Stop(2, textResult_);
+  return true;
+}
 
-  // What the target holds. With operating-system mode 0 the target is read
-  // even when no one confirms, so that a found system is never blanked.
-  const FlowPart* part = context.part;
+// A progress level of the step's own, one deeper than the caller's.
+void TargetOsCheck::BeginOwnLevel(const char* what, const char* line1) {
+  BeginProgressLevel(ctx_,
+                     Format("PROCESSING ITEM %d/%d - %s %s %s", context_.itemNumber, context_.itemCount, what,
+                            sampler_.c_str(), label_.c_str()),
+                     line1, Format("the target %s %s %s.", sampler_.c_str(), label_.c_str(), place_.c_str()), 0,
+                     progress_.level + 1);
+  ShowProgressLevel(ctx_, progress_.level + 1);
+}
+
+// What the target holds. With operating-system mode 0 the target is read
+// even when no one confirms, so that a found system is never blanked.
+bool TargetOsCheck::KeepExistingOs() {
+  if (context_.osMode != 0 && context_.osMode != 2 && context_.osMode != 3) return true;
+  const FlowPart* part = context_.part;
   const int confirm = part != nullptr ? part->chooseTarget : 0;
-  // A progress level of the step's own, one deeper than the caller's.
-  auto ownLevel = [&](const char* what, const char* line1) {
-    BeginProgressLevel(ctx,
-                       Format("PROCESSING ITEM %d/%d - %s %s %s", context.itemNumber, context.itemCount, what,
-                              sampler.c_str(), label.c_str()),
-                       line1, Format("the target %s %s %s.", sampler.c_str(), label.c_str(), place.c_str()), 0,
-                       progress.level + 1);
-    ShowProgressLevel(ctx, progress.level + 1);
-  };
-  if (context.osMode == 0 || context.osMode == 2 || context.osMode == 3) {
-    if (disk && dataGiven == 0) {
-      redraw = 1;
-      ownLevel("CHECKING OS ON", "QORV is checking if an Operating System exists already on");
-    }
-    std::vector<OsInfo> found;
-    int count = 0;
-    r = services.GetOsDataForCopy(ctx, *target, context.osMode == 3 ? 1 : 0, dataGiven, data, &found, &count, 0);
-    if (!r.ok()) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, redraw, outputs);
-    std::string joined;
-    int counted = 0;
-    for (const OsInfo& os : found) {
-      if (context.osMode == 3 && os.status != 1) continue;
-      std::string name;
-      ResultRecord nr = MakeOsDisplayName(ctx, os, &name);
-      if (!nr.ok()) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, nr, redraw, outputs);
-      JoinOsName(&joined, name);
-      ++counted;
-    }
-    if (count > 0 && counted > 0) {
-      bool keepIt = context.osMode != 0 || (confirm == 0 && delivered == nullptr);
-      if (!keepIt && confirm == 1) {
-        redraw = 1;
-        const std::string contains =
-            counted == 1 ? "already contains an Operating System " : "already contains Operating Systems ";
-        const int width = 77 - static_cast<int>(contains.size());
-        const std::vector<std::string> lines = {
-            phrase,
-            Format("%s (%s)", contains.c_str(), FitTextToWidth(ctx, joined, width, 0, 0).c_str()),
-            delivered != nullptr ? Format("Do you want to replace it with Operating System %s ?", display.c_str())
-                                 : std::string("Do you want to replace it with blanks ?"),
-            "Press [Y]es to replace the Operating System or any other key to keep it."};
-        TemporaryScreen question(ctx, depth);
-        for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*question, static_cast<int>(i) + 1, lines[i]);
-        AskYesNo(ctx, question.get(),
-                 Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", context.itemNumber, context.itemCount));
-        keepIt = question->key != 'D';
-      }
-      if (keepIt) {
-        context.osSaved = 0;
-        context.osKept = 1;
-        context.osNames.clear();
-        context.canHold = canHold;
-        return EndOsStep(ctx, current, depth, 1, showFailures, dataGiven, InitResultRecord(), redraw, outputs);
-      }
-    }
+  if (disk_ && dataGiven_ == 0) {
+    redraw_ = 1;
+    BeginOwnLevel("CHECKING OS ON", "QORV is checking if an Operating System exists already on");
   }
-
-  if (delivered != nullptr) {
-    int displayMode = 0;
-    OsCopyProgress share{progress.start, progress.size, dataGiven == 1 ? 0 : progress.on, progress.level,
-                         progress.step};
-    if (dataGiven == 0 && (redraw == 1 || disk)) {
-      displayMode = 2;
-      share.share = 1000;
-      redraw = 1;
-    }
-    OsRunTransferRequest req;
-    req.sourceClass = 2;
-    req.dataKind = dataKind;
-    req.data = data;
-    req.skipIsSuccess = 0;
-    req.displayMode = displayMode;
-    req.title = Format("PROCESSING ITEM %d/%d", context.itemNumber, context.itemCount);
-    req.direction = 1;
-    req.source = delivered->location;
-    req.targetImageType = stage.targetImageType;
-    req.compatibleImageType = stage.targetImageType;
-    req.writeSelector = context.physicalConfig;
-    req.target = target;
-    req.noun = "OS";
-    req.targetSamplerTypes = {stage.targetSamplerType};
-    req.progress = share;
-    req.services = context.osServices;
-    OsTransferResult got;
-    current = TransferOperatingSystem(ctx, current, depth, req, &got);
-    if (got.outcome != 1) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, got.result, redraw, outputs);
-    saved = 1;
-    names = FitTextToWidth(ctx, got.names, kOsNamesWidth, 0, 0);
-  } else if (dataGiven == 1) {
-    saved = 1;
-  } else {
-    int total = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
-    r = GetImageTypeSizes(ctx, target->imageType, 0, &total, &bankArea, &osArea, &headerOffset, &noFixed,
-                          &placement);
-    if (r.ok() && osArea > 0) {
-      const std::vector<std::uint8_t> blank(static_cast<std::size_t>(osArea), 0);
-      ImageFileWriteRequest write;
-      write.writeMode = kWriteImageOs;
-      write.target = *target;
-      write.source = blank;
-      write.progressOn = progress.on == 1 ? 1 : 0;
-      write.progressShare = progress.size;
-      write.progressLevel = progress.level;
-      write.progressStep = progress.step;
-      if (progress.on == 1 && (redraw == 1 || disk)) {
-        redraw = 1;
-        ownLevel("COPYING BLANK OS TO", "QORV is copying a blank Operating System to");
-        write.progressShare = 1000;
-        write.progressLevel = progress.level + 1;
-        write.progressStep = 0;
-        write.progressRedraw = 1;
-      }
-      r = WriteImageFile(ctx, write, nullptr);
-    }
-    if (!r.ok()) return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, redraw, outputs);
-    saved = 1;
+  std::vector<OsInfo> found;
+  int count = 0;
+  ResultRecord r =
+      services_.GetOsDataForCopy(ctx_, *target_, context_.osMode == 3 ? 1 : 0, dataGiven_, data_, &found, &count, 0);
+  if (!r.ok()) return Stop(2, r);
+  std::string joined;
+  int counted = 0;
+  for (const OsInfo& os : found) {
+    if (context_.osMode == 3 && os.status != 1) continue;
+    std::string name;
+    ResultRecord nr = MakeOsDisplayName(ctx_, os, &name);
+    if (!nr.ok()) return Stop(2, nr);
+    JoinOsName(&joined, name);
+    ++counted;
   }
+  if (count <= 0 || counted <= 0) return true;
+  bool keepIt = context_.osMode != 0 || (confirm == 0 && delivered_ == nullptr);
+  if (!keepIt && confirm == 1) keepIt = !ConfirmReplacement(counted, joined);
+  if (!keepIt) return true;
+  context_.osSaved = 0;
+  context_.osKept = 1;
+  context_.osNames.clear();
+  context_.canHold = canHold_;
+  return Stop(1, InitResultRecord());
+}
 
-  context.osSaved = saved;
-  context.osNames = names.substr(0, 80);
-  context.canHold = canHold;
-  return EndOsStep(ctx, current, depth, 1, showFailures, dataGiven, InitResultRecord(), redraw, outputs);
+// The question whether the system found is replaced; true for yes.
+bool TargetOsCheck::ConfirmReplacement(int counted, const std::string& joined) {
+  redraw_ = 1;
+  const std::string contains =
+      counted == 1 ? "already contains an Operating System " : "already contains Operating Systems ";
+  const int width = 77 - static_cast<int>(contains.size());
+  const std::vector<std::string> lines = {
+      phrase_,
+      Format("%s (%s)", contains.c_str(), FitTextToWidth(ctx_, joined, width, 0, 0).c_str()),
+      delivered_ != nullptr ? Format("Do you want to replace it with Operating System %s ?", display_.c_str())
+                            : std::string("Do you want to replace it with blanks ?"),
+      "Press [Y]es to replace the Operating System or any other key to keep it."};
+  TemporaryScreen question(ctx_, depth_);
+  for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*question, static_cast<int>(i) + 1, lines[i]);
+  AskYesNo(ctx_, question.get(),
+           Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", context_.itemNumber, context_.itemCount));
+  return question->key == 'D';
+}
+
+// The delivered system, the one in the given data, or blanks.
+bool TargetOsCheck::PutOs() {
+  if (delivered_ != nullptr) return TransferDelivered();
+  if (dataGiven_ != 1) return WriteBlankOs();
+  saved_ = 1;
+  return true;
+}
+
+// The delivered system goes onto the target.
+bool TargetOsCheck::TransferDelivered() {
+  const FlowStage& stage = *context_.stage;
+  int displayMode = 0;
+  OsCopyProgress share{progress_.start, progress_.size, dataGiven_ == 1 ? 0 : progress_.on, progress_.level,
+                       progress_.step};
+  if (dataGiven_ == 0 && (redraw_ == 1 || disk_)) {
+    displayMode = 2;
+    share.share = 1000;
+    redraw_ = 1;
+  }
+  OsRunTransferRequest req;
+  req.sourceClass = 2;
+  req.dataKind = dataGiven_ == 1 ? 2 : 0;
+  req.data = data_;
+  req.skipIsSuccess = 0;
+  req.displayMode = displayMode;
+  req.title = Format("PROCESSING ITEM %d/%d", context_.itemNumber, context_.itemCount);
+  req.direction = 1;
+  req.source = delivered_->location;
+  req.targetImageType = stage.targetImageType;
+  req.compatibleImageType = stage.targetImageType;
+  req.writeSelector = context_.physicalConfig;
+  req.target = target_;
+  req.noun = "OS";
+  req.targetSamplerTypes = {stage.targetSamplerType};
+  req.progress = share;
+  req.services = context_.osServices;
+  OsTransferResult got;
+  current_ = TransferOperatingSystem(ctx_, current_, depth_, req, &got);
+  if (got.outcome != 1) return Stop(2, got.result);
+  saved_ = 1;
+  names_ = FitTextToWidth(ctx_, got.names, kOsNamesWidth, 0, 0);
+  return true;
+}
+
+// Without a system to give, the target's system area is blanked.
+bool TargetOsCheck::WriteBlankOs() {
+  int total = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
+  ResultRecord r = GetImageTypeSizes(ctx_, target_->imageType, 0, &total, &bankArea, &osArea, &headerOffset, &noFixed,
+                                     &placement);
+  if (r.ok() && osArea > 0) {
+    const std::vector<std::uint8_t> blank(static_cast<std::size_t>(osArea), 0);
+    ImageFileWriteRequest write;
+    write.writeMode = kWriteImageOs;
+    write.target = *target_;
+    write.source = blank;
+    write.progressOn = progress_.on == 1 ? 1 : 0;
+    write.progressShare = progress_.size;
+    write.progressLevel = progress_.level;
+    write.progressStep = progress_.step;
+    if (progress_.on == 1 && (redraw_ == 1 || disk_)) {
+      redraw_ = 1;
+      BeginOwnLevel("COPYING BLANK OS TO", "QORV is copying a blank Operating System to");
+      write.progressShare = 1000;
+      write.progressLevel = progress_.level + 1;
+      write.progressStep = 0;
+      write.progressRedraw = 1;
+    }
+    r = WriteImageFile(ctx_, write, nullptr);
+  }
+  if (!r.ok()) return Stop(2, r);
+  saved_ = 1;
+  return true;
+}
+
+} // namespace
+
+EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
+                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                           const SubStepOutputs& outputs) {
+  const bool showFailures = context.errorAutomation != 1 && dataGiven == 0;
+  if (context.stage == nullptr) {
+    const ResultRecord r =
+        MakeResult(1520, 'F',
+                   "Internal error. Missing process step information and/or source image information. QORV can not "
+                   "continue.");
+    return EndOsStep(ctx, current, depth, 2, showFailures, dataGiven, r, 0, outputs);
+  }
+  TargetOsCheck check(ctx, current, depth, context, dataGiven, data, progress);
+  int outcome = 1, redraw = 0;
+  ResultRecord end = InitResultRecord();
+  current = check.Run(&outcome, &end, &redraw);
+  return EndOsStep(ctx, current, depth, outcome, showFailures, dataGiven, end, redraw, outputs);
 }
 
 } // namespace qorv

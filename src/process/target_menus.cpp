@@ -161,177 +161,121 @@ struct TypeLine {
   int pair = 0;
 };
 
-} // namespace
-
-EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
-                                 int familyWide, int nameVariant, int familyList, int useRemembered,
-                                 int remember, int bankTypeDefault, int listMode, int allowScreen,
-                                 int showSingleLine, const std::string& title, int processKind, int osFlag,
-                                 int dremFlag, int /*exclusionCount*/, const std::vector<int>& exclusions,
-                                 int* imageType, int* objectKind, int* affiliatedPair, int* screenShown,
-                                 int* state) {
-  *state = 1;
-  *imageType = kImageTypeNone;
-  if (screenShown != nullptr) *screenShown = 0;
-  if (processKind != 1) familyList = 0;
-  const int variant = nameVariant == 0 ? 0 : 1;
-  const std::string longVariant = LongUpper(ctx, targetSamplerType, variant);
-  const std::string longPlain = LongUpper(ctx, targetSamplerType, 0);
-  const std::string shortVariant = ShortUpper(ctx, targetSamplerType, variant);
-  const std::string shortPlain = ShortUpper(ctx, targetSamplerType, 0);
-  std::vector<int> siblings{targetSamplerType};
+// The sampler type first, then the other members of its group.
+std::vector<int> GroupSamplerTypes(CallContext& ctx, int samplerType) {
+  std::vector<int> siblings{samplerType};
   int groupSize = 0;
-  CompareSiblingSamplerTypes(ctx, targetSamplerType, targetSamplerType, &groupSize);
+  CompareSiblingSamplerTypes(ctx, samplerType, samplerType, &groupSize);
   for (int mode = 0; mode <= 1 && static_cast<int>(siblings.size()) < groupSize; ++mode) {
     int found = 0;
-    const int s = GetSiblingSamplerType(ctx, targetSamplerType, mode, &found);
+    const int s = GetSiblingSamplerType(ctx, samplerType, mode, &found);
     if (found && std::find(siblings.begin(), siblings.end(), s) == siblings.end()) siblings.push_back(s);
   }
+  return siblings;
+}
 
-  const char* verb = processKind == 1 ? "Copy to " : processKind == 2 ? "Convert to " : "Generate to ";
-  const char* noun = targetSamplerType == kSamplerEmulatorI ? "Sound(s)"
-                     : targetSamplerType == kSamplerSp12    ? "Sounds"
-                                                            : "Bank";
-
-  ResultRecord r;
-  int count = 0;
-  std::vector<int> types, kinds, members, affiliated;
-  r = GetSupportedImageTypes(ctx, targetSamplerType, variant, familyList, osFlag, dremFlag, 0, &count, nullptr,
-                             nullptr, &types, &kinds, &members, &affiliated);
-  if (!r.ok()) {
-    *state = 2;
-    return ShowResultScreen(ctx, r, current, 0, depth);
-  }
-  std::vector<TypeLine> entries;
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    if (std::find(exclusions.begin(), exclusions.end(), types[i]) != exclusions.end()) continue;
-    entries.push_back({types[i], kinds[i], i < members.size() ? members[i] : 0,
-                       i < affiliated.size() ? affiliated[i] : 0});
-  }
-  if (entries.empty()) return current;
-  if (familyWide) {
-    // Only the first line of an affiliation group offers the combined copy.
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (!entries[i].pair) continue;
-      for (std::size_t j = 0; j < i; ++j) {
-        if (!entries[j].pair) continue;
-        const int c = CompareAffiliatedImageTypes(ctx, entries[j].imageType, entries[i].imageType, nullptr, nullptr);
-        if (entries[j].imageType == entries[i].imageType || c == 1 || c == 2) {
-          entries[i].pair = 0;
-          break;
-        }
+// Only the first line of an affiliation group offers the combined copy.
+void KeepFirstPairs(CallContext& ctx, std::vector<TypeLine>& entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].pair) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!entries[j].pair) continue;
+      const int c = CompareAffiliatedImageTypes(ctx, entries[j].imageType, entries[i].imageType, nullptr, nullptr);
+      if (entries[j].imageType == entries[i].imageType || c == 1 || c == 2) {
+        entries[i].pair = 0;
+        break;
       }
     }
   }
-  std::vector<TypeLine> lines;
-  for (const TypeLine& e : entries) {
-    int st = -2;
-    (void)GetImageTypeSamplerType(ctx, e.imageType, st); // a failure leaves -2, refused below
-    if (std::find(siblings.begin(), siblings.end(), st) == siblings.end()) {
-      r = MakeResult(2528, 'F',
-                Format("Inconsistency error. Related samplertype is not valid. Reasoncode is %d/%d. QORV can not "
-                       "continue",
-                       targetSamplerType, st));
-      *state = 2;
-      return ShowResultScreen(ctx, r, current, 0, depth);
+}
+
+// The lines of a target type menu: gathered, the default found, each
+// line's text, the screen and the remembered choice.
+class TargetTypeLines {
+public:
+  TargetTypeLines(CallContext& c, int target, int wide, int variantMode, int family, int kind)
+      : ctx(c), targetSamplerType(target), familyWide(wide), nameVariant(variantMode), familyList(family),
+        processKind(kind), variant(variantMode == 0 ? 0 : 1), longVariant(LongUpper(c, target, variant)),
+        longPlain(LongUpper(c, target, 0)), shortVariant(ShortUpper(c, target, variant)),
+        shortPlain(ShortUpper(c, target, 0)), siblings(GroupSamplerTypes(c, target)) {}
+
+  // The supported types less the excluded ones; a combined line before the
+  // plain one of a group's first type when family-wide.
+  ResultRecord Gather(int osFlag, int dremFlag, const std::vector<int>& exclusions) {
+    int count = 0;
+    std::vector<int> types, kinds, members, affiliated;
+    ResultRecord r = GetSupportedImageTypes(ctx, targetSamplerType, variant, familyList, osFlag, dremFlag, 0,
+                                            &count, nullptr, nullptr, &types, &kinds, &members, &affiliated);
+    if (!r.ok()) return r;
+    std::vector<TypeLine> entries;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      if (std::find(exclusions.begin(), exclusions.end(), types[i]) != exclusions.end()) continue;
+      entries.push_back({types[i], kinds[i], i < members.size() ? members[i] : 0,
+                         i < affiliated.size() ? affiliated[i] : 0});
     }
-    if (familyWide && e.pair) {
-      TypeLine combined = e;
-      combined.pair = 1;
-      lines.push_back(combined);
+    if (familyWide) KeepFirstPairs(ctx, entries);
+    for (const TypeLine& e : entries) {
+      int st = -2;
+      (void)GetImageTypeSamplerType(ctx, e.imageType, st); // a failure leaves -2, refused below
+      if (std::find(siblings.begin(), siblings.end(), st) == siblings.end()) {
+        return MakeResult(2528, 'F',
+                          Format("Inconsistency error. Related samplertype is not valid. Reasoncode is %d/%d. QORV "
+                                 "can not continue",
+                                 targetSamplerType, st));
+      }
+      if (familyWide && e.pair) {
+        TypeLine combined = e;
+        combined.pair = 1;
+        lines.push_back(combined);
+      }
       TypeLine plain = e;
       plain.pair = 0;
       lines.push_back(plain);
-    } else {
-      TypeLine plain = e;
-      plain.pair = 0;
-      lines.push_back(plain);
     }
+    return r;
   }
 
-  // The default line.
-  const int index = GetIndexOfSamplerType(ctx, targetSamplerType);
-  const bool indexOk = index >= 0 && index < kTargetTableSize;
-  const int bankType = GetSamplerBankImageType(ctx, targetSamplerType);
-  int wantType = -2, wantPair = 0;
-  if (useRemembered && indexOk) {
-    wantType = PrefTables().TargetFileType[static_cast<std::size_t>(index)];
-    wantPair = familyWide ? PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(index)] : 0;
-  } else if (bankTypeDefault) {
-    wantType = bankType;
-  }
-  int defaultLine = -1;
-  auto find = [&](int type, int pair) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].imageType == type && lines[i].pair == pair) return static_cast<int>(i);
-    return -1;
-  };
-  defaultLine = find(wantType, wantPair);
-  if (defaultLine < 0) {
-    int pair = 0;
-    if (familyWide) {
-      const int c = CompareAffiliatedImageTypes(ctx, bankType, bankType, nullptr, nullptr);
-      pair = c == 2 ? 1 : 0;
+  // The remembered line, else the bank type's, else the first.
+  int DefaultLine(int useRemembered, int bankTypeDefault) {
+    tableIndex = GetIndexOfSamplerType(ctx, targetSamplerType);
+    indexOk = tableIndex >= 0 && tableIndex < kTargetTableSize;
+    const int bankType = GetSamplerBankImageType(ctx, targetSamplerType);
+    int wantType = -2, wantPair = 0;
+    if (useRemembered && indexOk) {
+      wantType = PrefTables().TargetFileType[static_cast<std::size_t>(tableIndex)];
+      wantPair = familyWide ? PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(tableIndex)] : 0;
+    } else if (bankTypeDefault) {
+      wantType = bankType;
     }
-    defaultLine = find(bankType, pair);
+    int defaultLine = Find(wantType, wantPair);
+    if (defaultLine < 0) {
+      int pair = 0;
+      if (familyWide) {
+        const int c = CompareAffiliatedImageTypes(ctx, bankType, bankType, nullptr, nullptr);
+        pair = c == 2 ? 1 : 0;
+      }
+      defaultLine = Find(bankType, pair);
+    }
+    return defaultLine < 0 ? 0 : defaultLine;
   }
-  if (defaultLine < 0) defaultLine = 0;
 
-  if (lines.size() > 9) listMode = 1;
-  bool memberLines = false;
-  if (familyList)
-    for (const TypeLine& l : lines)
-      if (l.pair == 0 && l.member != 0) memberLines = true;
-
-  const bool show = allowScreen && (showSingleLine || lines.size() > 1);
-  int chosenLine = defaultLine;
-  if (show) {
+  // The menu from `*chosenLine` on; *state 0 when left without a choice,
+  // 2 when a failure was shown.
+  EventObject* Ask(EventObject* current, int* depth, int listMode, const std::string& title, int* screenShown,
+                   int* chosenLine, int* state) const {
+    bool memberLines = false;
+    if (familyList)
+      for (const TypeLine& l : lines)
+        if (l.pair == 0 && l.member != 0) memberLines = true;
     EventObject* menu = PushEventObject(ctx, current, depth, kTypeMenuType);
     if (screenShown != nullptr) *screenShown = 1;
+    ResultRecord r = InitResultRecord();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const TypeLine& l = lines[i];
-      ImageTypeInfo info;
-      int present = 0;
-      r = GetImageTypeInfo(ctx, l.imageType, info, present);
-      if (r.ok() && !present)
-        r = MakeResult(1556, 'F',
-                  Format("Image type %d is not supported. Inconsistency error. QORV can not continue.", l.imageType));
-      std::string label;
-      if (r.ok())
-        r = GetImageTypeLabel(ctx, l.imageType, kLongName, kTitleCase, kAsWritten, kKeepPunctuation, kWithoutFamily,
-                              kFirstFamilyVariant, label);
+      std::string text;
+      r = LineText(lines[i], memberLines, &text);
       if (!r.ok()) {
         *state = 2;
         return ShowResultScreen(ctx, r, menu, 1, depth);
-      }
-      const bool shared = info.SamplerTypeCount > 1 && info.FamilyNaming != 0;
-      const bool useVariant = nameVariant == 1 || l.pair == 1 || (nameVariant == 2 && shared);
-      std::string name = memberLines ? (useVariant ? shortVariant : shortPlain)
-                                     : (useVariant ? longVariant : longPlain);
-      std::string lineVerb = verb;
-      const bool memberLine = familyList && l.pair == 0 && l.member != 0;
-      int memberType = targetSamplerType;
-      if (memberLine) {
-        lineVerb = "Copy to ";
-        if (l.member == 1) {
-          (void)GetImageTypeSamplerType(ctx, l.imageType, memberType);
-          name = ShortUpper(ctx, memberType, 0);
-        } else {
-          name = shortPlain;
-        }
-      }
-      std::string place;
-      if (processKind != 1) place = Format(l.objectKind >= 1 && l.objectKind <= 4 ? "%s on " : "%s in ", noun);
-      const bool fileFlag = l.objectKind != 3 && l.objectKind != 4;
-      const bool pluralFlag = l.objectKind != 2 && l.objectKind != 4;
-      std::string text = Format(fileFlag ? "%s%s %s%s File" : "%s%s %s%s", lineVerb.c_str(), name.c_str(),
-                                place.c_str(), label.c_str());
-      if (pluralFlag) text += "(s)";
-      if (memberLine) {
-        std::vector<std::string> others;
-        for (int s : siblings)
-          if (s != memberType) others.push_back(ShortUpper(ctx, s, 0));
-        text = Format("%s (and convert %s)", text.c_str(), Joined(others, ",").c_str());
       }
       if (listMode) {
         text.resize(65, ' ');
@@ -342,12 +286,12 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
     }
     int answered = 0;
     if (listMode) {
-      menu->lines[static_cast<std::size_t>(defaultLine)].selected = 1;
+      menu->lines[static_cast<std::size_t>(*chosenLine)].selected = 1;
       r = ShowSimpleChoiceMenu(ctx, menu, title, 1);
       if (r.ok() && menu->key == 'D') {
         for (std::size_t i = 0; i < menu->lines.size(); ++i)
           if (menu->lines[i].selected == 1) {
-            chosenLine = static_cast<int>(i);
+            *chosenLine = static_cast<int>(i);
             answered = 1;
           }
       }
@@ -355,7 +299,7 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
       r = ReadMenuOption(ctx, menu, title);
       const int option = menu->key - '1';
       if (r.ok() && menu->key != 'Z' && option >= 0 && option < static_cast<int>(lines.size())) {
-        chosenLine = option;
+        *chosenLine = option;
         answered = 1;
       }
     }
@@ -364,19 +308,117 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
       return ShowResultScreen(ctx, r, menu, 1, depth);
     }
     current = PopEventObject(ctx, menu, depth);
-    if (!answered) {
-      *state = 0;
-      return current;
-    }
+    if (!answered) *state = 0;
+    return current;
   }
-  const TypeLine& l = lines[static_cast<std::size_t>(chosenLine)];
+
+  void Remember(const TypeLine& l) const {
+    if (!indexOk) return;
+    PrefTables().TargetFileType[static_cast<std::size_t>(tableIndex)] = l.imageType;
+    PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(tableIndex)] = l.pair;
+  }
+
+  std::vector<TypeLine> lines;
+
+private:
+  int Find(int type, int pair) const {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].imageType == type && lines[i].pair == pair) return static_cast<int>(i);
+    return -1;
+  }
+
+  // A line's text: the verb, the sampler's name, where the bank goes and the
+  // type's label; a member line names the group's other types too.
+  ResultRecord LineText(const TypeLine& l, bool memberLines, std::string* out) const {
+    ImageTypeInfo info;
+    int present = 0;
+    ResultRecord r = GetImageTypeInfo(ctx, l.imageType, info, present);
+    if (r.ok() && !present)
+      r = MakeResult(1556, 'F',
+                     Format("Image type %d is not supported. Inconsistency error. QORV can not continue.", l.imageType));
+    std::string label;
+    if (r.ok())
+      r = GetImageTypeLabel(ctx, l.imageType, kLongName, kTitleCase, kAsWritten, kKeepPunctuation, kWithoutFamily,
+                            kFirstFamilyVariant, label);
+    if (!r.ok()) return r;
+    const char* verb = processKind == 1 ? "Copy to " : processKind == 2 ? "Convert to " : "Generate to ";
+    const char* noun = targetSamplerType == kSamplerEmulatorI ? "Sound(s)"
+                       : targetSamplerType == kSamplerSp12    ? "Sounds"
+                                                              : "Bank";
+    const bool shared = info.SamplerTypeCount > 1 && info.FamilyNaming != 0;
+    const bool useVariant = nameVariant == 1 || l.pair == 1 || (nameVariant == 2 && shared);
+    std::string name = memberLines ? (useVariant ? shortVariant : shortPlain) : (useVariant ? longVariant : longPlain);
+    std::string lineVerb = verb;
+    const bool memberLine = familyList && l.pair == 0 && l.member != 0;
+    int memberType = targetSamplerType;
+    if (memberLine) {
+      lineVerb = "Copy to ";
+      if (l.member == 1) {
+        (void)GetImageTypeSamplerType(ctx, l.imageType, memberType);
+        name = ShortUpper(ctx, memberType, 0);
+      } else {
+        name = shortPlain;
+      }
+    }
+    std::string place;
+    if (processKind != 1) place = Format(l.objectKind >= 1 && l.objectKind <= 4 ? "%s on " : "%s in ", noun);
+    const bool fileFlag = l.objectKind != 3 && l.objectKind != 4;
+    const bool pluralFlag = l.objectKind != 2 && l.objectKind != 4;
+    std::string text = Format(fileFlag ? "%s%s %s%s File" : "%s%s %s%s", lineVerb.c_str(), name.c_str(),
+                              place.c_str(), label.c_str());
+    if (pluralFlag) text += "(s)";
+    if (memberLine) {
+      std::vector<std::string> others;
+      for (int s : siblings)
+        if (s != memberType) others.push_back(ShortUpper(ctx, s, 0));
+      text = Format("%s (and convert %s)", text.c_str(), Joined(others, ",").c_str());
+    }
+    *out = std::move(text);
+    return r;
+  }
+
+  CallContext& ctx;
+  int targetSamplerType;
+  int familyWide;
+  int nameVariant;
+  int familyList;
+  int processKind;
+  int variant;
+  std::string longVariant, longPlain, shortVariant, shortPlain;
+  std::vector<int> siblings;
+  int tableIndex = -1;
+  bool indexOk = false;
+};
+
+} // namespace
+
+EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth,
+                                 const TargetTypeMenuRequest& request, int* imageType, int* objectKind,
+                                 int* affiliatedPair, int* screenShown, int* state) {
+  *state = 1;
+  *imageType = kImageTypeNone;
+  if (screenShown != nullptr) *screenShown = 0;
+  const int familyList = request.processKind != 1 ? 0 : request.familyList;
+  TargetTypeLines menu(ctx, request.targetSamplerType, request.familyWide, request.nameVariant, familyList,
+                       request.processKind);
+  const ResultRecord r = menu.Gather(request.osFlag, request.dremFlag, request.exclusions);
+  if (!r.ok()) {
+    *state = 2;
+    return ShowResultScreen(ctx, r, current, 0, depth);
+  }
+  if (menu.lines.empty()) return current;
+
+  int chosenLine = menu.DefaultLine(request.useRemembered, request.bankTypeDefault);
+  const int listMode = menu.lines.size() > 9 ? 1 : request.listMode;
+  if (request.allowScreen && (request.showSingleLine || menu.lines.size() > 1)) {
+    current = menu.Ask(current, depth, listMode, request.title, screenShown, &chosenLine, state);
+    if (*state != 1) return current;
+  }
+  const TypeLine& l = menu.lines[static_cast<std::size_t>(chosenLine)];
   *imageType = l.imageType;
   if (objectKind != nullptr) *objectKind = l.objectKind;
   if (affiliatedPair != nullptr) *affiliatedPair = l.pair;
-  if (remember && indexOk) {
-    PrefTables().TargetFileType[static_cast<std::size_t>(index)] = l.imageType;
-    PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(index)] = l.pair;
-  }
+  if (request.remember) menu.Remember(l);
   return current;
 }
 

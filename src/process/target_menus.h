@@ -18,19 +18,34 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
                                        int sourceSamplerType, int sourceImageType, int* target, int* chosen,
                                        int* state);
 
-// The target file or disk type of a sampler type. nameVariant 0 plain names,
-// 1 the family variant everywhere, 2 where a line stands for several sampler
-// types; familyList (Copy only) asks for the family's list with member lines.
+// What a target type menu offers and how. nameVariant 0 plain names, 1 the
+// family variant everywhere, 2 where a line stands for several sampler types;
+// familyList (Copy only) asks for the family's list with member lines.
 // listMode 0 numbered menu, 1 list screen (forced above 9 lines). processKind
-// 1 "Copy to ", 2 "Convert to ", 3 "Generate to ". *imageType is -2 when
+// 1 "Copy to ", 2 "Convert to ", 3 "Generate to ".
+struct TargetTypeMenuRequest {
+  int targetSamplerType = 0;
+  int familyWide = 0;
+  int nameVariant = 0;
+  int familyList = 0;
+  int useRemembered = 0;   // open on the line the preferences remember
+  int remember = 0;        // remember the chosen line
+  int bankTypeDefault = 0; // else open on the bank type's line
+  int listMode = 0;
+  int allowScreen = 1;
+  int showSingleLine = 0;  // show the screen for a single line too
+  std::string title{};
+  int processKind = 1;
+  int osFlag = 0;
+  int dremFlag = 0;
+  std::vector<int> exclusions{}; // image types not offered
+};
+
+// The target file or disk type of a sampler type. *imageType is -2 when
 // there is nothing to offer; *affiliatedPair 1 for a combined line.
 // *state: 1 chosen (or nothing to offer), 0 backed out, 2 failure shown.
-EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
-                                 int familyWide, int nameVariant, int familyList, int useRemembered,
-                                 int remember, int bankTypeDefault, int listMode, int allowScreen,
-                                 int showSingleLine, const std::string& title, int processKind, int osFlag,
-                                 int dremFlag, int exclusionCount, const std::vector<int>& exclusions,
-                                 int* imageType, int* objectKind, int* affiliatedPair, int* screenShown,
-                                 int* state);
+EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth,
+                                 const TargetTypeMenuRequest& request, int* imageType, int* objectKind,
+                                 int* affiliatedPair, int* screenShown, int* state);
 
 } // namespace qorv

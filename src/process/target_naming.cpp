@@ -37,24 +37,21 @@ bool SharesOsSampler(const ImageTypeInfo& a, const ImageTypeInfo& b) {
 
 } // namespace
 
-ResultRecord AppendNameSuffixes(CallContext& ctx, FileNameRecord* record, int plain, int firstNumber,
-                                int secondNumber, int separatorStyle, int slotCount,
-                                const std::vector<std::int32_t>* slotFlags, int multi, int partTotal,
-                                int* changed) {
+ResultRecord AppendNameSuffixes(CallContext& ctx, FileNameRecord* record, const NameSuffixPlan& plan, int* changed) {
   std::string separators[3] = {"_", "_", "_"};
-  GetNameSuffixSeparators(ctx, 0, separatorStyle, nullptr, separators);
+  GetNameSuffixSeparators(ctx, 0, plan.separatorStyle, nullptr, separators);
   std::string suffix = record != nullptr ? record->suffix : std::string();
   bool appended = false;
-  for (int slot = 0; slot < slotCount; ++slot) {
-    const bool flagged = slotFlags != nullptr && static_cast<std::size_t>(slot) < slotFlags->size() &&
-                         (*slotFlags)[static_cast<std::size_t>(slot)] != 0;
+  for (int slot = 0; slot < plan.slotCount; ++slot) {
+    const bool flagged = plan.slotFlags != nullptr && static_cast<std::size_t>(slot) < plan.slotFlags->size() &&
+                         (*plan.slotFlags)[static_cast<std::size_t>(slot)] != 0;
     if (flagged) {
-      if (multi == 1 && partTotal >= 2) {
-        suffix += Format("%s%d", separators[1].c_str(), secondNumber + 1);
+      if (plan.multi == 1 && plan.partTotal >= 2) {
+        suffix += Format("%s%d", separators[1].c_str(), plan.secondNumber + 1);
         appended = true;
       }
-    } else if (plain == 0) {
-      suffix += Format("%s%d", separators[0].c_str(), firstNumber + 1);
+    } else if (plan.plain == 0) {
+      suffix += Format("%s%d", separators[0].c_str(), plan.firstNumber + 1);
       appended = true;
     }
   }

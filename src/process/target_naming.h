@@ -18,16 +18,25 @@
 
 namespace qorv {
 
+// What the suffixes of a target's file name are made of.
+struct NameSuffixPlan {
+  int plain = 0;          // 1: nothing on an unflagged slot
+  int firstNumber = 0;    // one less than the number of an unflagged slot
+  int secondNumber = 0;   // one less than the number of a flagged slot
+  int separatorStyle = 0;
+  int slotCount = 0;
+  const std::vector<std::int32_t>* slotFlags = nullptr; // may be null or shorter: unflagged
+  int multi = 0;
+  int partTotal = 0;
+};
+
 // Appends to the record's suffix, per slot: a flagged slot the second
 // separator and secondNumber + 1 when multi is 1 and partTotal at least 2,
 // an unflagged slot the first separator (of the separator style) and
 // firstNumber + 1 unless plain is 1. *changed (may be null) says whether
 // anything was appended. Without a record only *changed is set; a failure
 // of setting the suffix leaves the record as it was.
-ResultRecord AppendNameSuffixes(CallContext& ctx, FileNameRecord* record, int plain, int firstNumber,
-                                int secondNumber, int separatorStyle, int slotCount,
-                                const std::vector<std::int32_t>* slotFlags, int multi, int partTotal,
-                                int* changed);
+ResultRecord AppendNameSuffixes(CallContext& ctx, FileNameRecord* record, const NameSuffixPlan& plan, int* changed);
 
 // Completes the first line of the screen that waits for the name of the
 // item tagged so: its text cut to the line's name width, then the name or

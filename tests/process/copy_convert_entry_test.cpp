@@ -177,19 +177,18 @@ struct EntryDoubles {
       *state = formatCalls == 1 ? 1 : 0;
       return current;
     };
-    c.BuildTargetTypeMenu = [this](CallContext&, EventObject* current, int*, int, int, int, int, int, int, int, int,
-                                   int, int, const std::string&, int, int, int, int, const std::vector<int>& excluded,
+    c.BuildTargetTypeMenu = [this](CallContext&, EventObject* current, int*, const TargetTypeMenuRequest& menu,
                                    int* imageType, int*, int* pair, int* shown, int* state) {
       ++menuCalls;
-      exclusions.push_back(excluded);
+      exclusions.push_back(menu.exclusions);
       *imageType = menuImageType;
       *pair = 0;
       *shown = menuShown;
       *state = menuState;
       return current;
     };
-    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, int, int, int, int, int,
-                                     int* made, int* state, int*) {
+    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&, int* made,
+                                     int* state, int*) {
       ++runs;
       *made = produced;
       *state = runState;
@@ -315,12 +314,9 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
     CopyConvertEntryCalls calls = doubles.Calls();
     // Once the run has been, a shown menu is backed out of, to end the walk.
     calls.BuildTargetTypeMenu = [&, inner = calls.BuildTargetTypeMenu](
-                                    CallContext& cx, EventObject* cur, int* d, int a, int b, int e, int f, int g,
-                                    int h, int i, int j, int k, int l, const std::string& t, int m, int n, int o,
-                                    int p, const std::vector<int>& x, int* imageType, int* kind, int* pair,
-                                    int* shown, int* state) {
-      EventObject* after = inner(cx, cur, d, a, b, e, f, g, h, i, j, k, l, t, m, n, o, p, x, imageType, kind, pair,
-                                 shown, state);
+                                    CallContext& cx, EventObject* cur, int* d, const TargetTypeMenuRequest& menu,
+                                    int* imageType, int* kind, int* pair, int* shown, int* state) {
+      EventObject* after = inner(cx, cur, d, menu, imageType, kind, pair, shown, state);
       if (doubles.runs > 0 && *shown) *state = 0;
       return after;
     };

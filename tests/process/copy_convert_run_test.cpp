@@ -83,8 +83,9 @@ protected:
     keys.Clear();
     keys.Type(typed);
     Outcome o;
-    EventObject* after = RunCopyConvertProcess(ctx, list, &depth, targetImageType, targetSamplerType, 0, 0, 0,
-                                               &o.hasItems, &o.state, &o.value);
+    EventObject* after =
+        RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType, .samplerType = targetSamplerType},
+                              &o.hasItems, &o.state, &o.value);
     EXPECT_EQ(after, list);
     EXPECT_EQ(list->child, nullptr) << "a screen was left pushed";
     return o;
@@ -197,7 +198,8 @@ TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
     int hasItems = -1, state = -1, value = -1;
     int status = 0;
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, c.imageType, -2, c.affiliated, 0, 0, &hasItems, &state, &value);
+      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = c.imageType, .affiliated = c.affiliated},
+                                  &hasItems, &state, &value);
     } catch (const plat::ProcessExit& e) {
       status = static_cast<int>(e.status);
     } catch (const plat::testing::ScriptExhausted& e) {

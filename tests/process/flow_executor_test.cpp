@@ -83,7 +83,7 @@ public:
       return Finish(screen, onSource, c, redraw, result, shown, outcome);
     };
     steps.ExecuteItemStep = [this](CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int,
-                                   int, int, int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                                   int, int, const SubStepOutputs& out) {
       calls.push_back(Format("item %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
       const bool last = c.lastKind != 0;
       FileNameRecord name;
@@ -98,7 +98,7 @@ public:
         touch_(Format("%s/%s", last ? "Images" : "Temp", name.location.name.c_str()));
       c.chosenLocation = name.location;
       c.targetName = name;
-      return Finish(screen, onItem, c, redraw, result, shown, outcome);
+      return Finish(screen, onItem, c, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.RunOsTransferStep = [this](CallContext&, EventObject* screen, int*, OsTransferContext& c, int,
                                      const std::vector<std::uint8_t>*, const SubStepProgress& progress,

@@ -28,12 +28,13 @@ TEST_F(GenerationTargetsTest, APreparationPassesEveryStepWithoutAScreenAndTarget
   GenerationCountTable counts{};
   counts[kSamplerEmaxII] = {1, 0, 0, 1};
   RunTargetSpecs specs;
-  int types = -1, targets = 0, partial = 0, problems = 0, state = -1;
+  int types = -1, state = -1;
+  AutomationFlags automation{.targetLocations = 0, .partialFiles = 0, .problems = 0};
   GenerationTargetRequest request;
   request.preparation = 1;
   request.selectedCount = 1;
-  EventObject* after = SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &targets,
-                                                &partial, &problems, &state);
+  EventObject* after =
+      SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &automation, &state);
   EXPECT_EQ(after, nullptr);
   EXPECT_EQ(depth, 0);
   ASSERT_EQ(state, 1);
@@ -54,14 +55,14 @@ TEST_F(GenerationTargetsTest, AFixedTargetShowsNoTypeMenuAndTheSpecTakesIt) {
   GenerationCountTable counts{};
   counts[kSamplerEmaxII] = {1, 0, 0, 1};
   RunTargetSpecs specs;
-  int types = -1, targets = 1, partial = 1, problems = 1, state = -1;
+  int types = -1, state = -1;
+  AutomationFlags automation{.targetLocations = 1, .partialFiles = 1, .problems = 1};
   GenerationTargetRequest request;
   request.preparation = 1;
   request.fixedTarget = 1;
   request.fixedImageType = kImageTypeEmaxIIBank;
   request.fixedObjectKind = 0;
-  (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &targets, &partial, &problems,
-                                 &state);
+  (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &automation, &state);
   ASSERT_EQ(state, 1);
   EXPECT_EQ(specs[kSamplerEmaxII].format.imageType, kImageTypeEmaxIIBank);
   EXPECT_EQ(specs[kSamplerEmaxII].format.objectKind, 0);
@@ -76,7 +77,8 @@ TEST_F(GenerationTargetsTest, TheTargetFolderScreenHasOneTitleLine) {
   GenerationCountTable counts{};
   counts[kSamplerEmaxII] = {1, 0, 0, 1};
   RunTargetSpecs specs;
-  int types = -1, targets = 1, partial = 0, problems = 0, state = -1;
+  int types = -1, state = -1;
+  AutomationFlags automation{.targetLocations = 1, .partialFiles = 0, .problems = 0};
   GenerationTargetRequest request;
   request.fixedTarget = 1;
   request.fixedImageType = kImageTypeEmaxIIBank;
@@ -85,8 +87,7 @@ TEST_F(GenerationTargetsTest, TheTargetFolderScreenHasOneTitleLine) {
   std::string shown;
   EventObject* top = PushEventObject(ctx, nullptr, &depth, 273);
   try {
-    (void)SelectTargetFileDiskType(ctx, top, &depth, request, counts, specs, &types, &targets, &partial, &problems,
-                                   &state);
+    (void)SelectTargetFileDiskType(ctx, top, &depth, request, counts, specs, &types, &automation, &state);
   } catch (const plat::testing::ScriptExhausted& e) {
     shown = e.screen();
   }
@@ -112,7 +113,8 @@ TEST_F(GenerationTargetsTest, EscOnALoopScreenGoesBackToTheOneBefore) {
   GenerationCountTable counts{};
   counts[kSamplerEmaxII] = {1, 0, 0, 1};
   RunTargetSpecs specs;
-  int types = -1, targets = 1, partial = 1, problems = 1, state = -1;
+  int types = -1, state = -1;
+  AutomationFlags automation{.targetLocations = 1, .partialFiles = 1, .problems = 1};
   GenerationTargetRequest request;
   request.selectedCount = 1;
   request.fixedTarget = 1;
@@ -120,8 +122,7 @@ TEST_F(GenerationTargetsTest, EscOnALoopScreenGoesBackToTheOneBefore) {
   request.fixedObjectKind = 0;
   request.loopSummary = 2; // more than one loop kind: the loop screens and the priority
   keys.Type("\r\x1b\x1b"); // the loop screen, ESC on the priority, ESC on the loop screen again
-  (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &targets, &partial, &problems,
-                                 &state);
+  (void)SelectTargetFileDiskType(ctx, nullptr, &depth, request, counts, specs, &types, &automation, &state);
   EXPECT_EQ(state, 0) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u) << "the loop screen was shown again: " << console.Dump();
   EXPECT_EQ(depth, 0);
@@ -134,7 +135,8 @@ protected:
   std::optional<plat::testing::TempDrive> drive; // made after the platform is reset
   GenerationCountTable counts{};
   RunTargetSpecs specs;
-  int types = -1, targets = 1, partial = 0, problems = 0, state = -1; // the target folder is asked
+  int types = -1, state = -1;
+  AutomationFlags automation{.targetLocations = 1, .partialFiles = 0, .problems = 0}; // the target folder is asked
   GenerationTargetRequest request;
   int screensLeft = -1; // above the caller's screen
 
@@ -170,8 +172,7 @@ protected:
     EventObject* top = PushEventObject(ctx, nullptr, &depth, 273);
     std::string asked;
     try {
-      (void)SelectTargetFileDiskType(ctx, top, &depth, request, counts, specs, &types, &targets, &partial, &problems,
-                                     &state);
+      (void)SelectTargetFileDiskType(ctx, top, &depth, request, counts, specs, &types, &automation, &state);
     } catch (const plat::testing::ScriptExhausted& e) {
       asked = e.screen();
     }

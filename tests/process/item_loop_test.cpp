@@ -86,7 +86,7 @@ protected:
       }
       return current;
     };
-    EXPECT_EQ(ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, &state, nullptr,
+    EXPECT_EQ(ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, &state, nullptr,
                                    executor),
               screen);
     return state;
@@ -150,7 +150,7 @@ TEST_F(ItemLoopTest, AnInvalidConstructionItemFailsBeforeAnyPlan) {
   screen->lines[2].selected = 0;
   keys.Clear();
   int state = -1;
-  ProcessSelectedItems(ctx, screen, &depth, 1, *run, 0, 0, 1000, "", "", "", 0, &state, nullptr,
+  ProcessSelectedItems(ctx, screen, &depth, 1, *run, {.show = 0}, &state, nullptr,
                        [](CallContext&, EventObject* current, int*, FlowExecution&) { return current; });
   ASSERT_FALSE(run->requests.empty());
   EXPECT_EQ(run->requests[0].flow->runState.index, 2);
@@ -286,7 +286,7 @@ TEST_F(HardDiskRunTest, TheDiskIsMeasuredAndItsIndexReadOncePerRun) {
     return current;
   };
   int state = -1;
-  ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, &state, nullptr, executor);
+  ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, &state, nullptr, executor);
   EXPECT_EQ(state, 1);
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(banksSeen, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -311,7 +311,7 @@ TEST_F(HardDiskRunTest, AnUnreadableDiskFailsTheItemBeforeItsExecution) {
   for (std::size_t i = 1; i < screen->lines.size(); ++i) screen->lines[i].selected = 0;
   ASSERT_TRUE(drive->WriteHostFile("hd.img", std::string(1024, '\0')));
   int calls = 0, state = -1;
-  ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, &state, nullptr,
+  ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, &state, nullptr,
                        [&](CallContext&, EventObject* current, int*, FlowExecution&) {
                          ++calls;
                          return current;
@@ -337,7 +337,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   screen->source.locations.Set(locations);
   const auto runOnce = [&](int* state) {
     std::optional<EiiiBankLayout> layout;
-    ProcessSelectedItems(ctx, screen, &depth, 0, *run, 0, 0, 1000, "", "", "", 0, state, nullptr,
+    ProcessSelectedItems(ctx, screen, &depth, 0, *run, {.show = 0}, state, nullptr,
                          [&](CallContext&, EventObject* current, int*, FlowExecution& exec) {
                            if (exec.sourceExtra != nullptr) layout = exec.sourceExtra->layout;
                            *exec.statusOut = 1;

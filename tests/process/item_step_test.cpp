@@ -83,7 +83,7 @@ public:
   }
   void Step() {
     depth = 0;
-    ExecuteItemStep(ctx, nullptr, &depth, context, 0, 0, 0, 0, 1, &redraw, &result, &shown, &outcome);
+    ExecuteItemStep(ctx, nullptr, &depth, context, 0, 0, 0, 0, 1, {&redraw, &result, &shown, &outcome});
     EXPECT_EQ(depth, 0);
   }
 };
@@ -382,7 +382,7 @@ TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarge
   SourceBankContext read;
   CarryImageData(ctx, read, context, work);
   context = ItemStepContext{};
-  FillItemStepContext(ctx, run, stages[0], 0, 0, 1, 0, 0, nullptr, read, work, context);
+  FillItemStepContext(ctx, run, stages[0], {0, 0, 1}, 0, 0, nullptr, read, work, context);
   Step();
   ASSERT_EQ(outcome, 1) << result.text;
   EXPECT_EQ(keys.Consumed(), 0u);

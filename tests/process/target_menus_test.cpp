@@ -29,9 +29,17 @@ protected:
     keys.Type(typed);
     int state = -1;
     EventObject* after =
-        BuildTargetTypeMenu(ctx, nullptr, &depth, target, familyWide, nameVariant, familyWide, 0, 0, 1, 0, 1, 1,
-                            "PLEASE SELECT A TARGET TYPE", kind, 0, 0, static_cast<int>(exclusions.size()),
-                            exclusions, &imageType, &objectKind, &pair, &shown, &state);
+        BuildTargetTypeMenu(ctx, nullptr, &depth,
+                            {.targetSamplerType = target,
+                             .familyWide = familyWide,
+                             .nameVariant = nameVariant,
+                             .familyList = familyWide,
+                             .bankTypeDefault = 1,
+                             .showSingleLine = 1,
+                             .title = "PLEASE SELECT A TARGET TYPE",
+                             .processKind = kind,
+                             .exclusions = exclusions},
+                            &imageType, &objectKind, &pair, &shown, &state);
     EXPECT_EQ(after, nullptr);
     EXPECT_EQ(depth, 0);
     return state;
@@ -142,10 +150,17 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     int state = -1;
     imageType = 0;
     shown = -1;
-    EventObject* after = BuildTargetTypeMenu(ctx, nullptr, &depth, c.target, 0, 0, 0, c.useRemembered, 1,
-                                             c.bankDefault, 0, c.allowScreen, c.showSingleLine, "TITLE", 3, 0, 0,
-                                             static_cast<int>(c.exclusions.size()), c.exclusions, &imageType,
-                                             &objectKind, &pair, &shown, &state);
+    const TargetTypeMenuRequest menu{.targetSamplerType = c.target,
+                                     .useRemembered = c.useRemembered,
+                                     .remember = 1,
+                                     .bankTypeDefault = c.bankDefault,
+                                     .allowScreen = c.allowScreen,
+                                     .showSingleLine = c.showSingleLine,
+                                     .title = "TITLE",
+                                     .processKind = 3,
+                                     .exclusions = c.exclusions};
+    EventObject* after =
+        BuildTargetTypeMenu(ctx, nullptr, &depth, menu, &imageType, &objectKind, &pair, &shown, &state);
     EXPECT_EQ(after, nullptr) << c.what;
     EXPECT_EQ(depth, 0) << c.what;
     EXPECT_EQ(state, 1) << c.what;

@@ -41,14 +41,21 @@ TEST_F(TargetNamingTest, NameSuffixes) {
     record.extension = "EB2";
     ComposeFileRecordNames(ctx, &record);
     int changed = -1;
-    ASSERT_TRUE(AppendNameSuffixes(ctx, &record, c.plain, 2, 4, c.style, 2, &flags, c.multi, c.total, &changed).ok());
+    const NameSuffixPlan plan{.plain = c.plain,
+                              .firstNumber = 2,
+                              .secondNumber = 4,
+                              .separatorStyle = c.style,
+                              .slotCount = 2,
+                              .slotFlags = &flags,
+                              .multi = c.multi,
+                              .partTotal = c.total};
+    ASSERT_TRUE(AppendNameSuffixes(ctx, &record, plan, &changed).ok());
     EXPECT_EQ(record.suffix, c.suffix) << c.what;
     EXPECT_EQ(record.location.name, "BANK" + c.suffix + ".EB2") << c.what;
     EXPECT_EQ(changed, c.changed) << c.what;
     // Without a record it only tells whether anything would be appended.
     changed = -1;
-    ASSERT_TRUE(
-        AppendNameSuffixes(ctx, nullptr, c.plain, 2, 4, c.style, 2, &flags, c.multi, c.total, &changed).ok());
+    ASSERT_TRUE(AppendNameSuffixes(ctx, nullptr, plan, &changed).ok());
     EXPECT_EQ(changed, c.changed) << c.what;
   }
 }
@@ -63,7 +70,8 @@ TEST_F(TargetNamingTest, ASuffixThatCannotFitLeavesTheRecord) {
   const FileNameRecord before = record;
   const std::vector<std::int32_t> flags{0, 0, 0};
   int changed = -1;
-  EXPECT_FALSE(AppendNameSuffixes(ctx, &record, 0, 11, 0, 0, 3, &flags, 0, 0, &changed).ok());
+  EXPECT_FALSE(
+      AppendNameSuffixes(ctx, &record, {.firstNumber = 11, .slotCount = 3, .slotFlags = &flags}, &changed).ok());
   EXPECT_EQ(record.suffix, before.suffix);
   EXPECT_EQ(record.location.fullPath, before.location.fullPath);
   EXPECT_EQ(changed, 0);

@@ -85,6 +85,511 @@ ResultRecord CopyOutOfStep(int eventType) {
                            eventType));
 }
 
+// One run of RunAkaiFileCopy; *status is the run's state throughout.
+class AkaiFileCopyRun {
+public:
+  AkaiFileCopyRun(CallContext& ctx, EventObject* current, int* depth, const AkaiFileCopyRequest& req, int* status)
+      : ctx_(ctx), current_(current), depth_(depth), req_(req), status_(status),
+        showErrors_(req.errorsShownByCaller == 0 ? 1 : 0), automatic_(req.automatic == 1 ? 1 : 0),
+        prefix_(req.titlePrefix != nullptr ? Format("%s - ", req.titlePrefix) : std::string()),
+        targetType_(req.targetImageType), targetVolume_(IsAkaiVolumeSide(req.targetImageType)),
+        sourceShown_(NewBankReadingContext(ctx)), targetShown_(NewBankReadingContext(ctx)) {}
+
+  EventObject* Run();
+
+private:
+  bool Going() const { return r_.ok() && *status_ == 1; }
+  void Answer(int st);
+  void NameFamily();
+  void FindSource();
+  void DescribeTarget();
+  void CheckPairing();
+  void FindSourceLocation();
+  void SetUpTarget();
+  void AskAssignment(int toVolume);
+  void ChooseFloppyTarget();
+  void ChooseImageTarget();
+  void ChooseComputerFolder();
+  void CheckVolumeTarget();
+  void NameFiles();
+  void CopyFiles();
+  void Finish();
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  const AkaiFileCopyRequest& req_;
+  int* status_;
+  int showErrors_;
+  const int automatic_;
+  const std::string prefix_;
+  const int targetType_;
+  const bool targetVolume_;
+  int questions_ = 0, failed_ = 0, shownAny_ = 0;
+  ResultRecord r_ = InitResultRecord();
+  std::string family_, familyTag_;
+  int nameLength_ = 0;
+  EventObject* sourceScreen_ = nullptr;
+  int selected_ = 0;
+  std::string targetNoun_, word_ = "file", preposition_ = "in";
+  const std::vector<LocationRecord>* sourceLocations_ = nullptr;
+  int sourceType_ = -2;
+  bool sourceVolume_ = false;
+  const DiskIndexRecord* catalogue_ = nullptr;
+  std::string folder_;
+  int derivedType_ = kImageTypeAkaiAnyFile;
+  LocationRecord sourceLocation_;
+  std::string volumeName_;
+  bool hasOs_ = false;
+  LocationRecord target_;
+  LocationRecord initialTarget_;
+  BankReadingContext sourceShown_;
+  BankReadingContext targetShown_;
+  int mode_ = 1, nameFormat_ = 1;
+  bool created_ = false;
+  DiskIndexEntryList selection_;
+  LocationList sourceFiles_;
+  DiskIndexEntryList targetEntries_;
+  LocationList targetFiles_;
+};
+
+EventObject* AkaiFileCopyRun::Run() {
+  *status_ = 1;
+  NameFamily();
+  FindSource();
+  DescribeTarget();
+  CheckPairing();
+  FindSourceLocation();
+  SetUpTarget();
+  if (Going()) {
+    if (targetType_ == kImageTypeAkaiFloppyDisk) ChooseFloppyTarget();
+    else if (targetVolume_) ChooseImageTarget();
+    else ChooseComputerFolder();
+  }
+  if (Going() && targetVolume_) {
+    r_ = ReadDiskIndex(ctx_, target_, 1, 0, &targetShown_);
+    targetShown_.medium.imageType = targetType_;
+    targetShown_.medium.addressScheme = target_.addressScheme;
+  }
+  CheckVolumeTarget();
+  NameFiles();
+  if (!r_.ok() && *status_ == 1) *status_ = 2;
+  CopyFiles();
+  Finish();
+  return current_;
+}
+
+// A question's answer: 0 goes back out, 2 cancels.
+void AkaiFileCopyRun::Answer(int st) {
+  if (st == 0) *status_ = 0;
+  else if (st == 2) *status_ = 2, showErrors_ = 2;
+}
+
+void AkaiFileCopyRun::NameFamily() {
+  r_ = GetSamplerTypeName(ctx_, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &family_, nullptr);
+  if (r_.ok())
+    r_ = GetSamplerTypeName(ctx_, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                            kBlankPunctuation, kFirstFamilyVariant, nullptr, &familyTag_, nullptr);
+  nameLength_ = GetAkaiNameLength(ctx_, 0);
+}
+
+void AkaiFileCopyRun::FindSource() {
+  if (!r_.ok()) return;
+  int checked = 1;
+  sourceScreen_ = CheckItemSelection(ctx_, current_,
+                                     {.subcode = 1420,
+                                      .wantedTypes = kAkaiCopySources,
+                                      .noListMode = kReportFatal,
+                                      .noneSelectedMode = kReportNone,
+                                      .showFlag = showErrors_},
+                                     &selected_, &checked, &r_);
+  if (sourceScreen_ == nullptr) *status_ = 2;
+}
+
+void AkaiFileCopyRun::DescribeTarget() {
+  if (Going()) {
+    int kind = 0;
+    std::string label;
+    r_ = GetImageTypeObjectKind(ctx_, targetType_, kind);
+    if (r_.ok())
+      r_ = GetImageTypeLabel(ctx_, targetType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
+                             kFirstFamilyVariant, label);
+    if (r_.ok() && (kind == 3 || kind == 4)) {
+      targetNoun_ = label, word_ = "disk", preposition_ = "on";
+    } else if (r_.ok()) {
+      targetNoun_ = Format("%s file", label.c_str());
+    }
+  }
+  if (Going() && selected_ == 0)
+    r_ = MakeResult(1642, 'E',
+                    Format("No %s %ss have been found, so there's nothing to be copied by QORV.", family_.c_str(),
+                           targetNoun_.c_str()));
+}
+
+void AkaiFileCopyRun::CheckPairing() {
+  sourceLocations_ = sourceScreen_ != nullptr ? sourceScreen_->source.locations.get() : nullptr;
+  sourceType_ = sourceLocations_ != nullptr && !sourceLocations_->empty() ? sourceLocations_->front().imageType : -2;
+  sourceVolume_ = IsAkaiVolumeSide(sourceType_);
+  if (Going()) {
+    if (!sourceVolume_ && !IsAkaiComputerSide(sourceType_))
+      r_ = MakeResult(367, 'F', Format("Non-%s source files are not supported by this function.", family_.c_str()));
+    // Only the two pairings the screens ask for: computer to volume and back.
+    else if ((!targetVolume_ && !IsAkaiComputerSide(targetType_)) || targetVolume_ == sourceVolume_)
+      r_ = MakeResult(368, 'F', Format("Non-%s target files are not supported by this function.", family_.c_str()));
+  }
+  catalogue_ = sourceScreen_ != nullptr && sourceScreen_->source.contexts
+                   ? sourceScreen_->source.contexts->akaiIndex.get()
+                   : nullptr;
+  if (Going() && catalogue_ == nullptr)
+    r_ = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
+
+  if (Going() && !targetVolume_ && req_.targetLocation != nullptr && !req_.targetLocation->fullPath.empty())
+    folder_ = req_.targetLocation->fullPath;
+  if (r_.ok() && !targetVolume_ && sourceScreen_ != nullptr) {
+    int counterpart = -2, flag = 0;
+    if (GetCounterpartEventType(ctx_, -1, kSamplerAkai, &counterpart, &flag, sourceScreen_->type) > 0 && flag == 0)
+      derivedType_ = GetScreenImageType(ctx_, counterpart);
+  }
+}
+
+// The source location and the source volume's name.
+void AkaiFileCopyRun::FindSourceLocation() {
+  if (Going()) {
+    if (sourceType_ == kImageTypeAkaiFloppyImage || sourceType_ == kImageTypeAkaiHxcImage) {
+      int count = 0, checked = 1;
+      EventObject* images = CheckItemSelection(ctx_, sourceScreen_,
+                                               {.subcode = 369,
+                                                .wantedTypes = kAkaiImageListScreens,
+                                                .noListMode = kReportFatal,
+                                                .noneSelectedMode = kReportFatal,
+                                                .tooManyMode = kReportError,
+                                                .maxSelected = 1,
+                                                .showFlag = showErrors_},
+                                               &count, &checked, &r_);
+      if (checked != 1) {
+        *status_ = 2;
+      } else {
+        const std::vector<LocationRecord>* list = images->source.locations.get();
+        std::size_t at = 0;
+        while (at < images->lines.size() && images->lines[at].selected != 1) ++at;
+        if (list == nullptr || at >= list->size()) r_ = CopyOutOfStep(images->type);
+        else sourceLocation_ = (*list)[at];
+        volumeName_ = StripExtension(sourceLocation_.name);
+      }
+    } else if (sourceType_ == kImageTypeAkaiFloppyDisk) {
+      sourceLocation_ = sourceLocations_->front();
+      volumeName_ = MakeSafeFileNameTrimmed(ctx_, 0, catalogue_->indexData.volumeName);
+    } else {
+      sourceLocation_.status = 1;
+      sourceLocation_.imageType = sourceType_;
+      if (sourceScreen_->source.device) sourceLocation_.device = *sourceScreen_->source.device;
+      sourceLocation_.name = "PC HD";
+      sourceLocation_.fullPath = "PC HD";
+    }
+  }
+  if (Going() && !sourceVolume_) {
+    for (std::size_t i = 0; i < sourceScreen_->lines.size() && i < sourceLocations_->size(); ++i)
+      if (sourceScreen_->lines[i].selected == 1 && (*sourceLocations_)[i].imageType == kImageTypeAkaiOs) hasOs_ = true;
+  }
+}
+
+// The target location and what the screens show of both sides.
+void AkaiFileCopyRun::SetUpTarget() {
+  target_.status = 1;
+  target_.imageType = targetVolume_ ? targetType_ : derivedType_;
+  {
+    const auto t = static_cast<std::size_t>(target_.imageType);
+    if (target_.imageType >= 0 && t < FolderPrefs().defaultDevices.size())
+      target_.device = FolderPrefs().defaultDevices[t];
+  }
+  if (req_.targetLocation != nullptr) {
+    if (targetType_ == kImageTypeAkaiFloppyImage || targetType_ == kImageTypeAkaiHxcImage)
+      target_ = *req_.targetLocation;
+    else if (targetType_ == kImageTypeAkaiFloppyDisk) target_.device = req_.targetLocation->device;
+    target_.addressScheme = req_.targetLocation->addressScheme;
+  }
+  initialTarget_ = target_;
+
+  if (sourceVolume_ && catalogue_ != nullptr) {
+    sourceShown_.indexData = catalogue_->indexData;
+    sourceShown_.entries = catalogue_->entries;
+    sourceShown_.clusters = catalogue_->clusters;
+    sourceShown_.indexLoaded = 1;
+    sourceShown_.medium.imageType = sourceType_;
+    sourceShown_.medium.addressScheme = sourceLocation_.addressScheme;
+  }
+  targetShown_.medium.imageType = targetType_;
+  targetShown_.medium.addressScheme = target_.addressScheme;
+}
+
+void AkaiFileCopyRun::AskAssignment(int toVolume) {
+  const int shown = toVolume == 1 ? Prefs().FileNameAssignmentC : Prefs().FileNameAssignmentD;
+  if (shown == 1 && automatic_ == 0) {
+    int st = 1;
+    current_ = ChooseFileNameAssignment(ctx_, current_, depth_, 1, toVolume, targetType_, showErrors_, &st);
+    questions_ = 1;
+    Answer(st);
+  }
+  mode_ = automatic_ == 1 ? 1 : (toVolume == 1 ? Prefs().FileNameAssignment : Prefs().FileNameAssignmentB);
+}
+
+void AkaiFileCopyRun::ChooseFloppyTarget() {
+  AskAssignment(1);
+  if (*status_ == 1 && req_.targetLocation == nullptr) {
+    auto selection = NewDriveSelection(ctx_);
+    ResetDriveSelection(ctx_, targetType_, selection.get());
+    selection->addressScheme = target_.addressScheme;
+    selection->title = Format("%sSELECT TARGET %s %s DRIVE", prefix_.c_str(), family_.c_str(),
+                              CapitalsOf(targetNoun_).c_str());
+    int st = 1;
+    current_ = SelectDrive(ctx_, current_, depth_, selection.get(), 0, &r_, &st);
+    Answer(st);
+    if (st == 1) {
+      target_.device.path = selection->devicePath;
+      target_.addressScheme = selection->addressScheme;
+    }
+  }
+  if (Going()) {
+    DriveState state;
+    const std::string& path = target_.device.path;
+    state.driveLetter = path.size() > 4 ? path[4] : 0;
+    state.imageType = targetType_;
+    state.addressScheme = target_.addressScheme;
+    state.promptTitle = Format("%sPLEASE INSERT TARGET %s %s", prefix_.c_str(), family_.c_str(),
+                               CapitalsOf(targetNoun_).c_str());
+    state.role = 1;
+    state.writeAccess = 1;
+    int shown = 0, st = 1;
+    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &state, 0, &r_, &shown, &st);
+    Answer(st);
+  }
+}
+
+// An image file as the target volume: chosen by name, made when missing.
+void AkaiFileCopyRun::ChooseImageTarget() {
+  AskAssignment(1);
+  if (*status_ == 1 && req_.targetLocation == nullptr) {
+    FileNameRequest ask;
+    InitFileNameRequest(ctx_, &ask);
+    ask.imageType = targetType_;
+    ask.folderImageType = targetType_;
+    ask.samplerType = kSamplerAkai;
+    ask.baseNameText = Format("%s_IMAGE", familyTag_.c_str());
+    ask.composeName = 1;
+    ask.title = Format("PLEASE SELECT A TARGET %s", CapitalsOf(targetNoun_).c_str());
+    ask.titleKind = 2;
+    ask.introLine1 = Format("Ready to create new %s", targetNoun_.c_str());
+    ask.introLine2 = "The size of the file can be defined in the next screen.";
+    ask.takenText1 = Format("You have selected an existing %s", targetNoun_.c_str());
+    ask.overwriteText1 = Format("It may be an important backup-file of one of your %s disks.", family_.c_str());
+    ask.offerAlways = 1;
+    int st = 1;
+    current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, 0, &r_, &st);
+    questions_ = 1;
+    Answer(st);
+    if (st == 1) {
+      target_ = ask.result.location;
+      target_.imageType = targetType_;
+      if (ask.alwaysOverwrite == 1) Prefs().ConfirmDelete = 1;
+    }
+  }
+  std::int32_t missing = 0;
+  if (Going()) r_ = ValidateFileOfType(ctx_, 0, 0, target_, &missing, nullptr);
+  if (Going() && missing == 1) {
+    if (req_.targetLocation == nullptr) {
+      int st = 1;
+      current_ = Flows(ctx_).RunFormatOrCreate(ctx_, current_, depth_, targetType_, 0, 0, &target_, 1,
+                                               req_.progressFlag, 0, &st);
+      Answer(st);
+      created_ = st == 1;
+    } else {
+      FileSystemGenerationRequest make;
+      make.diskImageType = targetType_;
+      make.location = target_;
+      r_ = GenerateFileSystem(ctx_, make);
+      created_ = r_.ok();
+    }
+  } else if (Going()) {
+    r_ = ValidateFileOfType(ctx_, 0, 1, target_, &missing, nullptr);
+  }
+}
+
+void AkaiFileCopyRun::ChooseComputerFolder() {
+  AskAssignment(0);
+  if (*status_ == 1 && Prefs().CopiedNameFormatB == 1 && automatic_ == 0) {
+    int st = 1, value = Prefs().CopiedNameFormat;
+    current_ = ChooseCopiedFileNameFormat(ctx_, current_, depth_, 1, sourceType_, 1, &value, &st);
+    questions_ = 1;
+    Answer(st);
+  }
+  nameFormat_ = Prefs().CopiedNameFormat;
+  if (*status_ == 1 && req_.targetLocation == nullptr && mode_ == 1 && folder_.empty()) {
+    LocationRecord chosen = target_;
+    int shownFlag = 0;
+    int st = 1;
+    current_ = SelectTargetLocation(ctx_, current_, depth_, 0, derivedType_, kSamplerAkai, 0, automatic_, prefix_,
+                                    req_.progressLevel, &chosen, &r_, &shownFlag, &st);
+    Answer(st);
+    if (st == 1) folder_ = chosen.fullPath;
+  }
+}
+
+// A volume target takes no second OS and must hold the selected files.
+void AkaiFileCopyRun::CheckVolumeTarget() {
+  if (!Going() || !targetVolume_) return;
+  for (const DiskIndexEntry& e : targetShown_.entries)
+    if (hasOs_ && e.typeCode == kAkaiKindOs)
+      r_ = MakeResult(456, 'E',
+                      Format("The %s already contains an OS. Please remove this OS first before copying another OS "
+                             "to the %s.",
+                             targetNoun_.c_str(), targetNoun_.c_str()));
+  if (!r_.ok()) return;
+  const std::uint32_t block = targetShown_.indexData.clusterSize == 0 ? 1024 : targetShown_.indexData.clusterSize;
+  std::uint32_t blocks = 0, files = 0;
+  std::size_t next = 0;
+  const int filter = CopyKindFilter(sourceScreen_->type);
+  for (const ScreenLine& line : sourceScreen_->lines) {
+    while (sourceVolume_ && next < catalogue_->entries.size() && filter != 5 &&
+           catalogue_->entries[next].typeCode != filter)
+      ++next;
+    if (next >= catalogue_->entries.size()) break;
+    const DiskIndexEntry& e = catalogue_->entries[next++];
+    if (line.selected != 1) continue;
+    ++files;
+    blocks += (e.size + block - 1) / block;
+  }
+  std::uint32_t freeBlocks = 0, freeEntries = 0;
+  r_ = CheckAkaiFreeSpace(ctx_, targetShown_.indexData, targetShown_.entries, targetShown_.clusters, blocks, files,
+                          &freeBlocks, &freeEntries);
+}
+
+// The file loop: every selected file gets its target name.
+void AkaiFileCopyRun::NameFiles() {
+  if (!Going()) return;
+  AkaiVolumeNaming volumeNaming;
+  AkaiComputerNaming computerNaming;
+  if (targetVolume_) {
+    volumeNaming.volumeEntries = &targetShown_.entries;
+    volumeNaming.chosen = &targetEntries_;
+    volumeNaming.mode = mode_;
+    volumeNaming.automatic = automatic_;
+    volumeNaming.blockSize = targetShown_.indexData.clusterSize;
+    volumeNaming.prefix = prefix_;
+    volumeNaming.family = family_;
+    volumeNaming.targetNoun = targetNoun_;
+    volumeNaming.word = word_;
+    volumeNaming.preposition = preposition_;
+    volumeNaming.nameLength = nameLength_;
+  } else {
+    computerNaming.chosen = &targetFiles_;
+    computerNaming.mode = mode_;
+    computerNaming.automatic = automatic_;
+    computerNaming.nameFormat = nameFormat_;
+    computerNaming.volumeSource = sourceVolume_ ? 1 : 0;
+    computerNaming.volumeName = volumeName_;
+    computerNaming.prefix = prefix_;
+    computerNaming.source = sourceLocation_;
+  }
+  const int filter = CopyKindFilter(sourceScreen_->type);
+  std::size_t next = 0;
+  int loop = 1;
+  for (std::size_t i = 0; i < sourceScreen_->lines.size() && loop == 1; ++i) {
+    if (sourceVolume_)
+      while (next < catalogue_->entries.size() && filter != 5 && catalogue_->entries[next].typeCode != filter) ++next;
+    if (next >= catalogue_->entries.size() || (!sourceVolume_ && i >= sourceLocations_->size())) {
+      r_ = CopyOutOfStep(sourceScreen_->type);
+      break;
+    }
+    const DiskIndexEntry& entry = catalogue_->entries[next++];
+    if (sourceScreen_->lines[i].selected != 1) continue;
+    selection_.push_back(entry);
+    if (!sourceVolume_) sourceFiles_.push_back((*sourceLocations_)[i]);
+    if (targetVolume_) {
+      const LocationRecord& own = sourceVolume_ ? sourceLocation_ : (*sourceLocations_)[i];
+      DetailTextRecord texts;
+      DescribeLocation(ctx_, own, &texts);
+      volumeNaming.sourceName = texts.taggedName;
+      (void)GetImageTypeLabel(ctx_, own.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
+                              kFirstFamilyVariant, volumeNaming.sourceLabel);
+      DiskIndexEntry named;
+      current_ = NameAkaiVolumeTarget(ctx_, current_, depth_, volumeNaming, entry, &named, &questions_, &r_, &loop);
+      if (loop == 1) targetEntries_.push_back(named);
+    } else {
+      LocationRecord named;
+      current_ = NameAkaiComputerTarget(ctx_, current_, depth_, computerNaming, entry, &folder_, &named, &questions_,
+                                        &r_, &loop);
+      if (loop == 1) targetFiles_.push_back(named);
+    }
+  }
+  if (loop == 0) *status_ = 0;
+  if (loop == 2) *status_ = 2;
+}
+
+void AkaiFileCopyRun::CopyFiles() {
+  if (*status_ != 1) return;
+  if (!targetVolume_) target_ = initialTarget_;
+  const bool floppy = sourceType_ == kImageTypeAkaiFloppyDisk || targetType_ == kImageTypeAkaiFloppyDisk;
+  const bool ownLevel = req_.progressFlag == 1 && (floppy || req_.progressMode == 2);
+  int level = req_.progressLevel, step = req_.progressStep, start = req_.progressStart, span = req_.progressSpan;
+  if (ownLevel) {
+    const bool standard = req_.progressText == nullptr || std::string(req_.progressText) == "-";
+    level = req_.progressLevel + (req_.progressLevel > 0 ? 1 : 0);
+    BeginProgressLevel(ctx_, Format("%sCOPYING %s FILES", prefix_.c_str(), family_.c_str()),
+                       standard ? Format("QORV is copying the selected %s files.", family_.c_str())
+                                : FitTextToWidth(ctx_, req_.progressText, 79, 0, 0),
+                       "This can take a few seconds", req_.progressFlag, level);
+    ShowProgressLevel(ctx_, level);
+    shownAny_ = 1;
+    step = 0, start = 0, span = 1000;
+  }
+  r_ = CopyFilesToAkaiVolume(ctx_, sourceVolume_ ? sourceLocation_ : (sourceFiles_.empty() ? sourceLocation_
+                                                                                            : sourceFiles_.front()),
+                             selection_, sourceFiles_, targetVolume_ ? target_ : initialTarget_,
+                             targetVolume_ ? &targetEntries_ : nullptr, targetFiles_,
+                             sourceVolume_ ? &sourceShown_ : nullptr, targetVolume_ ? &targetShown_ : nullptr,
+                             nullptr, span, start, req_.progressFlag, level, step);
+  if (!r_.ok()) *status_ = 2;
+  if (r_.ok() && req_.completionMessage == 1 && req_.progressFlag == 1) {
+    EventObject* done = PushEventObject(ctx_, current_, depth_, 113);
+    done->lines.clear();
+    SetScreenLine(*done, 1, Format("The selected %s files have successfully been copied.", family_.c_str()));
+    SetScreenLine(*done, 2, "Press any key to continue.");
+    ShowContinuePrompt(ctx_, done, Format("%sCOPY PROCESS COMPLETED", prefix_.c_str()));
+    current_ = PopEventObject(ctx_, done, depth_);
+    shownAny_ = 1;
+  }
+}
+
+void AkaiFileCopyRun::Finish() {
+  if (req_.questionsShown != nullptr) *req_.questionsShown = questions_;
+  if (req_.countOut != nullptr) *req_.countOut = *status_ == 1 ? selected_ : 0;
+  if (*status_ == 1 && req_.targetFilesOut != nullptr && !targetVolume_) *req_.targetFilesOut = targetFiles_;
+  if (req_.targetLocation != nullptr) {
+    if (!targetVolume_ && !folder_.empty()) {
+      LocationRecord withFolder = *req_.targetLocation;
+      withFolder.fullPath = folder_;
+      int same = 0;
+      (void)IsSameLocation(ctx_, withFolder, *req_.targetLocation, &same); // a failed comparison counts as different
+      if (same != 1 || req_.targetLocation->fullPath != folder_) req_.targetLocation->fullPath = folder_;
+    } else if (targetVolume_ && *status_ == 1) {
+      *req_.targetLocation = target_;
+    }
+  }
+  if (*status_ != 1 && created_) (void)DeleteLocationFile(ctx_, target_); // a failure here is not reported
+  if ((*status_ == 2 && showErrors_ == 1 && !r_.ok()) || r_.severity == 'F') {
+    current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    failed_ = 1;
+  }
+  if (showErrors_ == 2) failed_ = 1;
+  if (req_.resultOut != nullptr) *req_.resultOut = r_;
+  if (req_.failedOut != nullptr) *req_.failedOut = failed_;
+  if (req_.screenChanged != nullptr) *req_.screenChanged = failed_ == 1 || shownAny_ == 1 ? 1 : 0;
+  FreeBankReadingContext(ctx_, &sourceShown_);
+  FreeBankReadingContext(ctx_, &targetShown_);
+  current_->key = 0;
+}
+
 } // namespace
 
 EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int targetImageType) {
@@ -96,431 +601,8 @@ EventObject* CopySelectedAkaiFiles(CallContext& ctx, EventObject* current, int* 
 
 EventObject* RunAkaiFileCopy(CallContext& ctx, EventObject* current, int* depth, const AkaiFileCopyRequest& req,
                              int* status) {
-  *status = 1;
-  int showErrors = req.errorsShownByCaller == 0 ? 1 : 0;
-  int questions = 0, failed = 0, shownAny = 0;
-  const int automatic = req.automatic == 1 ? 1 : 0;
-  const std::string prefix = req.titlePrefix != nullptr ? Format("%s - ", req.titlePrefix) : std::string();
-  ResultRecord r = InitResultRecord();
-  std::string family, familyTag;
-  r = GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
-  if (r.ok())
-    r = GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kBlankPunctuation, kFirstFamilyVariant, nullptr, &familyTag, nullptr);
-  const int nameLength = GetAkaiNameLength(ctx, 0);
-
-  EventObject* sourceScreen = nullptr;
-  int selected = 0;
-  if (r.ok()) {
-    int checked = 1;
-    sourceScreen = CheckItemSelection(ctx, current,
-                                      {.subcode = 1420,
-                                       .wantedTypes = kAkaiCopySources,
-                                       .noListMode = kReportFatal,
-                                       .noneSelectedMode = kReportNone,
-                                       .showFlag = showErrors},
-                                      &selected, &checked, &r);
-    if (sourceScreen == nullptr) *status = 2;
-  }
-  const int targetType = req.targetImageType;
-  std::string targetNoun, word = "file", preposition = "in";
-  if (r.ok() && *status == 1) {
-    int kind = 0;
-    std::string label;
-    r = GetImageTypeObjectKind(ctx, targetType, kind);
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, targetType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
-                            kFirstFamilyVariant, label);
-    if (r.ok() && (kind == 3 || kind == 4)) {
-      targetNoun = label, word = "disk", preposition = "on";
-    } else if (r.ok()) {
-      targetNoun = Format("%s file", label.c_str());
-    }
-  }
-  if (r.ok() && *status == 1 && selected == 0)
-    r = MakeResult(1642, 'E',
-                   Format("No %s %ss have been found, so there's nothing to be copied by QORV.", family.c_str(),
-                          targetNoun.c_str()));
-  const std::vector<LocationRecord>* sourceLocations =
-      sourceScreen != nullptr ? sourceScreen->source.locations.get() : nullptr;
-  const int sourceType =
-      sourceLocations != nullptr && !sourceLocations->empty() ? sourceLocations->front().imageType : -2;
-  const bool sourceVolume = IsAkaiVolumeSide(sourceType);
-  const bool targetVolume = IsAkaiVolumeSide(targetType);
-  if (r.ok() && *status == 1) {
-    if (!sourceVolume && !IsAkaiComputerSide(sourceType))
-      r = MakeResult(367, 'F', Format("Non-%s source files are not supported by this function.", family.c_str()));
-    // Only the two pairings the screens ask for: computer to volume and back.
-    else if ((!targetVolume && !IsAkaiComputerSide(targetType)) || targetVolume == sourceVolume)
-      r = MakeResult(368, 'F', Format("Non-%s target files are not supported by this function.", family.c_str()));
-  }
-  const DiskIndexRecord* catalogue = sourceScreen != nullptr && sourceScreen->source.contexts
-                                         ? sourceScreen->source.contexts->akaiIndex.get()
-                                         : nullptr;
-  if (r.ok() && *status == 1 && catalogue == nullptr)
-    r = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
-
-  std::string folder;
-  if (r.ok() && *status == 1 && !targetVolume && req.targetLocation != nullptr &&
-      !req.targetLocation->fullPath.empty())
-    folder = req.targetLocation->fullPath;
-  int derivedType = kImageTypeAkaiAnyFile;
-  if (r.ok() && !targetVolume && sourceScreen != nullptr) {
-    int counterpart = -2, flag = 0;
-    if (GetCounterpartEventType(ctx, -1, kSamplerAkai, &counterpart, &flag, sourceScreen->type) > 0 &&
-        flag == 0)
-      derivedType = GetScreenImageType(ctx, counterpart);
-  }
-
-  // The source location and the source volume's name.
-  LocationRecord sourceLocation;
-  std::string volumeName;
-  if (r.ok() && *status == 1) {
-    if (sourceType == kImageTypeAkaiFloppyImage || sourceType == kImageTypeAkaiHxcImage) {
-      int count = 0, checked = 1;
-      EventObject* images = CheckItemSelection(ctx, sourceScreen,
-                                               {.subcode = 369,
-                                                .wantedTypes = kAkaiImageListScreens,
-                                                .noListMode = kReportFatal,
-                                                .noneSelectedMode = kReportFatal,
-                                                .tooManyMode = kReportError,
-                                                .maxSelected = 1,
-                                                .showFlag = showErrors},
-                                               &count, &checked, &r);
-      if (checked != 1) {
-        *status = 2;
-      } else {
-        const std::vector<LocationRecord>* list = images->source.locations.get();
-        std::size_t at = 0;
-        while (at < images->lines.size() && images->lines[at].selected != 1) ++at;
-        if (list == nullptr || at >= list->size()) r = CopyOutOfStep(images->type);
-        else sourceLocation = (*list)[at];
-        volumeName = StripExtension(sourceLocation.name);
-      }
-    } else if (sourceType == kImageTypeAkaiFloppyDisk) {
-      sourceLocation = sourceLocations->front();
-      volumeName = MakeSafeFileNameTrimmed(ctx, 0, catalogue->indexData.volumeName);
-    } else {
-      sourceLocation.status = 1;
-      sourceLocation.imageType = sourceType;
-      if (sourceScreen->source.device) sourceLocation.device = *sourceScreen->source.device;
-      sourceLocation.name = "PC HD";
-      sourceLocation.fullPath = "PC HD";
-    }
-  }
-  bool hasOs = false;
-  if (r.ok() && *status == 1 && !sourceVolume) {
-    for (std::size_t i = 0; i < sourceScreen->lines.size() && i < sourceLocations->size(); ++i)
-      if (sourceScreen->lines[i].selected == 1 && (*sourceLocations)[i].imageType == kImageTypeAkaiOs) hasOs = true;
-  }
-
-  // The target location.
-  LocationRecord target;
-  target.status = 1;
-  target.imageType = targetVolume ? targetType : derivedType;
-  {
-    const auto t = static_cast<std::size_t>(target.imageType);
-    if (target.imageType >= 0 && t < FolderPrefs().defaultDevices.size()) target.device = FolderPrefs().defaultDevices[t];
-  }
-  if (req.targetLocation != nullptr) {
-    if (targetType == kImageTypeAkaiFloppyImage || targetType == kImageTypeAkaiHxcImage) target = *req.targetLocation;
-    else if (targetType == kImageTypeAkaiFloppyDisk) target.device = req.targetLocation->device;
-    target.addressScheme = req.targetLocation->addressScheme;
-  }
-  const LocationRecord initialTarget = target;
-
-  BankReadingContext sourceShown = NewBankReadingContext(ctx);
-  BankReadingContext targetShown = NewBankReadingContext(ctx);
-  if (sourceVolume && catalogue != nullptr) {
-    sourceShown.indexData = catalogue->indexData;
-    sourceShown.entries = catalogue->entries;
-    sourceShown.clusters = catalogue->clusters;
-    sourceShown.indexLoaded = 1;
-    sourceShown.medium.imageType = sourceType;
-    sourceShown.medium.addressScheme = sourceLocation.addressScheme;
-  }
-  targetShown.medium.imageType = targetType;
-  targetShown.medium.addressScheme = target.addressScheme;
-
-  // Target selection: 0 from a question goes back out, 2 cancels.
-  int mode = 1, nameFormat = 1;
-  bool created = false;
-  auto answer = [&](int st) {
-    if (st == 0) *status = 0;
-    else if (st == 2) *status = 2, showErrors = 2;
-  };
-  auto askAssignment = [&](int toVolume) {
-    const int shown = toVolume == 1 ? Prefs().FileNameAssignmentC : Prefs().FileNameAssignmentD;
-    if (shown == 1 && automatic == 0) {
-      int st = 1;
-      current = ChooseFileNameAssignment(ctx, current, depth, 1, toVolume, targetType, showErrors, &st);
-      questions = 1;
-      answer(st);
-    }
-    mode = automatic == 1 ? 1 : (toVolume == 1 ? Prefs().FileNameAssignment : Prefs().FileNameAssignmentB);
-  };
-  if (r.ok() && *status == 1) {
-    if (targetType == kImageTypeAkaiFloppyDisk) {
-      askAssignment(1);
-      if (*status == 1 && req.targetLocation == nullptr) {
-        auto selection = NewDriveSelection(ctx);
-        ResetDriveSelection(ctx, targetType, selection.get());
-        selection->addressScheme = target.addressScheme;
-        selection->title = Format("%sSELECT TARGET %s %s DRIVE", prefix.c_str(), family.c_str(),
-                                  CapitalsOf(targetNoun).c_str());
-        int st = 1;
-        current = SelectDrive(ctx, current, depth, selection.get(), 0, &r, &st);
-        answer(st);
-        if (st == 1) {
-          target.device.path = selection->devicePath;
-          target.addressScheme = selection->addressScheme;
-        }
-      }
-      if (*status == 1 && r.ok()) {
-        DriveState state;
-        const std::string& path = target.device.path;
-        state.driveLetter = path.size() > 4 ? path[4] : 0;
-        state.imageType = targetType;
-        state.addressScheme = target.addressScheme;
-        state.promptTitle = Format("%sPLEASE INSERT TARGET %s %s", prefix.c_str(), family.c_str(),
-                                   CapitalsOf(targetNoun).c_str());
-        state.role = 1;
-        state.writeAccess = 1;
-        int shown = 0, st = 1;
-        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &state, 0, &r, &shown, &st);
-        answer(st);
-      }
-    } else if (targetVolume) {
-      askAssignment(1);
-      if (*status == 1 && req.targetLocation == nullptr) {
-        FileNameRequest ask;
-        InitFileNameRequest(ctx, &ask);
-        ask.imageType = targetType;
-        ask.folderImageType = targetType;
-        ask.samplerType = kSamplerAkai;
-        ask.baseNameText = Format("%s_IMAGE", familyTag.c_str());
-        ask.composeName = 1;
-        ask.title = Format("PLEASE SELECT A TARGET %s", CapitalsOf(targetNoun).c_str());
-        ask.titleKind = 2;
-        ask.introLine1 = Format("Ready to create new %s", targetNoun.c_str());
-        ask.introLine2 = "The size of the file can be defined in the next screen.";
-        ask.takenText1 = Format("You have selected an existing %s", targetNoun.c_str());
-        ask.overwriteText1 = Format("It may be an important backup-file of one of your %s disks.", family.c_str());
-        ask.offerAlways = 1;
-        int st = 1;
-        current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &r, &st);
-        questions = 1;
-        answer(st);
-        if (st == 1) {
-          target = ask.result.location;
-          target.imageType = targetType;
-          if (ask.alwaysOverwrite == 1) Prefs().ConfirmDelete = 1;
-        }
-      }
-      std::int32_t missing = 0;
-      if (*status == 1 && r.ok()) r = ValidateFileOfType(ctx, 0, 0, target, &missing, nullptr);
-      if (*status == 1 && r.ok() && missing == 1) {
-        if (req.targetLocation == nullptr) {
-          int st = 1;
-          current = Flows(ctx).RunFormatOrCreate(ctx, current, depth, targetType, 0, 0, &target, 1, req.progressFlag,
-                                                 0, &st);
-          answer(st);
-          created = st == 1;
-        } else {
-          FileSystemGenerationRequest make;
-          make.diskImageType = targetType;
-          make.location = target;
-          r = GenerateFileSystem(ctx, make);
-          created = r.ok();
-        }
-      } else if (*status == 1 && r.ok()) {
-        r = ValidateFileOfType(ctx, 0, 1, target, &missing, nullptr);
-      }
-    } else {
-      askAssignment(0);
-      if (*status == 1 && Prefs().CopiedNameFormatB == 1 && automatic == 0) {
-        int st = 1, value = Prefs().CopiedNameFormat;
-        current = ChooseCopiedFileNameFormat(ctx, current, depth, 1, sourceType, 1, &value, &st);
-        questions = 1;
-        answer(st);
-      }
-      nameFormat = Prefs().CopiedNameFormat;
-      if (*status == 1 && req.targetLocation == nullptr && mode == 1 && folder.empty()) {
-        LocationRecord chosen = target;
-        int shownFlag = 0;
-        int st = 1;
-        current = SelectTargetLocation(ctx, current, depth, 0, derivedType, kSamplerAkai, 0, automatic, prefix,
-                                       req.progressLevel, &chosen, &r, &shownFlag, &st);
-        answer(st);
-        if (st == 1) folder = chosen.fullPath;
-      }
-    }
-  }
-  if (r.ok() && *status == 1 && targetVolume) {
-    r = ReadDiskIndex(ctx, target, 1, 0, &targetShown);
-    targetShown.medium.imageType = targetType;
-    targetShown.medium.addressScheme = target.addressScheme;
-  }
-
-  // Checks of a volume target.
-  if (r.ok() && *status == 1 && targetVolume) {
-    for (const DiskIndexEntry& e : targetShown.entries)
-      if (hasOs && e.typeCode == kAkaiKindOs)
-        r = MakeResult(456, 'E',
-                       Format("The %s already contains an OS. Please remove this OS first before copying another OS "
-                              "to the %s.",
-                              targetNoun.c_str(), targetNoun.c_str()));
-    if (r.ok()) {
-      const std::uint32_t block = targetShown.indexData.clusterSize == 0 ? 1024 : targetShown.indexData.clusterSize;
-      std::uint32_t blocks = 0, files = 0;
-      std::size_t next = 0;
-      const int filter = CopyKindFilter(sourceScreen->type);
-      for (const ScreenLine& line : sourceScreen->lines) {
-        while (sourceVolume && next < catalogue->entries.size() && filter != 5 &&
-               catalogue->entries[next].typeCode != filter)
-          ++next;
-        if (next >= catalogue->entries.size()) break;
-        const DiskIndexEntry& e = catalogue->entries[next++];
-        if (line.selected != 1) continue;
-        ++files;
-        blocks += (e.size + block - 1) / block;
-      }
-      std::uint32_t freeBlocks = 0, freeEntries = 0;
-      r = CheckAkaiFreeSpace(ctx, targetShown.indexData, targetShown.entries, targetShown.clusters, blocks, files,
-                             &freeBlocks, &freeEntries);
-    }
-  }
-
-  // The file loop: every selected file gets its target name.
-  DiskIndexEntryList selection;
-  LocationList sourceFiles;
-  DiskIndexEntryList targetEntries;
-  LocationList targetFiles;
-  if (r.ok() && *status == 1) {
-    AkaiVolumeNaming volumeNaming;
-    AkaiComputerNaming computerNaming;
-    if (targetVolume) {
-      volumeNaming.volumeEntries = &targetShown.entries;
-      volumeNaming.chosen = &targetEntries;
-      volumeNaming.mode = mode;
-      volumeNaming.automatic = automatic;
-      volumeNaming.blockSize = targetShown.indexData.clusterSize;
-      volumeNaming.prefix = prefix;
-      volumeNaming.family = family;
-      volumeNaming.targetNoun = targetNoun;
-      volumeNaming.word = word;
-      volumeNaming.preposition = preposition;
-      volumeNaming.nameLength = nameLength;
-    } else {
-      computerNaming.chosen = &targetFiles;
-      computerNaming.mode = mode;
-      computerNaming.automatic = automatic;
-      computerNaming.nameFormat = nameFormat;
-      computerNaming.volumeSource = sourceVolume ? 1 : 0;
-      computerNaming.volumeName = volumeName;
-      computerNaming.prefix = prefix;
-      computerNaming.source = sourceLocation;
-    }
-    const int filter = CopyKindFilter(sourceScreen->type);
-    std::size_t next = 0;
-    int loop = 1;
-    for (std::size_t i = 0; i < sourceScreen->lines.size() && loop == 1; ++i) {
-      if (sourceVolume)
-        while (next < catalogue->entries.size() && filter != 5 && catalogue->entries[next].typeCode != filter) ++next;
-      if (next >= catalogue->entries.size() || (!sourceVolume && i >= sourceLocations->size())) {
-        r = CopyOutOfStep(sourceScreen->type);
-        break;
-      }
-      const DiskIndexEntry& entry = catalogue->entries[next++];
-      if (sourceScreen->lines[i].selected != 1) continue;
-      selection.push_back(entry);
-      if (!sourceVolume) sourceFiles.push_back((*sourceLocations)[i]);
-      if (targetVolume) {
-        const LocationRecord& own = sourceVolume ? sourceLocation : (*sourceLocations)[i];
-        DetailTextRecord texts;
-        DescribeLocation(ctx, own, &texts);
-        volumeNaming.sourceName = texts.taggedName;
-        (void)GetImageTypeLabel(ctx, own.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
-                                kFirstFamilyVariant, volumeNaming.sourceLabel);
-        DiskIndexEntry named;
-        current = NameAkaiVolumeTarget(ctx, current, depth, volumeNaming, entry, &named, &questions, &r, &loop);
-        if (loop == 1) targetEntries.push_back(named);
-      } else {
-        LocationRecord named;
-        current = NameAkaiComputerTarget(ctx, current, depth, computerNaming, entry, &folder, &named, &questions,
-                                         &r, &loop);
-        if (loop == 1) targetFiles.push_back(named);
-      }
-    }
-    if (loop == 0) *status = 0;
-    if (loop == 2) *status = 2;
-  }
-  if (!r.ok() && *status == 1) *status = 2;
-
-  // The copy.
-  if (*status == 1) {
-    if (!targetVolume) target = initialTarget;
-    const bool floppy = sourceType == kImageTypeAkaiFloppyDisk || targetType == kImageTypeAkaiFloppyDisk;
-    const bool ownLevel = req.progressFlag == 1 && (floppy || req.progressMode == 2);
-    int level = req.progressLevel, step = req.progressStep, start = req.progressStart, span = req.progressSpan;
-    if (ownLevel) {
-      const bool standard = req.progressText == nullptr || std::string(req.progressText) == "-";
-      level = req.progressLevel + (req.progressLevel > 0 ? 1 : 0);
-      BeginProgressLevel(ctx, Format("%sCOPYING %s FILES", prefix.c_str(), family.c_str()),
-                         standard ? Format("QORV is copying the selected %s files.", family.c_str())
-                                  : FitTextToWidth(ctx, req.progressText, 79, 0, 0),
-                         "This can take a few seconds", req.progressFlag, level);
-      ShowProgressLevel(ctx, level);
-      shownAny = 1;
-      step = 0, start = 0, span = 1000;
-    }
-    r = CopyFilesToAkaiVolume(ctx, sourceVolume ? sourceLocation : (sourceFiles.empty() ? sourceLocation
-                                                                                          : sourceFiles.front()),
-                              selection, sourceFiles, targetVolume ? target : initialTarget,
-                              targetVolume ? &targetEntries : nullptr, targetFiles,
-                              sourceVolume ? &sourceShown : nullptr, targetVolume ? &targetShown : nullptr, nullptr,
-                              span, start, req.progressFlag, level, step);
-    if (!r.ok()) *status = 2;
-    if (r.ok() && req.completionMessage == 1 && req.progressFlag == 1) {
-      EventObject* done = PushEventObject(ctx, current, depth, 113);
-      done->lines.clear();
-      SetScreenLine(*done, 1, Format("The selected %s files have successfully been copied.", family.c_str()));
-      SetScreenLine(*done, 2, "Press any key to continue.");
-      ShowContinuePrompt(ctx, done, Format("%sCOPY PROCESS COMPLETED", prefix.c_str()));
-      current = PopEventObject(ctx, done, depth);
-      shownAny = 1;
-    }
-  }
-
-  // The end.
-  if (req.questionsShown != nullptr) *req.questionsShown = questions;
-  if (req.countOut != nullptr) *req.countOut = *status == 1 ? selected : 0;
-  if (*status == 1 && req.targetFilesOut != nullptr && !targetVolume) *req.targetFilesOut = targetFiles;
-  if (req.targetLocation != nullptr) {
-    if (!targetVolume && !folder.empty()) {
-      LocationRecord withFolder = *req.targetLocation;
-      withFolder.fullPath = folder;
-      int same = 0;
-      (void)IsSameLocation(ctx, withFolder, *req.targetLocation, &same); // a failed comparison counts as different
-      if (same != 1 || req.targetLocation->fullPath != folder) req.targetLocation->fullPath = folder;
-    } else if (targetVolume && *status == 1) {
-      *req.targetLocation = target;
-    }
-  }
-  if (*status != 1 && created) (void)DeleteLocationFile(ctx, target); // a failure here is not reported
-  if ((*status == 2 && showErrors == 1 && !r.ok()) || r.severity == 'F') {
-    current = ShowResultScreen(ctx, r, current, 0, depth);
-    failed = 1;
-  }
-  if (showErrors == 2) failed = 1;
-  if (req.resultOut != nullptr) *req.resultOut = r;
-  if (req.failedOut != nullptr) *req.failedOut = failed;
-  if (req.screenChanged != nullptr) *req.screenChanged = failed == 1 || shownAny == 1 ? 1 : 0;
-  FreeBankReadingContext(ctx, &sourceShown);
-  FreeBankReadingContext(ctx, &targetShown);
-  current->key = 0;
-  return current;
+  AkaiFileCopyRun run(ctx, current, depth, req, status);
+  return run.Run();
 }
 
 } // namespace qorv

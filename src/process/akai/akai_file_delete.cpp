@@ -59,6 +59,189 @@ ResultRecord DeleteOutOfStep(int eventType) {
                            eventType));
 }
 
+// One deletion of DeleteSelectedAkaiFiles from the list found.
+class AkaiFileDeletion {
+public:
+  AkaiFileDeletion(CallContext& ctx, EventObject* current, int* depth, EventObject* found)
+      : ctx_(ctx), current_(current), depth_(depth), found_(found), locations_(found->source.locations.get()),
+        imageType_(locations_ != nullptr && !locations_->empty() ? locations_->front().imageType : -2) {}
+
+  EventObject* Run(int* removed, int* status);
+
+private:
+  ResultRecord Describe();
+  ResultRecord MatchItems();
+  void Confirm();
+  void DeleteFromVolume(int* status);
+  void DeleteFromComputer(int* status);
+
+  CallContext& ctx_;
+  EventObject* current_;
+  int* depth_;
+  EventObject* found_;
+  const std::vector<LocationRecord>* locations_;
+  const int imageType_;
+  std::string noun_, family_;
+  bool volume_ = false;
+  const DiskIndexRecord* catalogue_ = nullptr;
+  std::vector<const DiskIndexEntry*> entryOf_;
+  int count_ = 0, first_ = -1;
+  bool asked_ = false;
+};
+
+EventObject* AkaiFileDeletion::Run(int* removed, int* status) {
+  ResultRecord r = Describe();
+  if (!r.ok()) {
+    *status = 2;
+    return ShowResultScreen(ctx_, r, current_, 0, depth_);
+  }
+  r = MatchItems();
+  if (!r.ok()) {
+    *status = 2;
+    return ShowResultScreen(ctx_, r, current_, 0, depth_);
+  }
+  if (count_ > 0) Confirm();
+  if (count_ == 0) {
+    if (!asked_) {
+      *status = 2;
+      current_ = ShowResultScreen(
+          ctx_, MakeResult(420, 'E', Format("There are no %s files to be deleted.", family_.c_str())), current_, 0,
+          depth_);
+    } else {
+      *status = 0;
+    }
+    current_->key = 0;
+    return current_;
+  }
+  if (volume_) DeleteFromVolume(status);
+  else DeleteFromComputer(status);
+  EventObject* notice = PushEventObject(ctx_, current_, depth_, 113);
+  notice->lines.clear();
+  SetScreenLine(*notice, 1, Format("%d %s files have been removed.", count_, family_.c_str()));
+  SetScreenLine(*notice, 2, "Press any key to continue.");
+  ShowProcessCompleted(ctx_, notice);
+  current_ = PopEventObject(ctx_, notice, depth_);
+  *removed = count_;
+  current_->key = 0;
+  return current_;
+}
+
+// The files' noun and family, and a volume's catalogue.
+ResultRecord AkaiFileDeletion::Describe() {
+  int kind = 0, samplerType = kSamplerNone;
+  ResultRecord r = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                                     kWithFamily, kFirstFamilyVariant, noun_);
+  if (r.ok()) r = GetImageTypeObjectKind(ctx_, imageType_, kind);
+  if (r.ok()) r = GetImageTypeSamplerType(ctx_, imageType_, samplerType);
+  if (r.ok())
+    r = GetSamplerTypeName(ctx_, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
+                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &family_, nullptr);
+  if (!r.ok()) return r;
+  if (kind != 3 && kind != 4) noun_ += " file";
+  volume_ = IsVolumeImageType(imageType_);
+  catalogue_ = found_->source.contexts ? found_->source.contexts->akaiIndex.get() : nullptr;
+  if (volume_ && catalogue_ == nullptr)
+    r = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
+  return r;
+}
+
+// The items of the lines, in step: the matching catalogue entries of a
+// volume, the locations of files on the computer.
+ResultRecord AkaiFileDeletion::MatchItems() {
+  const int code = DeleteKindCode(found_->type);
+  if (volume_) {
+    for (const DiskIndexEntry& e : catalogue_->entries)
+      if (AkaiEntryMatchesKindCode(e.typeCode, code)) entryOf_.push_back(&e);
+  }
+  const std::size_t items = volume_ ? entryOf_.size() : (locations_ != nullptr ? locations_->size() : 0);
+  for (std::size_t i = 0; i < found_->lines.size(); ++i) {
+    if (found_->lines[i].selected != 1) continue;
+    if (i >= items) return DeleteOutOfStep(found_->type);
+    if (first_ < 0) first_ = static_cast<int>(i);
+    ++count_;
+  }
+  return InitResultRecord();
+}
+
+// The question; on yes the selected lines are marked, else nothing is deleted.
+void AkaiFileDeletion::Confirm() {
+  asked_ = true;
+  std::string name;
+  if (volume_) {
+    name = entryOf_[static_cast<std::size_t>(first_)]->name;
+  } else {
+    DetailTextRecord texts;
+    DescribeLocation(ctx_, (*locations_)[static_cast<std::size_t>(first_)], &texts);
+    const NameDisplaySettings& look = PrefTables().FileNameDisplay;
+    name = ShortenTextMiddle(ctx_, 1, texts.shortName, 40, look.LeadPercent * 40 / 100, look.PlaceholderLength,
+                             look.PlaceholderCharacter);
+  }
+  EventObject* question = PushEventObject(ctx_, current_, depth_, kPromptScreenType);
+  question->lines.clear();
+  if (count_ == 1) {
+    SetScreenLine(*question, 1, Format("You have selected one %s file to be deleted.", family_.c_str()));
+    SetScreenLine(*question, 2, Format("Are you sure you want to delete file %s ?", name.c_str()));
+  } else {
+    SetScreenLine(*question, 1, Format("You have selected %d %s files to be deleted.", count_, family_.c_str()));
+    SetScreenLine(*question, 2, Format("Are you sure you want to delete these %d files ?", count_));
+  }
+  SetScreenLine(*question, 3, "Press [Y]es to delete or any other key to cancel.");
+  ConfirmYesNo(ctx_, question);
+  const bool yes = question->key == 'D';
+  current_ = PopEventObject(ctx_, question, depth_);
+  if (yes) {
+    for (ScreenLine& line : found_->lines)
+      if (line.selected == 1) line.selected = kMarkedForDeletion;
+  } else {
+    count_ = 0;
+  }
+}
+
+// The marked entries go from the volume in one pass.
+void AkaiFileDeletion::DeleteFromVolume(int* status) {
+  DiskIndexEntryList doomed;
+  for (std::size_t i = 0; i < found_->lines.size() && i < entryOf_.size(); ++i)
+    if (found_->lines[i].selected == kMarkedForDeletion) doomed.push_back(*entryOf_[i]);
+  BankReadingContext shown = NewBankReadingContext(ctx_);
+  shown.indexLoaded = 1;
+  shown.medium.imageType = imageType_;
+  shown.indexData = catalogue_->indexData;
+  shown.entries = catalogue_->entries;
+  shown.clusters = catalogue_->clusters;
+  shown.medium.addressScheme = catalogue_->indexData.location.addressScheme;
+  BeginProgressLevel(ctx_, Format("DELETING FILES FROM %s", CapitalText(noun_).c_str()),
+                     Format("QORV is deleting the selected files from the %s.", noun_.c_str()),
+                     "This can take a few seconds", 0, 0);
+  ShowProgressLevel(ctx_, 0);
+  const ResultRecord r = DeleteAkaiVolumeFiles(ctx_, doomed, &shown);
+  FreeBankReadingContext(ctx_, &shown);
+  if (!r.ok()) {
+    *status = 2;
+    current_ = ShowResultScreen(ctx_, r, current_, 0, depth_);
+    count_ = 0;
+    for (ScreenLine& line : found_->lines)
+      if (line.selected == kMarkedForDeletion) line.selected = 1;
+  }
+}
+
+// The marked files of the computer one by one; a file that stays is shown.
+void AkaiFileDeletion::DeleteFromComputer(int* status) {
+  BeginProgressLevel(ctx_, Format("DELETING %s FILES", family_.c_str()),
+                     Format("QORV is deleting the selected %s files.", family_.c_str()), "This can take a few seconds",
+                     0, 0);
+  ShowProgressLevel(ctx_, 0);
+  for (std::size_t i = 0; i < found_->lines.size() && i < locations_->size(); ++i) {
+    if (found_->lines[i].selected != kMarkedForDeletion) continue;
+    const ResultRecord gone = DeleteLocationFile(ctx_, (*locations_)[i]);
+    if (!gone.ok()) {
+      found_->lines[i].selected = 1;
+      current_ = ShowResultScreen(ctx_, gone, current_, 0, depth_);
+      --count_;
+    }
+  }
+  if (count_ == 0) *status = 2;
+}
+
 } // namespace
 
 bool AkaiEntryMatchesKindCode(int kindByte, int code) {
@@ -85,149 +268,8 @@ EventObject* DeleteSelectedAkaiFiles(CallContext& ctx, EventObject* current, int
     current->key = 0;
     return current;
   }
-  const int code = DeleteKindCode(found->type);
-  const std::vector<LocationRecord>* locations = found->source.locations.get();
-  const int imageType = locations != nullptr && !locations->empty() ? locations->front().imageType : -2;
-  std::string noun, family;
-  int kind = 0, samplerType = kSamplerNone;
-  r = GetImageTypeLabel(ctx, imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
-                        kFirstFamilyVariant, noun);
-  if (r.ok()) r = GetImageTypeObjectKind(ctx, imageType, kind);
-  if (r.ok()) r = GetImageTypeSamplerType(ctx, imageType, samplerType);
-  if (r.ok())
-    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
-  if (!r.ok()) {
-    *status = 2;
-    return ShowResultScreen(ctx, r, current, 0, depth);
-  }
-  if (kind != 3 && kind != 4) noun += " file";
-  const bool volume = IsVolumeImageType(imageType);
-  const DiskIndexRecord* catalogue =
-      found->source.contexts ? found->source.contexts->akaiIndex.get() : nullptr;
-  if (volume && catalogue == nullptr)
-    r = MakeResult(1423, 'F', "Extended sampler information is not available in event. QORV can not continue.");
-
-  // The items of the lines, in step: the matching catalogue entries of a
-  // volume, the locations of files on the computer.
-  std::vector<const DiskIndexEntry*> entryOf;
-  if (r.ok() && volume) {
-    for (const DiskIndexEntry& e : catalogue->entries)
-      if (AkaiEntryMatchesKindCode(e.typeCode, code)) entryOf.push_back(&e);
-  }
-  const std::size_t items = volume ? entryOf.size() : (locations != nullptr ? locations->size() : 0);
-  int count = 0;
-  int first = -1;
-  if (r.ok()) {
-    for (std::size_t i = 0; i < found->lines.size(); ++i) {
-      if (found->lines[i].selected != 1) continue;
-      if (i >= items) {
-        r = DeleteOutOfStep(found->type);
-        break;
-      }
-      if (first < 0) first = static_cast<int>(i);
-      ++count;
-    }
-  }
-  if (!r.ok()) {
-    *status = 2;
-    return ShowResultScreen(ctx, r, current, 0, depth);
-  }
-
-  bool asked = false;
-  if (count > 0) {
-    asked = true;
-    std::string name;
-    if (volume) {
-      name = entryOf[static_cast<std::size_t>(first)]->name;
-    } else {
-      DetailTextRecord texts;
-      DescribeLocation(ctx, (*locations)[static_cast<std::size_t>(first)], &texts);
-      const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-      name = ShortenTextMiddle(ctx, 1, texts.shortName, 40, look.LeadPercent * 40 / 100, look.PlaceholderLength,
-                               look.PlaceholderCharacter);
-    }
-    EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
-    question->lines.clear();
-    if (count == 1) {
-      SetScreenLine(*question, 1, Format("You have selected one %s file to be deleted.", family.c_str()));
-      SetScreenLine(*question, 2, Format("Are you sure you want to delete file %s ?", name.c_str()));
-    } else {
-      SetScreenLine(*question, 1, Format("You have selected %d %s files to be deleted.", count, family.c_str()));
-      SetScreenLine(*question, 2, Format("Are you sure you want to delete these %d files ?", count));
-    }
-    SetScreenLine(*question, 3, "Press [Y]es to delete or any other key to cancel.");
-    ConfirmYesNo(ctx, question);
-    const bool yes = question->key == 'D';
-    current = PopEventObject(ctx, question, depth);
-    if (yes) {
-      for (ScreenLine& line : found->lines)
-        if (line.selected == 1) line.selected = kMarkedForDeletion;
-    } else {
-      count = 0;
-    }
-  }
-  if (count == 0) {
-    if (!asked) {
-      *status = 2;
-      current = ShowResultScreen(
-          ctx, MakeResult(420, 'E', Format("There are no %s files to be deleted.", family.c_str())), current, 0, depth);
-    } else {
-      *status = 0;
-    }
-    current->key = 0;
-    return current;
-  }
-
-  if (volume) {
-    DiskIndexEntryList doomed;
-    for (std::size_t i = 0; i < found->lines.size() && i < entryOf.size(); ++i)
-      if (found->lines[i].selected == kMarkedForDeletion) doomed.push_back(*entryOf[i]);
-    BankReadingContext shown = NewBankReadingContext(ctx);
-    shown.indexLoaded = 1;
-    shown.medium.imageType = imageType;
-    shown.indexData = catalogue->indexData;
-    shown.entries = catalogue->entries;
-    shown.clusters = catalogue->clusters;
-    shown.medium.addressScheme = catalogue->indexData.location.addressScheme;
-    BeginProgressLevel(ctx, Format("DELETING FILES FROM %s", CapitalText(noun).c_str()),
-                       Format("QORV is deleting the selected files from the %s.", noun.c_str()),
-                       "This can take a few seconds", 0, 0);
-    ShowProgressLevel(ctx, 0);
-    r = DeleteAkaiVolumeFiles(ctx, doomed, &shown);
-    FreeBankReadingContext(ctx, &shown);
-    if (!r.ok()) {
-      *status = 2;
-      current = ShowResultScreen(ctx, r, current, 0, depth);
-      count = 0;
-      for (ScreenLine& line : found->lines)
-        if (line.selected == kMarkedForDeletion) line.selected = 1;
-    }
-  } else {
-    BeginProgressLevel(ctx, Format("DELETING %s FILES", family.c_str()),
-                       Format("QORV is deleting the selected %s files.", family.c_str()), "This can take a few seconds",
-                       0, 0);
-    ShowProgressLevel(ctx, 0);
-    for (std::size_t i = 0; i < found->lines.size() && i < locations->size(); ++i) {
-      if (found->lines[i].selected != kMarkedForDeletion) continue;
-      const ResultRecord gone = DeleteLocationFile(ctx, (*locations)[i]);
-      if (!gone.ok()) {
-        found->lines[i].selected = 1;
-        current = ShowResultScreen(ctx, gone, current, 0, depth);
-        --count;
-      }
-    }
-    if (count == 0) *status = 2;
-  }
-  EventObject* notice = PushEventObject(ctx, current, depth, 113);
-  notice->lines.clear();
-  SetScreenLine(*notice, 1, Format("%d %s files have been removed.", count, family.c_str()));
-  SetScreenLine(*notice, 2, "Press any key to continue.");
-  ShowProcessCompleted(ctx, notice);
-  current = PopEventObject(ctx, notice, depth);
-  *removed = count;
-  current->key = 0;
-  return current;
+  AkaiFileDeletion deletion(ctx, current, depth, found);
+  return deletion.Run(removed, status);
 }
 
 } // namespace qorv
