@@ -25,7 +25,7 @@
 #include "browse/play_entry.h"
 #include "catalogue/conversion_source_traits.h"
 #include "catalogue/emu2/emu2_key_areas.h"
-#include "catalogue/emu3_key_areas.h"
+#include "catalogue/emu3/emu3_key_areas.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/tuning_ranges.h"
