@@ -1,5 +1,5 @@
 #include "catalogue/emu3_key_zones.h"
-#include "catalogue/emu3_key_areas.h"
+#include "catalogue/emu3/emu3_key_areas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "internal/sf2_target_checks.h"
-#include "internal/sf2_validation.h"
+#include "internal/sf2/sf2_validation.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "internal/bank_builder.h"
 #include "internal/emax_sample_words.h"
-#include "internal/sp12_validation.h"
+#include "internal/sp12/sp12_validation.h"
 
 namespace qorv {
 namespace {

@@ -1,5 +1,5 @@
 #include "catalogue/sampler_type_names.h"
-#include "internal/eiii_limit_validation.h"
+#include "internal/emu3/emu3_limit_validation.h"
 
 #include <gtest/gtest.h>
 

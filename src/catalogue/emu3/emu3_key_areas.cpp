@@ -1,4 +1,4 @@
-#include "catalogue/emu3_key_areas.h"
+#include "catalogue/emu3/emu3_key_areas.h"
 
 #include <array>
 

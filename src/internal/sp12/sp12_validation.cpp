@@ -1,4 +1,4 @@
-#include "internal/sp12_validation.h"
+#include "internal/sp12/sp12_validation.h"
 
 #include <string>
 

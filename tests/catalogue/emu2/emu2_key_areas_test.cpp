@@ -1,4 +1,4 @@
-#include "catalogue/emu2_key_areas.h"
+#include "catalogue/emu2/emu2_key_areas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "internal/sf2_validation.h"
+#include "internal/sf2/sf2_validation.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "internal/eiii_limit_validation.h"
+#include "internal/emu3/emu3_limit_validation.h"
 
 #include <array>
 #include <string>
