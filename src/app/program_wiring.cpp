@@ -488,6 +488,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(Sp12WavUploadCalls{});
   // The SP-12 dialogues' link, which a harness replaces with a drum machine.
   services.Put(RealSp12LinkCalls());
+  // The file systems reach the operating systems above them.
+  services.Put(MakeOsServices());
   return services;
 }
 
@@ -505,7 +507,6 @@ void WireProgramServices() {
   // systems above them.
   SetEiiBankServices(MakeEiiBankServices());
   SetAkaiVolumeServices(MakeAkaiVolumeServices());
-  SetOsServices(MakeOsServices());
   // The tables that tests replace with recording doubles.
 }
 
@@ -524,9 +525,9 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(akai.readIndexMap && akai.readIndex && akai.readClusters && akai.validateImage && akai.computeLayout &&
            akai.initVolume,
        "Akai volume services");
-  const OsServices& os = GetOsServices();
-  need(os.checkOsAreaBanks && os.writeOsData && os.measureOsData && os.getOsDataSize && os.removeOsData &&
-           os.makeOsFileEntry && os.readOsListDetails && os.readImageOsInfo,
+  const auto* os = services.Find<OsServices>();
+  need(os != nullptr && os->checkOsAreaBanks && os->writeOsData && os->measureOsData && os->getOsDataSize &&
+           os->removeOsData && os->makeOsFileEntry && os->readOsListDetails && os->readImageOsInfo,
        "operating-system services");
   const auto* construction = services.Find<ConstructionFileServices>();
   need(construction != nullptr && construction->readDetails != nullptr, "construction file details");

@@ -99,7 +99,8 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
 // The check sees a slot that nothing filled, which a caller would meet as
 // "not available yet".
 TEST(ProgramWiring, AnEmptySlotIsNamed) {
-  SetOsServices(OsServices{});
+  ServiceRegistry services = ProgramServices();
+  services.Put(OsServices{});
   SetAkaiVolumeServices(AkaiVolumeServices{});
   std::vector<SamplerFamily> families = GetSamplerFamilies();
   for (SamplerFamily& family : families) {
@@ -107,7 +108,7 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
     if (std::string(family.name) == "Emulator II") family.readBankParameters = nullptr;
   }
   SetSamplerFamilies(families);
-  EXPECT_EQ(ListUnwiredServices(),
+  EXPECT_EQ(ListUnwiredServices(services),
             (std::vector<std::string>{"Akai volume services", "operating-system services", "SP-12 family",
                                       "Emulator II bank parameters"}));
   ResetProcessStateForTest();
@@ -119,7 +120,8 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
 TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
-            (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
+            (std::vector<std::string>{"operating-system services", "construction file details",
+                                      "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",

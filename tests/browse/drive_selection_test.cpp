@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "browse/drive_selection.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ protected:
   void SetUp() override {
     ResetPreferencesForTest();
     ResetPreferenceTablesForTest();
+    // The scans read the disks as the program's root context hands down its services.
+    ctx.services = &ProgramServices();
     Prefs().ShortcutsAcrossScreens = 0;
     plat::testing::ThrowOnExit(true);
     plat::InstallRawDeviceHooks();
