@@ -490,6 +490,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(RealSp12LinkCalls());
   // The file systems reach the operating systems above them.
   services.Put(MakeOsServices());
+  // The file systems reach the Akai's volume readers above them.
+  services.Put(MakeAkaiVolumeServices());
   return services;
 }
 
@@ -506,7 +508,6 @@ void WireProgramServices() {
   // The file systems reach the families' bank code and the operating
   // systems above them.
   SetEiiBankServices(MakeEiiBankServices());
-  SetAkaiVolumeServices(MakeAkaiVolumeServices());
   // The tables that tests replace with recording doubles.
 }
 
@@ -521,9 +522,9 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(eii.checkFastLoad && eii.buildNullPresetImage && eii.checkCurrentPreset && eii.emptyBankMode &&
            eii.detectEmptyBank,
        "Emulator II bank services");
-  const AkaiVolumeServices& akai = GetAkaiVolumeServices();
-  need(akai.readIndexMap && akai.readIndex && akai.readClusters && akai.validateImage && akai.computeLayout &&
-           akai.initVolume,
+  const auto* akai = services.Find<AkaiVolumeServices>();
+  need(akai != nullptr && akai->readIndexMap && akai->readIndex && akai->readClusters && akai->validateImage &&
+           akai->computeLayout && akai->initVolume,
        "Akai volume services");
   const auto* os = services.Find<OsServices>();
   need(os != nullptr && os->checkOsAreaBanks && os->writeOsData && os->measureOsData && os->getOsDataSize &&

@@ -101,7 +101,7 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
 TEST(ProgramWiring, AnEmptySlotIsNamed) {
   ServiceRegistry services = ProgramServices();
   services.Put(OsServices{});
-  SetAkaiVolumeServices(AkaiVolumeServices{});
+  services.Put(AkaiVolumeServices{});
   std::vector<SamplerFamily> families = GetSamplerFamilies();
   for (SamplerFamily& family : families) {
     if (std::string(family.name) == "SP-12") family.validateLimits = nullptr;
@@ -120,8 +120,8 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
 TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
-            (std::vector<std::string>{"operating-system services", "construction file details",
-                                      "Emulator I key-area fit", "audio device test",
+            (std::vector<std::string>{"Akai volume services", "operating-system services",
+                                      "construction file details", "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",
