@@ -492,6 +492,8 @@ ServiceRegistry MakeProgramServices() {
   services.Put(MakeOsServices());
   // The file systems reach the Akai's volume readers above them.
   services.Put(MakeAkaiVolumeServices());
+  // The file systems reach the Emulator II's bank code above them.
+  services.Put(MakeEiiBankServices());
   return services;
 }
 
@@ -505,9 +507,6 @@ const ServiceRegistry& ProgramServices() {
 void WireProgramServices() {
   // The sampler families, which the code serving any family asks.
   SetSamplerFamilies(MakeSamplerFamilies());
-  // The file systems reach the families' bank code and the operating
-  // systems above them.
-  SetEiiBankServices(MakeEiiBankServices());
   // The tables that tests replace with recording doubles.
 }
 
@@ -518,9 +517,9 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   const auto need = [&missing](bool wired, const std::string& name) {
     if (!wired) missing.emplace_back(name);
   };
-  const EiiBankServices& eii = GetEiiBankServices();
-  need(eii.checkFastLoad && eii.buildNullPresetImage && eii.checkCurrentPreset && eii.emptyBankMode &&
-           eii.detectEmptyBank,
+  const auto* eii = services.Find<EiiBankServices>();
+  need(eii != nullptr && eii->checkFastLoad && eii->buildNullPresetImage && eii->checkCurrentPreset &&
+           eii->emptyBankMode && eii->detectEmptyBank,
        "Emulator II bank services");
   const auto* akai = services.Find<AkaiVolumeServices>();
   need(akai != nullptr && akai->readIndexMap && akai->readIndex && akai->readClusters && akai->validateImage &&

@@ -120,8 +120,9 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
 TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
-            (std::vector<std::string>{"Akai volume services", "operating-system services",
-                                      "construction file details", "Emulator I key-area fit", "audio device test",
+            (std::vector<std::string>{"Emulator II bank services", "Akai volume services",
+                                      "operating-system services", "construction file details",
+                                      "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",

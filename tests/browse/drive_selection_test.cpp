@@ -371,7 +371,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
   s.devicePath = "\\\\.\\E:";
   s.warnUnavailable = 0;
   // The selection reaches the disk details through the context.
-  ServiceRegistry services;
+  ServiceRegistry services = ProgramServices();
   services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
   ctx.services = &services;
   // Details: the disk in E is checked first, and leaving its prompt leaves.
