@@ -139,7 +139,7 @@ void RefreshNames(CallContext& ctx, SourceBankContext& c, const std::string& nam
 ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const CheckFlags& f, AttemptObjects& a,
                         BankHeader* header) {
   const FlowStage& stage = *c.stage;
-  const SamplerFamily* family = FamilyOf(stage.sourceSamplerType);
+  const SamplerFamily* family = FamilyOf(ctx, stage.sourceSamplerType);
   if (family == nullptr || family->readBankHeader == nullptr) return InitResultRecord();
   FamilyHeaderRead read;
   read.location = a.location ? a.location->location : LocationRecord{};

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "fuzz/emax_sample_bound.h"
@@ -21,7 +22,7 @@ using namespace qorv;
 constexpr std::array<int, 8> kImageTypes{38, 1, 37, 0, 2, 43, 4, 42};
 
 bool Load(std::span<const std::uint8_t> data, const LocationRecord& loc, int lenient, int code, BankRecord* out) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankHeader header;
   if (!ValidateBankHeader(ctx, lenient, loc, &header, 1, data, code, nullptr).ok()) return false;
   return ValidateBankParameters(ctx, loc, header, out, 1, data).ok();
@@ -90,7 +91,7 @@ QORV_FUZZ_TARGET(emax_bank) {
   fuzz::BoundEmaxSampleCount(bytes, mode & 1);
   input.Seal();
   const std::span<const std::uint8_t> bank(bytes);
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kImageTypes[(mode >> 1) & 7];
   loc.fullPath = "C:\\FUZZ\\BANK.EII";

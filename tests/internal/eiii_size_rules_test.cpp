@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/eiii_size_rules.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 class EiiiSizeRulesTest : public ::testing::Test {
 protected:
   void SetUp() override { ResetProcessStateForTest(); }
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
 };
 
 TEST_F(EiiiSizeRulesTest, SampleWordsAtARate) {

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/key_area_checks.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ int PreferredKey(CallContext& ctx, int type, int rate, int low, int high) {
 }
 
 TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferredKeys) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalVoicegroup g;
   g.priSlot[kVoiceSlotOriginalKey] = 3;
@@ -43,7 +44,7 @@ TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferred
 }
 
 TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairDrops) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Sample(1, 1, 1000, 22050);
@@ -68,7 +69,7 @@ TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairD
 }
 
 TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Voice(0, 0);
@@ -87,7 +88,7 @@ TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
 }
 
 TEST(KeyAreaChecks, VoicedAreaWiderThanTheTargetAllowsIsRefused) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Voice(0, -1);
   InternalVoicegroup g;
@@ -112,7 +113,7 @@ TEST(KeyAreaChecks, VoicegroupLimitsOfAnEmulatorIIPreset) {
       {"too wide on the keyboard", 15, 44, true, 50006, "2"},
   };
   for (const LimitCase& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     testing::BankBuilder b(ctx);
     b.Voice(0, -1);
     InternalPreset& p = b.Preset(3, {{-1, -1}, {c.voiced ? 0 : -1, -1}});
@@ -128,7 +129,7 @@ TEST(KeyAreaChecks, VoicegroupLimitsOfAnEmulatorIIPreset) {
 }
 
 TEST(KeyAreaChecks, TuningBeyondTheEmaxRangeIsWordedInCents) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   InternalVoice& v = b.Voice(0, 0);
@@ -156,7 +157,7 @@ TEST(KeyAreaChecks, Sp12TuningsAreWordedInSemitonesWithTheSoundsOnTheKeys) {
     const char* text;
   } cases[] = {{1600, "16 Semitones"}, {-1750, "-17 Semitones"}};
   for (const auto& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     testing::BankBuilder b(ctx);
     b.Sample(0, 1, 1000, 26040);
     VoiceTuning(b.Voice(0, 0)) = c.tuning;

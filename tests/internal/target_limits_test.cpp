@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/target_limits.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using testing::BankBuilder;
 
 class TargetLimitsTest : public ::testing::Test {
 protected:
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankBuilder b{ctx};
 
   struct Demand {

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "link/wav_key_upload.h"
 
 #include <gtest/gtest.h>
@@ -354,7 +355,7 @@ protected:
     ADD_FAILURE() << "no key was read";
     return {};
   }
-  ServiceRegistry services_;
+  ServiceRegistry services_ = ProgramServices();
 };
 
 TEST_F(WavSp12UploadTest, TheClosingNoticeFollowsTheLastFileOnly) {
