@@ -676,6 +676,14 @@ ServiceRegistry MakeProgramServices() {
   services.Put(Sp12WavUploadCalls{});
   // The SP-12 dialogues' link, which a harness replaces with a drum machine.
   services.Put(RealSp12LinkCalls());
+  // The file systems reach the operating systems above them.
+  services.Put(MakeOsServices());
+  // The file systems reach the Akai's volume readers above them.
+  services.Put(MakeAkaiVolumeServices());
+  // The file systems reach the Emulator II's bank code above them.
+  services.Put(MakeEiiBankServices());
+  // The sampler families, which the code serving any family asks.
+  services.Put(SamplerFamilyTable{MakeSamplerFamilies()});
   return services;
 }
 
@@ -687,14 +695,9 @@ const ServiceRegistry& ProgramServices() {
 }
 
 void WireProgramServices() {
-  // The sampler families, which the code serving any family asks.
-  SetSamplerFamilies(MakeSamplerFamilies());
-  // The file systems reach the families' bank code and the operating
-  // systems above them.
-  SetEiiBankServices(MakeEiiBankServices());
-  SetAkaiVolumeServices(MakeAkaiVolumeServices());
-  SetOsServices(MakeOsServices());
-  // The tables that tests replace with recording doubles.
+  // Every service goes down in the contexts: the registry is built here, once,
+  // before the first context asks it.
+  static_cast<void>(ProgramServices());
 }
 
 std::vector<std::string> ListUnwiredServices() { return ListUnwiredServices(ProgramServices()); }
@@ -704,17 +707,17 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   const auto need = [&missing](bool wired, const std::string& name) {
     if (!wired) missing.emplace_back(name);
   };
-  const EiiBankServices& eii = GetEiiBankServices();
-  need(eii.checkFastLoad && eii.buildNullPresetImage && eii.checkCurrentPreset && eii.emptyBankMode &&
-           eii.detectEmptyBank,
+  const auto* eii = services.Find<EiiBankServices>();
+  need(eii != nullptr && eii->checkFastLoad && eii->buildNullPresetImage && eii->checkCurrentPreset &&
+           eii->emptyBankMode && eii->detectEmptyBank,
        "Emulator II bank services");
-  const AkaiVolumeServices& akai = GetAkaiVolumeServices();
-  need(akai.readIndexMap && akai.readIndex && akai.readClusters && akai.validateImage && akai.computeLayout &&
-           akai.initVolume,
+  const auto* akai = services.Find<AkaiVolumeServices>();
+  need(akai != nullptr && akai->readIndexMap && akai->readIndex && akai->readClusters && akai->validateImage &&
+           akai->computeLayout && akai->initVolume,
        "Akai volume services");
-  const OsServices& os = GetOsServices();
-  need(os.checkOsAreaBanks && os.writeOsData && os.measureOsData && os.getOsDataSize && os.removeOsData &&
-           os.makeOsFileEntry && os.readOsListDetails && os.readImageOsInfo,
+  const auto* os = services.Find<OsServices>();
+  need(os != nullptr && os->checkOsAreaBanks && os->writeOsData && os->measureOsData && os->getOsDataSize &&
+           os->removeOsData && os->makeOsFileEntry && os->readOsListDetails && os->readImageOsInfo,
        "operating-system services");
   const auto* construction = services.Find<ConstructionFileServices>();
   need(construction != nullptr && construction->readDetails != nullptr, "construction file details");
@@ -746,7 +749,10 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(mediumCopy != nullptr && mediumCopy->SelectTargetLocation && mediumCopy->GetCommonSelectionImageType &&
            mediumCopy->SelectTargetOs,
        "medium copy services");
-  for (const SamplerFamily& family : GetSamplerFamilies())
+  // The families are found as a context handed these services finds them.
+  CallContext ctx;
+  ctx.services = &services;
+  for (const SamplerFamily& family : GetSamplerFamilies(ctx))
     need(family.name != nullptr && !family.samplerTypes.empty() && family.validateLimits != nullptr &&
              family.checkKeyArea != nullptr && family.limitOriginalKey != nullptr && family.tuningRange != nullptr &&
              family.evaluateSample != nullptr,
@@ -754,45 +760,45 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   // Every sampler type with banks of its own has its family; the Emax's
   // reader hands the Emulator II's banks in its record to their family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) { return FamilyOf(type) != nullptr; }),
+                   [&ctx](SamplerType type) { return FamilyOf(ctx, type) != nullptr; }),
        "sampler families");
   // Every family but the Emax's and the Akai's sizes its samples in its memory.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerAkai ||
                             (family != nullptr && family->sampleMemorySize != nullptr);
                    }),
        "sample memory sizes");
   // Every type that a conversion reads banks of translates them through its family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return ConversionSourceTraitsOf(type).record == SourceBankRecord::kNone ||
                             (family != nullptr && family->translateToInternal != nullptr);
                    }),
        "translations into the internal bank");
   // Every type whose banks come in a bank record or an Emulator III bank reads their headers itself.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
+                   [&ctx](SamplerType type) {
                      const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
-                     const SamplerFamily* family = FamilyOf(type);
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return (record != SourceBankRecord::kBankRecord && record != SourceBankRecord::kEiiiBank) ||
                             (family != nullptr && family->readBankHeader != nullptr);
                    }),
        "bank header readers");
   // Every type that a conversion reads banks of loads their files through its family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return ConversionSourceTraitsOf(type).record == SourceBankRecord::kNone ||
                             (family != nullptr && family->loadBankFile != nullptr);
                    }),
        "bank file readers");
   // Every type that a conversion makes banks of has its family's phases.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return !GetSamplerTypeTraits(type).makesTargetBanks ||
                             (family != nullptr && family->translateToTarget != nullptr &&
                              family->writeTargetBanks != nullptr && family->reportTargetTranslation != nullptr);
@@ -801,30 +807,30 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   // Every family but the WAV files' collects the samples of its items (a
   // type without its family is named above).
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return type == kSamplerWav || family == nullptr || family->collectItemSamples != nullptr;
                    }),
        "item sample collectors");
   // Every family but the WAV files' writes the samples of its items as WAV files.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return type == kSamplerWav || family == nullptr || family->writeSampleAsWav != nullptr;
                    }),
        "item sample writers");
   // Every type whose banks come in a bank record reads the record itself.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
-                   [](SamplerType type) {
-                     const SamplerFamily* family = FamilyOf(type);
+                   [&ctx](SamplerType type) {
+                     const SamplerFamily* family = FamilyOf(ctx, type);
                      return ConversionSourceTraitsOf(type).record != SourceBankRecord::kBankRecord ||
                             family == nullptr || family->readBankRecord != nullptr;
                    }),
        "bank record readers");
-  const SamplerFamily* emulatorII = FamilyOf(kSamplerEmulatorII);
+  const SamplerFamily* emulatorII = FamilyOf(ctx, kSamplerEmulatorII);
   need(emulatorII != nullptr && emulatorII->readBankParameters != nullptr, "Emulator II bank parameters");
   // The Emulator I and II read their operating systems themselves.
-  const SamplerFamily* emulatorI = FamilyOf(kSamplerEmulatorI);
+  const SamplerFamily* emulatorI = FamilyOf(ctx, kSamplerEmulatorI);
   need(emulatorI != nullptr && emulatorI->readOs != nullptr && emulatorII != nullptr && emulatorII->readOs != nullptr,
        "operating-system readers");
   return missing;

@@ -1,6 +1,6 @@
 // The program's wiring: every service that a lower layer calls but a higher
-// one provides is handed down here, in one place, when the program starts
-// (and again before every test case, after the doubles of the last one).
+// one provides is put, in one place, in the registry that the program's
+// contexts hand down; a test hands its context this registry or its own.
 #pragma once
 
 #include <string>

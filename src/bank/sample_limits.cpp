@@ -145,7 +145,7 @@ ResultRecord ComputeEmuILoopMargins(CallContext& ctx, const SampleInfo& s, int f
 
 ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loopAdjust, const SampleInfo& info,
                                       int* before, int* after) {
-  const SamplerFamily* family = FamilyOf(samplerType);
+  const SamplerFamily* family = FamilyOf(ctx, samplerType);
   if (family == nullptr || family->evaluateSample == nullptr) return InitResultRecord();
   return family->evaluateSample(ctx, samplerType, loopAdjust, info, before, after);
 }

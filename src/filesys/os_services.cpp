@@ -1,11 +1,15 @@
 #include "filesys/os_services.h"
 
+#include "base/service_registry.h"
+
 namespace qorv {
 namespace {
 
-OsServices& OsServiceTable() {
-  static OsServices services;
-  return services;
+// The services the context hands down; an empty table without them.
+const OsServices& OsServiceTable(const CallContext& ctx) {
+  static const OsServices none;
+  const OsServices* services = FindService<OsServices>(ctx);
+  return services != nullptr ? *services : none;
 }
 
 ResultRecord Missing(const char* name) {
@@ -16,54 +20,50 @@ ResultRecord Missing(const char* name) {
 
 } // namespace
 
-void SetOsServices(const OsServices& services) { OsServiceTable() = services; }
-
-const OsServices& GetOsServices() { return OsServiceTable(); }
-
 ResultRecord CallCheckOsAreaBanks(CallContext& ctx, int bankNumber, std::uint32_t osSize,
                                   const BankReadingContext& context, int* fits, std::uint32_t* firstCluster) {
-  if (OsServiceTable().checkOsAreaBanks == nullptr) return Missing("CheckOsAreaBanks");
-  return OsServiceTable().checkOsAreaBanks(ctx, bankNumber, osSize, context, fits, firstCluster);
+  if (OsServiceTable(ctx).checkOsAreaBanks == nullptr) return Missing("CheckOsAreaBanks");
+  return OsServiceTable(ctx).checkOsAreaBanks(ctx, bankNumber, osSize, context, fits, firstCluster);
 }
 
 ResultRecord CallWriteOsData(CallContext& ctx, const OsInfo& os, const OsDataWrite& write,
                              BankReadingContext* context) {
-  if (OsServiceTable().writeOsData == nullptr) return Missing("WriteOsData");
-  return OsServiceTable().writeOsData(ctx, os, write, context);
+  if (OsServiceTable(ctx).writeOsData == nullptr) return Missing("WriteOsData");
+  return OsServiceTable(ctx).writeOsData(ctx, os, write, context);
 }
 
 ResultRecord CallMeasureOsData(CallContext& ctx, const OsInfo& os, std::uint32_t* count) {
-  if (OsServiceTable().measureOsData == nullptr) return Missing("MeasureOsData");
-  return OsServiceTable().measureOsData(ctx, os, count);
+  if (OsServiceTable(ctx).measureOsData == nullptr) return Missing("MeasureOsData");
+  return OsServiceTable(ctx).measureOsData(ctx, os, count);
 }
 
 ResultRecord CallGetOsDataSize(CallContext& ctx, const OsInfo& os, std::int32_t* size) {
-  if (OsServiceTable().getOsDataSize == nullptr) return Missing("GetOsDataSize");
-  return OsServiceTable().getOsDataSize(ctx, os, size);
+  if (OsServiceTable(ctx).getOsDataSize == nullptr) return Missing("GetOsDataSize");
+  return OsServiceTable(ctx).getOsDataSize(ctx, os, size);
 }
 
 ResultRecord CallRemoveOsData(CallContext& ctx, const OsInfo& os, int bankNumber, std::int32_t size,
                               BankHeader* out) {
-  if (OsServiceTable().removeOsData == nullptr) return Missing("RemoveOsData");
-  return OsServiceTable().removeOsData(ctx, os, bankNumber, size, out);
+  if (OsServiceTable(ctx).removeOsData == nullptr) return Missing("RemoveOsData");
+  return OsServiceTable(ctx).removeOsData(ctx, os, bankNumber, size, out);
 }
 
 ResultRecord CallMakeOsFileEntry(CallContext& ctx, const LocationRecord& location, OsInfo* out) {
-  if (OsServiceTable().makeOsFileEntry == nullptr) return Missing("MakeOsFileEntry");
-  if (out != nullptr) *out = OsServiceTable().makeOsFileEntry(ctx, location);
+  if (OsServiceTable(ctx).makeOsFileEntry == nullptr) return Missing("MakeOsFileEntry");
+  if (out != nullptr) *out = OsServiceTable(ctx).makeOsFileEntry(ctx, location);
   return InitResultRecord();
 }
 
 ResultRecord CallReadOsListDetails(CallContext& ctx, std::vector<OsInfo>& list, BankReadingContext* context,
                                    int progressShare, int progressFlag, int progressLevel, int progressStep) {
-  if (OsServiceTable().readOsListDetails == nullptr) return Missing("ReadOsListDetails");
-  return OsServiceTable().readOsListDetails(ctx, list, context, progressShare, progressFlag, progressLevel, progressStep);
+  if (OsServiceTable(ctx).readOsListDetails == nullptr) return Missing("ReadOsListDetails");
+  return OsServiceTable(ctx).readOsListDetails(ctx, list, context, progressShare, progressFlag, progressLevel, progressStep);
 }
 
 ResultRecord CallReadImageOsInfo(CallContext& ctx, OsInfo* os, std::span<const std::uint8_t> memory,
                                  ResultRecord* secondary) {
-  if (OsServiceTable().readImageOsInfo == nullptr) return Missing("ReadImageOsInfo");
-  return OsServiceTable().readImageOsInfo(ctx, os, memory, secondary);
+  if (OsServiceTable(ctx).readImageOsInfo == nullptr) return Missing("ReadImageOsInfo");
+  return OsServiceTable(ctx).readImageOsInfo(ctx, os, memory, secondary);
 }
 
 } // namespace qorv

@@ -1,8 +1,8 @@
 // The operating-system services that the file systems call: the OS area check
 // of the bank writers, the measuring, blanking and removal of an OS bank, and
 // the reading of OS records for the file checks. The operating-system code
-// lies above the file systems (os/), so it hands its services in here when
-// the program starts; until then each call answers 4991.
+// lies above the file systems (os/), so the program hands its services down
+// in the context (base/service_registry.h); without them each call answers 4991.
 #pragma once
 
 #include <cstdint>
@@ -48,11 +48,8 @@ struct OsServices {
                                   ResultRecord* secondary) = nullptr;
 };
 
-void SetOsServices(const OsServices& services);
-const OsServices& GetOsServices();
-
-// The calls of the file systems; each answers 4991 while the operating-system
-// code has not handed in its service.
+// The calls of the file systems; each answers 4991 when the context hands
+// down no such service.
 
 // *fits 1 when the system of `osSize` bytes of which bank `bankNumber` is a
 // part can be placed; *firstCluster where that part would start.

@@ -72,7 +72,7 @@ ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, 
     r = UpdateBankCounters(ctx, samplerType, subtype, contentFlag, contentFlag, minRate, bank, &index);
   if (r.ok() && checkWav == 1) r = CheckBankWavFiles(ctx, wording, samplerType, subtype, bank, &ok, &found);
   if (r.ok() && ok == 1) {
-    if (const SamplerFamily* family = FamilyOf(samplerType)) {
+    if (const SamplerFamily* family = FamilyOf(ctx, samplerType)) {
       const FamilyLimitQuery query{.wording = wording,
                                    .samplerType = samplerType,
                                    .subtype = subtype,

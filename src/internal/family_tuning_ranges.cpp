@@ -11,7 +11,7 @@ ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int data
   ResultRecord r;
   // The key-dependent families narrow the range unless the area transposes.
   const int narrow = transposition != 1 ? 1 : 0;
-  const SamplerFamily* family = KeyRulesFamilyOf(samplerType);
+  const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family != nullptr && family->tuningRange != nullptr)
     r = family->tuningRange(ctx, samplerType, dataSelector, lowKey, highKey, originalKey, narrow, &lo, &hi, &def, &st);
   else

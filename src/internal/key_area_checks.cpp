@@ -54,7 +54,7 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
                                  int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found) {
   int key = 0, lo = 0, hi = 0, ok = 0;
   ResultRecord r;
-  const SamplerFamily* family = KeyRulesFamilyOf(samplerType);
+  const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->limitOriginalKey == nullptr) {
     NotAvailableYet(r, "GetOriginalKeyLimit");
     return r;

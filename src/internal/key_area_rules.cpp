@@ -38,7 +38,7 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
                                    int* lowestKey, int* highestKey, int* preferredKey) {
   int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
-  const SamplerFamily* family = KeyRulesFamilyOf(samplerType);
+  const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->checkKeyArea == nullptr) {
     NotAvailableYet(r, "CheckKeyAreaForTarget");
     return r;

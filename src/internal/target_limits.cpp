@@ -67,7 +67,7 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
   int overflow = 0;
   bool anyValid = false;
   const int emaxII = samplerType == kSamplerEmaxII ? 1 : 0;
-  const SamplerFamily* family = FamilyOf(samplerType);
+  const SamplerFamily* family = FamilyOf(ctx, samplerType);
 
   for (const InternalSample& sample : bank.samples) {
     if (!r.ok()) break;

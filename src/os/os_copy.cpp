@@ -266,7 +266,7 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
     int samplerType = kSamplerNone;
     r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
     if (!r.ok()) return r;
-    const SamplerFamily* family = FamilyOf(samplerType);
+    const SamplerFamily* family = FamilyOf(ctx, samplerType);
     if (family != nullptr && family->readOs != nullptr) r = family->readOs(ctx, &os, 1, memory);
     else if (GetSamplerTypeTraits(samplerType).readsOsAsImage) r = readImageOs(1);
     else os.status = 0;

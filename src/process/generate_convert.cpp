@@ -119,7 +119,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
 
   const int type = request.sourceSamplerType;
   const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
-  const SamplerFamily* family = FamilyOf(type);
+  const SamplerFamily* family = FamilyOf(ctx, type);
   if (r.ok() && record == SourceBankRecord::kInternalBank) {
     r = CopyConstructionBank(ctx, request, progressAmount, progressOn, progressLevel, progressStep, bank, wavs, &count);
   } else if (r.ok() && family != nullptr && family->translateToInternal != nullptr) {

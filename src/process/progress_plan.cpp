@@ -249,7 +249,7 @@ int EstimateTargetUnits(CallContext& ctx, int sourceSamplerType, int targetSampl
   const int perBank = std::max(target.MaxPresets, 1);
   int presets = std::max(itemCount, 1);
   const ConversionSourceTraits& source = ConversionSourceTraitsOf(sourceSamplerType);
-  const SamplerFamily* family = FamilyOf(sourceSamplerType);
+  const SamplerFamily* family = FamilyOf(ctx, sourceSamplerType);
   if (source.record == SourceBankRecord::kSf2Bank) {
     if (soundFont != nullptr) presets = soundFont->header.presetCount;
   } else if (source.bankIsOnePreset) {

@@ -133,7 +133,7 @@ void RefreshNames(CallContext& ctx, SourceBankContext& c, const std::string& nam
 ResultRecord ReadHeader(CallContext& ctx, const SourceBankContext& c, const CheckFlags& f, AttemptObjects& a,
                         BankHeader* header) {
   const FlowStage& stage = *c.stage;
-  const SamplerFamily* family = FamilyOf(stage.sourceSamplerType);
+  const SamplerFamily* family = FamilyOf(ctx, stage.sourceSamplerType);
   if (family == nullptr || family->readBankHeader == nullptr) return InitResultRecord();
   FamilyHeaderRead read;
   read.location = a.location ? a.location->location : LocationRecord{};
@@ -224,7 +224,7 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
   }
   case 3: {
     BankRecord bank = NewBankRecord(ctx);
-    const SamplerFamily* family = FamilyOf(sampler);
+    const SamplerFamily* family = FamilyOf(ctx, sampler);
     if (family != nullptr && family->readBankRecord != nullptr)
       r = family->readBankRecord(ctx, here, a.header ? *a.header : BankHeader{}, a.hasBuffer, a.buffer, &bank);
     if (!r.ok()) return r;

@@ -151,13 +151,13 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
 }
 
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) {
-  const SamplerFamily* family = FamilyOf(w.targetSamplerType);
+  const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
   if (family == nullptr || family->translateToTarget == nullptr) return InitResultRecord();
   return family->translateToTarget(ctx, w);
 }
 
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
-  const SamplerFamily* family = FamilyOf(w.targetSamplerType);
+  const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
   if (family == nullptr || family->writeTargetBanks == nullptr) return InitResultRecord();
   return family->writeTargetBanks(ctx, w);
 }
@@ -185,7 +185,7 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     const ResultRecord added = AppendUntranslatedSf2Items(ctx, *w.sourceSf2Bank, *w.bank, &presets, &samples);
     if (!added.ok()) return added;
   }
-  const SamplerFamily* family = FamilyOf(w.targetSamplerType);
+  const SamplerFamily* family = FamilyOf(ctx, w.targetSamplerType);
   if (family == nullptr || family->reportTargetTranslation == nullptr) return InitResultRecord();
   return family->reportTargetTranslation(ctx, w);
 }

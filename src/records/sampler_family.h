@@ -1,8 +1,8 @@
 // The sampler families as one table: each family hands in its operations as
 // one record of functions, and code that serves any family asks the table
 // for the family of a sampler or image type instead of switching on it. The
-// program builds the table when it starts (app/program_wiring); until then
-// no family is found.
+// program builds the table once (app/program_wiring) and hands it down in the
+// context's services; a context without it finds no family.
 #pragma once
 
 #include <cstdint>
@@ -191,18 +191,23 @@ struct SamplerFamily {
                                  int dataGiven, std::span<const std::uint8_t> data, BankRecord* bank) = nullptr;
 };
 
-void SetSamplerFamilies(std::vector<SamplerFamily> families);
-const std::vector<SamplerFamily>& GetSamplerFamilies();
+// The family table as the one record of the services handed down.
+struct SamplerFamilyTable {
+  std::vector<SamplerFamily> families;
+};
+
+// The families the context hands down; none without them.
+const std::vector<SamplerFamily>& GetSamplerFamilies(const CallContext& ctx);
 
 // The family serving the sampler type, or the image type's sampler type;
 // nullptr for none (WAV as a target, Mirage, construction files, unknown
-// types) and while the table is not built.
-const SamplerFamily* FamilyOf(SamplerType samplerType);
+// types) and when the context hands down no table.
+const SamplerFamily* FamilyOf(const CallContext& ctx, SamplerType samplerType);
 const SamplerFamily* FamilyOfImageType(CallContext& ctx, ImageType imageType);
 // The family whose key-area and tuning rules the sampler type follows: its
 // own, else the Emax's (a type without a family of its own keys and tunes
-// its areas as the Emax does); nullptr while the table is not built.
-const SamplerFamily* KeyRulesFamilyOf(SamplerType samplerType);
+// its areas as the Emax does); nullptr when the context hands down no table.
+const SamplerFamily* KeyRulesFamilyOf(const CallContext& ctx, SamplerType samplerType);
 // The family of a bank whose record carries the sampler code.
 const SamplerFamily* FamilyOfSamplerCode(CallContext& ctx, int samplerCode);
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "bank/bank_fixtures.h"
 #include "catalogue/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
@@ -280,7 +281,7 @@ TEST(EndToEnd, BankFileCopiedInBatchWithItsReport) {
   // An empty Emax II bank file in the Images folder.
   ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
   {
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     std::vector<std::uint8_t> bank(28672, 0);
     ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
     std::ofstream out(folder + "/Images/PIANO.EB2", std::ios::binary);
@@ -331,7 +332,7 @@ TEST(EndToEnd, BankFileConvertedToASoundFontInBatch) {
   const std::string folder = pattern;
   ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
   {
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     std::vector<std::uint8_t> bank(28672, 0);
     ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
     std::ofstream out(folder + "/Images/PIANO.EB2", std::ios::binary);
@@ -381,7 +382,7 @@ TEST(EndToEnd, BanksOfAHardDiskImageAndTheirDetails) {
   ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
   {
     // An Emax II hard-disk image with two empty banks.
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::testing::HardDiskImageBuilder b;
     // The name table ends below the data, as the file-system check asks.
     b.dataSector = 8;
@@ -566,7 +567,7 @@ TEST(EndToEnd, BanksOfAnEmaxFloppyInADrive) {
   const std::string folder = pattern;
   {
     // An Emax floppy disk holding an empty Emax II bank, in drive A:.
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     std::vector<std::uint8_t> disk(819200, 0);
     std::vector<std::uint8_t> bank(28672, 0);
     ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
@@ -612,7 +613,7 @@ TEST(EndToEnd, FormattingAnEmaxFloppyWithAnEmaxIIOs) {
   std::copy(osName.begin(), osName.end(), os.begin() + 0x1F000);
   std::vector<std::uint8_t> bank(28672, 0);
   {
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     std::vector<std::uint8_t> disk(819200, 0);
     ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, 1, bank).ok());
     std::copy(bank.begin(), bank.end(), disk.begin() + 0x2E000);
@@ -654,7 +655,7 @@ TEST(EndToEnd, FormattingAnEmaxFloppyWithAnEmaxIIOs) {
   EXPECT_TRUE(area == std::string(os.begin(), os.end()));
   // The bank list of the new disk is empty.
   {
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::LocationRecord image;
     qorv::InitLocation(ctx, &image);
     image.imageType = qorv::kImageTypeEmaxIFloppyImage;
@@ -730,7 +731,7 @@ TEST(EndToEnd, SoundFontFileDownToAZoneAndBack) {
   ASSERT_EQ(mkdir((folder + "/Images").c_str(), 0755), 0);
   {
     // One written bank: a preset of one instrument that plays one sample.
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::sf2test::BankBuilder b;
     b.bank.header.name = "Grand bank";
     b.Sample("Piano", 4410, 100, 4000);
@@ -979,7 +980,7 @@ namespace {
 // An Emax-I bank of two presets that play one looped sample, as the bank
 // file's bytes: the parameter block and the sample data after it.
 std::vector<std::uint8_t> TwoPresetEmaxIBank(int samples = 1) {
-  qorv::CallContext ctx;
+  qorv::CallContext ctx{.services = &qorv::ProgramServices()};
   qorv::BankRecord bank;
   EXPECT_TRUE(qorv::ResetToEmptyBank(ctx, qorv::kSamplerCodeEmaxI, &bank).ok());
   bank.name = "PIANO BANK";
@@ -1073,7 +1074,7 @@ TEST(EndToEnd, EmaxIFloppyImageConvertedToASoundFont) {
     // QORV reads back two presets and the sample's loop.
     std::ifstream in(written, std::ios::binary);
     const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::Sf2Bank read;
     ASSERT_TRUE(qorv::sf2test::ReadBack(ctx, image, read).ok());
     EXPECT_EQ(read.outcomes[qorv::kSf2OutBank], 99);
@@ -1364,7 +1365,7 @@ TEST(EndToEnd, SamplesOfSeveralEmaxIFloppyImagesPlayedOneImageAfterTheOther) {
             b = static_cast<std::uint8_t>(128 + (b > 128 ? 1 : -1) * 30 * (n + image.level));
           }
       } else {
-        qorv::CallContext ctx;
+        qorv::CallContext ctx{.services = &qorv::ProgramServices()};
         bank.assign(28672, 0);
         ASSERT_TRUE(qorv::BuildEmptyBankData(ctx, qorv::kSamplerCodeEmaxI, bank).ok());
       }
@@ -1429,7 +1430,7 @@ TEST(EndToEnd, SoundFontLinkedPairExtractedAsOneStereoWavFile) {
   ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
   {
     // A preset whose instrument plays a linked left/right pair and a mono sample.
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::sf2test::BankBuilder b;
     b.bank.header.name = "Pad bank";
     b.Sample("Pad_(L)", 4410, 100, 4000, 3, 1);
@@ -1490,7 +1491,7 @@ TEST(EndToEnd, AkaiFloppyImageSampleFilesExtractedOnce) {
   ASSERT_EQ(mkdir((folder + "/Akais1000").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((folder + "/Temp").c_str(), 0755), 0);
   {
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::testing::AkaiVolumeBuilder b;
     b.name = "MYDISK";
     b.Start();
@@ -1633,7 +1634,7 @@ TEST(EndToEnd, TwoWavFilesConvertedToAnEmaxIIBankFileInBatch) {
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   ASSERT_GT(bytes.size(), 28672u);
-  qorv::CallContext ctx;
+  qorv::CallContext ctx{.services = &qorv::ProgramServices()};
   qorv::LocationRecord loc = qorv::NewLocation(ctx);
   loc.imageType = qorv::kImageTypeEmaxIIBank;
   loc.fullPath = "Z:\\BANK.EB2";
@@ -1838,7 +1839,7 @@ TEST(EndToEnd, EmaxFloppyDriveToASoundFontAndBackOntoAnotherDrive) {
     // The SoundFont keeps the two presets and the sample's loop, inside it.
     std::ifstream in(soundFont, std::ios::binary);
     const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    qorv::CallContext ctx;
+    qorv::CallContext ctx{.services = &qorv::ProgramServices()};
     qorv::Sf2Bank read;
     ASSERT_TRUE(qorv::sf2test::ReadBack(ctx, image, read).ok());
     int presets = 0;
@@ -1977,7 +1978,7 @@ TEST(EndToEnd, AConstructionGeneratedOntoAFloppyDrive) {
   }
   const std::vector<std::uint8_t> bytes = BankOfEmaxFloppy(folder + "/a.img");
   ASSERT_GT(bytes.size(), 28672u);
-  qorv::CallContext ctx;
+  qorv::CallContext ctx{.services = &qorv::ProgramServices()};
   qorv::LocationRecord loc = qorv::NewLocation(ctx);
   loc.imageType = qorv::kImageTypeEmaxIIBank;
   loc.fullPath = "Z:\\BANK.EB2";

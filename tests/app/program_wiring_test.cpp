@@ -50,16 +50,17 @@ TEST(ProgramWiring, EachSamplerTypeHasItsFamily) {
       {kSamplerWav, kImageTypeWav, "WAV"},
   };
   CallContext ctx;
+  ctx.services = &ProgramServices();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
-    const SamplerFamily* bySampler = FamilyOf(c.samplerType);
+    const SamplerFamily* bySampler = FamilyOf(ctx, c.samplerType);
     ASSERT_NE(bySampler, nullptr);
     EXPECT_STREQ(bySampler->name, c.family);
     EXPECT_EQ(FamilyOfImageType(ctx, c.imageType), bySampler);
   }
   // A name without banks, a bank under construction and a report have none.
-  EXPECT_EQ(FamilyOf(kSamplerMirage), nullptr);
-  EXPECT_EQ(FamilyOf(kSamplerConstruction), nullptr);
+  EXPECT_EQ(FamilyOf(ctx, kSamplerMirage), nullptr);
+  EXPECT_EQ(FamilyOf(ctx, kSamplerConstruction), nullptr);
   EXPECT_EQ(FamilyOfImageType(ctx, kImageTypeReportText), nullptr);
 }
 
@@ -85,9 +86,11 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
       {kSamplerAkai, nullptr, nullptr, nullptr},
       {kSamplerWav, nullptr, nullptr, nullptr},
   };
+  CallContext ctx;
+  ctx.services = &ProgramServices();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.samplerType);
-    const SamplerFamily* family = FamilyOf(c.samplerType);
+    const SamplerFamily* family = FamilyOf(ctx, c.samplerType);
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(family->translateToTarget, c.translate);
     EXPECT_EQ(family->writeTargetBanks, c.write);
@@ -100,13 +103,14 @@ TEST(ProgramWiring, EachTargetTypeConvertsThroughItsFamilysPhases) {
 // the WAV files have none to extract. The families whose banks come in a
 // bank record read it themselves.
 TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
-  WireProgramServices();
+  CallContext ctx;
+  ctx.services = &ProgramServices();
   const SamplerType types[] = {kSamplerEmaxI,       kSamplerEmaxII,    kSamplerEmulatorII, kSamplerEmulatorIII,
                                kSamplerEmulatorIIIX, kSamplerEsi,       kSamplerSoundFont,  kSamplerEmulatorI,
                                kSamplerSp12,        kSamplerAkai,      kSamplerWav};
   for (SamplerType type : types) {
     SCOPED_TRACE(type);
-    const SamplerFamily* family = FamilyOf(type);
+    const SamplerFamily* family = FamilyOf(ctx, type);
     ASSERT_NE(family, nullptr);
     EXPECT_EQ(family->collectItemSamples != nullptr, type != kSamplerWav);
     EXPECT_EQ(family->writeSampleAsWav != nullptr, type != kSamplerWav);
@@ -119,15 +123,18 @@ TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
 // The check sees a slot that nothing filled, which a caller would meet as
 // "not available yet".
 TEST(ProgramWiring, AnEmptySlotIsNamed) {
-  SetOsServices(OsServices{});
-  SetAkaiVolumeServices(AkaiVolumeServices{});
-  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  ServiceRegistry services = ProgramServices();
+  services.Put(OsServices{});
+  services.Put(AkaiVolumeServices{});
+  CallContext ctx;
+  ctx.services = &ProgramServices();
+  std::vector<SamplerFamily> families = GetSamplerFamilies(ctx);
   for (SamplerFamily& family : families) {
     if (std::string(family.name) == "SP-12") family.validateLimits = nullptr;
     if (std::string(family.name) == "Emulator II") family.readBankParameters = nullptr;
   }
-  SetSamplerFamilies(families);
-  EXPECT_EQ(ListUnwiredServices(),
+  services.Put(SamplerFamilyTable{families});
+  EXPECT_EQ(ListUnwiredServices(services),
             (std::vector<std::string>{"Akai volume services", "operating-system services", "SP-12 family",
                                       "Emulator II bank parameters"}));
   ResetProcessStateForTest();
@@ -139,11 +146,16 @@ TEST(ProgramWiring, AnEmptySlotIsNamed) {
 TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   WireProgramServices();
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
-            (std::vector<std::string>{"construction file details", "Emulator I key-area fit", "audio device test",
+            (std::vector<std::string>{"Emulator II bank services", "Akai volume services",
+                                      "operating-system services", "construction file details",
+                                      "Emulator I key-area fit", "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",
-                                      "medium copy services"}));
+                                      "medium copy services", "sampler families", "sample memory sizes",
+                                      "translations into the internal bank", "bank header readers",
+                                      "bank file readers", "conversions into the target families",
+                                      "Emulator II bank parameters", "operating-system readers"}));
   // A record handed down with an empty slot is named as well.
   ServiceRegistry services = ProgramServices();
   OsCopyScreenCalls screens = *services.Find<OsCopyScreenCalls>();
@@ -154,10 +166,13 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
 
 // A family missing from the table leaves its sampler types without one.
 TEST(ProgramWiring, AMissingFamilyIsNamed) {
-  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  CallContext ctx;
+  ctx.services = &ProgramServices();
+  std::vector<SamplerFamily> families = GetSamplerFamilies(ctx);
   std::erase_if(families, [](const SamplerFamily& f) { return std::string(f.name) == "Akai"; });
-  SetSamplerFamilies(families);
-  EXPECT_EQ(ListUnwiredServices(), std::vector<std::string>{"sampler families"});
+  ServiceRegistry services = ProgramServices();
+  services.Put(SamplerFamilyTable{families});
+  EXPECT_EQ(ListUnwiredServices(services), std::vector<std::string>{"sampler families"});
 }
 
 } // namespace

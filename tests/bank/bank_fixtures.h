@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
@@ -14,7 +15,7 @@
 namespace qorv::testing {
 
 inline BankVoice MakeVoice(int number, int sample, const char* name) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankVoice v;
   (void)InitVoiceRecord(ctx, number, &v);
   v.name = name;
@@ -36,7 +37,7 @@ inline BankVoiceGroup MakeGroup(int number, int keyArea, int low, int high, int 
 // loop, a loop that is off and out of place, a corrupt sample, an SE area)
 // and two sequences.
 inline BankRecord MakeSyntheticEmaxIIBank() {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankRecord bank;
   (void)ResetToEmptyBank(ctx, 1, &bank);
   bank.name = "SYNTH";
@@ -105,7 +106,7 @@ inline std::size_t VoiceOffset(int address, int keyAreas, int v) {
 // The parameter block of the synthetic bank; the voice of the second preset
 // is made corrupt (parameter 33 out of range).
 inline std::vector<std::uint8_t> MakeSyntheticEmaxIIBlock() {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::vector<std::uint8_t> block(28672, 0);
   (void)EncodeBankParameters(ctx, MakeSyntheticEmaxIIBank(), block);
   ByteReader in(block);
@@ -115,7 +116,7 @@ inline std::vector<std::uint8_t> MakeSyntheticEmaxIIBlock() {
 }
 
 inline LocationRecord MakeBankFileLocation(int imageType, const char* path = "C:\\BANKS\\SYNTH.EII") {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = imageType;
   loc.fullPath = path;
@@ -125,7 +126,7 @@ inline LocationRecord MakeBankFileLocation(int imageType, const char* path = "C:
 // Header and parameters of a block given in memory.
 inline ResultRecord LoadBankFromBytes(const std::vector<std::uint8_t>& data, int imageType, BankRecord* out,
                                       int lenient = 0) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankHeader header;
   const LocationRecord loc = MakeBankFileLocation(imageType);
   ResultRecord r = ValidateBankHeader(ctx, lenient, loc, &header, 1, data, 0, nullptr);

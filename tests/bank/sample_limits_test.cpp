@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "bank/sample_limits.h"
 #include "catalogue/sampler_types.h"
 
@@ -9,7 +10,7 @@ namespace qorv {
 namespace {
 
 TEST(SampleLimits, ReserveAndLadders) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   ctx.compressedMode = 0;
   EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxI), 0);
   EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxII), 44);
@@ -38,7 +39,7 @@ TEST(SampleLimits, ReserveAndLadders) {
 }
 
 TEST(SampleLimits, RateForMemory) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   int nearest = 0, fitting = 0, limited = -1;
   // 32000 Hz: nearest 31250; 100000 frames fit 200000 words at the top rate.
   ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 200000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
@@ -56,7 +57,7 @@ TEST(SampleLimits, RateForMemory) {
 }
 
 TEST(SampleLimits, GuardWordsAndTransposition) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const struct {
     int type, mode, before, after;
   } cases[] = {{0, 0, 2, 2}, {0, 2, 2, 40}, {1, 0, 2, 40}, {2, 2, 2, 0}, {3, 2, 2, 1}, {5, 2, 0, 0}, {6, 2, 0, 4}, {9, 2, 5, 10}};
@@ -155,7 +156,7 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
 // The types without guard points of their own leave the counts as they are;
 // the SoundFont 2 answers none.
 TEST(SampleLimits, TypesWithoutGuardPointsAnswerAsBefore) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   SampleInfo looped;
   looped.length = 100;
   looped.loopLength = 103;
@@ -174,7 +175,7 @@ TEST(SampleLimits, TypesWithoutGuardPointsAnswerAsBefore) {
 }
 
 TEST(SampleLimits, KeyRangeInsertion) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::vector<BankVoiceGroup> groups(1);
   groups[0].values = {0, 87, 0, 0, 0, 1, 255};
   std::vector<BankVoiceGroup> out;

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "browse/disk_details.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ protected:
   void SetUp() override {
     ResetPreferencesForTest();
     ResetPreferenceTablesForTest();
+    // The details read the disks as the program's root context hands down its services.
+    ctx.services = &ProgramServices();
     Prefs().ScreenLineCount = 60;
     plat::testing::ThrowOnExit(true);
     plat::InstallRawDeviceHooks();

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "browse/drive_check.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,8 @@ protected:
   void SetUp() override {
     ResetPreferencesForTest();
     ResetPreferenceTablesForTest();
+    // The checks read the disks as the program's root context hands down its services.
+    ctx.services = &ProgramServices();
     plat::testing::ThrowOnExit(true);
     plat::InstallRawDeviceHooks();
     menu = PushEventObject(ctx, nullptr, &depth, kMainMenuType);

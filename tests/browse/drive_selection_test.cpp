@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "browse/drive_selection.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ protected:
   void SetUp() override {
     ResetPreferencesForTest();
     ResetPreferenceTablesForTest();
+    // The scans read the disks as the program's root context hands down its services.
+    ctx.services = &ProgramServices();
     Prefs().ShortcutsAcrossScreens = 0;
     plat::testing::ThrowOnExit(true);
     plat::InstallRawDeviceHooks();
@@ -368,7 +371,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
   s.devicePath = "\\\\.\\E:";
   s.warnUnavailable = 0;
   // The selection reaches the disk details through the context.
-  ServiceRegistry services;
+  ServiceRegistry services = ProgramServices();
   services.Put(TargetDriveDetailsService{.show = &ShowDiskDetails});
   ctx.services = &services;
   // Details: the disk in E is checked first, and leaving its prompt leaves.

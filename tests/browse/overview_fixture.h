@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
 #include "platform/base.h"
@@ -27,6 +28,8 @@ class OverviewFlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProcessStateForTest();
+    // The context carries the program's services, as the program's root context does.
+    ctx.services = &ProgramServices();
     plat::testing::ThrowOnExit(true);
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Images"));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/process_state.h"
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
@@ -93,7 +94,7 @@ protected:
     return names;
   }
 
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   plat::testing::VirtualConsole console{80, 25};
   RecordingKeys keys;
   std::shared_ptr<ConstructionRecord> record;

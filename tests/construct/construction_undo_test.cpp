@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
 #include "construct/construction_undo.h"
 
@@ -139,7 +140,7 @@ TEST_F(ConstructionUndoTest, ARefusedChangeKeepsTheHistory) {
 }
 
 TEST(ConstructionActionNames, EveryRecordableTagIsNamed) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const struct {
     int eventType;
     char key;
@@ -172,7 +173,7 @@ TEST(ConstructionActionNames, EveryRecordableTagIsNamed) {
 }
 
 TEST(ConstructionActionNames, OtherCombinationsAreRefused) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::string name;
   const ResultRecord r = DescribeConstructionAction(ctx, 1, 181, 'Q', 0, 0, &name);
   EXPECT_EQ(r.code, 1226);

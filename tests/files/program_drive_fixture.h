@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "prefs/preference_table_checks.h"
 #include "prefs/working_folders.h"
@@ -28,6 +29,8 @@ class ProgramDriveTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProcessStateForTest();
+    // The context carries the program's services, as the program's root context does.
+    ctx.services = &ProgramServices();
     handlesBefore_ = plat::CountOpenHandles();
     drive_ = std::make_unique<plat::testing::TempDrive>('P');
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Images"));

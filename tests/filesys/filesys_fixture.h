@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "platform/base.h"
 #include "platform/config.h"
@@ -24,6 +25,8 @@ class FilesysTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ResetProcessStateForTest();
+    // The context carries the program's services, as the program's root context does.
+    ctx.services = &ProgramServices();
     plat::InstallRawDeviceHooks();
     drive_ = std::make_unique<plat::testing::TempDrive>('T');
     handlesBefore_ = plat::CountOpenHandles();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "catalogue/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
@@ -109,6 +110,7 @@ const std::vector<std::uint8_t>& EmptyVolumeHeader() {
 
 QORV_FUZZ_TARGET(akai_volume) {
   CallContext ctx;
+  ctx.services = &ProgramServices(); // the volume readers that the file systems call
   std::vector<std::uint8_t> header = EmptyVolumeHeader();
   LocationRecord location;
   InitLocation(ctx, &location);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "filesys/emu2/emu2_detection.h"
 #include "fuzz/fuzz_target.h"
 #include "records/location.h"
@@ -15,6 +16,7 @@
 QORV_FUZZ_TARGET(eii_detection) {
   using namespace qorv;
   CallContext ctx;
+  ctx.services = &ProgramServices(); // the bank code that the file systems call
   LocationRecord location;
   InitLocation(ctx, &location);
   location.name = "fuzz.img";

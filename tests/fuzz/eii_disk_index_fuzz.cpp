@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
@@ -32,6 +33,7 @@ constexpr std::size_t kMetaLength = 7168;
 const std::vector<std::uint8_t>& GoodEiiDisk() {
   static const std::vector<std::uint8_t> bytes = [] {
     CallContext ctx;
+    ctx.services = &ProgramServices(); // the bank code that the file systems call
     EiiFileSystemMeta m;
     InitFileSystemInfo(ctx, &m);
     m.Kind = 0;
@@ -71,6 +73,7 @@ QORV_FUZZ_TARGET(eii_disk_index) {
   Prefs().EmptyBankDetectionMode = data[0] % 4;
 
   CallContext ctx;
+  ctx.services = &ProgramServices(); // the bank code that the file systems call
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = kImageTypeEmuIIHardDiskImage;

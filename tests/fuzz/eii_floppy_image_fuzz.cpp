@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -42,6 +43,7 @@ const std::vector<std::uint8_t>& GoodFloppy() {
   static const std::vector<std::uint8_t> bytes = [] {
     std::vector<std::uint8_t> image(kImageLength, 0);
     CallContext ctx;
+    ctx.services = &ProgramServices(); // the bank code that the file systems call
     std::vector<std::uint8_t> bank;
     if (!CallBuildNullPresetBankImage(ctx, &bank, nullptr).ok()) return image;
     bank.resize(std::min(bank.size(), kImageLength - kBankAt));
@@ -72,6 +74,7 @@ QORV_FUZZ_TARGET(eii_floppy_image) {
   if (!drive.Prepare(kFuzzedAt, area)) return;
 
   CallContext ctx;
+  ctx.services = &ProgramServices(); // the bank code that the file systems call
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = kType;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
@@ -24,7 +25,7 @@ constexpr std::array<int, 8> kImageTypes{kImageTypeEmaxIIBank, kImageTypeEmaxIBa
                                          kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIFloppyImage};
 
 bool Load(std::span<const std::uint8_t> data, const LocationRecord& loc, int lenient, int code, BankRecord* out) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankHeader header;
   if (!ValidateBankHeader(ctx, lenient, loc, &header, 1, data, code, nullptr).ok()) return false;
   return ValidateBankParameters(ctx, loc, header, out, 1, data).ok();
@@ -93,7 +94,7 @@ QORV_FUZZ_TARGET(emax_bank) {
   fuzz::BoundEmaxSampleCount(bytes, mode & 1);
   input.Seal();
   const std::span<const std::uint8_t> bank(bytes);
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kImageTypes[(mode >> 1) & 7];
   loc.fullPath = "C:\\FUZZ\\BANK.EII";

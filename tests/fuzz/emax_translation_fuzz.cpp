@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
@@ -109,7 +110,7 @@ QORV_FUZZ_TARGET(emax_translation) {
   input.assign(data + 1, data + size);
   fuzz::BoundEmaxSampleCount(input, mode & 1);
   const std::span<const std::uint8_t> bytes(input);
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   LocationRecord loc = NewLocation(ctx);
   loc.imageType = kTranslationImageTypes[(mode >> 1) & 7];
   // The sample edges are read from the bank's file, so the bytes are one.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "filesys/check/check_images.h"
 #include "filesys/fs_details.h"
@@ -52,6 +53,7 @@ QORV_FUZZ_TARGET(fs_check) {
   const std::string& name = drive.name();
 
   CallContext ctx;
+  ctx.services = &ProgramServices(); // the bank code that the file systems call
   LocationRecord location;
   InitLocation(ctx, &location);
   location.imageType = type;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "fuzz/fuzz_clock.h"
 #include "fuzz/fuzz_target.h"
 #include "link/sample_dumps.h"
@@ -42,7 +43,7 @@ constexpr int kUploadBytes = 300; // three packets, the last one padded
 QORV_FUZZ_TARGET(sample_dump_upload) {
   using namespace qorv;
   if (size < 1) return;
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const fuzz::ScopedFuzzClock clock;
   auto peer = std::make_shared<UploadPeer>(std::vector<std::uint8_t>(data + 1, data + size));
   plat::testing::SetMidiDevices({{"FUZZ", peer, -1, -1}});

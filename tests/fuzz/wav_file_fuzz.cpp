@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "fuzz/fuzz_state.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
@@ -74,6 +75,7 @@ QORV_FUZZ_TARGET(wav_file) {
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   if (!drive.WriteHostFile("IN.WAV", std::string(reinterpret_cast<const char*>(data), size))) return;
   CallContext ctx;
+  ctx.services = &ProgramServices(); // the bank code that the file systems call
   for (const int choice : {0, 1}) {
     WavFileRecord rec;
     rec.name = "IN.WAV";

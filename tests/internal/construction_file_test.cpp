@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "internal/construction_file.h"
@@ -107,7 +108,7 @@ protected:
     return record->header.version;
   }
 
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::unique_ptr<plat::testing::TempDrive> drive;
 };
 

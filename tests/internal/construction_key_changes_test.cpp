@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/construction_key_changes.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ ConstructionKeyChange Change(int type, int low, int high, int applyMode, int slo
 const InternalPreset& PresetOfRecord(const ConstructionRecord& r) { return *r.bank->presets[0].preset; }
 
 TEST(ConstructionKeyChanges, AnExactKeyAreaIsAlignedAndUnchanged) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}, {-1, -1}, {-1, -1}});
   MapKeys(p, 0, 9, 0);
@@ -56,7 +57,7 @@ TEST(ConstructionKeyChanges, AnExactKeyAreaIsAlignedAndUnchanged) {
 }
 
 TEST(ConstructionKeyChanges, ARangeInsideOneAreaSplitsItIntoThree) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
@@ -78,7 +79,7 @@ TEST(ConstructionKeyChanges, ARangeInsideOneAreaSplitsItIntoThree) {
 }
 
 TEST(ConstructionKeyChanges, TwoHalfCoveredAreasKeepTheirBoundaryAndTakeTheLargerCoversVoice) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   for (int s = 0; s < 4; ++s) b.Sample(s, 1, 1000, 44100);
   for (int v = 0; v < 4; ++v) b.Voice(v, v);
@@ -112,7 +113,7 @@ TEST(ConstructionKeyChanges, TwoHalfCoveredAreasKeepTheirBoundaryAndTakeTheLarge
 }
 
 TEST(ConstructionKeyChanges, BothSlotsMakeTheWholeRangeOneArea) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}, {-1, -1}, {-1, -1}});
   MapKeys(p, 0, 29, 0);
@@ -129,7 +130,7 @@ TEST(ConstructionKeyChanges, BothSlotsMakeTheWholeRangeOneArea) {
 }
 
 TEST(ConstructionKeyChanges, RefusalsAndCheckOnlyModesLeaveTheRecord) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Voice(0, 0);
@@ -176,9 +177,9 @@ TEST(ConstructionKeyChanges, RefusalsAndCheckOnlyModesLeaveTheRecord) {
 
 TEST(ConstructionKeyChanges, EmulatorILayoutOverAPreset) {
   // The key-area rules reach the Emulator I's fit through the context.
-  ServiceRegistry services;
+  ServiceRegistry services = ProgramServices();
   services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   ctx.services = &services;
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});

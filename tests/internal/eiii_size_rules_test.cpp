@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/eiii_size_rules.h"
 
@@ -13,7 +14,7 @@ namespace {
 class EiiiSizeRulesTest : public ::testing::Test {
 protected:
   void SetUp() override { ResetProcessStateForTest(); }
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
 };
 
 TEST_F(EiiiSizeRulesTest, SampleWordsAtARate) {

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/family_tuning_ranges.h"
 
@@ -19,7 +20,7 @@ TEST(FamilyTuningRanges, EachFamilyAnswersItsRange) {
       // Without transposition the SP-12 narrows by what the area's top key leaves.
       {9, 39, 46, 39, 0, -1600, 800, 100},
   };
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   for (const TuningCase& c : cases) {
     int lowest = 1, highest = 1, def = 1, step = 0;
     ASSERT_TRUE(GetTuningRangeForFamily(ctx, c.type, 44100, c.low, c.high, c.original, c.transposition, &lowest,
@@ -34,7 +35,7 @@ TEST(FamilyTuningRanges, EachFamilyAnswersItsRange) {
 }
 
 TEST(FamilyTuningRanges, EmulatorIRangeIsCappedAndNeedsOneOfItsAreas) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   int lowest = 0, highest = 0, def = 9, step = 0;
   ASSERT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 38, 26, 0, &lowest, &highest, &def, &step).ok());
   EXPECT_GE(lowest, -50);

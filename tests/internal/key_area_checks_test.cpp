@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/key_area_checks.h"
 
@@ -18,7 +19,7 @@ int PreferredKey(CallContext& ctx, int type, int rate, int low, int high) {
 }
 
 TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferredKeys) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalVoicegroup g;
   g.priSlot[kVoiceSlotOriginalKey] = 3;
@@ -45,7 +46,7 @@ TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferred
 }
 
 TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairDrops) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Sample(1, 1, 1000, 22050);
@@ -70,7 +71,7 @@ TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairD
 }
 
 TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Voice(0, 0);
@@ -89,7 +90,7 @@ TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
 }
 
 TEST(KeyAreaChecks, VoicedAreaWiderThanTheTargetAllowsIsRefused) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Voice(0, -1);
   InternalVoicegroup g;
@@ -115,7 +116,7 @@ TEST(KeyAreaChecks, VoicegroupLimitsOfAnEmulatorIIPreset) {
       {"too wide on the keyboard", 15, 44, true, 50006, "2"},
   };
   for (const LimitCase& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     testing::BankBuilder b(ctx);
     b.Voice(0, -1);
     InternalPreset& p = b.Preset(3, {{-1, -1}, {c.voiced ? 0 : -1, -1}});
@@ -132,7 +133,7 @@ TEST(KeyAreaChecks, VoicegroupLimitsOfAnEmulatorIIPreset) {
 }
 
 TEST(KeyAreaChecks, TuningBeyondTheEmaxRangeIsWordedInCents) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   InternalVoice& v = b.Voice(0, 0);
@@ -160,7 +161,7 @@ TEST(KeyAreaChecks, Sp12TuningsAreWordedInSemitonesWithTheSoundsOnTheKeys) {
     const char* text;
   } cases[] = {{1600, "16 Semitones"}, {-1750, "-17 Semitones"}};
   for (const auto& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     testing::BankBuilder b(ctx);
     b.Sample(0, 1, 1000, 26040);
     VoiceTuning(b.Voice(0, 0)) = c.tuning;

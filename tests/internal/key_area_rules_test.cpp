@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/key_area_rules.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
       {6, 2, 1, 15, 26, 1, 15},  {6, 2, 1, 15, 27, 0, 15},  {1, 0, 0, 0, 87, 1, 0},
   };
   for (const RangeCase& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     ConstructionFileHeader settings;
     settings.targetSamplerType = c.type;
     settings.settings[kConstructionVariantSetting] = c.type == 1 ? 8192 : 0;
@@ -36,7 +37,7 @@ TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
 }
 
 TEST(KeyAreaRules, AKeyWithoutKeyAreaStopsTheRules) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
@@ -48,7 +49,7 @@ TEST(KeyAreaRules, AKeyWithoutKeyAreaStopsTheRules) {
 }
 
 TEST(KeyAreaRules, SwitchingTranspositionOffMovesTheOriginalKeyIntoRange) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Voice(0, 0);
@@ -71,7 +72,7 @@ TEST(KeyAreaRules, SwitchingTranspositionOffMovesTheOriginalKeyIntoRange) {
 }
 
 TEST(KeyAreaRules, FineTuningOfAnEmptySlotIsRefused) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
@@ -83,7 +84,7 @@ TEST(KeyAreaRules, FineTuningOfAnEmptySlotIsRefused) {
 }
 
 TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Voice(0, -1);
   b.Voice(1, -1);

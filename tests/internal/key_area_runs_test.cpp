@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/key_area_runs.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace qorv {
 namespace {
 
 TEST(KeyAreaRuns, RunsOfTheKeyMapWithTheirVoices) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{3, -1}, {4, 5}});
   p.voicegroups[1].priSlot[1] = 40;
@@ -45,7 +46,7 @@ TEST(KeyAreaRuns, RunsOfTheKeyMapWithTheirVoices) {
 
 
 TEST(KeyAreaRuns, NeighbouringRunsWithTheSameVoicesMerge) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{5, -1}, {5, -1}, {7, -1}});
   testing::MapKeys(p, 0, 29, 0);
@@ -65,7 +66,7 @@ TEST(KeyAreaRuns, NeighbouringRunsWithTheSameVoicesMerge) {
 
 TEST(KeyAreaRuns, AVoiceUsedAgainAfterAGapGetsADuplicate) {
   for (int same : {1, 0}) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     testing::BankBuilder b(ctx);
     b.Sample(0, 1, 1000, 44100);
     b.Voice(5, 0);
@@ -100,7 +101,7 @@ TEST(KeyAreaRuns, AVoiceUsedAgainAfterAGapGetsADuplicate) {
 }
 
 TEST(KeyAreaRuns, EachFurtherUseAfterAGapGetsAVoiceOfItsOwn) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   b.Sample(0, 1, 1000, 44100);
   b.Voice(5, 0);
@@ -137,7 +138,7 @@ TEST(KeyAreaRuns, EachFurtherUseAfterAGapGetsAVoiceOfItsOwn) {
 }
 
 TEST(KeyAreaRuns, CommonOriginalKeyOrThePreferredOne) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}, {-1, -1}});
   testing::MapKeys(p, 0, 40, 0);
@@ -156,7 +157,7 @@ TEST(KeyAreaRuns, CommonOriginalKeyOrThePreferredOne) {
 }
 
 TEST(KeyAreaRuns, ConstructionModeParts) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   EXPECT_EQ(GetConstructionModePart(ctx, 0, 3), 0);
   EXPECT_EQ(GetConstructionModePart(ctx, 1, 3), 1);
   EXPECT_EQ(GetConstructionModePart(ctx, 0, 2), 2);

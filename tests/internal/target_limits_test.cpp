@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/target_limits.h"
 
@@ -14,7 +15,7 @@ using testing::BankBuilder;
 
 class TargetLimitsTest : public ::testing::Test {
 protected:
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankBuilder b{ctx};
 
   struct Demand {

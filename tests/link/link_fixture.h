@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/program_wiring.h"
 #include "base/progress_sink.h"
 #include "platform/comm.h"
 #include "platform/midi.h"
@@ -60,7 +61,7 @@ protected:
       if (r.size() > 3 && r[1] == manufacturer && r[3] == command) out.push_back(r);
     return out;
   }
-  CallContext ctx_;
+  CallContext ctx_{.services = &ProgramServices()};
   plat::testing::FakeClock clock_;
   std::shared_ptr<SamplerSim> sim_;
   std::shared_ptr<SimComPeer> com_;

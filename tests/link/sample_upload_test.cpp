@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "link/key_unload.h"
 #include "link/preset_exchange.h"
@@ -346,7 +347,7 @@ TEST_F(KeyUnloadTest, WithLongSampleSupportASamplerThatStopsAtTheLengthGivesThat
 // A last group of two bytes holds one sample: the low eight bits and four
 // more, shifted to the top of the word.
 TEST(EmaxPacked12, TheLastGroupOfTwoBytesIsOneSample) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const std::vector<std::uint8_t> packed = {0x12, 0x34, 0x56, 0xAB, 0xFD};
   std::vector<std::uint8_t> out(6, 0xEE);
   ASSERT_TRUE(UnpackEmaxPacked12(ctx, packed, out).ok());

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "link/upload_choices.h"
 
@@ -55,7 +56,7 @@ protected:
     ADD_FAILURE() << "no key was read";
     return {};
   }
-  CallContext ctx_;
+  CallContext ctx_{.services = &ProgramServices()};
   int depth_ = 0;
   plat::testing::VirtualConsole console_;
   plat::testing::ScriptedKeys keys_;

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "link/upload_preparation.h"
 
@@ -69,7 +70,7 @@ protected:
   }
   bool TempFolderEmpty() const { return std::filesystem::is_empty(drive_.Host("Temp")); }
 
-  CallContext ctx_;
+  CallContext ctx_{.services = &ProgramServices()};
   plat::testing::TempDrive drive_;
   SamplerStatus status_;
   int lead_ = 0, trail_ = 0;

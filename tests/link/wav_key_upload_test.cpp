@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
 #include "link/wav_key_upload.h"
 
@@ -355,7 +356,7 @@ protected:
     ADD_FAILURE() << "no key was read";
     return {};
   }
-  ServiceRegistry services_;
+  ServiceRegistry services_ = ProgramServices();
 };
 
 TEST_F(WavSp12UploadTest, TheClosingNoticeFollowsTheLastFileOnly) {

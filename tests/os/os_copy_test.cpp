@@ -22,6 +22,7 @@ protected:
     OsTest::SetUp();
     plat::testing::ThrowOnExit(true);
     // The copy reaches the screens above it through the context.
+    services = ProgramServices();
     services.Put(MakeOsCopyScreenCalls());
     ctx.services = &services;
   }

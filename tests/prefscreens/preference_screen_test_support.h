@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
@@ -80,7 +81,7 @@ protected:
     return -1;
   }
 
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   plat::testing::VirtualConsole console{80, 25};
   plat::testing::ScriptedKeys keys;
   int depth = 0;

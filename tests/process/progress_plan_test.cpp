@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "process/progress_plan.h"
@@ -30,7 +31,7 @@ std::vector<double> SubStepWeights(const ProgressPlanNode& image) {
 
 class ProgressPlanTest : public ::testing::Test {
 protected:
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
 };
 
 TEST_F(ProgressPlanTest, OneFloppyDiskToAnother) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
@@ -24,7 +25,7 @@ protected:
     ResetProcessStateForTest();
   }
 
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   plat::testing::VirtualConsole console{80, 25};
   plat::testing::ScriptedKeys keys;
 };

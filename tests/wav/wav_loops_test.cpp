@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "wav/wav_loops.h"
 
@@ -38,7 +39,7 @@ WavLoop Used(std::uint32_t start, std::uint32_t end, std::int32_t kindCount = 1)
 }
 
 TEST(WavLoops, SelectionFollowsThePriority) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   WavFileRecord r = Mono(500, 22050);
   std::uint32_t s = 1, e = 1;
   int kind = -1, found = -1;
@@ -74,7 +75,7 @@ TEST(WavLoops, SelectionFollowsThePriority) {
 }
 
 TEST(WavLoops, SampleSettingsFromAFile) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   SampleInfo info;
   info.number = 17;
   info.secondPath = "KEEP";
@@ -103,7 +104,7 @@ TEST(WavLoops, SampleSettingsFromAFile) {
 }
 
 TEST(WavLoops, BankSampleLoops) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankSample s;
   s.start = 0;
   s.end = 1000;
@@ -147,7 +148,7 @@ TEST(WavLoops, BankSampleLoops) {
 }
 
 TEST(WavLoops, SendSlotLimits) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   int lead = 0, trail = 0;
   ASSERT_TRUE(EvaluateSample(ctx, kSamplerEmulatorII, 0, &lead, &trail).ok());
   const auto low = static_cast<std::uint32_t>(GetMinSamplePoints(ctx, kSamplerEmulatorII, 0) + lead);

@@ -51,7 +51,7 @@ ResultRecord CollectItemSamples(CallContext& ctx, SampleListRequest& request) {
   request.totalSamples = 0;
   request.convertibleSamples = 0;
   request.invalidSamples = 0;
-  const SamplerFamily* family = FamilyOf(request.samplerType);
+  const SamplerFamily* family = FamilyOf(ctx, request.samplerType);
   if (family == nullptr || family->collectItemSamples == nullptr) return InitResultRecord();
   return family->collectItemSamples(ctx, request);
 }

@@ -523,7 +523,7 @@ void SampleConverter::WriteSample(SampleRun& s) {
   SampleInfo* settingsOut = play_ ? &s.settings : nullptr;
   const int marks = progress_.shown == 1 ? CountProgressCells(ctx_, level_, step_, s.endAmount - 1) : 0;
   if (state_ != 1) return;
-  const SamplerFamily* writer = FamilyOf(request_.samplerType);
+  const SamplerFamily* writer = FamilyOf(ctx_, request_.samplerType);
   if (writer != nullptr && writer->writeSampleAsWav != nullptr) {
     FamilySampleWrite write;
     write.request = &request_;

@@ -36,7 +36,7 @@ bool ListsSamplerType(const ImageTypeInfo& info, int samplerType) {
 
 // The family's model of the first temporary file.
 ResultRecord LoadPreparedCopy(CallContext& ctx, SourcePreparationRequest& request) {
-  const SamplerFamily* family = FamilyOf(request.samplerType);
+  const SamplerFamily* family = FamilyOf(ctx, request.samplerType);
   if (family == nullptr || family->loadBankFile == nullptr) return InitResultRecord();
   FamilyLoadedBank loaded;
   const ResultRecord r = family->loadBankFile(ctx, request.temporaryFiles.front(), request.samplerType, &loaded);

@@ -1,6 +1,7 @@
 // The Akai S1000 volume services that the file systems call. The family's
-// code lies above the file systems (samplers/akai), so it hands its readers
-// in here when the program starts; until then each service answers 4991.
+// code lies above the file systems (samplers/akai), so the program hands its
+// readers down in the context (base/service_registry.h); without them each
+// service answers 4991.
 #pragma once
 
 #include <cstddef>
@@ -32,11 +33,8 @@ struct AkaiVolumeServices {
                              std::span<std::uint8_t> buffer) = nullptr;
 };
 
-void SetAkaiVolumeServices(const AkaiVolumeServices& services);
-const AkaiVolumeServices& GetAkaiVolumeServices();
-
-// The calls of the file systems; each answers 4991 while the family has not
-// handed in its service.
+// The calls of the file systems; each answers 4991 when the context hands
+// down no such service.
 ResultRecord CallReadAkaiFileIndexMap(CallContext& ctx, const LocationRecord& location, DiskIndexData* out,
                                       const std::uint8_t* copy = nullptr, std::size_t copyLength = 0,
                                       std::uint64_t imageSize = 0);
@@ -48,7 +46,7 @@ ResultRecord CallReadAkaiClusters(CallContext& ctx, ClusterChain& clusters, cons
 ResultRecord CallValidateAkaiVolumeImage(CallContext& ctx, const LocationRecord& location,
                                          const std::uint8_t* copy, std::size_t copyLength,
                                          std::uint64_t imageSize);
-// 0 while the family's layout is not handed in.
+// 0 when the family's layout is not handed down.
 std::uint64_t CallComputeAkaiVolumeLayout(CallContext& ctx, std::uint64_t volumeSize);
 ResultRecord CallInitAkaiVolume(CallContext& ctx, int mode, LocationRecord location, int density,
                                 const std::string& volumeName, BankReadingContext* context,

@@ -1,6 +1,7 @@
 // The Emulator II bank services that the file systems call. The family's
-// bank code lies above the file systems (samplers/emu2), so it hands them in
-// here when the program starts; until then each call answers 4991.
+// bank code lies above the file systems (samplers/emu2), so the program hands
+// them down in the context (base/service_registry.h); without them each call
+// answers 4991.
 #pragma once
 
 #include <cstddef>
@@ -34,17 +35,14 @@ struct EiiBankServices {
                                   BankReadingContext* reading, int* answer) = nullptr;
 };
 
-void SetEiiBankServices(const EiiBankServices& services);
-const EiiBankServices& GetEiiBankServices();
-
-// 0 while the family has not handed in its check.
+// 0 when the context hands down no check.
 int CallCheckEiiFastLoadBank(CallContext& ctx, int context, int headerOnly, ImageType imageType,
                              const std::uint8_t* data, std::size_t length, std::int32_t* sampleEnd,
                              std::int32_t* sequenceStart);
-// 1 (not a preset block) while the family has not handed in its check.
-int CallCheckEiiCurrentPresetBlock(const std::uint8_t* data, std::size_t length);
+// 1 (not a preset block) when the context hands down no check.
+int CallCheckEiiCurrentPresetBlock(CallContext& ctx, const std::uint8_t* data, std::size_t length);
 ResultRecord CallBuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t>* buffer, std::int32_t* size);
-// Mode 2 (names only, nothing read) while the family has not handed it in.
+// Mode 2 (names only, nothing read) when the context hands down none.
 int CallGetEmptyBankDetectionMode(CallContext& ctx, int force, int* mustVerify);
 ResultRecord CallDetectEmptyEiiBank(CallContext& ctx, int force, int bankNumber, const EiiFileSystemMeta& meta,
                                     BankReadingContext* reading, int* answer);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "base/format.h"
+#include "base/service_registry.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -251,12 +252,24 @@ PhaseCReferences BuildPhaseCReferences(CallContext& ctx, ImageType imageType, co
 
 // The references built once for the hard-disk types (phase C runs on no
 // other), else nullptr. `v` is the hard disk's layout, the same on every call.
+// A context that hands down no encoder gets those built without one, so that
+// neither kind stands in for the other.
 const PhaseCReferences* SharedPhaseCReferences(CallContext& ctx, ImageType imageType, const EiiFileSystemValues& v) {
+  const EiiBankServices* services = FindService<EiiBankServices>(ctx);
+  const bool encoder = services != nullptr && services->buildNullPresetImage != nullptr;
   if (imageType == kImageTypeEmuIIHardDisk) {
+    if (!encoder) {
+      static const PhaseCReferences bare = BuildPhaseCReferences(ctx, imageType, v);
+      return &bare;
+    }
     static const PhaseCReferences disk = BuildPhaseCReferences(ctx, imageType, v);
     return &disk;
   }
   if (imageType == kImageTypeEmuIIHardDiskImage) {
+    if (!encoder) {
+      static const PhaseCReferences bare = BuildPhaseCReferences(ctx, imageType, v);
+      return &bare;
+    }
     static const PhaseCReferences image = BuildPhaseCReferences(ctx, imageType, v);
     return &image;
   }
@@ -284,12 +297,12 @@ BankProbe& SharedBankProbe(const PhaseCReferences& refs) {
   return probe;
 }
 
-bool ReachesBankArea(BankProbe& probe, const std::uint8_t* sector, std::uint32_t s) {
+bool ReachesBankArea(CallContext& ctx, BankProbe& probe, const std::uint8_t* sector, std::uint32_t s) {
   std::vector<std::uint8_t>& bank = probe.reference;
   const std::size_t n = std::min<std::size_t>(s, bank.size());
   probe.start.assign(bank.begin(), bank.begin() + static_cast<std::ptrdiff_t>(n));
   std::copy_n(sector, n, bank.begin());
-  const bool reached = CallCheckEiiCurrentPresetBlock(bank.data(), bank.size()) == 0;
+  const bool reached = CallCheckEiiCurrentPresetBlock(ctx, bank.data(), bank.size()) == 0;
   std::copy(probe.start.begin(), probe.start.end(), bank.begin());
   return reached;
 }
@@ -363,7 +376,7 @@ bool CollectDirectoryPart(Detector& d, BankProbe& bank, const std::vector<std::u
     const std::uint8_t* sector = data + st.offset;
     if (IsFillerSector(sector, s) == 1) {
       ++st.skipped;
-    } else if (ReachesBankArea(bank, sector, s)) {
+    } else if (ReachesBankArea(d.ctx, bank, sector, s)) {
       bankReached = true;
       break;
     } else if (st.collected + s <= st.area.size()) {
@@ -410,7 +423,7 @@ bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint
       ++at.skipped;
       continue;
     }
-    if (ReachesBankArea(bank, sector, s)) break;
+    if (ReachesBankArea(d.ctx, bank, sector, s)) break;
     if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
     if (at.collected + s > at.area.size()) break;
     std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));

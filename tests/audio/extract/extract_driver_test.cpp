@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "audio/extract/extract_driver.h"
 
 #include <string>
@@ -76,7 +77,7 @@ protected:
   ExtractionRequest request;
   int finalState = -1;
   // What a test hands its context down.
-  ServiceRegistry services;
+  ServiceRegistry services = ProgramServices();
 };
 
 constexpr int kInvalid = 0, kUnreadable = kStatusValid, kProgramFile = -1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_wiring.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "records/sampler_family.h"
@@ -11,6 +13,7 @@ namespace {
 
 class ItemRequestsTest : public ::testing::Test {
 protected:
+  void SetUp() override { ctx.services = &ProgramServices(); }
   CallContext ctx;
 };
 
@@ -50,13 +53,15 @@ TEST_F(ItemRequestsTest, EachFamilyCollectsFromItsOwnInputs) {
 // The collector is the family's own; a type without a family or a family
 // without a collector leaves the cleared outputs.
 TEST_F(ItemRequestsTest, AnItemIsCollectedByItsFamilysCollector) {
-  SetSamplerFamilies({{.name = "Emulator I",
-                       .samplerTypes = {kSamplerEmulatorI},
-                       .collectItemSamples = [](CallContext&, SampleListRequest& request) {
-                         request.totalSamples += 7;
-                         return MakeResult(4711, 'E', "collected");
-                       }},
-                      {.name = "Akai", .samplerTypes = {kSamplerAkai}}});
+  ServiceRegistry services = ProgramServices();
+  services.Put(SamplerFamilyTable{{{.name = "Emulator I",
+                                    .samplerTypes = {kSamplerEmulatorI},
+                                    .collectItemSamples = [](CallContext&, SampleListRequest& request) {
+                                      request.totalSamples += 7;
+                                      return MakeResult(4711, 'E', "collected");
+                                    }},
+                                   {.name = "Akai", .samplerTypes = {kSamplerAkai}}}});
+  ctx.services = &services;
   for (SamplerType type : {kSamplerEmulatorI, kSamplerAkai, kSamplerEmaxI}) {
     SCOPED_TRACE(type);
     std::unique_ptr<SampleListRequest> request = NewSampleListRequest(ctx);

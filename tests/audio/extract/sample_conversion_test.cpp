@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "audio/player/sample_items.h"
+#include "base/service_registry.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sample_list_traits.h"
 #include "catalogue/sampler_type_names.h"
@@ -198,7 +200,7 @@ std::vector<WrittenSample>& Written() {
 }
 
 TEST_F(ThreeSampleConversionTest, TheFamilysWriterIsGivenEachSampleOfItsOwnList) {
-  std::vector<SamplerFamily> families = GetSamplerFamilies();
+  std::vector<SamplerFamily> families = GetSamplerFamilies(ctx);
   for (SamplerFamily& family : families)
     if (std::string(family.name) == "Emax")
       family.writeSampleAsWav = [](CallContext&, const FamilySampleWrite& write, WavFileRecord&, SampleInfo*, int*) {
@@ -207,7 +209,9 @@ TEST_F(ThreeSampleConversionTest, TheFamilysWriterIsGivenEachSampleOfItsOwnList)
                              write.target.name});
         return InitResultRecord();
       };
-  SetSamplerFamilies(families);
+  ServiceRegistry services = ProgramServices();
+  services.Put(SamplerFamilyTable{families});
+  ctx.services = &services;
   Written().clear();
   int state = -1;
   ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_validation.h"
 #include "internal/emax/emax_limits.h"
@@ -16,7 +17,7 @@ namespace {
 using testing::BankBuilder;
 
 TEST(EmaxTargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankBuilder b(ctx);
   std::int32_t size = 0;
   int fits = -1, reason = -1;
@@ -31,7 +32,7 @@ TEST(EmaxTargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot)
 }
 
 TEST(EmaxTargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankBuilder b(ctx);
   for (int i = 0; i < 101; ++i) b.Preset(i);
   int valid = -1;
@@ -49,7 +50,7 @@ TEST(EmaxTargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
 }
 
 TEST(EmaxTargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankBuilder b(ctx);
   int valid = -1;
   ValidationIssue issue;
@@ -66,7 +67,7 @@ TEST(EmaxTargetValidation, AnEmulatorIBankToGenerateMayLeaveSilentKeysOutsideThe
     int wording, valid, code;
   } cases[] = {{1, 1, 0}, {0, 0, 50006}};
   for (const auto& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     BankBuilder b(ctx);
     InternalPreset& p = b.Preset(0, {{-1, -1}, {-1, -1}, {-1, -1}});
     testing::MapKeys(p, 0, 14, 0);

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/emax/emax_assembly.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using testing::BankBuilder;
 
 class EmaxAssemblyTest : public ::testing::Test {
 protected:
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankPointerList Assemble(InternalBank& bank, int option, int numbering = 0, std::int32_t first = -1,
                            ResultRecord* result = nullptr) {
     BankClusterList clusters;

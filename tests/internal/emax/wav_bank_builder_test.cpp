@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/emax/wav_bank_builder.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ std::string WavOnKey(CallContext& ctx, const InternalBank& bank, int preset, int
 }
 
 TEST(WavBankBuilder, OneKeyPerFileFromKey15OnePresetPerKeyboardFull) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const WavRecordList files = SmallWavFiles(100);
   InternalBank bank;
   ResultRecord report, why;
@@ -76,7 +77,7 @@ TEST(WavBankBuilder, OneKeyPerFileFromKey15OnePresetPerKeyboardFull) {
 }
 
 TEST(WavBankBuilder, MoreFilesThanTheTargetHoldsAreRefused) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report;
   const ResultRecord r = AddWavFilesToBank(ctx, bank, For(0), SmallWavFiles(6101), &report);
@@ -87,7 +88,7 @@ TEST(WavBankBuilder, MoreFilesThanTheTargetHoldsAreRefused) {
 }
 
 TEST(WavBankBuilder, OneFileForTheCurrentPresetSpansTheKeyboardFromKey15) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report, why;
   EXPECT_EQ(AddWavFilesToBank(ctx, bank, For(1, 1), SmallWavFiles(2), &report).code, 1873);
@@ -105,7 +106,7 @@ TEST(WavBankBuilder, OneFileForTheCurrentPresetSpansTheKeyboardFromKey15) {
 }
 
 TEST(WavBankBuilder, NoFilesGiveAnEmptyValidatedBank) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report, why;
   const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1), {}, &report);
@@ -120,7 +121,7 @@ TEST(WavBankBuilder, NoFilesGiveAnEmptyValidatedBank) {
 }
 
 TEST(WavBankBuilder, AnSp12TargetTakesTheFilesOnItsKeys) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report;
   const ResultRecord r = AddWavFilesToBank(ctx, bank, For(9), SmallWavFiles(3), &report);

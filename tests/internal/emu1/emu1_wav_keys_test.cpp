@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/emu1_wav_keys.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace {
 
 class Emu1WavKeys : public ::testing::Test {
 protected:
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   static WavFileRecord Wav(int id, std::uint32_t frames, int rate = 27778, int channels = 1,
                            std::int8_t status = kWavSelected) {
     WavFileRecord w;

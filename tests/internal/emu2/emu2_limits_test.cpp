@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "internal/emu2/emu2_limits.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ TEST(EiiLimits, ParameterMemory) {
     int presets, voices, reason;
   } cases[] = {{0, 0, 0}, {99, 99, 0}, {100, 99, 2}, {100, 100, 2}, {99, 100, 3}, {10, 5, 0}};
   for (const auto& c : cases) {
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     std::int32_t record = 0;
     const InternalBank bank = Sized(ctx, c.presets, c.voices, &record);
     EiiParameterMemoryCheck check;
@@ -41,7 +42,7 @@ TEST(EiiLimits, ParameterMemory) {
 }
 
 TEST(EiiLimits, ParameterMemoryAtTheLimit) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::int32_t record = 0;
   (void)Sized(ctx, 1, 0, &record);
   // As many voices as fit beside 99 presets, then one more.
@@ -60,7 +61,7 @@ TEST(EiiLimits, ParameterMemoryAtTheLimit) {
 }
 
 TEST(EiiLimits, ValidationOfAnEmptyBankAndAnOverfullOne) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankBuilder empty(ctx);
   int fits = 0;
   ValidationIssue issue;

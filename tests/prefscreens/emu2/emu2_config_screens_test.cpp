@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "catalogue/image_type_groups.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
@@ -28,6 +29,7 @@ class EiiConfigScreensTest : public preftest::PreferenceScreenTest {
 protected:
   // The import of a system reaches the copy's screens through the context.
   EiiConfigScreensTest() {
+    services = ProgramServices();
     services.Put(MakeOsCopyScreenCalls());
     ctx.services = &services;
   }

@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "samplers/emax/bank_parameters.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ void ExpectBytes(const std::vector<std::uint8_t>& block, std::size_t at, std::ve
 }
 
 TEST(BankParameters, EmptyBankBytes) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   for (int code : {0, 1}) {
     SCOPED_TRACE(code);
     std::vector<std::uint8_t> block(28672, 0xEE);
@@ -71,7 +72,7 @@ void ExpectSameHeader(const BankHeader& a, const BankHeader& b) {
 }
 
 TEST(BankParameters, SyntheticBankRoundTrip) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();
   BankRecord first;
   ASSERT_TRUE(LoadBankFromBytes(source, 38, &first).ok());
@@ -121,7 +122,7 @@ TEST(BankParameters, SyntheticBankRoundTrip) {
 }
 
 TEST(BankParameters, CorruptPresetIsWrittenBackUnchanged) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();
   source[428 + 29] = 200; // parameter 33 of the first preset beyond 127
   BankRecord bank;
@@ -139,7 +140,7 @@ TEST(BankParameters, CorruptPresetIsWrittenBackUnchanged) {
 // A table whose entries fall makes presets of nothing (the entry before the
 // fall, and one inside the header); the writer keeps every one of them.
 TEST(BankParameters, PresetsOfAFallingTableSurviveTheWriter) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   for (const int code : {0, 1}) {
     SCOPED_TRACE(code);
     std::vector<std::uint8_t> block(28672, 0);
@@ -171,7 +172,7 @@ TEST(BankParameters, PresetsOfAFallingTableSurviveTheWriter) {
 // on into theirs as a whole preset. The bank is a seed of the emax_bank fuzz
 // target (its first byte picks a lenient bank file).
 TEST(BankParameters, APresetWithoutBytesReadsBackCorrupt) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::ifstream file(std::string(QORV_SOURCE_DIR) + "/tests/fuzz/corpus/emax_bank/lenient_preset_of_no_bytes_before_others",
                      std::ios::binary);
   ASSERT_TRUE(file) << "the seed is missing";
@@ -202,7 +203,7 @@ TEST(BankParameters, APresetWithoutBytesReadsBackCorrupt) {
 }
 
 TEST(BankParameters, APresetTableRunningPastTheParametersIsACorruptBank) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   for (const int lenient : {0, 1}) {
     SCOPED_TRACE(lenient);
     std::vector<std::uint8_t> block(28672, 0);
@@ -221,7 +222,7 @@ TEST(BankParameters, APresetTableRunningPastTheParametersIsACorruptBank) {
 // them, as from the medium: the preset is the one a written copy gives back,
 // never corrupt here and whole (and larger than its room) once written.
 TEST(BankParameters, GivenBytesEndingInsideAPresetReadAsZeros) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const std::vector<std::uint8_t> whole = MakeSyntheticEmaxIIBlock();
   BankRecord full;
   ASSERT_TRUE(LoadBankFromBytes(whole, 38, &full).ok());
@@ -240,7 +241,7 @@ TEST(BankParameters, GivenBytesEndingInsideAPresetReadAsZeros) {
 }
 
 TEST(BankParameters, PresetDecoding) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   BankRecord bank = testing::MakeSyntheticEmaxIIBank();
   std::vector<std::uint8_t> block(28672, 0);
   ASSERT_TRUE(EncodeBankParameters(ctx, bank, block).ok());
@@ -352,7 +353,7 @@ TEST(BankParameters, SampleDecoding) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << "-" << c.end << " rate " << int(c.rate));
-    CallContext ctx;
+    CallContext ctx{.services = &ProgramServices()};
     ctx.compressedMode = c.compressedMode;
     header.samplerCode = c.code;
     std::vector<std::uint8_t> entry(32, 0);
@@ -375,7 +376,7 @@ TEST(BankParameters, SampleDecoding) {
 }
 
 TEST(BankParameters, VoiceRangesGiveTheirIndex) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const std::vector<BankSample> samples(1);
   struct Case {
     int index;
@@ -395,7 +396,7 @@ TEST(BankParameters, VoiceRangesGiveTheirIndex) {
 }
 
 TEST(BankParameters, WriterRefusesWhatItCannotStore) {
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   std::vector<std::uint8_t> block(28672, 0);
   BankRecord bank = testing::MakeSyntheticEmaxIIBank();
   bank.presets[0].voices[0].params[45] = -1; // no sample: no byte for it

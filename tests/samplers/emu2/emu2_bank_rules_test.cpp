@@ -1,3 +1,4 @@
+#include "app/program_wiring.h"
 #include "catalogue/image_types.h"
 #include "samplers/emu2/emu2_bank_rules.h"
 
@@ -21,7 +22,11 @@ namespace {
 
 class EiiBankRulesTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetProcessStateForTest(); }
+  void SetUp() override {
+    ResetProcessStateForTest();
+    // The file systems reach the bank rules through the program's services.
+    ctx.services = &ProgramServices();
+  }
   void TearDown() override { ResetProcessStateForTest(); }
 
   std::vector<std::uint8_t> NullImage() {
