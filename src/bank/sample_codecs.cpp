@@ -234,17 +234,6 @@ ResultRecord EncodeDelta51Samples(CallContext&, std::span<const std::uint8_t> sa
   return InitResultRecord();
 }
 
-ResultRecord DecodeDelta128Samples(CallContext&, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out) {
-  DecodeDeltaBlock(codes, out, DecodeDeltaByte128);
-  return InitResultRecord();
-}
-
-ResultRecord EncodeDelta128Samples(CallContext&, std::span<const std::uint8_t> samples,
-                                   std::span<std::uint8_t> out) {
-  EncodeDeltaBlock(samples, out, EncodeDeltaByte128, DecodeDeltaByte128);
-  return InitResultRecord();
-}
-
 std::uint16_t ToSp12Word(std::uint8_t low, std::uint8_t high) {
   const std::uint32_t u = static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 8);
   std::int32_t r = static_cast<std::int32_t>(u / 16 + (u % 16 >= 8 ? 1 : 0));

@@ -42,8 +42,6 @@ ResultRecord DecodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> 
 ResultRecord EncodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out);
 ResultRecord DecodeDelta51Samples(CallContext& ctx, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out);
 ResultRecord EncodeDelta51Samples(CallContext& ctx, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out);
-ResultRecord DecodeDelta128Samples(CallContext& ctx, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out);
-ResultRecord EncodeDelta128Samples(CallContext& ctx, std::span<const std::uint8_t> samples, std::span<std::uint8_t> out);
 
 // SP-12 words: a 16-bit sample (two bytes, little-endian) to a 12-bit offset
 // value and back; the SP-12 word's first byte holds its upper eight bits.

@@ -9,7 +9,6 @@ ProgressSink* SinkOf(const CallContext& ctx) { return ctx.progress != nullptr ? 
 } // namespace
 
 void SetProcessProgressSink(ProgressSink* sink) { processSink = sink; }
-ProgressSink* GetProcessProgressSink() { return processSink; }
 
 void BeginProgressStep(CallContext& ctx, int level, int step, double total, int share) {
   if (ProgressSink* s = SinkOf(ctx)) s->BeginStep(ctx, level, step, total, share);

@@ -20,7 +20,6 @@ protected:
 // The sink of calls whose context names none (the progress engine registers
 // itself here); nullptr drops every report.
 void SetProcessProgressSink(ProgressSink* sink);
-ProgressSink* GetProcessProgressSink();
 
 // Starts a step of `share` per mille that `total` amount of work fills.
 void BeginProgressStep(CallContext& ctx, int level, int step, double total, int share);

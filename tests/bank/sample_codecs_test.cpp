@@ -107,6 +107,27 @@ TEST_F(SampleCodecs, DeltaEncodersChooseAsTheSearchOfEveryCode) {
   }
 }
 
+// The 1/128 code as the Emax-I sample writer runs it: its one-sample encoder
+// over 16-bit little-endian points, and the byte decoder back.
+ResultRecord EncodeWithWriterEncoder(CallContext&, std::span<const std::uint8_t> samples,
+                                     std::span<std::uint8_t> out) {
+  ByteReader in(samples);
+  DeltaEncoder128 enc;
+  for (std::size_t i = 0; i < samples.size() / 2; ++i) out[i] = enc.Encode(in.GetLeI16(2 * i));
+  return InitResultRecord();
+}
+
+ResultRecord DecodeWithByteDecoder128(CallContext&, std::span<const std::uint8_t> codes,
+                                      std::span<std::uint8_t> out) {
+  ByteWriter w(out);
+  std::int32_t v = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    v = DecodeDeltaByte128(0, v, codes[i]);
+    w.PutLe16(2 * i, static_cast<std::uint16_t>(v));
+  }
+  return InitResultRecord();
+}
+
 TEST_F(SampleCodecs, DeltaCodesFollowSineAndSquare) {
   std::vector<std::int32_t> sine, square;
   for (int i = 0; i < 4000; ++i) {
@@ -119,7 +140,7 @@ TEST_F(SampleCodecs, DeltaCodesFollowSineAndSquare) {
     ResultRecord (*decode)(CallContext&, std::span<const std::uint8_t>, std::span<std::uint8_t>);
     std::int32_t bound;
   } codecs[] = {{"1/51", EncodeDelta51Samples, DecodeDelta51Samples, 200},
-                {"1/128", EncodeDelta128Samples, DecodeDelta128Samples, 200}};
+                {"1/128", EncodeWithWriterEncoder, DecodeWithByteDecoder128, 200}};
   for (const Codec& c : codecs)
     for (const auto* signal : {&sine, &square}) {
       SCOPED_TRACE(c.name);

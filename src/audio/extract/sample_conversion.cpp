@@ -265,7 +265,7 @@ void SampleConverter::FillWorkingLists() {
     break;
   case SampleListRecord::kAkaiSamples:
     if (request_.preparedAkaiSamples != nullptr) akaiWork_ = *request_.preparedAkaiSamples;
-    for (const AkaiSample& s : akaiWork_) totalLength_ += s.length;
+    totalLength_ = static_cast<std::int64_t>(SumValidAkaiSampleLengths(ctx_, akaiWork_));
     break;
   case SampleListRecord::kBankSamples:
     if (listed_.flaggedSamplesOnly) {

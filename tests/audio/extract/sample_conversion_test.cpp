@@ -18,6 +18,8 @@
 #include "records/eiii_records.h"
 #include "records/sampler_family.h"
 #include "records/sf2_records.h"
+#include "samplers/akai/akai_sample.h"
+#include "screen/progress.h"
 
 namespace qorv {
 namespace {
@@ -122,6 +124,53 @@ TEST_F(SampleConversionTest, AWriterWithoutItsFamilysLoadedBankProcessesNothing)
     EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {}), plat::ProcessExit);
     EXPECT_TRUE(Shows("1732")) << console.Dump();
     EXPECT_TRUE(Shows("Bank information is missing.")) << console.Dump();
+    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+    menu->child = nullptr;
+    depth = 1;
+  }
+}
+
+// An Akai hard-disk item takes a progress level of its own only when its
+// valid samples (status 1 or 98) are long; an invalid one does not count.
+TEST_F(SampleConversionTest, AnAkaiItemsOwnProgressLevelCountsOnlyValidSamples) {
+  struct Case {
+    std::int32_t longStatus;
+    bool ownLevel;
+  };
+  const Case cases[] = {{5, false}, {98, true}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longStatus);
+    ResetProgressForTest();
+    LocationRecord source;
+    InitLocation(ctx, &source);
+    source.imageType = kImageTypeAkaiHardDisk;
+    source.name = "VOLUME";
+    source.fullPath = "T:\\VOLUME";
+    const LocationList files{source};
+    AkaiSample shortOne, longOne;
+    shortOne.number = 1;
+    shortOne.status = 1;
+    shortOne.length = 1000;
+    longOne.number = 2;
+    longOne.status = c.longStatus;
+    longOne.length = 400000;
+    const AkaiSampleList samples{shortOne, longOne};
+    SampleConversionRequest request;
+    request.samplerType = kSamplerAkai;
+    request.imageType = kImageTypeAkaiHardDisk;
+    request.objectKind = 4;
+    request.itemIndex = request.itemCount = 1;
+    request.source = source;
+    request.temporaryFiles = &files;
+    request.temporaryCount = 1;
+    request.preparedAkaiSamples = &samples;
+    request.preparedSampleCount = 2;
+    request.preparedConvertibleCount = 1;
+    request.selectMarkA = request.selectMarkB = 99; // none is converted: only the progress counts
+    InitFileNameRecord(ctx, &request.targetName);
+    (void)ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{.shown = 1}, {});
+    EXPECT_EQ(GetProgressLevel(1).heading.rfind("PROCESSING ITEM 1/1", 0) == 0, c.ownLevel)
+        << GetProgressLevel(1).heading;
     if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
     menu->child = nullptr;
     depth = 1;
