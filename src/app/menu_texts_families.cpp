@@ -449,197 +449,85 @@ void MenuWLetter(MenuItems& m, const MenuNames& n) {
   m.Add(Format("5.  Play selected %s File(s)", n.wav.c_str()));
 }
 
+// Each menu of the families with the function that fills it.
+struct FamilyMenuComposer {
+  int menuId;
+  void (*compose)(MenuItems&, const MenuNames&);
+};
+
+constexpr FamilyMenuComposer kFamilyMenuComposers[] = {
+    {-352, Menu352},
+    {-294, Menu294},
+    {-293, Menu293},
+    {-292, [](MenuItems& m, const MenuNames& n) { Menu292(m, n, kHxC); }},
+    {-278, [](MenuItems& m, const MenuNames& n) { Menu292(m, n, kEmpty); }},
+    {-286, [](MenuItems& m, const MenuNames& n) { Menu286(m, n, kHxC); }},
+    {-277, [](MenuItems& m, const MenuNames& n) { Menu286(m, n, kEmpty); }},
+    {-284, Menu284},
+    {-280, Menu280},
+    {-267, Menu267},
+    {-259, Menu259},
+    {-253, Menu259},
+    {-258, Menu258},
+    {-254, Menu258},
+    {-257, Menu257},
+    {-251, Menu257},
+    {-256, Menu256},
+    {-250, Menu250},
+    {-249, Menu249},
+    {-248, Menu248},
+    {-247, Menu247},
+    {-246, Menu246},
+    {-245, Menu245},
+    {-188, Menu188},
+    {-186, Menu186},
+    {-183, Menu183},
+    {-182, Menu182},
+    {-181, Menu181},
+    {-180, Menu180},
+    {-179, Menu179},
+    {-176, Menu176},
+    {-175, Menu175},
+    {-170, Menu175},
+    {-173, Menu173},
+    {-171, Menu171},
+    {-169, Menu169},
+    {-168, Menu168},
+    {-167, Menu167},
+    {-166, Menu166},
+    {-146, Menu146},
+    {-145, Menu145},
+    {-143, Menu143},
+    {-142, Menu142},
+    {-140, Menu140},
+    {-138, Menu138},
+    {-132, Menu132},
+    {-23, Menu23},
+    {-22, Menu22},
+    {-21, Menu21},
+    {-15, Menu15},
+    {-12, Menu12},
+    {-11, Menu11},
+    {-10, Menu10},
+    {-9, Menu9},
+    {-8, Menu8},
+    {-7, Menu7},
+    {-6, Menu6},
+    {-4, Menu4},
+    {-3, Menu3},
+    {-2, Menu2},
+    {'w', MenuWLetter},
+};
+
 } // namespace
 
 bool ComposeFamilyMenu(int menuId, const MenuNames& n, MenuItems& m) {
-  switch (menuId) {
-  case -352:
-    Menu352(m, n);
+  for (const FamilyMenuComposer& c : kFamilyMenuComposers) {
+    if (c.menuId != menuId) continue;
+    c.compose(m, n);
     return true;
-  case -294:
-    Menu294(m, n);
-    return true;
-  case -293:
-    Menu293(m, n);
-    return true;
-  case -292:
-    Menu292(m, n, kHxC);
-    return true;
-  case -278:
-    Menu292(m, n, kEmpty);
-    return true;
-  case -286:
-    Menu286(m, n, kHxC);
-    return true;
-  case -277:
-    Menu286(m, n, kEmpty);
-    return true;
-  case -284:
-    Menu284(m, n);
-    return true;
-  case -280:
-    Menu280(m, n);
-    return true;
-  case -267:
-    Menu267(m, n);
-    return true;
-  case -259:
-    Menu259(m, n);
-    return true;
-  case -253:
-    Menu259(m, n);
-    return true;
-  case -258:
-    Menu258(m, n);
-    return true;
-  case -254:
-    Menu258(m, n);
-    return true;
-  case -257:
-    Menu257(m, n);
-    return true;
-  case -251:
-    Menu257(m, n);
-    return true;
-  case -256:
-    Menu256(m, n);
-    return true;
-  case -250:
-    Menu250(m, n);
-    return true;
-  case -249:
-    Menu249(m, n);
-    return true;
-  case -248:
-    Menu248(m, n);
-    return true;
-  case -247:
-    Menu247(m, n);
-    return true;
-  case -246:
-    Menu246(m, n);
-    return true;
-  case -245:
-    Menu245(m, n);
-    return true;
-  case -188:
-    Menu188(m, n);
-    return true;
-  case -186:
-    Menu186(m, n);
-    return true;
-  case -183:
-    Menu183(m, n);
-    return true;
-  case -182:
-    Menu182(m, n);
-    return true;
-  case -181:
-    Menu181(m, n);
-    return true;
-  case -180:
-    Menu180(m, n);
-    return true;
-  case -179:
-    Menu179(m, n);
-    return true;
-  case -176:
-    Menu176(m, n);
-    return true;
-  case -175:
-    Menu175(m, n);
-    return true;
-  case -170:
-    Menu175(m, n);
-    return true;
-  case -173:
-    Menu173(m, n);
-    return true;
-  case -171:
-    Menu171(m, n);
-    return true;
-  case -169:
-    Menu169(m, n);
-    return true;
-  case -168:
-    Menu168(m, n);
-    return true;
-  case -167:
-    Menu167(m, n);
-    return true;
-  case -166:
-    Menu166(m, n);
-    return true;
-  case -146:
-    Menu146(m, n);
-    return true;
-  case -145:
-    Menu145(m, n);
-    return true;
-  case -143:
-    Menu143(m, n);
-    return true;
-  case -142:
-    Menu142(m, n);
-    return true;
-  case -140:
-    Menu140(m, n);
-    return true;
-  case -138:
-    Menu138(m, n);
-    return true;
-  case -132:
-    Menu132(m, n);
-    return true;
-  case -23:
-    Menu23(m, n);
-    return true;
-  case -22:
-    Menu22(m, n);
-    return true;
-  case -21:
-    Menu21(m, n);
-    return true;
-  case -15:
-    Menu15(m, n);
-    return true;
-  case -12:
-    Menu12(m, n);
-    return true;
-  case -11:
-    Menu11(m, n);
-    return true;
-  case -10:
-    Menu10(m, n);
-    return true;
-  case -9:
-    Menu9(m, n);
-    return true;
-  case -8:
-    Menu8(m, n);
-    return true;
-  case -7:
-    Menu7(m, n);
-    return true;
-  case -6:
-    Menu6(m, n);
-    return true;
-  case -4:
-    Menu4(m, n);
-    return true;
-  case -3:
-    Menu3(m, n);
-    return true;
-  case -2:
-    Menu2(m, n);
-    return true;
-  case 'w':
-    MenuWLetter(m, n);
-    return true;
-
-  default:
-    return false;
   }
+  return false;
 }
 
 } // namespace qorv

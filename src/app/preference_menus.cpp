@@ -170,8 +170,9 @@ constexpr int kRs422 = 0;
 constexpr int kMidi = 1;
 constexpr int kAudioDevice = 2;
 
-std::vector<Row> BuiltInRows() {
-  return {
+// Communication, copy, look and feel, and the Emax and Emulator menus.
+void AddGeneralAndEmuPreferenceRows(std::vector<Row>& rows) {
+  rows.insert(rows.end(), {
       // COMMUNICATION PREFERENCES
       Call(-177, '1', "EditCommunicationSettings",
            [](ApplicationState& a) { return Communication(a, 1, kSamplerEmulatorII, kRs422, 0); }),
@@ -246,6 +247,12 @@ std::vector<Row> BuiltInRows() {
       Call(-201, '3', "ChooseKeyboardHalf", KeyboardHalf<0>),
       Call(-201, '4', "ChooseKeyboardHalf", KeyboardHalf<1>),
       Call(-201, '5', "EditNamingRules", NamingRules<kSamplerEmulatorI>),
+  });
+}
+
+// Reports, SoundFont 2, WAV, Akai, files, automation and the other menus.
+void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
+  rows.insert(rows.end(), {
       // REPORT AND LOG PREFERENCES
       Call(-202, '1', "DefineReportPreferences", Status<&PreferenceCalls::DefineReportPreferences>),
       Call(-202, '2', "EnterCsvDelimiter",
@@ -342,14 +349,14 @@ std::vector<Row> BuiltInRows() {
            [](ApplicationState& a) { return EnterUndoBufferSize(a.ctx, a.current, &a.depth); }),
       Call(-242, '2', "ShowWineVersion",
            [](ApplicationState& a) { return PreferenceScreens(a.ctx).ShowWineVersion(a.ctx, a.current, &a.depth); }),
-           Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
-           // RESET FILE AND DRIVE RELATED PREFERENCES
-           Call(-243, '1', "ResetPreferencesScreen", Reset<1>),
-           Call(-243, '2', "ResetPreferencesScreen", Reset<2>),
-           // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
-           Call(-244, '1', "DefineOverviewNamePreferences",
-                [](ApplicationState& a) {
-                  return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
+      Call(-242, '3', "ResetPreferencesScreen", Reset<8>),
+      // RESET FILE AND DRIVE RELATED PREFERENCES
+      Call(-243, '1', "ResetPreferencesScreen", Reset<1>),
+      Call(-243, '2', "ResetPreferencesScreen", Reset<2>),
+      // FILE AND FOLDER OVERVIEW APPEARANCE PREFERENCES
+      Call(-244, '1', "DefineOverviewNamePreferences",
+           [](ApplicationState& a) {
+             return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
                                                                            PrefTables().FileNameDisplay, &a.status);
            }),
       Call(-244, '2', "DefineOverviewNamePreferences",
@@ -359,6 +366,12 @@ std::vector<Row> BuiltInRows() {
            }),
       Call(-244, '3', "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
       Call(-244, '4', "ChooseTargetFileOverview", ValueRow<&ChooseTargetFileOverview>),
+  });
+}
+
+// The SP-12, audio, warning, screen, extension, disk and naming menus.
+void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
+  rows.insert(rows.end(), {
       // EMU SAMPLER RELATED COPY/CONVERSION PREFERENCES
       Push(-262, '1', -196), Push(-262, '2', -197), Push(-262, '3', -199), Push(-262, '4', -198),
       Push(-262, '5', -263),
@@ -397,9 +410,9 @@ std::vector<Row> BuiltInRows() {
       Call(-270, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
       Call(-270, '3', "EditAudioCacheSize",
            [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
-           Call(-270, '4', "EditPlayerAutoStart",
-                [](ApplicationState& a) {
-                  return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
+      Call(-270, '4', "EditPlayerAutoStart",
+           [](ApplicationState& a) {
+             return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
            }),
       Call(-270, '5', "EditSequentialPlayPreferences",
            [](ApplicationState& a) {
@@ -483,7 +496,15 @@ std::vector<Row> BuiltInRows() {
       Call(-347, '1', "EditNamingRules", NamingRules<kSamplerEmulatorIII>),
       Call(-347, '2', "EditNamingRules", NamingRules<kSamplerEmulatorIIIX>),
       Call(-347, '3', "EditNamingRules", NamingRules<kSamplerEsi>),
-  };
+  });
+}
+
+std::vector<Row> BuiltInRows() {
+  std::vector<Row> rows;
+  AddGeneralAndEmuPreferenceRows(rows);
+  AddReportToOverviewPreferenceRows(rows);
+  AddSp12ToNamingPreferenceRows(rows);
+  return rows;
 }
 
 const std::vector<Row>& Rows() {

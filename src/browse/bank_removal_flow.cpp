@@ -101,6 +101,141 @@ char AskRemovalQuestion(CallContext& ctx, int* depth, const std::vector<std::str
   return question->key;
 }
 
+// The names the messages give the medium of the items.
+struct RemovalMediumWords {
+  LocationRecord medium;
+  std::string withFamily;
+  std::string withoutFamily;
+  std::string familyName;
+  std::string kindName;
+  std::string articleBlank;
+  std::string mediumName;
+  DetailTextRecord where;
+  int kind = -1;
+};
+
+ResultRecord DescribeRemovalMedium(CallContext& ctx, const LocationRecord& medium, bool osItems,
+                                   RemovalMediumWords& w) {
+  w.medium = medium;
+  ImageTypeInfo meta;
+  int present = 0;
+  ResultRecord r = GetImageTypeInfo(ctx, medium.imageType, meta, present);
+  // Operating-system files carry their meta information apart from the
+  // bank types; without it their removal would end the program instead of
+  // being refused below.
+  if (r.ok() && present == 0 && osItems) r = GetImageTypeOsInfo(ctx, medium.imageType, meta, present);
+  if (r.ok() && present == 0)
+    r = MakeResult(1703, 'F',
+                   Format("Internal error. No meta information can be found for image type %d. QORV can not "
+                          "continue.",
+                          medium.imageType));
+  const int variant = meta.SamplerTypeCount > 1 ? meta.FamilyVariant : 0;
+  if (r.ok())
+    r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
+                          variant, w.withFamily);
+  if (r.ok())
+    r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                          kWithoutFamily, variant, w.withoutFamily);
+  int samplerType = -1;
+  if (r.ok())
+    r = GetImageTypeSamplerType(ctx, medium.imageType, kLongName, kAsWritten, kKeepPunctuation, variant,
+                                samplerType, &w.familyName);
+  if (r.ok()) r = GetImageTypeObjectKind(ctx, medium.imageType, w.kind);
+  if (r.ok()) r = GetObjectKindNameEx(ctx, w.kind, kLongName, kAsWritten, kKeepPunctuation, 0, w.kindName);
+  w.articleBlank = w.kindName.empty() ? "" : GetIndefiniteArticle(ctx, w.kindName, 0) + " ";
+  DescribeLocation(ctx, medium, &w.where);
+  w.mediumName = ShortenForDisplay(ctx, PrefTables().FileNameDisplay, w.where.name, 70);
+  return r;
+}
+
+void WarnNotHardDiskRemoval(CallContext& ctx, int* depth, const RemovalMediumWords& w, const std::string& noun) {
+  TemporaryScreen notice(ctx, depth);
+  SetScreenLine(*notice, 1, Format("%s %s", w.where.noun.c_str(), w.mediumName.c_str()));
+  SetScreenLine(*notice, 2,
+                Format("is %s %s.", GetIndefiniteArticle(ctx, w.withoutFamily, 0).c_str(), w.withoutFamily.c_str()));
+  SetScreenLine(*notice, 3, Format("QORV only supports the removal of %ss", noun.c_str()));
+  SetScreenLine(*notice, 4, "from hard disks or hard disk images.");
+  SetScreenLine(*notice, 5, "Press any key...");
+  ShowWarningPrompt(ctx, notice.get());
+}
+
+// The bank records to remove; a system's data is taken out of it first.
+ResultRecord CollectRemovalRecords(CallContext& ctx, const std::vector<RemovalItem>& items,
+                                   std::vector<BankHeader>& records) {
+  for (const RemovalItem& item : items) {
+    BankHeader bank = item.bank;
+    if (item.os != nullptr) {
+      const ResultRecord r = RemoveOsData(ctx, *item.os, item.os->number, -1, &bank);
+      if (!r.ok()) return r;
+      if (bank.locations.empty()) bank.locations.push_back(item.os->location);
+    }
+    records.push_back(bank);
+  }
+  return InitResultRecord();
+}
+
+// Removes the records, as many at a time as the disk allows; after a failure
+// the preference or the user decides whether the rest goes on.
+EventObject* RemoveBanksInTurn(CallContext& ctx, EventObject* current, int* depth, const LocationRecord& medium,
+                               const std::vector<RemovalItem>& items, std::vector<BankHeader>& records,
+                               const std::string& noun, int* removed, int* st) {
+  const int total = static_cast<int>(records.size());
+  int done = 0;
+  double partDone = 0, partLeft = 1000, worth = 1000.0 / total;
+  int handledBefore = 0;
+  while (done < total && *st == 1) {
+    partDone += worth * handledBefore;
+    partLeft -= worth * handledBefore;
+    worth = partLeft / (total - done);
+    int now = 0;
+    const ResultRecord step =
+        RemoveBanks(ctx, 0, medium, total - done, &records[static_cast<std::size_t>(done)], &now,
+                    {.total = static_cast<int>(partLeft), .start = static_cast<int>(partDone), .flag = 1});
+    *removed += now;
+    done += now;
+    handledBefore = now;
+    if (!step.ok()) {
+      const RemovalItem& failed = items[static_cast<std::size_t>(done)];
+      ++done;
+      ++handledBefore;
+      current = ShowResultScreen(ctx, step, current, 0, depth);
+      if (done >= total) {
+        *st = 2;
+      } else if (Prefs().EscapeWithPendingRequests == 1) {
+        const char answer = AskRemovalQuestion(
+            ctx, depth,
+            {Format("The removal of %s %s%s failed.", noun.c_str(), failed.first.c_str(), failed.second.c_str()),
+             Format("Do you want to cancel all remaining removals (still %d to go) ?", total - done),
+             "Press [Y]es to cancel or any other key to continue"},
+            0);
+        if (answer == 'D') *st = 0;
+      } else if (Prefs().EscapeWithPendingRequests != 2) {
+        *st = 2;
+      }
+      AdvanceProgress(ctx, 1, 0, 0, done);
+    } else {
+      AdvanceProgress(ctx, 0, 0, 0, done);
+    }
+  }
+  AdvanceProgress(ctx, 0, 0, 0, total);
+  return current;
+}
+
+EventObject* ShowRemovalDone(CallContext& ctx, EventObject* current, int* depth, const std::vector<RemovalItem>& items,
+                             int removed, const std::string& capNoun, const std::string& noun,
+                             const std::string& withFamily) {
+  const bool one = items.size() == 1;
+  EventObject* notice = PushEventObject(ctx, current, depth, 113);
+  SetScreenLine(*notice, 1,
+                one ? Format("%s %s%s has been removed", capNoun.c_str(), items.front().first.c_str(),
+                             items.front().second.c_str())
+                    : Format("%d %ss have been removed", removed, noun.c_str()));
+  SetScreenLine(*notice, 2, Format("from the %s.", withFamily.c_str()));
+  SetScreenLine(*notice, 3, "Press any key to continue.");
+  ShowProcessCompleted(ctx, notice);
+  return PopEventObject(ctx, notice, depth);
+}
+
 } // namespace
 
 EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
@@ -141,52 +276,21 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
       }
   }
 
-  LocationRecord medium;
-  std::string withFamily, withoutFamily, familyName, kindName, articleBlank, mediumName;
-  DetailTextRecord where;
-  int kind = -1;
+  RemovalMediumWords words;
   if (st == 1) {
-    medium = items.front().location;
-    ImageTypeInfo meta;
-    int present = 0;
-    r = GetImageTypeInfo(ctx, medium.imageType, meta, present);
-    // Operating-system files carry their meta information apart from the
-    // bank types; without it their removal would end the program instead of
-    // being refused below.
-    if (r.ok() && present == 0 && osItems) r = GetImageTypeOsInfo(ctx, medium.imageType, meta, present);
-    if (r.ok() && present == 0)
-      r = MakeResult(1703, 'F',
-                     Format("Internal error. No meta information can be found for image type %d. QORV can not "
-                            "continue.",
-                            medium.imageType));
-    const int variant = meta.SamplerTypeCount > 1 ? meta.FamilyVariant : 0;
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
-                            variant, withFamily);
-    if (r.ok())
-      r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
-                            kWithoutFamily, variant, withoutFamily);
-    int samplerType = -1;
-    if (r.ok())
-      r = GetImageTypeSamplerType(ctx, medium.imageType, kLongName, kAsWritten, kKeepPunctuation, variant,
-                                  samplerType, &familyName);
-    if (r.ok()) r = GetImageTypeObjectKind(ctx, medium.imageType, kind);
-    if (r.ok()) r = GetObjectKindNameEx(ctx, kind, kLongName, kAsWritten, kKeepPunctuation, 0, kindName);
+    r = DescribeRemovalMedium(ctx, items.front().location, osItems, words);
     if (!r.ok()) st = 2;
-    articleBlank = kindName.empty() ? "" : GetIndefiniteArticle(ctx, kindName, 0) + " ";
-    DescribeLocation(ctx, medium, &where);
-    mediumName = ShortenForDisplay(ctx, PrefTables().FileNameDisplay, where.name, 70);
   }
+  const LocationRecord& medium = words.medium;
+  const std::string& withFamily = words.withFamily;
+  const std::string& withoutFamily = words.withoutFamily;
+  const std::string& familyName = words.familyName;
+  const std::string& kindName = words.kindName;
+  const DetailTextRecord& where = words.where;
+  const int kind = words.kind;
 
   if (st == 1 && kind != kKindHardDiskImage && kind != kKindHardDisk) {
-    TemporaryScreen notice(ctx, depth);
-    SetScreenLine(*notice, 1, Format("%s %s", where.noun.c_str(), mediumName.c_str()));
-    SetScreenLine(*notice, 2,
-                  Format("is %s %s.", GetIndefiniteArticle(ctx, withoutFamily, 0).c_str(), withoutFamily.c_str()));
-    SetScreenLine(*notice, 3, Format("QORV only supports the removal of %ss", noun.c_str()));
-    SetScreenLine(*notice, 4, "from hard disks or hard disk images.");
-    SetScreenLine(*notice, 5, "Press any key...");
-    ShowWarningPrompt(ctx, notice.get());
+    WarnNotHardDiskRemoval(ctx, depth, words, noun);
     st = 0;
   }
 
@@ -208,14 +312,14 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
   if (st == 1 && kind == kKindHardDiskImage && Prefs().ConfirmOverwrite == 0) {
     const char answer = AskRemovalQuestion(
         ctx, depth,
-        {Format("%s %s", where.capMediumNoun.c_str(), mediumName.c_str()), "may be an important backup of",
+        {Format("%s %s", where.capMediumNoun.c_str(), words.mediumName.c_str()), "may be an important backup of",
          Format("one of your %s disks.", familyName.c_str()),
          one ? Format("Are you sure you want to remove %s %s", GetIndefiniteArticle(ctx, noun, 0).c_str(),
                       noun.c_str())
              : Format("Are you sure you want to remove %ss", noun.c_str()),
          Format("from this %s %s ?", familyName.c_str(), kindName.c_str()),
          Format("Press [A] to always remove from %ss and never ask again,", kindName.c_str()),
-         Format("or press [Y]es to remove from %s%s this time only,", articleBlank.c_str(), kindName.c_str()),
+         Format("or press [Y]es to remove from %s%s this time only,", words.articleBlank.c_str(), kindName.c_str()),
          "or press any other key to cancel."},
         1);
     if (answer == 'A')
@@ -246,71 +350,13 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
                        "This can take a while", 0, 0);
     ShowProgressLevel(ctx, 0);
     BeginProgressStep(ctx, 0, 0, static_cast<double>(items.size()), 1000);
-    for (const RemovalItem& item : items) {
-      BankHeader bank = item.bank;
-      if (item.os != nullptr) {
-        r = RemoveOsData(ctx, *item.os, item.os->number, -1, &bank);
-        if (!r.ok()) {
-          st = 2;
-          break;
-        }
-        if (bank.locations.empty()) bank.locations.push_back(item.os->location);
-      }
-      records.push_back(bank);
-    }
+    r = CollectRemovalRecords(ctx, items, records);
+    if (!r.ok()) st = 2;
   }
 
   if (st == 1) {
-    const int total = static_cast<int>(records.size());
-    int done = 0;
-    double partDone = 0, partLeft = 1000, worth = 1000.0 / total;
-    int handledBefore = 0;
-    while (done < total && st == 1) {
-      partDone += worth * handledBefore;
-      partLeft -= worth * handledBefore;
-      worth = partLeft / (total - done);
-      int now = 0;
-      const ResultRecord step =
-          RemoveBanks(ctx, 0, medium, total - done, &records[static_cast<std::size_t>(done)], &now,
-                      {.total = static_cast<int>(partLeft), .start = static_cast<int>(partDone), .flag = 1});
-      removed += now;
-      done += now;
-      handledBefore = now;
-      if (!step.ok()) {
-        const RemovalItem& failed = items[static_cast<std::size_t>(done)];
-        ++done;
-        ++handledBefore;
-        current = ShowResultScreen(ctx, step, current, 0, depth);
-        if (done >= total) {
-          st = 2;
-        } else if (Prefs().EscapeWithPendingRequests == 1) {
-          const char answer = AskRemovalQuestion(
-              ctx, depth,
-              {Format("The removal of %s %s%s failed.", noun.c_str(), failed.first.c_str(), failed.second.c_str()),
-               Format("Do you want to cancel all remaining removals (still %d to go) ?", total - done),
-               "Press [Y]es to cancel or any other key to continue"},
-              0);
-          if (answer == 'D') st = 0;
-        } else if (Prefs().EscapeWithPendingRequests != 2) {
-          st = 2;
-        }
-        AdvanceProgress(ctx, 1, 0, 0, done);
-      } else {
-        AdvanceProgress(ctx, 0, 0, 0, done);
-      }
-    }
-    AdvanceProgress(ctx, 0, 0, 0, total);
-    if (removed > 0) {
-      EventObject* notice = PushEventObject(ctx, current, depth, 113);
-      SetScreenLine(*notice, 1,
-                    one ? Format("%s %s%s has been removed", capNoun.c_str(), items.front().first.c_str(),
-                                 items.front().second.c_str())
-                        : Format("%d %ss have been removed", removed, noun.c_str()));
-      SetScreenLine(*notice, 2, Format("from the %s.", withFamily.c_str()));
-      SetScreenLine(*notice, 3, "Press any key to continue.");
-      ShowProcessCompleted(ctx, notice);
-      current = PopEventObject(ctx, notice, depth);
-    }
+    current = RemoveBanksInTurn(ctx, current, depth, medium, items, records, noun, &removed, &st);
+    if (removed > 0) current = ShowRemovalDone(ctx, current, depth, items, removed, capNoun, noun, withFamily);
   }
 
   if (removedCount != nullptr) *removedCount = removed;

@@ -44,6 +44,42 @@ EventObject* PopOverview(CallContext& ctx, EventObject* top, EventObject* below,
   return below;
 }
 
+// A drive is opened and its disk checked before its systems are looked for;
+// once open, the location is the drive's.
+EventObject* OpenOsSourceDrive(CallContext& ctx, EventObject* current, int* depth, EventObject* list,
+                               LocationRecord& location, int* opened) {
+  DriveState check;
+  InitDriveState(ctx, &check);
+  check.driveLetter = plat::RawDriveLetter(location.device.path);
+  check.addressScheme = location.addressScheme;
+  check.imageType = location.imageType;
+  check.diskCheck = 1;
+  check.diskRequired = 1;
+  check.expectedContent = IsFloppyDriveList(list->type) ? 2 : 4;
+  check.acceptCurrent = 1;
+  check.escAllowed = 1;
+  current = OpenDriveDevice(ctx, current, depth, list, 5, &check, 0, nullptr, nullptr, opened);
+  (void)UpdateOverviewReturnRequest(ctx, current, *opened, check.changeRequested, 3);
+  if (*opened == 1) location = check.driveInfo.location;
+  return current;
+}
+
+// On media that may hold several models, each verified system gives its line
+// (and the overview) its model's screen; the screen is described as that
+// model's when it is the only system there can be or the only one found.
+int TypeOverviewByVerifiedModels(EventObject& overview, const ImageTypeInfo& info, int descriptor) {
+  const std::vector<OsInfo>& systems = *overview.source.osList;
+  int verifiedType = 0;
+  for (std::size_t i = 0; i < overview.lines.size() && i < systems.size(); ++i) {
+    if (systems[i].status != 1) continue;
+    verifiedType = OsOverviewScreenTypeOfModel(systems[i].modelIndex);
+    overview.type = verifiedType;
+    overview.lines[i].ownerType = verifiedType;
+  }
+  if (verifiedType != 0 && (info.OsCount < 2 || overview.lineCount < 2)) return verifiedType;
+  return descriptor;
+}
+
 } // namespace
 
 int OsOverviewScreenType(int imageType) { return ImageScreenTraitsOf(imageType).osOverviewScreen; }
@@ -97,21 +133,9 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   LocationRecord location = *selected;
 
   if (IsFloppyDriveList(list->type) || IsHardDiskDriveList(list->type)) {
-    DriveState check;
-    InitDriveState(ctx, &check);
-    check.driveLetter = plat::RawDriveLetter(location.device.path);
-    check.addressScheme = location.addressScheme;
-    check.imageType = location.imageType;
-    check.diskCheck = 1;
-    check.diskRequired = 1;
-    check.expectedContent = IsFloppyDriveList(list->type) ? 2 : 4;
-    check.acceptCurrent = 1;
-    check.escAllowed = 1;
     int opened = 0;
-    current = OpenDriveDevice(ctx, current, depth, list, 5, &check, 0, nullptr, nullptr, &opened);
-    (void)UpdateOverviewReturnRequest(ctx, current, opened, check.changeRequested, 3);
+    current = OpenOsSourceDrive(ctx, current, depth, list, location, &opened);
     if (opened != 1) return finish(current);
-    location = check.driveInfo.location;
   }
 
   const int type = location.imageType;
@@ -165,17 +189,8 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   if (!r.ok()) state = 2;
 
   int descriptor = overviewType;
-  if (state == 1 && MayHoldSeveralModels(type) && overview->lineCount > 0 && overview->source.osList) {
-    const std::vector<OsInfo>& systems = *overview->source.osList;
-    int verifiedType = 0;
-    for (std::size_t i = 0; i < overview->lines.size() && i < systems.size(); ++i) {
-      if (systems[i].status != 1) continue;
-      verifiedType = OsOverviewScreenTypeOfModel(systems[i].modelIndex);
-      overview->type = verifiedType;
-      overview->lines[i].ownerType = verifiedType;
-    }
-    if (verifiedType != 0 && (info.OsCount < 2 || overview->lineCount < 2)) descriptor = verifiedType;
-  }
+  if (state == 1 && MayHoldSeveralModels(type) && overview->lineCount > 0 && overview->source.osList)
+    descriptor = TypeOverviewByVerifiedModels(*overview, info, descriptor);
   if (state == 1) {
     r = DescribeEventType(ctx, overview, descriptor, {}, {.header = &header});
     if (r.code == 2574)

@@ -44,6 +44,102 @@ BankListNode EmptySlotRecord(int number, const LocationRecord& target) {
   return node;
 }
 
+// The lines of an overview: the banks, their texts and their columns.
+struct TargetBankLines {
+  BankList records;
+  std::vector<std::string> texts;
+  std::vector<std::string> columns;
+};
+
+// Every bank on the disk, with its size, counts and sampler.
+ResultRecord ListTargetDiskBanks(CallContext& ctx, const LocationRecord& target, const std::string& label,
+                                 TargetBankLines& out) {
+  BankList& records = out.records;
+  std::vector<std::string>& texts = out.texts;
+  std::vector<std::string>& columns = out.columns;
+  ResultRecord r;
+  int count = 0, capacity = 0, slots = 0;
+  if (IsEmuIIHardDiskType(target.imageType)) {
+    // As the disk's own bank overview reads them: a corrupt bank is listed
+    // with its reason instead of ending the list.
+    r = FindBanks(ctx, target, -2, &records, &count, {}, nullptr);
+    if (r.code == kNotAvailableYetCode && r.severity == 'W') r = InitResultRecord();
+    if (r.code == 363) { // no banks on the disk: refused below as for the other disks
+      r = InitResultRecord();
+      records.clear();
+    }
+  } else {
+    r = FindTargetBanks(ctx, target, &records, &count, &capacity, &slots);
+  }
+  if (r.ok() && records.empty()) r = MakeResult(106, 'E', Format("No banks available on %s", label.c_str()));
+  for (const BankListNode& bank : records) {
+    texts.push_back(Format("B%s %s", FormatZeroPaddedNumber(ctx, bank.bankNumber, 2).c_str(), bank.name.c_str()));
+    std::string samplerName;
+    GetSamplerTypeShortNameUpper(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), 0, &samplerName, nullptr);
+    columns.push_back(Format("%d Kb", bank.bankSize / 1024));
+    columns.push_back(Format("#Pres: %d", bank.presetCount));
+    columns.push_back(Format("#Samp: %d", bank.sampleCount));
+    columns.push_back(samplerName);
+  }
+  return r;
+}
+
+// The bank slots of the disk from its index: the empty ones, or (mode 2)
+// all of them with their sizes.
+ResultRecord ListTargetBankSlots(CallContext& ctx, const LocationRecord& target, const SamplerTypeInfo& sampler,
+                                 int mode, const std::string& label, TargetBankLines& out) {
+  BankList& records = out.records;
+  std::vector<std::string>& texts = out.texts;
+  std::vector<std::string>& columns = out.columns;
+  ResultRecord r;
+  EiiFileSystemMeta eii;
+  InitFileSystemInfo(ctx, &eii);
+  DiskIndexData summary;
+  r = ReadDiskIndexData(ctx, target, &summary, nullptr, nullptr, &eii, 1);
+  DiskIndexEntryList entries;
+  int listed = 0;
+  if (r.ok()) r = ReadBankIndex(ctx, summary, entries, &listed, 0, &eii, 1);
+  const int firstNumber = sampler.FirstBankNumber;
+  const int highest = firstNumber + summary.bankSlots - 1;
+  std::vector<int> unavailable;
+  BankList used;
+  for (const DiskIndexEntry& e : entries) {
+    if (e.state == kSlotUnavailable) {
+      unavailable.push_back(e.number);
+      continue;
+    }
+    if (e.state == kSlotFree || e.number > highest || e.number < firstNumber) continue;
+    BankListNode node;
+    node.bankNumber = e.number;
+    node.name = e.name;
+    node.bankSize = static_cast<std::int32_t>(e.size);
+    node.indexState = e.state;
+    node.locations = {target};
+    used.push_back(node);
+  }
+  for (int number = firstNumber; r.ok() && number <= highest; ++number) {
+    bool skip = false;
+    for (const int u : unavailable) skip = skip || u == number;
+    if (skip) continue;
+    const BankListNode* bank = nullptr;
+    for (const BankListNode& u : used)
+      if (u.bankNumber == number) bank = &u;
+    const std::string slot = FormatZeroPaddedNumber(ctx, number, 2);
+    if (bank == nullptr) {
+      records.push_back(EmptySlotRecord(number, target));
+      texts.push_back(Format("B%s --Empty Bank--", slot.c_str()));
+      if (mode == 2) columns.push_back("      0 Kb");
+    } else if (mode == 2) {
+      records.push_back(*bank);
+      texts.push_back(Format("B%s %s", slot.c_str(), bank->name.c_str()));
+      columns.push_back(FitTextToWidth(ctx, Format("%d Kb", bank->bankSize / 1024), 10, 0, 2));
+    }
+  }
+  if (r.ok() && mode == 0 && records.empty())
+    r = MakeResult(105, 'E', Format("No empty banks available on %s.", label.c_str()));
+  return r;
+}
+
 } // namespace
 
 EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, EventObject* current, int* depth,
@@ -79,79 +175,12 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
   if (r.ok()) r = GetImageTypeSamplerType(ctx, target.imageType, samplerType);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &sampler);
 
-  BankList records;
-  std::vector<std::string> texts, columns;
-  if (r.ok() && mode == 1) {
-    int count = 0, capacity = 0, slots = 0;
-    if (IsEmuIIHardDiskType(target.imageType)) {
-      // As the disk's own bank overview reads them: a corrupt bank is listed
-      // with its reason instead of ending the list.
-      r = FindBanks(ctx, target, -2, &records, &count, {}, nullptr);
-      if (r.code == kNotAvailableYetCode && r.severity == 'W') r = InitResultRecord();
-      if (r.code == 363) { // no banks on the disk: refused below as for the other disks
-        r = InitResultRecord();
-        records.clear();
-      }
-    } else {
-      r = FindTargetBanks(ctx, target, &records, &count, &capacity, &slots);
-    }
-    if (r.ok() && records.empty()) r = MakeResult(106, 'E', Format("No banks available on %s", label.c_str()));
-    for (const BankListNode& bank : records) {
-      texts.push_back(Format("B%s %s", FormatZeroPaddedNumber(ctx, bank.bankNumber, 2).c_str(), bank.name.c_str()));
-      std::string samplerName;
-      GetSamplerTypeShortNameUpper(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), 0, &samplerName, nullptr);
-      columns.push_back(Format("%d Kb", bank.bankSize / 1024));
-      columns.push_back(Format("#Pres: %d", bank.presetCount));
-      columns.push_back(Format("#Samp: %d", bank.sampleCount));
-      columns.push_back(samplerName);
-    }
-  } else if (r.ok()) {
-    EiiFileSystemMeta eii;
-    InitFileSystemInfo(ctx, &eii);
-    DiskIndexData summary;
-    r = ReadDiskIndexData(ctx, target, &summary, nullptr, nullptr, &eii, 1);
-    DiskIndexEntryList entries;
-    int listed = 0;
-    if (r.ok()) r = ReadBankIndex(ctx, summary, entries, &listed, 0, &eii, 1);
-    const int firstNumber = sampler.FirstBankNumber;
-    const int highest = firstNumber + summary.bankSlots - 1;
-    std::vector<int> unavailable;
-    BankList used;
-    for (const DiskIndexEntry& e : entries) {
-      if (e.state == kSlotUnavailable) {
-        unavailable.push_back(e.number);
-        continue;
-      }
-      if (e.state == kSlotFree || e.number > highest || e.number < firstNumber) continue;
-      BankListNode node;
-      node.bankNumber = e.number;
-      node.name = e.name;
-      node.bankSize = static_cast<std::int32_t>(e.size);
-      node.indexState = e.state;
-      node.locations = {target};
-      used.push_back(node);
-    }
-    for (int number = firstNumber; r.ok() && number <= highest; ++number) {
-      bool skip = false;
-      for (const int u : unavailable) skip = skip || u == number;
-      if (skip) continue;
-      const BankListNode* bank = nullptr;
-      for (const BankListNode& u : used)
-        if (u.bankNumber == number) bank = &u;
-      const std::string slot = FormatZeroPaddedNumber(ctx, number, 2);
-      if (bank == nullptr) {
-        records.push_back(EmptySlotRecord(number, target));
-        texts.push_back(Format("B%s --Empty Bank--", slot.c_str()));
-        if (mode == 2) columns.push_back("      0 Kb");
-      } else if (mode == 2) {
-        records.push_back(*bank);
-        texts.push_back(Format("B%s %s", slot.c_str(), bank->name.c_str()));
-        columns.push_back(FitTextToWidth(ctx, Format("%d Kb", bank->bankSize / 1024), 10, 0, 2));
-      }
-    }
-    if (r.ok() && mode == 0 && records.empty())
-      r = MakeResult(105, 'E', Format("No empty banks available on %s.", label.c_str()));
-  }
+  TargetBankLines listed;
+  if (r.ok() && mode == 1) r = ListTargetDiskBanks(ctx, target, label, listed);
+  else if (r.ok()) r = ListTargetBankSlots(ctx, target, sampler, mode, label, listed);
+  const BankList& records = listed.records;
+  const std::vector<std::string>& texts = listed.texts;
+  const std::vector<std::string>& columns = listed.columns;
 
   EventObject* list = nullptr;
   if (r.ok()) {

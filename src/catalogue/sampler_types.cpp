@@ -623,6 +623,106 @@ ResultRecord UnsupportedSubtype(int value, int samplerType) {
       1217, 'F', Format("Sampler subtype %d of samplertype %d not supported", value, samplerType));
 }
 
+// The memory names of a subtype, and its memory size (from an option) or
+// its option (from a memory size).
+struct SamplerMemoryNaming {
+  std::string shortName;
+  std::string longName;
+  int value = -1;
+};
+
+ResultRecord NameEmaxIIMemory(int value, bool isMemory, SamplerMemoryNaming& mem) {
+  int option = 0;
+  if (!isMemory) {
+    if (value < 1 || value > 8) return UnsupportedSubtype(value, kSamplerEmaxII);
+    option = value;
+    mem.value = value * 1024;
+  } else {
+    if (value < 1024 || value > 8192 || value % 1024 != 0)
+      return UnsupportedSubtype(value, kSamplerEmaxII);
+    option = value / 1024;
+    mem.value = option;
+  }
+  mem.shortName = Format("emaxII %dMB", option);
+  mem.longName = Format("emax-II %dMB", option);
+  return InitResultRecord();
+}
+
+ResultRecord NameEmulatorIIIMemory(int value, bool isMemory, SamplerMemoryNaming& mem) {
+  int option = 0;
+  if (!isMemory) {
+    if (value != 30 && value != 31) return UnsupportedSubtype(value, kSamplerEmulatorIII);
+    option = value;
+    mem.value = value == 30 ? 4096 : 8192;
+  } else {
+    if (value != 4096 && value != 8192) return UnsupportedSubtype(value, kSamplerEmulatorIII);
+    option = value == 4096 ? 30 : 31;
+    mem.value = option;
+  }
+  const int mb = option == 30 ? 4 : 8;
+  mem.shortName = Format("eIII %dMB", mb);
+  mem.longName = Format("emulator-III %dMB", mb);
+  return InitResultRecord();
+}
+
+// Emulator IIIX and ESI: the configuration table decides, the names are
+// those of the hardware model with the size.
+ResultRecord NameEsiMemory(CallContext& ctx, int samplerType, int value, bool isMemory, SamplerMemoryNaming& mem) {
+  int subtype = value;
+  int bytes = 0;
+  int flags[3] = {0, 0, 0};
+  ResultRecord r;
+  if (!isMemory) {
+    r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, flags);
+    if (!r.ok()) return r;
+    mem.value = bytes / 1024;
+  } else {
+    if (value < 0 || value > 0x7FFFFFFF / 1024) return UnsupportedSubtype(value, samplerType);
+    bytes = value * 1024;
+    r = GetEsiMemoryConfiguration(ctx, samplerType, 1, 2, &subtype, &bytes, flags);
+    if (!r.ok()) return r;
+    mem.value = subtype;
+  }
+  std::string hwShort;
+  std::string hwLong;
+  const int model = HardwareModelOfConfiguration(samplerType, flags);
+  r = GetHardwareSamplerName(ctx, model, 0, 0, &hwShort);
+  if (r.ok()) r = GetHardwareSamplerName(ctx, model, 0, 1, &hwLong);
+  if (!r.ok()) return r;
+  const int mb = bytes / 1048576;
+  mem.shortName = Format("%s %dMB", hwShort.c_str(), mb);
+  mem.longName = Format("%s %dMB", hwLong.c_str(), mb);
+  return InitResultRecord();
+}
+
+ResultRecord NameSp12Memory(int value, bool isMemory, SamplerMemoryNaming& mem) {
+  int option = 0;
+  if (!isMemory) {
+    if (value != 1 && value != 2) return UnsupportedSubtype(value, kSamplerSp12);
+    option = value;
+    mem.value = value == 1 ? 48 : 192;
+  } else {
+    if (value != 48 && value != 192) return UnsupportedSubtype(value, kSamplerSp12);
+    option = value == 48 ? 1 : 2;
+    mem.value = option;
+  }
+  mem.shortName = option == 1 ? "sp12" : "sp12 turbo";
+  mem.longName = option == 1 ? "sp-12" : "sp-12 turbo";
+  return InitResultRecord();
+}
+
+// A family variant names the Emax or Emulator III family as a whole.
+void ApplyFamilyVariantNames(int samplerType, int familyVariant, FamilyNames& names) {
+  if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && familyVariant != 0) {
+    names = {"emax", "emax", "emax"};
+  } else if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
+    if (familyVariant == 2 && samplerType != kSamplerEsi)
+      names = {"eIII/X", "emulator-III/X", "e3/3x"};
+    else if (familyVariant != 0)
+      names = {"eIII/X/esi", "emulator-III/X/esi", "e3esi"};
+  }
+}
+
 } // namespace
 
 ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, int valueIsMemory,
@@ -647,62 +747,37 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
   const bool haveValue = value != -1;
   const bool isMemory = valueIsMemory == 1;
   FamilyNames names;
-  std::string memShort;
-  std::string memLong;
-  int memValue = -1;
+  SamplerMemoryNaming mem;
   bool namesAsMemoryNames = true; // families with a single memory size
+  ResultRecord r;
 
   switch (samplerType) {
     case kSamplerNone: namesAsMemoryNames = false; break;
     case kSamplerWav: names = {"wav", "wav", "wav"}; break;
     case kSamplerEmaxI:
       names = {"emax-I", "emax-I", "emax1"};
-      if (haveValue) memValue = isMemory ? 0 : 512;
+      if (haveValue) mem.value = isMemory ? 0 : 512;
       break;
-    case kSamplerEmaxII: {
+    case kSamplerEmaxII:
       names = {"emax-II", "emax-II", "emax2"};
       if (!haveValue) break;
-      int option = 0;
-      if (!isMemory) {
-        if (value < 1 || value > 8) return UnsupportedSubtype(value, samplerType);
-        option = value;
-        memValue = value * 1024;
-      } else {
-        if (value < 1024 || value > 8192 || value % 1024 != 0)
-          return UnsupportedSubtype(value, samplerType);
-        option = value / 1024;
-        memValue = option;
-      }
-      memShort = Format("emaxII %dMB", option);
-      memLong = Format("emax-II %dMB", option);
+      r = NameEmaxIIMemory(value, isMemory, mem);
+      if (!r.ok()) return r;
       namesAsMemoryNames = false;
       break;
-    }
     case kSamplerEmulatorII:
       names = {"emu-II", "emulator-II", "eII"};
-      if (haveValue) memValue = isMemory ? 0 : 512;
+      if (haveValue) mem.value = isMemory ? 0 : 512;
       break;
-    case kSamplerEmulatorIII: {
+    case kSamplerEmulatorIII:
       names = {"emu-III", "emulator-III", "eIII"};
       if (!haveValue) break;
-      int option = 0;
-      if (!isMemory) {
-        if (value != 30 && value != 31) return UnsupportedSubtype(value, samplerType);
-        option = value;
-        memValue = value == 30 ? 4096 : 8192;
-      } else {
-        if (value != 4096 && value != 8192) return UnsupportedSubtype(value, samplerType);
-        option = value == 4096 ? 30 : 31;
-        memValue = option;
-      }
-      const int mb = option == 30 ? 4 : 8;
-      memShort = Format("eIII %dMB", mb);
-      memLong = Format("emulator-III %dMB", mb);
+      r = NameEmulatorIIIMemory(value, isMemory, mem);
+      if (!r.ok()) return r;
       namesAsMemoryNames = false;
       break;
-    }
     case kSamplerEmulatorIIIX:
-    case kSamplerEsi: {
+    case kSamplerEsi:
       if (samplerType == kSamplerEmulatorIIIX)
         names = {"emu-IIIX", "emulator-IIIX", "eiiix"};
       else if (esiVariant == 1)
@@ -710,81 +785,40 @@ ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVari
       else
         names = {"esi-v3", "esi-v3", "esi3"};
       if (!haveValue) break;
-      int subtype = value;
-      int bytes = 0;
-      int flags[3] = {0, 0, 0};
-      ResultRecord r;
-      if (!isMemory) {
-        r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, flags);
-        if (!r.ok()) return r;
-        memValue = bytes / 1024;
-      } else {
-        if (value < 0 || value > 0x7FFFFFFF / 1024) return UnsupportedSubtype(value, samplerType);
-        bytes = value * 1024;
-        r = GetEsiMemoryConfiguration(ctx, samplerType, 1, 2, &subtype, &bytes, flags);
-        if (!r.ok()) return r;
-        memValue = subtype;
-      }
-      std::string hwShort;
-      std::string hwLong;
-      const int model = HardwareModelOfConfiguration(samplerType, flags);
-      r = GetHardwareSamplerName(ctx, model, 0, 0, &hwShort);
-      if (r.ok()) r = GetHardwareSamplerName(ctx, model, 0, 1, &hwLong);
+      r = NameEsiMemory(ctx, samplerType, value, isMemory, mem);
       if (!r.ok()) return r;
-      const int mb = bytes / 1048576;
-      memShort = Format("%s %dMB", hwShort.c_str(), mb);
-      memLong = Format("%s %dMB", hwLong.c_str(), mb);
       namesAsMemoryNames = false;
       break;
-    }
     case kSamplerSoundFont: names = {"sf2", "soundfont2", "sf2"}; break;
     case kSamplerEmulatorI:
       names = {"emu-I", "emulator-I", "eI"};
-      if (haveValue) memValue = isMemory ? 0 : 128;
+      if (haveValue) mem.value = isMemory ? 0 : 128;
       break;
     case kSamplerAkai: names = {"akai", "akai s1000", "akai"}; break;
     case kSamplerMirage: names = {"mirage", "mirage", "mir"}; break;
-    case kSamplerSp12: {
+    case kSamplerSp12:
       names = {"sp-12", "sp-12", "sp12"};
       if (!haveValue) break;
-      int option = 0;
-      if (!isMemory) {
-        if (value != 1 && value != 2) return UnsupportedSubtype(value, samplerType);
-        option = value;
-        memValue = value == 1 ? 48 : 192;
-      } else {
-        if (value != 48 && value != 192) return UnsupportedSubtype(value, samplerType);
-        option = value == 48 ? 1 : 2;
-        memValue = option;
-      }
-      memShort = option == 1 ? "sp12" : "sp12 turbo";
-      memLong = option == 1 ? "sp-12" : "sp-12 turbo";
+      r = NameSp12Memory(value, isMemory, mem);
+      if (!r.ok()) return r;
       namesAsMemoryNames = false;
       break;
-    }
     case kSamplerConstruction: names = {"qorv", "qorv construction", "qorv"}; break;
     default: return UnsupportedSubtype(value, samplerType);
   }
 
   if (namesAsMemoryNames) {
-    memShort = names.shortName;
-    memLong = names.longName;
+    mem.shortName = names.shortName;
+    mem.longName = names.longName;
   }
-  if ((samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII) && familyVariant != 0) {
-    names = {"emax", "emax", "emax"};
-  } else if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
-    if (familyVariant == 2 && samplerType != kSamplerEsi)
-      names = {"eIII/X", "emulator-III/X", "e3/3x"};
-    else if (familyVariant != 0)
-      names = {"eIII/X/esi", "emulator-III/X/esi", "e3esi"};
-  }
+  ApplyFamilyVariantNames(samplerType, familyVariant, names);
 
-  if (memoryOrOption != nullptr) *memoryOrOption = memValue;
+  if (memoryOrOption != nullptr) *memoryOrOption = mem.value;
   if (wantNames != 1) return InitResultRecord();
 
   std::string text = form == 0 ? names.shortName : form == 1 ? names.longName : names.tag;
   std::string memText;
-  if (haveValue) memText = form == 1 ? memLong : memShort;
+  if (haveValue) memText = form == 1 ? mem.longName : mem.shortName;
   if (caseMode == 1) {
     text = UpperCaseCopy(text);
     memText = UpperCaseCopy(memText);

@@ -228,6 +228,68 @@ EventObject* EditConstructionBankName(CallContext& ctx, EventObject* current, in
   return PopEventObject(ctx, entry, depth);
 }
 
+// One line per setting with its value; only the first lines can be chosen.
+ResultRecord FillConstructionSettingsLines(CallContext& ctx, EventObject& list, const ConstructionRecord& working,
+                                           const std::string& wavName, const std::string& family,
+                                           std::vector<ScreenLine>& attributes) {
+  for (std::size_t i = 0; i < kSettingLines.size(); ++i) {
+    const SettingLine& line = kSettingLines[i];
+    std::string label = line.label != nullptr ? line.label : "";
+    if (line.id == 11) label = Format("Same %s File is treated as same Sample", wavName.c_str());
+    if (line.id == kSettingTotalSize) label = Format("Total %s sample size (#sample points)", family.c_str());
+    if (line.id == kSettingTotalCount) label = Format("Total number of generated %s samples", family.c_str());
+    std::string value;
+    const ResultRecord r = DescribeConstructionSetting(ctx, working, line.id, &value);
+    if (!r.ok()) return r;
+    const int n = static_cast<int>(i) + 1;
+    SetScreenLine(list, n, label);
+    ScreenLine& shown = list.lines.back();
+    shown.number = n;
+    shown.lineNumber = n;
+    shown.ownerType = kSettingsScreen;
+    if (line.id == kSettingFileName) {
+      const NameDisplaySettings& look = PrefTables().FileNameDisplay;
+      // The uniqueness choice keeps the name's end, which tells files apart.
+      shown.columns[0] = ShortenTextMiddle(ctx, look.UniqueNames, value, kValueWidth,
+                                           kValueWidth * look.LeadPercent / 100, look.PlaceholderLength,
+                                           look.PlaceholderCharacter);
+    } else {
+      shown.columns[0] = FitTextToWidth(ctx, value, kValueWidth, 1, 0);
+    }
+    ScreenLine attribute = NewScreenLine();
+    attribute.number = n;
+    attribute.lineNumber = n;
+    attribute.ownerType = kSettingsScreen;
+    if (n <= kEditableLines) {
+      attribute.columns[0] = "1";
+      attribute.columns[1] = "1";
+      attribute.selected = static_cast<char>(n == 1 ? 1 : n == kEditableLines ? 2 : 0);
+    } else {
+      attribute.columns[0] = "2";
+      attribute.columns[1] = "0";
+      attribute.selected = 3;
+    }
+    attributes.push_back(attribute);
+  }
+  list.lineCount = static_cast<std::int32_t>(list.lines.size());
+  list.columnCount = 1;
+  list.selectedCount = 0;
+  return InitResultRecord();
+}
+
+// The change of the first preset's key areas that follows a layout change
+// of the bank.
+PresetParameterChange FirstPresetLayoutChange(const ConstructionRecord& record, int variant, int layoutMode) {
+  PresetParameterChange change;
+  change.targetSamplerType = record.header.targetSamplerType;
+  change.modelVariant = variant;
+  change.origin = layoutMode;
+  change.ask = 1;
+  change.presetNumber = record.bank->presets.front().preset->number;
+  change.code = kPresetParameterLowerAreas;
+  return change;
+}
+
 } // namespace
 
 ResultRecord ChooseSameWavSampleMode(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
@@ -412,51 +474,11 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
 
     EventObject* list = PushEventObject(ctx, current, depth, kSettingsScreen, &current->source, &current->target);
     std::vector<ScreenLine> attributes;
-    for (std::size_t i = 0; i < kSettingLines.size(); ++i) {
-      const SettingLine& line = kSettingLines[i];
-      std::string label = line.label != nullptr ? line.label : "";
-      if (line.id == 11) label = Format("Same %s File is treated as same Sample", wavName.c_str());
-      if (line.id == kSettingTotalSize) label = Format("Total %s sample size (#sample points)", family.c_str());
-      if (line.id == kSettingTotalCount) label = Format("Total number of generated %s samples", family.c_str());
-      std::string value;
-      r = DescribeConstructionSetting(ctx, *working, line.id, &value);
-      if (!r.ok()) {
-        DeleteConstructionRecord(ctx, working);
-        return fail(r, list, 1);
-      }
-      const int n = static_cast<int>(i) + 1;
-      SetScreenLine(*list, n, label);
-      ScreenLine& shown = list->lines.back();
-      shown.number = n;
-      shown.lineNumber = n;
-      shown.ownerType = kSettingsScreen;
-      if (line.id == kSettingFileName) {
-        const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-        // The uniqueness choice keeps the name's end, which tells files apart.
-        shown.columns[0] = ShortenTextMiddle(ctx, look.UniqueNames, value, kValueWidth,
-                                             kValueWidth * look.LeadPercent / 100, look.PlaceholderLength,
-                                             look.PlaceholderCharacter);
-      } else {
-        shown.columns[0] = FitTextToWidth(ctx, value, kValueWidth, 1, 0);
-      }
-      ScreenLine attribute = NewScreenLine();
-      attribute.number = n;
-      attribute.lineNumber = n;
-      attribute.ownerType = kSettingsScreen;
-      if (n <= kEditableLines) {
-        attribute.columns[0] = "1";
-        attribute.columns[1] = "1";
-        attribute.selected = static_cast<char>(n == 1 ? 1 : n == kEditableLines ? 2 : 0);
-      } else {
-        attribute.columns[0] = "2";
-        attribute.columns[1] = "0";
-        attribute.selected = 3;
-      }
-      attributes.push_back(attribute);
+    r = FillConstructionSettingsLines(ctx, *list, *working, wavName, family, attributes);
+    if (!r.ok()) {
+      DeleteConstructionRecord(ctx, working);
+      return fail(r, list, 1);
     }
-    list->lineCount = static_cast<std::int32_t>(list->lines.size());
-    list->columnCount = 1;
-    list->selectedCount = 0;
     const std::string title = "CONSTRUCTION FILE SETTINGS";
     r = ShowChoiceMenu(ctx, list, {.title = &title, .singleChoice = 0, .selectionMode = kSelectByKinds},
                        &attributes);
@@ -526,13 +548,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
                                             typeName.c_str())),
                           list, 1);
             }
-            PresetParameterChange change;
-            change.targetSamplerType = temporary->header.targetSamplerType;
-            change.modelVariant = variant;
-            change.origin = layoutMode;
-            change.ask = 1;
-            change.presetNumber = temporary->bank->presets.front().preset->number;
-            change.code = kPresetParameterLowerAreas;
+            const PresetParameterChange change = FirstPresetLayoutChange(*temporary, variant, layoutMode);
             int layoutChanged = 0, layoutStatus = 1;
             ChangePresetParameter(ctx, list, depth, change, temporary.get(), &layoutChanged, &layoutStatus);
             if (layoutChanged == 1) ++passChanges;

@@ -248,6 +248,127 @@ EventObject* CheckSelectedKeyAreas(CallContext& ctx, EventObject* current, int* 
   return PopEventObject(ctx, warning, depth);
 }
 
+namespace {
+
+std::vector<KeyAreaLine> KeyAreaLinesFor(int target) {
+  std::vector<KeyAreaLine> lines;
+  for (const KeyAreaLine& line : kKeyAreaLines)
+    if (!HasOneVoiceList(target) || line.oneVoiceLabel != nullptr) lines.push_back(line);
+  return lines;
+}
+
+// The line of the parameter; lines.size() when it has none.
+std::size_t KeyAreaLineIndex(const std::vector<KeyAreaLine>& lines, int code) {
+  std::size_t at = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].code == code) at = i;
+  return at;
+}
+
+// One line per parameter of the key area, with its value.
+ResultRecord FillKeyAreaParameterLines(CallContext& ctx, EventObject& list, const ConstructionRecord& working,
+                                       const std::vector<KeyAreaLine>& lines, const KeyAreaParameterQuery& range,
+                                       const std::string& wavName) {
+  const int target = range.targetSamplerType;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int code = lines[i].code;
+    KeyAreaParameterQuery query = range;
+    query.layer = code >= kKeyAreaSecLayerCodes ? 1 : 0;
+    query.baseCode = code >= kKeyAreaSecLayerCodes ? code - kKeyAreaSecLayerCodes : code;
+    std::string value;
+    const ResultRecord r = DescribeKeyAreaParameter(ctx, &working, query, &value);
+    if (!r.ok()) return r;
+    const char* label = HasOneVoiceList(target) ? lines[i].oneVoiceLabel : lines[i].twoVoiceLabel;
+    const int n = static_cast<int>(i) + 1;
+    std::string text = label;
+    const std::size_t slot = text.find("%s");
+    if (slot != std::string::npos) text.replace(slot, 2, wavName);
+    SetScreenLine(list, n, text);
+    ScreenLine& line = list.lines.back();
+    line.number = n;
+    line.lineNumber = n;
+    line.ownerType = list.type;
+    if (IsWavCode(code)) {
+      const NameDisplaySettings& look = PrefTables().FileNameDisplay;
+      const int head = std::max(18, kKeyAreaValueWidth * look.LeadPercent / 100);
+      line.columns[0] = FitTextToWidth(
+          ctx, ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, value, kKeyAreaValueWidth, head,
+                                 look.PlaceholderLength, look.PlaceholderCharacter),
+          kKeyAreaValueWidth, 0, 1);
+    } else {
+      line.columns[0] = FitTextToWidth(ctx, value, kKeyAreaValueWidth, 1, 1);
+    }
+  }
+  list.columnCount = 1;
+  list.selectedCount = 0;
+  return InitResultRecord();
+}
+
+// A WAV line first aligns the key areas of the range with the voices; the
+// preset's number may change with it.
+ResultRecord AlignKeyAreasForWav(CallContext& ctx, ConstructionRecord& temporary, const KeyAreaParameterQuery& range,
+                                 int layer, const std::string& typeName, std::int32_t* presetNumber,
+                                 bool* restructured) {
+  ConstructionKeyChange change;
+  change.presetNumber = *presetNumber;
+  change.targetSamplerType = range.targetSamplerType;
+  change.lowKey = range.lowKey;
+  change.highKey = range.highKey;
+  change.applyMode = 2;
+  change.slotMode = layer == 0 ? kKeySlotPri : kKeySlotSec;
+  KeyChangeOutcome outcome;
+  const ResultRecord r = ApplyConstructionKeyChange(ctx, temporary, change, &outcome);
+  if (!r.ok()) return r;
+  *restructured = outcome.applied == 1 && outcome.aligned != 1;
+  const PresetNode* own = FindPreset(ctx, *temporary.bank, -1, range.presetReference);
+  if (own == nullptr || !own->preset)
+    return MakeResult(1366, 'F', Format("Preset with internal reference %d not found in temporary %s bank",
+                                        range.presetReference, typeName.c_str()));
+  *presetNumber = own->preset->number;
+  return r;
+}
+
+KeyAreaEdit KeyAreaEditOf(const KeyAreaParameterQuery& range, std::int32_t presetNumber, int layer, int code) {
+  KeyAreaEdit edit;
+  edit.targetSamplerType = range.targetSamplerType;
+  edit.modelVariant = range.modelVariant;
+  edit.presetNumber = presetNumber;
+  edit.layer = layer;
+  edit.lowKey = range.lowKey;
+  edit.highKey = range.highKey;
+  edit.baseCode = layer == 1 ? code - kKeyAreaSecLayerCodes : code;
+  return edit;
+}
+
+// A changed parameter is kept when the bank stays valid (a missing WAV file
+// only defers the check); a WAV line first splits and merges its voices.
+ResultRecord SettleKeyAreaChange(CallContext& ctx, EventObject* list, int* depth, ConstructionRecord& temporary,
+                                 ConstructionRecord* working, int code, bool wavLine, int* applied,
+                                 int* skipValidation) {
+  if (wavLine) {
+    int split = 0, merged = 0;
+    ResultRecord r = SplitDiscontiguousVoices(ctx, 1, temporary.header, *temporary.bank, 0, &split);
+    if (r.ok()) r = MergeKeyAreas(ctx, *temporary.bank, &merged);
+    if (!r.ok()) return r;
+  }
+  int valid = 1;
+  ValidationIssue issue;
+  const ResultRecord r = ValidateConstructionChange(ctx, 0, 1, 2, 0, temporary, &valid, &issue);
+  if (!r.ok()) return r;
+  const bool missingWav = valid != 1 && IsWavCode(code) && issue.code == kIssueMissingWavFile;
+  if (missingWav) *skipValidation = 1;
+  if (valid != 1 && !missingWav) {
+    // Only this parameter stays unapplied; the pass keeps the others.
+    ShowValidationResult(ctx, MakeResult(issue.code, issue.severity, issue.text), list, 0, 0, depth);
+  } else {
+    CopyConstructionRecord(ctx, &temporary, working);
+    ++*applied;
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int* depth, int parameterCode,
                                      PortSettings* audio, int* status) {
   *status = 1;
@@ -261,13 +382,8 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
   current = CheckSelectedKeyAreas(ctx, current, depth, &allowed);
   if (allowed != 1) return current;
   static constexpr std::int32_t kWanted[] = {kKeySelectionScreen};
-  ItemSelectionCheck check;
-  check.subcode = 1255;
-  check.wantedTypes = kWanted;
-  check.noListMode = kReportFatal;
-  check.noneSelectedMode = kReportNone;
-  check.tooManyMode = kReportNone;
-  check.showFlag = 1;
+  const ItemSelectionCheck check{.subcode = 1255, .wantedTypes = kWanted, .noListMode = kReportFatal,
+                                 .noneSelectedMode = kReportNone, .tooManyMode = kReportNone, .showFlag = 1};
   int marked = 0, checked = 0;
   EventObject* keys = CheckItemSelection(ctx, current, check, &marked, &checked, nullptr);
   if (keys == nullptr || checked != 1) {
@@ -303,9 +419,13 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
   std::unique_ptr<ConstructionRecord> snapshot =
       TakeConstructionSnapshot(ctx, current->type, current->key, current->item, GetListViewMode(ctx, current), record);
 
-  std::vector<KeyAreaLine> lines;
-  for (const KeyAreaLine& line : kKeyAreaLines)
-    if (!HasOneVoiceList(target) || line.oneVoiceLabel != nullptr) lines.push_back(line);
+  const std::vector<KeyAreaLine> lines = KeyAreaLinesFor(target);
+  KeyAreaParameterQuery range;
+  range.targetSamplerType = target;
+  range.modelVariant = variant;
+  range.presetReference = reference;
+  range.lowKey = low;
+  range.highKey = high;
 
   int total = 0, skipValidation = 0;
   bool repeat = true;
@@ -318,42 +438,8 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
       DropConstructionSnapshot(ctx, snapshot);
       return ShowResultScreen(ctx, failure, list, 1, depth);
     };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const int code = lines[i].code;
-      KeyAreaParameterQuery query;
-      query.targetSamplerType = target;
-      query.modelVariant = variant;
-      query.presetReference = reference;
-      query.layer = code >= kKeyAreaSecLayerCodes ? 1 : 0;
-      query.lowKey = low;
-      query.highKey = high;
-      query.baseCode = code >= kKeyAreaSecLayerCodes ? code - kKeyAreaSecLayerCodes : code;
-      std::string value;
-      r = DescribeKeyAreaParameter(ctx, working.get(), query, &value);
-      if (!r.ok()) return fail(r);
-      const char* label = HasOneVoiceList(target) ? lines[i].oneVoiceLabel : lines[i].twoVoiceLabel;
-      const int n = static_cast<int>(i) + 1;
-      std::string text = label;
-      const std::size_t slot = text.find("%s");
-      if (slot != std::string::npos) text.replace(slot, 2, wavName);
-      SetScreenLine(*list, n, text);
-      ScreenLine& line = list->lines.back();
-      line.number = n;
-      line.lineNumber = n;
-      line.ownerType = list->type;
-      if (IsWavCode(code)) {
-        const NameDisplaySettings& look = PrefTables().FileNameDisplay;
-        const int head = std::max(18, kKeyAreaValueWidth * look.LeadPercent / 100);
-        line.columns[0] = FitTextToWidth(
-            ctx, ShortenTextMiddle(ctx, look.PlaceholderAtEnd == 1 ? 0 : 1, value, kKeyAreaValueWidth, head,
-                                   look.PlaceholderLength, look.PlaceholderCharacter),
-            kKeyAreaValueWidth, 0, 1);
-      } else {
-        line.columns[0] = FitTextToWidth(ctx, value, kKeyAreaValueWidth, 1, 1);
-      }
-    }
-    list->columnCount = 1;
-    list->selectedCount = 0;
+    r = FillKeyAreaParameterLines(ctx, *list, *working, lines, range, wavName);
+    if (!r.ok()) return fail(r);
     bool entered = false;
     if (parameterCode == kKeyAreaAllParameters) {
       r = ShowChoiceMenu(ctx, list, {.title = &title, .singleChoice = 0}, nullptr);
@@ -361,9 +447,7 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
       entered = list->key == 'D';
       if (list->key == 'Z') repeat = false;
     } else {
-      std::size_t at = lines.size();
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].code == parameterCode) at = i;
+      const std::size_t at = KeyAreaLineIndex(lines, parameterCode);
       if (at == lines.size())
         return fail(MakeResult(1290, 'F', Format("Parameter %d not known. QORV can not continue.", parameterCode)));
       list->lines[at].selected = 1;
@@ -390,39 +474,15 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
         bool restructured = false;
         const bool wavLine = IsWavCode(code) && target != kSamplerEmulatorI;
         if (wavLine) {
-          ConstructionKeyChange change;
-          change.presetNumber = presetNumber;
-          change.targetSamplerType = target;
-          change.lowKey = low;
-          change.highKey = high;
-          change.applyMode = 2;
-          change.slotMode = layer == 0 ? kKeySlotPri : kKeySlotSec;
-          KeyChangeOutcome outcome;
-          r = ApplyConstructionKeyChange(ctx, *temporary, change, &outcome);
+          r = AlignKeyAreasForWav(ctx, *temporary, range, layer, typeName, &presetNumber, &restructured);
           if (!r.ok()) {
             DeleteConstructionRecord(ctx, temporary);
             return fail(r);
           }
-          restructured = outcome.applied == 1 && outcome.aligned != 1;
-          own = FindPreset(ctx, *temporary->bank, -1, reference);
-          if (own == nullptr || !own->preset) {
-            DeleteConstructionRecord(ctx, temporary);
-            return fail(MakeResult(1366, 'F',
-                                   Format("Preset with internal reference %d not found in temporary %s bank",
-                                          reference, typeName.c_str())));
-          }
-          presetNumber = own->preset->number;
         }
-        KeyAreaEdit edit;
-        edit.targetSamplerType = target;
-        edit.modelVariant = variant;
-        edit.presetNumber = presetNumber;
-        edit.layer = layer;
-        edit.lowKey = low;
-        edit.highKey = high;
-        edit.baseCode = layer == 1 ? code - kKeyAreaSecLayerCodes : code;
         int changed = 0;
-        EditKeyAreaParameter(ctx, list, depth, temporary.get(), edit, audio, &changed, &goOn);
+        EditKeyAreaParameter(ctx, list, depth, temporary.get(), KeyAreaEditOf(range, presetNumber, layer, code), audio,
+                             &changed, &goOn);
         if (goOn == 0 && markedCount > 1) goOn = DecideEscapedParameter(ctx, list, depth, processed, markedCount);
         if (goOn == 2) {
           *status = 2;
@@ -438,30 +498,11 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
           break;
         }
         if (changed == 1 || restructured) {
-          if (wavLine) {
-            int split = 0, merged = 0;
-            r = SplitDiscontiguousVoices(ctx, 1, temporary->header, *temporary->bank, 0, &split);
-            if (r.ok()) r = MergeKeyAreas(ctx, *temporary->bank, &merged);
-            if (!r.ok()) {
-              DeleteConstructionRecord(ctx, temporary);
-              return fail(r);
-            }
-          }
-          int valid = 1;
-          ValidationIssue issue;
-          r = ValidateConstructionChange(ctx, 0, 1, 2, 0, *temporary, &valid, &issue);
+          r = SettleKeyAreaChange(ctx, list, depth, *temporary, working.get(), code, wavLine, &applied,
+                                  &skipValidation);
           if (!r.ok()) {
             DeleteConstructionRecord(ctx, temporary);
             return fail(r);
-          }
-          const bool missingWav = valid != 1 && IsWavCode(code) && issue.code == kIssueMissingWavFile;
-          if (missingWav) skipValidation = 1;
-          if (valid != 1 && !missingWav) {
-            // Only this parameter stays unapplied; the pass keeps the others.
-            ShowValidationResult(ctx, MakeResult(issue.code, issue.severity, issue.text), list, 0, 0, depth);
-          } else {
-            CopyConstructionRecord(ctx, temporary.get(), working.get());
-            ++applied;
           }
         }
         DeleteConstructionRecord(ctx, temporary);

@@ -211,6 +211,49 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
   return current;
 }
 
+// The 1-based line of the marked preset; past the last line when none is.
+int SelectedPresetPosition(const EventObject& list) {
+  int position = 0;
+  for (const ScreenLine& line : list.lines) {
+    ++position;
+    if (line.selected == 1) break;
+  }
+  return position;
+}
+
+// The source reference of the preset at a 1-based position (-1: none there).
+std::int32_t PresetSourceReferenceAt(const ConstructionRecord& record, int position) {
+  int at = 0;
+  for (const PresetNode& node : record.bank->presets) {
+    if (++at != position) continue;
+    return node.preset ? node.preset->sourceNumber : -1;
+  }
+  return -1;
+}
+
+// One line per parameter, its current value in the column.
+ResultRecord FillPresetSettingsLines(CallContext& ctx, EventObject& screen, const InternalPreset& preset,
+                                     const ConstructionRecord& working,
+                                     const std::vector<PresetParameterLine>& parameters) {
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    std::string value;
+    const int code = parameters[i].code;
+    const ResultRecord r = code < 10000 ? FormatPresetParameter(ctx, preset, code, &value)
+                                        : DescribeConstructionSetting(ctx, working, code - 10000, &value);
+    if (!r.ok()) return r;
+    const int n = static_cast<int>(i) + 1;
+    SetScreenLine(screen, n, parameters[i].label);
+    ScreenLine& line = screen.lines.back();
+    line.number = n;
+    line.lineNumber = n;
+    line.ownerType = kPresetSettingsScreen;
+    line.columns[0] = FitTextToWidth(ctx, value, kPresetValueWidth, 1, 0);
+  }
+  screen.columnCount = 1;
+  screen.selectedCount = 0;
+  return InitResultRecord();
+}
+
 } // namespace
 
 ResultRecord FormatPresetParameter(CallContext& ctx, const InternalPreset& preset, int code, std::string* text) {
@@ -369,24 +412,12 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
   int variant = -1;
   r = GetConstructionTarget(ctx, *snapshot, &family, &variant, nullptr);
   if (!r.ok()) return fail(r, current, 0);
-  int position = 0;
-  for (const ScreenLine& line : list->lines) {
-    ++position;
-    if (line.selected == 1) break;
-  }
+  const int position = SelectedPresetPosition(*list);
   if (position >= list->lineCount) {
     return fail(MakeResult(1230, 'W', "It's not possible to change the settings of a preset which does not exist (yet)"),
                 current, 0);
   }
-  std::int32_t reference = -1;
-  {
-    int at = 0;
-    for (const PresetNode& node : snapshot->bank->presets) {
-      if (++at != position) continue;
-      if (node.preset) reference = node.preset->sourceNumber;
-      break;
-    }
-  }
+  const std::int32_t reference = PresetSourceReferenceAt(*snapshot, position);
   const std::vector<PresetParameterLine> parameters = PresetParameterLines(target);
   const std::string title = Format("%s %s PRESET SETTINGS", family.c_str(), typeName.c_str());
   int allChanges = 0;
@@ -400,25 +431,11 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
     }
     EventObject* screen = PushEventObject(ctx, current, depth, kPresetSettingsScreen, &current->source,
                                           &current->target);
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-      std::string value;
-      const int code = parameters[i].code;
-      r = code < 10000 ? FormatPresetParameter(ctx, *preset, code, &value)
-                       : DescribeConstructionSetting(ctx, *working, code - 10000, &value);
-      if (!r.ok()) {
-        DeleteConstructionRecord(ctx, working);
-        return fail(r, screen, 1);
-      }
-      const int n = static_cast<int>(i) + 1;
-      SetScreenLine(*screen, n, parameters[i].label);
-      ScreenLine& line = screen->lines.back();
-      line.number = n;
-      line.lineNumber = n;
-      line.ownerType = kPresetSettingsScreen;
-      line.columns[0] = FitTextToWidth(ctx, value, kPresetValueWidth, 1, 0);
+    r = FillPresetSettingsLines(ctx, *screen, *preset, *working, parameters);
+    if (!r.ok()) {
+      DeleteConstructionRecord(ctx, working);
+      return fail(r, screen, 1);
     }
-    screen->columnCount = 1;
-    screen->selectedCount = 0;
     r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 0}, nullptr);
     if (!r.ok()) {
       DeleteConstructionRecord(ctx, working);

@@ -110,6 +110,79 @@ const char* MultipleGroupsText(int code) {
   }
 }
 
+// A key area without a sample cannot be tuned.
+void WarnNoKeyAreaWav(CallContext& ctx, EventObject* current, int* depth, int target, const std::string& wavName,
+                      const KeyAreaTexts& t, int code) {
+  std::vector<std::string> lines;
+  if (target == kSamplerSp12) {
+    lines.push_back(Format("No %s file has been assigned yet", wavName.c_str()));
+    lines.push_back(Format("to %skey area %s --> %s", t.message.c_str(), t.low.c_str(), t.high.c_str()));
+  } else {
+    lines.push_back(Format("No %s file has been assigned yet to %skey area %s --> %s", wavName.c_str(),
+                           t.message.c_str(), t.low.c_str(), t.high.c_str()));
+  }
+  lines.push_back(EmptyVoiceText(code));
+  lines.push_back(Format("Please assign a %s file first.", wavName.c_str()));
+  lines.push_back("Press any key...");
+  ShowKeyAreaWarning(ctx, current, depth, lines);
+}
+
+// The key range of the edit, tried (not applied) on the record.
+ConstructionKeyChange KeyAreaKeyChange(const KeyAreaEdit& edit) {
+  ConstructionKeyChange keyChange;
+  keyChange.presetNumber = edit.presetNumber;
+  keyChange.targetSamplerType = edit.targetSamplerType;
+  keyChange.lowKey = edit.lowKey;
+  keyChange.highKey = edit.highKey;
+  keyChange.applyMode = 2;
+  keyChange.slotMode = edit.layer == 0 ? kKeySlotPri : kKeySlotSec;
+  return keyChange;
+}
+
+WavKeyAssignment KeyAreaWavAssignment(const KeyAreaEdit& edit, const ConstructionFileHeader& header, int reuse) {
+  WavKeyAssignment how;
+  how.samplerType = edit.targetSamplerType;
+  how.presetNumber = edit.presetNumber;
+  how.slot = edit.layer;
+  how.lowKey = edit.lowKey;
+  how.highKey = edit.highKey;
+  how.renumberMode = 2;
+  how.passed1 = header.settings[1];
+  how.passed2 = header.settings[5];
+  how.reuse = reuse;
+  return how;
+}
+
+// A new sample gives the range one original key where its keys differ, and a
+// transposition where the family's key area rules are not met.
+ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record, const SamplerTypeInfo& info,
+                                   const KeyAreaEdit& edit, int wavRate, int* parameterChanged) {
+  InternalBank& bank = *record.bank;
+  const int target = edit.targetSamplerType;
+  const int low = edit.lowKey, high = edit.highKey, layer = edit.layer;
+  const int rate = RangeSampleRate(ctx, record, info, wavRate);
+  std::int32_t originalKey = -1;
+  int same = 1, one = 0;
+  ResultRecord r =
+      GetCommonOriginalKey(ctx, target, rate, bank, edit.presetNumber, layer, low, high, &originalKey, &same);
+  if (r.ok() && same == 0) {
+    r = ChangePresetRangeTuning(ctx, target, 0, kChangeOriginalKey, bank, edit.presetNumber, layer, low, high,
+                                originalKey, rate, &one);
+    if (one == 1) *parameterChanged = 1;
+  }
+  PresetNode* node = FindPreset(ctx, bank, edit.presetNumber, -1);
+  int overall = 1, allValid = 1, repaired = 0;
+  if (r.ok() && node != nullptr && node->preset)
+    r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, &overall, &allValid, &repaired);
+  if (r.ok() && overall != 1) {
+    one = 0;
+    r = ChangePresetRangeTuning(ctx, target, 0, kChangeTransposition, bank, edit.presetNumber, layer, low, high, 1,
+                                rate, &one);
+    if (one == 1) *parameterChanged = 1;
+  }
+  return r;
+}
+
 } // namespace
 
 ResultRecord ChooseVoiceWavFile(CallContext& ctx, const std::string* currentPath, const std::string& title,
@@ -329,15 +402,8 @@ EventObject* EditKeyAreaParameter(CallContext& ctx, EventObject* current, int* d
     }
     int rate = RangeSampleRate(ctx, *temporary, info, items.sampleFound == 1 ? items.sample.sampleRate : 0);
 
-    ConstructionKeyChange keyChange;
-    keyChange.presetNumber = edit.presetNumber;
-    keyChange.targetSamplerType = target;
-    keyChange.lowKey = low;
-    keyChange.highKey = high;
-    keyChange.applyMode = 2;
-    keyChange.slotMode = layer == 0 ? kKeySlotPri : kKeySlotSec;
     KeyChangeOutcome outcome;
-    r = ApplyConstructionKeyChange(ctx, *temporary, keyChange, &outcome);
+    r = ApplyConstructionKeyChange(ctx, *temporary, KeyAreaKeyChange(edit), &outcome);
     if (!r.ok()) return fail(r);
     if (outcome.verdict == 0) {
       ValidationIssue issue;
@@ -364,56 +430,17 @@ EventObject* EditKeyAreaParameter(CallContext& ctx, EventObject* current, int* d
         DeleteConstructionRecord(ctx, temporary);
         return current;
       }
-      WavKeyAssignment how;
-      how.samplerType = target;
-      how.presetNumber = edit.presetNumber;
-      how.slot = layer;
-      how.lowKey = low;
-      how.highKey = high;
-      how.renumberMode = 2;
-      how.passed1 = temporary->header.settings[1];
-      how.passed2 = temporary->header.settings[5];
-      how.reuse = reuse;
       WavAssignmentCounts counts;
-      r = AssignWavToPresetKeys(ctx, bank, how, wav, &counts);
+      r = AssignWavToPresetKeys(ctx, bank, KeyAreaWavAssignment(edit, temporary->header, reuse), wav, &counts);
       if (!r.ok()) return fail(r);
       parameterChanged = counts.changed;
       if (wav.id != -1) {
-        rate = RangeSampleRate(ctx, *temporary, info, wav.sampleRate);
-        std::int32_t originalKey = -1;
-        int same = 1, one = 0;
-        r = GetCommonOriginalKey(ctx, target, rate, bank, edit.presetNumber, layer, low, high, &originalKey, &same);
-        if (r.ok() && same == 0) {
-          r = ChangePresetRangeTuning(ctx, target, 0, kChangeOriginalKey, bank, edit.presetNumber, layer, low, high,
-                                      originalKey, rate, &one);
-          if (one == 1) parameterChanged = 1;
-        }
-        PresetNode* node = FindPreset(ctx, bank, edit.presetNumber, -1);
-        int overall = 1, allValid = 1, repaired = 0;
-        if (r.ok() && node != nullptr && node->preset)
-          r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, &overall, &allValid, &repaired);
-        if (r.ok() && overall != 1) {
-          one = 0;
-          r = ChangePresetRangeTuning(ctx, target, 0, kChangeTransposition, bank, edit.presetNumber, layer, low, high,
-                                      1, rate, &one);
-          if (one == 1) parameterChanged = 1;
-        }
+        r = RetuneKeyAreaAfterWav(ctx, *temporary, info, edit, wav.sampleRate, &parameterChanged);
         if (!r.ok()) return fail(r);
       }
     } else {
       if (summary.allEmpty == 1 || items.sampleFound != 1) {
-        std::vector<std::string> lines;
-        if (target == kSamplerSp12) {
-          lines.push_back(Format("No %s file has been assigned yet", wavName.c_str()));
-          lines.push_back(Format("to %skey area %s --> %s", t.message.c_str(), t.low.c_str(), t.high.c_str()));
-        } else {
-          lines.push_back(Format("No %s file has been assigned yet to %skey area %s --> %s", wavName.c_str(),
-                                 t.message.c_str(), t.low.c_str(), t.high.c_str()));
-        }
-        lines.push_back(EmptyVoiceText(code));
-        lines.push_back(Format("Please assign a %s file first.", wavName.c_str()));
-        lines.push_back("Press any key...");
-        ShowKeyAreaWarning(ctx, current, depth, lines);
+        WarnNoKeyAreaWav(ctx, current, depth, target, wavName, t, code);
         DeleteConstructionRecord(ctx, temporary);
         return current;
       }

@@ -461,6 +461,51 @@ EventObject* EditPhysicalFormat(CallContext& ctx, EventObject* current, int* dep
 
 // ---- The list ---------------------------------------------------------------------
 
+namespace {
+
+// On first showing, the format the configuration names is marked, else the
+// default format for its bank count, whichever is enabled first.
+void PfMarkPresetFormat(const std::array<PhysicalFormat, kPfFormatSlots>& formats, int presetFormat,
+                        const int* bankCount, int work23, int work46, std::array<int, kPfFormatSlots>& remembered) {
+  std::vector<int> candidates{presetFormat};
+  if (bankCount != nullptr && *bankCount > 0) candidates.push_back(*bankCount <= 23 ? work23 : work46);
+  for (const int c : candidates) {
+    if (c == -1) continue;
+    for (int s = 0; s < kPfFormatSlots; ++s) {
+      const PhysicalFormat& f = formats[static_cast<std::size_t>(s)];
+      if (f.identifier == c && f.enabled == 1) {
+        remembered[static_cast<std::size_t>(s)] = 1;
+        return;
+      }
+    }
+  }
+}
+
+// Stores the table as it stands, with the working defaults; every format must
+// be valid but for its dependencies.
+ResultRecord PfStoreFormatTable(CallContext& ctx, const std::array<PhysicalFormat, kPfFormatSlots>& formats,
+                                int workHdos, int work23, int work46, int exempt) {
+  for (int t = 0; t < kPfFormatSlots; ++t) {
+    const PhysicalFormat& f = formats[static_cast<std::size_t>(t)];
+    int reason = 0;
+    if (ValidatePhysicalFormat(ctx, 1, f, workHdos, work23, work46, exempt, &reason, nullptr, nullptr) == 0 &&
+        reason != kPfDependencyReason)
+      return MakeResult(2424, 'F',
+                        Format("Internal error. Physical format is invalid. Reasoncode is %d. QORV can not continue",
+                               f.identifier));
+  }
+  DefaultFormat23Banks() = work23;
+  DefaultFormat46Banks() = work46;
+  DefaultHdosCopyFormat() = workHdos;
+  for (int t = 0; t < kPfFormatSlots; ++t) {
+    const ResultRecord r = SetPhysicalFormat(ctx, t, formats[static_cast<std::size_t>(t)], exempt);
+    if (!r.ok()) return r;
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int* depth, int mode, int* bankCount,
                                     int presetFormat, PhysicalConfiguration* configuration, int* selected,
                                     int* status) {
@@ -511,23 +556,7 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
     EventObject* list = PushEventObject(ctx, current, depth, kPfPageType);
     if (firstPass) {
       firstPass = false;
-      if (selecting) {
-        std::vector<int> candidates{presetFormat};
-        if (bankCount != nullptr && *bankCount > 0) candidates.push_back(*bankCount <= 23 ? work23 : work46);
-        for (const int c : candidates) {
-          if (c == -1) continue;
-          bool found = false;
-          for (int s = 0; s < kPfFormatSlots; ++s) {
-            const PhysicalFormat& f = formats[static_cast<std::size_t>(s)];
-            if (f.identifier == c && f.enabled == 1) {
-              remembered[static_cast<std::size_t>(s)] = 1;
-              found = true;
-              break;
-            }
-          }
-          if (found) break;
-        }
-      }
+      if (selecting) PfMarkPresetFormat(formats, presetFormat, bankCount, work23, work46, remembered);
     }
     std::vector<ScreenLine> layout;
     int marked = 0;
@@ -576,29 +605,10 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
         }
         if (edited != 1) continue;
       }
-      // Store the table as it stands now.
-      for (int t = 0; t < kPfFormatSlots && !failed; ++t) {
-        const PhysicalFormat& f = formats[static_cast<std::size_t>(t)];
-        int reason = 0;
-        if (ValidatePhysicalFormat(ctx, 1, f, workHdos, work23, work46, exempt, &reason, nullptr, nullptr) == 0 &&
-            reason != kPfDependencyReason) {
-          r = MakeResult(2424, 'F',
-                         Format("Internal error. Physical format is invalid. Reasoncode is %d. QORV can not continue",
-                                f.identifier));
-          failed = true;
-        }
-      }
-      if (!failed) {
-        DefaultFormat23Banks() = work23;
-        DefaultFormat46Banks() = work46;
-        DefaultHdosCopyFormat() = workHdos;
-        for (int t = 0; t < kPfFormatSlots && !failed; ++t) {
-          r = SetPhysicalFormat(ctx, t, formats[static_cast<std::size_t>(t)], exempt);
-          if (!r.ok()) failed = true;
-        }
-      }
-      if (failed) {
+      r = PfStoreFormatTable(ctx, formats, workHdos, work23, work46, exempt);
+      if (!r.ok()) {
         state = 2;
+        failed = true;
         break;
       }
       if (selecting && enter) {

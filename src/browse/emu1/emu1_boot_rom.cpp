@@ -73,6 +73,71 @@ std::string ShortBootRomName(CallContext& ctx, const LocationRecord& location) {
                            s.PlaceholderCharacter);
 }
 
+// A value outside the known range is used only when confirmed.
+bool ConfirmUnusualBootRom(CallContext& ctx, int* depth, const std::string& family, const std::string& valueText,
+                           std::int32_t lowest, std::int32_t highest) {
+  TemporaryScreen question(ctx, depth);
+  SetScreenLine(*question, 1, Format("You provided a Boot Rom number of #%s", valueText.c_str()));
+  SetScreenLine(*question, 2, Format("Based on the history of the %s, typical Boot Rom numbers", family.c_str()));
+  SetScreenLine(*question, 3,
+                Format("should be in the range #%s and #%s", BootRomHex(static_cast<std::uint32_t>(lowest)).c_str(),
+                       BootRomHex(static_cast<std::uint32_t>(highest)).c_str()));
+  SetScreenLine(*question, 4, Format("Do you want to continue with the provided #%s value ?", valueText.c_str()));
+  SetScreenLine(*question, 5, "Press [Y]es to continue, or any other key to enter another value.");
+  ConfirmYesNo(ctx, question.get());
+  return question->key == 'D';
+}
+
+// After a failed update with files still to go: whether the remaining updates
+// stop, as the preference says or the user answers.
+bool StopAfterBootRomFailure(CallContext& ctx, int* depth, const std::string& name, int remaining, int& st) {
+  switch (Prefs().EscapeWithPendingRequests) {
+  case 0:
+    st = 2;
+    return true;
+  case 2: return false;
+  default: {
+    TemporaryScreen question(ctx, depth);
+    SetScreenLine(*question, 1, "An error has occured during the update of the Boot Rom number of");
+    SetScreenLine(*question, 2, Format("file %s", name.c_str()));
+    SetScreenLine(*question, 3,
+                  Format("Do you want to cancel the remaining Boot Rom updates (still %d to go) ?", remaining));
+    SetScreenLine(*question, 4, "Press [Y]es to cancel, or any other key to continue the updates.");
+    ConfirmYesNo(ctx, question.get());
+    if (question->key == 'D') {
+      st = 0;
+      return true;
+    }
+    ShowProgressLevel(ctx, 0);
+    return false;
+  }
+  }
+}
+
+void ShowBootRomsUpdated(CallContext& ctx, int* depth, const std::vector<BootRomFile>& files, int updated,
+                         const std::string& label, const std::string& valueText) {
+  const int total = static_cast<int>(files.size());
+  TemporaryScreen done(ctx, depth, kBootRomPageType);
+  int n = 1;
+  // Only the files written are counted as updated.
+  if (updated == total) {
+    SetScreenLine(*done, n++, "QORV has successfully updated the Boot Rom number");
+    if (total == 1) {
+      SetScreenLine(*done, n++, Format("of %s file", label.c_str()));
+      SetScreenLine(*done, n++, ShortBootRomName(ctx, files.front().location));
+    } else {
+      SetScreenLine(*done, n++, Format("of the %d selected %s files.", total, label.c_str()));
+    }
+  } else {
+    SetScreenLine(*done, n++, "QORV has updated the Boot Rom number");
+    SetScreenLine(*done, n++, Format("of %d of the %d selected %s files.", updated, total, label.c_str()));
+    SetScreenLine(*done, n++, Format("%d files were not updated.", total - updated));
+  }
+  SetScreenLine(*done, n++, Format("with a value of #%s", valueText.c_str()));
+  SetScreenLine(*done, n++, "Press any key to continue...");
+  ShowProcessCompleted(ctx, done.get());
+}
+
 } // namespace
 
 EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* depth, int* status) {
@@ -158,16 +223,7 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
         break;
       }
       if (inRange == 1) break;
-      TemporaryScreen question(ctx, depth);
-      SetScreenLine(*question, 1, Format("You provided a Boot Rom number of #%s", valueText.c_str()));
-      SetScreenLine(*question, 2, Format("Based on the history of the %s, typical Boot Rom numbers", family.c_str()));
-      SetScreenLine(*question, 3,
-                    Format("should be in the range #%s and #%s", BootRomHex(static_cast<std::uint32_t>(lowest)).c_str(),
-                           BootRomHex(static_cast<std::uint32_t>(highest)).c_str()));
-      SetScreenLine(*question, 4, Format("Do you want to continue with the provided #%s value ?", valueText.c_str()));
-      SetScreenLine(*question, 5, "Press [Y]es to continue, or any other key to enter another value.");
-      ConfirmYesNo(ctx, question.get());
-      if (question->key == 'D') break;
+      if (ConfirmUnusualBootRom(ctx, depth, family, valueText, lowest, highest)) break;
     }
   }
   if (ended) return leave();
@@ -211,54 +267,12 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
         st = 2;
         stopped = true;
       } else {
-        switch (Prefs().EscapeWithPendingRequests) {
-        case 0:
-          st = 2;
-          stopped = true;
-          break;
-        case 2: break;
-        default: {
-          TemporaryScreen question(ctx, depth);
-          SetScreenLine(*question, 1, "An error has occured during the update of the Boot Rom number of");
-          SetScreenLine(*question, 2, Format("file %s", name.c_str()));
-          SetScreenLine(*question, 3,
-                        Format("Do you want to cancel the remaining Boot Rom updates (still %d to go) ?", total - n));
-          SetScreenLine(*question, 4, "Press [Y]es to cancel, or any other key to continue the updates.");
-          ConfirmYesNo(ctx, question.get());
-          if (question->key == 'D') {
-            st = 0;
-            stopped = true;
-          } else {
-            ShowProgressLevel(ctx, 0);
-          }
-          break;
-        }
-        }
+        stopped = StopAfterBootRomFailure(ctx, depth, name, total - n, st);
       }
     }
     if (total > 1 && !stopped) AdvanceProgress(ctx, 1, 0, 0, n);
   }
-  if (!stopped) {
-    TemporaryScreen done(ctx, depth, kBootRomPageType);
-    int n = 1;
-    // Only the files written are counted as updated.
-    if (updated == total) {
-      SetScreenLine(*done, n++, "QORV has successfully updated the Boot Rom number");
-      if (total == 1) {
-        SetScreenLine(*done, n++, Format("of %s file", label.c_str()));
-        SetScreenLine(*done, n++, ShortBootRomName(ctx, files.front().location));
-      } else {
-        SetScreenLine(*done, n++, Format("of the %d selected %s files.", total, label.c_str()));
-      }
-    } else {
-      SetScreenLine(*done, n++, "QORV has updated the Boot Rom number");
-      SetScreenLine(*done, n++, Format("of %d of the %d selected %s files.", updated, total, label.c_str()));
-      SetScreenLine(*done, n++, Format("%d files were not updated.", total - updated));
-    }
-    SetScreenLine(*done, n++, Format("with a value of #%s", valueText.c_str()));
-    SetScreenLine(*done, n++, "Press any key to continue...");
-    ShowProcessCompleted(ctx, done.get());
-  }
+  if (!stopped) ShowBootRomsUpdated(ctx, depth, files, updated, label, valueText);
   return leave();
 }
 

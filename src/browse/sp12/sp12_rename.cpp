@@ -87,6 +87,124 @@ char RebuildKeyOf(int type) {
   }
 }
 
+std::string AskSp12ItemName(CallContext& ctx, int* depth, const std::string& title, const std::string& m,
+                            const RenameTable& t, const std::string& defaultName, const std::string& currentUser,
+                            int longest, bool* escaped) {
+  TemporaryScreen ask(ctx, depth, 113);
+  SetScreenLine(*ask, 1, Format("Please provide a new name for %s %s %s.", m.c_str(), t.item, defaultName.c_str()));
+  SetScreenLine(*ask, 2, Format("The current user defined name is [%s].", currentUser.c_str()));
+  if (currentUser.empty()) SetScreenLine(*ask, 3, "(there is currently no user defined name assigned)");
+  std::string typed =
+      EnterText(ctx, ask.get(), title, currentUser, "name", longest, GetNameCharsetId(ctx, kSamplerSp12), 0);
+  *escaped = ask->key == 'Z';
+  return typed;
+}
+
+// After an escape: 1 when the renaming of the items still to go goes on, as
+// the preference says or the user answers.
+int StateAfterRenameEscape(CallContext& ctx, int* depth, const std::string& m, const RenameTable& t,
+                           const std::string& defaultName, const std::string& currentUser, int toGo) {
+  if (toGo <= 0) return 0;
+  const int preference = Prefs().EscapeWithPendingRequests;
+  if (preference == 2) return 1;
+  if (preference != 1) return 0;
+  const char answer = AskRenameQuestion(
+      ctx, depth,
+      {"You cancelled the process of assigning a user defined name",
+       currentUser.empty() ? Format("to the selected %s %s %s.", m.c_str(), t.screenNoun, defaultName.c_str())
+                           : Format("to the selected %s %s %s (%s).", m.c_str(), t.screenNoun, defaultName.c_str(),
+                                    currentUser.c_str()),
+       "Do you want to cancel the renaming process of all remaining selected",
+       Format("%ss ? (still %d to go) ?", t.screenNoun, toGo), "Press [Y]es to cancel or any other key to continue."});
+  return answer != 'D' ? 1 : 0;
+}
+
+// state 1: save to the target; 0: nothing saved; 2: failed (shown already
+// when `shown`).
+struct RenameSaveChoice {
+  int state = 1;
+  bool shown = false;
+  ResultRecord result;
+};
+
+// The current file, another one, or no saving at all.
+EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int* depth, const std::string& m,
+                                    const RenameTable& t, int imageType, FileNameRecord& target,
+                                    RenameSaveChoice& out) {
+  const std::string choiceHeading =
+      RenameUpper(Format("select a file to which the updated %s %s should be saved", m.c_str(), t.fileNoun));
+  const std::string saveHeading = RenameUpper(Format("select whether the updated %s names should be saved or not", t.item));
+  const std::string fileCap = RenameCapitalised(t.fileNoun);
+  for (;;) {
+    char option = 0;
+    {
+      TemporaryScreen menu(ctx, depth, 74);
+      SetScreenLine(*menu, 1, Format("1.  Save to current %s %s file", m.c_str(), fileCap.c_str()));
+      SetScreenLine(*menu, 2, Format("2.  Save to another %s %s file", m.c_str(), fileCap.c_str()));
+      SetScreenLine(*menu, 3, "3.  Don't save, undo changes");
+      out.result = ReadMenuOption(ctx, menu.get(), saveHeading);
+      option = menu->key;
+    }
+    if (!out.result.ok()) {
+      out.state = 2;
+      return current;
+    }
+    if (option == '1') return current;
+    if (option != '2') {
+      out.state = 0;
+      return current;
+    }
+    FileNameRequest ask;
+    InitFileNameRequest(ctx, &ask);
+    ask.proposal = target;
+    ask.imageType = imageType;
+    ask.folderImageType = ask.imageType;
+    ask.samplerType = kSamplerSp12;
+    ask.showOverview = 1;
+    ask.offerNewFile = 1;
+    ask.newFileText = "-- NEW FILE -------";
+    ask.title = choiceHeading;
+    ask.titleKind = 2;
+    ask.purposeText = "target";
+    ask.qualifierText = Format("%s %s", m.c_str(), t.fileNoun);
+    ask.nounText = "filename";
+    ask.introLine1 = Format("Ready to save %s %s with updated %s names.", m.c_str(), t.fileNoun, t.item);
+    int asked = 1;
+    ResultRecord screenResult = InitResultRecord();
+    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &screenResult, &asked);
+    if (asked == 2) {
+      out.state = 2;
+      out.shown = true;
+      return current;
+    }
+    if (asked == 1) {
+      target = ask.result;
+      return current;
+    }
+  }
+}
+
+// Writes the names of the renamed items only, under a progress screen.
+ResultRecord SaveRenamedSp12Items(CallContext& ctx, const LocationRecord& where, const BankRecord& bank,
+                                  const std::vector<BankVoice>& voices, const std::vector<BankPreset>& presets,
+                                  const std::string& m, const RenameTable& t) {
+  DetailTextRecord words;
+  DescribeLocation(ctx, where, &words);
+  const std::string shortName = ShortenForDisplay(ctx, PrefTables().FileNameDisplay, words.name, 45);
+  BeginProgressLevel(ctx, RenameUpper(Format("SAVING %s %s FILE", m.c_str(), t.fileNoun)),
+                     Format("Saving %s to %s file %s", t.fileNoun, m.c_str(), shortName.c_str()),
+                     "This can take a while... Remove files from folder to increase speed...", 1, 0);
+  ShowProgressLevel(ctx, 0);
+  BeginProgressStep(ctx, 0, 0, 1000, 1000);
+  std::vector<BankVoice> renamedVoices;
+  std::vector<BankPreset> renamedPresets;
+  for (const BankVoice& v : voices)
+    if (v.auxNumber2 == 1) renamedVoices.push_back(v);
+  for (const BankPreset& p : presets)
+    if (p.auxNumber == 1) renamedPresets.push_back(p);
+  return WriteSp12ItemNames(ctx, where, bank, renamedVoices, renamedPresets);
+}
+
 } // namespace
 
 EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int* depth, FileNameRecord written,
@@ -246,10 +364,6 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     return finish(current);
   }
   const std::string title = RenameUpper(Format("CHANGE %s %s NAME", m.c_str(), t.item));
-  const std::string choiceHeading =
-      RenameUpper(Format("select a file to which the updated %s %s should be saved", m.c_str(), t.fileNoun));
-  const std::string saveHeading = RenameUpper(Format("select whether the updated %s names should be saved or not", t.item));
-  const std::string fileCap = RenameCapitalised(t.fileNoun);
 
   const bool songs = t.nameKind == 1;
   const bool definedOnly = screen->type == 257 || screen->type == 258 || screen->type == 259;
@@ -303,35 +417,10 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
       st = 2;
       break;
     }
-    std::string typed;
     bool escaped = false;
-    {
-      TemporaryScreen ask(ctx, depth, 113);
-      SetScreenLine(*ask, 1, Format("Please provide a new name for %s %s %s.", m.c_str(), t.item, defaultName.c_str()));
-      SetScreenLine(*ask, 2, Format("The current user defined name is [%s].", currentUser.c_str()));
-      if (currentUser.empty()) SetScreenLine(*ask, 3, "(there is currently no user defined name assigned)");
-      typed = EnterText(ctx, ask.get(), title, currentUser, "name", longest, GetNameCharsetId(ctx, kSamplerSp12), 0);
-      escaped = ask->key == 'Z';
-    }
+    const std::string typed = AskSp12ItemName(ctx, depth, title, m, t, defaultName, currentUser, longest, &escaped);
     if (escaped) {
-      st = 0;
-      if (toGo > 0) {
-        const int preference = Prefs().EscapeWithPendingRequests;
-        if (preference == 1) {
-          const char answer = AskRenameQuestion(
-              ctx, depth,
-              {"You cancelled the process of assigning a user defined name",
-               currentUser.empty() ? Format("to the selected %s %s %s.", m.c_str(), t.screenNoun, defaultName.c_str())
-                                   : Format("to the selected %s %s %s (%s).", m.c_str(), t.screenNoun,
-                                            defaultName.c_str(), currentUser.c_str()),
-               "Do you want to cancel the renaming process of all remaining selected",
-               Format("%ss ? (still %d to go) ?", t.screenNoun, toGo),
-               "Press [Y]es to cancel or any other key to continue."});
-          if (answer != 'D') st = 1;
-        } else if (preference == 2) {
-          st = 1;
-        }
-      }
+      st = StateAfterRenameEscape(ctx, depth, m, t, defaultName, currentUser, toGo);
       continue;
     }
     const std::string name = MakeSamplerSafeName(ctx, typed, kSamplerSp12);
@@ -361,73 +450,17 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
 
   FileNameRecord target;
   BuildFileNameRecord(ctx, bank->locations.front(), &target);
-  bool chosen = false;
-  while (!chosen) {
-    char option = 0;
-    {
-      TemporaryScreen menu(ctx, depth, 74);
-      SetScreenLine(*menu, 1, Format("1.  Save to current %s %s file", m.c_str(), fileCap.c_str()));
-      SetScreenLine(*menu, 2, Format("2.  Save to another %s %s file", m.c_str(), fileCap.c_str()));
-      SetScreenLine(*menu, 3, "3.  Don't save, undo changes");
-      r = ReadMenuOption(ctx, menu.get(), saveHeading);
-      option = menu->key;
-    }
-    if (!r.ok()) {
-      st = 2;
-      return finish(current);
-    }
-    if (option == '1') {
-      chosen = true;
-    } else if (option == '2') {
-      FileNameRequest ask;
-      InitFileNameRequest(ctx, &ask);
-      ask.proposal = target;
-      ask.imageType = bank->locations.front().imageType;
-      ask.folderImageType = ask.imageType;
-      ask.samplerType = kSamplerSp12;
-      ask.showOverview = 1;
-      ask.offerNewFile = 1;
-      ask.newFileText = "-- NEW FILE -------";
-      ask.title = choiceHeading;
-      ask.titleKind = 2;
-      ask.purposeText = "target";
-      ask.qualifierText = Format("%s %s", m.c_str(), t.fileNoun);
-      ask.nounText = "filename";
-      ask.introLine1 = Format("Ready to save %s %s with updated %s names.", m.c_str(), t.fileNoun, t.item);
-      int asked = 1;
-      ResultRecord screenResult = InitResultRecord();
-      current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &screenResult, &asked);
-      if (asked == 2) {
-        st = 2;
-        shown = true;
-        return finish(current);
-      }
-      if (asked == 1) {
-        target = ask.result;
-        chosen = true;
-      }
-    } else {
-      st = 0;
-      return finish(current);
-    }
+  RenameSaveChoice choice;
+  current = ChooseRenameSaveTarget(ctx, current, depth, m, t, bank->locations.front().imageType, target, choice);
+  if (choice.state != 1) {
+    st = choice.state;
+    shown = choice.shown;
+    r = choice.result;
+    return finish(current);
   }
   LocationRecord where = target.location;
   if (where.imageType == 0) where.imageType = bank->locations.front().imageType;
-  DetailTextRecord words;
-  DescribeLocation(ctx, where, &words);
-  const std::string shortName = ShortenForDisplay(ctx, PrefTables().FileNameDisplay, words.name, 45);
-  BeginProgressLevel(ctx, RenameUpper(Format("SAVING %s %s FILE", m.c_str(), t.fileNoun)),
-                     Format("Saving %s to %s file %s", t.fileNoun, m.c_str(), shortName.c_str()),
-                     "This can take a while... Remove files from folder to increase speed...", 1, 0);
-  ShowProgressLevel(ctx, 0);
-  BeginProgressStep(ctx, 0, 0, 1000, 1000);
-  std::vector<BankVoice> renamedVoices;
-  std::vector<BankPreset> renamedPresets;
-  for (const BankVoice& v : voices)
-    if (v.auxNumber2 == 1) renamedVoices.push_back(v);
-  for (const BankPreset& p : presets)
-    if (p.auxNumber == 1) renamedPresets.push_back(p);
-  r = WriteSp12ItemNames(ctx, where, *bank, renamedVoices, renamedPresets);
+  r = SaveRenamedSp12Items(ctx, where, *bank, voices, presets, m, t);
   if (!r.ok()) {
     st = 2;
     return finish(current);

@@ -50,6 +50,68 @@ ResultRecord CcSourceNoun(CallContext& ctx, const std::string& sampler, int imag
   return r;
 }
 
+// The three default roles, each a group of its own; the role is kept in the
+// value's high digits.
+void CcAddDefaultRoleLines(CallContext& ctx, const PhysicalConfiguration& config, const std::array<int, 3>& current3,
+                           const std::array<std::string, 3>& heads, std::vector<CcLine>& lines) {
+  const int n = config.identifier + 1;
+  const std::string s = CcSuffix(config.name);
+  const char* ns = s.c_str();
+  const std::array<int, 3> builtIn{BuiltInHdosCopyConfig, BuiltInConfig23Banks, BuiltInConfig46Banks};
+  lines.push_back({"WHICH CONFIGURATION SHOULD BE THE DEFAULT CONFIGURATION...", 3, 1, 1});
+  lines.push_back({" ", 3, 1, 0});
+  int group = 1;
+  for (int role = 0; role < 3; ++role) {
+    const int d = current3[static_cast<std::size_t>(role)];
+    const int b = builtIn[static_cast<std::size_t>(role)];
+    if (role > 0) lines.push_back({" ", 3, ++group, 0});
+    lines.push_back({heads[static_cast<std::size_t>(role)], 3, group, 1});
+    ++group;
+    // The names of D and B: D is looked up among the defaults read above.
+    PhysicalConfiguration dc, bc;
+    (void)GetPhysicalConfig(ctx, d, &dc); // read above without failure
+    (void)GetPhysicalConfig(ctx, b, &bc);
+    const bool factory = config.identifier != b && d != b;
+    lines.push_back({Format("Set Configuration %d%s as Default Configuration", n, ns), 1, group, 1,
+                     config.identifier, d == config.identifier});
+    lines.push_back({Format("Keep Configuration %d%s as Default", d + 1, CcSuffix(dc.name).c_str()), factory ? 0 : 2,
+                     group, 1, d, d != config.identifier});
+    if (factory)
+      lines.push_back({Format("Set Factory Configuration %d%s as Default Config.", b + 1, CcSuffix(bc.name).c_str()), 2,
+                       group, 1, b, false});
+    else
+      lines.push_back({" ", 3, group, 0});
+    lines.back().value = factory ? b : -1;
+    for (std::size_t i = lines.size() - 3; i < lines.size(); ++i)
+      if (lines[i].kind != 3) lines[i].value += 100 * (role + 1);
+  }
+}
+
+// The values the chosen lines give.
+void CcReadChoice(int mode, const std::vector<CcLine>& lines, const std::vector<bool>& chosen, int& v1, int& v2,
+                  int& v3) {
+  if (mode == 4) {
+    int source = v1 >= 0 && v1 <= 9 ? v1 % 5 : 0;
+    bool derive = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!chosen[i]) continue;
+      if (lines[i].value >= 0 && lines[i].value < 5) source = lines[i].value;
+      if (lines[i].value == 10) derive = true;
+    }
+    v1 = derive ? source : source + 5;
+  } else if (mode == 1) {
+    std::array<int, 3> roles{v1, v2, v3};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!chosen[i] || lines[i].kind == 3 || lines[i].value < 100) continue;
+      roles[static_cast<std::size_t>(lines[i].value / 100 - 1)] = lines[i].value % 100;
+    }
+    v1 = roles[0], v2 = roles[1], v3 = roles[2];
+  } else {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (chosen[i] && lines[i].kind != 3 && lines[i].value >= 0) v1 = lines[i].value;
+  }
+}
+
 } // namespace
 
 bool GetConfigImportSource(int importMode, int* imageType, int* derive) {
@@ -119,40 +181,11 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
   case 1: {
     title = Format("DEFINE WHETHER PHYSICAL CONFIGURATION %d%s SHOULD BE\nTHE DEFAULT WHEN COPYING AN HD OS TO %sS\nAND/OR WHEN FORMATTING/COPYING %s %sS/%sS",
                    n, ns, UpperCaseCopy(nouns[3]).c_str(), upSampler.c_str(), up0.c_str(), up1.c_str());
-    const std::array<int, 3> current3{v1, v2, v3};
-    const std::array<int, 3> builtIn{BuiltInHdosCopyConfig, BuiltInConfig23Banks, BuiltInConfig46Banks};
-    const std::array<std::string, 3> heads{
-        Format("...WHEN COPYING AN HD OPERATING SYSTEM TO %sS ?", UpperCaseCopy(bares[3]).c_str()),
-        Format("...WHEN FORMATTING/COPYING 23 BANK %sS/%sS ?", up0.c_str(), up1.c_str()),
-        Format("...WHEN FORMATTING/COPYING 46 BANK %sS/%sS ?", up0.c_str(), up1.c_str())};
-    lines.push_back({"WHICH CONFIGURATION SHOULD BE THE DEFAULT CONFIGURATION...", 3, 1, 1});
-    lines.push_back({" ", 3, 1, 0});
-    int group = 1;
-    for (int role = 0; role < 3; ++role) {
-      const int d = current3[static_cast<std::size_t>(role)];
-      const int b = builtIn[static_cast<std::size_t>(role)];
-      if (role > 0) lines.push_back({" ", 3, ++group, 0});
-      lines.push_back({heads[static_cast<std::size_t>(role)], 3, group, 1});
-      ++group;
-      // The names of D and B: D is looked up among the defaults read above.
-      PhysicalConfiguration dc, bc;
-      (void)GetPhysicalConfig(ctx, d, &dc); // read above without failure
-      (void)GetPhysicalConfig(ctx, b, &bc);
-      const bool factory = config->identifier != b && d != b;
-      lines.push_back({Format("Set Configuration %d%s as Default Configuration", n, ns), 1, group, 1,
-                       config->identifier, d == config->identifier});
-      lines.push_back({Format("Keep Configuration %d%s as Default", d + 1, CcSuffix(dc.name).c_str()), factory ? 0 : 2,
-                       group, 1, d, d != config->identifier});
-      if (factory)
-        lines.push_back({Format("Set Factory Configuration %d%s as Default Config.", b + 1, CcSuffix(bc.name).c_str()), 2,
-                         group, 1, b, false});
-      else
-        lines.push_back({" ", 3, group, 0});
-      lines.back().value = factory ? b : -1;
-      // Keep the role in the value's high digits.
-      for (std::size_t i = lines.size() - 3; i < lines.size(); ++i)
-        if (lines[i].kind != 3) lines[i].value += 100 * (role + 1);
-    }
+    CcAddDefaultRoleLines(ctx, *config, {v1, v2, v3},
+                          {Format("...WHEN COPYING AN HD OPERATING SYSTEM TO %sS ?", UpperCaseCopy(bares[3]).c_str()),
+                           Format("...WHEN FORMATTING/COPYING 23 BANK %sS/%sS ?", up0.c_str(), up1.c_str()),
+                           Format("...WHEN FORMATTING/COPYING 46 BANK %sS/%sS ?", up0.c_str(), up1.c_str())},
+                          lines);
     break;
   }
   case 2:
@@ -223,26 +256,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
     if (status != nullptr) *status = 0;
     return current;
   }
-  if (mode == 4) {
-    int source = v1 >= 0 && v1 <= 9 ? v1 % 5 : 0;
-    bool derive = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!chosen[i]) continue;
-      if (lines[i].value >= 0 && lines[i].value < 5) source = lines[i].value;
-      if (lines[i].value == 10) derive = true;
-    }
-    v1 = derive ? source : source + 5;
-  } else if (mode == 1) {
-    std::array<int, 3> roles{v1, v2, v3};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!chosen[i] || lines[i].kind == 3 || lines[i].value < 100) continue;
-      roles[static_cast<std::size_t>(lines[i].value / 100 - 1)] = lines[i].value % 100;
-    }
-    v1 = roles[0], v2 = roles[1], v3 = roles[2];
-  } else {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (chosen[i] && lines[i].kind != 3 && lines[i].value >= 0) v1 = lines[i].value;
-  }
+  CcReadChoice(mode, lines, chosen, v1, v2, v3);
   if (value1 != nullptr) *value1 = v1;
   if (mode == 1 && value2 != nullptr) *value2 = v2;
   if (mode == 1 && value3 != nullptr) *value3 = v3;

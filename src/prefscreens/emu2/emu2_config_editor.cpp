@@ -129,14 +129,231 @@ bool CeAsk(CallContext& ctx, int* depth, const std::vector<std::string>& lines) 
   return q->key == 'D';
 }
 
+// The editor's outcome so far: state -1 while it goes on, 3 for a failure
+// still to show.
+struct CeProgress {
+  bool shown = false;
+  int state = -1;
+  ResultRecord failure = InitResultRecord();
+};
+
+// Takes over the contents of another configuration, keeping this one's place
+// (and its name unless the user wants the other's).
+EventObject* CeCopyOtherConfiguration(CallContext& ctx, EventObject* current, int* depth, int* bankCount,
+                                      PhysicalConfiguration& work, CeProgress& p, int& actionState) {
+  bool& shown = p.shown;
+  ResultRecord& failure = p.failure;
+  int& state = p.state;
+  int chosen = -1, listShown = 0, st = 0;
+  current = ShowPhysicalConfigurationList(ctx, current, depth, 2, 1, 0, 0, nullptr, nullptr, nullptr, -1, -1,
+                                          bankCount, 0, -1, &work, &chosen, &listShown, &st);
+  if (listShown == 1) shown = true;
+  if (st == 2) {
+    actionState = 2;
+    return current;
+  }
+  if (st != 1 || chosen == work.identifier || chosen < 0) return current;
+  PhysicalConfiguration source;
+  bool found = false;
+  for (int s = 0; s < 6 && !found; ++s) {
+    PhysicalConfiguration c;
+    const ResultRecord r = GetPhysicalConfig(ctx, s, &c);
+    if (!r.ok()) {
+      failure = r;
+      actionState = 2;
+      state = 3;
+      break;
+    }
+    if (c.identifier == chosen) {
+      source = c;
+      found = true;
+    }
+  }
+  if (!found) return current;
+  shown = true;
+  if (work.enabled == 1 &&
+      !CeAsk(ctx, depth,
+             {"Are you sure you want to replace the contents of",
+              work.name.empty() ? Format("the current physical configuration %d ?", work.identifier + 1)
+                                : Format("the current physical configuration %d %s ?", work.identifier + 1, work.name.c_str()),
+              " ", "Press [Y]es to replace the current configuration's data,", "or any other key to continue..."}))
+    return current;
+  bool takeName = false;
+  if (!work.name.empty() && work.name != source.name)
+    takeName = CeAsk(ctx, depth,
+                     {Format("Should the current configuration name [%s]", work.name.c_str()),
+                      Format("be replaced by [%s] ?", source.name.c_str()), " ",
+                      "Press [Y]es to replace the configuration name,", "or any other key to continue..."});
+  const PhysicalConfiguration before = work;
+  work = source;
+  work.identifier = before.identifier;
+  work.type = before.type;
+  if (!takeName) work.name = before.name;
+  return current;
+}
+
+// Imports from a medium of the chosen kind (or, when assigning, the given one).
+EventObject* CeImportConfiguration(CallContext& ctx, EventObject* current, int* depth, int assign,
+                                   const LocationRecord* medium, PhysicalConfiguration& work, int& importMode,
+                                   bool& imported, CeProgress& p, int& actionState) {
+  bool& shown = p.shown;
+  for (;;) {
+    if (assign == 0) {
+      int mode = importMode, st = 0;
+      current = ShowConfigurationChoice(ctx, current, depth, 4, 1, &work, &mode, nullptr, nullptr, &st);
+      shown = true;
+      if (st == 2) actionState = 2;
+      if (st != 1) break;
+      importMode = mode;
+      Prefs().PhysicalConfigCount = mode;
+    }
+    PhysicalConfiguration copy = work;
+    int importShown = 0, st = 0;
+    current = ImportPhysicalConfiguration(ctx, current, depth, importMode, assign, medium, &copy, &importShown, &st);
+    if (importShown == 1) shown = true;
+    if (st == 2) {
+      actionState = 2;
+      break;
+    }
+    if (st == 1) {
+      work = copy;
+      imported = true;
+      break;
+    }
+    if (assign == 1) {
+      actionState = 0;
+      break;
+    }
+  }
+  return current;
+}
+
+// A predefined format, one of the configuration's own, or the format reset.
+EventObject* CeChooseFormat(CallContext& ctx, EventObject* current, int* depth, int* bankCount,
+                            PhysicalConfiguration& work, CeProgress& p, int& actionState) {
+  bool& shown = p.shown;
+  ResultRecord& failure = p.failure;
+  int& state = p.state;
+  for (;;) {
+    int origin = work.formatSource, st = 0;
+    current = ShowConfigurationChoice(ctx, current, depth, 2, 0, &work, &origin, nullptr, nullptr, &st);
+    shown = true;
+    if (st == 2) actionState = 2;
+    if (st != 1) break;
+    bool back = false;
+    if (origin == 0 || origin == 2) {
+      int slot = -1, listStatus = 0;
+      current = ShowPhysicalFormatList(ctx, current, depth, 4, bankCount, work.formatSource == 0 ? work.formatNumber : -1,
+                                       &work, &slot, &listStatus);
+      if (listStatus == 2) {
+        actionState = 2;
+        break;
+      }
+      if (listStatus != 1) back = true;
+      else {
+        PhysicalFormat f;
+        const ResultRecord r = GetPhysicalFormat(ctx, slot, &f);
+        if (!r.ok()) {
+          failure = r;
+          actionState = 2;
+          state = 3;
+          break;
+        }
+        work.format = f;
+        work.formatNumber = slot;
+        work.formatSource = origin == 0 ? 0 : 1;
+      }
+    } else if (origin == 1) {
+      PhysicalFormat own = work.format;
+      own.identifier = -1;
+      own.type = -1;
+      int editStatus = 0;
+      current = EditPhysicalFormat(ctx, current, depth, &own, work.identifier, &work, nullptr, nullptr, &editStatus);
+      if (editStatus == 2) {
+        actionState = 2;
+        break;
+      }
+      if (editStatus == 1 && own.enabled == 1) {
+        work.format = own;
+        work.formatSource = 1;
+        work.formatNumber = 0;
+      } else {
+        back = true;
+      }
+    } else {
+      int yes = 0, resetStatus = 0;
+      current = ShowConfigurationChoice(ctx, current, depth, 6, 0, &work, &yes, nullptr, nullptr, &resetStatus);
+      if (resetStatus == 2) {
+        actionState = 2;
+        break;
+      }
+      if (resetStatus != 1) back = true;
+      else if (yes == 1) InitPhysicalFormat(ctx, -1, &work.format);
+    }
+    if (!back) break;
+  }
+  return current;
+}
+
+// The page of the configuration's lines; when assigning, the import line is
+// marked.
+EventObject* CePushPage(CallContext& ctx, EventObject* current, int* depth, int assign, const std::vector<CeLine>& lines,
+                        std::vector<ScreenLine>& layout) {
+  EventObject* page = PushEventObject(ctx, current, depth, kCePageType);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SetScreenLine(*page, static_cast<int>(i) + 1, lines[i].text.empty() ? " " : lines[i].text);
+    ScreenLine kind = NewScreenLine();
+    kind.selected = static_cast<char>(lines[i].kind);
+    kind.columns[0] = Format("%d", lines[i].group);
+    kind.columns[1] = Format("%d", lines[i].flag);
+    kind.columns[2] = Format("%d", lines[i].flag);
+    layout.push_back(kind);
+    if (assign == 1 && lines[i].id == 1) page->lines[i].selected = 1;
+  }
+  page->selectedCount = assign == 1 ? 1 : 0;
+  return page;
+}
+
+// Why the configuration cannot be left as it is.
+void CeShowInvalidNotice(CallContext& ctx, int* depth, int assign, const PhysicalConfiguration& work,
+                         const DetailTextRecord& mediumTexts, const std::string& fieldText,
+                         const std::string& reasonText) {
+  TemporaryScreen notice(ctx, depth, kPromptScreenType);
+  int n = 0;
+  SetScreenLine(*notice, ++n, Format("The %s parameter value of physical configuration %s", fieldText.c_str(),
+                                     Format("%d", work.identifier + 1).c_str()));
+  SetScreenLine(*notice, ++n, Format("is %s", reasonText.c_str()));
+  SetScreenLine(*notice, ++n, " ");
+  if (assign == 0) {
+    SetScreenLine(*notice, ++n, "Please correct the parameter value. Press any key...");
+  } else {
+    const std::string head = Format("The physical configuration of %s ", mediumTexts.noun.c_str());
+    const std::string name = CeShorten(ctx, mediumTexts.name, 79 - static_cast<int>(head.size()));
+    SetScreenLine(*notice, ++n, head + name);
+    SetScreenLine(*notice, ++n,
+                  Format("could not be assigned to configuration %d. Press any key...", work.identifier + 1));
+  }
+  ShowWarningPrompt(ctx, notice.get());
+}
+
+// The configuration back to its initial state; the defaults that named it go
+// back to the built-in ones.
+void CeResetConfiguration(CallContext& ctx, PhysicalConfiguration& work, CeDefaults& d) {
+  if (d.hdos == work.identifier) d.hdos = BuiltInHdosCopyConfig;
+  if (d.d23 == work.identifier) d.d23 = BuiltInConfig23Banks;
+  if (d.d46 == work.identifier) d.d46 = BuiltInConfig46Banks;
+  InitPhysicalConfiguration(ctx, work.identifier, &work);
+}
+
 } // namespace
 
 EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int assign,
                                        const LocationRecord* medium, int* bankCount, PhysicalConfiguration* config,
                                        const ConfigEditorOut& out) {
-  bool shown = false;
-  int state = -1; // -1 while the editor goes on
-  ResultRecord failure = InitResultRecord();
+  CeProgress progress;
+  bool& shown = progress.shown;
+  int& state = progress.state;
+  ResultRecord& failure = progress.failure;
   CeDefaults d{DefaultHdosCopyConfig(), DefaultConfig23Banks(), DefaultConfig46Banks()};
   int importMode = Prefs().PhysicalConfigCount;
   DetailTextRecord mediumTexts;
@@ -175,19 +392,8 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
     const std::string title =
         Format("DEFINE PHYSICAL CONFIGURATION %d%s%s", work.identifier + 1, CeSuffix(work.name).c_str(),
                UpperCaseCopy(Format("\nFOR %s %s", samplerLong.c_str(), kinds.c_str())).c_str());
-    EventObject* page = PushEventObject(ctx, current, depth, kCePageType);
     std::vector<ScreenLine> layout;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      SetScreenLine(*page, static_cast<int>(i) + 1, lines[i].text.empty() ? " " : lines[i].text);
-      ScreenLine kind = NewScreenLine();
-      kind.selected = static_cast<char>(lines[i].kind);
-      kind.columns[0] = Format("%d", lines[i].group);
-      kind.columns[1] = Format("%d", lines[i].flag);
-      kind.columns[2] = Format("%d", lines[i].flag);
-      layout.push_back(kind);
-      if (assign == 1 && lines[i].id == 1) page->lines[i].selected = 1;
-    }
-    page->selectedCount = assign == 1 ? 1 : 0;
+    EventObject* page = CePushPage(ctx, current, depth, assign, lines, layout);
     char key = 'D';
     if (assign == 0) {
       const ResultRecord r = ShowChoiceMenu(
@@ -216,22 +422,7 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
         break;
       }
       shown = true;
-      TemporaryScreen notice(ctx, depth, kPromptScreenType);
-      int n = 0;
-      SetScreenLine(*notice, ++n, Format("The %s parameter value of physical configuration %s", fieldText.c_str(),
-                                         Format("%d", work.identifier + 1).c_str()));
-      SetScreenLine(*notice, ++n, Format("is %s", reasonText.c_str()));
-      SetScreenLine(*notice, ++n, " ");
-      if (assign == 0) {
-        SetScreenLine(*notice, ++n, "Please correct the parameter value. Press any key...");
-      } else {
-        const std::string head = Format("The physical configuration of %s ", mediumTexts.noun.c_str());
-        const std::string name = CeShorten(ctx, mediumTexts.name, 79 - static_cast<int>(head.size()));
-        SetScreenLine(*notice, ++n, head + name);
-        SetScreenLine(*notice, ++n,
-                      Format("could not be assigned to configuration %d. Press any key...", work.identifier + 1));
-      }
-      ShowWarningPrompt(ctx, notice.get());
+      CeShowInvalidNotice(ctx, depth, assign, work, mediumTexts, fieldText, reasonText);
       if (assign == 1) state = 2;
       continue;
     }
@@ -240,159 +431,24 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
     for (const int id : marked) {
       if (actionState == 2) break;
       switch (id) {
-      case 0: {
-        int chosen = -1, listShown = 0, st = 0;
-        current = ShowPhysicalConfigurationList(ctx, current, depth, 2, 1, 0, 0, nullptr, nullptr, nullptr, -1, -1,
-                                                bankCount, 0, -1, &work, &chosen, &listShown, &st);
-        if (listShown == 1) shown = true;
-        if (st == 2) {
-          actionState = 2;
-          break;
-        }
-        if (st != 1 || chosen == work.identifier || chosen < 0) break;
-        PhysicalConfiguration source;
-        bool found = false;
-        for (int s = 0; s < 6 && !found; ++s) {
-          PhysicalConfiguration c;
-          const ResultRecord r = GetPhysicalConfig(ctx, s, &c);
-          if (!r.ok()) {
-            failure = r;
-            actionState = 2;
-            state = 3;
-            break;
-          }
-          if (c.identifier == chosen) {
-            source = c;
-            found = true;
-          }
-        }
-        if (!found) break;
-        shown = true;
-        if (work.enabled == 1 &&
-            !CeAsk(ctx, depth,
-                   {"Are you sure you want to replace the contents of",
-                    work.name.empty() ? Format("the current physical configuration %d ?", work.identifier + 1)
-                                      : Format("the current physical configuration %d %s ?", work.identifier + 1, work.name.c_str()),
-                    " ", "Press [Y]es to replace the current configuration's data,", "or any other key to continue..."}))
-          break;
-        bool takeName = false;
-        if (!work.name.empty() && work.name != source.name)
-          takeName = CeAsk(ctx, depth,
-                           {Format("Should the current configuration name [%s]", work.name.c_str()),
-                            Format("be replaced by [%s] ?", source.name.c_str()), " ",
-                            "Press [Y]es to replace the configuration name,", "or any other key to continue..."});
-        const PhysicalConfiguration before = work;
-        work = source;
-        work.identifier = before.identifier;
-        work.type = before.type;
-        if (!takeName) work.name = before.name;
+      case 0:
+        current = CeCopyOtherConfiguration(ctx, current, depth, bankCount, work, progress, actionState);
         break;
-      }
-      case 1: {
-        for (;;) {
-          if (assign == 0) {
-            int mode = importMode, st = 0;
-            current = ShowConfigurationChoice(ctx, current, depth, 4, 1, &work, &mode, nullptr, nullptr, &st);
-            shown = true;
-            if (st == 2) actionState = 2;
-            if (st != 1) break;
-            importMode = mode;
-            Prefs().PhysicalConfigCount = mode;
-          }
-          PhysicalConfiguration copy = work;
-          int importShown = 0, st = 0;
-          current = ImportPhysicalConfiguration(ctx, current, depth, importMode, assign, medium, &copy, &importShown, &st);
-          if (importShown == 1) shown = true;
-          if (st == 2) {
-            actionState = 2;
-            break;
-          }
-          if (st == 1) {
-            work = copy;
-            imported = true;
-            break;
-          }
-          if (assign == 1) {
-            actionState = 0;
-            break;
-          }
-        }
+      case 1:
+        current = CeImportConfiguration(ctx, current, depth, assign, medium, work, importMode, imported, progress,
+                                        actionState);
         break;
-      }
       case 2: {
         int yes = 0, st = 0;
         current = ShowConfigurationChoice(ctx, current, depth, 3, 0, &work, &yes, nullptr, nullptr, &st);
         shown = true;
         if (st == 2) actionState = 2;
-        if (st == 1 && yes == 1) {
-          if (d.hdos == work.identifier) d.hdos = BuiltInHdosCopyConfig;
-          if (d.d23 == work.identifier) d.d23 = BuiltInConfig23Banks;
-          if (d.d46 == work.identifier) d.d46 = BuiltInConfig46Banks;
-          InitPhysicalConfiguration(ctx, work.identifier, &work);
-        }
+        if (st == 1 && yes == 1) CeResetConfiguration(ctx, work, d);
         break;
       }
-      case 3: {
-        for (;;) {
-          int origin = work.formatSource, st = 0;
-          current = ShowConfigurationChoice(ctx, current, depth, 2, 0, &work, &origin, nullptr, nullptr, &st);
-          shown = true;
-          if (st == 2) actionState = 2;
-          if (st != 1) break;
-          bool back = false;
-          if (origin == 0 || origin == 2) {
-            int slot = -1, listStatus = 0;
-            current = ShowPhysicalFormatList(ctx, current, depth, 4, bankCount, work.formatSource == 0 ? work.formatNumber : -1,
-                                             &work, &slot, &listStatus);
-            if (listStatus == 2) {
-              actionState = 2;
-              break;
-            }
-            if (listStatus != 1) back = true;
-            else {
-              PhysicalFormat f;
-              const ResultRecord r = GetPhysicalFormat(ctx, slot, &f);
-              if (!r.ok()) {
-                failure = r;
-                actionState = 2;
-                state = 3;
-                break;
-              }
-              work.format = f;
-              work.formatNumber = slot;
-              work.formatSource = origin == 0 ? 0 : 1;
-            }
-          } else if (origin == 1) {
-            PhysicalFormat own = work.format;
-            own.identifier = -1;
-            own.type = -1;
-            int editStatus = 0;
-            current = EditPhysicalFormat(ctx, current, depth, &own, work.identifier, &work, nullptr, nullptr, &editStatus);
-            if (editStatus == 2) {
-              actionState = 2;
-              break;
-            }
-            if (editStatus == 1 && own.enabled == 1) {
-              work.format = own;
-              work.formatSource = 1;
-              work.formatNumber = 0;
-            } else {
-              back = true;
-            }
-          } else {
-            int yes = 0, resetStatus = 0;
-            current = ShowConfigurationChoice(ctx, current, depth, 6, 0, &work, &yes, nullptr, nullptr, &resetStatus);
-            if (resetStatus == 2) {
-              actionState = 2;
-              break;
-            }
-            if (resetStatus != 1) back = true;
-            else if (yes == 1) InitPhysicalFormat(ctx, -1, &work.format);
-          }
-          if (!back) break;
-        }
+      case 3:
+        current = CeChooseFormat(ctx, current, depth, bankCount, work, progress, actionState);
         break;
-      }
       case 4: {
         int st = 0;
         current = EnterConfigurationName(ctx, current, depth, 0, &work, &st);
