@@ -48,11 +48,11 @@ bool IsSelectedFlag(char flag) { return flag == 1 || flag == 3; }
 class ListScreen {
 public:
   ListScreen(CallContext& ctx, EventObject* obj, const ScreenHeader& header, const ScreenHeader* altHeader,
-             int layout, int mode, int lineStyle, int acceptEmpty, int altA, int altB, int keepHome,
-             std::vector<ScreenLine>* kinds)
-      : ctx_(ctx), obj_(obj), own_(header), alt_(altHeader), layout_(GetLayout(layout)), mode_(mode),
-        style_(lineStyle), acceptEmpty_(acceptEmpty == 1), keepHome_(keepHome == 1), kinds_(kinds) {
-    altOn_ = altA == 1 && altB == 1 && altHeader != nullptr;
+             const ListScreenOptions& options, std::vector<ScreenLine>* kinds)
+      : ctx_(ctx), obj_(obj), own_(header), alt_(altHeader), layout_(GetLayout(options.layout)),
+        mode_(options.selectionMode), style_(options.lineStyle), acceptEmpty_(options.acceptEmpty == 1),
+        keepHome_(options.keepCursorHome == 1), kinds_(kinds) {
+    altOn_ = options.altLegendA == 1 && options.altLegendB == 1 && altHeader != nullptr;
     prepared_ = altOn_ ? CopyHeaderLegend(header, *altHeader) : header;
     grouped_ = mode_ == kSelectByKinds || mode_ == kSelectGroups || mode_ == kSelectOneGroup;
     single_ = header.selectionStyle == 1;
@@ -764,8 +764,7 @@ ResultRecord RunListScreen(CallContext& ctx, EventObject* obj, ScreenHeader head
                            const ListScreenOptions& options, std::vector<ScreenLine>* itemKinds) {
   (void)options.goWording; // the legend always speaks of "Go"
   if (obj == nullptr) return InitResultRecord();
-  ListScreen screen(ctx, obj, header, altHeader, options.layout, options.selectionMode, options.lineStyle,
-                    options.acceptEmpty, options.altLegendA, options.altLegendB, options.keepCursorHome, itemKinds);
+  ListScreen screen(ctx, obj, header, altHeader, options, itemKinds);
   return screen.Run();
 }
 
