@@ -52,6 +52,80 @@ std::int64_t ReceivedBytes(int medium, int bits, std::int64_t points) {
   return points * (bits == 12 ? 2 : bits == 16 ? 3 : 1);
 }
 
+// The received layers as one WAV file: the loops from the looping layer, the edges cut, the channels equal in length.
+ResultRecord WriteKeyLayersAsWav(CallContext& ctx, const KeySampleUnload& u, const SamplerKeyRecord& key,
+                                 std::array<LayerData, 2>& layers, int first, int last, int loopLayer, int samplerType,
+                                 int truncated) {
+  ResultRecord r = InitResultRecord();
+  LayerData& loops = layers[static_cast<std::size_t>(loopLayer)];
+  const SamplerKeySample& loopSample = key.samples[static_cast<std::size_t>(loopLayer)];
+  SampleEdgeShifts shifts;
+  if (truncated == 1) {
+    r = GetSampleEdgeShifts(ctx, 1, samplerType, nullptr, loops.head, loops.tail, loops.body,
+                            static_cast<std::uint32_t>(loopSample.sampleStart),
+                            static_cast<std::uint32_t>(loopSample.sampleStart + loopSample.sampleLength), &shifts);
+    if (r.code != 0) return r;
+  }
+  WavFileRecord wav;
+  wav.id = 0;
+  wav.name = u.file.location.name;
+  wav.path = u.file.location.fullPath;
+  wav.status = 1;
+  wav.channels = last > first ? 2 : 1;
+  wav.bitsPerSample = 16;
+  wav.sampleRate = layers[static_cast<std::size_t>(first)].body.rate;
+  const auto m = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+  int sustainUsed = 0, releaseUsed = 0;
+  r = SetWavLoopsFromBankSample(ctx,
+                                {.writeLoops = u.writeLoops,
+                                 .samplerType = u.linkSamplerType,
+                                 .cut = truncated,
+                                 .referenceStart = loopSample.sampleStart,
+                                 .lead = loops.head,
+                                 .trail = loops.tail,
+                                 .startMargin = m(shifts.start),
+                                 .endMargin = m(shifts.end),
+                                 .firstLoopStartMargin = m(shifts.loopStart),
+                                 .secondLoopStartMargin = m(shifts.loop2Start),
+                                 .firstLoopEndMargin = m(shifts.loopEnd),
+                                 .secondLoopEndMargin = m(shifts.loop2End)},
+                                loops.body, &sustainUsed, &releaseUsed, wav);
+  if (r.code != 0) return r;
+  const int loopCount = sustainUsed + releaseUsed;
+  if (truncated == 1) {
+    const std::int32_t startTrim = sustainUsed && releaseUsed ? std::max(m(shifts.loopStart), m(shifts.loop2Start))
+                                   : sustainUsed             ? m(shifts.loopStart)
+                                   : releaseUsed             ? m(shifts.loop2Start)
+                                                             : 0;
+    const std::int32_t endTrim = sustainUsed && releaseUsed ? std::max(m(shifts.loopEnd), m(shifts.loop2End))
+                                 : sustainUsed             ? m(shifts.loopEnd)
+                                 : releaseUsed             ? m(shifts.loop2End)
+                                                           : 0;
+    for (int layer = first; layer <= last; ++layer) {
+      layers[static_cast<std::size_t>(layer)].head = std::max(0, m(shifts.start) - startTrim);
+      layers[static_cast<std::size_t>(layer)].tail = std::max(0, m(shifts.end) - endTrim);
+    }
+  }
+  // Layers of unequal length make one file of the longer; the shorter channel ends in silence.
+  std::int64_t frames = 0;
+  for (int layer = first; layer <= last; ++layer) {
+    LayerData& d = layers[static_cast<std::size_t>(layer)];
+    const std::int64_t n = std::max<std::int64_t>(d.extended - d.head - d.tail, 0);
+    std::vector<std::uint8_t> trimmed(static_cast<std::size_t>(n) * 2, 0);
+    if (n > 0) std::memcpy(trimmed.data(), d.pcm.data() + static_cast<std::size_t>(d.head) * 2, trimmed.size());
+    d.pcm = std::move(trimmed);
+    frames = std::max(frames, n);
+  }
+  for (int layer = first; layer <= last; ++layer) layers[static_cast<std::size_t>(layer)].pcm.resize(static_cast<std::size_t>(frames) * 2, 0);
+  const std::vector<std::uint8_t>& left = layers[static_cast<std::size_t>(first)].pcm;
+  const std::span<const std::uint8_t> right =
+      last > first ? std::span<const std::uint8_t>(layers[1].pcm) : std::span<const std::uint8_t>();
+  r = WriteWavFile(ctx, wav, left, right, static_cast<std::uint32_t>(frames));
+  if (r.code != 0) return r;
+  if (u.loopsWritten != nullptr) *u.loopsWritten = loopCount > 0 ? 1 : 0;
+  return r;
+}
+
 } // namespace
 
 ResultRecord UnpackEmaxPacked12(CallContext& ctx, std::span<const std::uint8_t> packed, std::span<std::uint8_t> out) {
@@ -187,73 +261,7 @@ ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settin
   }
   if (eii) (void)CloseLinkPort(ctx, family, u.medium, 0, settings, record); // the data are in
   if (loopLayer < 0) loopLayer = first;
-  LayerData& loops = layers[static_cast<std::size_t>(loopLayer)];
-  const SamplerKeySample& loopSample = key.samples[static_cast<std::size_t>(loopLayer)];
-  SampleEdgeShifts shifts;
-  if (truncated == 1) {
-    r = GetSampleEdgeShifts(ctx, 1, samplerType, nullptr, loops.head, loops.tail, loops.body,
-                            static_cast<std::uint32_t>(loopSample.sampleStart),
-                            static_cast<std::uint32_t>(loopSample.sampleStart + loopSample.sampleLength), &shifts);
-    if (r.code != 0) return r;
-  }
-  WavFileRecord wav;
-  wav.id = 0;
-  wav.name = u.file.location.name;
-  wav.path = u.file.location.fullPath;
-  wav.status = 1;
-  wav.channels = last > first ? 2 : 1;
-  wav.bitsPerSample = 16;
-  wav.sampleRate = layers[static_cast<std::size_t>(first)].body.rate;
-  const auto m = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
-  int sustainUsed = 0, releaseUsed = 0;
-  r = SetWavLoopsFromBankSample(ctx,
-                                {.writeLoops = u.writeLoops,
-                                 .samplerType = u.linkSamplerType,
-                                 .cut = truncated,
-                                 .referenceStart = loopSample.sampleStart,
-                                 .lead = loops.head,
-                                 .trail = loops.tail,
-                                 .startMargin = m(shifts.start),
-                                 .endMargin = m(shifts.end),
-                                 .firstLoopStartMargin = m(shifts.loopStart),
-                                 .secondLoopStartMargin = m(shifts.loop2Start),
-                                 .firstLoopEndMargin = m(shifts.loopEnd),
-                                 .secondLoopEndMargin = m(shifts.loop2End)},
-                                loops.body, &sustainUsed, &releaseUsed, wav);
-  if (r.code != 0) return r;
-  const int loopCount = sustainUsed + releaseUsed;
-  if (truncated == 1) {
-    const std::int32_t startTrim = sustainUsed && releaseUsed ? std::max(m(shifts.loopStart), m(shifts.loop2Start))
-                                   : sustainUsed             ? m(shifts.loopStart)
-                                   : releaseUsed             ? m(shifts.loop2Start)
-                                                             : 0;
-    const std::int32_t endTrim = sustainUsed && releaseUsed ? std::max(m(shifts.loopEnd), m(shifts.loop2End))
-                                 : sustainUsed             ? m(shifts.loopEnd)
-                                 : releaseUsed             ? m(shifts.loop2End)
-                                                           : 0;
-    for (int layer = first; layer <= last; ++layer) {
-      layers[static_cast<std::size_t>(layer)].head = std::max(0, m(shifts.start) - startTrim);
-      layers[static_cast<std::size_t>(layer)].tail = std::max(0, m(shifts.end) - endTrim);
-    }
-  }
-  // Layers of unequal length make one file of the longer; the shorter channel ends in silence.
-  std::int64_t frames = 0;
-  for (int layer = first; layer <= last; ++layer) {
-    LayerData& d = layers[static_cast<std::size_t>(layer)];
-    const std::int64_t n = std::max<std::int64_t>(d.extended - d.head - d.tail, 0);
-    std::vector<std::uint8_t> trimmed(static_cast<std::size_t>(n) * 2, 0);
-    if (n > 0) std::memcpy(trimmed.data(), d.pcm.data() + static_cast<std::size_t>(d.head) * 2, trimmed.size());
-    d.pcm = std::move(trimmed);
-    frames = std::max(frames, n);
-  }
-  for (int layer = first; layer <= last; ++layer) layers[static_cast<std::size_t>(layer)].pcm.resize(static_cast<std::size_t>(frames) * 2, 0);
-  const std::vector<std::uint8_t>& left = layers[static_cast<std::size_t>(first)].pcm;
-  const std::span<const std::uint8_t> right =
-      last > first ? std::span<const std::uint8_t>(layers[1].pcm) : std::span<const std::uint8_t>();
-  r = WriteWavFile(ctx, wav, left, right, static_cast<std::uint32_t>(frames));
-  if (r.code != 0) return r;
-  if (u.loopsWritten != nullptr) *u.loopsWritten = loopCount > 0 ? 1 : 0;
-  return r;
+  return WriteKeyLayersAsWav(ctx, u, key, layers, first, last, loopLayer, samplerType, truncated);
 }
 
 } // namespace qorv

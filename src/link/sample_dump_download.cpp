@@ -21,11 +21,68 @@
 
 namespace qorv {
 
+namespace {
 
-
-ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpDownload& d) {
+// Opens the wire, sets the timeout and asks for the dump; a failure is what the wire closes with.
+ResultRecord OpenAndRequestDump(CallContext& ctx, DumpWire& wire, const PortSettings& settings,
+                                const SampleDumpDownload& d, int channel, int* drain) {
   const std::string sampler = DumpSamplerName(ctx);
   const std::string bankSampler = LinkFamilySamplerName(ctx, kLinkFamilyEmax);
+  const bool rs422 = d.medium == kPortMediumRs422;
+  ResultRecord r = wire.Open(kOpenMidiSpeed);
+  if (r.code != 0) return r;
+  if (d.dataFormat == kDumpBankImage) {
+    SamplerStatus status;
+    PresetExchangeLink link;
+    link.linkFamily = kLinkFamilyEmax;
+    link.medium = d.medium;
+    r = ReadSamplerStatus(ctx, link, settings, wire.record(), *drain, status);
+    if (r.code != 0) return r;
+    *drain = 0;
+    if (status.samplerType != kSamplerEmaxI)
+      return MakeResult(1099, 'E',
+                        Format("The connected sampler is not an %s sampler. Bank downloads are only possible on %s samplers.",
+                               bankSampler.c_str(), bankSampler.c_str()));
+  }
+  std::vector<std::uint8_t> answer;
+  r = wire.Exchange(DumpTimeoutMessage(settings), 5, 2, *drain, &answer);
+  *drain = 0;
+  if (r.code != 0)
+    return MakeResult(1086, 'E', Format("The %s timeout parameter can not be set. Reason: %d-%s", sampler.c_str(),
+                                        r.code, r.text.c_str()));
+  int status = 0;
+  if ((r = CheckSysexResponse(ctx, answer.data(), 5, 0x18, 0x02, 0x38, 0, &status)).code != 0) return r;
+
+  const auto key = static_cast<std::uint8_t>(d.keyNumber & 0x7F);
+  const auto layer = static_cast<std::uint8_t>(d.layer & 0x7F);
+  if (!rs422) {
+    r = wire.Exchange({0xF0, 0x7E, static_cast<std::uint8_t>(channel), 0x03, key, layer, 0xF7}, 21, 2, 0, &answer);
+    if (r.code == 0) r = CheckSysexResponse(ctx, answer.data(), 21, 0x7E, -1, 0x01, 0, &status);
+    else r = MakeResult(1087, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code, r.text.c_str()));
+    if (r.code != 0) return r;
+  } else {
+    std::vector<std::uint8_t> request;
+    int answerSize = 10;
+    if (d.dataFormat == kDumpBankImage) request = {0xF0, 0x18, 0x02, 0x09, 0xF7}, answerSize = 5;
+    else request = {0xF0, 0x18, 0x02, static_cast<std::uint8_t>(d.dataFormat == kDumpEmaxIISamples ? 0x0A : 0x07), key, layer, 0xF7};
+    int got = 0;
+    // The answer's bytes are not judged: any answer of the length will do.
+    r = wire.ExchangeBlock(request, answerSize, 2, 0, &answer, &got);
+    if (r.code != 0)
+      return MakeResult(1087, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code,
+                                          r.text.c_str()));
+    const int speedDelay = GetPortSetting(settings, 24);
+    if (speedDelay != 0) WaitMilliseconds(static_cast<std::uint32_t>(speedDelay));
+    (void)wire.Close(InitResultRecord()); // the reopening tells whether the port is usable
+    if ((r = wire.Open(kOpenExternalClock)).code != 0) return r;
+    *drain = 1;
+  }
+  return r;
+}
+
+} // namespace
+
+ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpDownload& d) {
   const bool rs422 = d.medium == kPortMediumRs422;
   const int size = std::max(d.destinationSize, 0);
   const int packets = (size + kDumpPacketData - 1) / kDumpPacketData;
@@ -41,55 +98,10 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   if (progress) BeginProgressStep(ctx, p.level, p.step + 1, firstPackets, p.share / p.divisor);
 
   DumpWire wire(ctx, settings, d.medium);
-  ResultRecord r = wire.Open(kOpenMidiSpeed);
+  ResultRecord r = OpenAndRequestDump(ctx, wire, settings, d, channel, &drain);
   if (r.code != 0) return wire.Close(r);
-  if (d.dataFormat == kDumpBankImage) {
-    SamplerStatus status;
-    PresetExchangeLink link;
-    link.linkFamily = kLinkFamilyEmax;
-    link.medium = d.medium;
-    r = ReadSamplerStatus(ctx, link, settings, wire.record(), drain, status);
-    if (r.code != 0) return wire.Close(r);
-    drain = 0;
-    if (status.samplerType != kSamplerEmaxI)
-      return wire.Close(MakeResult(1099, 'E',
-                                   Format("The connected sampler is not an %s sampler. Bank downloads are only possible on %s samplers.",
-                                          bankSampler.c_str(), bankSampler.c_str())));
-  }
   std::vector<std::uint8_t> answer;
-  r = wire.Exchange(DumpTimeoutMessage(settings), 5, 2, drain, &answer);
-  drain = 0;
-  if (r.code != 0)
-    return wire.Close(MakeResult(1086, 'E', Format("The %s timeout parameter can not be set. Reason: %d-%s", sampler.c_str(),
-                                                   r.code, r.text.c_str())));
   int status = 0;
-  if ((r = CheckSysexResponse(ctx, answer.data(), 5, 0x18, 0x02, 0x38, 0, &status)).code != 0) return wire.Close(r);
-
-  const auto key = static_cast<std::uint8_t>(d.keyNumber & 0x7F);
-  const auto layer = static_cast<std::uint8_t>(d.layer & 0x7F);
-  if (!rs422) {
-    r = wire.Exchange({0xF0, 0x7E, static_cast<std::uint8_t>(channel), 0x03, key, layer, 0xF7}, 21, 2, 0, &answer);
-    if (r.code == 0) r = CheckSysexResponse(ctx, answer.data(), 21, 0x7E, -1, 0x01, 0, &status);
-    else r = MakeResult(1087, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code, r.text.c_str()));
-    if (r.code != 0) return wire.Close(r);
-  } else {
-    std::vector<std::uint8_t> request;
-    int answerSize = 10;
-    if (d.dataFormat == kDumpBankImage) request = {0xF0, 0x18, 0x02, 0x09, 0xF7}, answerSize = 5;
-    else request = {0xF0, 0x18, 0x02, static_cast<std::uint8_t>(d.dataFormat == kDumpEmaxIISamples ? 0x0A : 0x07), key, layer, 0xF7};
-    int got = 0;
-    // The answer's bytes are not judged: any answer of the length will do.
-    r = wire.ExchangeBlock(request, answerSize, 2, 0, &answer, &got);
-    if (r.code != 0)
-      return wire.Close(MakeResult(1087, 'E', Format("Communication problem. Dump request can not be sent. Reason: %d-%s", r.code,
-                                                     r.text.c_str())));
-    const int speedDelay = GetPortSetting(settings, 24);
-    if (speedDelay != 0) WaitMilliseconds(static_cast<std::uint32_t>(speedDelay));
-    (void)wire.Close(InitResultRecord()); // the reopening tells whether the port is usable
-    if ((r = wire.Open(kOpenExternalClock)).code != 0) return wire.Close(r);
-    drain = 1;
-  }
-
   int number = 0, lastReceived = 0, perPacket = 0, total = 0, offset = 0;
   int lastHandshake = 0;
   bool ack = true, stopped = false;

@@ -63,6 +63,91 @@ EiiKeySampleRecord MakeEiiKeySampleRecord(const SamplerKeyRecord& key) {
   return out;
 }
 
+// What each layer's transfer needs of the whole send.
+struct SampleLayerTransfer {
+  const PortSettings& settings;
+  const SamplerStatus& status;
+  const SamplerKeyRecord& key;
+  const SamplerKeyRecord& work;
+  const WavFileRecord& wav;
+  const SampleSend& q;
+  const BankRecord& bank;
+  const std::vector<int> (&voiceLists)[2];
+  int modes[2];
+  int changes[2];
+  int statusType;
+  int layerCount;
+  std::int64_t length;
+  std::int64_t packedBytes;
+  int sampleShare;
+  int parameterShare;
+};
+
+// An Emax layer: its rate and memory change when needed, then its sample dump.
+ResultRecord SendEmaxSampleLayer(CallContext& ctx, const SampleLayerTransfer& t, UploadMessageLink& messages, int layer,
+                                 const std::vector<std::uint8_t>& data) {
+  ResultRecord r = InitResultRecord();
+  int memoryShare = 0;
+  PortRecord port;
+  ClearPortRecord(ctx, port);
+  if ((r = OpenLinkPort(ctx, kLinkFamilyEmax, t.q.medium, kOpenMidiSpeed, t.settings, port)).code != 0) {
+    (void)CloseLinkPort(ctx, kLinkFamilyEmax, t.q.medium, 0, t.settings, port); // the opening's failure is what counts
+    return r;
+  }
+  if (t.modes[layer] == 0 && t.key.samples[static_cast<std::size_t>(layer)].sampleRate != t.wav.sampleRate) {
+    r = SendSampleParameters(ctx, messages, t.settings, port, layer, t.work);
+    messages.drain = 0;
+  }
+  if (r.code == 0 && t.modes[layer] == 0 && t.changes[layer] != 0) {
+    GetMemoryChangeShare(ctx, t.statusType, t.q.medium, static_cast<int>(t.length), &memoryShare);
+    r = ChangeSampleMemory(ctx, messages, t.settings, port,
+                           {t.key.keyNumber, layer, t.changes[layer], t.q.progressOn, memoryShare / t.layerCount, t.q.level,
+                            t.q.step});
+  }
+  (void)CloseLinkPort(ctx, kLinkFamilyEmax, t.q.medium, 0, t.settings, port); // the messages' outcome is what counts
+  if (r.code != 0) return r;
+  SampleDumpUpload u;
+  u.medium = t.q.medium;
+  u.dataFormat = t.statusType + 1;
+  u.channel = t.status.midiChannel;
+  u.uploadMode = t.modes[layer];
+  u.keyNumber = t.key.keyNumber;
+  u.layer = layer;
+  u.sampleRate = t.wav.sampleRate;
+  u.data = data.data();
+  u.byteCount = static_cast<int>(data.size());
+  u.progress = {t.q.progressOn, t.layerCount, t.q.share - memoryShare, t.q.level, t.q.step};
+  return UploadSampleDump(ctx, t.settings, u);
+}
+
+// An Emulator II layer: its sample data into the bank, then the voices that play it.
+ResultRecord SendEiiSampleLayer(CallContext& ctx, const SampleLayerTransfer& t, int layer,
+                                const std::vector<std::uint8_t>& data) {
+  PortRecord port;
+  ClearPortRecord(ctx, port);
+  ResultRecord r = SendEiiBankData(ctx, t.settings, port,
+                      {t.key.samples[static_cast<std::size_t>(layer)].sampleStart, static_cast<std::int32_t>(t.packedBytes), 0,
+                       t.q.progressOn, t.layerCount, t.sampleShare, t.q.level, t.q.step},
+                      data.data());
+  if (r.code != 0) return r;
+  if ((r = OpenLinkPort(ctx, kLinkFamilyEmuII, t.q.medium, kOpenComputerControl, t.settings, port)).code == 0) {
+    EiiKeyVoiceUpdate update;
+    update.listMode = t.q.softTruncation;
+    update.layer1Selector = t.modes[0];
+    update.layer2Selector = t.modes[1];
+    update.layer1Voices = t.voiceLists[0];
+    update.layer2Voices = t.voiceLists[1];
+    update.progressOn = t.q.progressOn;
+    update.divisor = t.layerCount;
+    update.share = t.parameterShare;
+    update.level = t.q.level;
+    update.step = t.q.step;
+    r = UpdateEiiKeyVoices(ctx, t.settings, port, t.bank, MakeEiiKeySampleRecord(t.work), update);
+  }
+  (void)CloseLinkPort(ctx, kLinkFamilyEmuII, t.q.medium, 0, t.settings, port); // the transfer's outcome is what counts
+  return r;
+}
+
 } // namespace
 
 ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings, const SamplerStatus& status,
@@ -177,6 +262,9 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
   UploadMessageLink messages;
   messages.samplerType = statusType;
   messages.medium = q.medium;
+  const SampleLayerTransfer transfer{settings, status, key, work, wav, q, bank, voiceLists,
+                                     {modes[0], modes[1]}, {changes[0], changes[1]}, statusType, layerCount,
+                                     length, packedBytes, sampleShare, parameterShare};
   for (int layer = first; layer <= last; ++layer) {
     std::fill(pcm.begin(), pcm.end(), 0);
     const int channel = layer == 0 ? 1 : 2;
@@ -192,62 +280,8 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
     if (r.code != 0) return r;
     const std::vector<std::uint8_t>& data = samePacked ? pcm : packed;
     messages.drain = layer == first ? 1 : 0;
-    int memoryShare = 0;
-    if (!eii) {
-      PortRecord port;
-      ClearPortRecord(ctx, port);
-      if ((r = OpenLinkPort(ctx, kLinkFamilyEmax, q.medium, kOpenMidiSpeed, settings, port)).code != 0) {
-        (void)CloseLinkPort(ctx, kLinkFamilyEmax, q.medium, 0, settings, port); // the opening's failure is what counts
-        return r;
-      }
-      if (modes[layer] == 0 && key.samples[static_cast<std::size_t>(layer)].sampleRate != wav.sampleRate) {
-        r = SendSampleParameters(ctx, messages, settings, port, layer, work);
-        messages.drain = 0;
-      }
-      if (r.code == 0 && modes[layer] == 0 && changes[layer] != 0) {
-        GetMemoryChangeShare(ctx, statusType, q.medium, static_cast<int>(length), &memoryShare);
-        r = ChangeSampleMemory(ctx, messages, settings, port,
-                               {key.keyNumber, layer, changes[layer], q.progressOn, memoryShare / layerCount, q.level, q.step});
-      }
-      (void)CloseLinkPort(ctx, kLinkFamilyEmax, q.medium, 0, settings, port); // the messages' outcome is what counts
-      if (r.code != 0) return r;
-      SampleDumpUpload u;
-      u.medium = q.medium;
-      u.dataFormat = statusType + 1;
-      u.channel = status.midiChannel;
-      u.uploadMode = modes[layer];
-      u.keyNumber = key.keyNumber;
-      u.layer = layer;
-      u.sampleRate = wav.sampleRate;
-      u.data = data.data();
-      u.byteCount = static_cast<int>(samePacked ? pcm.size() : packed.size());
-      u.progress = {q.progressOn, layerCount, q.share - memoryShare, q.level, q.step};
-      if ((r = UploadSampleDump(ctx, settings, u)).code != 0) return r;
-    } else {
-      PortRecord port;
-      ClearPortRecord(ctx, port);
-      r = SendEiiBankData(ctx, settings, port,
-                          {key.samples[static_cast<std::size_t>(layer)].sampleStart, static_cast<std::int32_t>(packedBytes), 0,
-                           q.progressOn, layerCount, sampleShare, q.level, q.step},
-                          data.data());
-      if (r.code != 0) return r;
-      if ((r = OpenLinkPort(ctx, family, q.medium, openMode, settings, port)).code == 0) {
-        EiiKeyVoiceUpdate update;
-        update.listMode = q.softTruncation;
-        update.layer1Selector = modes[0];
-        update.layer2Selector = modes[1];
-        update.layer1Voices = voiceLists[0];
-        update.layer2Voices = voiceLists[1];
-        update.progressOn = q.progressOn;
-        update.divisor = layerCount;
-        update.share = parameterShare;
-        update.level = q.level;
-        update.step = q.step;
-        r = UpdateEiiKeyVoices(ctx, settings, port, bank, MakeEiiKeySampleRecord(work), update);
-      }
-      (void)CloseLinkPort(ctx, family, q.medium, 0, settings, port); // the transfer's outcome is what counts
-      if (r.code != 0) return r;
-    }
+    r = eii ? SendEiiSampleLayer(ctx, transfer, layer, data) : SendEmaxSampleLayer(ctx, transfer, messages, layer, data);
+    if (r.code != 0) return r;
   }
   if (!eii && (layerCount == 2 || !rs422 || loopsChanged)) {
     PortRecord port;

@@ -49,6 +49,102 @@ std::string AbsoluteFolder(CallContext& ctx, const FileNameRecord& name) {
 
 const ProcessStep* FileStep(const ProcessFlow& flow) { return flow.steps.empty() ? nullptr : &flow.steps.front(); }
 
+// What the written files have in common: loops anywhere, how many, and one folder or several.
+struct UnloadedFileSurvey {
+  bool anyLoops = false;
+  int filesWritten = 0;
+  bool oneFolder = true;
+  FileNameRecord reference;
+};
+
+UnloadedFileSurvey SurveyUnloadedFiles(CallContext& ctx, const RequestList& items) {
+  UnloadedFileSurvey survey;
+  for (const ProcessRequest& item : items) {
+    if (!item.flow) continue;
+    const ProcessStep* files = FileStep(*item.flow);
+    if (item.flow->step && item.flow->steps.size() > 0 && files->number >= 997 && files->number <= 999) survey.anyLoops = true;
+    if (files == nullptr) continue;
+    for (const LocationRecord& loc : files->locations) {
+      FileNameRecord name;
+      BuildFileNameRecord(ctx, loc, &name);
+      if (survey.filesWritten == 0) {
+        survey.reference = name;
+      } else if (survey.oneFolder) {
+        LocationRecord a, b;
+        InitLocation(ctx, &a);
+        InitLocation(ctx, &b);
+        a.name = b.name = "X";
+        a.fullPath = Format("%s\\X", survey.reference.folder.c_str());
+        b.fullPath = Format("%s\\X", name.folder.c_str());
+        if (CompareLocations(ctx, a, b, 0, 0, 0) == 0) survey.oneFolder = false;
+      }
+      ++survey.filesWritten;
+    }
+  }
+  return survey;
+}
+
+// A cancelled or failed unload, with the failure's text wrapped for both widths.
+void AddUnloadRunStateLines(CallContext& ctx, ReportPair& out, const FlowRunState& st, int code) {
+  if (st.state != 0 || (st.index != 0 && st.index != 2)) return;
+  if (code == 4) out.Add(" ** No unload possible because there are no samples on the selected key **");
+  else if (st.index == 0) out.Add(Format(" ** This unload process has been cancelled by %s **", st.counter == 1 ? "the user" : "QORV"));
+  else out.Add(Format(" ** This unload process gave an error (errorcode %d) **", st.result.code));
+  if (st.index == 2 && !st.result.text.empty()) {
+    std::string pieceShown, pieceFile;
+    int shownCount = 0, fileCount = 0;
+    GetWrappedTextLine(ctx, 1, 5, 72, 1, 1, st.result.text, pieceShown, &shownCount);
+    GetWrappedTextLine(ctx, 1, 5, 386, 1, 1, st.result.text, pieceFile, &fileCount);
+    for (int n = 1; n <= std::max(shownCount, fileCount); ++n) {
+      pieceShown.clear(), pieceFile.clear();
+      if (n <= shownCount) GetWrappedTextLine(ctx, n, 5, 72, 1, 1, st.result.text, pieceShown, nullptr);
+      if (n <= fileCount) GetWrappedTextLine(ctx, n, 5, 386, 1, 1, st.result.text, pieceFile, nullptr);
+      out.Add(n <= shownCount ? Format("    %s", pieceShown.c_str()) : "", n <= fileCount ? Format("    %s", pieceFile.c_str()) : "");
+    }
+  }
+}
+
+// One unload: how far it got, its files (with their folders when these differ) and how it ended.
+void AddUnloadedItemLines(CallContext& ctx, ReportPair& out, const ProcessFlow& flow, const std::string& mark,
+                          bool perFileFolders) {
+  const ProcessStep& main = *flow.step;
+  const ProcessStep* files = FileStep(flow);
+  const int code = main.number;
+  const int expected = code == 4 ? 0 : code == 1 ? 2 : 1;
+  const char* verb = code == 2 || code == 3 ? "has" : "have";
+  std::string ending = code == 4 ? "" : " to";
+  const int count = files != nullptr ? files->locationCount : 0;
+  std::string middle;
+  if (count == expected) middle = "";
+  else if (count > 0) middle = "partially ";
+  else if (code != 4) middle = "not ", ending.clear();
+  const std::string what = main.name.substr(0, main.name.find(':'));
+  const std::string line = Format("%s %s %sbeen unloaded%s", what.c_str(), verb, middle.c_str(), ending.c_str());
+  out.Add(line.substr(0, 76), line);
+  if (files != nullptr && count > 0) {
+    for (const LocationRecord& loc : files->locations) {
+      const std::string label = expected == 2 ? (loc.slot == 0 ? "PRI: " : loc.slot == 1 ? "SEC: " : "") : "";
+      const int loops = files->number;
+      bool looped = false;
+      if (expected == 2) looped = loc.slot == 0 ? (loops == 999 || loops == 998) : (loops == 999 || loops == 997);
+      else looped = loops == 999;
+      const std::string m = looped ? mark : "";
+      const int width = 75 - static_cast<int>(label.size() + m.size());
+      out.Add(Format("  %s%s%s", label.c_str(), Shorten(ctx, loc.name, width, false).c_str(), m.c_str()),
+              Format("  %s%s%s", label.c_str(), loc.name.c_str(), m.c_str()));
+      if (perFileFolders) {
+        FileNameRecord name;
+        BuildFileNameRecord(ctx, loc, &name);
+        const std::string folder = AbsoluteFolder(ctx, name);
+        const std::string pad(label.size(), ' ');
+        out.Add(Format("    %sin %s", pad.c_str(), Shorten(ctx, folder, 69 - static_cast<int>(label.size()), true).c_str()),
+                Format("    %sin %s", pad.c_str(), folder.c_str()));
+      }
+    }
+  }
+  AddUnloadRunStateLines(ctx, out, flow.runState, code);
+}
+
 } // namespace
 
 ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const UnloadReportCounts& c, int writeFile,
@@ -85,11 +181,6 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
     (void)PopEventObject(ctx, own, &ownDepth);
     return result;
   };
-  bool anyLoops = false;
-  int filesWritten = 0;
-  bool oneFolder = true;
-  std::string referenceFolder;
-  FileNameRecord reference;
   if (itemData) {
     std::string sampler, wavName;
     if ((r = GetSamplerTypeName(ctx, firstFlow->step->samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &sampler, nullptr)).code != 0)
@@ -109,96 +200,19 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
     out.Add(head + upper.substr(0, static_cast<std::size_t>(room)) + ":", head + upper + ":");
     out.Add(dashes);
     out.Blank();
-    for (const ProcessRequest& item : items) {
-      if (!item.flow) continue;
-      const ProcessStep* files = FileStep(*item.flow);
-      if (item.flow->step && item.flow->steps.size() > 0 && files->number >= 997 && files->number <= 999) anyLoops = true;
-      if (files == nullptr) continue;
-      for (const LocationRecord& loc : files->locations) {
-        FileNameRecord name;
-        BuildFileNameRecord(ctx, loc, &name);
-        if (filesWritten == 0) {
-          reference = name;
-          referenceFolder = name.folder;
-        } else if (oneFolder) {
-          LocationRecord a, b;
-          InitLocation(ctx, &a);
-          InitLocation(ctx, &b);
-          a.name = b.name = "X";
-          a.fullPath = Format("%s\\X", referenceFolder.c_str());
-          b.fullPath = Format("%s\\X", name.folder.c_str());
-          if (CompareLocations(ctx, a, b, 0, 0, 0) == 0) oneFolder = false;
-        }
-        ++filesWritten;
-      }
-    }
-    const bool perFileFolders = filesWritten == 1 || (filesWritten > 1 && !oneFolder);
-    const std::string mark = anyLoops ? " (*)" : "";
-    for (const ProcessRequest& item : items) {
-      if (!item.flow || !item.flow->step) continue;
-      const ProcessFlow& flow = *item.flow;
-      const ProcessStep& main = *flow.step;
-      const ProcessStep* files = FileStep(flow);
-      const int code = main.number;
-      const int expected = code == 4 ? 0 : code == 1 ? 2 : 1;
-      const char* verb = code == 2 || code == 3 ? "has" : "have";
-      std::string ending = code == 4 ? "" : " to";
-      const int count = files != nullptr ? files->locationCount : 0;
-      std::string middle;
-      if (count == expected) middle = "";
-      else if (count > 0) middle = "partially ";
-      else if (code != 4) middle = "not ", ending.clear();
-      const std::string what = main.name.substr(0, main.name.find(':'));
-      const std::string line = Format("%s %s %sbeen unloaded%s", what.c_str(), verb, middle.c_str(), ending.c_str());
-      out.Add(line.substr(0, 76), line);
-      if (files != nullptr && count > 0) {
-        for (const LocationRecord& loc : files->locations) {
-          const std::string label = expected == 2 ? (loc.slot == 0 ? "PRI: " : loc.slot == 1 ? "SEC: " : "") : "";
-          const int loops = files->number;
-          bool looped = false;
-          if (expected == 2) looped = loc.slot == 0 ? (loops == 999 || loops == 998) : (loops == 999 || loops == 997);
-          else looped = loops == 999;
-          const std::string m = looped ? mark : "";
-          const int width = 75 - static_cast<int>(label.size() + m.size());
-          out.Add(Format("  %s%s%s", label.c_str(), Shorten(ctx, loc.name, width, false).c_str(), m.c_str()),
-                  Format("  %s%s%s", label.c_str(), loc.name.c_str(), m.c_str()));
-          if (perFileFolders) {
-            FileNameRecord name;
-            BuildFileNameRecord(ctx, loc, &name);
-            const std::string folder = AbsoluteFolder(ctx, name);
-            const std::string pad(label.size(), ' ');
-            out.Add(Format("    %sin %s", pad.c_str(), Shorten(ctx, folder, 69 - static_cast<int>(label.size()), true).c_str()),
-                    Format("    %sin %s", pad.c_str(), folder.c_str()));
-          }
-        }
-      }
-      const FlowRunState& st = flow.runState;
-      if (st.state == 0 && (st.index == 0 || st.index == 2)) {
-        if (code == 4) out.Add(" ** No unload possible because there are no samples on the selected key **");
-        else if (st.index == 0) out.Add(Format(" ** This unload process has been cancelled by %s **", st.counter == 1 ? "the user" : "QORV"));
-        else out.Add(Format(" ** This unload process gave an error (errorcode %d) **", st.result.code));
-        if (st.index == 2 && !st.result.text.empty()) {
-          std::string pieceShown, pieceFile;
-          int shownCount = 0, fileCount = 0;
-          GetWrappedTextLine(ctx, 1, 5, 72, 1, 1, st.result.text, pieceShown, &shownCount);
-          GetWrappedTextLine(ctx, 1, 5, 386, 1, 1, st.result.text, pieceFile, &fileCount);
-          for (int n = 1; n <= std::max(shownCount, fileCount); ++n) {
-            pieceShown.clear(), pieceFile.clear();
-            if (n <= shownCount) GetWrappedTextLine(ctx, n, 5, 72, 1, 1, st.result.text, pieceShown, nullptr);
-            if (n <= fileCount) GetWrappedTextLine(ctx, n, 5, 386, 1, 1, st.result.text, pieceFile, nullptr);
-            out.Add(n <= shownCount ? Format("    %s", pieceShown.c_str()) : "", n <= fileCount ? Format("    %s", pieceFile.c_str()) : "");
-          }
-        }
-      }
-    }
-    if (anyLoops) {
+    const UnloadedFileSurvey survey = SurveyUnloadedFiles(ctx, items);
+    const bool perFileFolders = survey.filesWritten == 1 || (survey.filesWritten > 1 && !survey.oneFolder);
+    const std::string mark = survey.anyLoops ? " (*)" : "";
+    for (const ProcessRequest& item : items)
+      if (item.flow && item.flow->step) AddUnloadedItemLines(ctx, out, *item.flow, mark, perFileFolders);
+    if (survey.anyLoops) {
       out.Blank();
       out.Add(Format("(*) %s sample loops have been converted to %s", sampler.c_str(), wavName.c_str()));
     }
-    if (filesWritten > 1 && oneFolder) {
+    if (survey.filesWritten > 1 && survey.oneFolder) {
       out.Blank();
       out.Add(Format("All %s files have been saved in the following folder:", wavName.c_str()));
-      const std::string folder = AbsoluteFolder(ctx, reference);
+      const std::string folder = AbsoluteFolder(ctx, survey.reference);
       out.Add(Format("  %s", Shorten(ctx, folder, 75, true).c_str()), Format("  %s", folder.c_str()));
     }
   }

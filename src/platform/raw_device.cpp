@@ -262,6 +262,9 @@ public:
   BOOL DriverControl(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
                      DWORD* returned);
   BOOL FormatTracks(DWORD code, const void* in, DWORD inSize);
+  BOOL GeometryControl(DWORD code, unsigned char* o, DWORD outSize, DWORD* returned);
+  BOOL MediaTypesControl(unsigned char* o, DWORD outSize, DWORD* returned);
+  BOOL PropertyControl(const void* in, DWORD inSize, unsigned char* o, DWORD outSize, DWORD* returned);
 
   // Opens the medium when it is there: false with 21 when there is none.
   bool EnsureMedium() {
@@ -390,6 +393,103 @@ BOOL Returned(DWORD* returned, DWORD n) {
   return TRUE;
 }
 
+// The geometry, the geometry with the size, or the size alone.
+BOOL RawDeviceObject::GeometryControl(DWORD code, unsigned char* o, DWORD outSize, DWORD* returned) {
+  if (code == IOCTL_DISK_GET_DRIVE_GEOMETRY_EX && mapping.noex)
+    return FailWith(ERROR_INVALID_FUNCTION);
+  if (code == IOCTL_DISK_GET_LENGTH_INFO && !canRead) return FailWith(ERROR_ACCESS_DENIED);
+  const DWORD need = code == IOCTL_DISK_GET_DRIVE_GEOMETRY ? kDiskGeometrySize
+                     : code == IOCTL_DISK_GET_LENGTH_INFO  ? 8
+                                                           : 32;
+  if (o == nullptr || outSize < need) return FailWith(ERROR_INSUFFICIENT_BUFFER);
+  std::uint64_t size = 0;
+  if (!EnsureMedium() || !MediumSize(size)) return FALSE;
+  if (code == IOCTL_DISK_GET_LENGTH_INFO) {
+    PutLe64(o, size);
+    return Returned(returned, 8);
+  }
+  EncodeDiskGeometry(Geometry(size), o);
+  if (code == IOCTL_DISK_GET_DRIVE_GEOMETRY) return Returned(returned, kDiskGeometrySize);
+  PutLe64(o + 24, size);
+  const DWORD n = std::min(outSize, kDiskGeometryExSize);
+  std::memset(o + 32, 0, n - 32);
+  return Returned(returned, n);
+}
+
+// The formats the drive offers: a test's list, a floppy's own, or the medium's one geometry.
+BOOL RawDeviceObject::MediaTypesControl(unsigned char* o, DWORD outSize, DWORD* returned) {
+  DriveState& st = StateOf(letter);
+  ++g_mediaTypeQueries;
+  std::vector<DiskGeometry> types;
+  auto add = [&](DWORD c, DWORD h, DWORD s, DWORD b, DWORD m) {
+    DiskGeometry g;
+    g.Cylinders = c;
+    g.TracksPerCylinder = h;
+    g.SectorsPerTrack = s;
+    g.BytesPerSector = b;
+    g.MediaType = m;
+    types.push_back(g);
+  };
+  if (st.mediaTypesSet) {
+    types = st.mediaTypes;
+  } else if (mapping.kind == DriveKind::Floppy) {
+    add(80, 2, 18, 512, MEDIA_TYPE_F3_1PT44_512);
+    add(80, 2, 9, 512, MEDIA_TYPE_F3_720_512);
+    if (mapping.driver) {
+      add(80, 2, 10, 512, MEDIA_TYPE_DRIVER_EMAX);
+      add(80, 2, 10, 1024, MEDIA_TYPE_DRIVER_AKAI_HD);
+      add(80, 2, 5, 1024, MEDIA_TYPE_DRIVER_AKAI_DD);
+      add(80, 1, 11, 512, MEDIA_TYPE_DRIVER_MIRAGE);
+    }
+  } else {
+    std::uint64_t size = 0;
+    const DWORD saved = GetLastError();
+    if (!EnsureMedium() || !MediumSize(size)) size = 0;
+    SetLastError(saved);
+    types.push_back(Geometry(size));
+  }
+  const DWORD fit = o == nullptr ? 0 : outSize / kDiskGeometrySize;
+  const auto n = static_cast<DWORD>(std::min<std::size_t>(fit, types.size()));
+  for (DWORD i = 0; i < n; ++i) EncodeDiskGeometry(types[i], o + i * kDiskGeometrySize);
+  if (returned != nullptr) *returned = n * kDiskGeometrySize;
+  if (n == 0) return FailWith(ERROR_INSUFFICIENT_BUFFER);
+  if (n < types.size()) return FailWith(ERROR_MORE_DATA);
+  return TRUE;
+}
+
+// The device property: its header, the bus and the vendor and product texts behind it.
+BOOL RawDeviceObject::PropertyControl(const void* in, DWORD inSize, unsigned char* o, DWORD outSize,
+                                      DWORD* returned) {
+  DriveState& st = StateOf(letter);
+  const auto* q = static_cast<const unsigned char*>(in);
+  if (q == nullptr || inSize < 8) return FailWith(ERROR_INVALID_PARAMETER);
+  if (GetLe32(q) != 0) return FailWith(ERROR_INVALID_FUNCTION); // only the device property
+  if (GetLe32(q + 4) == 1) return Returned(returned, 0);       // it exists
+  if (GetLe32(q + 4) != 0) return FailWith(ERROR_INVALID_PARAMETER);
+  std::vector<unsigned char> d(40, 0);
+  auto addText = [&](const std::string& text, std::size_t at) {
+    if (text.empty()) return;
+    PutLe32(d.data() + at, static_cast<std::uint32_t>(d.size()));
+    d.insert(d.end(), text.begin(), text.end());
+    d.push_back(0);
+  };
+  addText(mapping.vendor, 12);
+  addText(mapping.product, 16);
+  if (st.vendorOffset != 0) PutLe32(d.data() + 12, st.vendorOffset);
+  PutLe32(d.data(), 40);
+  PutLe32(d.data() + 4, static_cast<std::uint32_t>(d.size()));
+  d[10] = mapping.kind == DriveKind::Floppy || mapping.kind == DriveKind::Cdrom || mapping.removable ? 1 : 0;
+  const int bus = mapping.busType >= 0          ? mapping.busType
+                  : mapping.kind == DriveKind::Floppy ? 0
+                  : mapping.removable          ? 7
+                                               : 11;
+  PutLe32(d.data() + 28, static_cast<std::uint32_t>(bus));
+  if (o == nullptr || outSize < 8) return FailWith(ERROR_INSUFFICIENT_BUFFER);
+  const DWORD n = outSize >= d.size() ? static_cast<DWORD>(d.size()) : 8;
+  std::memcpy(o, d.data(), n);
+  return Returned(returned, n);
+}
+
 BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize,
                               DWORD* returned) {
   auto* o = static_cast<unsigned char*>(out);
@@ -425,70 +525,13 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     return Returned(returned, 0);
   case IOCTL_DISK_GET_DRIVE_GEOMETRY:
   case IOCTL_DISK_GET_DRIVE_GEOMETRY_EX:
-  case IOCTL_DISK_GET_LENGTH_INFO: {
-    if (code == IOCTL_DISK_GET_DRIVE_GEOMETRY_EX && mapping.noex)
-      return FailWith(ERROR_INVALID_FUNCTION);
-    if (code == IOCTL_DISK_GET_LENGTH_INFO && !canRead) return FailWith(ERROR_ACCESS_DENIED);
-    const DWORD need = code == IOCTL_DISK_GET_DRIVE_GEOMETRY ? kDiskGeometrySize
-                       : code == IOCTL_DISK_GET_LENGTH_INFO  ? 8
-                                                             : 32;
-    if (o == nullptr || outSize < need) return FailWith(ERROR_INSUFFICIENT_BUFFER);
-    std::uint64_t size = 0;
-    if (!EnsureMedium() || !MediumSize(size)) return FALSE;
-    if (code == IOCTL_DISK_GET_LENGTH_INFO) {
-      PutLe64(o, size);
-      return Returned(returned, 8);
-    }
-    EncodeDiskGeometry(Geometry(size), o);
-    if (code == IOCTL_DISK_GET_DRIVE_GEOMETRY) return Returned(returned, kDiskGeometrySize);
-    PutLe64(o + 24, size);
-    const DWORD n = std::min(outSize, kDiskGeometryExSize);
-    std::memset(o + 32, 0, n - 32);
-    return Returned(returned, n);
-  }
+  case IOCTL_DISK_GET_LENGTH_INFO: return GeometryControl(code, o, outSize, returned);
   case IOCTL_DISK_IS_WRITABLE:
     if (!EnsureMedium()) return FALSE;
     if (IsWriteProtected()) return FailWith(ERROR_WRITE_PROTECT);
     return Returned(returned, 0);
   case IOCTL_DISK_GET_MEDIA_TYPES:
-  case IOCTL_STORAGE_GET_MEDIA_TYPES: {
-    ++g_mediaTypeQueries;
-    std::vector<DiskGeometry> types;
-    auto add = [&](DWORD c, DWORD h, DWORD s, DWORD b, DWORD m) {
-      DiskGeometry g;
-      g.Cylinders = c;
-      g.TracksPerCylinder = h;
-      g.SectorsPerTrack = s;
-      g.BytesPerSector = b;
-      g.MediaType = m;
-      types.push_back(g);
-    };
-    if (st.mediaTypesSet) {
-      types = st.mediaTypes;
-    } else if (mapping.kind == DriveKind::Floppy) {
-      add(80, 2, 18, 512, MEDIA_TYPE_F3_1PT44_512);
-      add(80, 2, 9, 512, MEDIA_TYPE_F3_720_512);
-      if (mapping.driver) {
-        add(80, 2, 10, 512, MEDIA_TYPE_DRIVER_EMAX);
-        add(80, 2, 10, 1024, MEDIA_TYPE_DRIVER_AKAI_HD);
-        add(80, 2, 5, 1024, MEDIA_TYPE_DRIVER_AKAI_DD);
-        add(80, 1, 11, 512, MEDIA_TYPE_DRIVER_MIRAGE);
-      }
-    } else {
-      std::uint64_t size = 0;
-      const DWORD saved = GetLastError();
-      if (!EnsureMedium() || !MediumSize(size)) size = 0;
-      SetLastError(saved);
-      types.push_back(Geometry(size));
-    }
-    const DWORD fit = o == nullptr ? 0 : outSize / kDiskGeometrySize;
-    const auto n = static_cast<DWORD>(std::min<std::size_t>(fit, types.size()));
-    for (DWORD i = 0; i < n; ++i) EncodeDiskGeometry(types[i], o + i * kDiskGeometrySize);
-    if (returned != nullptr) *returned = n * kDiskGeometrySize;
-    if (n == 0) return FailWith(ERROR_INSUFFICIENT_BUFFER);
-    if (n < types.size()) return FailWith(ERROR_MORE_DATA);
-    return TRUE;
-  }
+  case IOCTL_STORAGE_GET_MEDIA_TYPES: return MediaTypesControl(o, outSize, returned);
   case IOCTL_DISK_CHECK_VERIFY:
   case IOCTL_STORAGE_CHECK_VERIFY:
   case IOCTL_STORAGE_CHECK_VERIFY2:
@@ -509,35 +552,7 @@ BOOL RawDeviceObject::Control(DWORD code, const void* in, DWORD inSize, void* ou
     PutLe32(o + 8, mapping.kind == DriveKind::Floppy ? 0xFFFFFFFFu : 0u);
     return Returned(returned, 12);
   }
-  case IOCTL_STORAGE_QUERY_PROPERTY: {
-    const auto* q = static_cast<const unsigned char*>(in);
-    if (q == nullptr || inSize < 8) return FailWith(ERROR_INVALID_PARAMETER);
-    if (GetLe32(q) != 0) return FailWith(ERROR_INVALID_FUNCTION); // only the device property
-    if (GetLe32(q + 4) == 1) return Returned(returned, 0);       // it exists
-    if (GetLe32(q + 4) != 0) return FailWith(ERROR_INVALID_PARAMETER);
-    std::vector<unsigned char> d(40, 0);
-    auto addText = [&](const std::string& text, std::size_t at) {
-      if (text.empty()) return;
-      PutLe32(d.data() + at, static_cast<std::uint32_t>(d.size()));
-      d.insert(d.end(), text.begin(), text.end());
-      d.push_back(0);
-    };
-    addText(mapping.vendor, 12);
-    addText(mapping.product, 16);
-    if (st.vendorOffset != 0) PutLe32(d.data() + 12, st.vendorOffset);
-    PutLe32(d.data(), 40);
-    PutLe32(d.data() + 4, static_cast<std::uint32_t>(d.size()));
-    d[10] = mapping.kind == DriveKind::Floppy || mapping.kind == DriveKind::Cdrom || mapping.removable ? 1 : 0;
-    const int bus = mapping.busType >= 0          ? mapping.busType
-                    : mapping.kind == DriveKind::Floppy ? 0
-                    : mapping.removable          ? 7
-                                                 : 11;
-    PutLe32(d.data() + 28, static_cast<std::uint32_t>(bus));
-    if (o == nullptr || outSize < 8) return FailWith(ERROR_INSUFFICIENT_BUFFER);
-    const DWORD n = outSize >= d.size() ? static_cast<DWORD>(d.size()) : 8;
-    std::memcpy(o, d.data(), n);
-    return Returned(returned, n);
-  }
+  case IOCTL_STORAGE_QUERY_PROPERTY: return PropertyControl(in, inSize, o, outSize, returned);
   case FSCTL_LOCK_VOLUME:
     if (!canWrite) return FailWith(ERROR_ACCESS_DENIED);
     if (st.lockHolder != nullptr && st.lockHolder != this) return FailWith(ERROR_ACCESS_DENIED);

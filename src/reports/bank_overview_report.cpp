@@ -545,6 +545,105 @@ ResultRecord FillOverviewReportEntries(CallContext& ctx, const OverviewEntryRequ
   return InitResultRecord();
 }
 
+namespace {
+
+// The text form's optional header label; *escaped when the question was left with [ESC].
+std::string AskOverviewLabel(CallContext& ctx, int* depth, const OverviewRun& run, const char* formWord, bool floppy,
+                             bool* escaped) {
+  std::string label;
+  if (run.form != kReportFormText) return label;
+  TemporaryScreen screen(ctx, depth, kOverviewTextScreenType);
+  SetScreenLine(*screen, 1, Format("You can add a label for this %s report in the report header.", formWord));
+  SetScreenLine(*screen, 2,
+                Format("Please specify a label (max %d characters), or simply press Enter", kOverviewLabelMax));
+  SetScreenLine(*screen, 3, "if you don't want to add a label to the report.");
+  const std::string title =
+      floppy ? Format("CREATE %s %s %s BANK/%s OVERVIEW REPORT", run.family.c_str(), run.noun.c_str(), formWord,
+                      run.words.upper)
+             : Format("CREATE %s %s BANK/%s OVERVIEW REPORT", run.family.c_str(), formWord, run.words.upper);
+  label = EnterText(ctx, screen.get(), title, "", "label", kOverviewLabelMax, 5, 0);
+  *escaped = screen->key == 'Z';
+  return label;
+}
+
+// The report's header line and its one or two lines as shown on screen.
+struct OverviewHeaderTexts {
+  std::string header;
+  std::string view1;
+  std::string view2;
+};
+
+ResultRecord ComposeOverviewHeaders(CallContext& ctx, const OverviewRun& run, const std::vector<ReportBankEntry>& entries,
+                                    bool floppy, OverviewHeaderTexts* out) {
+  std::string who;
+  if (run.names.size() == 1) who = " " + run.names[0];
+  if (run.names.size() == 2) who = Format(" %s and %s", run.names[0].c_str(), run.names[1].c_str());
+  const std::string first =
+      floppy ? Format("Overview of selected%s %s %sbanks on ", who.c_str(), run.noun.c_str(), run.words.header)
+             : Format("Overview of selected%s %sbanks on ", who.c_str(), run.words.header);
+  std::string where = "PC hard disk";
+  std::string& view1 = out->view1;
+  std::string& view2 = out->view2;
+  if (run.q.mediumClass != kReportMediumFile) {
+    std::string kind;
+    const ResultRecord r = GetImageTypeLabel(ctx, run.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
+                                             kWithoutFamily, kFirstFamilyVariant, kind);
+    if (!r.ok()) return r;
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    where = Format("%s %s", run.family.c_str(), kind.c_str());
+    std::string location;
+    if (run.q.mediumClass == kReportMediumHardDiskImage)
+      for (const ReportBankEntry& e : entries)
+        if (!e.location.empty()) {
+          location = e.location;
+          break;
+        }
+    if (!location.empty() && first.size() + where.size() + 1 + location.size() > 79) {
+      view1 = first + where;
+      const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
+      view2 = " " + ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, location, 78,
+                                      78 * shown.LeadPercent / 100, shown.PlaceholderLength,
+                                      shown.PlaceholderCharacter);
+    }
+    if (!location.empty()) where += " " + location;
+  }
+  out->header = first + where;
+  if (view1.empty()) view1 = out->header;
+  view1 = FitTextToWidth(ctx, view1, 79, 1, 0);
+  return InitResultRecord();
+}
+
+// Where the report was written, before it is shown.
+void ShowOverviewReportWritten(CallContext& ctx, int* depth, const OverviewRun& run, const char* formWord, bool floppy,
+                               const std::string& fullPath, const std::string& baseName, const std::string& extension) {
+  TemporaryScreen done(ctx, depth, kOverviewTextScreenType);
+  SetScreenLine(*done, 1,
+                Format("The %s report containing an overview of banks and %ss", formWord, run.words.lower));
+  SetScreenLine(*done, 2,
+                floppy ? Format("of the selected %s %s banks has been created and", run.family.c_str(),
+                                run.noun.c_str())
+                       : Format("of the selected %s banks has been created and", run.family.c_str()));
+  const std::string file = baseName.size() < 60
+                               ? Format("%s.%s", baseName.c_str(), extension.c_str())
+                               : Format("%s(...).%s", baseName.substr(0, 55).c_str(), extension.c_str());
+  SetScreenLine(*done, 3, Format("written to %s", file.c_str()));
+  SetScreenLine(*done, 4, "which can be found in folder");
+  std::string folder = fullPath.substr(0, fullPath.find_last_of('\\') + 1);
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  const NameDisplaySettings& shown = PrefTables().FolderNameDisplay;
+  SetScreenLine(*done, 5,
+                " " + ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, folder, 76,
+                                        76 * shown.LeadPercent / 100, shown.PlaceholderLength,
+                                        shown.PlaceholderCharacter));
+  SetScreenLine(*done, 6,
+                run.form == kReportFormText ? "Press any key to view the report."
+                                            : "Press any key to view a TEXT version of the report.");
+  ShowProcessCompleted(ctx, done.get());
+}
+
+} // namespace
+
 EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status) {
   OverviewRun run;
   run.form = form == kReportFormCsv ? kReportFormCsv : kReportFormText;
@@ -643,22 +742,11 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   const std::string fullPath = request.result.location.fullPath;
   const std::string baseName = request.result.baseName;
 
-  std::string label;
-  if (run.form == kReportFormText) {
-    TemporaryScreen screen(ctx, depth, kOverviewTextScreenType);
-    SetScreenLine(*screen, 1, Format("You can add a label for this %s report in the report header.", formWord));
-    SetScreenLine(*screen, 2,
-                  Format("Please specify a label (max %d characters), or simply press Enter", kOverviewLabelMax));
-    SetScreenLine(*screen, 3, "if you don't want to add a label to the report.");
-    const std::string title =
-        floppy ? Format("CREATE %s %s %s BANK/%s OVERVIEW REPORT", run.family.c_str(), run.noun.c_str(), formWord,
-                        run.words.upper)
-               : Format("CREATE %s %s BANK/%s OVERVIEW REPORT", run.family.c_str(), formWord, run.words.upper);
-    label = EnterText(ctx, screen.get(), title, "", "label", kOverviewLabelMax, 5, 0);
-    if (screen->key == 'Z') {
-      run.status = 0;
-      return FinishOverviewReport(ctx, current, depth, run, r, status);
-    }
+  bool labelEscaped = false;
+  const std::string label = AskOverviewLabel(ctx, depth, run, formWord, floppy, &labelEscaped);
+  if (labelEscaped) {
+    run.status = 0;
+    return FinishOverviewReport(ctx, current, depth, run, r, status);
   }
 
   BeginProgressLevel(ctx, Format("PREPARING %s BANK-%s OVERVIEW REPORT", run.family.c_str(), run.words.upper),
@@ -673,41 +761,9 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   r = FillOverviewReportEntries(ctx, run.q, &entries);
   if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
 
-  std::string who;
-  if (run.names.size() == 1) who = " " + run.names[0];
-  if (run.names.size() == 2) who = Format(" %s and %s", run.names[0].c_str(), run.names[1].c_str());
-  const std::string first =
-      floppy ? Format("Overview of selected%s %s %sbanks on ", who.c_str(), run.noun.c_str(), run.words.header)
-             : Format("Overview of selected%s %sbanks on ", who.c_str(), run.words.header);
-  std::string where = "PC hard disk";
-  std::string view1, view2;
-  if (run.q.mediumClass != kReportMediumFile) {
-    std::string kind;
-    r = GetImageTypeLabel(ctx, run.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
-                          kFirstFamilyVariant, kind);
-    if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    where = Format("%s %s", run.family.c_str(), kind.c_str());
-    std::string location;
-    if (run.q.mediumClass == kReportMediumHardDiskImage)
-      for (const ReportBankEntry& e : entries)
-        if (!e.location.empty()) {
-          location = e.location;
-          break;
-        }
-    if (!location.empty() && first.size() + where.size() + 1 + location.size() > 79) {
-      view1 = first + where;
-      const NameDisplaySettings& shown = PrefTables().FileNameDisplay;
-      view2 = " " + ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, location, 78,
-                                      78 * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                      shown.PlaceholderCharacter);
-    }
-    if (!location.empty()) where += " " + location;
-  }
-  const std::string header = first + where;
-  if (view1.empty()) view1 = header;
-  view1 = FitTextToWidth(ctx, view1, 79, 1, 0);
+  OverviewHeaderTexts headers;
+  r = ComposeOverviewHeaders(ctx, run, entries, floppy, &headers);
+  if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
 
   OverviewReportLayout layout;
   layout.form = run.form;
@@ -718,40 +774,16 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   layout.bankNumberWidth = run.bankNumberWidth;
   layout.itemNumberWidth = run.itemNumberWidth;
   layout.sf2Numbering = run.sf2Numbering;
-  r = WriteBankOverviewReport(ctx, layout, fullPath, header, label, entries);
+  r = WriteBankOverviewReport(ctx, layout, fullPath, headers.header, label, entries);
   if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
 
-  {
-    TemporaryScreen done(ctx, depth, kOverviewTextScreenType);
-    SetScreenLine(*done, 1,
-                  Format("The %s report containing an overview of banks and %ss", formWord, run.words.lower));
-    SetScreenLine(*done, 2,
-                  floppy ? Format("of the selected %s %s banks has been created and", run.family.c_str(),
-                                  run.noun.c_str())
-                         : Format("of the selected %s banks has been created and", run.family.c_str()));
-    const std::string file = baseName.size() < 60
-                                 ? Format("%s.%s", baseName.c_str(), extension.c_str())
-                                 : Format("%s(...).%s", baseName.substr(0, 55).c_str(), extension.c_str());
-    SetScreenLine(*done, 3, Format("written to %s", file.c_str()));
-    SetScreenLine(*done, 4, "which can be found in folder");
-    std::string folder = fullPath.substr(0, fullPath.find_last_of('\\') + 1);
-    if (!folder.empty() && folder.back() == '\\') folder.pop_back();
-    const NameDisplaySettings& shown = PrefTables().FolderNameDisplay;
-    SetScreenLine(*done, 5,
-                  " " + ShortenTextMiddle(ctx, shown.PlaceholderAtEnd == 1 ? 0 : 1, folder, 76,
-                                          76 * shown.LeadPercent / 100, shown.PlaceholderLength,
-                                          shown.PlaceholderCharacter));
-    SetScreenLine(*done, 6,
-                  run.form == kReportFormText ? "Press any key to view the report."
-                                              : "Press any key to view a TEXT version of the report.");
-    ShowProcessCompleted(ctx, done.get());
-  }
+  ShowOverviewReportWritten(ctx, depth, run, formWord, floppy, fullPath, baseName, extension);
 
   OverviewReportView view;
   view.family = run.family;
   view.itemWord = run.words.upper;
-  view.header1 = view1;
-  view.header2 = view2;
+  view.header1 = headers.view1;
+  view.header2 = headers.view2;
   view.label = label;
   current = ShowBankOverviewReport(ctx, current, depth, layout, view, entries);
   run.status = 1;

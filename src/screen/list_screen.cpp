@@ -48,11 +48,11 @@ bool IsSelectedFlag(char flag) { return flag == 1 || flag == 3; }
 class ListScreen {
 public:
   ListScreen(CallContext& ctx, EventObject* obj, const ScreenHeader& header, const ScreenHeader* altHeader,
-             int layout, int mode, int lineStyle, int acceptEmpty, int altA, int altB, int keepHome,
-             std::vector<ScreenLine>* kinds)
-      : ctx_(ctx), obj_(obj), own_(header), alt_(altHeader), layout_(GetLayout(layout)), mode_(mode),
-        style_(lineStyle), acceptEmpty_(acceptEmpty == 1), keepHome_(keepHome == 1), kinds_(kinds) {
-    altOn_ = altA == 1 && altB == 1 && altHeader != nullptr;
+             const ListScreenOptions& options, std::vector<ScreenLine>* kinds)
+      : ctx_(ctx), obj_(obj), own_(header), alt_(altHeader), layout_(GetLayout(options.layout)),
+        mode_(options.selectionMode), style_(options.lineStyle), acceptEmpty_(options.acceptEmpty == 1),
+        keepHome_(options.keepCursorHome == 1), kinds_(kinds) {
+    altOn_ = options.altLegendA == 1 && options.altLegendB == 1 && altHeader != nullptr;
     prepared_ = altOn_ ? CopyHeaderLegend(header, *altHeader) : header;
     grouped_ = mode_ == kSelectByKinds || mode_ == kSelectGroups || mode_ == kSelectOneGroup;
     single_ = header.selectionStyle == 1;
@@ -121,6 +121,7 @@ private:
   }
 
   // ---- set-up steps ----
+  bool SetUpList();
   void AssignDisplayNumbers();
   bool ComputeWidths();
   void NormaliseGroups();
@@ -555,11 +556,10 @@ void ListScreen::Leave() {
   SetOverviewViewState(ctx_, obj_, 0, firstVisible_, -2, -2);
 }
 
-ResultRecord ListScreen::Run() {
-  ResultRecord result = InitResultRecord();
+// The marks, the legend rows, the view, the widths, the first cursor place and the counts; false when the list is too wide.
+bool ListScreen::SetUpList() {
   n_ = std::min(obj_->lineCount, static_cast<int>(obj_->lines.size()));
   if (n_ < 0) n_ = 0;
-  const bool empty = n_ <= 0;
 
   switch (Prefs().CursorStyle) {
   case 1: leftMark_ = '<'; rightMark_ = '>'; break;
@@ -568,9 +568,8 @@ ResultRecord ListScreen::Run() {
   case 4: leftMark_ = '('; rightMark_ = ')'; break;
   default: leftMark_ = ']'; rightMark_ = '['; break;
   }
-  const int descriptor = own_.descriptorType;
-  rowOwn_ = GetScreenListOptions(descriptor, 0);
-  rowAlt_ = GetScreenListOptions(descriptor, 1);
+  rowOwn_ = GetScreenListOptions(own_.descriptorType, 0);
+  rowAlt_ = GetScreenListOptions(own_.descriptorType, 1);
 
   hidden_ = std::max(obj_->columnCount - layout_.count, 0);
   sideways_ = obj_->columnCount > layout_.count;
@@ -579,11 +578,8 @@ ResultRecord ListScreen::Run() {
   firstVisible_ = std::clamp(view, 0, hidden_);
 
   AssignDisplayNumbers();
-  if (!ComputeWidths()) {
-    SetResult(result, 1222, 'E', "There are too many items. The list can not be shown.");
-    return result;
-  }
-  int pageSize = PageSize(std::max(CountTextLines(ctx_, own_.title.c_str()) + 1, 2));
+  if (!ComputeWidths()) return false;
+  const int pageSize = PageSize(std::max(CountTextLines(ctx_, own_.title.c_str()) + 1, 2));
 
   cursor_ = 1;
   first_ = 1;
@@ -606,7 +602,17 @@ ResultRecord ListScreen::Run() {
   }
   Recount();
   if (mode_ == kSelectGroups) NormaliseGroups();
+  return true;
+}
 
+ResultRecord ListScreen::Run() {
+  ResultRecord result = InitResultRecord();
+  if (!SetUpList()) {
+    SetResult(result, 1222, 'E', "There are too many items. The list can not be shown.");
+    return result;
+  }
+  const bool empty = n_ <= 0;
+  const int descriptor = own_.descriptorType;
   prompt_ = DefaultPrompt(own_);
   ListKeyResult last;
   last.status = -1;
@@ -618,7 +624,7 @@ ResultRecord ListScreen::Run() {
     EventObject* tmp = screen.get();
     ClearConsole(0);
     const int titleLines = PrintCenteredText(own_.title.c_str(), tmp);
-    pageSize = PageSize(titleLines);
+    const int pageSize = PageSize(titleLines);
     MoveCursorOffNonItem(last.kind, last.key, pageSize);
 
     const std::vector<std::string> rows = BuildRows(pageSize);
@@ -758,8 +764,7 @@ ResultRecord RunListScreen(CallContext& ctx, EventObject* obj, ScreenHeader head
                            const ListScreenOptions& options, std::vector<ScreenLine>* itemKinds) {
   (void)options.goWording; // the legend always speaks of "Go"
   if (obj == nullptr) return InitResultRecord();
-  ListScreen screen(ctx, obj, header, altHeader, options.layout, options.selectionMode, options.lineStyle,
-                    options.acceptEmpty, options.altLegendA, options.altLegendB, options.keepCursorHome, itemKinds);
+  ListScreen screen(ctx, obj, header, altHeader, options, itemKinds);
   return screen.Run();
 }
 

@@ -44,6 +44,11 @@ struct KeyRun {
   int firstLine = 1;
   int redraw = 0;
   int marks = 0;
+  int page = 0;
+  int problemLines = 0;
+  int sampleLimit = 0;
+  bool problemsShown = false;
+  bool itemMovesAllowed = false;
   ResultRecord r = InitResultRecord();
 
   void Mark(char key) { MarkPlayerKey(ctx, key, marks++, s); }
@@ -121,6 +126,167 @@ void Scroll(KeyRun& k, int by, int page, int lines) {
   k.firstLine = line;
 }
 
+void NextPlayerItem(KeyRun& k) {
+  const PlayerState& s = *k.s;
+  if (s.itemPosition < s.itemCount && !k.problemsShown && k.problems == 0 && k.itemMovesAllowed) Move(k, 'N', 4, true);
+}
+
+void PreviousPlayerItem(KeyRun& k, char feedback, int kind) {
+  if (k.s->itemPosition > 1 && k.problems == 0 && k.itemMovesAllowed) Move(k, feedback, kind, false);
+}
+
+// The arrow and page keys: scrolling, volume, and moving through samples or items.
+void HandleScanKey(KeyRun& k, int scan) {
+  const PlayerState& s = *k.s;
+  switch (scan) {
+  case kScanUp:
+  case kScanPageUp:
+  case kScanDown:
+  case kScanPageDown: {
+    const bool large = scan == kScanPageUp || scan == kScanPageDown;
+    const bool up = scan == kScanUp || scan == kScanPageUp;
+    if (k.problemsShown) Scroll(k, (up ? -1 : 1) * (large ? k.page : 1), k.page, k.problemLines);
+    else ChangeVolume(k, (up ? 1 : -1) * (large ? 6554 : 1638), large ? (up ? '*' : '/') : (up ? '+' : '-'));
+    break;
+  }
+  case kScanRight:
+    if (s.navigationMode == 1) {
+      k.itemMovesAllowed = true;
+      NextPlayerItem(k);
+    } else if (s.samplePosition < k.sampleLimit) {
+      Move(k, 'Y', 1, true);
+    }
+    break;
+  case kScanLeft:
+    if (s.navigationMode == 1) {
+      k.itemMovesAllowed = true;
+      PreviousPlayerItem(k, 'M', 5);
+    } else if (s.samplePosition > 1) {
+      Move(k, 'X', 2, false);
+    }
+    break;
+  case kScanHome:
+  case kScanDelete:
+    if (s.navigationMode == 1) {
+      k.itemMovesAllowed = true;
+      PreviousPlayerItem(k, 'F', 6);
+    } else if (s.samplePosition > 1) {
+      Move(k, 'Z', 3, false);
+    }
+    break;
+  default: break;
+  }
+}
+
+// The letter keys and the other plain keys.
+void HandleTypedKey(KeyRun& k, int c) {
+  PlayerState& s = *k.s;
+  switch (c) {
+  case kKeyEscape:
+    if (k.problemsShown) {
+      k.problems = 0;
+      k.firstLine = 1;
+      k.redraw = 2;
+    } else {
+      k.action = kPlayerQuit;
+    }
+    break;
+  case 'I':
+  case 'i':
+    if (k.problems == 0 && k.problemLines > 0) {
+      k.problems = 1;
+      k.firstLine = 1;
+      k.redraw = 1;
+    }
+    break;
+  case 'A':
+  case 'a':
+    if (s.sampleCount > 1 || (s.navigationMode == 1 && s.itemCount > 1)) {
+      k.autoEnabled = 0;
+      k.Mark('A');
+      ApplyPlayerCommand(k.ctx, 'A', &s);
+      if (s.playAllSamples == 1) {
+        if (s.stopped == 0) k.sequence = 1;
+        if (s.playAllBanks == 0 && s.navigationMode == 1 && s.itemCount > 1) {
+          k.Mark('C');
+          ApplyPlayerCommand(k.ctx, 'C', &s);
+          if (s.stopped == 0 && s.playAllBanks == 1) k.sequence = 1;
+        }
+      } else {
+        k.sequence = 0;
+      }
+    }
+    break;
+  case 'B':
+  case 'b':
+    if (s.itemCount > 1) {
+      k.autoEnabled = 0;
+      k.Mark('C');
+      ApplyPlayerCommand(k.ctx, 'C', &s);
+      if (s.stopped == 0 && s.playAllBanks == 1) k.sequence = 1;
+    }
+    break;
+  case 'S':
+  case 's': {
+    k.action = kPlayerMove;
+    k.kind = 0;
+    bool ok = true;
+    if (k.port.waveOpen == 1) ok = k.Control(0);
+    k.Mark('S');
+    if (ok) {
+      ApplyPlayerCommand(k.ctx, 'S', &s);
+      CheckSequence(k, false);
+    }
+    break;
+  }
+  case ' ':
+    k.Mark('P');
+    if (s.playing == 1) {
+      const bool ok = s.paused == 0 ? k.Control(1) : k.Control(2);
+      if (ok) {
+        k.wait = s.paused == 0 ? 300 : k.pollMs;
+        ApplyPlayerCommand(k.ctx, 'P', &s);
+      }
+    }
+    break;
+  case 'R':
+  case 'r':
+    k.Mark('B');
+    StartPlay(k, 'R');
+    break;
+  case 'H':
+    k.Mark('B');
+    StartPlay(k, 'H');
+    break;
+  case 'L':
+  case 'l':
+  case 'E':
+  case 'e': {
+    const bool counted = c == 'L' || c == 'l';
+    k.Mark(counted ? 'L' : 'I');
+    if (s.loopEnabled == 0 && s.playing == 1) StartPlay(k, counted ? 'L' : 'E');
+    if (k.action != kPlayerFailed) ApplyPlayerCommand(k.ctx, counted ? 'L' : 'I', &s);
+    break;
+  }
+  case kKeyEnter:
+  case 'N':
+  case 'n':
+  case 'G':
+    NextPlayerItem(k);
+    break;
+  case kKeyBackspace:
+  case 'P':
+  case 'p':
+    PreviousPlayerItem(k, 'M', 5);
+    break;
+  case 'F':
+  case 'f':
+    PreviousPlayerItem(k, 'F', 6);
+    break;
+  default: break;
+  }
+}
+
 } // namespace
 
 ResultRecord HandlePlayerKey(CallContext& ctx, const PortRecord& port, const PortSettings& settings,
@@ -136,180 +302,30 @@ ResultRecord HandlePlayerKey(CallContext& ctx, const PortRecord& port, const Por
   k.autoEnabled = values.autoEnabled ? *values.autoEnabled : 0;
   k.problems = values.problemsPage ? *values.problemsPage : 0;
   k.firstLine = values.firstProblemLine ? *values.firstProblemLine : 1;
-  const int sampleLimit = s.itemPosition == s.itemPositionShown ? s.sampleCount : 1;
+  k.sampleLimit = s.itemPosition == s.itemPositionShown ? s.sampleCount : 1;
   const int headingLines = heading.empty() ? 1 : CountTextLines(ctx, heading.c_str());
-  const int page = CountFreeScreenLines(std::max(headingLines + 1, 2));
-  const bool problemsShown = k.problems == 1 && problemLines > 0;
+  k.page = CountFreeScreenLines(std::max(headingLines + 1, 2));
+  k.problemLines = problemLines;
+  k.problemsShown = k.problems == 1 && problemLines > 0;
 
   const bool given = key != 0;
   int c = given ? key : plat::ReadKeyByte();
   if (!(c == ' ' || s.paused == 1)) k.wait = pollMs;
   if (c == ' ' && s.playing == 0) c = 'R';
-  bool itemMovesAllowed = s.navigationMode == 0;
+  k.itemMovesAllowed = s.navigationMode == 0;
   if (c == 'H' || c == 'T' || c == 'G' || c == 'h' || c == 't' || c == 'g') {
     if (!given || c > 'Z') c = -1; // typed: the loop's own keys do nothing
     else {
       ++k.marks;
-      if (c == 'G' && s.navigationMode == 1) itemMovesAllowed = true;
+      if (c == 'G' && s.navigationMode == 1) k.itemMovesAllowed = true;
     }
   }
   int scan = -1;
   if (c == 'T') scan = kScanRight;
   else if (c == kExtendedPrefix) scan = plat::ReadKeyByte();
 
-  auto nextItem = [&] {
-    if (s.itemPosition < s.itemCount && !problemsShown && k.problems == 0 && itemMovesAllowed)
-      Move(k, 'N', 4, true);
-  };
-  auto previousItem = [&](char feedback, int kind) {
-    if (s.itemPosition > 1 && k.problems == 0 && itemMovesAllowed) Move(k, feedback, kind, false);
-  };
-
-  if (scan >= 0) {
-    switch (scan) {
-    case kScanUp:
-    case kScanPageUp:
-    case kScanDown:
-    case kScanPageDown: {
-      const bool large = scan == kScanPageUp || scan == kScanPageDown;
-      const bool up = scan == kScanUp || scan == kScanPageUp;
-      if (problemsShown) Scroll(k, (up ? -1 : 1) * (large ? page : 1), page, problemLines);
-      else ChangeVolume(k, (up ? 1 : -1) * (large ? 6554 : 1638), large ? (up ? '*' : '/') : (up ? '+' : '-'));
-      break;
-    }
-    case kScanRight:
-      if (s.navigationMode == 1) {
-        itemMovesAllowed = true;
-        nextItem();
-      } else if (s.samplePosition < sampleLimit) {
-        Move(k, 'Y', 1, true);
-      }
-      break;
-    case kScanLeft:
-      if (s.navigationMode == 1) {
-        itemMovesAllowed = true;
-        previousItem('M', 5);
-      } else if (s.samplePosition > 1) {
-        Move(k, 'X', 2, false);
-      }
-      break;
-    case kScanHome:
-    case kScanDelete:
-      if (s.navigationMode == 1) {
-        itemMovesAllowed = true;
-        previousItem('F', 6);
-      } else if (s.samplePosition > 1) {
-        Move(k, 'Z', 3, false);
-      }
-      break;
-    default: break;
-    }
-  } else {
-    switch (c) {
-    case kKeyEscape:
-      if (problemsShown) {
-        k.problems = 0;
-        k.firstLine = 1;
-        k.redraw = 2;
-      } else {
-        k.action = kPlayerQuit;
-      }
-      break;
-    case 'I':
-    case 'i':
-      if (k.problems == 0 && problemLines > 0) {
-        k.problems = 1;
-        k.firstLine = 1;
-        k.redraw = 1;
-      }
-      break;
-    case 'A':
-    case 'a':
-      if (s.sampleCount > 1 || (s.navigationMode == 1 && s.itemCount > 1)) {
-        k.autoEnabled = 0;
-        k.Mark('A');
-        ApplyPlayerCommand(ctx, 'A', &s);
-        if (s.playAllSamples == 1) {
-          if (s.stopped == 0) k.sequence = 1;
-          if (s.playAllBanks == 0 && s.navigationMode == 1 && s.itemCount > 1) {
-            k.Mark('C');
-            ApplyPlayerCommand(ctx, 'C', &s);
-            if (s.stopped == 0 && s.playAllBanks == 1) k.sequence = 1;
-          }
-        } else {
-          k.sequence = 0;
-        }
-      }
-      break;
-    case 'B':
-    case 'b':
-      if (s.itemCount > 1) {
-        k.autoEnabled = 0;
-        k.Mark('C');
-        ApplyPlayerCommand(ctx, 'C', &s);
-        if (s.stopped == 0 && s.playAllBanks == 1) k.sequence = 1;
-      }
-      break;
-    case 'S':
-    case 's': {
-      k.action = kPlayerMove;
-      k.kind = 0;
-      bool ok = true;
-      if (port.waveOpen == 1) ok = k.Control(0);
-      k.Mark('S');
-      if (ok) {
-        ApplyPlayerCommand(ctx, 'S', &s);
-        CheckSequence(k, false);
-      }
-      break;
-    }
-    case ' ':
-      k.Mark('P');
-      if (s.playing == 1) {
-        const bool ok = s.paused == 0 ? k.Control(1) : k.Control(2);
-        if (ok) {
-          k.wait = s.paused == 0 ? 300 : pollMs;
-          ApplyPlayerCommand(ctx, 'P', &s);
-        }
-      }
-      break;
-    case 'R':
-    case 'r':
-      k.Mark('B');
-      StartPlay(k, 'R');
-      break;
-    case 'H':
-      k.Mark('B');
-      StartPlay(k, 'H');
-      break;
-    case 'L':
-    case 'l':
-    case 'E':
-    case 'e': {
-      const bool counted = c == 'L' || c == 'l';
-      k.Mark(counted ? 'L' : 'I');
-      if (s.loopEnabled == 0 && s.playing == 1) StartPlay(k, counted ? 'L' : 'E');
-      if (k.action != kPlayerFailed) ApplyPlayerCommand(ctx, counted ? 'L' : 'I', &s);
-      break;
-    }
-    case kKeyEnter:
-    case 'N':
-    case 'n':
-    case 'G':
-      nextItem();
-      break;
-    case kKeyBackspace:
-    case 'P':
-    case 'p':
-      previousItem('M', 5);
-      break;
-    case 'F':
-    case 'f':
-      previousItem('F', 6);
-      break;
-    default: break;
-    }
-  }
+  if (scan >= 0) HandleScanKey(k, scan);
+  else HandleTypedKey(k, c);
 
   if (k.action == kPlayerMove && k.kind != 0) {
     switch (k.kind) {

@@ -62,6 +62,72 @@ void WriteOut(const PlayerPageText& out, TextBlock body, const std::string& head
   if (out.bottom) *out.bottom = bottom;
 }
 
+// The play state, the loop state, the play-all switches and the volumes.
+void AddPlayerStatusRows(TextBlock& body, const PlayerState& s, int label, bool fileLevel, const char* itemNoun,
+                         const char* groupNoun) {
+  const int second = kPageWidth - label - 54;
+  std::string state = s.paused ? "Paused" : (s.started ? "Started" : (s.stopKind == 2 ? "Not started" : "Stopped"));
+  std::string loopState = "Loop OFF";
+  if (s.loopEnabled)
+    loopState = s.loopMode == 1 ? Format("Loop ON, %d cycles", s.loopCycles)
+                                : (s.loopMode == 2 ? std::string("Loop ON, infinite") : std::string("Loop ON"));
+  const char* arrows = s.backward == 1 ? "<<<" : ">>>";
+  std::string activity = s.paused ? Format("Paused %s", arrows) : (s.playing ? Format("Playing %s", arrows) : "");
+  std::string itemAll = " ", groupAll = " ";
+  if (!fileLevel && s.sampleCount > 1)
+    itemAll = Format("Play all %ss %s", itemNoun, s.playAllSamples ? "ON" : "OFF");
+  else if (fileLevel && s.itemCount > 1)
+    itemAll = Format("Play all %ss %s", itemNoun, s.playAllBanks ? "ON" : "OFF");
+  if (!fileLevel && s.itemCount > 1) groupAll = Format("Play all %ss %s", groupNoun, s.playAllBanks ? "ON" : "OFF");
+  body.push_back(PageColumns({{label, "Status: "}, {second, state}, {24, loopState}, {30, "VOLUME"}}));
+  body.push_back(PageColumns({{label, ""}, {second, activity}, {24, itemAll}, {30, VolumeColumn('L', s.leftVolume)}}));
+  body.push_back(PageColumns(
+      {{label, ""}, {second, s.inLoop == 1 ? "In loop" : ""}, {24, groupAll}, {30, VolumeColumn('R', s.rightVolume)}}));
+}
+
+// The keys: the fixed ones, the moves the position allows, and the switches that apply.
+void AddPlayerLegendRows(TextBlock& body, const PlayerState& s, bool fileLevel, const char* itemNoun,
+                         const char* groupNoun, int hasReport, int legendLines) {
+  std::vector<std::string> nav;
+  if (!fileLevel) {
+    if (s.samplePosition < s.sampleCount) nav.push_back(Format("RIGHT:    Next %s", itemNoun));
+    if (s.samplePosition > 1) {
+      nav.push_back(Format("LEFT :    Prev %s", itemNoun));
+      nav.push_back(Format("HOME/DEL: 1st  %s", itemNoun));
+    }
+    if (s.itemPosition < s.itemCount) nav.push_back(Format("N/ENTER:  Next %s", groupNoun));
+    if (s.itemPosition > 1) {
+      nav.push_back(Format("P/BACKSP: Prev %s", groupNoun));
+      nav.push_back(Format("F:        1st  %s", groupNoun));
+    }
+  } else {
+    if (s.itemPosition < s.itemCount) nav.push_back(Format("RIGHT:    Next %s", itemNoun));
+    if (s.itemPosition > 1) {
+      nav.push_back(Format("LEFT :    Prev %s", itemNoun));
+      nav.push_back(Format("HOME/DEL: 1st  %s", itemNoun));
+    }
+  }
+  std::string itemPlural = std::string(itemNoun) + "s", groupPlural = std::string(groupNoun) + "s";
+  const std::size_t longer = std::max(itemPlural.size(), groupPlural.size());
+  itemPlural.resize(longer, ' ');
+  groupPlural.resize(longer, ' ');
+  std::vector<std::string> options;
+  if ((!fileLevel && s.sampleCount > 1) || (fileLevel && s.itemCount > 1))
+    options.push_back(Format("A: Play all %s ON/OFF", itemPlural.c_str()));
+  if (!fileLevel && s.itemCount > 1) options.push_back(Format("B: Play all %s ON/OFF", groupPlural.c_str()));
+  if (hasReport == 1) options.push_back("I: Show Error Information");
+  const char* first[6] = {"SPACE:   Start/Pause", "R:       Restart", "S:       Stop",
+                          "UP/PGUP: Volume Up",   "DN/PGDN: Volume Down", " "};
+  for (int i = 0; i < legendLines; ++i) {
+    std::string third;
+    if (i == 0) third = "L: Short loop ON/Any loop OFF";
+    else if (i == 1) third = "E: Long  loop ON/Any loop OFF";
+    else if (i - 2 < static_cast<int>(options.size()) && i < 5) third = options[i - 2];
+    body.push_back(PageColumns(
+        {{25, first[i]}, {24, i < static_cast<int>(nav.size()) ? nav[i] : ""}, {30, third}}));
+  }
+}
+
 } // namespace
 
 std::string ShortenPlayLocation(CallContext& ctx, const std::string& text, int width) {
@@ -243,71 +309,14 @@ ResultRecord BuildPlayerPage(CallContext& ctx, PlayerState s, int hasReport, con
   }
   body.push_back(std::string(kPageWidth, '-'));
 
-  // Status block.
-  const int second = kPageWidth - label - 54;
-  std::string state = s.paused ? "Paused" : (s.started ? "Started" : (s.stopKind == 2 ? "Not started" : "Stopped"));
-  std::string loopState = "Loop OFF";
-  if (s.loopEnabled)
-    loopState = s.loopMode == 1 ? Format("Loop ON, %d cycles", s.loopCycles)
-                                : (s.loopMode == 2 ? std::string("Loop ON, infinite") : std::string("Loop ON"));
-  const char* arrows = s.backward == 1 ? "<<<" : ">>>";
-  std::string activity = s.paused ? Format("Paused %s", arrows) : (s.playing ? Format("Playing %s", arrows) : "");
-  std::string itemAll = " ", groupAll = " ";
-  if (!fileLevel && s.sampleCount > 1)
-    itemAll = Format("Play all %ss %s", itemNoun, s.playAllSamples ? "ON" : "OFF");
-  else if (fileLevel && s.itemCount > 1)
-    itemAll = Format("Play all %ss %s", itemNoun, s.playAllBanks ? "ON" : "OFF");
-  if (!fileLevel && s.itemCount > 1) groupAll = Format("Play all %ss %s", groupNoun, s.playAllBanks ? "ON" : "OFF");
-  body.push_back(PageColumns({{label, "Status: "}, {second, state}, {24, loopState}, {30, "VOLUME"}}));
-  body.push_back(PageColumns({{label, ""}, {second, activity}, {24, itemAll}, {30, VolumeColumn('L', s.leftVolume)}}));
-  body.push_back(PageColumns(
-      {{label, ""}, {second, s.inLoop == 1 ? "In loop" : ""}, {24, groupAll}, {30, VolumeColumn('R', s.rightVolume)}}));
-
+  AddPlayerStatusRows(body, s, label, fileLevel, itemNoun, groupNoun);
   std::string latest;
   FormatLatestRequestText(ctx, s, itemNoun, groupNoun, &latest);
   body.push_back(PageColumns({{16, "Latest request: "}, {63, latest}}));
   while (static_cast<int>(body.size()) < freeLines - legendLines - 1) body.push_back(std::string(kPageWidth, ' '));
   body.push_back(std::string(kPageWidth, '-'));
 
-  // Legend.
-  std::vector<std::string> nav;
-  if (!fileLevel) {
-    if (s.samplePosition < s.sampleCount) nav.push_back(Format("RIGHT:    Next %s", itemNoun));
-    if (s.samplePosition > 1) {
-      nav.push_back(Format("LEFT :    Prev %s", itemNoun));
-      nav.push_back(Format("HOME/DEL: 1st  %s", itemNoun));
-    }
-    if (s.itemPosition < s.itemCount) nav.push_back(Format("N/ENTER:  Next %s", groupNoun));
-    if (s.itemPosition > 1) {
-      nav.push_back(Format("P/BACKSP: Prev %s", groupNoun));
-      nav.push_back(Format("F:        1st  %s", groupNoun));
-    }
-  } else {
-    if (s.itemPosition < s.itemCount) nav.push_back(Format("RIGHT:    Next %s", itemNoun));
-    if (s.itemPosition > 1) {
-      nav.push_back(Format("LEFT :    Prev %s", itemNoun));
-      nav.push_back(Format("HOME/DEL: 1st  %s", itemNoun));
-    }
-  }
-  std::string itemPlural = std::string(itemNoun) + "s", groupPlural = std::string(groupNoun) + "s";
-  const std::size_t longer = std::max(itemPlural.size(), groupPlural.size());
-  itemPlural.resize(longer, ' ');
-  groupPlural.resize(longer, ' ');
-  std::vector<std::string> options;
-  if ((!fileLevel && s.sampleCount > 1) || (fileLevel && s.itemCount > 1))
-    options.push_back(Format("A: Play all %s ON/OFF", itemPlural.c_str()));
-  if (!fileLevel && s.itemCount > 1) options.push_back(Format("B: Play all %s ON/OFF", groupPlural.c_str()));
-  if (hasReport == 1) options.push_back("I: Show Error Information");
-  const char* first[6] = {"SPACE:   Start/Pause", "R:       Restart", "S:       Stop",
-                          "UP/PGUP: Volume Up",   "DN/PGDN: Volume Down", " "};
-  for (int i = 0; i < legendLines; ++i) {
-    std::string third;
-    if (i == 0) third = "L: Short loop ON/Any loop OFF";
-    else if (i == 1) third = "E: Long  loop ON/Any loop OFF";
-    else if (i - 2 < static_cast<int>(options.size()) && i < 5) third = options[i - 2];
-    body.push_back(PageColumns(
-        {{25, first[i]}, {24, i < static_cast<int>(nav.size()) ? nav[i] : ""}, {30, third}}));
-  }
+  AddPlayerLegendRows(body, s, fileLevel, itemNoun, groupNoun, hasReport, legendLines);
   WriteOut(out, std::move(body), heading, bottom);
   return r;
 }

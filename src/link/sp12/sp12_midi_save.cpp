@@ -29,6 +29,82 @@ bool SaveStartsWith(const std::uint8_t* m, int n, std::uint8_t command) {
   return n >= 4 && m[0] == 0xF0 && m[1] == 0x18 && m[2] == 0x01 && m[3] == command;
 }
 
+ResultRecord Sp12SaveInvalid(const std::string& device, int reason, int v1, int v2) {
+  return MakeResult(1762, 'E',
+                    Format("The %s data sent by the %s is invalid. Reasoncode is %d-%d-%d.", "MIDI", device.c_str(), reason,
+                           v1, v2));
+}
+
+struct Sp12SaveCount {
+  bool trusted = false;
+  int high = 0;
+  int blocks = 0;
+};
+
+// The count message after a data message: trusted when it agrees with the blocks so far; a malformed one fails.
+ResultRecord ReadSp12SaveCount(CallContext& ctx, const std::uint8_t* c, int secondCount, int blocksSoFar,
+                               Sp12SaveCount* count) {
+  if (secondCount != 8) return InitResultRecord();
+  if (SaveStartsWith(c, 8, 0x03) && c[7] == 0xF7) {
+    count->high = ByteReader(c, 8).GetBe16(4);
+    count->blocks = c[6];
+    count->trusted = blocksSoFar + count->blocks == count->high;
+  } else if (!(c[0] == 0xF0 && c[1] == 0x18 && c[2] == 0x01)) {
+    int status = 0;
+    ResultRecord r = CheckSysexResponse(ctx, c, 8, 0x18, 0x01, 0x03, 1, &status);
+    if (r.ok()) r = MakeResult(1750, 'E', "The count message sent by the SP-12 is invalid.");
+    r.code = 1750;
+    return r;
+  }
+  return InitResultRecord();
+}
+
+// The first blocks tell the kind of data and how much is to come.
+ResultRecord CheckFirstSp12SaveBlocks(CallContext& ctx, const std::vector<std::uint8_t>& unpacked, int kind, int n,
+                                      const std::string& device, Sp12SaveOutcome& out, int* announced) {
+  const char* medium = "MIDI";
+  const char* kindNames[] = {"SOUND", "SEQUENCE"};
+  const int dataKind = GetSp12DataKind(ctx, unpacked);
+  out.dataKind = dataKind;
+  if (dataKind == 2)
+    return MakeResult(1761, 'E',
+                      Format("The type of %s data sent by the %s is not recognized by QORV. Reasoncode is %d-%d.",
+                             medium, device.c_str(), unpacked.empty() ? 0 : unpacked[0], 0));
+  if (dataKind != kind)
+    return MakeResult(1761, 'E',
+                      Format("The %s data sent by the %s is %s data instead of the expected %s data.", medium,
+                             device.c_str(), kindNames[dataKind], kindNames[kind == 0 ? 0 : 1]));
+  if (kind == 0 && n != 1177) return Sp12SaveInvalid(device, 7, n, 0);
+  BankRecord scratch;
+  const ResultRecord filled =
+      FillSp12BankRecord(ctx, kind == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences, kind == 0 ? 0 : 1,
+                         nullptr, unpacked, nullptr, nullptr, nullptr, 0, &scratch);
+  if (!filled.ok())
+    return MakeResult(1761, 'E',
+                      Format("The type of %s data sent by the %s is not recognized by QORV. Reasoncode is %d-%d.",
+                             medium, device.c_str(), filled.code, 1));
+  *announced = (kind == 0 ? 1024 : 0) + scratch.memorySize;
+  return InitResultRecord();
+}
+
+// A message that is not data: the end of a complete save, an early end, or another command.
+ResultRecord ReadSp12NonDataMessage(const std::uint8_t* m, int n, bool complete, const std::string& device,
+                                    Sp12SaveOutcome& out) {
+  const char* medium = "MIDI";
+  if (SaveStartsWith(m, n, 0x01) && m[n - 1] == 0xF7) {
+    if (!complete)
+      return MakeResult(1759, 'E',
+                        Format("The %s has aborted the %s data transfer before completion.", device.c_str(), medium));
+    return InitResultRecord();
+  }
+  const bool load = SaveStartsWith(m, n, 0x04);
+  out.commandIndex = load ? 1 : 2;
+  return MakeResult(1749, 'E',
+                    Format("The %s command received from the %s is not a SAVE command. The received command is %s %s "
+                           "command.",
+                           medium, device.c_str(), load ? "a" : "an", load ? "LOAD" : "unknown"));
+}
+
 } // namespace
 
 ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::span<std::uint8_t> buffer, int kind,
@@ -36,7 +112,6 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
   Sp12SaveOutcome out;
   const std::string device = Sp12DeviceName(ctx);
   const char* medium = "MIDI";
-  const char* kindNames[] = {"SOUND", "SEQUENCE"};
   const int capacity = static_cast<int>(buffer.size());
   const int extra = std::max(8, SaveSetting(settings, 33));
   PortRecord record;
@@ -46,11 +121,7 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
   ResultRecord r = Sp12Link(ctx).OpenLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record);
   int blocksSoFar = 0, bytesStored = 0, totalExpected = 0, exchange = 0, firstBytes = 0, firstShare = 0;
   bool searchNext = false, done = false, stepBegun = false;
-  auto invalid = [&](int reason, int v1, int v2) {
-    return MakeResult(1762, 'E',
-                      Format("The %s data sent by the %s is invalid. Reasoncode is %d-%d-%d.", medium, device.c_str(),
-                             reason, v1, v2));
-  };
+  auto invalid = [&](int reason, int v1, int v2) { return Sp12SaveInvalid(device, reason, v1, v2); };
   while (r.ok() && !done) {
     LinkTransferRequest q;
     q.linkFamily = kLinkFamilySp12;
@@ -121,42 +192,16 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
       break;
     }
     if (!(SaveStartsWith(m, n, 0x06) && n >= 5 && m[n - 1] == 0xF7)) {
-      if (SaveStartsWith(m, n, 0x01) && m[n - 1] == 0xF7) {
-        if (thisExchange == 0 || bytesStored < totalExpected) {
-          r = MakeResult(1759, 'E',
-                         Format("The %s has aborted the %s data transfer before completion.", device.c_str(), medium));
-          break;
-        }
-        done = true;
-        break;
-      }
-      const bool load = SaveStartsWith(m, n, 0x04);
-      out.commandIndex = load ? 1 : 2;
-      r = MakeResult(1749, 'E',
-                     Format("The %s command received from the %s is not a SAVE command. The received command is %s %s "
-                            "command.",
-                            medium, device.c_str(), load ? "a" : "an", load ? "LOAD" : "unknown"));
+      const ResultRecord ended =
+          ReadSp12NonDataMessage(m, n, thisExchange != 0 && bytesStored >= totalExpected, device, out);
+      if (ended.ok()) done = true;
+      else r = ended;
       break;
     }
-    // The count message.
-    const std::uint8_t* c = receive.data() + mainSize;
-    bool trusted = false;
-    int countHigh = 0, countBlocks = 0;
-    if (secondCount == 8) {
-      if (SaveStartsWith(c, 8, 0x03) && c[7] == 0xF7) {
-        countHigh = ByteReader(c, 8).GetBe16(4);
-        countBlocks = c[6];
-        trusted = blocksSoFar + countBlocks == countHigh;
-      } else if (!(c[0] == 0xF0 && c[1] == 0x18 && c[2] == 0x01)) {
-        int status = 0;
-        r = CheckSysexResponse(ctx, c, 8, 0x18, 0x01, 0x03, 1, &status);
-        if (r.ok()) r = MakeResult(1750, 'E', "The count message sent by the SP-12 is invalid.");
-        r.code = 1750;
-        break;
-      }
-    } else if (secondCount == 0) {
-      searchNext = true;
-    }
+    Sp12SaveCount count;
+    r = ReadSp12SaveCount(ctx, receive.data() + mainSize, secondCount, blocksSoFar, &count);
+    if (!r.ok()) break;
+    if (secondCount == 0) searchNext = true;
     const int payload = n - 5;
     if (payload <= 0 || payload % kSp12PackedBlockSize != 0) {
       r = invalid(1, payload, 0);
@@ -168,11 +213,11 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
       r = invalid(1, payload, 0);
       break;
     }
-    if (trusted && blocks != countBlocks) {
-      r = invalid(2, blocks, countBlocks);
+    if (count.trusted && blocks != count.blocks) {
+      r = invalid(2, blocks, count.blocks);
       break;
     }
-    const int after = trusted ? countHigh : blocksSoFar + blocks;
+    const int after = count.trusted ? count.high : blocksSoFar + blocks;
     if (static_cast<std::int64_t>(after) * 256 > capacity) {
       r = invalid(4, after * 256, capacity);
       break;
@@ -183,35 +228,9 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
     r = ConvertSp12MidiBlocks(ctx, 1, std::span<const std::uint8_t>(m + 4, static_cast<std::size_t>(payload)), unpacked);
     if (!r.ok()) break;
     if (thisExchange == 0) {
-      const int dataKind = GetSp12DataKind(ctx, unpacked);
-      out.dataKind = dataKind;
-      if (dataKind == 2) {
-        r = MakeResult(1761, 'E',
-                       Format("The type of %s data sent by the %s is not recognized by QORV. Reasoncode is %d-%d.",
-                              medium, device.c_str(), unpacked.empty() ? 0 : unpacked[0], 0));
-        break;
-      }
-      if (dataKind != kind) {
-        r = MakeResult(1761, 'E',
-                       Format("The %s data sent by the %s is %s data instead of the expected %s data.", medium,
-                              device.c_str(), kindNames[dataKind], kindNames[kind == 0 ? 0 : 1]));
-        break;
-      }
-      if (kind == 0 && n != 1177) {
-        r = invalid(7, n, 0);
-        break;
-      }
-      BankRecord scratch;
-      const ResultRecord filled =
-          FillSp12BankRecord(ctx, kind == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences, kind == 0 ? 0 : 1,
-                             nullptr, unpacked, nullptr, nullptr, nullptr, 0, &scratch);
-      if (!filled.ok()) {
-        r = MakeResult(1761, 'E',
-                       Format("The type of %s data sent by the %s is not recognized by QORV. Reasoncode is %d-%d.",
-                              medium, device.c_str(), filled.code, 1));
-        break;
-      }
-      const int announced = (kind == 0 ? 1024 : 0) + scratch.memorySize;
+      int announced = 0;
+      r = CheckFirstSp12SaveBlocks(ctx, unpacked, kind, n, device, out, &announced);
+      if (!r.ok()) break;
       totalExpected = (announced + 255) / 256 * 256;
       firstBytes = blocks * 256;
       if (progress.progressOn == 1) {
