@@ -173,451 +173,477 @@ ResultRecord ReadBankRecordAsEmax(CallContext& ctx, const LocationRecord& locati
   return ValidateBankParameters(ctx, location, header, bank, dataGiven, data);
 }
 
+SamplerFamily EmaxFamily() {
+  return {.name = "Emax",
+          .samplerTypes = {kSamplerEmaxI, kSamplerEmaxII},
+          .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                               ValidationIssue* issue) {
+            return ValidateEmaxLimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank, q.index, valid,
+                                      issue);
+          },
+          .checkKeyArea = &CheckEmaxKeyArea,
+          .limitOriginalKey = &ChooseEmaxZoneRoot,
+          .tuningRange = &TuneAsEmax,
+          .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
+                               int* before, int* after) {
+            return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
+          },
+          .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                    WavRecordList& wavs, std::int32_t* count) {
+            return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
+                                           s.progressLevel, s.progressStep);
+          },
+          // A disk file's parts merged are read leniently.
+          .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+            const int lenient = IsEmaxDiskFileType(read.imageType) && read.mergeKind != 0 ? 1 : 0;
+            return ValidateBankHeader(ctx, lenient, read.location, header, read.dataGiven, read.data, read.expectedCode,
+                                      nullptr);
+          },
+          .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType samplerType,
+                             FamilyLoadedBank* loaded) {
+            BankHeader header;
+            ResultRecord r = ValidateBankHeader(ctx, 0, file, &header, 0, {}, samplerType, nullptr);
+            if (!r.ok()) return r;
+            BankRecord bank = NewBankRecord(ctx);
+            r = ValidateBankParameters(ctx, file, header, &bank, 0, {});
+            if (r.ok()) loaded->bank = std::move(bank);
+            return r;
+          },
+          .translateToTarget = &TranslateToEmaxTarget,
+          .writeTargetBanks = &WriteEmaxTargetBanks,
+          .reportTargetTranslation = &ReportEmaxTargetTranslation,
+          .collectItemSamples = &CollectBankItemSamples,
+          .writeSampleAsWav = &WriteBankItemSample,
+          .readBankRecord = &ReadBankRecordAsEmax};
+}
+
+// A bank to generate (wording 1) may keep silent runs that are no key area.
+SamplerFamily EmulatorIFamily() {
+  return {.name = "Emulator I",
+          .samplerTypes = {kSamplerEmulatorI},
+          .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                               ValidationIssue* issue) {
+            return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue);
+          },
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                             int* preferred, int*) {
+            return CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, lowest, highest, preferred);
+          },
+          // Its original keys are chosen as the Emax's are.
+          .limitOriginalKey = &ChooseEmaxZoneRoot,
+          .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
+                            int* lowest, int* highest, int* defaultTuning, int* step) {
+            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+          },
+          .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
+                               int* before, int* after) {
+            return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
+          },
+          .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                                 std::int64_t* size) {
+            return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size);
+          },
+          .readOs = &ReadEmuIOs,
+          .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                    WavRecordList& wavs, std::int32_t* count) {
+            return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
+                                         s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+          },
+          .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+            BankRecord record = NewBankRecord(ctx);
+            static_cast<BankHeader&>(record) = *header;
+            ResultRecord r = ReadEmuIBankRecord(ctx, read.location, 0, {}, &record);
+            *header = static_cast<const BankHeader&>(record);
+            return r;
+          },
+          .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+            BankRecord header = NewBankRecord(ctx);
+            ResultRecord r = ReadEmuIBankRecord(ctx, file, 0, {}, &header);
+            if (!r.ok()) return r;
+            BankRecord bank = NewBankRecord(ctx);
+            r = ParseEmuIImage(ctx, file, 0, {}, &bank);
+            if (r.ok()) loaded->bank = std::move(bank);
+            return r;
+          },
+          .translateToTarget = &TranslateToEmuITarget,
+          .writeTargetBanks = &WriteEmuITargetBanks,
+          .reportTargetTranslation = &ReportEmuITargetTranslation,
+          .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+            std::vector<BankSample> found;
+            std::int32_t count = 0, invalid = 0, valid = 0;
+            const ResultRecord r =
+                CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, &count, &invalid, &valid);
+            if (!r.ok()) return r;
+            request.totalSamples = count;
+            request.invalidSamples = invalid;
+            request.convertibleSamples = valid;
+            request.selectMarkA = request.selectMarkB = 99;
+            if (count > 0) request.bankSamples = std::move(found);
+            return r;
+          },
+          .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                 SampleInfo* settings, int* kind) {
+            const SampleConversionRequest& request = *write.request;
+            if (request.loadedBank == nullptr) return MissingBankInformation();
+            return ExtractEmuISampleToWav(ctx, *request.loadedBank, write.sampleNumber, request.mode, wav, settings,
+                                          kind, request.amplification);
+          },
+          // Its bank is read whole from where it lies.
+          .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
+                               std::span<const std::uint8_t>, BankRecord* bank) {
+            return ParseEmuIImage(ctx, location, 0, {}, bank);
+          }};
+}
+
+SamplerFamily EmulatorIIFamily() {
+  return {.name = "Emulator II",
+          .samplerTypes = {kSamplerEmulatorII},
+          .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
+                               ValidationIssue* issue) { return ValidateEmuIILimits(ctx, 0, bank, valid, issue); },
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                             int* preferred, int* found) {
+            return CheckEiiKeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
+                                 int* lowest, int* highest, int* found) {
+            return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
+          },
+          .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                            int* defaultTuning, int* step) {
+            return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
+          },
+          .readBankParameters = &ReadEiiBankParameters,
+          .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
+                               int* after) {
+            return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
+          },
+          .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                                 std::int64_t* size) {
+            return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
+          },
+          .readOs = &ReadEiiOperatingSystem,
+          .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                    WavRecordList& wavs, std::int32_t* count) {
+            return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
+                                            s.progressLevel, s.progressStep);
+          },
+          .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+            BankRecord record = NewBankRecord(ctx);
+            static_cast<BankHeader&>(record) = *header;
+            ResultRecord r = CheckEiiBank(ctx, read.location, 0, 2, 0, {}, &record, nullptr, nullptr);
+            *header = static_cast<const BankHeader&>(record);
+            return r;
+          },
+          // Its parameters are read by the Emax's reader, which hands them on.
+          .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+            BankRecord bank = NewBankRecord(ctx);
+            std::int32_t voicesEnd = 0, sequenceStart = 0;
+            ResultRecord r = CheckEiiBank(ctx, file, 0, 0, 0, {}, &bank, &voicesEnd, &sequenceStart);
+            if (!r.ok()) return r;
+            BankRecord parameters = NewBankRecord(ctx);
+            r = ValidateBankParameters(ctx, file, static_cast<BankHeader>(bank), &parameters, 0, {});
+            if (r.ok()) loaded->bank = std::move(parameters);
+            return r;
+          },
+          .translateToTarget = &TranslateToEmuIITarget,
+          .writeTargetBanks = &WriteEmuIITargetBanks,
+          .reportTargetTranslation = &ReportEmuIITargetTranslation,
+          .collectItemSamples = &CollectBankItemSamples,
+          .writeSampleAsWav = &WriteBankItemSample,
+          .readBankRecord = &ReadBankRecordAsEmax};
+}
+
+SamplerFamily EmulatorIIIFamily() {
+  return {.name = "Emulator III",
+          .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+          .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                               ValidationIssue* issue) {
+            ResultRecord worded = MakeResult(0, 'E', "");
+            ResultRecord r = ValidateEmuIIILimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank,
+                                                  valid, &worded);
+            issue->code = worded.code;
+            issue->severity = worded.severity;
+            issue->text = worded.text;
+            return r;
+          },
+          .checkKeyArea = &CheckEiiiKeyArea,
+          .limitOriginalKey = &CheckEiiiKeyZone,
+          .tuningRange = [](CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
+                            int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
+            return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
+                                       highest, defaultTuning, step);
+          },
+          .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, const SampleInfo& info, int* before,
+                               int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },
+          .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
+                                 int split, std::int64_t* size) {
+            return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
+          },
+          .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                    WavRecordList& wavs, std::int32_t* count) {
+            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
+                                             s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+          },
+          // Only its bank files have a header of their own.
+          .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+            if (!IsEmuIIIBankType(read.imageType)) return InitResultRecord();
+            if (!*read.layout) *read.layout = NewEiiiBankLayout(ctx);
+            return ReadEiiiBankHeader(ctx, read.location, header, &**read.layout);
+          },
+          .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+            BankHeader header;
+            EiiiBankLayout layout;
+            ResultRecord r = ReadEiiiBankHeader(ctx, file, &header, &layout);
+            if (!r.ok()) return r;
+            EiiiBank bank = NewEiiiBank(ctx);
+            r = LoadEiiiBank(ctx, file, header, &bank, layout, nullptr);
+            if (r.ok()) loaded->eiiiBank = std::move(bank);
+            return r;
+          },
+          .translateToTarget = &TranslateToEmuIIITarget,
+          .writeTargetBanks = &WriteEmuIIITargetBanks,
+          .reportTargetTranslation = &ReportEmuIIITargetTranslation,
+          .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+            if (request.bankRecord == nullptr || request.eiiiBankAddress == nullptr) return InitResultRecord();
+            std::vector<EiiiSample> found;
+            std::int32_t count = 0, invalid = 0, valid = 0;
+            const ResultRecord r = CollectEiiiSelectedSamples(ctx, request.source, *request.bankRecord,
+                                                              *request.eiiiBankAddress, request.sampleScreen, &found,
+                                                              &count, &invalid, &valid);
+            if (!r.ok()) return r;
+            request.totalSamples = count;
+            request.invalidSamples = invalid;
+            request.convertibleSamples = valid;
+            request.selectMarkA = request.selectMarkB = 99;
+            if (count > 0) request.eiiiSamples = std::move(found);
+            return r;
+          },
+          .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                 SampleInfo* settings, int* kind) {
+            const SampleConversionRequest& request = *write.request;
+            if (request.loadedEiiiBank == nullptr) return MissingBankInformation();
+            return WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, *write.eiiiSample, request.mode, wav, settings,
+                                          kind, write.progressShare, write.progressPosition, write.progressShown,
+                                          write.progressLevel, write.progressStep);
+          }};
+}
+
+SamplerFamily Sp12Family() {
+  return {.name = "SP-12",
+          .samplerTypes = {kSamplerSp12},
+          .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
+                               ValidationIssue* issue) {
+            return ValidateBankForSp12(ctx, 0, q.subtype, bank, q.sp12Setting, valid, issue);
+          },
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                             int* preferred, int* found) {
+            return CheckSp12KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
+                                 int* lowest, int* highest, int* found) {
+            return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+          },
+          .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
+                            int* lowest, int* highest, int* defaultTuning, int* step) {
+            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+          },
+          .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
+                               int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
+          .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
+                                 std::int64_t* size) {
+            return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
+          },
+          .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                    WavRecordList& wavs, std::int32_t* count) {
+            return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
+                                    s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+          },
+          // Its presets are those its key assignment plans for the target.
+          .countSourcePresets = [](CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
+                                   int* presets) {
+            Sp12KeyAssignmentPlan plan;
+            const ResultRecord r = PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan);
+            if (r.ok()) *presets = plan.presetCount;
+            return r;
+          },
+          .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
+            BankRecord record = NewBankRecord(ctx);
+            static_cast<BankHeader&>(record) = *header;
+            std::int32_t reason = 0;
+            ResultRecord r = ReadSp12FileItems(ctx, read.location, 1, &record, &reason);
+            *header = static_cast<const BankHeader&>(record);
+            return r;
+          },
+          .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+            BankRecord header = NewBankRecord(ctx);
+            std::int32_t reason = 0;
+            ResultRecord r = ReadSp12FileItems(ctx, file, 1, &header, &reason);
+            if (!r.ok()) return r;
+            BankRecord bank = NewBankRecord(ctx);
+            r = LoadSp12Image(ctx, 1, 0, file.imageType, &file, {}, {}, &bank, 1, &reason);
+            if (r.ok()) loaded->bank = std::move(bank);
+            return r;
+          },
+          .translateToTarget = &TranslateToSp12Target,
+          .writeTargetBanks = &WriteSp12TargetBanks,
+          .reportTargetTranslation = &ReportSp12TargetTranslation,
+          .collectItemSamples = &CollectBankItemSamples,
+          .writeSampleAsWav = &WriteBankItemSample,
+          .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
+                               std::span<const std::uint8_t>, BankRecord* bank) {
+            std::int32_t reason = 0;
+            return LoadSp12Image(ctx, 1, 0, location.imageType, &location, {}, {}, bank, 1, &reason);
+          }};
+}
+
+// The Akai's and the WAV files' key areas follow the Emax's rules.
+SamplerFamily AkaiFamily() {
+  return {.name = "Akai",
+          .samplerTypes = {kSamplerAkai},
+          .validateLimits = &NoFamilyLimits,
+          .checkKeyArea = &CheckEmaxKeyArea,
+          .limitOriginalKey = &ChooseEmaxZoneRoot,
+          .tuningRange = &TuneAsEmax,
+          .evaluateSample = &NoSampleGuards,
+          .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+            AkaiSample sample = NewAkaiSample(ctx);
+            DiskIndexRecord index;
+            std::int32_t kind = -1, count = 0, unusable = 0, usable = 0;
+            const ResultRecord r =
+                CollectAkaiSampleItems(ctx, 0, request.source, request.akaiFileCounter, request.akaiIndex,
+                                       request.sampleScreen, &sample, &index, &kind, &count, &unusable, &usable);
+            if (!r.ok()) return r;
+            request.totalSamples = count;
+            request.invalidSamples = unusable;
+            request.convertibleSamples = usable;
+            request.selectMarkA = request.selectMarkB = 1;
+            if (kind == 0) request.akaiVolumeIndex = std::move(index);
+            else if (count > 0) request.akaiSamples.assign(1, sample);
+            return r;
+          },
+          // A sample file is read from where it lies and written where it goes.
+          .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                 SampleInfo* settings, int* kind) {
+            const SampleConversionRequest& request = *write.request;
+            std::int32_t flag = 0;
+            const ResultRecord r = ExtractAkaiSampleAudio(ctx, request.mode, write.target, write.source, request.mode,
+                                                          wav, settings, &flag);
+            *kind = flag;
+            return r;
+          }};
+}
+
+SamplerFamily SoundFontFamily() {
+  return {.name = "SoundFont 2",
+          .samplerTypes = {kSamplerSoundFont},
+          .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
+                               ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
+                             int* preferred, int* found) {
+            return CheckSf2KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
+                                 int* lowest, int* highest, int* found) {
+            return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+          },
+          .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
+                            int* defaultTuning, int* step) {
+            return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
+          },
+          // Its samples carry no guard points.
+          .evaluateSample = [](CallContext&, SamplerType, int, const SampleInfo&, int* before, int* after) {
+            if (before != nullptr) *before = 0;
+            if (after != nullptr) *after = 0;
+            return InitResultRecord();
+          },
+          .sampleMemorySize = &ComputePlainSampleSize,
+          .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
+                                    WavRecordList& wavs, std::int32_t* count) {
+            int n = 0;
+            const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
+                                                         s.progressStart, s.progressAmount, s.progressOn,
+                                                         s.progressLevel, s.progressStep);
+            *count = n;
+            return r;
+          },
+          .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
+            Sf2InfoHeader header;
+            ResultRecord r = LoadSf2File(ctx, file, header);
+            if (!r.ok()) return r;
+            Sf2Bank bank = NewSf2Bank(ctx);
+            r = ParseSf2Pdta(ctx, header, bank);
+            if (r.ok()) loaded->sf2Bank = std::move(bank);
+            return r;
+          },
+          .translateToTarget = &TranslateToSf2Target,
+          .writeTargetBanks = &WriteSf2TargetFile,
+          .reportTargetTranslation = &ReportSf2TargetTranslation,
+          .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
+            if (request.sf2Info == nullptr) return InitResultRecord();
+            const int expected = request.sf2Info->header.sampleCount;
+            Sf2SampleZoneUsageList table(static_cast<std::size_t>(expected > 0 ? expected : 0));
+            Sf2SampleRefList refs;
+            Sf2SampleList found;
+            int refCount = 0;
+            Sf2ExtractionCounts counts;
+            ResultRecord r = CollectSf2SamplesForExtraction(ctx, 1, 1, 0, request.sf2Info->header, request.sampleScreen,
+                                                            &table, expected, refs, &refCount, found, &counts);
+            if (!r.ok()) return r;
+            Sf2SampleRefList sorted;
+            if (refCount > 0) {
+              int sortedCount = 0;
+              r = GetSortedSf2SampleRefs(ctx, nullptr, 1, refs, &sorted, &sortedCount);
+              if (!r.ok()) return r;
+            }
+            request.totalSamples = counts.total;
+            request.invalidSamples = counts.unusable;
+            request.convertibleSamples = counts.usable;
+            request.selectMarkA = 99;
+            request.selectMarkB = PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 ? 99 : 4;
+            if (counts.total > 0) request.sf2Samples = std::move(found);
+            request.sf2SampleTable = std::move(table);
+            request.sf2SampleTableSize = expected > 0 ? expected : 0;
+            request.sf2SampleRefs = std::move(sorted);
+            request.sf2SampleRefCount = static_cast<std::int32_t>(request.sf2SampleRefs.size());
+            return r;
+          },
+          .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
+                                 SampleInfo* settings, int*) {
+            const SampleConversionRequest& request = *write.request;
+            if (request.loadedSf2Bank == nullptr) return MissingBankInformation();
+            Sf2SampleExtraction extraction;
+            extraction.zoneFlag = 1;
+            extraction.loopFlag = request.mode;
+            extraction.usage = request.sf2SampleTable;
+            extraction.usageCount = request.sf2SampleTableSize;
+            extraction.sortedRefs = request.sf2SampleRefs;
+            extraction.sortedCount = request.sf2SampleRefCount;
+            extraction.stereoFlag = request.stereoLinkMode;
+            extraction.progressShare = write.progressShare;
+            extraction.progressFlag = write.progressShown;
+            extraction.progressLevel = write.progressLevel;
+            extraction.progressStep = write.progressStep;
+            int source = 0, outcome = 0;
+            return ExtractSf2SampleToWav(ctx, *request.loadedSf2Bank, *write.sf2Sample, extraction, wav, settings,
+                                         &source, &outcome);
+          }};
+}
+
+SamplerFamily WavFamily() {
+  return {.name = "WAV",
+          .samplerTypes = {kSamplerWav},
+          .validateLimits = &NoFamilyLimits,
+          .checkKeyArea = &CheckEmaxKeyArea,
+          .limitOriginalKey = &ChooseEmaxZoneRoot,
+          .tuningRange = &TuneAsEmax,
+          .evaluateSample = &NoSampleGuards,
+          .sampleMemorySize = &ComputePlainSampleSize};
+}
+
 // The sampler families, each with its operations.
 std::vector<SamplerFamily> MakeSamplerFamilies() {
-  return {
-      {.name = "Emax",
-       .samplerTypes = {kSamplerEmaxI, kSamplerEmaxII},
-       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) {
-         return ValidateEmaxLimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank, q.index, valid,
-                                   issue);
-       },
-       .checkKeyArea = &CheckEmaxKeyArea,
-       .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax,
-       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info, int* before,
-                            int* after) {
-         return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
-       },
-       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
-                                 WavRecordList& wavs, std::int32_t* count) {
-         return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
-                                        s.progressLevel, s.progressStep);
-       },
-       // A disk file's parts merged are read leniently.
-       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
-         const int lenient = IsEmaxDiskFileType(read.imageType) && read.mergeKind != 0 ? 1 : 0;
-         return ValidateBankHeader(ctx, lenient, read.location, header, read.dataGiven, read.data, read.expectedCode,
-                                   nullptr);
-       },
-       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType samplerType,
-                          FamilyLoadedBank* loaded) {
-         BankHeader header;
-         ResultRecord r = ValidateBankHeader(ctx, 0, file, &header, 0, {}, samplerType, nullptr);
-         if (!r.ok()) return r;
-         BankRecord bank = NewBankRecord(ctx);
-         r = ValidateBankParameters(ctx, file, header, &bank, 0, {});
-         if (r.ok()) loaded->bank = std::move(bank);
-         return r;
-       },
-       .translateToTarget = &TranslateToEmaxTarget,
-       .writeTargetBanks = &WriteEmaxTargetBanks,
-       .reportTargetTranslation = &ReportEmaxTargetTranslation,
-       .collectItemSamples = &CollectBankItemSamples,
-       .writeSampleAsWav = &WriteBankItemSample,
-       .readBankRecord = &ReadBankRecordAsEmax},
-      // A bank to generate (wording 1) may keep silent runs that are no key area.
-      {.name = "Emulator I",
-       .samplerTypes = {kSamplerEmulatorI},
-       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) {
-         return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue);
-       },
-       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                          int* preferred, int*) {
-         return CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, lowest, highest, preferred);
-       },
-       // Its original keys are chosen as the Emax's are.
-       .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
-                         int* lowest, int* highest, int* defaultTuning, int* step) {
-         return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
-       },
-       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info, int* before,
-                            int* after) {
-         return ComputeEmuILoopMargins(ctx, info, loopAdjust, samplerType, before, after);
-       },
-       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
-                              std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size); },
-       .readOs = &ReadEmuIOs,
-       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
-                                 WavRecordList& wavs, std::int32_t* count) {
-         return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
-                                      s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
-       },
-       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
-         BankRecord record = NewBankRecord(ctx);
-         static_cast<BankHeader&>(record) = *header;
-         ResultRecord r = ReadEmuIBankRecord(ctx, read.location, 0, {}, &record);
-         *header = static_cast<const BankHeader&>(record);
-         return r;
-       },
-       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
-         BankRecord header = NewBankRecord(ctx);
-         ResultRecord r = ReadEmuIBankRecord(ctx, file, 0, {}, &header);
-         if (!r.ok()) return r;
-         BankRecord bank = NewBankRecord(ctx);
-         r = ParseEmuIImage(ctx, file, 0, {}, &bank);
-         if (r.ok()) loaded->bank = std::move(bank);
-         return r;
-       },
-       .translateToTarget = &TranslateToEmuITarget,
-       .writeTargetBanks = &WriteEmuITargetBanks,
-       .reportTargetTranslation = &ReportEmuITargetTranslation,
-       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
-         std::vector<BankSample> found;
-         std::int32_t count = 0, invalid = 0, valid = 0;
-         const ResultRecord r =
-             CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, &count, &invalid, &valid);
-         if (!r.ok()) return r;
-         request.totalSamples = count;
-         request.invalidSamples = invalid;
-         request.convertibleSamples = valid;
-         request.selectMarkA = request.selectMarkB = 99;
-         if (count > 0) request.bankSamples = std::move(found);
-         return r;
-       },
-       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
-                              SampleInfo* settings, int* kind) {
-         const SampleConversionRequest& request = *write.request;
-         if (request.loadedBank == nullptr) return MissingBankInformation();
-         return ExtractEmuISampleToWav(ctx, *request.loadedBank, write.sampleNumber, request.mode, wav, settings,
-                                       kind, request.amplification);
-       },
-       // Its bank is read whole from where it lies.
-       .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
-                            std::span<const std::uint8_t>, BankRecord* bank) {
-         return ParseEmuIImage(ctx, location, 0, {}, bank);
-       }},
-      {.name = "Emulator II",
-       .samplerTypes = {kSamplerEmulatorII},
-       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) { return ValidateEmuIILimits(ctx, 0, bank, valid, issue); },
-       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                          int* preferred, int* found) {
-         return CheckEiiKeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
-       },
-       .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                              int* lowest, int* highest, int* found) {
-         return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
-       },
-       .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, int* lowest, int* highest,
-                         int* defaultTuning, int* step) {
-         return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
-       },
-       .readBankParameters = &ReadEiiBankParameters,
-       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
-                            int* after) {
-         return ComputeEiiSamplePads(ctx, info, loopAdjust != 0 ? 1 : 0, before, after);
-       },
-       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
-                              std::int64_t* size) {
-         return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
-       },
-       .readOs = &ReadEiiOperatingSystem,
-       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
-                                 WavRecordList& wavs, std::int32_t* count) {
-         return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
-                                         s.progressLevel, s.progressStep);
-       },
-       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
-         BankRecord record = NewBankRecord(ctx);
-         static_cast<BankHeader&>(record) = *header;
-         ResultRecord r = CheckEiiBank(ctx, read.location, 0, 2, 0, {}, &record, nullptr, nullptr);
-         *header = static_cast<const BankHeader&>(record);
-         return r;
-       },
-       // Its parameters are read by the Emax's reader, which hands them on.
-       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
-         BankRecord bank = NewBankRecord(ctx);
-         std::int32_t voicesEnd = 0, sequenceStart = 0;
-         ResultRecord r = CheckEiiBank(ctx, file, 0, 0, 0, {}, &bank, &voicesEnd, &sequenceStart);
-         if (!r.ok()) return r;
-         BankRecord parameters = NewBankRecord(ctx);
-         r = ValidateBankParameters(ctx, file, static_cast<BankHeader>(bank), &parameters, 0, {});
-         if (r.ok()) loaded->bank = std::move(parameters);
-         return r;
-       },
-       .translateToTarget = &TranslateToEmuIITarget,
-       .writeTargetBanks = &WriteEmuIITargetBanks,
-       .reportTargetTranslation = &ReportEmuIITargetTranslation,
-       .collectItemSamples = &CollectBankItemSamples,
-       .writeSampleAsWav = &WriteBankItemSample,
-       .readBankRecord = &ReadBankRecordAsEmax},
-      {.name = "Emulator III",
-       .samplerTypes = {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
-       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) {
-         ResultRecord worded = MakeResult(0, 'E', "");
-         ResultRecord r = ValidateEmuIIILimits(ctx, 0, q.samplerType, q.subtype, q.minRate, q.contentFlag, bank, valid,
-                                               &worded);
-         issue->code = worded.code;
-         issue->severity = worded.severity;
-         issue->text = worded.text;
-         return r;
-       },
-       .checkKeyArea = &CheckEiiiKeyArea,
-       .limitOriginalKey = &CheckEiiiKeyZone,
-       .tuningRange = [](CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
-                         int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
-         return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
-                                    highest, defaultTuning, step);
-       },
-       .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, const SampleInfo& info, int* before,
-                            int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },
-       .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
-                              int split, std::int64_t* size) {
-         return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
-       },
-       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
-                                 WavRecordList& wavs, std::int32_t* count) {
-         return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
-                                          s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
-       },
-       // Only its bank files have a header of their own.
-       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
-         if (!IsEmuIIIBankType(read.imageType)) return InitResultRecord();
-         if (!*read.layout) *read.layout = NewEiiiBankLayout(ctx);
-         return ReadEiiiBankHeader(ctx, read.location, header, &**read.layout);
-       },
-       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
-         BankHeader header;
-         EiiiBankLayout layout;
-         ResultRecord r = ReadEiiiBankHeader(ctx, file, &header, &layout);
-         if (!r.ok()) return r;
-         EiiiBank bank = NewEiiiBank(ctx);
-         r = LoadEiiiBank(ctx, file, header, &bank, layout, nullptr);
-         if (r.ok()) loaded->eiiiBank = std::move(bank);
-         return r;
-       },
-       .translateToTarget = &TranslateToEmuIIITarget,
-       .writeTargetBanks = &WriteEmuIIITargetBanks,
-       .reportTargetTranslation = &ReportEmuIIITargetTranslation,
-       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
-         if (request.bankRecord == nullptr || request.eiiiBankAddress == nullptr) return InitResultRecord();
-         std::vector<EiiiSample> found;
-         std::int32_t count = 0, invalid = 0, valid = 0;
-         const ResultRecord r = CollectEiiiSelectedSamples(ctx, request.source, *request.bankRecord,
-                                                           *request.eiiiBankAddress, request.sampleScreen, &found,
-                                                           &count, &invalid, &valid);
-         if (!r.ok()) return r;
-         request.totalSamples = count;
-         request.invalidSamples = invalid;
-         request.convertibleSamples = valid;
-         request.selectMarkA = request.selectMarkB = 99;
-         if (count > 0) request.eiiiSamples = std::move(found);
-         return r;
-       },
-       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
-                              SampleInfo* settings, int* kind) {
-         const SampleConversionRequest& request = *write.request;
-         if (request.loadedEiiiBank == nullptr) return MissingBankInformation();
-         return WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, *write.eiiiSample, request.mode, wav, settings,
-                                       kind, write.progressShare, write.progressPosition, write.progressShown,
-                                       write.progressLevel, write.progressStep);
-       }},
-      {.name = "SP-12",
-       .samplerTypes = {kSamplerSp12},
-       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery& q, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) {
-         return ValidateBankForSp12(ctx, 0, q.subtype, bank, q.sp12Setting, valid, issue);
-       },
-       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                          int* preferred, int* found) {
-         return CheckSp12KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
-       },
-       .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                              int* lowest, int* highest, int* found) {
-         return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
-       },
-       .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
-                         int* lowest, int* highest, int* defaultTuning, int* step) {
-         return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
-       },
-       .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
-                            int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
-       .sampleMemorySize = [](CallContext& ctx, SamplerType, const SampleInfo& sample, std::int32_t rate, int,
-                              std::int64_t* size) {
-         return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
-       },
-       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
-                                 WavRecordList& wavs, std::int32_t* count) {
-         return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
-                                 s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
-       },
-       // Its presets are those its key assignment plans for the target.
-       .countSourcePresets = [](CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
-                                int* presets) {
-         Sp12KeyAssignmentPlan plan;
-         const ResultRecord r = PlanSp12KeyAssignment(ctx, bank, targetSamplerType, &plan);
-         if (r.ok()) *presets = plan.presetCount;
-         return r;
-       },
-       .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
-         BankRecord record = NewBankRecord(ctx);
-         static_cast<BankHeader&>(record) = *header;
-         std::int32_t reason = 0;
-         ResultRecord r = ReadSp12FileItems(ctx, read.location, 1, &record, &reason);
-         *header = static_cast<const BankHeader&>(record);
-         return r;
-       },
-       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
-         BankRecord header = NewBankRecord(ctx);
-         std::int32_t reason = 0;
-         ResultRecord r = ReadSp12FileItems(ctx, file, 1, &header, &reason);
-         if (!r.ok()) return r;
-         BankRecord bank = NewBankRecord(ctx);
-         r = LoadSp12Image(ctx, 1, 0, file.imageType, &file, {}, {}, &bank, 1, &reason);
-         if (r.ok()) loaded->bank = std::move(bank);
-         return r;
-       },
-       .translateToTarget = &TranslateToSp12Target,
-       .writeTargetBanks = &WriteSp12TargetBanks,
-       .reportTargetTranslation = &ReportSp12TargetTranslation,
-       .collectItemSamples = &CollectBankItemSamples,
-       .writeSampleAsWav = &WriteBankItemSample,
-       .readBankRecord = [](CallContext& ctx, const LocationRecord& location, const BankHeader&, int,
-                            std::span<const std::uint8_t>, BankRecord* bank) {
-         std::int32_t reason = 0;
-         return LoadSp12Image(ctx, 1, 0, location.imageType, &location, {}, {}, bank, 1, &reason);
-       }},
-      // The Akai's and the WAV files' key areas follow the Emax's rules.
-      {.name = "Akai",
-       .samplerTypes = {kSamplerAkai},
-       .validateLimits = &NoFamilyLimits,
-       .checkKeyArea = &CheckEmaxKeyArea,
-       .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax,
-       .evaluateSample = &NoSampleGuards,
-       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
-         AkaiSample sample = NewAkaiSample(ctx);
-         DiskIndexRecord index;
-         std::int32_t kind = -1, count = 0, unusable = 0, usable = 0;
-         const ResultRecord r =
-             CollectAkaiSampleItems(ctx, 0, request.source, request.akaiFileCounter, request.akaiIndex,
-                                    request.sampleScreen, &sample, &index, &kind, &count, &unusable, &usable);
-         if (!r.ok()) return r;
-         request.totalSamples = count;
-         request.invalidSamples = unusable;
-         request.convertibleSamples = usable;
-         request.selectMarkA = request.selectMarkB = 1;
-         if (kind == 0) request.akaiVolumeIndex = std::move(index);
-         else if (count > 0) request.akaiSamples.assign(1, sample);
-         return r;
-       },
-       // A sample file is read from where it lies and written where it goes.
-       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
-                              SampleInfo* settings, int* kind) {
-         const SampleConversionRequest& request = *write.request;
-         std::int32_t flag = 0;
-         const ResultRecord r = ExtractAkaiSampleAudio(ctx, request.mode, write.target, write.source, request.mode,
-                                                       wav, settings, &flag);
-         *kind = flag;
-         return r;
-       }},
-      {.name = "SoundFont 2",
-       .samplerTypes = {kSamplerSoundFont},
-       .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
-                            ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
-       .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                          int* preferred, int* found) {
-         return CheckSf2KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
-       },
-       .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                              int* lowest, int* highest, int* found) {
-         return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
-       },
-       .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
-                         int* defaultTuning, int* step) {
-         return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
-       },
-       // Its samples carry no guard points.
-       .evaluateSample = [](CallContext&, SamplerType, int, const SampleInfo&, int* before, int* after) {
-         if (before != nullptr) *before = 0;
-         if (after != nullptr) *after = 0;
-         return InitResultRecord();
-       },
-       .sampleMemorySize = &ComputePlainSampleSize,
-       .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
-                                 WavRecordList& wavs, std::int32_t* count) {
-         int n = 0;
-         const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
-                                                      s.progressStart, s.progressAmount, s.progressOn,
-                                                      s.progressLevel, s.progressStep);
-         *count = n;
-         return r;
-       },
-       .loadBankFile = [](CallContext& ctx, const LocationRecord& file, SamplerType, FamilyLoadedBank* loaded) {
-         Sf2InfoHeader header;
-         ResultRecord r = LoadSf2File(ctx, file, header);
-         if (!r.ok()) return r;
-         Sf2Bank bank = NewSf2Bank(ctx);
-         r = ParseSf2Pdta(ctx, header, bank);
-         if (r.ok()) loaded->sf2Bank = std::move(bank);
-         return r;
-       },
-       .translateToTarget = &TranslateToSf2Target,
-       .writeTargetBanks = &WriteSf2TargetFile,
-       .reportTargetTranslation = &ReportSf2TargetTranslation,
-       .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
-         if (request.sf2Info == nullptr) return InitResultRecord();
-         const int expected = request.sf2Info->header.sampleCount;
-         Sf2SampleZoneUsageList table(static_cast<std::size_t>(expected > 0 ? expected : 0));
-         Sf2SampleRefList refs;
-         Sf2SampleList found;
-         int refCount = 0;
-         Sf2ExtractionCounts counts;
-         ResultRecord r = CollectSf2SamplesForExtraction(ctx, 1, 1, 0, request.sf2Info->header, request.sampleScreen,
-                                                         &table, expected, refs, &refCount, found, &counts);
-         if (!r.ok()) return r;
-         Sf2SampleRefList sorted;
-         if (refCount > 0) {
-           int sortedCount = 0;
-           r = GetSortedSf2SampleRefs(ctx, nullptr, 1, refs, &sorted, &sortedCount);
-           if (!r.ok()) return r;
-         }
-         request.totalSamples = counts.total;
-         request.invalidSamples = counts.unusable;
-         request.convertibleSamples = counts.usable;
-         request.selectMarkA = 99;
-         request.selectMarkB = PrefTables().ExtractLinkedAsStereo[kSamplerSoundFont] == 1 ? 99 : 4;
-         if (counts.total > 0) request.sf2Samples = std::move(found);
-         request.sf2SampleTable = std::move(table);
-         request.sf2SampleTableSize = expected > 0 ? expected : 0;
-         request.sf2SampleRefs = std::move(sorted);
-         request.sf2SampleRefCount = static_cast<std::int32_t>(request.sf2SampleRefs.size());
-         return r;
-       },
-       .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
-                              SampleInfo* settings, int*) {
-         const SampleConversionRequest& request = *write.request;
-         if (request.loadedSf2Bank == nullptr) return MissingBankInformation();
-         Sf2SampleExtraction extraction;
-         extraction.zoneFlag = 1;
-         extraction.loopFlag = request.mode;
-         extraction.usage = request.sf2SampleTable;
-         extraction.usageCount = request.sf2SampleTableSize;
-         extraction.sortedRefs = request.sf2SampleRefs;
-         extraction.sortedCount = request.sf2SampleRefCount;
-         extraction.stereoFlag = request.stereoLinkMode;
-         extraction.progressShare = write.progressShare;
-         extraction.progressFlag = write.progressShown;
-         extraction.progressLevel = write.progressLevel;
-         extraction.progressStep = write.progressStep;
-         int source = 0, outcome = 0;
-         return ExtractSf2SampleToWav(ctx, *request.loadedSf2Bank, *write.sf2Sample, extraction, wav, settings,
-                                      &source, &outcome);
-       }},
-      {.name = "WAV",
-       .samplerTypes = {kSamplerWav},
-       .validateLimits = &NoFamilyLimits,
-       .checkKeyArea = &CheckEmaxKeyArea,
-       .limitOriginalKey = &ChooseEmaxZoneRoot,
-       .tuningRange = &TuneAsEmax,
-       .evaluateSample = &NoSampleGuards,
-       .sampleMemorySize = &ComputePlainSampleSize},
-  };
+  return {EmaxFamily(), EmulatorIFamily(), EmulatorIIFamily(), EmulatorIIIFamily(),
+          Sp12Family(), AkaiFamily(), SoundFontFamily(), WavFamily()};
 }
 
 // The flow table: the browse layer's own operations and the processes,
