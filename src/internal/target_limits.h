@@ -31,12 +31,22 @@ inline constexpr int kIssueTooManyPresetsInBank = 50007;
 ResultRecord ComputePlainSampleSize(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
                                     std::int32_t rate, int split, std::int64_t* size);
 
-// Every out may be null; after a failure they hold the values reached.
+// The sample memory a bank asks of a target: at the capped rate and at the
+// samples' own rates, the extra samples and voices of a split, and the SP-12
+// memories filled (sp12Overflow 1 when a sample fits into none).
+struct SampleMemoryDemand {
+  std::int64_t cappedMemory = 0;
+  std::int64_t ownRateMemory = 0;
+  std::int32_t extraSamples = 0;
+  std::int32_t extraVoices = 0;
+  std::int32_t sp12Memories = 0;
+  int sp12Overflow = 0;
+};
+
+// After a failure `demand` holds the values reached.
 ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
                                        std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                       std::int64_t* cappedMemory, std::int64_t* ownRateMemory,
-                                       std::int32_t* extraSamples, std::int32_t* extraVoices,
-                                       std::int32_t* sp12Memories, int* sp12Overflow);
+                                       SampleMemoryDemand& demand);
 
 // The header's sample, voice and preset counts (with the split extras) and
 // its total sample words as the target would hold them.
