@@ -96,7 +96,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
 
 ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                    std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
-                                   int* wavCount, int /*stepSelector*/, int progressPosition, int progressAmount,
+                                   int* wavCount, int /*stepSelector*/, int /*progressPosition*/, int progressAmount,
                                    int progressFlag, int progressLevel, int progressStep) {
   const int firstShare = static_cast<int>(progressAmount * 0.75 + 0.5);
   // A bank that is translated at all starts with no file written, whatever
@@ -109,8 +109,8 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
   if (r.ok() && internal.sampleCount > 0)
     r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
                                    static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,
-                                   progressPosition + firstShare, progressAmount - firstShare, progressFlag,
-                                   progressLevel, progressStep);
+                                   {.amount = progressAmount - firstShare, .flag = progressFlag,
+                                    .level = progressLevel, .step = progressStep});
   if (!r.ok()) {
     internal.presets.clear();
     internal.voices.clear();
