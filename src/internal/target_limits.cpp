@@ -215,10 +215,12 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
   return r;
 }
 
-ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, std::int32_t rate, int splitFlag,
-                              int namingMode, const InternalBank& bank, const BankIndex* index,
-                              const SampleInfo& sample, int* issue, std::string* nameText, std::string* sizeText,
-                              std::string* limitText) {
+ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, const InternalBank& bank,
+                              const BankIndex* index, const SampleInfo& sample, int* issue, std::string* nameText,
+                              std::string* sizeText, std::string* limitText) {
+  const int samplerType = check.samplerType, subtype = check.subtype;
+  const std::int32_t rate = check.rate;
+  const int splitFlag = check.splitFlag, namingMode = check.namingMode;
   if (issue != nullptr) *issue = 0;
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);

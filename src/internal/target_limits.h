@@ -67,11 +67,19 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
                                  std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
                                  int* fits, int* reason);
 
-// One sample against the target's largest sample (50015). Naming mode 0
-// names it "S%d %s", others by its WAV file's name.
-ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, std::int32_t rate, int splitFlag,
-                              int namingMode, const InternalBank& bank, const BankIndex* index,
-                              const SampleInfo& sample, int* issue, std::string* nameText, std::string* sizeText,
-                              std::string* limitText);
+// The target a sample is measured for, at which rate, and how it is named:
+// naming mode 0 "S%d %s", others by its WAV file's name.
+struct SampleSizeCheck {
+  int samplerType = 0;
+  int subtype = 0;
+  std::int32_t rate = 0;
+  int splitFlag = 0;
+  int namingMode = 0;
+};
+
+// One sample against the target's largest sample (50015).
+ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, const InternalBank& bank,
+                              const BankIndex* index, const SampleInfo& sample, int* issue, std::string* nameText,
+                              std::string* sizeText, std::string* limitText);
 
 } // namespace qorv

@@ -209,20 +209,21 @@ TEST_F(TargetLimitsTest, OneSampleTooLarge) {
   const SampleInfo sample = big;
   int issue = -1;
   std::string name, size, limit;
-  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  const auto Check = [&](SampleSizeCheck check) {
+    return CheckSampleSizes(ctx, check, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok();
+  };
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmaxI, .subtype = -1, .rate = 44100}));
   EXPECT_EQ(issue, kIssueSampleTooLarge);
   EXPECT_EQ(name, "S3 BIG");
   EXPECT_EQ(size, "600042");
   EXPECT_EQ(limit, "524288");
-  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 44100, 0, 1, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmaxI, .subtype = -1, .rate = 44100, .namingMode = 1}));
   EXPECT_EQ(name, "A VERY LONG NAME OF A WAV FILE THAT GOES");
-  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 22050, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmaxI, .subtype = -1, .rate = 22050}));
   EXPECT_EQ(issue, 0) << "it fits at half the rate";
-  ASSERT_TRUE(CheckSampleSizes(ctx, kSamplerEmulatorI, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size,
-                               &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmulatorI, .subtype = -1, .rate = 44100}));
   EXPECT_EQ(issue, 0) << "no size rule for the type";
-  ASSERT_TRUE(CheckSampleSizes(ctx, kSamplerEmulatorII, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size,
-                               &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmulatorII, .subtype = -1, .rate = 27778}));
   EXPECT_EQ(issue, 0) << "measured at the Emulator II's one rate it fits";
 }
 
