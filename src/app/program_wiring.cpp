@@ -544,8 +544,8 @@ std::vector<SamplerFamily> MakeSamplerFamilies() {
                                  WavRecordList& wavs, std::int32_t* count) {
          int n = 0;
          const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
-                                                      s.progressStart, s.progressAmount, s.progressOn,
-                                                      s.progressLevel, s.progressStep);
+                                                      {.amount = s.progressAmount, .flag = s.progressOn,
+                                                       .level = s.progressLevel, .step = s.progressStep});
          *count = n;
          return r;
        },
