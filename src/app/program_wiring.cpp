@@ -162,8 +162,9 @@ ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& writ
                                  SampleInfo* settings, int* kind) {
   const SampleConversionRequest& request = *write.request;
   return WriteBankSamplesAsWav(ctx, request.loadedBank, *write.bankSample, 1, request.mode, wav, settings, kind,
-                               write.progressShare, write.progressPosition, write.progressShown,
-                               write.progressLevel, write.progressStep);
+                               {.share = write.progressShare, .position = write.progressPosition,
+                                .flag = write.progressShown, .level = write.progressLevel,
+                                .step = write.progressStep});
 }
 
 // The Emax's reader reads the bank records of the Emax and of the Emulator
@@ -561,8 +562,8 @@ SamplerFamily SoundFontFamily() {
                                     WavRecordList& wavs, std::int32_t* count) {
             int n = 0;
             const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
-                                                         s.progressStart, s.progressAmount, s.progressOn,
-                                                         s.progressLevel, s.progressStep);
+                                                         {.amount = s.progressAmount, .flag = s.progressOn,
+                                                          .level = s.progressLevel, .step = s.progressStep});
             *count = n;
             return r;
           },

@@ -504,9 +504,13 @@ void FileNameFlow::Pass() {
                            .prefix = entered_, .extension = proposal_.extension, .related = q_.extensionVariant}, &free,
                            &readOnly);
     } else {
-      r = AreFileSetNamesFree(ctx_, checkWhere, q_.checkFileOnAccept, q_.checkListOnAccept, q_.memberSuffixCount,
-                              q_.memberSuffixes, entered_, folder.c_str(), proposal_.extension, q_.nameList,
-                              q_.extensionVariant, &free, &readOnly);
+      r = AreFileSetNamesFree(ctx_,
+                              {.checkWhere = checkWhere, .folderMode = q_.checkFileOnAccept,
+                               .listMode = q_.checkListOnAccept, .memberCount = q_.memberSuffixCount,
+                               .memberSuffixes = &q_.memberSuffixes, .prefix = entered_, .folder = folder.c_str(),
+                               .extension = proposal_.extension, .list = q_.nameList,
+                               .related = q_.extensionVariant},
+                              &free, &readOnly);
     }
     if (!r.ok()) {
       shown_ = true;

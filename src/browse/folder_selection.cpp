@@ -321,8 +321,10 @@ private:
     entries_.clear();
     entrySlots_ = entryExists_ = entryMade_ = FolderKindArray{};
     int entryCount = 0;
-    r_ = CollectFolderEntries(ctx_, &wantAll, 0, currentFolder_.c_str(), previousFolder_.c_str(), device_, imageType_,
-                              0, &entries_, nullptr, &entryCount, &entrySlots_, &entryExists_, &entryMade_);
+    r_ = CollectFolderEntries(ctx_,
+                              {.wanted = &wantAll, .folder = currentFolder_.c_str(),
+                               .previousFolder = previousFolder_.c_str(), .device = device_, .imageType = imageType_},
+                              &entries_, nullptr, &entryCount, &entrySlots_, &entryExists_, &entryMade_);
     if (!r_.ok()) {
       st_ = 2;
       pass_ = Pass::kFailed;

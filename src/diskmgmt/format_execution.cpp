@@ -127,7 +127,8 @@ EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* dept
     shown.clusters = target.clusters;
     FreeBankReadingContext(ctx, &target);
     r = CopyFilesToAkaiVolume(ctx, c->os.location, osIndex.entries, {c->os.location}, t.location, &entries,
-                              {t.location}, &source, &shown, &result, share, run.amountDone, run.progress, 0, 0);
+                              {t.location}, {.sourceShown = &source, .targetShown = &shown, .outTarget = &result},
+                              {.amount = share, .start = run.amountDone, .flag = run.progress});
     FreeBankReadingContext(ctx, &source);
     FreeBankReadingContext(ctx, &shown);
     if (r.ok() && index == 0 && run.refresh == 1) {

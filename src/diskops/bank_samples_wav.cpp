@@ -86,15 +86,6 @@ std::vector<std::uint8_t> UnpackSp12Frames(CallContext&, std::span<const std::ui
 
 namespace {
 
-// The progress of the data's writing.
-struct BankSampleWavProgress {
-  int share = 0;
-  int position = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // One sample written as a WAV file: the sample (or its voice's) checked and
 // located, its cut and settings, the loops and the header, then the data read
 // and decoded, each a step.
@@ -334,8 +325,8 @@ private:
 } // namespace
 
 ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, BankSample sample, int voiceSettings,
-                                   int loops, WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
-                                   int progressPosition, int progressFlag, int progressLevel, int progressStep) {
+                                   int loops, WavFileRecord& record, SampleInfo* info, int* kind,
+                                   const BankSampleWavProgress& progress) {
   int reportedKind = sample.voiceSample;
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
@@ -351,12 +342,7 @@ ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, Ban
     return finish(MakeResult(1732, 'F',
                              "Bank information is missing. Samples can not be processed. QORV can not continue."));
   BankSampleWavWriting writing(ctx, *bank, sample, record);
-  r = writing.Run(noun, voiceSettings, loops, info, settings,
-                  {.share = progressShare,
-                   .position = progressPosition,
-                   .flag = progressFlag,
-                   .level = progressLevel,
-                   .step = progressStep});
+  r = writing.Run(noun, voiceSettings, loops, info, settings, progress);
   reportedKind = writing.ReportedKind();
   return finish(r);
 }

@@ -19,14 +19,24 @@ namespace qorv {
 inline constexpr std::uint32_t kSp12SoundStartTableOffset = 463;
 inline constexpr std::uint32_t kSp12SoundStartTableSize = 320;
 
+// The progress of the data's writing: `share` cells from `position` on, shown
+// when `flag` is not 0, as the step after `step` of `level`.
+struct BankSampleWavProgress {
+  int share = 0;
+  int position = 0;
+  int flag = 0;
+  int level = 0;
+  int step = 0;
+};
+
 // voiceSettings 1 lets the sample-settings preference pick a voice's
 // settings for an Emulator II or SP-12 main sample; loops 1 always writes
 // the loops (else the preference for loops in WAV files decides). `info`
 // and `kind` may be null; kind is the sample's kind, or 2 when a voice's
 // settings replaced the sample.
 ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, BankSample sample, int voiceSettings,
-                                   int loops, WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
-                                   int progressPosition, int progressFlag, int progressLevel, int progressStep);
+                                   int loops, WavFileRecord& record, SampleInfo* info, int* kind,
+                                   const BankSampleWavProgress& progress = {});
 
 // In the packed 12-bit data of an SP-12 sample that starts at frame
 // `sampleStart`, the five frames from each valid voice's start on (a voice

@@ -79,12 +79,16 @@ std::vector<int> ListMembers(int listKind) {
 
 } // namespace
 
-ResultRecord CollectFolderEntries(CallContext& ctx, const FolderKindArray* wanted, int suppress,
-                                  const char* folder, const char* previousFolder,
-                                  DeviceRecord device, int imageType, int numberingMode,
-                                  LocationList* list, LocationList* array, int* count,
-                                  FolderKindArray* slots, FolderKindArray* exists,
+ResultRecord CollectFolderEntries(CallContext& ctx, const FolderEntriesRequest& request, LocationList* list,
+                                  LocationList* array, int* count, FolderKindArray* slots, FolderKindArray* exists,
                                   FolderKindArray* listed) {
+  const FolderKindArray* wanted = request.wanted;
+  const int suppress = request.suppress;
+  const char* folder = request.folder;
+  const char* previousFolder = request.previousFolder;
+  const DeviceRecord& device = request.device;
+  const int imageType = request.imageType;
+  const int numberingMode = request.numberingMode;
   FolderKindArray want{}, slot{}, exist{}, made{};
   slot.fill(-1);
   exist.fill(1);

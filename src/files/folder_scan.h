@@ -26,18 +26,27 @@ inline constexpr int kFolderEntryOriginal = 6;
 
 using FolderKindArray = std::array<std::int32_t, kFolderEntryKinds>;
 
-// Builds the wanted special entries (wanted values 0 no, 1 yes, 2 only while
-// suppress is 0) of a folder (null or empty: the image type's working folder)
-// in the order 0, 6, 5, 4, 1, 2, 3. Each entry carries the device record and
-// the slot -n..-1. slots: numbering mode 1 counts the existing entries only
-// (-1 for a missing one), other modes every entry. A folder that does not
-// exist fails with 2332 'F'. list and array receive the entries only on
-// success with at least one entry; count and the three arrays always.
-ResultRecord CollectFolderEntries(CallContext& ctx, const FolderKindArray* wanted, int suppress,
-                                  const char* folder, const char* previousFolder,
-                                  DeviceRecord device, int imageType, int numberingMode,
-                                  LocationList* list, LocationList* array, int* count,
-                                  FolderKindArray* slots, FolderKindArray* exists,
+// Which special entries of which folder: wanted values 0 no, 1 yes, 2 only
+// while suppress is 0; a null or empty folder is the image type's working
+// folder.
+struct FolderEntriesRequest {
+  const FolderKindArray* wanted = nullptr;
+  int suppress = 0;
+  const char* folder = nullptr;
+  const char* previousFolder = nullptr;
+  DeviceRecord device{};
+  int imageType = 0;
+  int numberingMode = 0;
+};
+
+// Builds the wanted special entries in the order 0, 6, 5, 4, 1, 2, 3. Each
+// entry carries the device record and the slot -n..-1. slots: numbering mode
+// 1 counts the existing entries only (-1 for a missing one), other modes
+// every entry. A folder that does not exist fails with 2332 'F'. list and
+// array receive the entries only on success with at least one entry; count
+// and the three arrays always.
+ResultRecord CollectFolderEntries(CallContext& ctx, const FolderEntriesRequest& request, LocationList* list,
+                                  LocationList* array, int* count, FolderKindArray* slots, FolderKindArray* exists,
                                   FolderKindArray* listed);
 
 // A folder entry list is a location list; a new node is a fresh location.

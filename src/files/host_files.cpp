@@ -290,8 +290,11 @@ ResultRecord ListFolder(CallContext& ctx, const FolderListingRequest& req, Locat
   LocationList entries;
   int found = 0;
   ResultRecord r =
-      CollectFolderEntries(ctx, req.wantedKinds, subfolders, path.c_str(), req.previousFolder, req.device,
-                           req.imageType, req.numberingMode, &entries, nullptr, &found, slots, exists, listed);
+      CollectFolderEntries(ctx,
+                           {.wanted = req.wantedKinds, .suppress = subfolders, .folder = path.c_str(),
+                            .previousFolder = req.previousFolder, .device = req.device, .imageType = req.imageType,
+                            .numberingMode = req.numberingMode},
+                           &entries, nullptr, &found, slots, exists, listed);
   if (!r.ok()) return r;
   if (found > 0) {
     entries.insert(entries.end(), list.begin(), list.end());

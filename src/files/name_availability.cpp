@@ -305,18 +305,19 @@ ResultRecord IsFilePrefixFree(CallContext& ctx, const FilePrefixCheck& check, in
   return r;
 }
 
-ResultRecord AreFileSetNamesFree(CallContext& ctx, int checkWhere, int folderMode, int listMode,
-                                 int memberCount, const std::vector<std::string>& memberSuffixes,
-                                 std::string_view prefix, const char* folder,
-                                 std::string_view extension, const LocationList* list, int related,
-                                 int* free, int* readOnly) {
+ResultRecord AreFileSetNamesFree(CallContext& ctx, const FileSetNamesCheck& check, int* free, int* readOnly) {
+  const int checkWhere = check.checkWhere, folderMode = check.folderMode, listMode = check.listMode;
+  const LocationList* list = check.list;
+  const char* folder = check.folder;
+  const std::string_view extension = check.extension;
+  const int related = check.related;
   if (free != nullptr) *free = 1;
   if (readOnly != nullptr) *readOnly = 0;
-  const std::size_t count =
-      std::min(memberSuffixes.size(), static_cast<std::size_t>(std::max(memberCount, 0)));
+  const std::size_t suffixes = check.memberSuffixes != nullptr ? check.memberSuffixes->size() : 0;
+  const std::size_t count = std::min(suffixes, static_cast<std::size_t>(std::max(check.memberCount, 0)));
   int isFree = 1;
   for (std::size_t i = 0; i < count && isFree == 1; ++i) {
-    const std::string name = std::string(prefix) + memberSuffixes[i];
+    const std::string name = std::string(check.prefix) + (*check.memberSuffixes)[i];
     int reported = 0;
     if (checkWhere == 1 || checkWhere == 2) {
       ResultRecord r = CheckWholeName(ctx, true, folderMode, listMode, list, folder, name,

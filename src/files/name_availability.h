@@ -98,12 +98,24 @@ struct FilePrefixCheck {
 // their counts fail with 1488 'F'.
 ResultRecord IsFilePrefixFree(CallContext& ctx, const FilePrefixCheck& check, int* free, int* readOnly = nullptr);
 
+// The members of a file set and where AreFileSetNamesFree looks: checkWhere
+// 0 the folder, 1 the list, 2 the list and then the folder.
+struct FileSetNamesCheck {
+  int checkWhere = 0;
+  int folderMode = 0;
+  int listMode = 0;
+  int memberCount = 0;
+  const std::vector<std::string>* memberSuffixes = nullptr; // null: no members
+  std::string_view prefix{};
+  const char* folder = nullptr;
+  std::string_view extension{};
+  const LocationList* list = nullptr;
+  int related = 0;
+};
+
 // Whether prefix + suffix is free for each of the first memberCount member
-// suffixes: checkWhere 0 the folder, 1 the list, 2 the list and then the folder.
-ResultRecord AreFileSetNamesFree(CallContext& ctx, int checkWhere, int folderMode, int listMode,
-                                 int memberCount, const std::vector<std::string>& memberSuffixes,
-                                 std::string_view prefix, const char* folder,
-                                 std::string_view extension, const LocationList* list, int related,
-                                 int* free, int* readOnly = nullptr);
+// suffixes.
+ResultRecord AreFileSetNamesFree(CallContext& ctx, const FileSetNamesCheck& check, int* free,
+                                 int* readOnly = nullptr);
 
 } // namespace qorv

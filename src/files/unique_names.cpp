@@ -168,9 +168,12 @@ ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& recor
     const std::string prefix =
         FitBaseNameToReserve(ctx, 1, record, number, longest, 0, separatorStyle, 0, nullptr);
     int isFree = 1;
-    ResultRecord r = AreFileSetNamesFree(ctx, checkWhere, 0, 0, memberCount, memberSuffixes,
-                                         prefix + number, FolderOrNone(record), record.extension,
-                                         list, related, &isFree);
+    ResultRecord r = AreFileSetNamesFree(ctx,
+                                         {.checkWhere = checkWhere, .memberCount = memberCount,
+                                          .memberSuffixes = &memberSuffixes, .prefix = prefix + number,
+                                          .folder = FolderOrNone(record), .extension = record.extension,
+                                          .list = list, .related = related},
+                                         &isFree);
     if (!r.ok()) return r;
     if (isFree == 1) {
       PlaceNumber(ctx, prefix, number, numberPlacement, 1, &result);

@@ -54,9 +54,7 @@ ResultRecord ComputePlainSampleSize(CallContext&, SamplerType, const SampleInfo&
 
 ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
                                        std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                       std::int64_t* cappedMemory, std::int64_t* ownRateMemory,
-                                       std::int32_t* extraSamples, std::int32_t* extraVoices,
-                                       std::int32_t* sp12Memories, int* sp12Overflow) {
+                                       SampleMemoryDemand& demand) {
   splitA = splitA != 0 ? 1 : 0;
   splitB = splitB != 0 ? 1 : 0;
   // Only an Emax split asks usage questions; the index is built for those alone.
@@ -126,26 +124,20 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
     ownRate += reserved;
   }
 
-  if (cappedMemory != nullptr) *cappedMemory = capped;
-  if (ownRateMemory != nullptr) *ownRateMemory = ownRate;
-  if (extraSamples != nullptr) *extraSamples = extraS;
-  if (extraVoices != nullptr) *extraVoices = extraV;
-  if (sp12Memories != nullptr) *sp12Memories = memories;
-  if (sp12Overflow != nullptr) *sp12Overflow = overflow;
+  demand = {.cappedMemory = capped, .ownRateMemory = ownRate, .extraSamples = extraS, .extraVoices = extraV,
+            .sp12Memories = memories, .sp12Overflow = overflow};
   return r;
 }
 
 ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
                                 std::int32_t rateCap, InternalBank& bank, const BankIndex* index) {
-  std::int64_t capped = 0;
-  std::int32_t extraS = 0, extraV = 0;
-  ResultRecord r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitA, splitB, rateCap, bank, index, &capped,
-                                             nullptr, &extraS, &extraV, nullptr, nullptr);
+  SampleMemoryDemand demand;
+  ResultRecord r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitA, splitB, rateCap, bank, index, demand);
   if (!r.ok()) return r;
-  bank.sampleCount = Saturated(static_cast<std::int64_t>(bank.samples.size()) + extraS);
-  bank.voiceCount = Saturated(static_cast<std::int64_t>(bank.voices.size()) + extraV);
+  bank.sampleCount = Saturated(static_cast<std::int64_t>(bank.samples.size()) + demand.extraSamples);
+  bank.voiceCount = Saturated(static_cast<std::int64_t>(bank.voices.size()) + demand.extraVoices);
   bank.presetCount = Saturated(static_cast<std::int64_t>(bank.presets.size()));
-  TotalSampleWords(bank) = Saturated(capped);
+  TotalSampleWords(bank) = Saturated(demand.cappedMemory);
   return r;
 }
 
@@ -194,8 +186,13 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
   if (r.ok()) {
     count = static_cast<std::int32_t>(std::count_if(bank.samples.begin(), bank.samples.end(),
                                                     [](const InternalSample& s) { return s.status == kItemValid; }));
-    r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitFlag, splitFlag, rateCap, bank, index, &capped,
-                                  &ownRate, &extraS, nullptr, &memories, &overflow);
+    SampleMemoryDemand demand;
+    r = ComputeSampleMemoryDemand(ctx, samplerType, subtype, splitFlag, splitFlag, rateCap, bank, index, demand);
+    capped = demand.cappedMemory;
+    ownRate = demand.ownRateMemory;
+    extraS = demand.extraSamples;
+    memories = demand.sp12Memories;
+    overflow = demand.sp12Overflow;
     count += extraS;
   }
   if (r.ok()) {
@@ -218,10 +215,12 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
   return r;
 }
 
-ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, std::int32_t rate, int splitFlag,
-                              int namingMode, const InternalBank& bank, const BankIndex* index,
-                              const SampleInfo& sample, int* issue, std::string* nameText, std::string* sizeText,
-                              std::string* limitText) {
+ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, const InternalBank& bank,
+                              const BankIndex* index, const SampleInfo& sample, int* issue, std::string* nameText,
+                              std::string* sizeText, std::string* limitText) {
+  const int samplerType = check.samplerType, subtype = check.subtype;
+  const std::int32_t rate = check.rate;
+  const int splitFlag = check.splitFlag, namingMode = check.namingMode;
   if (issue != nullptr) *issue = 0;
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);

@@ -31,12 +31,22 @@ inline constexpr int kIssueTooManyPresetsInBank = 50007;
 ResultRecord ComputePlainSampleSize(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
                                     std::int32_t rate, int split, std::int64_t* size);
 
-// Every out may be null; after a failure they hold the values reached.
+// The sample memory a bank asks of a target: at the capped rate and at the
+// samples' own rates, the extra samples and voices of a split, and the SP-12
+// memories filled (sp12Overflow 1 when a sample fits into none).
+struct SampleMemoryDemand {
+  std::int64_t cappedMemory = 0;
+  std::int64_t ownRateMemory = 0;
+  std::int32_t extraSamples = 0;
+  std::int32_t extraVoices = 0;
+  std::int32_t sp12Memories = 0;
+  int sp12Overflow = 0;
+};
+
+// After a failure `demand` holds the values reached.
 ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int subtype, int splitA, int splitB,
                                        std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                       std::int64_t* cappedMemory, std::int64_t* ownRateMemory,
-                                       std::int32_t* extraSamples, std::int32_t* extraVoices,
-                                       std::int32_t* sp12Memories, int* sp12Overflow);
+                                       SampleMemoryDemand& demand);
 
 // The header's sample, voice and preset counts (with the split extras) and
 // its total sample words as the target would hold them.
@@ -57,11 +67,19 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
                                  std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
                                  int* fits, int* reason);
 
-// One sample against the target's largest sample (50015). Naming mode 0
-// names it "S%d %s", others by its WAV file's name.
-ResultRecord CheckSampleSizes(CallContext& ctx, int samplerType, int subtype, std::int32_t rate, int splitFlag,
-                              int namingMode, const InternalBank& bank, const BankIndex* index,
-                              const SampleInfo& sample, int* issue, std::string* nameText, std::string* sizeText,
-                              std::string* limitText);
+// The target a sample is measured for, at which rate, and how it is named:
+// naming mode 0 "S%d %s", others by its WAV file's name.
+struct SampleSizeCheck {
+  int samplerType = 0;
+  int subtype = 0;
+  std::int32_t rate = 0;
+  int splitFlag = 0;
+  int namingMode = 0;
+};
+
+// One sample against the target's largest sample (50015).
+ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, const InternalBank& bank,
+                              const BankIndex* index, const SampleInfo& sample, int* issue, std::string* nameText,
+                              std::string* sizeText, std::string* limitText);
 
 } // namespace qorv

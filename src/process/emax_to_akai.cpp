@@ -266,7 +266,7 @@ ResultRecord EmaxAkaiConversion::WriteTemporaryWavs() {
       w.channels = 1;
       w.sampleRate = s.rate;
       made_->wavs.push_back(w);
-      r = WriteBankSamplesAsWav(ctx_, &working_, s, 0, 0, made_->wavs.back(), nullptr, nullptr, 0, 0, 0, 0, 0);
+      r = WriteBankSamplesAsWav(ctx_, &working_, s, 0, 0, made_->wavs.back(), nullptr, nullptr);
     } else {
       made_->wavs.push_back(w);
     }

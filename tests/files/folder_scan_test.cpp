@@ -27,9 +27,9 @@ TEST_F(FolderScan, AllSevenEntriesInDisplayOrder) {
   LocationList list, array;
   int count = 0;
   FolderKindArray slots{}, exists{}, listed{};
-  const ResultRecord r = CollectFolderEntries(ctx, &wanted, 0, "C:\\Data\\Sub", nullptr, device,
-                                              kImageTypeEmaxIFloppyImage, 0, &list, &array, &count, &slots, &exists,
-                                              &listed);
+  const ResultRecord r = CollectFolderEntries(
+      ctx, {.wanted = &wanted, .folder = "C:\\Data\\Sub", .device = device, .imageType = kImageTypeEmaxIFloppyImage},
+      &list, &array, &count, &slots, &exists, &listed);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 7);
   ASSERT_EQ(list.size(), 7u);
@@ -57,8 +57,11 @@ TEST_F(FolderScan, NumberingSkipsMissingFoldersAndSuppressedKinds) {
   int count = 0;
   FolderKindArray slots{}, exists{}, listed{};
   LocationList list;
-  ASSERT_TRUE(CollectFolderEntries(ctx, &wanted, 1, "C:\\Data\\", "C:\\Gone\\", DeviceRecord{}, kImageTypeEmaxIFloppyImage,
-                                   1, &list, nullptr, &count, &slots, &exists, &listed)
+  ASSERT_TRUE(CollectFolderEntries(ctx,
+                                   {.wanted = &wanted, .suppress = 1, .folder = "C:\\Data\\",
+                                    .previousFolder = "C:\\Gone\\", .imageType = kImageTypeEmaxIFloppyImage,
+                                    .numberingMode = 1},
+                                   &list, nullptr, &count, &slots, &exists, &listed)
                   .ok());
   ASSERT_EQ(count, 4); // use, previous, root, parent; original suppressed
   EXPECT_EQ(listed[kFolderEntryOriginal], 0);
@@ -74,16 +77,16 @@ TEST_F(FolderScan, MissingFolderAndNoWantedKinds) {
   int count = 9;
   LocationList list(1);
   list[0].name = "kept";
-  const ResultRecord r = CollectFolderEntries(ctx, nullptr, 0, "C:\\Nope", nullptr, DeviceRecord{},
-                                              kImageTypeEmaxIFloppyImage, 0, &list, nullptr, &count, nullptr, nullptr,
-                                              nullptr);
+  const ResultRecord r =
+      CollectFolderEntries(ctx, {.folder = "C:\\Nope", .imageType = kImageTypeEmaxIFloppyImage}, &list, nullptr,
+                           &count, nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2332);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Path C:\\Nope\\ is not valid or does not exist.");
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list[0].name, "kept");
-  EXPECT_TRUE(CollectFolderEntries(ctx, nullptr, 0, "C:\\", nullptr, DeviceRecord{}, kImageTypeEmaxIFloppyImage, 0, &list,
-                                   nullptr, &count, nullptr, nullptr, nullptr)
+  EXPECT_TRUE(CollectFolderEntries(ctx, {.folder = "C:\\", .imageType = kImageTypeEmaxIFloppyImage}, &list, nullptr,
+                                   &count, nullptr, nullptr, nullptr)
                   .ok());
   EXPECT_EQ(count, 0);
 }

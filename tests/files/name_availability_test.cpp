@@ -253,36 +253,26 @@ TEST_F(NameAvailabilityTest, NumberedSetsWithoutTheirLimitsAreInternalErrors) {
 
 TEST_F(NameAvailabilityTest, FileSetNamesMustAllBeFree) {
   const std::vector<std::string> suffixes{"_L", "_R"};
-  int free = -1;
-  EXPECT_TRUE(AreFileSetNamesFree(ctx, 0, 0, 0, 2, suffixes, "PIANO", folder().c_str(), "EB1",
-                                  nullptr, 0, &free)
-                  .ok());
-  EXPECT_EQ(free, 1);
+  const std::string images = folder();
+  const auto Free = [&](FileSetNamesCheck check) {
+    check.memberSuffixes = &suffixes;
+    check.folder = images.c_str();
+    check.extension = "EB1";
+    int free = -1;
+    EXPECT_TRUE(AreFileSetNamesFree(ctx, check, &free).ok());
+    return free;
+  };
+  EXPECT_EQ(Free({.memberCount = 2, .prefix = "PIANO"}), 1);
   Touch("Images/PIANO_R.EB1");
-  EXPECT_TRUE(AreFileSetNamesFree(ctx, 0, 0, 0, 2, suffixes, "PIANO", folder().c_str(), "EB1",
-                                  nullptr, 0, &free)
-                  .ok());
-  EXPECT_EQ(free, 0);
-  EXPECT_TRUE(AreFileSetNamesFree(ctx, 0, 0, 0, 1, suffixes, "PIANO", folder().c_str(), "EB1",
-                                  nullptr, 0, &free)
-                  .ok());
-  EXPECT_EQ(free, 1) << "only the first member is asked for";
+  EXPECT_EQ(Free({.memberCount = 2, .prefix = "PIANO"}), 0);
+  EXPECT_EQ(Free({.memberCount = 1, .prefix = "PIANO"}), 1) << "only the first member is asked for";
 
   LocationList planned{Listed(Win("Images\\ORGAN_L.EB1"))};
-  for (int where : {1, 2}) {
-    EXPECT_TRUE(AreFileSetNamesFree(ctx, where, 0, 0, 2, suffixes, "ORGAN", folder().c_str(), "EB1",
-                                    &planned, 0, &free)
-                    .ok());
-    EXPECT_EQ(free, 0) << where;
-  }
-  EXPECT_TRUE(AreFileSetNamesFree(ctx, 0, 0, 0, 2, suffixes, "ORGAN", folder().c_str(), "EB1",
-                                  &planned, 0, &free)
-                  .ok());
-  EXPECT_EQ(free, 1);
-  EXPECT_TRUE(AreFileSetNamesFree(ctx, 1, 0, 0, 2, suffixes, "PIANO", folder().c_str(), "EB1",
-                                  &planned, 0, &free)
-                  .ok());
-  EXPECT_EQ(free, 1) << "the list alone does not see the folder";
+  for (int where : {1, 2})
+    EXPECT_EQ(Free({.checkWhere = where, .memberCount = 2, .prefix = "ORGAN", .list = &planned}), 0) << where;
+  EXPECT_EQ(Free({.memberCount = 2, .prefix = "ORGAN", .list = &planned}), 1);
+  EXPECT_EQ(Free({.checkWhere = 1, .memberCount = 2, .prefix = "PIANO", .list = &planned}), 1)
+      << "the list alone does not see the folder";
 }
 
 TEST_F(NameAvailabilityTest, SeparatorsByStyle) {

@@ -70,8 +70,8 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
     DiskIndexEntryList targets{to};
     const std::vector<LocationRecord> in{FileOf(ctx, drive, "in" + tag + ".s", kImageTypeAkaiSample)};
     BankReadingContext now = NewBankReadingContext(ctx);
-    const ResultRecord r = CopyFilesToAkaiVolume(ctx, in[0], {from}, in, volume, &targets, {}, nullptr, &shown,
-                                                 &now, 0, 0, 0, 0, 0);
+    const ResultRecord r = CopyFilesToAkaiVolume(ctx, in[0], {from}, in, volume, &targets, {},
+                                                 {.targetShown = &shown, .outTarget = &now});
     if (!r.ok()) {
       (void)drive.ReadHostFileInto(volume.name, copied);
       QORV_FUZZ_CHECK(copied == before);
@@ -79,7 +79,7 @@ void CopyRoundTrip(CallContext& ctx, const plat::testing::TempDrive& drive, cons
       QORV_FUZZ_CHECK(ValidateAkaiVolumeImage(ctx, volume, nullptr, 0, 0).ok());
       const std::vector<LocationRecord> out{FileOf(ctx, drive, "out" + tag + ".s", kImageTypeAkaiSample)};
       const ResultRecord back =
-          CopyFilesToAkaiVolume(ctx, volume, targets, {}, out[0], nullptr, out, &now, nullptr, nullptr, 0, 0, 0, 0, 0);
+          CopyFilesToAkaiVolume(ctx, volume, targets, {}, out[0], nullptr, out, {.sourceShown = &now});
       QORV_FUZZ_CHECK(back.ok());
       std::string want = sample + std::string(548, '\0');
       for (std::size_t i = 0; i < 12; ++i)

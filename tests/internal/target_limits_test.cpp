@@ -23,11 +23,15 @@ protected:
     std::int32_t extraSamples = -1, extraVoices = -1;
   };
   Demand Compute(int type, int splitA, int splitB, std::int32_t cap) {
-    Demand d;
-    ResultRecord r = ComputeSampleMemoryDemand(ctx, type, -1, splitA, splitB, cap, b.bank, nullptr, &d.capped, &d.own,
-                                               &d.extraSamples, &d.extraVoices, nullptr, nullptr);
+    SampleMemoryDemand m = Unset();
+    ResultRecord r = ComputeSampleMemoryDemand(ctx, type, -1, splitA, splitB, cap, b.bank, nullptr, m);
     EXPECT_TRUE(r.ok()) << r.text;
-    return d;
+    return {m.cappedMemory, m.ownRateMemory, m.extraSamples, m.extraVoices};
+  }
+  // Every field set apart from what a computation writes.
+  static SampleMemoryDemand Unset() {
+    return {.cappedMemory = -1, .ownRateMemory = -1, .extraSamples = -1, .extraVoices = -1, .sp12Memories = -1,
+            .sp12Overflow = -1};
   }
 };
 
@@ -91,44 +95,34 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   Demand d = Compute(-1, 0, 0, 44100);
   EXPECT_EQ(d.capped, 220);
   EXPECT_EQ(d.own, 220);
-  std::int64_t eii = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorII, -1, 1, 1, 44100, b.bank, nullptr, &eii, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr)
-                  .ok());
-  EXPECT_GT(eii, 0);
-  std::int64_t emuI = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorI, -1, 1, 1, 44100, b.bank, nullptr, &emuI, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr)
-                  .ok());
-  EXPECT_EQ(emuI, 62 + 4) << "the points at 27,778 Hz with the 4 after them";
+  SampleMemoryDemand eii = Unset();
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorII, -1, 1, 1, 44100, b.bank, nullptr, eii).ok());
+  EXPECT_GT(eii.cappedMemory, 0);
+  SampleMemoryDemand emuI = Unset();
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorI, -1, 1, 1, 44100, b.bank, nullptr, emuI).ok());
+  EXPECT_EQ(emuI.cappedMemory, 62 + 4) << "the points at 27,778 Hz with the 4 after them";
   {
-    std::int64_t capped = -1;
+    SampleMemoryDemand sf = Unset();
     // SoundFont 2 counts its stereo samples itself.
-    EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSoundFont, -1, 1, 1, 44100, b.bank, nullptr, &capped, nullptr,
-                                          nullptr, nullptr, nullptr, nullptr)
-                    .ok());
+    EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSoundFont, -1, 1, 1, 44100, b.bank, nullptr, sf).ok());
   }
   {
     // The SP-12 sizes every sample at its one rate.
-    std::int64_t capped = -1;
-    const ResultRecord r = ComputeSampleMemoryDemand(ctx, kSamplerSp12, -1, 1, 1, 44100, b.bank, nullptr, &capped,
-                                                     nullptr, nullptr, nullptr, nullptr, nullptr);
+    SampleMemoryDemand sp = Unset();
+    const ResultRecord r = ComputeSampleMemoryDemand(ctx, kSamplerSp12, -1, 1, 1, 44100, b.bank, nullptr, sp);
     EXPECT_TRUE(r.ok()) << r.text;
-    EXPECT_GT(capped, 0);
+    EXPECT_GT(sp.cappedMemory, 0);
   }
-  std::int64_t eiii = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorIII, -1, 1, 1, 44100, b.bank, nullptr, &eiii, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr)
-                  .ok());
-  EXPECT_GE(eiii, 100 + 3 + 47) << "the Emulator III family's own rule";
+  SampleMemoryDemand eiii = Unset();
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorIII, -1, 1, 1, 44100, b.bank, nullptr, eiii).ok());
+  EXPECT_GE(eiii.cappedMemory, 100 + 3 + 47) << "the Emulator III family's own rule";
   int fits = -1, reason = -1;
   EXPECT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
                                   &reason).ok());
   EXPECT_EQ(fits, 1);
   EXPECT_EQ(reason, 0);
-  EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerAkai, -1, 0, 0, 44100, b.bank, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr)
-                  .ok())
+  SampleMemoryDemand akai = Unset();
+  EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerAkai, -1, 0, 0, 44100, b.bank, nullptr, akai).ok())
       << "a type without a size function adds nothing";
 }
 
@@ -136,15 +130,11 @@ TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
   // Each segment holds one of these, so the third needs a second memory
   // although the three together are below the memory size.
   for (int i = 0; i < 3; ++i) b.Sample(i, 1, 40000, 26040);
-  std::int64_t capped = -1;
-  std::int32_t memories = -1;
-  int overflow = -1;
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSp12, 0, 0, 0, 26040, b.bank, nullptr, &capped, nullptr, nullptr,
-                                        nullptr, &memories, &overflow)
-                  .ok());
-  EXPECT_LT(capped, 131072);
-  EXPECT_EQ(memories, 2);
-  EXPECT_EQ(overflow, 0);
+  SampleMemoryDemand d = Unset();
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSp12, 0, 0, 0, 26040, b.bank, nullptr, d).ok());
+  EXPECT_LT(d.cappedMemory, 131072);
+  EXPECT_EQ(d.sp12Memories, 2);
+  EXPECT_EQ(d.sp12Overflow, 0);
   int fits = -1, reason = -1;
   ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, 0, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
                                   &reason).ok());
@@ -154,11 +144,10 @@ TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
   // One sample larger than a segment fits into no memory at all.
   BankBuilder huge(ctx);
   huge.Sample(0, 1, 70000, 26040);
-  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSp12, 0, 0, 0, 26040, huge.bank, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, &memories, &overflow)
-                  .ok());
-  EXPECT_EQ(overflow, 1);
-  EXPECT_EQ(memories, 0);
+  d = Unset();
+  ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerSp12, 0, 0, 0, 26040, huge.bank, nullptr, d).ok());
+  EXPECT_EQ(d.sp12Overflow, 1);
+  EXPECT_EQ(d.sp12Memories, 0);
 }
 
 TEST_F(TargetLimitsTest, CountLimits) {
@@ -221,20 +210,21 @@ TEST_F(TargetLimitsTest, OneSampleTooLarge) {
   const SampleInfo sample = big;
   int issue = -1;
   std::string name, size, limit;
-  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  const auto Check = [&](SampleSizeCheck check) {
+    return CheckSampleSizes(ctx, check, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok();
+  };
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmaxI, .subtype = -1, .rate = 44100}));
   EXPECT_EQ(issue, kIssueSampleTooLarge);
   EXPECT_EQ(name, "S3 BIG");
   EXPECT_EQ(size, "600042");
   EXPECT_EQ(limit, "524288");
-  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 44100, 0, 1, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmaxI, .subtype = -1, .rate = 44100, .namingMode = 1}));
   EXPECT_EQ(name, "A VERY LONG NAME OF A WAV FILE THAT GOES");
-  ASSERT_TRUE(CheckSampleSizes(ctx, 0, -1, 22050, 0, 0, b.bank, nullptr, sample, &issue, &name, &size, &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmaxI, .subtype = -1, .rate = 22050}));
   EXPECT_EQ(issue, 0) << "it fits at half the rate";
-  ASSERT_TRUE(CheckSampleSizes(ctx, kSamplerEmulatorI, -1, 44100, 0, 0, b.bank, nullptr, sample, &issue, &name, &size,
-                               &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmulatorI, .subtype = -1, .rate = 44100}));
   EXPECT_EQ(issue, 0) << "no size rule for the type";
-  ASSERT_TRUE(CheckSampleSizes(ctx, kSamplerEmulatorII, -1, 27778, 0, 0, b.bank, nullptr, sample, &issue, &name, &size,
-                               &limit).ok());
+  ASSERT_TRUE(Check({.samplerType = kSamplerEmulatorII, .subtype = -1, .rate = 27778}));
   EXPECT_EQ(issue, 0) << "measured at the Emulator II's one rate it fits";
 }
 

@@ -181,7 +181,7 @@ TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsLoopAndNamesInASoundFont) {
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInAWavFile) {
   const BankRecord bank = EmulatorIIBank();
   WavFileRecord w = Record("S0.WAV");
-  const ResultRecord r = WriteBankSamplesAsWav(ctx, &bank, bank.samples[0], 0, 0, w, nullptr, nullptr, 0, 0, 0, 0, 0);
+  const ResultRecord r = WriteBankSamplesAsWav(ctx, &bank, bank.samples[0], 0, 0, w, nullptr, nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(DataPoints(Get("S0.WAV")), EmulatorIIPoints());
 }

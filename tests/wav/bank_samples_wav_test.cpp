@@ -48,7 +48,7 @@ protected:
     return s;
   }
   ResultRecord Write(const BankRecord* bank, const BankSample& s, WavFileRecord& rec, int loops = 1) {
-    return WriteBankSamplesAsWav(ctx, bank, s, 0, loops, rec, nullptr, nullptr, 0, 0, 0, 0, 0);
+    return WriteBankSamplesAsWav(ctx, bank, s, 0, loops, rec, nullptr, nullptr);
   }
 };
 
@@ -130,7 +130,7 @@ TEST_F(BankSamplesWavTest, RefusalsLeaveNoFile) {
   EXPECT_TRUE(Names("Wav").empty());
   // The settings of an Emulator II sample come with the file.
   SampleInfo info;
-  r = WriteBankSamplesAsWav(ctx, &bank, Sample(0, 50), 0, 1, rec, &info, nullptr, 0, 0, 0, 0, 0);
+  r = WriteBankSamplesAsWav(ctx, &bank, Sample(0, 50), 0, 1, rec, &info, nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(info.status, kItemValid);
   EXPECT_EQ(info.wavPath, rec.path);

@@ -141,8 +141,10 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
         t[0] = Format("%d", info.MaxSamples);
         break;
       }
-      r = CheckSampleSizes(ctx, samplerType, subtype, minRate, contentFlag, 0, bank, index, s, &code, &t[0],
-                           &t[1], &t[2]);
+      r = CheckSampleSizes(ctx,
+                           {.samplerType = samplerType, .subtype = subtype, .rate = minRate,
+                            .splitFlag = contentFlag},
+                           bank, index, s, &code, &t[0], &t[1], &t[2]);
       if (!r.ok()) return finish(r);
       if (code != 0) break;
     }

@@ -334,7 +334,7 @@ ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, L
       record.channels = 1;
       record.bitsPerSample = 16;
       record.status = kWavValid;
-      r = WriteBankSamplesAsWav(ctx, &bank, emaxSample, 0, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0);
+      r = WriteBankSamplesAsWav(ctx, &bank, emaxSample, 0, 0, record, nullptr, nullptr);
       if (!r.ok()) return failed(r);
       written.push_back(record);
     }

@@ -98,8 +98,8 @@ ResultRecord ValidateEmuIILimits(CallContext& ctx, int form, const InternalBank&
         set(kIssueTooManySamples, Format("%d", info.MaxSamples), "");
         break;
       }
-      r = CheckSampleSizes(ctx, kSamplerEmulatorII, 0, info.MinSampleRate, 0, 0, bank, nullptr, s, &code, &t1, &t2,
-                           &t3);
+      r = CheckSampleSizes(ctx, {.samplerType = kSamplerEmulatorII, .rate = info.MinSampleRate}, bank, nullptr, s,
+                           &code, &t1, &t2, &t3);
       if (!r.ok() || code != 0) break;
     }
   }

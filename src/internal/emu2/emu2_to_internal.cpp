@@ -442,7 +442,7 @@ ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, 
       record.channels = 1;
       record.bitsPerSample = 16;
       record.status = kWavValid;
-      r = WriteBankSamplesAsWav(ctx, &bank, s, 0, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0);
+      r = WriteBankSamplesAsWav(ctx, &bank, s, 0, 0, record, nullptr, nullptr);
       if (!r.ok()) return failed(r);
       written.push_back(record);
     }

@@ -95,8 +95,9 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
         texts[0] = Format("%d", info.MaxSamples);
         break;
       }
-      r = CheckSampleSizes(ctx, samplerType, subtype, option2, option1, 0, bank, nullptr, s, &code, &texts[0],
-                           &texts[1], &texts[2]);
+      r = CheckSampleSizes(ctx,
+                           {.samplerType = samplerType, .subtype = subtype, .rate = option2, .splitFlag = option1},
+                           bank, nullptr, s, &code, &texts[0], &texts[1], &texts[2]);
       if (!r.ok()) return r;
     }
   }

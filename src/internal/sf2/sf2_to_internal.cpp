@@ -96,8 +96,9 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
 
 ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                    std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
-                                   int* wavCount, int /*stepSelector*/, int progressPosition, int progressAmount,
-                                   int progressFlag, int progressLevel, int progressStep) {
+                                   int* wavCount, int /*stepSelector*/, const Sf2TranslationProgress& progress) {
+  const int progressAmount = progress.amount, progressFlag = progress.flag;
+  const int progressLevel = progress.level, progressStep = progress.step;
   const int firstShare = static_cast<int>(progressAmount * 0.75 + 0.5);
   // A bank that is translated at all starts with no file written, whatever
   // fails later; a refused one leaves the count alone.
@@ -109,8 +110,8 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
   if (r.ok() && internal.sampleCount > 0)
     r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
                                    static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,
-                                   progressPosition + firstShare, progressAmount - firstShare, progressFlag,
-                                   progressLevel, progressStep);
+                                   {.amount = progressAmount - firstShare, .flag = progressFlag,
+                                    .level = progressLevel, .step = progressStep});
   if (!r.ok()) {
     internal.presets.clear();
     internal.voices.clear();

@@ -125,8 +125,9 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
 ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
                                         int usageCount, const Sf2SampleRefList* sortedRefs, int sortedCount,
                                         const std::vector<InternalSample>& samples, WavRecordList& wavs,
-                                        int* fileCount, int /*progressPosition*/, int progressAmount, int progressFlag,
-                                        int progressLevel, int progressStep) {
+                                        int* fileCount, const Sf2SampleExtractionProgress& progress) {
+  const int progressAmount = progress.amount, progressFlag = progress.flag;
+  const int progressLevel = progress.level, progressStep = progress.step;
   if (fileCount != nullptr) *fileCount = 0;
   const int total = static_cast<int>(
       std::count_if(samples.begin(), samples.end(), [](const InternalSample& s) { return s.status == kItemValid; }));

@@ -42,7 +42,8 @@ ResultRecord ValidateSf2Limits(CallContext& ctx, int wording, const InternalBank
         t1 = Format("%d", info.MaxSamples);
         break;
       }
-      r = CheckSampleSizes(ctx, kSamplerSoundFont, 0, -1, 1, 0, bank, nullptr, sample, &code, &t1, &t2, &t3);
+      r = CheckSampleSizes(ctx, {.samplerType = kSamplerSoundFont, .rate = -1, .splitFlag = 1}, bank, nullptr, sample,
+                           &code, &t1, &t2, &t3);
       if (!r.ok()) return r;
       if (code != 0) break;
     }

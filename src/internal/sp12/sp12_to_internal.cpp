@@ -364,7 +364,7 @@ ResultRecord GenerateSp12Bank(CallContext& ctx, int targetType, const BankRecord
       record.channels = 1;
       record.bitsPerSample = 16;
       record.sampleRate = s.rate;
-      r = WriteBankSamplesAsWav(ctx, &source, s, 0, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0);
+      r = WriteBankSamplesAsWav(ctx, &source, s, 0, 0, record, nullptr, nullptr);
       if (!r.ok()) {
         (void)DeleteTemporaryFile(ctx, path);
         return failed(r);

@@ -70,8 +70,8 @@ ResultRecord ValidateBankForSp12(CallContext& ctx, int wording, int subtype, con
         t[0] = Format("%d", info.MaxSamples);
         break;
       }
-      r = CheckSampleSizes(ctx, kSamplerSp12, subtype, info.MinSampleRate, 0, 0, bank, nullptr, s, &code, &t[0],
-                           &t[1], &t[2]);
+      r = CheckSampleSizes(ctx, {.samplerType = kSamplerSp12, .subtype = subtype, .rate = info.MinSampleRate}, bank,
+                           nullptr, s, &code, &t[0], &t[1], &t[2]);
       if (!r.ok()) return r;
       if (code != 0) break;
     }

@@ -547,8 +547,9 @@ void AkaiFileCopyRun::CopyFiles() {
                                                                                             : sourceFiles_.front()),
                              selection_, sourceFiles_, targetVolume_ ? target_ : initialTarget_,
                              targetVolume_ ? &targetEntries_ : nullptr, targetFiles_,
-                             sourceVolume_ ? &sourceShown_ : nullptr, targetVolume_ ? &targetShown_ : nullptr,
-                             nullptr, span, start, req_.progressFlag, level, step);
+                             {.sourceShown = sourceVolume_ ? &sourceShown_ : nullptr,
+                              .targetShown = targetVolume_ ? &targetShown_ : nullptr},
+                             {.amount = span, .start = start, .flag = req_.progressFlag, .level = level, .step = step});
   if (!r_.ok()) *status_ = 2;
   if (r_.ok() && req_.completionMessage == 1 && req_.progressFlag == 1) {
     EventObject* done = PushEventObject(ctx_, current_, depth_, 113);

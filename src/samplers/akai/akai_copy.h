@@ -18,16 +18,31 @@ namespace qorv {
 // Data moves in pieces of at most this many bytes, each padded to whole blocks.
 inline constexpr std::uint32_t kAkaiCopyPiece = 524288;
 
+// The contexts the volume sides were shown from (required for the sides that
+// are volumes), and where the target's new index goes after a successful
+// copy into a volume (may be null).
+struct AkaiCopyContexts {
+  const BankReadingContext* sourceShown = nullptr;
+  const BankReadingContext* targetShown = nullptr;
+  BankReadingContext* outTarget = nullptr;
+};
+
+// The copy's part of the progress: `amount` cells from `start` on, shown when
+// `flag` is set, as the step after `step` of `level`.
+struct AkaiVolumeCopyProgress {
+  int amount = 0;
+  int start = 0;
+  int flag = 0;
+  int level = 0;
+  int step = 0;
+};
+
 // The n-th source goes to the n-th target until either runs out. Only the
-// file list of a side on the computer is used; the shown contexts are
-// required for the sides that are volumes. Target entries of a volume target
-// receive their numbers and first clusters; `outTarget` (may be null)
-// receives the target's new index after a successful copy into a volume.
+// file list of a side on the computer is used. Target entries of a volume
+// target receive their numbers and first clusters.
 ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, const DiskIndexEntryList& sourceEntries,
                                    const std::vector<LocationRecord>& sourceFiles, LocationRecord target,
                                    DiskIndexEntryList* targetEntries, const std::vector<LocationRecord>& targetFiles,
-                                   const BankReadingContext* sourceShown, const BankReadingContext* targetShown,
-                                   BankReadingContext* outTarget, int progressAmount, int progressStart,
-                                   int progressFlag, int progressLevel, int progressStep);
+                                   const AkaiCopyContexts& contexts, const AkaiVolumeCopyProgress& progressShare = {});
 
 } // namespace qorv

@@ -91,10 +91,10 @@ ResultRecord ConvertLfoToAkai(CallContext&, std::int32_t rate, std::int32_t dela
   return InitResultRecord();
 }
 
-ResultRecord ConvertEnvelopeToAkai(CallContext&, std::int32_t a, std::int32_t h, std::int32_t d, std::int32_t s,
-                                   std::int32_t r, std::int32_t* outAttack, std::int32_t* outDecay,
-                                   std::int32_t* outSustain, std::int32_t* outRelease, char kind,
-                                   std::int32_t cutoff) {
+ResultRecord ConvertEnvelopeToAkai(CallContext&, const EnvelopeStages& stages, std::int32_t* outAttack,
+                                   std::int32_t* outDecay, std::int32_t* outSustain, std::int32_t* outRelease,
+                                   char kind, std::int32_t cutoff) {
+  const std::int32_t a = stages.attack, h = stages.hold, d = stages.decay, s = stages.sustain, r = stages.release;
   if (kind == 'A') {
     std::int32_t sustain = 0;
     if (s <= 5) sustain = RoundToNearest(2.0 * s - 2);

@@ -14,10 +14,18 @@ namespace qorv {
 ResultRecord ConvertLfoToAkai(CallContext& ctx, std::int32_t rate, std::int32_t delay, std::int32_t depth,
                               std::int32_t* outRate, std::int32_t* outDelay, std::int32_t* outDepth, int mode);
 
-// Stages 1..32; kind 'A' the amplitude envelope, any other the filter
-// envelope, which the cutoff shortens.
-ResultRecord ConvertEnvelopeToAkai(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay,
-                                   std::int32_t sustain, std::int32_t release, std::int32_t* outAttack,
+// The five stages of an envelope to convert, each 1..32.
+struct EnvelopeStages {
+  std::int32_t attack = 0;
+  std::int32_t hold = 0;
+  std::int32_t decay = 0;
+  std::int32_t sustain = 0;
+  std::int32_t release = 0;
+};
+
+// Kind 'A' the amplitude envelope, any other the filter envelope, which the
+// cutoff shortens.
+ResultRecord ConvertEnvelopeToAkai(CallContext& ctx, const EnvelopeStages& stages, std::int32_t* outAttack,
                                    std::int32_t* outDecay, std::int32_t* outSustain, std::int32_t* outRelease,
                                    char kind, std::int32_t cutoff);
 

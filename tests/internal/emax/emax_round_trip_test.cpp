@@ -238,7 +238,7 @@ protected:
     out.bitsPerSample = 16;
     out.status = kWavValid;
     const ResultRecord w =
-        WriteBankSamplesAsWav(ctx, &back, back.samples[i], 0, 0, out, nullptr, nullptr, 0, 0, 0, 0, 0);
+        WriteBankSamplesAsWav(ctx, &back, back.samples[i], 0, 0, out, nullptr, nullptr);
     EXPECT_TRUE(w.ok()) << w.text;
     std::vector<std::int16_t> frames = Frames("BACK.WAV");
     (void)DeleteTemporaryFile(ctx, out.path);

@@ -92,7 +92,7 @@ TEST_F(Sf2RoundTrip, AnInternalBankComesBackWithItsKeysLoopsAndPoints) {
   WavRecordList wavs = {NewWavRecord(ctx)};
   int files = -1;
   const ResultRecord r =
-      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, 0, 100, 0, 0, 0);
+      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, {.amount = 100});
   ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
   ASSERT_EQ(back.presets.size(), 1u);
   const InternalPreset& preset = *back.presets[0].preset;
@@ -149,7 +149,7 @@ TEST_F(Sf2RoundTrip, AMonoVoiceComesBackMono) {
   WavRecordList wavs = {NewWavRecord(ctx)};
   int files = -1;
   const ResultRecord r =
-      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, 0, 100, 0, 0, 0);
+      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, {.amount = 100});
   ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
   ASSERT_EQ(back.voices.size(), 2u);
   EXPECT_EQ(back.voices[0].parameters[52], 1);
@@ -171,7 +171,7 @@ TEST_F(Sf2RoundTrip, AFailedWavWriteLeavesTempAsItWas) {
     int files = -1;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
     const ResultRecord r =
-        TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0);
+        TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0);
     plat::testing::ResetFaults();
     EXPECT_FALSE(r.ok()) << nth;
     EXPECT_TRUE(back.presets.empty() && back.voices.empty() && back.samples.empty());
@@ -187,21 +187,21 @@ TEST_F(Sf2RoundTrip, RefusalsComeInTheirOrder) {
   WavRecordList wavs;
   // A refusal leaves the caller's file count alone.
   int files = 7;
-  EXPECT_EQ(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).code, 895);
+  EXPECT_EQ(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0).code, 895);
   EXPECT_EQ(files, 7);
   bank.outcomes[kSf2OutBank] = 0;
-  EXPECT_EQ(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).code, 875);
+  EXPECT_EQ(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0).code, 875);
   EXPECT_EQ(files, 7);
   // An invalid ROM sample is no refusal.
   bank.outcomes[kSf2OutBank] = 1;
   bank.samples[0].status = 12;
-  EXPECT_TRUE(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).ok());
+  EXPECT_TRUE(TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 0, back, wavs, &files, 0).ok());
   // Past the refusals the count starts at 0, whatever fails later: here the
   // naming rules, for a source that is no known image type.
   files = 7;
   LocationRecord unknown = bank.header.location;
   unknown.imageType = 9;
-  EXPECT_FALSE(TranslateSf2ToEmuBank(ctx, bank, unknown, 0, back, wavs, &files, 0, 0, 0, 0, 0, 0).ok());
+  EXPECT_FALSE(TranslateSf2ToEmuBank(ctx, bank, unknown, 0, back, wavs, &files, 0).ok());
   EXPECT_EQ(files, 0);
 }
 
@@ -217,7 +217,7 @@ TEST_F(Sf2RoundTrip, ABankWithoutPresetsGivesAnEmptyBank) {
   WavRecordList wavs = {NewWavRecord(ctx)};
   int files = -1;
   const ResultRecord r =
-      TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 7, back, wavs, &files, 0, 0, 1000, 0, 0, 0);
+      TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 7, back, wavs, &files, 0, {.amount = 1000});
   ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
   EXPECT_TRUE(back.presets.empty());
   EXPECT_TRUE(back.voices.empty());

@@ -90,17 +90,14 @@ TEST_F(Sf2ToInternal, NoValidSampleWritesNoFile) {
   WavRecordList wavs(1);
   int files = -1;
   std::vector<InternalSample> samples = Build({});
-  ASSERT_TRUE(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files, 0, 0, 0, 0, 0)
-                  .ok());
+  ASSERT_TRUE(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files).ok());
   EXPECT_EQ(files, 0);
   EXPECT_EQ(wavs.size(), 1u);
   // A sample whose source is not in the bank is an inconsistency.
   samples.push_back(samples.front());
   samples.back().status = kItemValid;
   samples.back().sourceNumber = 77;
-  EXPECT_EQ(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files, 0, 0, 0, 0, 0)
-                .code,
-            896);
+  EXPECT_EQ(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files).code, 896);
   EXPECT_EQ(files, 0);
 }
 

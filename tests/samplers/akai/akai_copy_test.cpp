@@ -70,8 +70,8 @@ protected:
       locations.push_back(FileLocation(name, 14));
       sources.push_back(Single(static_cast<std::uint32_t>(bytes.size())));
     }
-    return CopyFilesToAkaiVolume(ctx, locations.front(), sources, locations, volume, &targets, {}, nullptr, &shown,
-                                 out, 0, 0, 0, 0, 0);
+    return CopyFilesToAkaiVolume(ctx, locations.front(), sources, locations, volume, &targets, {},
+                                 {.targetShown = &shown, .outTarget = out});
   }
 };
 
@@ -116,8 +116,8 @@ TEST_F(AkaiCopyTest, AFileIntoAVolumeIsPaddedAndCarriesItsNewName) {
       plat::CreateFileA(drive_->Win("held.s"), plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING, 0, 0);
   ASSERT_NE(held, plat::INVALID_HANDLE_VALUE);
   const std::vector<LocationRecord> heldFile{FileLocation("held.s", 14)};
-  const ResultRecord busy = CopyFilesToAkaiVolume(ctx, heldFile[0], {Single(10)}, heldFile, l, &more, {}, nullptr,
-                                                  &shown, nullptr, 0, 0, 0, 0, 0);
+  const ResultRecord busy =
+      CopyFilesToAkaiVolume(ctx, heldFile[0], {Single(10)}, heldFile, l, &more, {}, {.targetShown = &shown});
   plat::CloseHandle(held);
   EXPECT_EQ(busy.code, 398);
   EXPECT_NE(busy.text.find("It's probably in use by another program. Error is 32."), std::string::npos) << busy.text;
@@ -146,7 +146,7 @@ TEST_F(AkaiCopyTest, ALargeFileMovesInPiecesIntoALargerVolume) {
   WriteBytes("big.os", big);
   const std::vector<LocationRecord> files{FileLocation("big.os", 16)};
   const ResultRecord r =
-      CopyFilesToAkaiVolume(ctx, files[0], sources, files, l, &targets, {}, nullptr, &shown, nullptr, 0, 0, 0, 0, 0);
+      CopyFilesToAkaiVolume(ctx, files[0], sources, files, l, &targets, {}, {.targetShown = &shown});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> image = Read("vol.img");
   const std::size_t at = std::size_t{b.HeaderBlocks()} * 1024;
@@ -165,7 +165,7 @@ TEST_F(AkaiCopyTest, AVolumeFileOutHoldsAllItsBlocks) {
   BankReadingContext shown = Shown(l);
   const std::vector<LocationRecord> out{FileLocation("piano.s", 14)};
   const ResultRecord r =
-      CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, out[0], nullptr, out, &shown, nullptr, nullptr, 0, 0, 0, 0, 0);
+      CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, out[0], nullptr, out, {.sourceShown = &shown});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(Read("piano.s"), data);
   EXPECT_EQ(Read("vol.img"), b.bytes);
@@ -175,8 +175,8 @@ TEST_F(AkaiCopyTest, AVolumeFileOutHoldsAllItsBlocks) {
   const LocationRecord l2 = Image(other, "vol2.img");
   BankReadingContext shown2 = Shown(l2);
   DiskIndexEntryList targets{Target("PIANO COPY", 1500)};
-  const ResultRecord r2 = CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, l2, &targets, {}, &shown, &shown2,
-                                                nullptr, 0, 0, 0, 0, 0);
+  const ResultRecord r2 = CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, l2, &targets, {},
+                                                {.sourceShown = &shown, .targetShown = &shown2});
   ASSERT_TRUE(r2.ok()) << r2.text;
   const std::vector<std::uint8_t> image2 = Read("vol2.img");
   EXPECT_TRUE(std::equal(data.begin(), data.end(), image2.begin() + 4096));
@@ -203,7 +203,7 @@ TEST_F(AkaiCopyTest, AFailedCopyOutKeepsTheFileOfThatName) {
   // The only writes on the drive are those of the new file.
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", 2, plat::ERROR_GEN_FAILURE);
   const ResultRecord r =
-      CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, out[0], nullptr, out, &shown, nullptr, nullptr, 0, 0, 0, 0, 0);
+      CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, out[0], nullptr, out, {.sourceShown = &shown});
   EXPECT_EQ(r.code, 379) << r.text;
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   EXPECT_EQ(Read("long.s"), old);

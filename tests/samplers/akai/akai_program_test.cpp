@@ -139,7 +139,9 @@ TEST_F(AkaiProgramTest, CurvesAtTheirEdges) {
                    {'F', 127, 5, 10, 10, 20, 20, 0, 88, 10, 85}};
   for (const Env& e : envelopes) {
     std::int32_t a = -1, d = -1, s = -1, r = -1;
-    ASSERT_TRUE(ConvertEnvelopeToAkai(ctx, e.a, e.h, e.d, e.s, e.r, &a, &d, &s, &r, e.kind, e.cutoff).ok());
+    ASSERT_TRUE(ConvertEnvelopeToAkai(ctx, {.attack = e.a, .hold = e.h, .decay = e.d, .sustain = e.s, .release = e.r},
+                                      &a, &d, &s, &r, e.kind, e.cutoff)
+                    .ok());
     EXPECT_EQ(std::vector<int>({a, d, s, r}), std::vector<int>({e.attack, e.decay, e.sustain, e.release}))
         << e.kind << " cutoff " << e.cutoff;
   }
