@@ -52,10 +52,14 @@ BankPreset Compared(BankPreset p) {
 constexpr std::int32_t kHeld = std::numeric_limits<std::int32_t>::max();
 bool Same(std::int32_t a, std::int32_t b) { return a == b || a == kHeld; }
 
+// The header names a disk of 1 to 16; the writer gives any other (none, 99,
+// or a corrupt one that a lenient read kept) the first.
+std::int32_t DiskAsWritten(std::int32_t disk) { return disk >= 1 && disk <= 16 ? disk : 1; }
+
 // The bank the records describe, wherever the writer put them.
 void CheckSameBank(const BankRecord& a, const BankRecord& b) {
   QORV_FUZZ_CHECK(a.samplerCode == b.samplerCode);
-  QORV_FUZZ_CHECK(a.diskNumber == b.diskNumber);
+  QORV_FUZZ_CHECK(DiskAsWritten(a.diskNumber) == b.diskNumber);
   QORV_FUZZ_CHECK(a.startupPreset == b.startupPreset);
   QORV_FUZZ_CHECK(a.startupSequence == b.startupSequence);
   bool held = false;
