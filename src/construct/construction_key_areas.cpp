@@ -177,10 +177,11 @@ ResultRecord DescribeKeyAreaParameter(CallContext& ctx, const ConstructionRecord
       *text = "(not assigned yet)";
       break;
     }
-    int lowest = 0, highest = 0, preset0 = 0, step = 1;
+    FamilyTuningRange range;
     r = GetTuningRangeForFamily(ctx, query.targetSamplerType, -1, query.lowKey, query.highKey, query.lowKey, 1,
-                                &lowest, &highest, &preset0, &step);
+                                range);
     if (!r.ok()) return r;
+    const int step = range.step;
     *text = step != 0 && step % 100 == 0 ? Format("%s%d Semitones", prefix.c_str(), tuning / 100)
                                          : Format("%s%d Cents", prefix.c_str(), tuning);
     break;

@@ -130,9 +130,11 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
     }
     const int transposition = words[kVoiceSlotTransposition];
     if (transposition == 1) {
-      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, preferred, 1, &lowTuning, &highTuning,
-                                  nullptr, nullptr);
+      FamilyTuningRange range;
+      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, preferred, 1, range);
       if (!r.ok()) return r;
+      lowTuning = range.lowest;
+      highTuning = range.highest;
     }
     const int originalKey = words[kVoiceSlotOriginalKey];
     const int tuning = VoiceTuning(*v);
@@ -146,10 +148,10 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
       issue = 2;
     }
     if (good == 1 && IsOneOf(samplerType, {kSamplerEmulatorIII, kSamplerEmulatorI, kSamplerSp12})) {
-      int lo = 0, hi = 0;
-      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, &lo, &hi,
-                                  nullptr, nullptr);
+      FamilyTuningRange range;
+      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, range);
       if (!r.ok()) return r;
+      const int lo = range.lowest, hi = range.highest;
       if ((tuning < lo || tuning > hi) && transposition == 0) {
         good = 0;
         issue = 3;
@@ -263,11 +265,10 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtyp
     if (r.ok())
       r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 2, &highest, &lowTuning, &highTuning, nullptr);
     const int originalKey = SlotWords(*g, slot)[kVoiceSlotOriginalKey];
-    int step = 1;
-    if (r.ok())
-      r = GetTuningRangeForFamily(ctx, samplerType, dataSelector, low, high, originalKey, 1, nullptr, nullptr,
-                                  nullptr, &step);
+    FamilyTuningRange range;
+    if (r.ok()) r = GetTuningRangeForFamily(ctx, samplerType, dataSelector, low, high, originalKey, 1, range);
     if (!r.ok()) return r;
+    const int step = range.step;
     const bool semitones = step % 100 == 0;
     const char* unit = semitones ? "Semitones" : "Cents";
     const int divisor = semitones ? 100 : 1;
