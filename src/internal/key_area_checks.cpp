@@ -181,9 +181,11 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
   return r;
 }
 
-ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtype, std::int32_t dataSelector,
-                                   const InternalBank& bank, const InternalPreset& preset, int sp12KeyOffset,
-                                   int* issue, std::string* t1, std::string* t2, std::string* t3, std::string* t4) {
+ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck& check, const InternalBank& bank,
+                                   const InternalPreset& preset, int* issue, std::string* t1, std::string* t2,
+                                   std::string* t3, std::string* t4) {
+  const int samplerType = check.samplerType;
+  const std::int32_t dataSelector = check.dataSelector;
   int code = 0;
   auto setIssue = [&](int c, const std::string& a, const std::string& b, const std::string& c3, const std::string* d) {
     code = c;
@@ -194,10 +196,10 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtyp
   };
   if (issue != nullptr) *issue = 0;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, check.subtype, &info);
   if (!r.ok()) return r;
   const std::string presetName = Format("P%s", FormatZeroPaddedNumber(ctx, preset.number, 2).c_str());
-  const int keyOffset = std::max(sp12KeyOffset, 0);
+  const int keyOffset = std::max(check.sp12KeyOffset, 0);
   // A key's note name, on the SP-12 followed by the sound on that key.
   auto keyText = [&](int key, std::string* out) -> ResultRecord {
     *out = CheckNoteText(ctx, key);
