@@ -125,11 +125,10 @@ ResultRecord DescribeKeyAreaParameter(CallContext& ctx, const ConstructionRecord
   const std::int32_t handling = record->header.settings[5];
   if ((handling == 1 || handling == 3) && facts[own].items.sampleFound != 1 && facts[other].items.sampleFound == 1 &&
       facts[other].items.sample.channels == 2) {
-    std::int32_t single = 0, twice = 0;
-    r = CollectItemUsage(ctx, kScopeOnly, 0, 0, &bank, nullptr, facts[other].items.sample.number, preset, -1, &single,
-                         &twice, nullptr, nullptr);
+    ItemUsageCounts uses;
+    r = CollectItemUsage(ctx, kScopeOnly, 0, 0, &bank, nullptr, facts[other].items.sample.number, preset, -1, uses);
     if (!r.ok()) return r;
-    if (twice == 0) {
+    if (uses.doubleUses == 0) {
       shown = other;
       otherMark = true;
     }
