@@ -113,19 +113,18 @@ void KeepReadableParameters(CallContext& ctx, std::int32_t presetNumber, EmaxPre
 
 } // namespace
 
-ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample,
-                                   const WavRecordList* clusterWavs, std::int32_t numberBase,
-                                   std::int32_t clusterNumber, std::int32_t index, const InternalBank& bank,
-                                   std::int64_t wordPosition, int emaxII, BankSample* out, std::int64_t* wordsUsed) {
+ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
+                                   const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
+                                   std::int64_t* wordsUsed) {
   const InternalSample* s = ValidSampleOf(bank, clusterSample.number);
   if (s == nullptr)
     return MakeResult(684, 'F', Format("Inconsistency error. Could not find sample %d during transation to Emax.",
                                        clusterSample.number));
   std::string path;
-  if (clusterNumber != -1 && index != -1 && clusterWavs != nullptr) {
-    const std::int32_t id = ComposeNumber(ctx, clusterNumber, numberBase, index);
+  if (wav.clusterNumber != -1 && wav.position != -1 && wav.wavs != nullptr) {
+    const std::int32_t id = ComposeNumber(ctx, wav.clusterNumber, wav.numberBase, wav.position);
     const WavFileRecord* found = nullptr;
-    for (const WavFileRecord& w : *clusterWavs)
+    for (const WavFileRecord& w : *wav.wavs)
       if (w.id == id) {
         found = &w;
         break;
@@ -350,8 +349,11 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       if (cs.member % 100 != 1) continue;
       BankSample s;
       std::int64_t used = 0;
-      r = TranslateSampleToEmax(ctx, cs, clusterWavs, base, cluster.number, static_cast<std::int32_t>(j), bank,
-                                position, emaxII, &s, &used);
+      const ClusterWavLookup wav{.wavs = clusterWavs,
+                                 .numberBase = base,
+                                 .clusterNumber = cluster.number,
+                                 .position = static_cast<std::int32_t>(j)};
+      r = TranslateSampleToEmax(ctx, cs, wav, bank, position, emaxII, &s, &used);
       if (!r.ok()) break;
       out.samples.push_back(s);
       position += used;

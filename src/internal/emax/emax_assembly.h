@@ -37,10 +37,9 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
                                int memoryOption, int* clampFlag);
 
 // One sample at the word position; *wordsUsed how far the next one starts.
-ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample,
-                                   const WavRecordList* clusterWavs, std::int32_t numberBase,
-                                   std::int32_t clusterNumber, std::int32_t index, const InternalBank& bank,
-                                   std::int64_t wordPosition, int emaxII, BankSample* out, std::int64_t* wordsUsed);
+ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
+                                   const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
+                                   std::int64_t* wordsUsed);
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
                                    const BankIndex* index, const BankCluster* cluster, std::int32_t parameterOffset,
                                    int emaxII, BankPreset* out, std::int32_t* size, int* clampFlag,
