@@ -174,9 +174,8 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
 }
 
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
-                                   const BankIndex* index, const BankCluster* cluster, std::int32_t,
-                                   int emaxII, BankPreset* out, std::int32_t* size, int* clampFlag,
-                                   std::int32_t* voiceCount) {
+                                   const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
+                                   std::int32_t* size, int* clampFlag, std::int32_t* voiceCount) {
   const InternalPreset* preset = nullptr;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == clusterPreset.number) {
@@ -370,7 +369,7 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       if (cp.member % 100 != 1) continue;
       BankPreset p;
       std::int32_t size = 0;
-      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, offset, emaxII, &p, &size, &clamp, &lastVoices);
+      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, emaxII, &p, &size, &clamp, &lastVoices);
       if (!r.ok()) break;
       if (slot < 100) out.presetAddress[slot++] = offset;
       out.presets.push_back(std::move(p));

@@ -41,9 +41,8 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
                                    const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
                                    std::int64_t* wordsUsed);
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
-                                   const BankIndex* index, const BankCluster* cluster, std::int32_t parameterOffset,
-                                   int emaxII, BankPreset* out, std::int32_t* size, int* clampFlag,
-                                   std::int32_t* voiceCount);
+                                   const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
+                                   std::int32_t* size, int* clampFlag, std::int32_t* voiceCount);
 // Presets and voices from 0, samples from 1, key areas per preset from 0;
 // every reference follows, an empty voice slot becomes 255.
 ResultRecord RenumberEmaxBankItems(CallContext& ctx, BankRecord* bank);
