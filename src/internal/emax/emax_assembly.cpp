@@ -329,10 +329,11 @@ ResultRecord RenumberEmaxBankItems(CallContext&, BankRecord* bank) {
 }
 
 ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const std::string& baseName,
-                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
-                               int numberingFlag, const EmaxNamingInputs& naming, BankPointerList* banks,
-                               int memoryOption, int* clampFlag) {
+                               const WavRecordList* clusterWavs, const EmaxTargetNaming& target,
+                               BankPointerList* banks, int memoryOption, int* clampFlag) {
+  const EmaxNamingInputs& naming = target.rule;
+  const std::string& baseName = target.baseName;
+  const std::string& extension = target.extension;
   int clamp = 1;
   const int emaxII = memoryOption != 0 ? 1 : 0;
   const int samplerType = emaxII != 0 ? 1 : 0;
@@ -424,14 +425,15 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       break;
     }
     out.name = name;
-    const std::int32_t number = firstNumber == -1 ? cluster.number : firstNumber + static_cast<std::int32_t>(i);
-    const std::string fileName = clusters.size() > 1 || numberingFlag == 1
+    const std::int32_t number =
+        target.firstNumber == -1 ? cluster.number : target.firstNumber + static_cast<std::int32_t>(i);
+    const std::string fileName = clusters.size() > 1 || target.numberingFlag == 1
                                      ? Format("%s_%d.%s", baseName.c_str(), number, extension.c_str())
                                      : Format("%s.%s", baseName.c_str(), extension.c_str());
     LocationRecord location = NewLocation(ctx);
     location.slot = cluster.number;
     location.name = fileName;
-    location.fullPath = Format("%s%s", folder.c_str(), fileName.c_str());
+    location.fullPath = Format("%s%s", target.folder.c_str(), fileName.c_str());
     location.imageType = emaxII != 0 ? kImageTypeEmaxIIBank : kImageTypeEmaxIBank;
     location.sizeLow = static_cast<std::uint32_t>(out.bankSize);
     location.device.sectorSize = 512;
