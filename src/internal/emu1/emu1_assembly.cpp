@@ -185,8 +185,8 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
 
   int lowerCount = 0, upperCount = 0;
   EmuIAreaList lower{}, upper{};
-  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection.replication,
-                                   selection.primary, selection.secondary, &lowerCount, &upperCount, &lower, &upper);
+  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection, &lowerCount,
+                                   &upperCount, &lower, &upper);
   if (!r.ok()) return r;
   const int count = soundIndex == 0 ? lowerCount : upperCount;
   const EmuIAreaList& groups = soundIndex == 0 ? lower : upper;

@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "internal/emu1/emu1_fitting.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -34,13 +35,6 @@ struct EmuITargetNaming {
   std::int32_t firstNumber = 1; // -1: each file takes its bank's number
   int alwaysNumber = 0;
   EmuINamingInputs rule;
-};
-
-// The voice selection criteria of the key-area fitting.
-struct EmuISelection {
-  int replication = 0;
-  int primary = 0;
-  int secondary = 0;
 };
 
 // What AssembleEmuIBanks makes of the bank, and its share of progress.
