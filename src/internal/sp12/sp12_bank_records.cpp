@@ -127,16 +127,15 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
 
 ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, const LocationList& tempWavs,
                                  int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
-                                 std::vector<BankSample>* samples, std::int32_t* total, std::int32_t* converted,
-                                 std::array<std::int32_t, 2>* wordsUsed) {
+                                 Sp12SampleRecords& records) {
   std::vector<BankSample> list;
   std::array<std::int32_t, 2> used{0, 0};
   std::int32_t convertedCount = 0;
   const auto finish = [&](ResultRecord r) {
-    if (samples != nullptr) *samples = list;
-    if (total != nullptr) *total = static_cast<std::int32_t>(list.size());
-    if (converted != nullptr) *converted = convertedCount;
-    if (wordsUsed != nullptr) *wordsUsed = used;
+    records.total = static_cast<std::int32_t>(list.size());
+    records.samples = std::move(list);
+    records.converted = convertedCount;
+    records.wordsUsed = used;
     return r;
   };
   const std::string family = GetSp12FamilyName(ctx, 1);

@@ -23,6 +23,15 @@ inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
 // The SP-12's long name: case mode 1 for messages, 0 for file names.
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
 
+// The sample records of an SP-12 bank, how many there are, how many were
+// converted, and the words used in each memory segment.
+struct Sp12SampleRecords {
+  std::vector<BankSample> samples;
+  std::int32_t total = 0;
+  std::int32_t converted = 0;
+  std::array<std::int32_t, 2> wordsUsed{0, 0};
+};
+
 // The distinct converted samples of the sounds, placed into the model's
 // memory segments (their records first, then the factory samples). On
 // exit each sound's sampleNumber is its sample record's number and its
@@ -30,8 +39,7 @@ std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
 // sample, numbered (slot) by the sample number.
 ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, const LocationList& tempWavs,
                                  int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
-                                 std::vector<BankSample>* samples, std::int32_t* total, std::int32_t* converted,
-                                 std::array<std::int32_t, 2>* wordsUsed);
+                                 Sp12SampleRecords& records);
 
 // kind 0 the sample itself at `address`; 1 a sound's own region of it
 // (soundName, when given, names it).
