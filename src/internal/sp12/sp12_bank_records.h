@@ -41,12 +41,20 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
                                  int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
                                  Sp12SampleRecords& records);
 
-// kind 0 the sample itself at `address`; 1 a sound's own region of it
-// (soundName, when given, names it).
+// The record number a sample gets, its rate, its word address in memory
+// and the WAV file it is sent from.
+struct Sp12SamplePlace {
+  std::int32_t number = 0;
+  std::int32_t rate = 0;
+  std::int32_t address = 0;
+  std::string wavPath;
+};
+
+// kind 0 the sample itself at the place's address; 1 a sound's own region
+// of it (soundName, when given, names it).
 ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, int kind, int sourceIsSp12,
-                                   const SampleInfo& info, std::int32_t number, std::int32_t rate,
-                                   std::int32_t address, const std::string& wavPath, const std::string* soundName,
-                                   BankSample* out);
+                                   const SampleInfo& info, const Sp12SamplePlace& place,
+                                   const std::string* soundName, BankSample* out);
 
 // Exactly 32 sounds, sound i on key i + 15; after a failure *out is reset.
 ResultRecord BuildSp12PresetRecord(CallContext& ctx, const InternalPreset& preset, std::int32_t number,

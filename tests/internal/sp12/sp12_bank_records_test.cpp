@@ -138,7 +138,8 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
     region.loopLength = c.loopLength;
     BankSample own;
     const std::string name = "HIT";
-    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, 0, 26040, 0, "x.wav", &name, &own).ok());
+    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
+    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
     EXPECT_EQ(own.name, "HIT");
     EXPECT_EQ(own.start, 0);
     EXPECT_EQ(Length(own), 105);
