@@ -141,9 +141,8 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
 }
 
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                         const Sf2SampleZoneUsageList* usage, int usageCount,
-                                         const Sf2SampleRefList* sortedRefs, int sortedCount, SampleInfo* settings,
-                                         int* found, int* preset, int* instrument, int* zone) {
+                                         const Sf2ZoneLookups& lookups, SampleInfo* settings, int* found,
+                                         int* preset, int* instrument, int* zone) {
   SampleInfo initial;
   (void)InitSampleInfo(ctx, sample.number, &initial);
   const auto give = [&](const SampleInfo& s, int f, int p, int i, int z) {
@@ -158,8 +157,7 @@ ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Ba
   if (mode == 1) mode = 2;
   std::vector<InternalSample> candidates;
   int count = 0;
-  ResultRecord r = CollectSf2SampleZoneCandidates(ctx, mode, bank, sample, {usage, usageCount, sortedRefs, sortedCount},
-                                                  &candidates, &count, nullptr);
+  ResultRecord r = CollectSf2SampleZoneCandidates(ctx, mode, bank, sample, lookups, &candidates, &count, nullptr);
   if (!r.ok()) return r;
   if (candidates.empty()) {
     give(initial, 0, -1, -1, -1);

@@ -47,8 +47,7 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
 // found 0 and preset, instrument, zone -1 when the preference is 0 or no
 // zone plays the sample; mode 1 is taken as mode 2.
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                         const Sf2SampleZoneUsageList* usage, int usageCount,
-                                         const Sf2SampleRefList* sortedRefs, int sortedCount, SampleInfo* settings,
-                                         int* found, int* preset, int* instrument, int* zone);
+                                         const Sf2ZoneLookups& lookups, SampleInfo* settings, int* found,
+                                         int* preset, int* instrument, int* zone);
 
 } // namespace qorv

@@ -156,16 +156,16 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   Prefs().SampleSettingsSource = 0;
   SampleInfo s;
   int found = -1, preset = 0, instrument = 0, zone = 0;
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], nullptr, 0, nullptr, 0, &s, &found,
-                                          &preset, &instrument, &zone)
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, &s, &found, &preset, &instrument,
+                                          &zone)
                   .ok());
   EXPECT_EQ(found, 0);
   EXPECT_EQ(preset, -1);
   EXPECT_EQ(s.number, played);
 
   Prefs().SampleSettingsSource = 1;
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], nullptr, 0, nullptr, 0, &s, &found,
-                                          &preset, &instrument, &zone)
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, &s, &found, &preset, &instrument,
+                                          &zone)
                   .ok());
   EXPECT_EQ(found, 1);
   EXPECT_EQ(preset, 0);
@@ -174,8 +174,8 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   EXPECT_EQ(s.start, 10);
   EXPECT_EQ(s.number, played);
 
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[unused], nullptr, 0, nullptr, 0, &s, &found,
-                                          &preset, &instrument, &zone)
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[unused], {}, &s, &found, &preset, &instrument,
+                                          &zone)
                   .ok());
   EXPECT_EQ(found, 0);
 
