@@ -287,7 +287,7 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
   } else {
     std::vector<int> images, kinds;
     int n = 0;
-    if (GetSupportedImageTypes(ctx, q.sourceType, 0, 0, 0, 0, 1, &n, nullptr, nullptr, &images, &kinds, nullptr,
+    if (GetSupportedImageTypes(ctx, q.sourceType, {.banksOnly = 1}, &n, nullptr, nullptr, &images, &kinds, nullptr,
                                nullptr)
             .ok()) {
       for (int k : {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk})
