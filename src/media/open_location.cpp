@@ -116,8 +116,8 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       std::uint32_t bps = 0;
       plat::DiskGeometry g;
       std::uint64_t measured = 0;
-      r = AccessRawDisk(ctx, os, medium, letter, floppy ? 0 : 1, 0, nullptr, nullptr, &bps, &g,
-                        nullptr, nullptr, &measured);
+      r = AccessRawDisk(ctx, os, medium, letter, floppy ? 0 : 1, 0,
+                        {.bytesPerSector = &bps, .geometry = &g, .size = &measured});
       if (r.ok()) {
         bytes = measured;
         sector = bps;
