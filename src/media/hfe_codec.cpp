@@ -660,9 +660,9 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     std::uint32_t bytes = dataLength;
     std::int32_t status = kHfeRangeMissing;
     // The status tells all that matters here; nothing is reported.
-    (void)ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportNothing, kHfeTracksOnly,
-                         kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file,
-                         &bytes, &status);
+    (void)ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes,
+                               {.useTrackList = kHfeTrackList, .report = kHfeReportNothing, .bothSides = kHfeBothSides},
+                               static_cast<std::int32_t>(firstTrack), &tracks, &file, &bytes, &status);
     if (status != kHfeRangeExact || tracks < 1) bad = 3;
   }
   const HfeTrackEntry* first = bad == 0 ? &meta.trackList[firstTrack] : nullptr;
