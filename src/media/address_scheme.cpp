@@ -75,8 +75,8 @@ ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel,
     } else {
       PartitionProfile probe = work.profile;
       std::int32_t status = 0;
-      const ResultRecord pr = ValidatePartitionProfile(ctx, 0, 0, 0, usedType, -1, &probe, nullptr,
-                                                       nullptr, nullptr, nullptr, &status);
+      const ResultRecord pr =
+          ValidatePartitionProfile(ctx, {}, usedType, -1, &probe, nullptr, nullptr, nullptr, nullptr, &status);
       if (!pr.ok())
         reason = 7;
       else if (status != 1)

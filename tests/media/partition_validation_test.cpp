@@ -147,7 +147,7 @@ TEST_F(PartitionValidation, ProfileReasonsWithTheirTexts) {
     std::string field = "x", message = "x";
     std::int32_t level = -1, overlap = -1, status = -1;
     const ResultRecord r =
-        ValidatePartitionProfile(ctx, 0, 0, 1, 0, -1, &p, &field, &message, &level, &overlap, &status);
+        ValidatePartitionProfile(ctx, {.updateMarker = 1}, 0, -1, &p, &field, &message, &level, &overlap, &status);
     ASSERT_TRUE(r.ok()) << row.what;
     EXPECT_EQ(status, row.status) << row.what;
     EXPECT_EQ(field, row.field) << row.what;
@@ -162,9 +162,9 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   PartitionProfile p;
   InitPartitionProfile(ctx, -1, 0, &p);
   std::int32_t status = 0;
-  ValidatePartitionProfile(ctx, 0, 0, 0, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {}, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(status, 2);
-  ValidatePartitionProfile(ctx, 0, 1, 0, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.repair = 1}, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(p.id, 4);
 
@@ -176,7 +176,7 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   }
   p.entries[1].startSector = 2;
   ComputeProfileAddresses(ctx, &p);
-  ValidatePartitionProfile(ctx, 0, 1, 0, 0, -1, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.repair = 1}, 0, -1, &p, nullptr, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(p.entries[0].enabled, 0);
   EXPECT_EQ(p.entries[1].enabled, 99);
@@ -191,7 +191,8 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   }
   ComputeProfileAddresses(ctx, &p);
   p.entries[2].scsiId = 9; // entry 3; entry 4 carries id 3
-  ValidatePartitionProfile(ctx, 0, 1, 1, 0, -1, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.repair = 1, .updateMarker = 1}, 0, -1, &p, nullptr, nullptr, nullptr, nullptr,
+                           &status);
   EXPECT_EQ(status, 1);
   EXPECT_LE(p.entries[2].scsiId, 7u);
   for (int i : {0, 1, 3}) EXPECT_NE(p.entries[2].scsiId, p.entries[static_cast<std::size_t>(i)].scsiId);
@@ -202,13 +203,12 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   p = Fresh(3);
   p.maxLogicalSize = 9;
   p.name = "kept?";
-  ValidatePartitionProfile(ctx, 1, 1, 1, 0, 3, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.reset = 1, .repair = 1, .updateMarker = 1}, 0, 3, &p, nullptr, nullptr, nullptr,
+                           nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(p.name, "");
   EXPECT_EQ(p.maxLogicalSize, 1);
-  EXPECT_EQ(ValidatePartitionProfile(ctx, 0, 0, 0, 1, -1, &p, nullptr, nullptr, nullptr, nullptr,
-                                     &status).code,
-            2198);
+  EXPECT_EQ(ValidatePartitionProfile(ctx, {}, 1, -1, &p, nullptr, nullptr, nullptr, nullptr, &status).code, 2198);
 }
 
 TEST_F(PartitionValidation, AutomaticStartSectors) {
