@@ -573,8 +573,8 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
     bytes.clear();
     masks.clear();
     int count = 0;
-    ResultRecord pr = BuildHfeTrackPart(ctx, layout, which, cylinder, head, sector, size, fill, data, &bytes,
-                                        &masks, &count);
+    ResultRecord pr =
+        BuildHfeTrackPart(ctx, layout, which, {cylinder, head, sector, size}, fill, data, &bytes, &masks, &count);
     if (!pr.ok()) return pr;
     if (!writer.Append(bytes, masks, status, failed)) {
       static constexpr int kStage[4] = {1, 2, 4, 5};
