@@ -426,9 +426,16 @@ namespace {
 // are cleared, or the room is kept for a decoder that writes them first.
 enum class CellRoom { kCleared, kKept };
 
+// Which side of which track a side record stands for, of how many sides.
+struct HfeSidePlace {
+  std::int32_t track = 0;
+  std::int32_t side = 0;
+  std::int32_t sideCount = 0;
+};
+
 void SetUpTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant, std::int32_t reserved,
-                    std::int32_t track, std::int32_t side, std::int32_t sideCount, const HfeMeta* meta,
-                    HfeTrackSide* record, CellRoom room) {
+                    const HfeSidePlace& place, const HfeMeta* meta, HfeTrackSide* record, CellRoom room) {
+  const std::int32_t track = place.track, side = place.side, sideCount = place.sideCount;
   if (record == nullptr) return;
   std::vector<std::uint8_t> cells;
   if (room == CellRoom::kKept) cells = std::move(record->cells);
@@ -471,7 +478,7 @@ void SetUpTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_
 void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant,
                       std::int32_t reserved, std::int32_t track, std::int32_t side,
                       std::int32_t sideCount, const HfeMeta* meta, HfeTrackSide* record) {
-  SetUpTrackSide(ctx, flag, imageType, variant, reserved, track, side, sideCount, meta, record, CellRoom::kCleared);
+  SetUpTrackSide(ctx, flag, imageType, variant, reserved, {track, side, sideCount}, meta, record, CellRoom::kCleared);
 }
 
 std::vector<HfeTrackSide> NewHfeTrackSideArray(CallContext& ctx, int flag, ImageType imageType,
@@ -826,8 +833,8 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::u
   const std::uint64_t windowEnd = static_cast<std::uint64_t>(offset) + count;
   for (std::int32_t index = 0; index < tracks * sideCount; ++index) {
     SetUpTrackSide(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
-                   static_cast<std::int32_t>(firstTrack) + index / sideCount, index % sideCount, sideCount, &meta, &s,
-                   CellRoom::kKept);
+                   {static_cast<std::int32_t>(firstTrack) + index / sideCount, index % sideCount, sideCount}, &meta,
+                   &s, CellRoom::kKept);
     // The side's cells from its 256-byte halves, each byte bit-reversed; what
     // the file does not hold stays 0.
     const std::int64_t at = (meta.trackList[static_cast<std::size_t>(s.track)].blockOffset - base) * 512 + 256 * s.side;
