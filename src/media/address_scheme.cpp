@@ -23,9 +23,9 @@ ResultRecord EntryOutOfRange(std::int32_t code, const PartitionTypeInfo& info, i
 
 } // namespace
 
-ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved,
-                                   int fatal, AddressScheme* scheme, int partitioned, int type,
-                                   int profileId, int number, int adoptIndex) {
+ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved, int fatal,
+                                   AddressScheme* scheme, const PartitionSchemeValues& wanted, int adoptIndex) {
+  const int partitioned = wanted.partitioned, type = wanted.type, profileId = wanted.profileId, number = wanted.number;
   if (active == 0) return InitResultRecord();
   AddressScheme work;
   if (scheme != nullptr) {

@@ -101,8 +101,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
     AddressScheme checked = scheme;
     const int level = wholeMedium ? 1 : 2;
     const int number = wholeMedium ? -2 : scheme.partitionNumber;
-    r = ValidatePartitionData(ctx, 1, level, 0, 1, &checked, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                              number, 1);
+    r = ValidatePartitionData(ctx, 1, level, 0, 1, &checked, {.number = number}, 1);
     if (r.ok()) {
       r = GetPartitionSpan(ctx, checked.profile, wholeMedium ? -2 : scheme.partitionNumber, &span);
       spanKnown = r.ok();

@@ -142,9 +142,7 @@ ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* 
     } else if (IsPartitionTypeAllowed(ctx, type, medium->imageType, 1, 0) == 1) {
       AddressScheme checked = scheme;
       std::int64_t span = 0;
-      if (!ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                                 kKeepSchemeValue, 1)
-               .ok())
+      if (!ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, {}, 1).ok())
         r = invalid(2);
       else if (!GetPartitionSpan(ctx, checked.profile, -1, &span).ok())
         r = invalid(3);
