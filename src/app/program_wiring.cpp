@@ -371,8 +371,14 @@ SamplerFamily EmulatorIIIFamily() {
           .limitOriginalKey = &CheckEiiiKeyZone,
           .tuningRange = [](CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                             int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
-            return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, lowest,
-                                       highest, defaultTuning, step);
+            FamilyTuningRange limits;
+            const ResultRecord r =
+                GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, limits);
+            if (lowest != nullptr) *lowest = limits.lowest;
+            if (highest != nullptr) *highest = limits.highest;
+            if (defaultTuning != nullptr) *defaultTuning = limits.defaultTuning;
+            if (step != nullptr) *step = limits.step;
+            return r;
           },
           .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, const SampleInfo& info, int* before,
                                int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },

@@ -56,8 +56,8 @@ ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int list
 
 ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::uint32_t freeWords, int sourceRate,
                                        std::uint32_t length, std::uint32_t extraA, std::uint32_t extraB, int part,
-                                       int mode, int* nearestRate, int* fittingRate, int* limited) {
-  if (limited != nullptr) *limited = 0;
+                                       int mode, MemoryFitRates& rates) {
+  rates.limited = 0;
   ResultRecord r = InitResultRecord();
   if (sourceRate <= 0) {
     // A rate of nothing has no length in time to fit.
@@ -84,7 +84,7 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
       mode = 2;
       const std::uint32_t room = v - static_cast<std::uint32_t>(before) - static_cast<std::uint32_t>(after);
       if (length > room) length = room;
-      if (limited != nullptr) *limited = 1;
+      rates.limited = 1;
     }
   }
   if (mode != 1) {
@@ -111,8 +111,8 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
     if (fitting == -1) nearest = -1;
     else if (nearest > fitting) nearest = fitting;
   }
-  if (nearestRate != nullptr) *nearestRate = nearest;
-  if (fittingRate != nullptr) *fittingRate = fitting;
+  rates.nearestRate = nearest;
+  rates.fittingRate = fitting;
   return r;
 }
 

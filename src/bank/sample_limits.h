@@ -26,12 +26,21 @@ ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int*
 ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
                                      std::vector<int>* list, int* count);
 
+// The rates ChooseSampleRateForMemory finds; limited 1 when the length was
+// cut to what the memory holds.
+struct MemoryFitRates {
+  int nearestRate = -1;
+  int fittingRate = -1;
+  int limited = 0;
+};
+
 // The ladder rate nearest below the source rate, and the highest rate at
 // which `length` frames of rate `sourceRate` fit `freeWords` (with the extra
-// words of parts 0, 1 or both); -1 and -1 when none fits.
+// words of parts 0, 1 or both); -1 and -1 when none fits. The rates are
+// written only on success, `limited` on every path.
 ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::uint32_t freeWords, int sourceRate,
                                        std::uint32_t length, std::uint32_t extraA, std::uint32_t extraB, int part,
-                                       int mode, int* nearestRate, int* fittingRate, int* limited);
+                                       int mode, MemoryFitRates& rates);
 
 // The guard words before and after a sample of the family, without loop
 // adjustments. Types without a rule leave both as they are.

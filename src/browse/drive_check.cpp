@@ -603,10 +603,10 @@ private:
     const char changeKey = ChangeKeyOffered(kind) ? 'D' : 0;
     char key = 0;
     if (kind == PromptKind::kInsert) {
-      PromptActionKey(ctx_, prompt, changeKey, "Change Drive", 0, nullptr, "Disk Ready", 2, 2, 1, title);
+      PromptActionKey(ctx_, prompt, {changeKey, "Change Drive", 2}, {}, "Disk Ready", 1, title);
       key = prompt->key;
     } else if (kind == PromptKind::kAccept) {
-      PromptActionKey(ctx_, prompt, 'Y', "Accept Disk", changeKey, "Change Drive", "Check again", 1, 2, 1, title);
+      PromptActionKey(ctx_, prompt, {'Y', "Accept Disk", 1}, {changeKey, "Change Drive", 2}, "Check again", 1, title);
       key = prompt->key;
     } else {
       ShowSkippablePrompt(ctx_, prompt, title);

@@ -105,8 +105,11 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, con
   if (req.scanOn == 1) {
     // A profile is checked only when one is used; without it the type alone is stored.
     const bool withProfile = req.profileUse == 1 && req.profileIndex >= 0;
-    r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr, kMarkerYes, req.partitionType,
-                              withProfile ? req.profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
+    r = ValidatePartitionData(ctx, 1, withProfile ? 1 : 0, 0, 0, nullptr,
+                              {.partitioned = kMarkerYes,
+                               .type = req.partitionType,
+                               .profileId = withProfile ? req.profileIndex : kKeepSchemeValue},
+                              1);
     if (!r.ok()) return r;
   }
   std::string geometry1, geometry2;

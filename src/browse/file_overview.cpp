@@ -763,8 +763,11 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   if (!r.ok()) return r;
   if (q.resortOnly == 0 && q.partitioned == 1) {
     // The profile index is checked only where it applies.
-    r = ValidatePartitionData(ctx, 1, q.useProfile == 1 ? 1 : 0, 0, 0, nullptr, kMarkerYes, q.partitionType,
-                              q.useProfile == 1 ? q.profileIndex : kKeepSchemeValue, kKeepSchemeValue, 1);
+    r = ValidatePartitionData(ctx, 1, q.useProfile == 1 ? 1 : 0, 0, 0, nullptr,
+                              {.partitioned = kMarkerYes,
+                               .type = q.partitionType,
+                               .profileId = q.useProfile == 1 ? q.profileIndex : kKeepSchemeValue},
+                              1);
     if (!r.ok()) return r;
   }
   const int columns = ColumnCount(c, q);

@@ -176,10 +176,12 @@ int IsSelfConversionSupported(CallContext&, int samplerType) {
   return 0;
 }
 
-ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, int baseMember, int siblings, int os,
-                                    int drem, int banksOnly, int* count, int* osCount, int* dremAdded,
-                                    std::vector<int>* imageTypes, std::vector<int>* objectKinds,
-                                    std::vector<int>* memberMarks, std::vector<int>* affiliated) {
+ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request, int* count,
+                                    int* osCount, int* dremAdded, std::vector<int>* imageTypes,
+                                    std::vector<int>* objectKinds, std::vector<int>* memberMarks,
+                                    std::vector<int>* affiliated) {
+  const int baseMember = request.baseMember, siblings = request.siblings, os = request.os, drem = request.drem,
+            banksOnly = request.banksOnly;
   int family = samplerType;
   if (baseMember == 1 && siblings != 1) {
     if (family == 1) family = 0;

@@ -23,18 +23,27 @@ ResultRecord GetConversionTargets(CallContext& ctx, int source, int sourceIsImag
 // 1 when the family is a conversion target of itself.
 int IsSelfConversionSupported(CallContext& ctx, int samplerType);
 
-// The image types of a family. baseMember 1 without siblings answers the
-// Emax II with the Emax-I list and the IIIX and ESI with the Emulator III
-// list; siblings 1 adds the sibling families' types with member marks (2 the
-// asked type's own, 1 a sibling's, 0 shared); os and drem append the
-// operating-system and DREM description types; banksOnly keeps the bank
-// side only. osCount is 1 (4 for the Emulator III family) when OS types were
-// appended. Object kinds are given only together with the types. 1536 'F'
-// for a family without a list.
-ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, int baseMember, int siblings, int os,
-                                    int drem, int banksOnly, int* count, int* osCount, int* dremAdded,
-                                    std::vector<int>* imageTypes, std::vector<int>* objectKinds,
-                                    std::vector<int>* memberMarks, std::vector<int>* affiliated);
+// Which image types of a family are listed. baseMember 1 without siblings
+// answers the Emax II with the Emax-I list and the IIIX and ESI with the
+// Emulator III list; siblings 1 adds the sibling families' types with member
+// marks (2 the asked type's own, 1 a sibling's, 0 shared); os and drem
+// append the operating-system and DREM description types; banksOnly keeps
+// the bank side only.
+struct ImageTypeListRequest {
+  int baseMember = 0;
+  int siblings = 0;
+  int os = 0;
+  int drem = 0;
+  int banksOnly = 0;
+};
+
+// The image types of a family. osCount is 1 (4 for the Emulator III family)
+// when OS types were appended. Object kinds are given only together with the
+// types. 1536 'F' for a family without a list.
+ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request, int* count,
+                                    int* osCount, int* dremAdded, std::vector<int>* imageTypes,
+                                    std::vector<int>* objectKinds, std::vector<int>* memberMarks,
+                                    std::vector<int>* affiliated);
 
 // The image type that holds one bank of the family; -1 for none.
 int GetSamplerBankImageType(CallContext& ctx, int samplerType);

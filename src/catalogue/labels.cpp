@@ -75,7 +75,9 @@ void UpperName(CallContext& ctx, int samplerType, int esiVariant, int familyVari
                int* ok) {
   std::string name;
   const ResultRecord r =
-      GetSamplerTypeNameEx(ctx, samplerType, esiVariant, -1, 0, 1, form, 1, 1, familyVariant, nullptr, &name, nullptr);
+      GetSamplerTypeNameEx(ctx, samplerType, esiVariant, -1, 0, 1,
+                           {.form = form, .caseMode = 1, .keepPunctuation = 1, .familyVariant = familyVariant}, nullptr,
+                           &name, nullptr);
   if (!r.ok()) name = "UNKNOWN";
   if (out != nullptr) *out = name;
   if (ok != nullptr) *ok = r.ok() ? 1 : 0;

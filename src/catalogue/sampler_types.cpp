@@ -729,8 +729,10 @@ ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, in
                                 int wantNames, int form, int caseMode, int keepPunctuation,
                                 int familyVariant, int* memoryOrOption, std::string* name,
                                 std::string* memoryName) {
-  return GetSamplerTypeNameEx(ctx, samplerType, 0, value, valueIsMemory, wantNames, form, caseMode,
-                              keepPunctuation, familyVariant, memoryOrOption, name, memoryName);
+  const SamplerNameWording wording{
+      .form = form, .caseMode = caseMode, .keepPunctuation = keepPunctuation, .familyVariant = familyVariant};
+  return GetSamplerTypeNameEx(ctx, samplerType, 0, value, valueIsMemory, wantNames, wording, memoryOrOption, name,
+                              memoryName);
 }
 
 std::string SamplerLongName(CallContext& ctx, int samplerType) {
@@ -740,10 +742,11 @@ std::string SamplerLongName(CallContext& ctx, int samplerType) {
   return name;
 }
 
-ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value,
-                                  int valueIsMemory, int wantNames, int form, int caseMode,
-                                  int keepPunctuation, int familyVariant, int* memoryOrOption,
+ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value, int valueIsMemory,
+                                  int wantNames, const SamplerNameWording& wording, int* memoryOrOption,
                                   std::string* name, std::string* memoryName) {
+  const int form = wording.form, caseMode = wording.caseMode, keepPunctuation = wording.keepPunctuation,
+            familyVariant = wording.familyVariant;
   const bool haveValue = value != -1;
   const bool isMemory = valueIsMemory == 1;
   FamilyNames names;

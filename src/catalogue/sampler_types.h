@@ -98,10 +98,18 @@ ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, in
 // The long name with its first character in upper case ("Emax-II"); empty for
 // a type without one.
 std::string SamplerLongName(CallContext& ctx, int samplerType);
+// How a sampler type's name is written: its form, case, punctuation and
+// family variant, as GetSamplerTypeName takes them.
+struct SamplerNameWording {
+  int form = kMediumName;
+  int caseMode = kAsWritten;
+  int keepPunctuation = kBlankPunctuation;
+  int familyVariant = kFirstFamilyVariant;
+};
+
 // The same; esiVariant 1 names the ESI "esi" instead of "esi-v3".
-ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value,
-                                  int valueIsMemory, int wantNames, int form, int caseMode,
-                                  int keepPunctuation, int familyVariant, int* memoryOrOption,
+ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value, int valueIsMemory,
+                                  int wantNames, const SamplerNameWording& wording, int* memoryOrOption,
                                   std::string* name, std::string* memoryName);
 
 // The record of a sampler type and subtype (-1: the default option; for the

@@ -6,6 +6,15 @@
 
 namespace qorv {
 
+// A family's tuning range in cents with its default and step (1 any cents,
+// 100 whole semitones).
+struct FamilyTuningRange {
+  int lowest = 0;
+  int highest = 0;
+  int defaultTuning = 0;
+  int step = 1;
+};
+
 // Narrows a key area's tuning range (cents) so that transposition stays within
 // what the family plays (Emulator III and SP-12); other types keep the given
 // limits.

@@ -158,10 +158,10 @@ bool IsLoneStereoPartner(CallContext& ctx, const ConstructionRecord& record, std
                          const InternalSample& sample) {
   const std::int32_t handling = record.header.settings[5];
   if (sample.channels != 2 || (handling != 1 && handling != 3)) return false;
-  std::int32_t single = 0, twice = 0, singlePresets = 0, doublePresets = 0;
-  const ResultRecord r = CollectItemUsage(ctx, kScopeOnly, 0, 0, record.bank.get(), nullptr, sample.number, preset,
-                                          -1, &single, &twice, &singlePresets, &doublePresets);
-  return r.ok() && single + twice <= 1;
+  ItemUsageCounts uses;
+  const ResultRecord r =
+      CollectItemUsage(ctx, kScopeOnly, 0, 0, record.bank.get(), nullptr, sample.number, preset, -1, uses);
+  return r.ok() && uses.singleUses + uses.doubleUses <= 1;
 }
 
 ResultRecord FillKeyLayers(CallContext& ctx, const ConstructionRecord& record, std::int32_t preset, int key,

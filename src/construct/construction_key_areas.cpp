@@ -125,11 +125,10 @@ ResultRecord DescribeKeyAreaParameter(CallContext& ctx, const ConstructionRecord
   const std::int32_t handling = record->header.settings[5];
   if ((handling == 1 || handling == 3) && facts[own].items.sampleFound != 1 && facts[other].items.sampleFound == 1 &&
       facts[other].items.sample.channels == 2) {
-    std::int32_t single = 0, twice = 0;
-    r = CollectItemUsage(ctx, kScopeOnly, 0, 0, &bank, nullptr, facts[other].items.sample.number, preset, -1, &single,
-                         &twice, nullptr, nullptr);
+    ItemUsageCounts uses;
+    r = CollectItemUsage(ctx, kScopeOnly, 0, 0, &bank, nullptr, facts[other].items.sample.number, preset, -1, uses);
     if (!r.ok()) return r;
-    if (twice == 0) {
+    if (uses.doubleUses == 0) {
       shown = other;
       otherMark = true;
     }
@@ -177,10 +176,11 @@ ResultRecord DescribeKeyAreaParameter(CallContext& ctx, const ConstructionRecord
       *text = "(not assigned yet)";
       break;
     }
-    int lowest = 0, highest = 0, preset0 = 0, step = 1;
+    FamilyTuningRange range;
     r = GetTuningRangeForFamily(ctx, query.targetSamplerType, -1, query.lowKey, query.highKey, query.lowKey, 1,
-                                &lowest, &highest, &preset0, &step);
+                                range);
     if (!r.ok()) return r;
+    const int step = range.step;
     *text = step != 0 && step % 100 == 0 ? Format("%s%d Semitones", prefix.c_str(), tuning / 100)
                                          : Format("%s%d Cents", prefix.c_str(), tuning);
     break;

@@ -321,10 +321,10 @@ ResultRecord EnterKeyAreaTuning(CallContext& ctx, const KeyAreaDialog& dialog, i
     r = CheckKeyAreaForTarget(ctx, target, rate, dialog.lowKey, dialog.highKey, &a0, &a1, &originalKey);
     if (!r.ok()) return r;
   }
-  int lowest = 0, highest = 0, preset = 0, step = 1;
-  r = GetTuningRangeForFamily(ctx, target, rate, dialog.lowKey, dialog.highKey, originalKey, transpositionOff, &lowest,
-                              &highest, &preset, &step);
+  FamilyTuningRange range;
+  r = GetTuningRangeForFamily(ctx, target, rate, dialog.lowKey, dialog.highKey, originalKey, transpositionOff, range);
   if (!r.ok()) return r;
+  const int lowest = range.lowest, highest = range.highest, preset = range.defaultTuning, step = range.step;
   const int divisor = step != 0 && step % 100 == 0 ? 100 : 1;
   const char* unit = divisor == 100 ? "semitones" : "cents";
   const int shownLow = lowest / divisor, shownHigh = highest / divisor, shownDefault = preset / divisor;

@@ -205,8 +205,8 @@ private:
   bool Leave() {
     std::string parameter, reason;
     std::int32_t own = 0, plural = 0, code = 0;
-    r_ = ValidatePartitionProfile(ctx_, 0, 0, 1, partitionType_, work_.id, &work_, &parameter, &reason, &own, &plural,
-                                  &code);
+    r_ = ValidatePartitionProfile(ctx_, {.updateMarker = 1}, partitionType_, work_.id, &work_, &parameter, &reason,
+                                  &own, &plural, &code);
     if (!r_.ok()) {
       st_ = 2;
       return true;

@@ -133,8 +133,13 @@ ResultRecord ProposeFileName(CallContext& ctx, const FileNameRequest& q, int fol
     } else {
       FileNameRecord unique;
       int found = 0;
-      ResultRecord r = MakeUniqueFileSetName(ctx, composed, checkWhere, 1, q.memberSuffixCount, q.memberSuffixes,
-                                             q.nameList, q.separatorStyle, q.extensionVariant, &unique, &found);
+      const FileSetNumbering numbering{.checkWhere = checkWhere,
+                                       .numberPlacement = 1,
+                                       .list = q.nameList,
+                                       .separatorStyle = q.separatorStyle,
+                                       .related = q.extensionVariant};
+      ResultRecord r =
+          MakeUniqueFileSetName(ctx, composed, numbering, q.memberSuffixCount, q.memberSuffixes, &unique, &found);
       if (!r.ok()) return r;
       if (found != 1)
         return MakeResult(1618, 'E',

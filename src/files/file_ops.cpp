@@ -63,8 +63,7 @@ std::string StoppedAtSector(CallContext& ctx, plat::HANDLE os, const MediumHandl
   MediumHandle asked = medium;
   std::uint32_t sectorSize = 0;
   // Only the sector size is wanted; a failed query falls back to the common size.
-  (void)AccessRawDisk(ctx, os, &asked, letter, 0, 0, nullptr, nullptr, &sectorSize, nullptr, nullptr,
-                      nullptr, nullptr);
+  (void)AccessRawDisk(ctx, os, &asked, letter, 0, 0, {.bytesPerSector = &sectorSize});
   if (sectorSize == 0) sectorSize = 512;
   const std::uint64_t stoppedAt = medium.filePosition64 + written;
   return Format(" The write stopped at sector %llu", static_cast<unsigned long long>(stoppedAt / sectorSize));

@@ -81,14 +81,23 @@ ResultRecord StepFailure(RangeMessage message, RangeStep step, const std::string
   return message(step, noun, name, plat::LastErrorReason(), medium.lastResult.text);
 }
 
+// How a failed step of a range read is worded, and what it names.
+struct RangeFailureWording {
+  RangeMessage message = nullptr;
+  std::string noun;
+  std::string name;
+};
+
 // Opens the path (unless `os` is open already), reads the range and closes
 // what it opened. The whole range of the buffer is zeroed first, so that
 // bytes past a short read are never stale.
 ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HANDLE os,
                              MediumHandle& medium, std::uint64_t first, std::uint64_t last,
                              std::span<std::uint8_t> buffer, std::uint64_t* bytesRead,
-                             RangeMessage message, const std::string& noun,
-                             const std::string& name) {
+                             const RangeFailureWording& wording) {
+  const RangeMessage message = wording.message;
+  const std::string& noun = wording.noun;
+  const std::string& name = wording.name;
   if (bytesRead != nullptr) *bytesRead = 0;
   if (last < first || last - first >= buffer.size())
     return MakeResult(620, 'F',
@@ -323,7 +332,7 @@ ResultRecord ReadLocationRange(CallContext& ctx, int imageType, std::string_view
     DescribeLocation(ctx, context->indexData.location, &words);
     // The context keeps the position the read leaves.
     return ReadOpenedRange(ctx, location.fullPath, context->osHandle, context->medium, first, last, buffer,
-                           bytesRead, LocationRangeMessage, words.noun, words.taggedName);
+                           bytesRead, {LocationRangeMessage, words.noun, words.taggedName});
   }
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
@@ -332,7 +341,7 @@ ResultRecord ReadLocationRange(CallContext& ctx, int imageType, std::string_view
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
   return ReadOpenedRange(ctx, location.fullPath, plat::INVALID_HANDLE_VALUE, medium, first, last,
-                         buffer, bytesRead, LocationRangeMessage, words.noun, words.taggedName);
+                         buffer, bytesRead, {LocationRangeMessage, words.noun, words.taggedName});
 }
 
 ResultRecord ReadTemporaryFileRange(CallContext& ctx, const LocationRecord& source,
@@ -342,7 +351,7 @@ ResultRecord ReadTemporaryFileRange(CallContext& ctx, const LocationRecord& sour
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   return ReadOpenedRange(ctx, path, plat::INVALID_HANDLE_VALUE, medium, first, last, buffer,
-                         bytesRead, TemporaryRangeMessage, "", path);
+                         bytesRead, {TemporaryRangeMessage, "", path});
 }
 
 ResultRecord GetFileSizeChecked(CallContext& ctx, const LocationRecord* location,

@@ -57,15 +57,24 @@ void FoldReadOnly(int* out, int reported, bool listCheck) {
   *out = listCheck && *out == 0 ? 2 : 1;
 }
 
+// Where the whole names of a set are looked for, and how.
+struct WholeNamePlace {
+  int folderMode = 0;
+  int listMode = 0;
+  const LocationList* list = nullptr;
+  const char* folder = nullptr;
+  std::string_view extension{};
+  int related = 0;
+};
+
 // One whole name of a set, in the list or in the folder.
-ResultRecord CheckWholeName(CallContext& ctx, bool inList, int folderMode, int listMode,
-                            const LocationList* list, const char* folder, std::string_view name,
-                            std::string_view extension, int related, int* free, int* reported) {
+ResultRecord CheckWholeName(CallContext& ctx, bool inList, const WholeNamePlace& place, std::string_view name,
+                            int* free, int* reported) {
   *reported = 0;
   if (inList)
-    return IsFileNameFreeInList(ctx, listMode, list, folder, name, extension, nullptr, related, free,
-                                reported);
-  return IsFileNameFree(ctx, folderMode, folder, name, extension, related, free, reported);
+    return IsFileNameFreeInList(ctx, place.listMode, place.list, place.folder, name, place.extension, nullptr,
+                                place.related, free, reported);
+  return IsFileNameFree(ctx, place.folderMode, place.folder, name, place.extension, place.related, free, reported);
 }
 
 } // namespace
@@ -284,18 +293,22 @@ ResultRecord IsFilePrefixFree(CallContext& ctx, const FilePrefixCheck& check, in
   int folded = 0;
   int last = 0;
   ResultRecord r = InitResultRecord();
+  const WholeNamePlace place{.folderMode = check.folderMode,
+                             .listMode = check.listMode,
+                             .list = check.list,
+                             .folder = check.folder,
+                             .extension = check.extension,
+                             .related = check.related};
   for (int i = check.includePlain == 1 ? 0 : 1; i <= check.memberCount && isFree == 1 && r.ok(); ++i) {
     const std::string member = i == 0 ? base : Format("%s%s%d", base.c_str(), sep.member.c_str(), i);
     if (check.setLayout == 1 || i == 0 || subCount(i) < 2) {
-      r = CheckWholeName(ctx, inList, check.folderMode, check.listMode, check.list, check.folder, member,
-                         check.extension, check.related, &isFree, &last);
+      r = CheckWholeName(ctx, inList, place, member, &isFree, &last);
       FoldReadOnly(&folded, last, inList);
       continue;
     }
     for (int j = 1; j <= subCount(i) && isFree == 1 && r.ok(); ++j) {
       const std::string name = Format("%s%s%d", member.c_str(), sep.subMember.c_str(), j);
-      r = CheckWholeName(ctx, inList, check.folderMode, check.listMode, check.list, check.folder, name, check.extension,
-                         check.related, &isFree, &last);
+      r = CheckWholeName(ctx, inList, place, name, &isFree, &last);
       FoldReadOnly(&folded, last, inList);
     }
   }
@@ -306,11 +319,13 @@ ResultRecord IsFilePrefixFree(CallContext& ctx, const FilePrefixCheck& check, in
 }
 
 ResultRecord AreFileSetNamesFree(CallContext& ctx, const FileSetNamesCheck& check, int* free, int* readOnly) {
-  const int checkWhere = check.checkWhere, folderMode = check.folderMode, listMode = check.listMode;
-  const LocationList* list = check.list;
-  const char* folder = check.folder;
-  const std::string_view extension = check.extension;
-  const int related = check.related;
+  const int checkWhere = check.checkWhere;
+  const WholeNamePlace place{.folderMode = check.folderMode,
+                             .listMode = check.listMode,
+                             .list = check.list,
+                             .folder = check.folder,
+                             .extension = check.extension,
+                             .related = check.related};
   if (free != nullptr) *free = 1;
   if (readOnly != nullptr) *readOnly = 0;
   const std::size_t suffixes = check.memberSuffixes != nullptr ? check.memberSuffixes->size() : 0;
@@ -320,14 +335,12 @@ ResultRecord AreFileSetNamesFree(CallContext& ctx, const FileSetNamesCheck& chec
     const std::string name = std::string(check.prefix) + (*check.memberSuffixes)[i];
     int reported = 0;
     if (checkWhere == 1 || checkWhere == 2) {
-      ResultRecord r = CheckWholeName(ctx, true, folderMode, listMode, list, folder, name,
-                                      extension, related, &isFree, &reported);
+      ResultRecord r = CheckWholeName(ctx, true, place, name, &isFree, &reported);
       if (!r.ok()) return r;
       FoldReadOnly(readOnly, reported, true);
     }
     if (isFree == 1 && (checkWhere == 0 || checkWhere == 2)) {
-      ResultRecord r = CheckWholeName(ctx, false, folderMode, listMode, list, folder, name,
-                                      extension, related, &isFree, &reported);
+      ResultRecord r = CheckWholeName(ctx, false, place, name, &isFree, &reported);
       if (!r.ok()) return r;
       FoldReadOnly(readOnly, reported, false);
     }

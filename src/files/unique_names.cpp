@@ -149,11 +149,10 @@ ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, 
   }
 }
 
-ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& record, int checkWhere,
-                                   int numberPlacement, int memberCount,
-                                   const std::vector<std::string>& memberSuffixes,
-                                   const LocationList* list, int separatorStyle, int related,
+ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& record, const FileSetNumbering& numbering,
+                                   int memberCount, const std::vector<std::string>& memberSuffixes,
                                    FileNameRecord* out, int* found) {
+  const int separatorStyle = numbering.separatorStyle;
   if (found != nullptr) *found = 0;
   const std::string separator = GetNameSeparators(ctx, 0, separatorStyle).number;
   FileNameRecord result = record;
@@ -169,14 +168,14 @@ ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& recor
         FitBaseNameToReserve(ctx, 1, record, number, longest, 0, separatorStyle, 0, nullptr);
     int isFree = 1;
     ResultRecord r = AreFileSetNamesFree(ctx,
-                                         {.checkWhere = checkWhere, .memberCount = memberCount,
+                                         {.checkWhere = numbering.checkWhere, .memberCount = memberCount,
                                           .memberSuffixes = &memberSuffixes, .prefix = prefix + number,
                                           .folder = FolderOrNone(record), .extension = record.extension,
-                                          .list = list, .related = related},
+                                          .list = numbering.list, .related = numbering.related},
                                          &isFree);
     if (!r.ok()) return r;
     if (isFree == 1) {
-      PlaceNumber(ctx, prefix, number, numberPlacement, 1, &result);
+      PlaceNumber(ctx, prefix, number, numbering.numberPlacement, 1, &result);
       if (out != nullptr) *out = result;
       if (found != nullptr) *found = 1;
       return r;

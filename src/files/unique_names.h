@@ -87,11 +87,19 @@ struct UniqueFileNameRequest {
 ResultRecord MakeUniqueFileName(CallContext& ctx, const FileNameRecord& record, const UniqueFileNameRequest& req,
                                 FileNameRecord* out, int* found);
 
+// Where the numbered names of a file set are checked (the list for
+// checkWhere 1 and 2), and how the number is separated and placed.
+struct FileSetNumbering {
+  int checkWhere = 0;
+  int numberPlacement = 0;
+  const LocationList* list = nullptr;
+  int separatorStyle = 0;
+  int related = 0;
+};
+
 // Numbers a prefix until every member name (prefix + member suffix) is free.
-ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& record, int checkWhere,
-                                   int numberPlacement, int memberCount,
-                                   const std::vector<std::string>& memberSuffixes,
-                                   const LocationList* list, int separatorStyle, int related,
+ResultRecord MakeUniqueFileSetName(CallContext& ctx, const FileNameRecord& record, const FileSetNumbering& numbering,
+                                   int memberCount, const std::vector<std::string>& memberSuffixes,
                                    FileNameRecord* out, int* found);
 
 // The base name cut from its end so that number, extra text and the room of

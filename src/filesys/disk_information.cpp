@@ -286,8 +286,8 @@ private:
   void SizeDevice(plat::HANDLE h, MediumHandle& medium, bool given) {
     std::uint64_t size = given ? static_cast<std::uint64_t>(previous_.diskSize) : 0;
     std::uint32_t bytesPerSector = 0;
-    ResultRecord sized = AccessRawDisk(ctx_, h, &medium, drive_->letter, floppy_ ? 0 : 1, given ? 1 : 0, nullptr,
-                                       nullptr, &bytesPerSector, nullptr, nullptr, nullptr, &size);
+    ResultRecord sized = AccessRawDisk(ctx_, h, &medium, drive_->letter, floppy_ ? 0 : 1, given ? 1 : 0,
+                                       {.bytesPerSector = &bytesPerSector, .size = &size});
     if (sized.code == 87) {
       NotUsable();
       r_ = sized;

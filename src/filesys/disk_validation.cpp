@@ -263,7 +263,11 @@ private:
     if (req_.sizeGiven == 1) size64_ = static_cast<std::uint64_t>(req_.givenMediumSize);
     const char letter = plat::RawDriveLetter(loc_.device.path);
     ResultRecord raw = AccessRawDisk(ctx_, os_, &medium_, letter, mediumClass_ == kFloppyClass ? 0 : 1, req_.sizeGiven,
-                                     &size32_, &tooLarge_, &sector_, &geometry_, nullptr, nullptr, &size64_);
+                                     {.size32 = &size32_,
+                                      .tooLarge = &tooLarge_,
+                                      .bytesPerSector = &sector_,
+                                      .geometry = &geometry_,
+                                      .size = &size64_});
     if (!raw.ok()) {
       if (raw.code == 88 && mediumClass_ == kFloppyClass && req_.checkLevel == 3) {
         r_ = raw;

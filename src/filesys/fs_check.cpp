@@ -212,9 +212,10 @@ void CheckBlockChecksum(CallContext&, const std::uint8_t* block, std::uint8_t* c
   if (ok != nullptr) *ok = match ? 1 : 0;
 }
 
-ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, std::uint32_t offset,
-                              std::uint32_t size, std::uint32_t skip, std::int32_t sectorSize, plat::HANDLE osHandle,
-                              MediumHandle* medium, const LocationRecord& location, std::uint8_t* buffer) {
+ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, const HardDiskArea& area,
+                              std::int32_t sectorSize, plat::HANDLE osHandle, MediumHandle* medium,
+                              const LocationRecord& location, std::uint8_t* buffer) {
+  const std::uint32_t offset = area.offset, size = area.size, skip = area.skip;
   DetailTextRecord words;
   InitDetailTextRecord(ctx, &words);
   DescribeLocation(ctx, location, &words);
@@ -326,8 +327,9 @@ ResultRecord CheckHardDiskFileSystem(CallContext& ctx, const HardDiskFileSystemC
         continue;
       }
       data.assign(std::max<std::size_t>(data.size(), size), 0);
-      r = ReadHardDiskArea(ctx, pass, objectKind, static_cast<std::uint32_t>(offset), size, skip, check.sectorSize,
-                           osHandle, medium, location, data.data());
+      r = ReadHardDiskArea(ctx, pass, objectKind,
+                           {.offset = static_cast<std::uint32_t>(offset), .size = size, .skip = skip},
+                           check.sectorSize, osHandle, medium, location, data.data());
       if (!r.ok()) return r;
       if (pass == 0) {
         ByteReader in(data);

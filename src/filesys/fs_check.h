@@ -41,13 +41,21 @@ std::int32_t CheckCodeToReasonCode(std::int32_t checkCode);
 // bytes 510-511 hold them. A null block gives 0 and ok 0.
 void CheckBlockChecksum(CallContext& ctx, const std::uint8_t* block, std::uint8_t* computed, std::int32_t* ok);
 
-// Reads `size` bytes from `offset` and keeps bytes `skip` onwards at the start
-// of `buffer` (null: read only). On a raw Emulator II hard disk (pass 1,
-// 512-byte sectors, bad-sector data included) an unreadable area is read again
-// sector by sector, failed sectors filled with the type's letter tag.
-ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, std::uint32_t offset,
-                              std::uint32_t size, std::uint32_t skip, std::int32_t sectorSize, plat::HANDLE osHandle,
-                              MediumHandle* medium, const LocationRecord& location, std::uint8_t* buffer);
+// The bytes of a hard disk to read: `size` bytes from `offset`, of which
+// those from `skip` on are kept.
+struct HardDiskArea {
+  std::uint32_t offset = 0;
+  std::uint32_t size = 0;
+  std::uint32_t skip = 0;
+};
+
+// Reads the area and keeps its kept bytes at the start of `buffer` (null:
+// read only). On a raw Emulator II hard disk (pass 1, 512-byte sectors,
+// bad-sector data included) an unreadable area is read again sector by
+// sector, failed sectors filled with the type's letter tag.
+ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, const HardDiskArea& area,
+                              std::int32_t sectorSize, plat::HANDLE osHandle, MediumHandle* medium,
+                              const LocationRecord& location, std::uint8_t* buffer);
 
 // The family and medium CheckHardDiskFileSystem checks against.
 struct HardDiskFileSystemCheck {

@@ -160,9 +160,10 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
   } else {
     std::int32_t state = kGeometryNone;
     // A drive that cannot tell its geometry is left as it is.
-    readable = AccessRawDisk(ctx, h, m, letter, 0, 0, nullptr, nullptr, &bytesPerSector, &g, nullptr, &state, nullptr)
-                   .ok() &&
-               state != kGeometryNone;
+    readable =
+        AccessRawDisk(ctx, h, m, letter, 0, 0, {.bytesPerSector = &bytesPerSector, .geometry = &g, .state = &state})
+            .ok() &&
+        state != kGeometryNone;
   }
   // Only a removable medium carries the computer's table in the way; a disk
   // of unknown kind is not touched.

@@ -106,8 +106,8 @@ private:
                            : 0;
     orderKey_ = idKind == 0 ? kSortByScsiId : kSortByNumber;
     if (req_.keepMode == 2 || req_.extraEntry < 0 || req_.extraEntry > 3) req_.extraEntry = 0;
-    r_ = ValidatePartitionData(ctx_, 1, 1, 1, 1, nullptr, kKeepSchemeValue, req_.partitionType, req_.profileId,
-                               kKeepSchemeValue, -2);
+    r_ =
+        ValidatePartitionData(ctx_, 1, 1, 1, 1, nullptr, {.type = req_.partitionType, .profileId = req_.profileId}, -2);
     if (!r_.ok()) return false;
     int savedSlot = 0;
     r_ = GetPartitionProfileForType(ctx_, req_.partitionType, req_.profileId, &saved_, &savedSlot);

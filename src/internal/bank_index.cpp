@@ -136,16 +136,9 @@ ResultRecord BuildBankIndex(CallContext&, const InternalBank* bank, BankIndex* i
 
 ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, int statusFilter,
                               const InternalBank* bank, const BankIndex* index, std::int32_t sampleNumber,
-                              std::int32_t presetNumber, std::int32_t voicegroupNumber, std::int32_t* singleUses,
-                              std::int32_t* doubleUses, std::int32_t* singleOnlyPresets,
-                              std::int32_t* doublePresets) {
-  SetOut(singleUses, 0);
-  SetOut(doubleUses, 0);
-  SetOut(singleOnlyPresets, 0);
-  SetOut(doublePresets, 0);
-  if (bank == nullptr || sampleNumber < 0 ||
-      (singleUses == nullptr && doubleUses == nullptr && singleOnlyPresets == nullptr && doublePresets == nullptr))
-    return InitResultRecord();
+                              std::int32_t presetNumber, std::int32_t voicegroupNumber, ItemUsageCounts& counts) {
+  counts = {};
+  if (bank == nullptr || sampleNumber < 0) return InitResultRecord();
   const IndexInUse use(ctx, bank, index);
   if (!use.result().ok()) return use.result();
   const BankIndex& ix = *use.get();
@@ -192,16 +185,13 @@ ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, in
     if (d > 0) ++dualPresets;
     if (d == 0 && s > 0) ++singleOnly;
   }
-  SetOut(singleUses, single);
-  SetOut(doubleUses, dual);
-  SetOut(singleOnlyPresets, singleOnly);
-  SetOut(doublePresets, dualPresets);
+  counts = {.singleUses = single, .doubleUses = dual, .singleOnlyPresets = singleOnly, .doublePresets = dualPresets};
   return InitResultRecord();
 }
 
 ResultRecord CountSampleStereoUses(CallContext& ctx, const SampleStereoUseQuery& query,
                                    const SampleStereoUseCounts& outputs) {
-  std::int32_t counts[4] = {0, 0, 0, 0};
+  ItemUsageCounts counts;
   std::int32_t extraS = 0, extraV = 0;
   const bool anyOut = outputs.singleUses || outputs.doubleUses || outputs.singleOnlyPresets || outputs.doublePresets ||
                       outputs.extraSamples || outputs.extraVoices;
@@ -209,16 +199,16 @@ ResultRecord CountSampleStereoUses(CallContext& ctx, const SampleStereoUseQuery&
   if (query.splitFlag != 0 && query.bank != nullptr && query.sample.channels >= 2 && anyOut &&
       StatusAdmitted(query.statusFilter, query.sample.status)) {
     r = CollectItemUsage(ctx, query.scope, 0, query.statusFilter, query.bank, query.index, query.sample.number,
-                         query.presetNumber, query.voicegroupNumber, &counts[0], &counts[1], &counts[2], &counts[3]);
-    if (r.ok() && counts[2] > 0) {
-      extraS = counts[3] > 0 ? 2 : 1;
-      extraV = counts[0];
+                         query.presetNumber, query.voicegroupNumber, counts);
+    if (r.ok() && counts.singleOnlyPresets > 0) {
+      extraS = counts.doublePresets > 0 ? 2 : 1;
+      extraV = counts.singleUses;
     }
   }
-  SetOut(outputs.singleUses, counts[0]);
-  SetOut(outputs.doubleUses, counts[1]);
-  SetOut(outputs.singleOnlyPresets, counts[2]);
-  SetOut(outputs.doublePresets, counts[3]);
+  SetOut(outputs.singleUses, counts.singleUses);
+  SetOut(outputs.doubleUses, counts.doubleUses);
+  SetOut(outputs.singleOnlyPresets, counts.singleOnlyPresets);
+  SetOut(outputs.doublePresets, counts.doublePresets);
   SetOut(outputs.extraSamples, extraS);
   SetOut(outputs.extraVoices, extraV);
   return r;

@@ -67,13 +67,18 @@ inline constexpr int kScopeOthers = 1; // leave out the preset (or only its voic
 inline constexpr int kScopeOnly = 2;   // only the preset (or only its voicegroup)
 
 // Uses of one sample: by one-voice and two-voice voicegroups, presets with
-// one-voice uses only, presets with two-voice uses. Any out may be null;
-// without an index one is built for the call.
+// one-voice uses only, presets with two-voice uses.
+struct ItemUsageCounts {
+  std::int32_t singleUses = 0;
+  std::int32_t doubleUses = 0;
+  std::int32_t singleOnlyPresets = 0;
+  std::int32_t doublePresets = 0;
+};
+
+// Without an index one is built for the call.
 ResultRecord CollectItemUsage(CallContext& ctx, int scope, int singleUseMode, int statusFilter,
                               const InternalBank* bank, const BankIndex* index, std::int32_t sampleNumber,
-                              std::int32_t presetNumber, std::int32_t voicegroupNumber, std::int32_t* singleUses,
-                              std::int32_t* doubleUses, std::int32_t* singleOnlyPresets,
-                              std::int32_t* doublePresets);
+                              std::int32_t presetNumber, std::int32_t voicegroupNumber, ItemUsageCounts& counts);
 
 // Which uses of a sample CountSampleStereoUses counts; a negative preset or
 // voice group number singles out none.

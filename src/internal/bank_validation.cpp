@@ -62,8 +62,9 @@ ResultRecord CheckBankWavFiles(CallContext& ctx, int wording, int samplerType, i
 } // namespace
 
 ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, int recount, InternalBank& bank,
-                                   int samplerType, int subtype, std::int32_t minRate, int contentFlag,
-                                   std::int32_t sp12Setting, int* valid, ValidationIssue* issue) {
+                                   const BankTargetCheck& target, int* valid, ValidationIssue* issue) {
+  const int samplerType = target.samplerType, subtype = target.subtype, contentFlag = target.contentFlag;
+  const std::int32_t minRate = target.minRate;
   int ok = 1;
   ValidationIssue found;
   BankIndex index = NewBankIndex(ctx);
@@ -78,7 +79,7 @@ ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, 
                                    .subtype = subtype,
                                    .minRate = minRate,
                                    .contentFlag = contentFlag,
-                                   .sp12Setting = sp12Setting,
+                                   .sp12Setting = target.sp12Setting,
                                    .index = &index};
       if (family->validateLimits != nullptr)
         r = family->validateLimits(ctx, query, bank, &ok, &found);
@@ -121,8 +122,13 @@ ResultRecord ValidateConstructionChange(CallContext& ctx, int wording, int check
     checked = clone.get();
     recount = 1;
   }
-  r = ValidateBankForTarget(ctx, wording, checkWav, recount, *checked, header.targetSamplerType, subtype, minRate,
-                            contentFlag, header.settings[10], &ok, issue);
+  r = ValidateBankForTarget(ctx, wording, checkWav, recount, *checked,
+                            {.samplerType = header.targetSamplerType,
+                             .subtype = subtype,
+                             .minRate = minRate,
+                             .contentFlag = contentFlag,
+                             .sp12Setting = header.settings[10]},
+                            &ok, issue);
   if (!r.ok()) return finish(r);
   if (mode == 2) r = UpdateBankCounters(ctx, -1, -1, contentFlag, contentFlag, minRate, *record.bank, nullptr);
   return finish(r);

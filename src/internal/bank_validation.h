@@ -13,13 +13,21 @@
 
 namespace qorv {
 
+// The target a bank is checked against, as the family's check reads it.
+struct BankTargetCheck {
+  int samplerType = 0;
+  int subtype = 0;
+  std::int32_t minRate = 0;
+  int contentFlag = 0;
+  std::int32_t sp12Setting = 0;
+};
+
 // The bank against the target's limits: the WAV files it names (checkWav 1),
 // then the family's check. recount 1 brings the bank's counts up to date
 // first. *valid 1 without issue; the issue carries the first one. The result
 // reports only failures of the checking itself.
 ResultRecord ValidateBankForTarget(CallContext& ctx, int wording, int checkWav, int recount, InternalBank& bank,
-                                   int samplerType, int subtype, std::int32_t minRate, int contentFlag,
-                                   std::int32_t sp12Setting, int* valid, ValidationIssue* issue);
+                                   const BankTargetCheck& target, int* valid, ValidationIssue* issue);
 
 // The record's bank for its target. mode 2 checks a clone and then recounts
 // the record's own bank; other modes check the bank itself, recounting it

@@ -5,8 +5,7 @@
 namespace qorv {
 
 ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                     int originalKey, int transposition, int* lowest, int* highest,
-                                     int* defaultTuning, int* step) {
+                                     int originalKey, int transposition, FamilyTuningRange& range) {
   int lo = 0, hi = 0, def = 0, st = 1;
   ResultRecord r;
   // The key-dependent families narrow the range unless the area transposes.
@@ -16,10 +15,7 @@ ResultRecord GetTuningRangeForFamily(CallContext& ctx, int samplerType, int data
     r = family->tuningRange(ctx, samplerType, dataSelector, lowKey, highKey, originalKey, narrow, &lo, &hi, &def, &st);
   else
     NotAvailableYet(r, "GetTuningRangeForFamily");
-  if (lowest != nullptr) *lowest = lo;
-  if (highest != nullptr) *highest = hi;
-  if (defaultTuning != nullptr) *defaultTuning = def;
-  if (step != nullptr) *step = st;
+  range = {.lowest = lo, .highest = hi, .defaultTuning = def, .step = st};
   return r;
 }
 

@@ -130,9 +130,11 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
     }
     const int transposition = words[kVoiceSlotTransposition];
     if (transposition == 1) {
-      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, preferred, 1, &lowTuning, &highTuning,
-                                  nullptr, nullptr);
+      FamilyTuningRange range;
+      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, preferred, 1, range);
       if (!r.ok()) return r;
+      lowTuning = range.lowest;
+      highTuning = range.highest;
     }
     const int originalKey = words[kVoiceSlotOriginalKey];
     const int tuning = VoiceTuning(*v);
@@ -146,10 +148,10 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
       issue = 2;
     }
     if (good == 1 && IsOneOf(samplerType, {kSamplerEmulatorIII, kSamplerEmulatorI, kSamplerSp12})) {
-      int lo = 0, hi = 0;
-      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, &lo, &hi,
-                                  nullptr, nullptr);
+      FamilyTuningRange range;
+      r = GetTuningRangeForFamily(ctx, samplerType, rate, lowKey, highKey, originalKey, transposition, range);
       if (!r.ok()) return r;
+      const int lo = range.lowest, hi = range.highest;
       if ((tuning < lo || tuning > hi) && transposition == 0) {
         good = 0;
         issue = 3;
@@ -179,9 +181,11 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
   return r;
 }
 
-ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtype, std::int32_t dataSelector,
-                                   const InternalBank& bank, const InternalPreset& preset, int sp12KeyOffset,
-                                   int* issue, std::string* t1, std::string* t2, std::string* t3, std::string* t4) {
+ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck& check, const InternalBank& bank,
+                                   const InternalPreset& preset, int* issue, std::string* t1, std::string* t2,
+                                   std::string* t3, std::string* t4) {
+  const int samplerType = check.samplerType;
+  const std::int32_t dataSelector = check.dataSelector;
   int code = 0;
   auto setIssue = [&](int c, const std::string& a, const std::string& b, const std::string& c3, const std::string* d) {
     code = c;
@@ -192,10 +196,10 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtyp
   };
   if (issue != nullptr) *issue = 0;
   SamplerTypeInfo info;
-  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, check.subtype, &info);
   if (!r.ok()) return r;
   const std::string presetName = Format("P%s", FormatZeroPaddedNumber(ctx, preset.number, 2).c_str());
-  const int keyOffset = std::max(sp12KeyOffset, 0);
+  const int keyOffset = std::max(check.sp12KeyOffset, 0);
   // A key's note name, on the SP-12 followed by the sound on that key.
   auto keyText = [&](int key, std::string* out) -> ResultRecord {
     *out = CheckNoteText(ctx, key);
@@ -263,11 +267,10 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtyp
     if (r.ok())
       r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 2, &highest, &lowTuning, &highTuning, nullptr);
     const int originalKey = SlotWords(*g, slot)[kVoiceSlotOriginalKey];
-    int step = 1;
-    if (r.ok())
-      r = GetTuningRangeForFamily(ctx, samplerType, dataSelector, low, high, originalKey, 1, nullptr, nullptr,
-                                  nullptr, &step);
+    FamilyTuningRange range;
+    if (r.ok()) r = GetTuningRangeForFamily(ctx, samplerType, dataSelector, low, high, originalKey, 1, range);
     if (!r.ok()) return r;
+    const int step = range.step;
     const bool semitones = step % 100 == 0;
     const char* unit = semitones ? "Semitones" : "Cents";
     const int divisor = semitones ? 100 : 1;

@@ -35,10 +35,19 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
                                 InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& voicegroup,
                                 int* valid, KeyAreaIssues* issues, int* changed);
 
+// The target a preset's key areas are checked for: the data selector as
+// for FitKeyAreaToTarget, the SP-12 key offset naming the sounds on keys.
+struct VoicegroupLimitCheck {
+  int samplerType = 0;
+  int subtype = 0;
+  std::int32_t dataSelector = -1;
+  int sp12KeyOffset = 0;
+};
+
 // The first problem of a preset's key areas on the target as an issue code
 // (0 none) with its four texts.
-ResultRecord CheckVoicegroupLimits(CallContext& ctx, int samplerType, int subtype, std::int32_t dataSelector,
-                                   const InternalBank& bank, const InternalPreset& preset, int sp12KeyOffset,
-                                   int* issue, std::string* t1, std::string* t2, std::string* t3, std::string* t4);
+ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck& check, const InternalBank& bank,
+                                   const InternalPreset& preset, int* issue, std::string* t1, std::string* t2,
+                                   std::string* t3, std::string* t4);
 
 } // namespace qorv

@@ -121,6 +121,16 @@ ResultRecord LowerClusterSampleRate(CallContext& ctx, std::int32_t sampleNumber,
 ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
                                     WavRecordList& result, std::int32_t* count);
 
+// Where a cluster sample's prepared WAV file is looked up: the list, the
+// parts of its id, and the sample's place in its cluster. Without a list, a
+// cluster or a place the sample has no file of its own.
+struct ClusterWavLookup {
+  const WavRecordList* wavs = nullptr;
+  std::int32_t numberBase = 0;
+  std::int32_t clusterNumber = -1;
+  std::int32_t position = -1;
+};
+
 // Sample words of one Emax bank for the memory option and reserves.
 std::int64_t GetEmaxAvailableWords(CallContext& ctx, int memoryOption, std::int32_t reserveA,
                                    std::int32_t reserveB);

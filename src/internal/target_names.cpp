@@ -174,13 +174,14 @@ void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet,
 }
 
 ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, int samplerType,
-                                LocationRecord source, std::int32_t fileSequence, int fileSequenceFlag,
-                                int fileSuffixStyle, const std::string* sourceBankName, std::string* bankName,
-                                std::string* fileName) {
+                                LocationRecord source, const TargetFileSequence& sequence,
+                                const std::string* sourceBankName, std::string* bankName, std::string* fileName) {
+  const std::int32_t fileSequence = sequence.number;
+  const int fileSequenceFlag = sequence.flag;
   std::string display, file;
   GetDefaultObjectNames(ctx, samplerType, &display, &file);
   const int follow = FollowOf(ruleSet);
-  const std::string suffix = SequenceSuffix(fileSuffixStyle, fileSequence);
+  const std::string suffix = SequenceSuffix(sequence.suffixStyle, fileSequence);
   const int nameSource = AccessNamingRuleSource(ctx, 2, follow, samplerType, 0, nullptr, nullptr);
   const int withoutRules = AccessNamingRuleFlagC(ctx, 2, follow, samplerType, 0, nullptr);
   int kind = 0;

@@ -19,12 +19,19 @@ namespace qorv {
 void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet, int samplerType,
                        const std::string& sourceBaseName, std::string* out);
 
+// Which file of a numbered set a target file is (-1 none), whether the
+// number is added, and the style of the number's suffix.
+struct TargetFileSequence {
+  std::int32_t number = -1;
+  int flag = 0;
+  int suffixStyle = 0;
+};
+
 // Whether target names come from the source bank name or the source file
 // name (override 2 forces the file name), and both names. Outs may be null.
 ResultRecord MakeTargetFileName(CallContext& ctx, int example, int ruleSet, int nameSourceOverride, int samplerType,
-                                LocationRecord source, std::int32_t fileSequence, int fileSequenceFlag,
-                                int fileSuffixStyle, const std::string* sourceBankName, std::string* bankName,
-                                std::string* fileName);
+                                LocationRecord source, const TargetFileSequence& sequence,
+                                const std::string* sourceBankName, std::string* bankName, std::string* fileName);
 
 // The base name with the source bank name as prefix by the tens digit of
 // the rule code.

@@ -177,12 +177,14 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
                : static_cast<std::uint32_t>(key.samples[i].sampleLength);
   };
   const std::uint32_t frames = GetWavFrameCount(wav);
-  int closest = -1, highest = -1;
+  MemoryFitRates fit;
   r = ChooseSampleRateForMemory(ctx, sampler.samplerType,
                                 static_cast<std::uint32_t>(sampler.freeSampleMemory > 0 ? sampler.freeSampleMemory : 0),
                                 wav.sampleRate, frames, lengthOf(0), lengthOf(1), q.destinationVoice, q.receiveMode,
-                                &closest, &highest, limitedMemory);
+                                fit);
+  *limitedMemory = fit.limited;
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
+  const int closest = fit.nearestRate, highest = fit.fittingRate;
   if (highest == -1) {
     (void)AskOnLinkScreen(ctx, current, depth,
                           {Format("There's insufficient memory available in the %s to receive", target.c_str()),

@@ -23,9 +23,9 @@ ResultRecord EntryOutOfRange(std::int32_t code, const PartitionTypeInfo& info, i
 
 } // namespace
 
-ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved,
-                                   int fatal, AddressScheme* scheme, int partitioned, int type,
-                                   int profileId, int number, int adoptIndex) {
+ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved, int fatal,
+                                   AddressScheme* scheme, const PartitionSchemeValues& wanted, int adoptIndex) {
+  const int partitioned = wanted.partitioned, type = wanted.type, profileId = wanted.profileId, number = wanted.number;
   if (active == 0) return InitResultRecord();
   AddressScheme work;
   if (scheme != nullptr) {
@@ -75,8 +75,8 @@ ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel,
     } else {
       PartitionProfile probe = work.profile;
       std::int32_t status = 0;
-      const ResultRecord pr = ValidatePartitionProfile(ctx, 0, 0, 0, usedType, -1, &probe, nullptr,
-                                                       nullptr, nullptr, nullptr, &status);
+      const ResultRecord pr =
+          ValidatePartitionProfile(ctx, {}, usedType, -1, &probe, nullptr, nullptr, nullptr, nullptr, &status);
       if (!pr.ok())
         reason = 7;
       else if (status != 1)

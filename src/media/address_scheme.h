@@ -18,13 +18,20 @@ struct LocationRecord;
 // A requested value of ValidatePartitionData that keeps what the scheme holds.
 inline constexpr int kKeepSchemeValue = -2;
 
-// Fills and checks a scheme. The four requested values may be kKeepSchemeValue
-// to keep what the scheme holds. checkLevel 0 only stores; 1 and 2 check. Fails with 2203
+// The values ValidatePartitionData is asked to put into a scheme; each may be
+// kKeepSchemeValue to keep what the scheme holds.
+struct PartitionSchemeValues {
+  int partitioned = kKeepSchemeValue;
+  int type = kKeepSchemeValue;
+  int profileId = kKeepSchemeValue;
+  int number = kKeepSchemeValue;
+};
+
+// Fills and checks a scheme. checkLevel 0 only stores; 1 and 2 check. Fails with 2203
 // ('F' with fatal 1, else 'E') and "reason/type.id.number.index". The scheme
 // (when given) receives the working copy in every case.
-ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved,
-                                   int fatal, AddressScheme* scheme, int partitioned, int type,
-                                   int profileId, int number, int adoptIndex);
+ResultRecord ValidatePartitionData(CallContext& ctx, int active, int checkLevel, int lookUpSaved, int fatal,
+                                   AddressScheme* scheme, const PartitionSchemeValues& wanted, int adoptIndex);
 
 // Entries of a profile: by index (2212), by number (2211; index receives the
 // index found or 0). Updating one field (2225 index, 2226 field code): field 0

@@ -100,10 +100,10 @@ ResultRecord GetHfeTrackLayout(CallContext&, ImageType imageType, std::int32_t v
   return InitResultRecord();
 }
 
-ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, int cylinder,
-                               int head, int sector, int size, int fillCount,
+ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, const HfeSectorId& id, int fillCount,
                                const std::uint8_t* data, std::vector<std::uint8_t>* bytes,
                                std::vector<std::uint8_t>* clockMasks, int* count) {
+  const int cylinder = id.cylinder, head = id.head, sector = id.sector, size = id.size;
   int n = 0;
   if (count != nullptr) *count = 0;
   if (part == kHfePartDataField && (data == nullptr || size < 1))
@@ -248,21 +248,23 @@ ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::i
   const int sectors = std::min(GetHfeSectorLayout(ctx, imageType, variant, sizes, nullptr, nullptr), 10);
   int bytes = 0;
   int count = 0;
-  r = BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &count);
+  r = BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, {0, 0, 0, 0}, 0, nullptr, nullptr, nullptr, &count);
   if (!r.ok()) return r;
   bytes += count;
   std::int64_t extraCells = 0;
   for (int k = 0; k < sectors; ++k) {
     if (mfm)
-      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, 0, 0, k + 1, sizes[k], 0, nullptr, nullptr, nullptr, &count);
+      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, {0, 0, k + 1, sizes[k]}, 0, nullptr, nullptr, nullptr,
+                            &count);
     else
-      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, 0, -1, -1, -1, 0, nullptr, nullptr, nullptr, &count);
+      r = BuildHfeTrackPart(ctx, layout, kHfePartIdField, {0, -1, -1, -1}, 0, nullptr, nullptr, nullptr, &count);
     if (!r.ok()) return r;
     bytes += count;
     // On type 45 the encoder puts four more bits after each ID field.
     if (imageType == kImageTypeEmuIIHxcImage) extraCells += 16;
     const std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max(sizes[k], 1)), 0);
-    r = BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, sizes[k], 0, data.data(), nullptr, nullptr, &count);
+    r = BuildHfeTrackPart(ctx, layout, kHfePartDataField, {0, 0, 0, sizes[k]}, 0, data.data(), nullptr, nullptr,
+                          &count);
     if (!r.ok()) return r;
     bytes += count;
   }

@@ -78,12 +78,19 @@ inline constexpr int kHfePartFinalFill = 3;
 ResultRecord GetHfeTrackLayout(CallContext& ctx, ImageType imageType, std::int32_t variant,
                                std::int32_t reserved, HfeTrackLayout& out);
 
+// The ID bytes of a sector; size is also the data field's length.
+struct HfeSectorId {
+  int cylinder = 0;
+  int head = 0;
+  int sector = 0;
+  int size = 0;
+};
+
 // The bytes of one part of a track with one clock mask per byte (0xFF except
 // for mark bytes), appended to the outputs that are given. A negative
 // cylinder, head, sector or size leaves that ID byte out. `count` receives the
 // part's byte count (with neither output given, nothing else is made).
-ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, int cylinder,
-                               int head, int sector, int size, int fillCount,
+ResultRecord BuildHfeTrackPart(CallContext& ctx, HfeTrackLayout layout, int part, const HfeSectorId& id, int fillCount,
                                const std::uint8_t* data, std::vector<std::uint8_t>* bytes,
                                std::vector<std::uint8_t>* clockMasks, int* count);
 

@@ -426,9 +426,16 @@ namespace {
 // are cleared, or the room is kept for a decoder that writes them first.
 enum class CellRoom { kCleared, kKept };
 
+// Which side of which track a side record stands for, of how many sides.
+struct HfeSidePlace {
+  std::int32_t track = 0;
+  std::int32_t side = 0;
+  std::int32_t sideCount = 0;
+};
+
 void SetUpTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant, std::int32_t reserved,
-                    std::int32_t track, std::int32_t side, std::int32_t sideCount, const HfeMeta* meta,
-                    HfeTrackSide* record, CellRoom room) {
+                    const HfeSidePlace& place, const HfeMeta* meta, HfeTrackSide* record, CellRoom room) {
+  const std::int32_t track = place.track, side = place.side, sideCount = place.sideCount;
   if (record == nullptr) return;
   std::vector<std::uint8_t> cells;
   if (room == CellRoom::kKept) cells = std::move(record->cells);
@@ -471,7 +478,7 @@ void SetUpTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_
 void InitHfeTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_t variant,
                       std::int32_t reserved, std::int32_t track, std::int32_t side,
                       std::int32_t sideCount, const HfeMeta* meta, HfeTrackSide* record) {
-  SetUpTrackSide(ctx, flag, imageType, variant, reserved, track, side, sideCount, meta, record, CellRoom::kCleared);
+  SetUpTrackSide(ctx, flag, imageType, variant, reserved, {track, side, sideCount}, meta, record, CellRoom::kCleared);
 }
 
 std::vector<HfeTrackSide> NewHfeTrackSideArray(CallContext& ctx, int flag, ImageType imageType,
@@ -573,8 +580,8 @@ ResultRecord EncodeHfeTrack(CallContext& ctx, const HfeImageState* state, HfeTra
     bytes.clear();
     masks.clear();
     int count = 0;
-    ResultRecord pr = BuildHfeTrackPart(ctx, layout, which, cylinder, head, sector, size, fill, data, &bytes,
-                                        &masks, &count);
+    ResultRecord pr =
+        BuildHfeTrackPart(ctx, layout, which, {cylinder, head, sector, size}, fill, data, &bytes, &masks, &count);
     if (!pr.ok()) return pr;
     if (!writer.Append(bytes, masks, status, failed)) {
       static constexpr int kStage[4] = {1, 2, 4, 5};
@@ -660,9 +667,9 @@ ResultRecord EncodeHfeTrackRange(CallContext& ctx, const HfeImageState* state, c
     std::uint32_t bytes = dataLength;
     std::int32_t status = kHfeRangeMissing;
     // The status tells all that matters here; nothing is reported.
-    (void)ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportNothing, kHfeTracksOnly,
-                         kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file,
-                         &bytes, &status);
+    (void)ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes,
+                               {.useTrackList = kHfeTrackList, .report = kHfeReportNothing, .bothSides = kHfeBothSides},
+                               static_cast<std::int32_t>(firstTrack), &tracks, &file, &bytes, &status);
     if (status != kHfeRangeExact || tracks < 1) bad = 3;
   }
   const HfeTrackEntry* first = bad == 0 ? &meta.trackList[firstTrack] : nullptr;
@@ -826,8 +833,8 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::u
   const std::uint64_t windowEnd = static_cast<std::uint64_t>(offset) + count;
   for (std::int32_t index = 0; index < tracks * sideCount; ++index) {
     SetUpTrackSide(ctx, kHfeSideWithCells, state->imageType, state->variant, meta.revision,
-                   static_cast<std::int32_t>(firstTrack) + index / sideCount, index % sideCount, sideCount, &meta, &s,
-                   CellRoom::kKept);
+                   {static_cast<std::int32_t>(firstTrack) + index / sideCount, index % sideCount, sideCount}, &meta,
+                   &s, CellRoom::kKept);
     // The side's cells from its 256-byte halves, each byte bit-reversed; what
     // the file does not hold stays 0.
     const std::int64_t at = (meta.trackList[static_cast<std::size_t>(s.track)].blockOffset - base) * 512 + 256 * s.side;

@@ -94,8 +94,9 @@ ResultRecord TracksOfFileBytes(CallContext& ctx, const HfeImageState* s, std::ui
   std::uint32_t file = bytes;
   data = 0;
   tracks = 0;
-  return ConvertHfeTrackRange(ctx, s, kHfeFromFileBytes, kHfeTrackList, report, kHfeTracksOnly, kHfeBothSides,
-                              kHfeWholeTracks, static_cast<std::int32_t>(firstTrack), &tracks, &file, &data, &status);
+  return ConvertHfeTrackRange(ctx, s, kHfeFromFileBytes,
+                              {.useTrackList = kHfeTrackList, .report = report, .bothSides = kHfeBothSides},
+                              static_cast<std::int32_t>(firstTrack), &tracks, &file, &data, &status);
 }
 
 std::uint32_t TrackBlockSize(const HfeImageState& s) {
@@ -111,9 +112,10 @@ bool RefuseBeyondEnd(CallContext& ctx, MediumHandle& h, const HfeImageState& s, 
   std::int32_t tracks = 0;
   std::uint32_t file = 0;
   std::uint32_t data = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0xFFFFFFFFu));
-  const ResultRecord r =
-      ConvertHfeTrackRange(ctx, &s, kHfeFromDataBytes, kHfeTrackList, kHfeReportAll, kHfeTracksOnly, kHfeBothSides,
-                           kHfePartialTrackCounts, 0, &tracks, &file, &data, nullptr);
+  const ResultRecord r = ConvertHfeTrackRange(
+      ctx, &s, kHfeFromDataBytes,
+      {.useTrackList = kHfeTrackList, .bothSides = kHfeBothSides, .roundUp = kHfePartialTrackCounts}, 0, &tracks, &file,
+      &data, nullptr);
   if (r.ok())
     Fail(h, 2160, 'E', " The size of the input data is not compatible with HxC track sizes");
   else
@@ -343,18 +345,19 @@ BOOL ReadHfeMedium(CallContext& ctx, HANDLE osHandle, void* buffer, DWORD count,
     if (readTracks > 2) {
       std::int32_t middle = readTracks - 2;
       std::uint32_t file = 0, mid = 0;
-      r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
-                               kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(plan.firstTrack) + 1,
-                               &middle, &file, &mid, nullptr);
+      r = ConvertHfeTrackRange(
+          ctx, s, kHfeFromTracks,
+          {.useTrackList = kHfeTrackList, .report = kHfeReportBadInput, .bothSides = kHfeBothSides},
+          static_cast<std::int32_t>(plan.firstTrack) + 1, &middle, &file, &mid, nullptr);
       if (!r.ok()) return Fail(h, r);
       available += mid;
     }
   } else if (readTracks > 1) {
     std::int32_t after = readTracks - 1;
     std::uint32_t file = 0, more = 0;
-    r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
-                             kHfeBothSides, kHfeWholeTracks, static_cast<std::int32_t>(plan.firstTrack) + 1, &after,
-                             &file, &more, nullptr);
+    r = ConvertHfeTrackRange(ctx, s, kHfeFromTracks,
+                             {.useTrackList = kHfeTrackList, .report = kHfeReportBadInput, .bothSides = kHfeBothSides},
+                             static_cast<std::int32_t>(plan.firstTrack) + 1, &after, &file, &more, nullptr);
     if (!r.ok()) return Fail(h, r);
     available += more;
   }

@@ -23,8 +23,9 @@ ResultRecord DataOfTracks(CallContext& ctx, const HfeImageState* state, std::int
   std::int32_t tracks = n;
   std::uint32_t file = 0;
   data = 0;
-  return ConvertHfeTrackRange(ctx, state, kHfeFromTracks, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
-                              kHfeBothSides, kHfeWholeTracks, from, &tracks, &file, &data, nullptr);
+  return ConvertHfeTrackRange(ctx, state, kHfeFromTracks,
+                              {.useTrackList = kHfeTrackList, .report = kHfeReportBadInput, .bothSides = kHfeBothSides},
+                              from, &tracks, &file, &data, nullptr);
 }
 
 // The track that holds data position p: kind 2 with roundUp, less one unless exact.
@@ -33,9 +34,12 @@ ResultRecord TrackOfPosition(CallContext& ctx, const HfeImageState* state, std::
   std::uint32_t file = 0;
   std::uint32_t data = p;
   std::int32_t status = kHfeRangeMissing;
-  const ResultRecord r =
-      ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes, kHfeTrackList, kHfeReportBadInput, kHfeTracksOnly,
-                           kHfeBothSides, kHfePartialTrackCounts, 0, &tracks, &file, &data, &status);
+  const ResultRecord r = ConvertHfeTrackRange(ctx, state, kHfeFromDataBytes,
+                                              {.useTrackList = kHfeTrackList,
+                                               .report = kHfeReportBadInput,
+                                               .bothSides = kHfeBothSides,
+                                               .roundUp = kHfePartialTrackCounts},
+                                              0, &tracks, &file, &data, &status);
   if (!r.ok()) return r;
   track = static_cast<std::uint32_t>(status == kHfeRangeExact ? tracks : tracks - 1);
   return r;
@@ -43,11 +47,12 @@ ResultRecord TrackOfPosition(CallContext& ctx, const HfeImageState* state, std::
 
 } // namespace
 
-ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int kind, int useTrackList,
-                                  int report, int headerLevel, int bothSides, int roundUp,
-                                  std::int32_t startTrack, std::int32_t* tracks,
-                                  std::uint32_t* fileBytes, std::uint32_t* dataBytes,
-                                  std::int32_t* status) {
+ResultRecord ConvertHfeTrackRange(CallContext&, const HfeImageState* state, int kind, const HfeRangeCounting& counting,
+                                  std::int32_t startTrack, std::int32_t* tracks, std::uint32_t* fileBytes,
+                                  std::uint32_t* dataBytes, std::int32_t* status) {
+  const int useTrackList = counting.useTrackList, report = counting.report, headerLevel = counting.headerLevel,
+            roundUp = counting.roundUp;
+  int bothSides = counting.bothSides;
   const HfeMeta* meta = state != nullptr ? state->meta.get() : nullptr;
   std::int64_t offset = 0;
   if (headerLevel >= kHfeWithHeaderArea && state != nullptr) {
@@ -340,8 +345,13 @@ void GetHfeDataSize(CallContext& ctx, const HfeImageState* state, const std::uin
   std::uint32_t data = 0;
   std::int32_t status = kHfeRangeMissing;
   // A failure leaves the status missing and the size as it was.
-  (void)ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes, kHfeTrackList, kHfeReportBadInput, kHfeWithHeaderArea,
-                       kHfeBothSides, kHfePartialTrackCounts, 0, &tracks, &file, &data, &status);
+  (void)ConvertHfeTrackRange(ctx, state, kHfeFromFileBytes,
+                             {.useTrackList = kHfeTrackList,
+                              .report = kHfeReportBadInput,
+                              .headerLevel = kHfeWithHeaderArea,
+                              .bothSides = kHfeBothSides,
+                              .roundUp = kHfePartialTrackCounts},
+                             0, &tracks, &file, &data, &status);
   if (status != kHfeRangeMissing) *dataSize = std::min<std::uint64_t>(data, most);
 }
 

@@ -42,18 +42,25 @@ inline constexpr std::int32_t kHfeRangeExact = 1;
 inline constexpr std::int32_t kHfeRangeBadStart = 2;
 inline constexpr std::int32_t kHfeRangeMissing = 3;
 
-// Turns file bytes (kind 0), tracks (kind 1) or data bytes (kind 2) into the
-// other two, counted from `startTrack`. useTrackList 1 walks the track list
+// How ConvertHfeTrackRange counts. useTrackList 1 walks the track list
 // unless the type's tracks are uniform; report 0 reports inexact results, bad
 // start tracks and missing inputs, 1 only the last two, 2 nothing;
 // headerLevel 1 counts the header area in the file bytes (2 also the header
 // offset); bothSides 1 counts both sides of a track's blocks; roundUp 1
 // counts a partial track whole.
+struct HfeRangeCounting {
+  int useTrackList = kHfeTypeParams;
+  int report = kHfeReportAll;
+  int headerLevel = kHfeTracksOnly;
+  int bothSides = kHfeStoredSides;
+  int roundUp = kHfeWholeTracks;
+};
+
+// Turns file bytes (kind 0), tracks (kind 1) or data bytes (kind 2) into the
+// other two, counted from `startTrack`.
 ResultRecord ConvertHfeTrackRange(CallContext& ctx, const HfeImageState* state, int kind,
-                                  int useTrackList, int report, int headerLevel, int bothSides,
-                                  int roundUp, std::int32_t startTrack, std::int32_t* tracks,
-                                  std::uint32_t* fileBytes, std::uint32_t* dataBytes,
-                                  std::int32_t* status);
+                                  const HfeRangeCounting& counting, std::int32_t startTrack, std::int32_t* tracks,
+                                  std::uint32_t* fileBytes, std::uint32_t* dataBytes, std::int32_t* status);
 
 // Plan bases and operations.
 inline constexpr std::int32_t kHfePlanAbsolute = 0;

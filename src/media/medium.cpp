@@ -223,8 +223,7 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
       LargeInteger medium;
       if (!plat::GetFileSizeEx(osHandle, &medium)) return plat::FALSE;
       AddressScheme checked = scheme;
-      const ResultRecord dataCheck = ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, kKeepSchemeValue,
-                                                           kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, 1);
+      const ResultRecord dataCheck = ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, {}, 1);
       if (!dataCheck.ok()) {
         SetMediumFailure(*h, 2287, 'E',
                          Format(" Wrong partitioning parameters. Reasoncode is 2/%d", dataCheck.code));

@@ -101,8 +101,7 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
     AddressScheme checked = scheme;
     const int level = wholeMedium ? 1 : 2;
     const int number = wholeMedium ? -2 : scheme.partitionNumber;
-    r = ValidatePartitionData(ctx, 1, level, 0, 1, &checked, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                              number, 1);
+    r = ValidatePartitionData(ctx, 1, level, 0, 1, &checked, {.number = number}, 1);
     if (r.ok()) {
       r = GetPartitionSpan(ctx, checked.profile, wholeMedium ? -2 : scheme.partitionNumber, &span);
       spanKnown = r.ok();
@@ -116,8 +115,8 @@ ResultRecord OpenLocationWithMessages(CallContext& ctx, int sizeOnly, HANDLE osH
       std::uint32_t bps = 0;
       plat::DiskGeometry g;
       std::uint64_t measured = 0;
-      r = AccessRawDisk(ctx, os, medium, letter, floppy ? 0 : 1, 0, nullptr, nullptr, &bps, &g,
-                        nullptr, nullptr, &measured);
+      r = AccessRawDisk(ctx, os, medium, letter, floppy ? 0 : 1, 0,
+                        {.bytesPerSector = &bps, .geometry = &g, .size = &measured});
       if (r.ok()) {
         bytes = measured;
         sector = bps;

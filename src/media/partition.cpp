@@ -255,11 +255,10 @@ bool Overlaps(const PartitionEntry& a, const PartitionEntry& b) {
 
 } // namespace
 
-ResultRecord ValidatePartitionProfile(CallContext& ctx, int reset, int repair, int updateMarker,
-                                      int type, int expectedId, PartitionProfile* profile,
-                                      std::string* fieldText, std::string* messageText,
-                                      std::int32_t* profileLevel, std::int32_t* overlap,
-                                      std::int32_t* status) {
+ResultRecord ValidatePartitionProfile(CallContext& ctx, const PartitionValidationMode& mode, int type, int expectedId,
+                                      PartitionProfile* profile, std::string* fieldText, std::string* messageText,
+                                      std::int32_t* profileLevel, std::int32_t* overlap, std::int32_t* status) {
+  const int reset = mode.reset, repair = mode.repair, updateMarker = mode.updateMarker;
   ResultRecord r = InitResultRecord();
   ValidationState v;
   PartitionTypeInfo info;

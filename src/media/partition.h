@@ -40,14 +40,20 @@ void GetPartitionFieldLimits(CallContext& ctx, int which, int type, int entryNum
 ResultRecord ValidatePartition(CallContext& ctx, int reset, int repair, int updateMarker, int type,
                                int expectedNumber, PartitionEntry* entry, std::string* fieldText,
                                std::int32_t* status);
+// How a profile is validated: reset 1 with repair 1 resets what fails,
+// repair as for ValidatePartition, updateMarker 1 sets the valid marker.
+struct PartitionValidationMode {
+  int reset = 0;
+  int repair = 0;
+  int updateMarker = 0;
+};
+
 // The same for a profile: status 2-10 the failing profile field, 11-17 the
 // failing entry (10 + its number). overlap 1 for reasons 7 and 8; profileLevel
 // 0 when the failure lies in an entry.
-ResultRecord ValidatePartitionProfile(CallContext& ctx, int reset, int repair, int updateMarker,
-                                      int type, int expectedId, PartitionProfile* profile,
-                                      std::string* fieldText, std::string* messageText,
-                                      std::int32_t* profileLevel, std::int32_t* overlap,
-                                      std::int32_t* status);
+ResultRecord ValidatePartitionProfile(CallContext& ctx, const PartitionValidationMode& mode, int type, int expectedId,
+                                      PartitionProfile* profile, std::string* fieldText, std::string* messageText,
+                                      std::int32_t* profileLevel, std::int32_t* overlap, std::int32_t* status);
 
 // The entry at an ordinal among the entries taking part (and, with sizeCheck,
 // fitting a medium of mediumSize bytes); returns the number counted.

@@ -17,11 +17,15 @@ using plat::DWORD;
 
 int IsValidRawDevicePath(const std::string& path) { return plat::RawDriveLetter(path) != 0 ? 1 : 0; }
 
-ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* medium,
-                           char letter, int queryLength, int sizeGiven, std::uint32_t* size32,
-                           std::int32_t* tooLarge, std::uint32_t* bytesPerSector,
-                           plat::DiskGeometry* geometry, plat::DiskGeometryEx* geometryEx,
-                           std::int32_t* state, std::uint64_t* size) {
+ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* medium, char letter,
+                           int queryLength, int sizeGiven, const RawDiskAccessOutputs& outputs) {
+  std::uint32_t* const size32 = outputs.size32;
+  std::int32_t* const tooLarge = outputs.tooLarge;
+  std::uint32_t* const bytesPerSector = outputs.bytesPerSector;
+  plat::DiskGeometry* const geometry = outputs.geometry;
+  plat::DiskGeometryEx* const geometryEx = outputs.geometryEx;
+  std::int32_t* const state = outputs.state;
+  std::uint64_t* const size = outputs.size;
   ResultRecord r = InitResultRecord();
   std::uint64_t bytes = 0;
   std::uint32_t sector = 0;
@@ -138,9 +142,7 @@ ResultRecord AccessRawDisk(CallContext& ctx, plat::HANDLE handle, MediumHandle* 
     } else if (IsPartitionTypeAllowed(ctx, type, medium->imageType, 1, 0) == 1) {
       AddressScheme checked = scheme;
       std::int64_t span = 0;
-      if (!ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                                 kKeepSchemeValue, 1)
-               .ok())
+      if (!ValidatePartitionData(ctx, 1, 1, 0, 1, &checked, {}, 1).ok())
         r = invalid(2);
       else if (!GetPartitionSpan(ctx, checked.profile, -1, &span).ok())
         r = invalid(3);

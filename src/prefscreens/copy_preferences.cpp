@@ -327,8 +327,8 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
   bool disks = false;
   std::vector<int> types;
   std::vector<int> kinds;
-  r = GetSupportedImageTypes(ctx_, a_.targetType, 0, 0, 0, 0, 1, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
-                             nullptr);
+  r = GetSupportedImageTypes(ctx_, a_.targetType, {.banksOnly = 1}, nullptr, nullptr, nullptr, &types, &kinds,
+                             nullptr, nullptr);
   if (!r.ok()) {
     // No list of its own: the types collected above tell.
     for (const ImageTypeInfo& i : infos_) disks = disks || i.ObjectKind == 3 || i.ObjectKind == 4;

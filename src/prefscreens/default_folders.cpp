@@ -164,7 +164,7 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
     if (samplerType == kSamplerNone) continue;
     int count = 0, osCount = 0, drem = 0;
     std::vector<int> types, kinds;
-    ResultRecord r = GetSupportedImageTypes(ctx, samplerType, 0, 0, 1, 0, 0, &count, &osCount, &drem, &types, &kinds,
+    ResultRecord r = GetSupportedImageTypes(ctx, samplerType, {.os = 1}, &count, &osCount, &drem, &types, &kinds,
                                             nullptr, nullptr);
     if (!r.ok()) return r;
     std::string shortFamily, longFamily;

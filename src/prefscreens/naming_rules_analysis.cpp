@@ -287,7 +287,7 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
   } else {
     std::vector<int> images, kinds;
     int n = 0;
-    if (GetSupportedImageTypes(ctx, q.sourceType, 0, 0, 0, 0, 1, &n, nullptr, nullptr, &images, &kinds, nullptr,
+    if (GetSupportedImageTypes(ctx, q.sourceType, {.banksOnly = 1}, &n, nullptr, nullptr, &images, &kinds, nullptr,
                                nullptr)
             .ok()) {
       for (int k : {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk})
@@ -549,7 +549,8 @@ ResultRecord BuildNamingExamples(CallContext& ctx, NamingAnalysis& a) {
   InitLocationForImageType(ctx, q.sourceImageType, &location);
   const std::string dummy = "dummy";
   std::string bank, file;
-  ResultRecord r = MakeTargetFileName(ctx, 1, a.follow, 0, q.sourceType, location, 0, 0, 0, &dummy, &bank, &file);
+  ResultRecord r = MakeTargetFileName(ctx, 1, a.follow, 0, q.sourceType, location, {.number = 0}, &dummy, &bank,
+                                      &file);
   if (!r.ok()) return r;
   int sourceKind = -1;
   (void)GetImageTypeObjectKind(ctx, q.sourceImageType, sourceKind);

@@ -847,7 +847,7 @@ private:
     run.targetFolder = record->folder;
     FileNameRecord free;
     int isFree = 0;
-    r = stereo ? MakeUniqueFileSetName(ctx, *record, 0, 0, 2, stereoSuffixes, nullptr, 0, 0, &free, &isFree)
+    r = stereo ? MakeUniqueFileSetName(ctx, *record, {}, 2, stereoSuffixes, &free, &isFree)
                : MakeUniqueFileName(ctx, *record, {.nameMode = 1}, &free, &isFree);
     if (!r.ok()) {
       FailAkaiRunItem(item, r);

@@ -374,8 +374,8 @@ void CopyConvertEntry::ChooseTargetType() {
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
                                    UpperName(ctx_, targetSamplerType_, familyWide_).c_str());
   int count = 0;
-  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, 0, 0, 0, 0, 0, &count, nullptr, nullptr, nullptr, nullptr,
-                              nullptr, nullptr);
+  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, {}, &count, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              nullptr);
   if (!r_.ok()) {
     state_ = 2;
     step_ = 0;

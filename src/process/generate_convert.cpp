@@ -43,9 +43,13 @@ ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& req
   if (!bank) return MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
   int usable = 0;
   ValidationIssue reason;
-  ResultRecord r = ValidateBankForTarget(ctx, 1, 1, 1, *bank, request.targetSamplerType, request.memoryVariant,
-                                         request.lowerRate, request.stereoMode, request.constructionOption, &usable,
-                                         &reason);
+  ResultRecord r = ValidateBankForTarget(ctx, 1, 1, 1, *bank,
+                                         {.samplerType = request.targetSamplerType,
+                                          .subtype = request.memoryVariant,
+                                          .minRate = request.lowerRate,
+                                          .contentFlag = request.stereoMode,
+                                          .sp12Setting = request.constructionOption},
+                                         &usable, &reason);
   if (!r.ok()) return r;
   if (usable == 1) {
     r = BuildSampleWavList(ctx, 1, 1, *bank, wavs, count);

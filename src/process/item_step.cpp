@@ -189,7 +189,7 @@ ResultRecord GatherNameInputs(CallContext& ctx, const ItemStepContext& c, int so
   in.afterPreset = in.namingState == 2;
   w.baseName = c.nameText;
   in.source = c.itemLocation != nullptr ? *c.itemLocation : LocationRecord{};
-  if (!MakeTargetFileName(ctx, 0, in.contentMode, 0, namingSampler, in.source, -1, 0, 0, &in.sourceName, &in.derived,
+  if (!MakeTargetFileName(ctx, 0, in.contentMode, 0, namingSampler, in.source, {}, &in.sourceName, &in.derived,
                           &in.fileName)
            .ok()) {
     // Without the rules' names the source's own name stands.

@@ -245,7 +245,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     LocationRecord item;
     InitLocation(ctx, &item);
     if (request.itemLocation != nullptr) item = *request.itemLocation;
-    if (r.ok()) r = MakeTargetFileName(ctx, 0, 1, w.naming.namingMode, namingSampler, item, -1, 0, 0, &base, &bankName, &fileName);
+    if (r.ok()) r = MakeTargetFileName(ctx, 0, 1, w.naming.namingMode, namingSampler, item, {}, &base, &bankName, &fileName);
     if (r.ok()) w.bank->name = bankName;
     if (r.ok()) {
       const int share = progressAmount * 4 / 10;

@@ -204,8 +204,9 @@ public:
   ResultRecord Gather(int osFlag, int dremFlag, const std::vector<int>& exclusions) {
     int count = 0;
     std::vector<int> types, kinds, members, affiliated;
-    ResultRecord r = GetSupportedImageTypes(ctx, targetSamplerType, variant, familyList, osFlag, dremFlag, 0,
-                                            &count, nullptr, nullptr, &types, &kinds, &members, &affiliated);
+    ResultRecord r = GetSupportedImageTypes(
+        ctx, targetSamplerType, {.baseMember = variant, .siblings = familyList, .os = osFlag, .drem = dremFlag},
+        &count, nullptr, nullptr, &types, &kinds, &members, &affiliated);
     if (!r.ok()) return r;
     std::vector<TypeLine> entries;
     for (std::size_t i = 0; i < types.size(); ++i) {

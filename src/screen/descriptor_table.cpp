@@ -445,9 +445,11 @@ int GetDescriptorNumber(int eventType, int* menuFlag) {
   return descriptor;
 }
 
-ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, int nounPhrase, int join, int samplerPrefix,
-                                    int form, int samplerCaseMode, int nounCaseMode, int outputCaseMode,
+ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, const EventTypeDescriptionOptions& options,
                                     int wantSamplerName, int wantHeader, EventTypeTexts& out) {
+  const int nounPhrase = options.nounPhrase, join = options.join, samplerPrefix = options.samplerPrefix,
+            form = options.form, samplerCaseMode = options.samplerCaseMode, nounCaseMode = options.nounCaseMode,
+            outputCaseMode = options.outputCaseMode;
   ResultRecord result = InitResultRecord();
   ScreenHeader& header = out.header;
   InitScreenHeader(ctx, header);

@@ -41,11 +41,23 @@ struct EventTypeTexts {
   ScreenHeader header;
 };
 
-// The texts of DescribeEventType (same switches and failures); the sampler
-// name is looked up when the prefix, wantSamplerName or wantHeader asks for
-// it, and the titles take the sampler prefix only with wantHeader.
-ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, int nounPhrase, int join, int samplerPrefix,
-                                    int form, int samplerCaseMode, int nounCaseMode, int outputCaseMode,
+// How DescribeEventType words an event type; every switch is off by default.
+struct EventTypeDescriptionOptions {
+  int nounPhrase = 0;
+  int join = 0;
+  int samplerPrefix = 0;
+  int form = 0;
+  int samplerCaseMode = 0;
+  int nounCaseMode = 0;
+  int outputCaseMode = 0;
+  int defaultLegend = 0;
+};
+
+// The texts of DescribeEventType (same switches, but for the legend's, and
+// failures); the sampler name is looked up when the prefix, wantSamplerName
+// or wantHeader asks for it, and the titles take the sampler prefix only
+// with wantHeader.
+ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, const EventTypeDescriptionOptions& options,
                                     int wantSamplerName, int wantHeader, EventTypeTexts& out);
 
 } // namespace qorv

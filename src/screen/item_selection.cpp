@@ -59,8 +59,13 @@ ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wante
   std::vector<std::string> nouns;
   for (const std::int32_t type : wantedTypes) {
     EventTypeTexts texts;
-    ResultRecord r =
-        DescribeEventTypeTexts(ctx, type, 1, 1, samplerType != kSamplerNone ? 1 : 0, 1, 1, 2, 0, 0, 0, texts);
+    const EventTypeDescriptionOptions options{.nounPhrase = 1,
+                                              .join = 1,
+                                              .samplerPrefix = samplerType != kSamplerNone ? 1 : 0,
+                                              .form = 1,
+                                              .samplerCaseMode = 1,
+                                              .nounCaseMode = 2};
+    ResultRecord r = DescribeEventTypeTexts(ctx, type, options, 0, 0, texts);
     if (!r.ok()) return r;
     std::string phrase = texts.nounPhrase;
     phrase = phrase.substr(0, kNounMax);

@@ -139,9 +139,13 @@ void ShowProcessCompleted(CallContext& ctx, EventObject* question) {
   ShowContinuePrompt(ctx, question, "PROCESS COMPLETED");
 }
 
-void PromptActionKey(CallContext& ctx, EventObject* question, char key1, const char* label1, char key2,
-                     const char* label2, const char* otherLabel, int followUp1, int followUp2, int followUpOther,
+void PromptActionKey(CallContext& ctx, EventObject* question, const PromptActionChoice& first,
+                     const PromptActionChoice& second, const char* otherLabel, int followUpOther,
                      const std::string& title) {
+  const char key1 = first.key, key2 = second.key;
+  const char* label1 = first.label;
+  const char* label2 = second.label;
+  const int followUp1 = first.followUp, followUp2 = second.followUp;
   const std::string l1 = FitTextToWidth(ctx, label1 != nullptr ? label1 : "Action 1", 12, 0, 0);
   const std::string l2 = FitTextToWidth(ctx, label2 != nullptr ? label2 : "Action 2", 12, 0, 0);
   const std::string lo = FitTextToWidth(ctx, otherLabel != nullptr ? otherLabel : "Disk Ready", 12, 0, 0);

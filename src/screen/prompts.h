@@ -45,14 +45,22 @@ char AskOnTemporaryScreen(CallContext& ctx, EventObject* current, int* depth, co
                           const std::string& titlePrefix, bool yesNo);
 void ShowProcessCompleted(CallContext& ctx, EventObject* question);
 
-// Up to two action keys with labels (key 0 for none; labels null for
-// "Action 1", "Action 2" and "Disk Ready", cut to 12 characters): ESC 'Z',
-// the first key 'X', the second 'Y', any other key 'D'. Each answer has a
-// follow-up state: 1 leaves the screen shown with "PLEASE WAIT" in place of
-// the legend, 2 (or any other value) returns at once.
-void PromptActionKey(CallContext& ctx, EventObject* question, char key1, const char* label1, char key2,
-                     const char* label2, const char* otherLabel, int followUp1, int followUp2,
-                     int followUpOther, const std::string& title);
+// One action key of PromptActionKey: the key (0 for none), its label and
+// the follow-up state of its answer.
+struct PromptActionChoice {
+  char key = 0;
+  const char* label = nullptr;
+  int followUp = 2;
+};
+
+// Up to two action keys with labels (labels null for "Action 1", "Action 2"
+// and "Disk Ready", cut to 12 characters): ESC 'Z', the first key 'X', the
+// second 'Y', any other key 'D'. Each answer has a follow-up state: 1 leaves
+// the screen shown with "PLEASE WAIT" in place of the legend, 2 (or any
+// other value) returns at once.
+void PromptActionKey(CallContext& ctx, EventObject* question, const PromptActionChoice& first,
+                     const PromptActionChoice& second, const char* otherLabel, int followUpOther,
+                     const std::string& title);
 
 namespace prompt_detail {
 // Draws the prompt screen on a temporary screen that the caller pops:

@@ -24,9 +24,8 @@ ResultRecord DescribeEventType(CallContext& ctx, EventObject* eventObject, int e
                                const EventTypeDescriptionOptions& options, const EventTypeDescriptionOutputs& outputs) {
   EventTypeTexts texts;
   ResultRecord result =
-      DescribeEventTypeTexts(ctx, eventType, options.nounPhrase, options.join, options.samplerPrefix, options.form,
-                             options.samplerCaseMode, options.nounCaseMode, options.outputCaseMode,
-                             outputs.samplerName != nullptr ? 1 : 0, outputs.header != nullptr ? 1 : 0, texts);
+      DescribeEventTypeTexts(ctx, eventType, options, outputs.samplerName != nullptr ? 1 : 0,
+                             outputs.header != nullptr ? 1 : 0, texts);
   if (!result.ok()) return result;
   if (outputs.header != nullptr) {
     const int bankContext =

@@ -13,18 +13,6 @@ namespace qorv {
 struct EventObject;
 struct ScreenHeader;
 
-// How DescribeEventType words an event type; every switch is off by default.
-struct EventTypeDescriptionOptions {
-  int nounPhrase = 0;
-  int join = 0;
-  int samplerPrefix = 0;
-  int form = 0;
-  int samplerCaseMode = 0;
-  int nounCaseMode = 0;
-  int outputCaseMode = 0;
-  int defaultLegend = 0;
-};
-
 // Where DescribeEventType puts what it tells; each may be null.
 struct EventTypeDescriptionOutputs {
   std::string* objectWord = nullptr;

@@ -40,20 +40,20 @@ TEST(SampleLimits, ReserveAndLadders) {
 
 TEST(SampleLimits, RateForMemory) {
   CallContext ctx{.services = &ProgramServices()};
-  int nearest = 0, fitting = 0, limited = -1;
+  MemoryFitRates rates{.nearestRate = 0, .fittingRate = 0, .limited = -1};
   // 32000 Hz: nearest 31250; 100000 frames fit 200000 words at the top rate.
-  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 200000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
-  EXPECT_EQ(nearest, 31250);
-  EXPECT_EQ(fitting, 44100);
-  EXPECT_EQ(limited, 0);
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 200000, 32000, 100000, 0, 0, 0, 0, rates).ok());
+  EXPECT_EQ(rates.nearestRate, 31250);
+  EXPECT_EQ(rates.fittingRate, 44100);
+  EXPECT_EQ(rates.limited, 0);
   // Room for about 70000 words: 22050 Hz is the highest that fits.
-  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 70000, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
-  EXPECT_EQ(fitting, 22050);
-  EXPECT_EQ(nearest, 22050);
-  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 100, 32000, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).ok());
-  EXPECT_EQ(fitting, -1);
-  EXPECT_EQ(nearest, -1);
-  EXPECT_EQ(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 100, 0, 100000, 0, 0, 0, 0, &nearest, &fitting, &limited).code, 1069);
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 70000, 32000, 100000, 0, 0, 0, 0, rates).ok());
+  EXPECT_EQ(rates.fittingRate, 22050);
+  EXPECT_EQ(rates.nearestRate, 22050);
+  ASSERT_TRUE(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 100, 32000, 100000, 0, 0, 0, 0, rates).ok());
+  EXPECT_EQ(rates.fittingRate, -1);
+  EXPECT_EQ(rates.nearestRate, -1);
+  EXPECT_EQ(ChooseSampleRateForMemory(ctx, kSamplerEmaxII, 100, 0, 100000, 0, 0, 0, 0, rates).code, 1069);
 }
 
 TEST(SampleLimits, GuardWordsAndTransposition) {

@@ -67,8 +67,10 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
   for (const ImageTypesCase& c : cases) {
     int count = -1, osCount = -1, drem = -1;
     std::vector<int> types, kinds, marks, affiliated;
-    ASSERT_TRUE(GetSupportedImageTypes(ctx, c.samplerType, c.baseMember, c.siblings, c.os, c.drem, c.banksOnly,
-                                       &count, &osCount, &drem, &types, &kinds, &marks, &affiliated)
+    const ImageTypeListRequest request{
+        .baseMember = c.baseMember, .siblings = c.siblings, .os = c.os, .drem = c.drem, .banksOnly = c.banksOnly};
+    ASSERT_TRUE(GetSupportedImageTypes(ctx, c.samplerType, request, &count, &osCount, &drem, &types, &kinds, &marks,
+                                       &affiliated)
                     .ok())
         << c.samplerType;
     EXPECT_EQ(types, c.types) << c.samplerType;
@@ -81,7 +83,7 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
   }
   // Object kinds and affiliation flags of the listed types.
   std::vector<int> types, kinds, affiliated;
-  ASSERT_TRUE(GetSupportedImageTypes(ctx, kSamplerEmaxI, 0, 0, 1, 0, 0, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
+  ASSERT_TRUE(GetSupportedImageTypes(ctx, kSamplerEmaxI, {.os = 1}, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
                                      &affiliated)
                   .ok());
   EXPECT_EQ(kinds[0], 0);  // the bank
@@ -89,8 +91,8 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
   EXPECT_EQ(affiliated[0], 1);  // the Emax-I bank has its Emax II counterpart
   EXPECT_EQ(affiliated[7], 0);  // the floppy disk is shared
 
-  const ResultRecord mirage = GetSupportedImageTypes(ctx, kSamplerMirage, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, &types,
-                                                     nullptr, nullptr, nullptr);
+  const ResultRecord mirage =
+      GetSupportedImageTypes(ctx, kSamplerMirage, {}, nullptr, nullptr, nullptr, &types, nullptr, nullptr, nullptr);
   EXPECT_EQ(mirage.code, 1536);
   EXPECT_EQ(mirage.severity, 'F');
   EXPECT_EQ(mirage.text,

@@ -29,17 +29,17 @@ TEST(Emu3KeyZonesTest, TranspositionRanges) {
     ASSERT_TRUE(GetEiiiTranspositionRange(ctx, type, 0, 44100, &down, &up).ok());
     EXPECT_EQ(down, info.HighestKey - info.LowestKey);
     EXPECT_EQ(up, down);
-    int low = 0, high = 0, def = 9, step = 0;
-    ASSERT_TRUE(GetEiiiTuningLimits(ctx, type, 1, 7000, 0, 87, 0, &low, &high, &def, &step).ok());
-    EXPECT_EQ(low, -100);
-    EXPECT_EQ(high, 100);
-    EXPECT_EQ(def, 0);
-    EXPECT_EQ(step, 1);
+    FamilyTuningRange limits{.lowest = 0, .highest = 0, .defaultTuning = 9, .step = 0};
+    ASSERT_TRUE(GetEiiiTuningLimits(ctx, type, 1, 7000, 0, 87, 0, limits).ok());
+    EXPECT_EQ(limits.lowest, -100);
+    EXPECT_EQ(limits.highest, 100);
+    EXPECT_EQ(limits.defaultTuning, 0);
+    EXPECT_EQ(limits.step, 1);
   }
-  int low = 0, high = 0;
-  ASSERT_TRUE(GetEiiiTuningLimits(ctx, kSamplerEmulatorIII, 0, 7000, 0, 87, 0, &low, &high, nullptr, nullptr).ok());
-  EXPECT_EQ(low, -100) << "semitones are not narrowed";
-  EXPECT_EQ(high, 100);
+  FamilyTuningRange limits;
+  ASSERT_TRUE(GetEiiiTuningLimits(ctx, kSamplerEmulatorIII, 0, 7000, 0, 87, 0, limits).ok());
+  EXPECT_EQ(limits.lowest, -100) << "semitones are not narrowed";
+  EXPECT_EQ(limits.highest, 100);
 }
 
 TEST(Emu3KeyZonesTest, TheTuningOfAZoneKeepsWhatItsOuterKeysLeaveOfTheRange) {
@@ -50,12 +50,12 @@ TEST(Emu3KeyZonesTest, TheTuningOfAZoneKeepsWhatItsOuterKeysLeaveOfTheRange) {
   };
   for (const Row& row : {Row{0, 17, 0, -100, 61}, Row{30, 40, 35, -100, 100}, Row{0, 17, 17, -100, 100},
                          Row{20, 58, 58, -9, 100}}) {
-    int low = 0, high = 0, def = 9, step = 0;
-    ASSERT_TRUE(GetEiiiTuningLimits(ctx, kSamplerEmulatorIII, 1, 44100, row.lowest, row.highest, row.root, &low, &high, &def, &step).ok());
-    EXPECT_EQ(low, row.low) << row.lowest << ".." << row.highest << " root " << row.root;
-    EXPECT_EQ(high, row.high) << row.lowest << ".." << row.highest << " root " << row.root;
-    EXPECT_EQ(def, 0);
-    EXPECT_EQ(step, 1);
+    FamilyTuningRange limits{.lowest = 0, .highest = 0, .defaultTuning = 9, .step = 0};
+    ASSERT_TRUE(GetEiiiTuningLimits(ctx, kSamplerEmulatorIII, 1, 44100, row.lowest, row.highest, row.root, limits).ok());
+    EXPECT_EQ(limits.lowest, row.low) << row.lowest << ".." << row.highest << " root " << row.root;
+    EXPECT_EQ(limits.highest, row.high) << row.lowest << ".." << row.highest << " root " << row.root;
+    EXPECT_EQ(limits.defaultTuning, 0);
+    EXPECT_EQ(limits.step, 1);
   }
 }
 

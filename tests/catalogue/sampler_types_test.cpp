@@ -339,9 +339,12 @@ TEST_F(SamplerTypes, NamesInEveryForm) {
     std::string name = "x";
     std::string memoryName = "x";
     const ResultRecord r =
-        GetSamplerTypeNameEx(ctx, c.type, c.esiVariant, c.value, c.valueIsMemory, 1, c.form,
-                             c.caseMode, c.keepPunctuation, c.familyVariant, &memory, &name,
-                             &memoryName);
+        GetSamplerTypeNameEx(ctx, c.type, c.esiVariant, c.value, c.valueIsMemory, 1,
+                             {.form = c.form,
+                              .caseMode = c.caseMode,
+                              .keepPunctuation = c.keepPunctuation,
+                              .familyVariant = c.familyVariant},
+                             &memory, &name, &memoryName);
     ASSERT_TRUE(r.ok()) << c.type << ": " << r.text;
     EXPECT_EQ(name, c.name) << c.type << "/" << c.value;
     EXPECT_EQ(memoryName, c.memoryName) << c.type << "/" << c.value;

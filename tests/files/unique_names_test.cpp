@@ -196,15 +196,13 @@ TEST_F(UniqueNamesTest, PrefixesOfFileSets) {
   const std::vector<std::string> suffixes{"_L", "_R"};
   FileNameRecord out;
   int found = 0;
-  ASSERT_TRUE(MakeUniqueFileSetName(ctx, Record(Win("Images\\"), "PIANO", "EB1"), 0, 1, 2, suffixes,
-                                    nullptr, 0, 0, &out, &found)
+  ASSERT_TRUE(MakeUniqueFileSetName(ctx, Record(Win("Images\\"), "PIANO", "EB1"), {.numberPlacement = 1}, 2, suffixes,
+                                    &out, &found)
                   .ok());
   EXPECT_EQ(found, 1);
   EXPECT_EQ(out.baseName, "PIANO_");
   EXPECT_EQ(out.numberPending, 1);
-  ASSERT_TRUE(MakeUniqueFileSetName(ctx, Record(Win("Images\\"), "ORGAN", "EB1"), 0, 0, 2, suffixes,
-                                    nullptr, 0, 0, &out, &found)
-                  .ok());
+  ASSERT_TRUE(MakeUniqueFileSetName(ctx, Record(Win("Images\\"), "ORGAN", "EB1"), {}, 2, suffixes, &out, &found).ok());
   EXPECT_EQ(out.baseName, "ORGAN");
   EXPECT_EQ(out.suffix, "");
 }

@@ -139,8 +139,8 @@ QORV_FUZZ_TARGET(emax_translation) {
   QORV_FUZZ_CHECK(count == static_cast<std::int32_t>(clusters.size()));
   BankPointerList banks;
   int flag = 0;
-  r = AssembleEmaxBanks(ctx, clusters, internal, nullptr, "OUT", "C:\\FUZZ\\", "EII", -1, 0, EmaxNamingInputs{},
-                        &banks, option, &flag);
+  const EmaxTargetNaming naming{.baseName = "OUT", .folder = "C:\\FUZZ\\", .extension = "EII"};
+  r = AssembleEmaxBanks(ctx, clusters, internal, nullptr, naming, &banks, option, &flag);
   QORV_FUZZ_CHECK(r.ok());
   for (const BankRecord& bank : banks) {
     static std::vector<std::uint8_t> block; // its storage taken once

@@ -160,8 +160,9 @@ QORV_FUZZ_TARGET(partition_profile) {
   std::string field, message;
   std::int32_t level = -1, overlap = -1, status = -1;
   const int reset = (mode >> 3) & 1;
-  const ResultRecord r = ValidatePartitionProfile(ctx, reset, repair, (mode >> 6) & 1, type,
-                                                  expectedId, &p, &field, &message, &level, &overlap, &status);
+  const ResultRecord r =
+      ValidatePartitionProfile(ctx, {.reset = reset, .repair = repair, .updateMarker = (mode >> 6) & 1}, type,
+                               expectedId, &p, &field, &message, &level, &overlap, &status);
   QORV_FUZZ_CHECK(status >= 0 && status <= 17);
   QORV_FUZZ_CHECK(IsSamePartitionProfile(ctx, p, p) == 1);
   // An id the caller expects outside the type's range cannot be repaired to;
@@ -179,7 +180,7 @@ QORV_FUZZ_TARGET(partition_profile) {
     // What was repaired passes as it stands.
     PartitionProfile again = p;
     std::int32_t secondStatus = -1;
-    ValidatePartitionProfile(ctx, 0, 0, 0, 0, -1, &again, nullptr, nullptr, nullptr, nullptr, &secondStatus);
+    ValidatePartitionProfile(ctx, {}, 0, -1, &again, nullptr, nullptr, nullptr, nullptr, &secondStatus);
     if (secondStatus != 1) std::fprintf(stderr, "repaired profile fails again with %d\n", secondStatus);
     QORV_FUZZ_CHECK(secondStatus == 1);
     QORV_FUZZ_CHECK(IsSamePartitionProfile(ctx, again, p) == 1);

@@ -83,7 +83,7 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank) {
           QORV_FUZZ_CHECK(table.size() == kSf2OperatorCount);
         Sf2ModulatorList mods;
         int count = 0;
-        if (CollectSf2ZoneModulators(ctx, bank, mods, &count, z, 'I', firstPreset, n, 1, 'E').ok())
+        if (CollectSf2ZoneModulators(ctx, bank, mods, &count, z, firstPreset, n, 1, 'E').ok())
           QORV_FUZZ_CHECK(count == static_cast<int>(mods.size()));
         if (k + 1 < zones.size()) {
           int result = 0;

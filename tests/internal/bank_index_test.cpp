@@ -131,20 +131,18 @@ TEST_F(BankIndexTest, UsageCountsByScope) {
       {kScopeOnly, 0, -1, -1, 1, 2, 1, 1},  {7, 0, 0, -1, 1, 2, 1, 1},
   };
   for (const Case& c : cases) {
-    std::int32_t s = -1, d = -1, so = -1, dp = -1;
-    ASSERT_TRUE(CollectItemUsage(ctx, c.scope, c.singleMode, 1, &b.bank, nullptr, 0, c.preset, c.voicegroup, &s, &d,
-                                 &so, &dp)
-                    .ok());
-    EXPECT_EQ((std::vector<std::int32_t>{s, d, so, dp}),
+    ItemUsageCounts u{.singleUses = -1, .doubleUses = -1, .singleOnlyPresets = -1, .doublePresets = -1};
+    ASSERT_TRUE(CollectItemUsage(ctx, c.scope, c.singleMode, 1, &b.bank, nullptr, 0, c.preset, c.voicegroup, u).ok());
+    EXPECT_EQ((std::vector<std::int32_t>{u.singleUses, u.doubleUses, u.singleOnlyPresets, u.doublePresets}),
               (std::vector<std::int32_t>{c.single, c.dual, c.singleOnly, c.dualPresets}))
         << "scope " << c.scope << " mode " << c.singleMode << " preset " << c.preset << " vg " << c.voicegroup;
   }
-  std::int32_t s = -1;
+  ItemUsageCounts u{.singleUses = -1};
   b.PresetAt(1).status = 500;
-  ASSERT_TRUE(CollectItemUsage(ctx, kScopeAll, 1, 1, &b.bank, nullptr, 0, -1, -1, &s, nullptr, nullptr, nullptr).ok());
-  EXPECT_EQ(s, 1) << "a preset outside the filter does not count";
-  ASSERT_TRUE(CollectItemUsage(ctx, kScopeAll, 1, 1, &b.bank, nullptr, 5, -1, -1, &s, nullptr, nullptr, nullptr).ok());
-  EXPECT_EQ(s, 0);
+  ASSERT_TRUE(CollectItemUsage(ctx, kScopeAll, 1, 1, &b.bank, nullptr, 0, -1, -1, u).ok());
+  EXPECT_EQ(u.singleUses, 1) << "a preset outside the filter does not count";
+  ASSERT_TRUE(CollectItemUsage(ctx, kScopeAll, 1, 1, &b.bank, nullptr, 5, -1, -1, u).ok());
+  EXPECT_EQ(u.singleUses, 0);
 }
 
 TEST_F(BankIndexTest, StereoSplitExtras) {

@@ -22,28 +22,25 @@ TEST(FamilyTuningRanges, EachFamilyAnswersItsRange) {
   };
   CallContext ctx{.services = &ProgramServices()};
   for (const TuningCase& c : cases) {
-    int lowest = 1, highest = 1, def = 1, step = 0;
-    ASSERT_TRUE(GetTuningRangeForFamily(ctx, c.type, 44100, c.low, c.high, c.original, c.transposition, &lowest,
-                                        &highest, &def, &step)
-                    .ok())
+    FamilyTuningRange range{.lowest = 1, .highest = 1, .defaultTuning = 1, .step = 0};
+    ASSERT_TRUE(GetTuningRangeForFamily(ctx, c.type, 44100, c.low, c.high, c.original, c.transposition, range).ok())
         << c.type;
-    EXPECT_EQ(lowest, c.lowest) << c.type;
-    EXPECT_EQ(highest, c.highest) << c.type;
-    EXPECT_EQ(def, 0) << c.type;
-    EXPECT_EQ(step, c.step) << c.type;
+    EXPECT_EQ(range.lowest, c.lowest) << c.type;
+    EXPECT_EQ(range.highest, c.highest) << c.type;
+    EXPECT_EQ(range.defaultTuning, 0) << c.type;
+    EXPECT_EQ(range.step, c.step) << c.type;
   }
 }
 
 TEST(FamilyTuningRanges, EmulatorIRangeIsCappedAndNeedsOneOfItsAreas) {
   CallContext ctx{.services = &ProgramServices()};
-  int lowest = 0, highest = 0, def = 9, step = 0;
-  ASSERT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 38, 26, 0, &lowest, &highest, &def, &step).ok());
-  EXPECT_GE(lowest, -50);
-  EXPECT_LE(highest, 50);
-  EXPECT_EQ(def, 0);
-  EXPECT_EQ(step, 1);
-  const ResultRecord r = GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 21, 15, 0, &lowest, &highest, &def,
-                                                 &step);
+  FamilyTuningRange range{.lowest = 0, .highest = 0, .defaultTuning = 9, .step = 0};
+  ASSERT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 38, 26, 0, range).ok());
+  EXPECT_GE(range.lowest, -50);
+  EXPECT_LE(range.highest, 50);
+  EXPECT_EQ(range.defaultTuning, 0);
+  EXPECT_EQ(range.step, 1);
+  const ResultRecord r = GetTuningRangeForFamily(ctx, kSamplerEmulatorI, -1, 15, 21, 15, 0, range);
   EXPECT_EQ(r.code, 1276);
   EXPECT_EQ(r.severity, 'F');
 }

@@ -124,8 +124,9 @@ TEST(KeyAreaChecks, VoicegroupLimitsOfAnEmulatorIIPreset) {
     MapKeys(p, c.low, c.high, 1);
     int issue = -1;
     std::string t1, t2, t3, t4 = "unwritten";
-    ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerEmulatorII, 0, -1, b.bank, p, 0, &issue, &t1, &t2, &t3,
-                                      &t4).ok()) << c.what;
+    ASSERT_TRUE(CheckVoicegroupLimits(ctx, {.samplerType = kSamplerEmulatorII}, b.bank, p, &issue, &t1, &t2, &t3, &t4)
+                    .ok())
+        << c.what;
     EXPECT_EQ(issue, c.issue) << c.what;
     EXPECT_EQ(t1, c.t1) << c.what;
     EXPECT_EQ(t4, "unwritten") << c.what;
@@ -144,14 +145,15 @@ TEST(KeyAreaChecks, TuningBeyondTheEmaxRangeIsWordedInCents) {
   p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 1, 44100, 15, 20);
   int issue = 0;
   std::string t1, t2, t3, t4;
-  ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerEmaxII, -1, 44100, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+  const VoicegroupLimitCheck emaxII{.samplerType = kSamplerEmaxII, .subtype = -1, .dataSelector = 44100};
+  ASSERT_TRUE(CheckVoicegroupLimits(ctx, emaxII, b.bank, p, &issue, &t1, &t2, &t3, &t4).ok());
   EXPECT_EQ(issue, 50010);
   EXPECT_EQ(t1, "P05");
   EXPECT_EQ(t2, "46 Cents");
   EXPECT_EQ(t3.rfind("(s) on ", 0), 0U) << t3;
   EXPECT_EQ(t4, "-48 --> 45");
   VoiceTuning(b.bank.voices[0]) = 45;
-  ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerEmaxII, -1, 44100, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+  ASSERT_TRUE(CheckVoicegroupLimits(ctx, emaxII, b.bank, p, &issue, &t1, &t2, &t3, &t4).ok());
   EXPECT_EQ(issue, 0);
 }
 
@@ -171,7 +173,9 @@ TEST(KeyAreaChecks, Sp12TuningsAreWordedInSemitonesWithTheSoundsOnTheKeys) {
     p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 9, 26040, 20, 20);
     int issue = 0;
     std::string t1, t2, t3, t4;
-    ASSERT_TRUE(CheckVoicegroupLimits(ctx, kSamplerSp12, -1, 26040, b.bank, p, 0, &issue, &t1, &t2, &t3, &t4).ok());
+    ASSERT_TRUE(CheckVoicegroupLimits(ctx, {.samplerType = kSamplerSp12, .subtype = -1, .dataSelector = 26040}, b.bank,
+                                      p, &issue, &t1, &t2, &t3, &t4)
+                    .ok());
     EXPECT_EQ(issue, 50010) << c.tuning;
     EXPECT_EQ(t1, "P00");
     EXPECT_EQ(t2, c.text);

@@ -47,12 +47,14 @@ TEST_F(TargetNamesTest, AnImageKeepsItsFileNameAndTheBankItsOwnName) {
   loc.fullPath = "C:\\X\\DISK.IMG";
   const std::string bankName = "STRINGS   ";
   std::string bank, file;
-  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, 4, 0, 3, &bankName, &bank, &file).ok());
+  ASSERT_TRUE(
+      MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, {.number = 4, .suffixStyle = 3}, &bankName, &bank, &file).ok());
   EXPECT_EQ(bank, "STRINGS");
   EXPECT_EQ(file, "DISK4") << "file names without rules by default";
-  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, 4, 0, 1, &bankName, &bank, &file).ok());
+  ASSERT_TRUE(
+      MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, {.number = 4, .suffixStyle = 1}, &bankName, &bank, &file).ok());
   EXPECT_EQ(file, "DISK#4");
-  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 2, kEmaxII, loc, -1, 0, 0, nullptr, &bank, &file).ok());
+  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 2, kEmaxII, loc, {}, nullptr, &bank, &file).ok());
   EXPECT_EQ(bank, "DISK") << "override 2 names the bank after the file";
 }
 

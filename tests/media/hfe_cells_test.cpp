@@ -182,8 +182,7 @@ TEST_F(HfeCells, LayoutsAndParts) {
   ASSERT_TRUE(GetHfeTrackLayout(ctx, kImageTypeEmaxIHxcImage, 0, 0, layout).ok());
   std::vector<std::uint8_t> bytes, masks;
   int count = 0;
-  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, 3, 1, 7, 512, 0, nullptr, &bytes,
-                                &masks, &count).ok());
+  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, {3, 1, 7, 512}, 0, nullptr, &bytes, &masks, &count).ok());
   ASSERT_EQ(count, 44);
   const std::vector<std::uint8_t> id(bytes.begin() + 12, bytes.begin() + 22);
   std::uint8_t a = 0, b = 0;
@@ -193,24 +192,24 @@ TEST_F(HfeCells, LayoutsAndParts) {
   EXPECT_EQ(masks[15], 0xFF);
   std::vector<std::uint8_t> data(512, 0x11);
   bytes.clear();
-  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, 512, 0, data.data(), &bytes,
-                                nullptr, &count).ok());
+  ASSERT_TRUE(
+      BuildHfeTrackPart(ctx, layout, kHfePartDataField, {0, 0, 0, 512}, 0, data.data(), &bytes, nullptr, &count).ok());
   EXPECT_EQ(count, 560);
-  EXPECT_EQ(BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, 512, 0, nullptr, &bytes,
-                              nullptr, &count).code, 2177);
+  EXPECT_EQ(BuildHfeTrackPart(ctx, layout, kHfePartDataField, {0, 0, 0, 512}, 0, nullptr, &bytes, nullptr, &count).code,
+            2177);
   // The E-mu FM ID field carries one byte.
   ASSERT_TRUE(GetHfeTrackLayout(ctx, kImageTypeEmuIHxcImage, 2, 0, layout).ok());
   bytes.clear();
-  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartIdField, 5, -1, -1, -1, 0, nullptr, &bytes,
-                                nullptr, &count).ok());
+  ASSERT_TRUE(
+      BuildHfeTrackPart(ctx, layout, kHfePartIdField, {5, -1, -1, -1}, 0, nullptr, &bytes, nullptr, &count).ok());
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 0xFA, 0x96, 5, 0xC0, 0x03, 0, 0, 0xFF,
                                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
   // The Akai track start carries the index mark.
   ASSERT_TRUE(GetHfeTrackLayout(ctx, kImageTypeAkaiHxcImage, 0, 0, layout).ok());
   EXPECT_EQ(layout.gap3Length, 86);
   bytes.clear();
-  ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, &bytes,
-                                nullptr, &count).ok());
+  ASSERT_TRUE(
+      BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, {0, 0, 0, 0}, 0, nullptr, &bytes, nullptr, &count).ok());
   EXPECT_EQ(count, 230 + 12 + 4 + 50);
   EXPECT_EQ(bytes[242], 0xC2);
   EXPECT_EQ(bytes[245], 0xFC);
@@ -233,10 +232,12 @@ TEST_F(HfeCells, PartCountWithoutOutputs) {
     ASSERT_TRUE(GetHfeTrackLayout(ctx, c.type, c.variant, 0, layout).ok());
     std::vector<std::uint8_t> bytes, masks;
     int built = -1, counted = -1;
-    ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, c.part, c.cylinder, c.head, c.sector, c.size, c.fill, data.data(),
-                                  &bytes, &masks, &built).ok());
-    ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, c.part, c.cylinder, c.head, c.sector, c.size, c.fill, data.data(),
-                                  nullptr, nullptr, &counted).ok());
+    ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, c.part, {c.cylinder, c.head, c.sector, c.size}, c.fill, data.data(),
+                                  &bytes, &masks, &built)
+                    .ok());
+    ASSERT_TRUE(BuildHfeTrackPart(ctx, layout, c.part, {c.cylinder, c.head, c.sector, c.size}, c.fill, data.data(),
+                                  nullptr, nullptr, &counted)
+                    .ok());
     EXPECT_EQ(counted, built) << c.type << "/" << c.part;
     EXPECT_EQ(static_cast<std::size_t>(built), bytes.size());
   }

@@ -53,20 +53,21 @@ protected:
     GetHfeTrackLayout(ctx, kImageTypeEmaxIHxcImage, 0, 0, layout);
     std::vector<std::uint8_t> bytes, masks;
     int count = 0;
-    BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, 0, 0, 0, 0, 0, nullptr, &bytes, &masks, &count);
+    BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, {0, 0, 0, 0}, 0, nullptr, &bytes, &masks, &count);
     const std::vector<std::uint8_t> data = Pattern(512 * 10, 3);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       const std::size_t idStart = bytes.size();
-      BuildHfeTrackPart(ctx, layout, kHfePartIdField, cylinder, 0, numbers[i], 512, 0, nullptr, &bytes, &masks, &count);
+      BuildHfeTrackPart(ctx, layout, kHfePartIdField, {cylinder, 0, numbers[i], 512}, 0, nullptr, &bytes, &masks,
+                        &count);
       if (static_cast<int>(i) == slotToSpoil) {
         if (crcBytesToSpoil >= 1) bytes[idStart + 20] ^= 0x10;
         if (crcBytesToSpoil >= 2) bytes[idStart + 21] ^= 0x10;
       }
-      BuildHfeTrackPart(ctx, layout, kHfePartDataField, 0, 0, 0, 512, 0,
-                        data.data() + 512 * (numbers[i] - 1), &bytes, &masks, &count);
+      BuildHfeTrackPart(ctx, layout, kHfePartDataField, {0, 0, 0, 512}, 0, data.data() + 512 * (numbers[i] - 1), &bytes,
+                        &masks, &count);
     }
     const int fill = (12544 - 2 * static_cast<int>(bytes.size())) / 2;
-    BuildHfeTrackPart(ctx, layout, kHfePartFinalFill, 0, 0, 0, 0, fill, nullptr, &bytes, &masks, &count);
+    BuildHfeTrackPart(ctx, layout, kHfePartFinalFill, {0, 0, 0, 0}, fill, nullptr, &bytes, &masks, &count);
     std::vector<std::uint8_t> cells(12544);
     EncodeMfmBytes(ctx, bytes.data(), masks.data(), static_cast<int>(bytes.size()), 0, cells.data(), nullptr, nullptr);
     return cells;

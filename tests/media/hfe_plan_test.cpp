@@ -24,7 +24,8 @@ protected:
 
   ResultRecord FromData(std::uint32_t data, int report, std::int32_t* tracks, std::int32_t* status) {
     std::uint32_t file = 0;
-    return ConvertHfeTrackRange(ctx, state.get(), kHfeFromDataBytes, 1, report, 0, 1, 1, 0, tracks, &file,
+    return ConvertHfeTrackRange(ctx, state.get(), kHfeFromDataBytes,
+                                {.useTrackList = 1, .report = report, .bothSides = 1, .roundUp = 1}, 0, tracks, &file,
                                 &data, status);
   }
 
@@ -47,12 +48,14 @@ TEST_F(HfePlan, TracksOfData) {
   // A start track past the image.
   std::uint32_t file = 0, data = 0;
   std::int32_t one = 1;
-  const ResultRecord bad = ConvertHfeTrackRange(ctx, state.get(), kHfeFromTracks, 1, 1, 0, 1, 0, 80, &one,
-                                                &file, &data, &status);
+  const ResultRecord bad =
+      ConvertHfeTrackRange(ctx, state.get(), kHfeFromTracks, {.useTrackList = 1, .report = 1, .bothSides = 1}, 80, &one,
+                           &file, &data, &status);
   EXPECT_EQ(status, kHfeRangeBadStart);
   EXPECT_EQ(bad.code, 2161);
-  const ResultRecord missing = ConvertHfeTrackRange(ctx, state.get(), kHfeFromTracks, 1, 1, 0, 1, 0, 0,
-                                                    nullptr, &file, &data, &status);
+  const ResultRecord missing =
+      ConvertHfeTrackRange(ctx, state.get(), kHfeFromTracks, {.useTrackList = 1, .report = 1, .bothSides = 1}, 0,
+                           nullptr, &file, &data, &status);
   EXPECT_EQ(missing.code, 2162);
   EXPECT_EQ(missing.severity, 'F');
   EXPECT_EQ(missing.text, " Internal error. Missing input parameters. Reasoncode is 1/1.");

@@ -147,7 +147,7 @@ TEST_F(PartitionValidation, ProfileReasonsWithTheirTexts) {
     std::string field = "x", message = "x";
     std::int32_t level = -1, overlap = -1, status = -1;
     const ResultRecord r =
-        ValidatePartitionProfile(ctx, 0, 0, 1, 0, -1, &p, &field, &message, &level, &overlap, &status);
+        ValidatePartitionProfile(ctx, {.updateMarker = 1}, 0, -1, &p, &field, &message, &level, &overlap, &status);
     ASSERT_TRUE(r.ok()) << row.what;
     EXPECT_EQ(status, row.status) << row.what;
     EXPECT_EQ(field, row.field) << row.what;
@@ -162,9 +162,9 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   PartitionProfile p;
   InitPartitionProfile(ctx, -1, 0, &p);
   std::int32_t status = 0;
-  ValidatePartitionProfile(ctx, 0, 0, 0, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {}, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(status, 2);
-  ValidatePartitionProfile(ctx, 0, 1, 0, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.repair = 1}, 0, 4, &p, nullptr, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(p.id, 4);
 
@@ -176,7 +176,7 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   }
   p.entries[1].startSector = 2;
   ComputeProfileAddresses(ctx, &p);
-  ValidatePartitionProfile(ctx, 0, 1, 0, 0, -1, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.repair = 1}, 0, -1, &p, nullptr, nullptr, nullptr, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(p.entries[0].enabled, 0);
   EXPECT_EQ(p.entries[1].enabled, 99);
@@ -191,7 +191,8 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   }
   ComputeProfileAddresses(ctx, &p);
   p.entries[2].scsiId = 9; // entry 3; entry 4 carries id 3
-  ValidatePartitionProfile(ctx, 0, 1, 1, 0, -1, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.repair = 1, .updateMarker = 1}, 0, -1, &p, nullptr, nullptr, nullptr, nullptr,
+                           &status);
   EXPECT_EQ(status, 1);
   EXPECT_LE(p.entries[2].scsiId, 7u);
   for (int i : {0, 1, 3}) EXPECT_NE(p.entries[2].scsiId, p.entries[static_cast<std::size_t>(i)].scsiId);
@@ -202,13 +203,12 @@ TEST_F(PartitionValidation, ProfileRepairs) {
   p = Fresh(3);
   p.maxLogicalSize = 9;
   p.name = "kept?";
-  ValidatePartitionProfile(ctx, 1, 1, 1, 0, 3, &p, nullptr, nullptr, nullptr, nullptr, &status);
+  ValidatePartitionProfile(ctx, {.reset = 1, .repair = 1, .updateMarker = 1}, 0, 3, &p, nullptr, nullptr, nullptr,
+                           nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(p.name, "");
   EXPECT_EQ(p.maxLogicalSize, 1);
-  EXPECT_EQ(ValidatePartitionProfile(ctx, 0, 0, 0, 1, -1, &p, nullptr, nullptr, nullptr, nullptr,
-                                     &status).code,
-            2198);
+  EXPECT_EQ(ValidatePartitionProfile(ctx, {}, 1, -1, &p, nullptr, nullptr, nullptr, nullptr, &status).code, 2198);
 }
 
 TEST_F(PartitionValidation, AutomaticStartSectors) {
@@ -338,19 +338,20 @@ TEST_F(PartitionValidation, PartitionData) {
   PrefTables().PartitionProfiles[2].validMarker = 0;
   AddressScheme s;
   InitAddressScheme(ctx, &s);
-  ResultRecord r = ValidatePartitionData(ctx, 1, 1, 1, 0, &s, 99, 0, 3, kKeepSchemeValue, 1);
+  ResultRecord r = ValidatePartitionData(ctx, 1, 1, 1, 0, &s, {.partitioned = 99, .type = 0, .profileId = 3}, 1);
   EXPECT_EQ(r.code, 2203);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Internal error. Wrong partitioning data. Reasoncode is 3/0.3.-1.0");
   EXPECT_EQ(s.partitioned, 99);
-  r = ValidatePartitionData(ctx, 1, 1, 1, 1, &s, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                            1);
+  r = ValidatePartitionData(ctx, 1, 1, 1, 1, &s, {}, 1);
   EXPECT_EQ(r.text, "Internal error. Wrong partitioning data. Reasoncode is 3/0.3.-1.0 QORV can not continue");
   EXPECT_EQ(r.severity, 'F');
 
-  EXPECT_TRUE(ValidatePartitionData(ctx, 0, 1, 1, 1, nullptr, 99, 0, 3, 2, 1).ok());
+  EXPECT_TRUE(
+      ValidatePartitionData(ctx, 0, 1, 1, 1, nullptr, {.partitioned = 99, .type = 0, .profileId = 3, .number = 2}, 1)
+          .ok());
   InitAddressScheme(ctx, &s);
-  EXPECT_TRUE(ValidatePartitionData(ctx, 1, 0, 0, 1, &s, 99, 0, 50, kKeepSchemeValue, 1).ok());
+  EXPECT_TRUE(ValidatePartitionData(ctx, 1, 0, 0, 1, &s, {.partitioned = 99, .type = 0, .profileId = 50}, 1).ok());
   EXPECT_EQ(s.profile.id, 50);
 
   AddressScheme v;
@@ -358,8 +359,7 @@ TEST_F(PartitionValidation, PartitionData) {
   InitPartitionProfile(ctx, 2, 0, &v.profile);
   v.partitioned = 99;
   v.profile.entries[1].sectorSize = 10000;
-  r = ValidatePartitionData(ctx, 1, 1, 0, 0, &v, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                            1);
+  r = ValidatePartitionData(ctx, 1, 1, 0, 0, &v, {}, 1);
   EXPECT_EQ(r.text.substr(0, r.text.find('/')), "Internal error. Wrong partitioning data. Reasoncode is 112");
 
   v.profile.entries[1].sectorSize = 512;
@@ -367,25 +367,20 @@ TEST_F(PartitionValidation, PartitionData) {
   v.profile.entries[1].sectorCount = 4;
   ComputeProfileAddresses(ctx, &v.profile);
   v.partitionNumber = 5;
-  EXPECT_TRUE(
-      ValidatePartitionData(ctx, 1, 0, 0, 0, &v, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, 8, 1).ok());
+  EXPECT_TRUE(ValidatePartitionData(ctx, 1, 0, 0, 0, &v, {.number = 8}, 1).ok());
   EXPECT_EQ(v.partitionNumber, 5); // 8 is outside 1..7
-  r = ValidatePartitionData(ctx, 1, 1, 0, 0, &v, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                            1);
+  r = ValidatePartitionData(ctx, 1, 1, 0, 0, &v, {}, 1);
   EXPECT_EQ(r.text, "Internal error. Wrong partitioning data. Reasoncode is 5/0.2.5.0");
   v.partitionNumber = 2;
   v.partitionIndex = 4;
-  r = ValidatePartitionData(ctx, 1, 2, 0, 0, &v, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                            0);
+  r = ValidatePartitionData(ctx, 1, 2, 0, 0, &v, {}, 0);
   EXPECT_EQ(r.text, "Internal error. Wrong partitioning data. Reasoncode is 8/0.2.2.4");
-  EXPECT_TRUE(ValidatePartitionData(ctx, 1, 2, 0, 0, &v, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue,
-                                    kKeepSchemeValue, 1)
-                  .ok());
+  EXPECT_TRUE(ValidatePartitionData(ctx, 1, 2, 0, 0, &v, {}, 1).ok());
   EXPECT_EQ(v.partitionIndex, 1u);
 
   AddressScheme m;
   InitAddressScheme(ctx, &m); // type -1: no descriptor
-  r = ValidatePartitionData(ctx, 1, 1, 0, 0, &m, kKeepSchemeValue, kKeepSchemeValue, kKeepSchemeValue, 0, 1);
+  r = ValidatePartitionData(ctx, 1, 1, 0, 0, &m, {.number = 0}, 1);
   EXPECT_EQ(m.partitionNumber, 0);
   EXPECT_EQ(r.text.substr(0, r.text.find('/')), "Internal error. Wrong partitioning data. Reasoncode is 1");
 }

@@ -52,8 +52,13 @@ protected:
     Measured m;
     const HANDLE h = CreateFileA(std::string("\\\\.\\") + letter + ":", GENERIC_READ, 1, nullptr,
                                  OPEN_EXISTING, 0, 0);
-    m.result = AccessRawDisk(ctx, h, medium, letter, queryLength, 0, &m.size32, &m.tooLarge,
-                             &m.bps, &m.geometry, nullptr, &m.state, &m.size);
+    m.result = AccessRawDisk(ctx, h, medium, letter, queryLength, 0,
+                             {.size32 = &m.size32,
+                              .tooLarge = &m.tooLarge,
+                              .bytesPerSector = &m.bps,
+                              .geometry = &m.geometry,
+                              .state = &m.state,
+                              .size = &m.size});
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     return m;
   }
@@ -103,15 +108,15 @@ TEST_F(RawDisk, ThirtyTwoBitLimit) {
   std::uint64_t size = 0xFFFFFFFFull;
   std::uint32_t size32 = 0;
   std::int32_t tooLarge = -1, state = -1;
-  ASSERT_TRUE(AccessRawDisk(ctx, INVALID_HANDLE_VALUE, &medium, 'E', 0, 1, &size32, &tooLarge,
-                            nullptr, nullptr, nullptr, &state, &size)
+  ASSERT_TRUE(AccessRawDisk(ctx, INVALID_HANDLE_VALUE, &medium, 'E', 0, 1,
+                            {.size32 = &size32, .tooLarge = &tooLarge, .state = &state, .size = &size})
                   .ok());
   EXPECT_EQ(tooLarge, 0);
   EXPECT_EQ(size32, 0xFFFFFFFFu);
   EXPECT_EQ(state, 1);
   size = 0x100000000ull;
-  AccessRawDisk(ctx, INVALID_HANDLE_VALUE, &medium, 'E', 0, 1, &size32, &tooLarge, nullptr,
-                nullptr, nullptr, nullptr, &size);
+  AccessRawDisk(ctx, INVALID_HANDLE_VALUE, &medium, 'E', 0, 1,
+                {.size32 = &size32, .tooLarge = &tooLarge, .size = &size});
   EXPECT_EQ(tooLarge, 1);
   EXPECT_EQ(size32, 0u);
 }
@@ -121,18 +126,15 @@ TEST_F(RawDisk, FailuresAndMissingInputs) {
   InitMediumHandle(ctx, &medium);
   std::int32_t state = -1;
   std::uint64_t size = 7;
-  ResultRecord r = AccessRawDisk(ctx, INVALID_HANDLE_VALUE, &medium, 'e', 0, 0, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr, &state, &size);
+  ResultRecord r = AccessRawDisk(ctx, INVALID_HANDLE_VALUE, &medium, 'e', 0, 0, {.state = &state, .size = &size});
   EXPECT_EQ(r.code, 87);
   EXPECT_EQ(r.text.rfind("The disk in drive E can not be accessed. Reasoncode is 2.", 0), 0u) << r.text;
   EXPECT_EQ(state, 2);
   EXPECT_EQ(size, 0u);
-  r = AccessRawDisk(ctx, 5, nullptr, 'E', 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr);
+  r = AccessRawDisk(ctx, 5, nullptr, 'E', 0, 0, {});
   EXPECT_EQ(r.code, 2060);
   EXPECT_EQ(r.severity, 'F');
-  r = AccessRawDisk(ctx, 5, &medium, 'E', 0, 1, nullptr, nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr);
+  r = AccessRawDisk(ctx, 5, &medium, 'E', 0, 1, {});
   EXPECT_EQ(r.code, 2232);
   MapImage('A', "floppy,noex", 819200);
   plat::testing::SetMediumPresent('A', false);

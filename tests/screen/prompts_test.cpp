@@ -87,17 +87,17 @@ TEST_F(PromptsTest, ScreenShowsTitleQuestionLegendAndPrompt) {
 
 TEST_F(PromptsTest, ActionKeyLegendAndAnswers) {
   keys.Type("d");
-  PromptActionKey(ctx, question, 'd', "Change Drive plus more", 0, nullptr, nullptr, 2, 2, 1, "INSERT DISK");
+  PromptActionKey(ctx, question, {'d', "Change Drive plus more", 2}, {}, nullptr, 1, "INSERT DISK");
   EXPECT_EQ(question->key, 'X');
   EXPECT_TRUE(ScreenShows("[D]: Change Drive    [Any other character]: Disk Ready     [ESC]: Go back"))
       << console.Dump();
   // Follow-up state 1 leaves the screen with "PLEASE WAIT" in place of the legend.
   keys.Type("q");
-  PromptActionKey(ctx, question, 'd', "Change Drive", 0, nullptr, nullptr, 2, 2, 1, "INSERT DISK");
+  PromptActionKey(ctx, question, {'d', "Change Drive", 2}, {}, nullptr, 1, "INSERT DISK");
   EXPECT_EQ(question->key, 'D');
   EXPECT_TRUE(ScreenShows("PLEASE WAIT")) << console.Dump();
   keys.Type("\x1b");
-  PromptActionKey(ctx, question, 'd', nullptr, 'e', nullptr, nullptr, 2, 2, 2, "T");
+  PromptActionKey(ctx, question, {'d', nullptr, 2}, {'e', nullptr, 2}, nullptr, 2, "T");
   EXPECT_EQ(question->key, 'Z');
   EXPECT_TRUE(ScreenShows("[D]: Action 1   [E]: Action 2   [Other]: Disk Ready   [ESC]: Go back")) << console.Dump();
 }

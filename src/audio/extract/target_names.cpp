@@ -430,8 +430,7 @@ void TargetNaming::ComposePrefix() {
                     "folder.");
   int found = 0;
   if (r_.ok() && fileSet_) {
-    r_ = MakeUniqueFileSetName(ctx_, composed_.Result, 0, 0, naming_.namePartCount, naming_.nameParts, nullptr, 0, 0,
-                               &chosen_, &found);
+    r_ = MakeUniqueFileSetName(ctx_, composed_.Result, {}, naming_.namePartCount, naming_.nameParts, &chosen_, &found);
   } else if (r_.ok()) {
     UniqueFileNameRequest unique;
     unique.nameMode = 1;

@@ -71,9 +71,11 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4,
       if (!(s.status == 99 || (acceptStatus4 == 1 && s.status == 4)) || s.zoneRefs[0] != -1) continue;
       int found = 0;
       SampleInfo settings;
-      if (!(r = SelectSf2SampleZoneSettings(ctx, 2, bank, s, &zoneUsage, static_cast<int>(zoneUsage.size()), &sorted,
-                                            static_cast<int>(sorted.size()), &settings, &found, nullptr, nullptr,
-                                            nullptr))
+      const Sf2ZoneLookups lookups{.usage = &zoneUsage,
+                                   .usageCount = static_cast<int>(zoneUsage.size()),
+                                   .sortedRefs = &sorted,
+                                   .sortedCount = static_cast<int>(sorted.size())};
+      if (!(r = SelectSf2SampleZoneSettings(ctx, 2, bank, s, lookups, &settings, &found, nullptr, nullptr, nullptr))
                .ok())
         return r;
       // With the chosen zone's settings the sample has no sound.

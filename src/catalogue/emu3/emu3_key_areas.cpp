@@ -10,8 +10,7 @@
 namespace qorv {
 
 ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, int sampleRate, int lowKey,
-                                 int highKey, int rootKey, int* lowest, int* highest, int* defaultTuning,
-                                 int* step) {
+                                 int highKey, int rootKey, FamilyTuningRange& limits) {
   int low = -100, high = 100;
   ResultRecord r;
   if (unit == 1 && samplerType == kSamplerEmulatorIII) {
@@ -19,10 +18,7 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
     r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
     if (r.ok()) r = ClampTuningRange(ctx, kSamplerEmulatorIII, lowKey, highKey, rootKey, sampleRate, -100, 100, &low, &high);
   }
-  if (lowest != nullptr) *lowest = low;
-  if (highest != nullptr) *highest = high;
-  if (defaultTuning != nullptr) *defaultTuning = 0;
-  if (step != nullptr) *step = 1;
+  limits = {.lowest = low, .highest = high, .defaultTuning = 0, .step = 1};
   return r;
 }
 
@@ -39,8 +35,11 @@ ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate,
   if (!r.ok()) return r;
   if (rootKey != nullptr) *rootKey = key;
   if (found != nullptr) *found = fits;
-  return GetEiiiTuningLimits(ctx, samplerType, 1, sampleRate, lowKey, highKey, key, lowestTuning, highestTuning,
-                             nullptr, nullptr);
+  FamilyTuningRange limits;
+  r = GetEiiiTuningLimits(ctx, samplerType, 1, sampleRate, lowKey, highKey, key, limits);
+  if (lowestTuning != nullptr) *lowestTuning = limits.lowest;
+  if (highestTuning != nullptr) *highestTuning = limits.highest;
+  return r;
 }
 
 ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,

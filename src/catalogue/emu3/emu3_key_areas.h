@@ -4,15 +4,15 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 
 // Fine-tuning limits of a key zone in the unit: -100..100, default 0, step
 // 1, narrowed for the Emulator III in cents by what is left of the
-// transposition range at the zone's outer keys. Outs may be null.
+// transposition range at the zone's outer keys.
 ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, int sampleRate, int lowKey,
-                                 int highKey, int rootKey, int* lowest, int* highest, int* defaultTuning,
-                                 int* step);
+                                 int highKey, int rootKey, FamilyTuningRange& limits);
 // The root key for mode 0 (from the middle outward), 1 (the lowest) or 2
 // (the highest) such that every key of the zone stays within the range.
 ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,

@@ -113,19 +113,18 @@ void KeepReadableParameters(CallContext& ctx, std::int32_t presetNumber, EmaxPre
 
 } // namespace
 
-ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample,
-                                   const WavRecordList* clusterWavs, std::int32_t numberBase,
-                                   std::int32_t clusterNumber, std::int32_t index, const InternalBank& bank,
-                                   std::int64_t wordPosition, int emaxII, BankSample* out, std::int64_t* wordsUsed) {
+ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
+                                   const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
+                                   std::int64_t* wordsUsed) {
   const InternalSample* s = ValidSampleOf(bank, clusterSample.number);
   if (s == nullptr)
     return MakeResult(684, 'F', Format("Inconsistency error. Could not find sample %d during transation to Emax.",
                                        clusterSample.number));
   std::string path;
-  if (clusterNumber != -1 && index != -1 && clusterWavs != nullptr) {
-    const std::int32_t id = ComposeNumber(ctx, clusterNumber, numberBase, index);
+  if (wav.clusterNumber != -1 && wav.position != -1 && wav.wavs != nullptr) {
+    const std::int32_t id = ComposeNumber(ctx, wav.clusterNumber, wav.numberBase, wav.position);
     const WavFileRecord* found = nullptr;
-    for (const WavFileRecord& w : *clusterWavs)
+    for (const WavFileRecord& w : *wav.wavs)
       if (w.id == id) {
         found = &w;
         break;
@@ -175,9 +174,8 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
 }
 
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
-                                   const BankIndex* index, const BankCluster* cluster, std::int32_t,
-                                   int emaxII, BankPreset* out, std::int32_t* size, int* clampFlag,
-                                   std::int32_t* voiceCount) {
+                                   const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
+                                   std::int32_t* size, int* clampFlag, std::int32_t* voiceCount) {
   const InternalPreset* preset = nullptr;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == clusterPreset.number) {
@@ -331,10 +329,11 @@ ResultRecord RenumberEmaxBankItems(CallContext&, BankRecord* bank) {
 }
 
 ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const std::string& baseName,
-                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
-                               int numberingFlag, const EmaxNamingInputs& naming, BankPointerList* banks,
-                               int memoryOption, int* clampFlag) {
+                               const WavRecordList* clusterWavs, const EmaxTargetNaming& target,
+                               BankPointerList* banks, int memoryOption, int* clampFlag) {
+  const EmaxNamingInputs& naming = target.rule;
+  const std::string& baseName = target.baseName;
+  const std::string& extension = target.extension;
   int clamp = 1;
   const int emaxII = memoryOption != 0 ? 1 : 0;
   const int samplerType = emaxII != 0 ? 1 : 0;
@@ -350,8 +349,11 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       if (cs.member % 100 != 1) continue;
       BankSample s;
       std::int64_t used = 0;
-      r = TranslateSampleToEmax(ctx, cs, clusterWavs, base, cluster.number, static_cast<std::int32_t>(j), bank,
-                                position, emaxII, &s, &used);
+      const ClusterWavLookup wav{.wavs = clusterWavs,
+                                 .numberBase = base,
+                                 .clusterNumber = cluster.number,
+                                 .position = static_cast<std::int32_t>(j)};
+      r = TranslateSampleToEmax(ctx, cs, wav, bank, position, emaxII, &s, &used);
       if (!r.ok()) break;
       out.samples.push_back(s);
       position += used;
@@ -368,7 +370,7 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       if (cp.member % 100 != 1) continue;
       BankPreset p;
       std::int32_t size = 0;
-      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, offset, emaxII, &p, &size, &clamp, &lastVoices);
+      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, emaxII, &p, &size, &clamp, &lastVoices);
       if (!r.ok()) break;
       if (slot < 100) out.presetAddress[slot++] = offset;
       out.presets.push_back(std::move(p));
@@ -423,14 +425,15 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       break;
     }
     out.name = name;
-    const std::int32_t number = firstNumber == -1 ? cluster.number : firstNumber + static_cast<std::int32_t>(i);
-    const std::string fileName = clusters.size() > 1 || numberingFlag == 1
+    const std::int32_t number =
+        target.firstNumber == -1 ? cluster.number : target.firstNumber + static_cast<std::int32_t>(i);
+    const std::string fileName = clusters.size() > 1 || target.numberingFlag == 1
                                      ? Format("%s_%d.%s", baseName.c_str(), number, extension.c_str())
                                      : Format("%s.%s", baseName.c_str(), extension.c_str());
     LocationRecord location = NewLocation(ctx);
     location.slot = cluster.number;
     location.name = fileName;
-    location.fullPath = Format("%s%s", folder.c_str(), fileName.c_str());
+    location.fullPath = Format("%s%s", target.folder.c_str(), fileName.c_str());
     location.imageType = emaxII != 0 ? kImageTypeEmaxIIBank : kImageTypeEmaxIBank;
     location.sizeLow = static_cast<std::uint32_t>(out.bankSize);
     location.device.sectorSize = 512;

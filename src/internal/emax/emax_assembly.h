@@ -27,24 +27,30 @@ struct EmaxNamingInputs {
   int sourceKind = 0; // 1 construction file, 2 WAV files, else a sampler bank
 };
 
+// Where and under which names the target banks go.
+struct EmaxTargetNaming {
+  std::string baseName;
+  std::string folder;
+  std::string extension;
+  std::int32_t firstNumber = -1;
+  int numberingFlag = 0;
+  EmaxNamingInputs rule{};
+};
+
 // One bank record per cluster, in cluster order, into *banks. *clampFlag 1
 // unless a voice's tuning had to be held to the Emax's range. The records
 // made before a failure stay for the caller.
 ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,
-                               const WavRecordList* clusterWavs, const std::string& baseName,
-                               const std::string& folder, const std::string& extension, std::int32_t firstNumber,
-                               int numberingFlag, const EmaxNamingInputs& naming, BankPointerList* banks,
-                               int memoryOption, int* clampFlag);
+                               const WavRecordList* clusterWavs, const EmaxTargetNaming& target,
+                               BankPointerList* banks, int memoryOption, int* clampFlag);
 
 // One sample at the word position; *wordsUsed how far the next one starts.
-ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample,
-                                   const WavRecordList* clusterWavs, std::int32_t numberBase,
-                                   std::int32_t clusterNumber, std::int32_t index, const InternalBank& bank,
-                                   std::int64_t wordPosition, int emaxII, BankSample* out, std::int64_t* wordsUsed);
+ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
+                                   const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
+                                   std::int64_t* wordsUsed);
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
-                                   const BankIndex* index, const BankCluster* cluster, std::int32_t parameterOffset,
-                                   int emaxII, BankPreset* out, std::int32_t* size, int* clampFlag,
-                                   std::int32_t* voiceCount);
+                                   const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
+                                   std::int32_t* size, int* clampFlag, std::int32_t* voiceCount);
 // Presets and voices from 0, samples from 1, key areas per preset from 0;
 // every reference follows, an empty voice slot becomes 255.
 ResultRecord RenumberEmaxBankItems(CallContext& ctx, BankRecord* bank);

@@ -117,8 +117,8 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
         break;
       }
       if (!node.preset) continue;
-      r = CheckVoicegroupLimits(ctx, samplerType, subtype, minRate, bank, *node.preset, 0, &code, &t[0], &t[1], &t[2],
-                                &t[3]);
+      r = CheckVoicegroupLimits(ctx, {.samplerType = samplerType, .subtype = subtype, .dataSelector = minRate}, bank,
+                                *node.preset, &code, &t[0], &t[1], &t[2], &t[3]);
       if (!r.ok()) return finish(r);
       if (code != 0) break;
     }

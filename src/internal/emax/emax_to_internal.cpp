@@ -51,7 +51,7 @@ ResultRecord TranslateEmaxBankHeader(CallContext& ctx, const BankRecord& bank, L
   const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::string fileName;
   ResultRecord r =
-      MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, -1, 0, 0, &bank.name, nullptr, &fileName);
+      MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &bank.name, nullptr, &fileName);
   if (!r.ok()) return r;
   if (fileName.size() > kBankNameMax) fileName.resize(kBankNameMax);
   internal->name = fileName;

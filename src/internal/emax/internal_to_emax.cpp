@@ -361,9 +361,8 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;
-    r = AssembleEmaxBanks(ctx, clusters, bank, &clusterWavs, req.naming.baseName, req.naming.folder,
-                          req.naming.extension, req.naming.firstNumber, req.naming.numberingFlag, req.naming.rule,
-                          banks, req.memoryOption, &out.assembledFlag);
+    r = AssembleEmaxBanks(ctx, clusters, bank, &clusterWavs, req.naming, banks, req.memoryOption,
+                          &out.assembledFlag);
   }
   if (r.ok()) out.status = 0;
   FreeBankClusterList(ctx, clusters);

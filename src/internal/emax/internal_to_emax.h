@@ -19,16 +19,6 @@ namespace qorv {
 
 inline constexpr std::int32_t kItemTooManySamples = 510;
 
-// Where and under which names the target banks go.
-struct EmaxTargetNaming {
-  std::string baseName;
-  std::string folder;
-  std::string extension;
-  std::int32_t firstNumber = -1;
-  int numberingFlag = 0;
-  EmaxNamingInputs rule;
-};
-
 // The translation's outcome besides the bank records.
 struct EmaxTranslationOutcome {
   std::int32_t clusterCount = 0;

@@ -243,8 +243,12 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
   bank = *record->bank;
   int valid = 1;
   ValidationIssue issue;
-  r = ValidateBankForTarget(ctx, 1, 0, 1, bank, type, request.memoryVariant, request.sampleRate,
-                            request.stereoHandling, 0, &valid, &issue);
+  r = ValidateBankForTarget(ctx, 1, 0, 1, bank,
+                            {.samplerType = type,
+                             .subtype = request.memoryVariant,
+                             .minRate = request.sampleRate,
+                             .contentFlag = request.stereoHandling},
+                            &valid, &issue);
   if (r.ok() && valid != 1 && report != nullptr) *report = MakeResult(issue.code, issue.severity, issue.text);
   return r;
 }

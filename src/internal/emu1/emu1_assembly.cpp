@@ -166,27 +166,21 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
 
 ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
                             int soundNumber, int soundIndex, int bothInOne, std::int32_t firstSample,
-                            const InternalPreset& preset, BankPreset* sound, std::array<std::int32_t, 6>* voiceNumbers,
-                            std::array<std::int32_t, 6>* areaVoices, std::int32_t* voiceCount) {
+                            const InternalPreset& preset, BankPreset* sound, EmuISoundVoices& voices) {
   BankPreset& out = *sound;
   ResetPresetRecord(ctx, soundNumber, &out);
   out.params.fill(0);
-  if (voiceCount != nullptr) *voiceCount = 0;
-  std::array<std::int32_t, 6> numbers{-1, -1, -1, -1, -1, -1};
-  std::array<std::int32_t, 6> areaList{-1, -1, -1, -1, -1, -1};
-  auto deliver = [&] {
-    if (voiceNumbers != nullptr) *voiceNumbers = numbers;
-    if (areaVoices != nullptr) *areaVoices = areaList;
-  };
-  deliver();
+  voices = {};
+  std::array<std::int32_t, 6> numbers = voices.numbers;
+  std::array<std::int32_t, 6> areaList = voices.areaVoices;
   out.name = Format("%s_%c", FitTextToWidth(ctx, preset.name, 10, 0, 1).c_str(), soundIndex == 0 ? 'L' : 'U');
   MakeGroupedId(ctx, preset.sourceNumber, soundIndex, &out.auxNumber);
   out.status = kStatusValid;
 
   int lowerCount = 0, upperCount = 0;
   EmuIAreaList lower{}, upper{};
-  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection.replication,
-                                   selection.primary, selection.secondary, &lowerCount, &upperCount, &lower, &upper);
+  ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection, &lowerCount,
+                                   &upperCount, &lower, &upper);
   if (!r.ok()) return r;
   const int count = soundIndex == 0 ? lowerCount : upperCount;
   const EmuIAreaList& groups = soundIndex == 0 ? lower : upper;
@@ -272,8 +266,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   out.params[kEmuISoundAreaCountAgain] = areas;
   out.params[kEmuISoundVoiceCount] = made;
   out.status = Letter(anyClamp, anyMismatch);
-  if (voiceCount != nullptr) *voiceCount = made;
-  deliver();
+  voices = {.numbers = numbers, .areaVoices = areaList, .count = made};
   return InitResultRecord();
 }
 
@@ -421,12 +414,13 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
       for (int soundIndex : sounds) {
         out.presets.push_back(NewPresetRecord(ctx));
         const int soundNumber = static_cast<int>(out.presets.size()) - 1;
-        std::array<std::int32_t, 6> voiceNumbers{}, areaVoices{};
-        std::int32_t made = 0;
+        EmuISoundVoices voices;
         const std::int32_t firstSample = static_cast<std::int32_t>(out.samples.size());
         r = BuildEmuISound(ctx, bank, selection, soundNumber, soundIndex, bothInOne, firstSample, *preset,
-                           &out.presets.back(), &voiceNumbers, &areaVoices, &made);
+                           &out.presets.back(), voices);
         if (!r.ok()) return failed(r);
+        const std::int32_t made = voices.count;
+        const std::array<std::int32_t, 6>& voiceNumbers = voices.numbers;
         const BankPreset& sound = out.presets.back();
         if (sound.status == kEmuIClamped || sound.status == kEmuIClampedAndMismatched) clampSeen = true;
         if (soundIndex == 0 || (soundMode >= 1 && soundMode <= 3)) lowerVoices = made;

@@ -11,6 +11,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
+#include "internal/emu1/emu1_fitting.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -34,13 +35,6 @@ struct EmuITargetNaming {
   std::int32_t firstNumber = 1; // -1: each file takes its bank's number
   int alwaysNumber = 0;
   EmuINamingInputs rule;
-};
-
-// The voice selection criteria of the key-area fitting.
-struct EmuISelection {
-  int replication = 0;
-  int primary = 0;
-  int secondary = 0;
 };
 
 // What AssembleEmuIBanks makes of the bank, and its share of progress.
@@ -68,10 +62,17 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                                const EmuIAssemblyRequest& request, BankPointerList* banks, std::int32_t* bankCount,
                                WavRecordList& wavs, std::int32_t* wavCount, int* tuningFlag);
 
+// The voices a sound was built of, in order, with the key area of each
+// (-1 past the count).
+struct EmuISoundVoices {
+  std::array<std::int32_t, 6> numbers{-1, -1, -1, -1, -1, -1};
+  std::array<std::int32_t, 6> areaVoices{-1, -1, -1, -1, -1, -1};
+  std::int32_t count = 0;
+};
+
 ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
                             int soundNumber, int soundIndex, int bothInOne, std::int32_t firstSample,
-                            const InternalPreset& preset, BankPreset* sound, std::array<std::int32_t, 6>* voiceNumbers,
-                            std::array<std::int32_t, 6>* areaVoices, std::int32_t* voiceCount);
+                            const InternalPreset& preset, BankPreset* sound, EmuISoundVoices& voices);
 
 // The WAV file is made from the source's frames S.start .. S.start +
 // S.length - 1; *size is what the sample occupies in the sound.

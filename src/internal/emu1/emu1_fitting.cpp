@@ -218,8 +218,9 @@ ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& b
 }
 
 ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
-                             int soundMode, int replication, int primary, int secondary, int* lowerCount,
-                             int* upperCount, EmuIAreaList* lower, EmuIAreaList* upper) {
+                             int soundMode, const EmuISelection& selection, int* lowerCount, int* upperCount,
+                             EmuIAreaList* lower, EmuIAreaList* upper) {
+  const int replication = selection.replication, primary = selection.primary, secondary = selection.secondary;
   EmuIAreaList lists[2];
   int counts[2] = {0, 0};
   lists[0].fill(-1);

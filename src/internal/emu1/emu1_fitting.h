@@ -45,12 +45,19 @@ struct KeyAreaCombination {
 
 using EmuIAreaList = std::array<std::int32_t, 6>;
 
+// The voice selection criteria of the key-area fitting.
+struct EmuISelection {
+  int replication = 0;
+  int primary = 0;
+  int secondary = 0;
+};
+
 // statusFlag 1 also accepts the statuses an earlier marking gave (401, 513,
 // 502); soundMode 2 when both sounds go into one bank. A missing or not
 // accepted preset gives counts 0.
 ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
-                             int soundMode, int replication, int primary, int secondary, int* lowerCount,
-                             int* upperCount, EmuIAreaList* lower, EmuIAreaList* upper);
+                             int soundMode, const EmuISelection& selection, int* lowerCount, int* upperCount,
+                             EmuIAreaList* lower, EmuIAreaList* upper);
 
 // The combinations of one sound in enumeration order, as the fitting scores
 // them before it sorts (for checks of the enumeration).

@@ -48,7 +48,7 @@ ResultRecord InitInternalBankFromEmuI(CallContext& ctx, const BankRecord& bank, 
   internal->backupFlag = bank.indexState == 0x80 ? 1 : 0;
   internal->sourceName = StripCharacter(ctx, bank.name, ' ', 1);
   std::string fileName;
-  r = MakeTargetFileName(ctx, 0, 1, 0, TranslateSamplerCode(ctx, bank.samplerCode, 0), source, -1, 0, 0, &bank.name,
+  r = MakeTargetFileName(ctx, 0, 1, 0, TranslateSamplerCode(ctx, bank.samplerCode, 0), source, {}, &bank.name,
                          nullptr, &fileName);
   if (!r.ok()) return r;
   internal->name = fileName;

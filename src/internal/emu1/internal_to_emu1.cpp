@@ -44,9 +44,8 @@ ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fitt
     if (preset == nullptr || preset->status != kItemValid) continue;
     int counts[2] = {0, 0};
     EmuIAreaList lists[2];
-    ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, fittingSoundMode, selection.replication,
-                                     selection.primary, selection.secondary, &counts[0], &counts[1], &lists[0],
-                                     &lists[1]);
+    ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, fittingSoundMode, selection, &counts[0],
+                                     &counts[1], &lists[0], &lists[1]);
     if (!r.ok()) return r;
     bool kept = false;
     for (int sound = 0; sound < 2; ++sound)
@@ -103,9 +102,8 @@ ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, con
       // again, rather than source ids, which several voices may share.
       int counts[2] = {0, 0};
       EmuIAreaList lists[2];
-      ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, soundMode == 2 ? 1 : 0, selection.replication,
-                                       selection.primary, selection.secondary, &counts[0], &counts[1], &lists[0],
-                                       &lists[1]);
+      ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset->number, 1, soundMode == 2 ? 1 : 0, selection, &counts[0],
+                                       &counts[1], &lists[0], &lists[1]);
       if (!r.ok()) return r;
       Mark(preset->status);
       const int s = index == 1 ? 1 : 0;

@@ -127,8 +127,11 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
       if (cs.member != 1) continue;
       BankSample s;
       std::int64_t size = 0;
-      r = TranslateSampleToEii(ctx, cs, clusterWavs, base, cluster.number, static_cast<std::int32_t>(j), bank, nullptr,
-                               0, offset, &s, &size);
+      const ClusterWavLookup wav{.wavs = clusterWavs,
+                                 .numberBase = base,
+                                 .clusterNumber = cluster.number,
+                                 .position = static_cast<std::int32_t>(j)};
+      r = TranslateSampleToEii(ctx, cs, wav, bank, nullptr, 0, offset, &s, &size);
       if (!r.ok()) break;
       s.voiceSample = 0;
       out.samples.push_back(std::move(s));

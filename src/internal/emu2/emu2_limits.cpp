@@ -87,7 +87,7 @@ ResultRecord ValidateEmuIILimits(CallContext& ctx, int form, const InternalBank&
         set(kIssueTooManyPresetsInBank, Format("%d", info.MaxPresets), "");
         break;
       }
-      r = CheckVoicegroupLimits(ctx, kSamplerEmulatorII, 0, -1, bank, *p, 0, &code, &t1, &t2, &t3, &t4);
+      r = CheckVoicegroupLimits(ctx, {.samplerType = kSamplerEmulatorII}, bank, *p, &code, &t1, &t2, &t3, &t4);
       if (!r.ok() || code != 0) break;
     }
   }

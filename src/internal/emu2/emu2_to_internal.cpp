@@ -148,7 +148,7 @@ ResultRecord TranslateEiiBankHeader(CallContext& ctx, const BankRecord& bank, Lo
   internal->backupFlag = bank.indexState == 0x80 ? 1 : 0;
   const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::string fileName;
-  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, -1, 0, 0, &internal->sourceName, nullptr,
+  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &internal->sourceName, nullptr,
                                       &fileName);
   if (!r.ok()) return r;
   if (fileName.size() > kBankNameMax) fileName.resize(kBankNameMax);

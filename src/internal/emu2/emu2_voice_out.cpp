@@ -139,8 +139,7 @@ std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept) {
   return t;
 }
 
-ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const WavRecordList* wavs,
-                                  std::int32_t numberBase, std::int32_t clusterNumber, std::int32_t position,
+ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
                                   const InternalBank& bank, const SampleInfo* own, int form, std::int32_t address,
                                   BankSample* out, std::int64_t* size) {
   std::string wavName = "WAV";
@@ -180,10 +179,10 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   const std::int32_t before = form == 0 || settings.start == 0 ? b : 0;
   const std::int32_t after = form == 0 || tail == 0 ? a : 0;
   std::string path;
-  if (clusterNumber != -1 && position != -1 && wavs != nullptr) {
-    const std::int32_t id = ComposeNumber(ctx, numberBase, clusterNumber, position);
+  if (wav.clusterNumber != -1 && wav.position != -1 && wav.wavs != nullptr) {
+    const std::int32_t id = ComposeNumber(ctx, wav.numberBase, wav.clusterNumber, wav.position);
     const WavFileRecord* found = nullptr;
-    for (const WavFileRecord& w : *wavs)
+    for (const WavFileRecord& w : *wav.wavs)
       if (w.id == id) found = &w;
     if (found == nullptr)
       return MakeResult(1879, 'F',
@@ -281,8 +280,7 @@ ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const In
     }
     if (c.member == 0) continue;
     std::int64_t size = 0;
-    r = TranslateSampleToEii(ctx, c, nullptr, 0, -1, -1, bank, nullptr, 0, static_cast<std::int32_t>(address),
-                             nullptr, &size);
+    r = TranslateSampleToEii(ctx, c, {}, bank, nullptr, 0, static_cast<std::int32_t>(address), nullptr, &size);
     if (!r.ok()) return r;
     address += size;
   }
@@ -290,10 +288,10 @@ ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const In
     return MakeResult(649, 'F', Format("Inconsistency error. Sample %d not found during translation to EmuII.",
                                        q[kVoiceSampleNumber]));
   r = q[kVoiceOwnSampleUsed] == 1
-          ? TranslateSampleToEii(ctx, *own, nullptr, 0, -1, -1, bank, &voice->ownSample, 1,
-                                 static_cast<std::int32_t>(address), &v.sample, nullptr)
-          : TranslateSampleToEii(ctx, *own, nullptr, 0, -1, -1, bank, nullptr, 0, static_cast<std::int32_t>(address),
-                                 &v.sample, nullptr);
+          ? TranslateSampleToEii(ctx, *own, {}, bank, &voice->ownSample, 1, static_cast<std::int32_t>(address),
+                                 &v.sample, nullptr)
+          : TranslateSampleToEii(ctx, *own, {}, bank, nullptr, 0, static_cast<std::int32_t>(address), &v.sample,
+                                 nullptr);
   if (!r.ok()) return r;
   v.sample.voiceSample = 1;
   if (out != nullptr) *out = v;

@@ -22,8 +22,7 @@ int NearestEiiTableIndex(const std::int32_t* table, std::size_t count, std::int3
 // Form 0 a bank sample (the internal sample of the cluster sample's number),
 // form 1 a voice's own cut (`own`) of its main sample. Cluster number and
 // position -1: no WAV file. *size is the points the sample takes.
-ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const WavRecordList* wavs,
-                                  std::int32_t numberBase, std::int32_t clusterNumber, std::int32_t position,
+ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
                                   const InternalBank& bank, const SampleInfo* own, int form, std::int32_t address,
                                   BankSample* out, std::int64_t* size);
 

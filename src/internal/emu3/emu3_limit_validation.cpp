@@ -81,8 +81,8 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
         break;
       }
       if (!node.preset) continue;
-      r = CheckVoicegroupLimits(ctx, samplerType, subtype, option1, bank, *node.preset, 0, &code, &texts[0], &texts[1],
-                                &texts[2], &texts[3]);
+      r = CheckVoicegroupLimits(ctx, {.samplerType = samplerType, .subtype = subtype, .dataSelector = option1}, bank,
+                                *node.preset, &code, &texts[0], &texts[1], &texts[2], &texts[3]);
       if (!r.ok()) return r;
     }
   }

@@ -61,7 +61,7 @@ ResultRecord TranslateEiiiHeaderToInternal(CallContext& ctx, const EiiiBank& ban
   const int samplerType = TranslateSamplerCode(ctx, header.samplerCode, 0);
   std::string fileName;
   ResultRecord r =
-      MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, -1, 0, 0, &header.name, nullptr, &fileName);
+      MakeTargetFileName(ctx, 0, 1, 0, samplerType, location, {}, &header.name, nullptr, &fileName);
   if (!r.ok()) return r;
   if (fileName.size() > kBankNameMax) fileName.resize(kBankNameMax);
   internal->name = fileName;

@@ -319,8 +319,7 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
   return InitResultRecord();
 }
 
-ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry, const WavRecordList* wavs,
-                                   std::int32_t idBase, std::int32_t cluster, std::int32_t index,
+ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry, const ClusterWavLookup& lookup,
                                    const InternalBank& bank, std::int32_t, int modelCode, EiiiSample* out,
                                    std::int32_t* size) {
   const auto s = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& x) {
@@ -329,9 +328,9 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
   if (s == bank.samples.end())
     return MakeResult(746, 'F', Format("Inconsistency error. Could not find sample %d during sample conversion.", entry.number));
   const WavFileRecord* wav = nullptr;
-  if (cluster != -1 && index != -1 && wavs != nullptr) {
-    const std::int32_t id = ComposeNumber(ctx, idBase, cluster, index);
-    for (const WavFileRecord& w : *wavs)
+  if (lookup.clusterNumber != -1 && lookup.position != -1 && lookup.wavs != nullptr) {
+    const std::int32_t id = ComposeNumber(ctx, lookup.numberBase, lookup.clusterNumber, lookup.position);
+    for (const WavFileRecord& w : *lookup.wavs)
       if (w.id == id) wav = &w;
     if (wav == nullptr) {
       std::string typeName;
@@ -511,8 +510,11 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
       if (cs.member == 0) continue;
       EiiiSample s;
       std::int32_t size = 0;
-      r = TranslateSampleToEiii(ctx, cs, clusterWavs, idBase, cluster.number, static_cast<std::int32_t>(i), bank,
-                                sampleBytes, modelCode, &s, &size);
+      const ClusterWavLookup wav{.wavs = clusterWavs,
+                                 .numberBase = idBase,
+                                 .clusterNumber = cluster.number,
+                                 .position = static_cast<std::int32_t>(i)};
+      r = TranslateSampleToEiii(ctx, cs, wav, bank, sampleBytes, modelCode, &s, &size);
       if (!r.ok()) break;
       layout.samples.push_back({s.number, sampleBytes});
       sampleBytes += size;

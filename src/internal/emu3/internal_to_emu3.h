@@ -37,8 +37,7 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
 
 // The WAV file of the sample is the one with id base x cluster + index when
 // both are not -1 and a list is given. *size is its bytes in the sample area.
-ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry, const WavRecordList* wavs,
-                                   std::int32_t idBase, std::int32_t cluster, std::int32_t index,
+ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry, const ClusterWavLookup& lookup,
                                    const InternalBank& bank, std::int32_t offset, int modelCode, EiiiSample* out,
                                    std::int32_t* size);
 

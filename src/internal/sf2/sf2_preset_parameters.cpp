@@ -70,7 +70,7 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
       auto m = kb.modulators.find(id);
       if (m == kb.modulators.end()) {
         Sf2ModulatorList all, counted;
-        if (!(r = CollectSf2ZoneModulators(ctx, bank, all, nullptr, zone, 'I', preset, inst, 1, 'I', pz)).ok())
+        if (!(r = CollectSf2ZoneModulators(ctx, bank, all, nullptr, zone, preset, inst, 1, 'I', pz)).ok())
           return r;
         for (const Sf2Modulator& mod : all)
           if (mod.status == 99 && IsModulatorConverted(ctx, mod) == 1) counted.push_back(mod);

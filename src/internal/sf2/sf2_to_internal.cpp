@@ -31,7 +31,7 @@ ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRe
   internal.name.clear();
   internal.sourceName = StripCharacter(ctx, bank.header.name, ' ', 1);
   std::string fileName;
-  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, kSamplerSoundFont, source, -1, 0, 0, &bank.header.name, nullptr,
+  ResultRecord r = MakeTargetFileName(ctx, 0, 1, 0, kSamplerSoundFont, source, {}, &bank.header.name, nullptr,
                                       &fileName);
   if (!r.ok()) return r;
   if (fileName.size() > 260) fileName.resize(260);

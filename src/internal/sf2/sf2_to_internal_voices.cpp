@@ -186,7 +186,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   // The display units are the plain table converted: collect it once.
   conv = plain;
   for (Sf2Generator& e : conv) (void)ConvertSf2GeneratorToUnits(ctx, e, 'I'); // never fails
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, plainMods, nullptr, iz, p, inst, 1, 'I', pz)).ok()) return r;
   // Likewise the modulators: display units convert the valid ones.
   convMods = plainMods;
   for (Sf2Modulator& m : convMods)

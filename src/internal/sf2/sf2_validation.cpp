@@ -29,7 +29,7 @@ ResultRecord ValidateSf2Limits(CallContext& ctx, int wording, const InternalBank
       }
       const InternalPreset* preset = PresetOf(node);
       if (preset == nullptr) continue;
-      r = CheckVoicegroupLimits(ctx, kSamplerSoundFont, 0, -1, bank, *preset, 0, &code, &t1, &t2, &t3, &t4);
+      r = CheckVoicegroupLimits(ctx, {.samplerType = kSamplerSoundFont}, bank, *preset, &code, &t1, &t2, &t3, &t4);
       if (!r.ok()) return r;
       if (code != 0) break;
     }

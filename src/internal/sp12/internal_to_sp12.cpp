@@ -185,13 +185,11 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     if (sounds.exactTuning == 0) exact = 0;
     out.voices = sounds.sounds;
 
-    std::vector<BankSample> samples;
-    std::int32_t total = 0, converted = 0;
-    std::array<std::int32_t, 2> words{0, 0};
+    Sp12SampleRecords records;
     r = BuildSp12SampleList(ctx, bank, temporary, options.sourceIsSp12, request.memoryVariant, rate, out.voices,
-                            &samples, &total, &converted, &words);
+                            records);
     if (!r.ok()) return finish(r);
-    out.samples = samples;
+    out.samples = records.samples;
 
     BankPreset sp12Preset;
     r = BuildSp12PresetRecord(ctx, *preset, 0, out.voices, sounds.defaultDecay, &sp12Preset);
@@ -209,10 +207,10 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     header.selectedSound = sounds.selectedSound;
     header.soundsWithSample = sounds.soundsWithSample;
     header.convertedSounds = sounds.soundsMade;
-    header.totalSamples = total;
-    header.convertedSamples = converted;
+    header.totalSamples = records.total;
+    header.convertedSamples = records.converted;
     header.validPresets = valid;
-    header.wordsUsed = words;
+    header.wordsUsed = records.wordsUsed;
     r = BuildSp12BankHeader(ctx, out.voices, header, &out);
     if (!r.ok()) return finish(r);
     r = MarkSp12SysexAddresses(ctx, 1, &out);

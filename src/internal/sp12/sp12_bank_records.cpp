@@ -48,11 +48,11 @@ std::string GetSp12FamilyName(CallContext& ctx, int caseMode) {
 }
 
 ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, int kind, int sourceIsSp12,
-                                   const SampleInfo& info, std::int32_t number, std::int32_t rate,
-                                   std::int32_t address, const std::string& wavPath, const std::string* soundName,
-                                   BankSample* out) {
+                                   const SampleInfo& info, const Sp12SamplePlace& place,
+                                   const std::string* soundName, BankSample* out) {
+  const std::int32_t rate = place.rate, address = place.address;
   BankSample& s = *out;
-  ResultRecord r = InitSampleRecord(ctx, number, &s);
+  ResultRecord r = InitSampleRecord(ctx, place.number, &s);
   if (!r.ok()) return r;
   SampleInfo scaled;
   RescaleSampleInfo(ctx, rate, info, &scaled);
@@ -60,7 +60,7 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
   GroupNumber(s) = info.sourceNumber;
   s.rate = rate;
   Rom(s) = 0;
-  s.sourceText = wavPath;
+  s.sourceText = place.wavPath;
   const InternalSample* whole = FindSample(ctx, bank, info.number);
   if (kind == 1) {
     OwnRegion(s) = 1;
@@ -127,16 +127,15 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
 
 ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, const LocationList& tempWavs,
                                  int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
-                                 std::vector<BankSample>* samples, std::int32_t* total, std::int32_t* converted,
-                                 std::array<std::int32_t, 2>* wordsUsed) {
+                                 Sp12SampleRecords& records) {
   std::vector<BankSample> list;
   std::array<std::int32_t, 2> used{0, 0};
   std::int32_t convertedCount = 0;
   const auto finish = [&](ResultRecord r) {
-    if (samples != nullptr) *samples = list;
-    if (total != nullptr) *total = static_cast<std::int32_t>(list.size());
-    if (converted != nullptr) *converted = convertedCount;
-    if (wordsUsed != nullptr) *wordsUsed = used;
+    records.total = static_cast<std::int32_t>(list.size());
+    records.samples = std::move(list);
+    records.converted = convertedCount;
+    records.wordsUsed = used;
     return r;
   };
   const std::string family = GetSp12FamilyName(ctx, 1);
@@ -199,8 +198,9 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
       if (accepted[static_cast<std::size_t>(a)] == n) segment = segments[static_cast<std::size_t>(a)] == 1 ? 1 : 0;
     const std::int32_t recordNumber = static_cast<std::int32_t>(list.size());
     BankSample record;
-    r = BuildSp12SampleRecord(ctx, bank, 0, sourceIsSp12, *sample, recordNumber, rate, address[segment],
-                              wav->fullPath, nullptr, &record);
+    const Sp12SamplePlace place{
+        .number = recordNumber, .rate = rate, .address = address[segment], .wavPath = wav->fullPath};
+    r = BuildSp12SampleRecord(ctx, bank, 0, sourceIsSp12, *sample, place, nullptr, &record);
     if (!r.ok()) return finish(r);
     for (const std::size_t i : users[k]) {
       BankVoice& sound = sounds[i];
@@ -215,8 +215,7 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
       region.number = sample->number;
       region.sourceNumber = sample->sourceNumber;
       BankSample own;
-      r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, recordNumber, rate, address[segment],
-                                wav->fullPath, &sound.name, &own);
+      r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, place, &sound.name, &own);
       if (!r.ok()) return finish(r);
       sound.sample = own;
       sound.params[kSp12SlotSampleNumber] = recordNumber;

@@ -23,6 +23,15 @@ inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
 // The SP-12's long name: case mode 1 for messages, 0 for file names.
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
 
+// The sample records of an SP-12 bank, how many there are, how many were
+// converted, and the words used in each memory segment.
+struct Sp12SampleRecords {
+  std::vector<BankSample> samples;
+  std::int32_t total = 0;
+  std::int32_t converted = 0;
+  std::array<std::int32_t, 2> wordsUsed{0, 0};
+};
+
 // The distinct converted samples of the sounds, placed into the model's
 // memory segments (their records first, then the factory samples). On
 // exit each sound's sampleNumber is its sample record's number and its
@@ -30,15 +39,22 @@ std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
 // sample, numbered (slot) by the sample number.
 ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, const LocationList& tempWavs,
                                  int sourceIsSp12, int model, std::int32_t rate, std::vector<BankVoice>& sounds,
-                                 std::vector<BankSample>* samples, std::int32_t* total, std::int32_t* converted,
-                                 std::array<std::int32_t, 2>* wordsUsed);
+                                 Sp12SampleRecords& records);
 
-// kind 0 the sample itself at `address`; 1 a sound's own region of it
-// (soundName, when given, names it).
+// The record number a sample gets, its rate, its word address in memory
+// and the WAV file it is sent from.
+struct Sp12SamplePlace {
+  std::int32_t number = 0;
+  std::int32_t rate = 0;
+  std::int32_t address = 0;
+  std::string wavPath;
+};
+
+// kind 0 the sample itself at the place's address; 1 a sound's own region
+// of it (soundName, when given, names it).
 ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, int kind, int sourceIsSp12,
-                                   const SampleInfo& info, std::int32_t number, std::int32_t rate,
-                                   std::int32_t address, const std::string& wavPath, const std::string* soundName,
-                                   BankSample* out);
+                                   const SampleInfo& info, const Sp12SamplePlace& place,
+                                   const std::string* soundName, BankSample* out);
 
 // Exactly 32 sounds, sound i on key i + 15; after a failure *out is reset.
 ResultRecord BuildSp12PresetRecord(CallContext& ctx, const InternalPreset& preset, std::int32_t number,

@@ -42,13 +42,12 @@ int Sp12SoundLimit(int userOnly) { return userOnly == 1 ? 8 : 32; }
 
 ResultRecord CollectKeySamples(CallContext& ctx, const InternalBank& bank, const InternalPreset* preset,
                                int soundsMode, int whiteKeysOnly, int weightRule, int lowKey, int highKey,
-                               std::vector<std::int32_t>* numbers, std::vector<std::int32_t>* weights,
-                               std::int32_t* count) {
+                               Sp12KeySamples& samples) {
   std::vector<std::int32_t> found, weight;
   const auto finish = [&](ResultRecord r) {
-    if (numbers != nullptr) *numbers = found;
-    if (weights != nullptr) *weights = weight;
-    if (count != nullptr) *count = static_cast<std::int32_t>(found.size());
+    samples.count = static_cast<std::int32_t>(found.size());
+    samples.numbers = std::move(found);
+    samples.weights = std::move(weight);
     return r;
   };
   if (preset == nullptr)
@@ -105,13 +104,13 @@ ResultRecord LimitKeyAreasToSp12(CallContext& ctx, InternalBank& bank, int model
   for (PresetNode& node : bank.presets) {
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
-    std::vector<std::int32_t> numbers, weights, accepted, segments;
-    std::int32_t count = 0, acceptedCount = 0;
-    ResultRecord r = CollectKeySamples(ctx, bank, preset, soundsMode, whiteKeysOnly, priority, lowKey, highKey,
-                                       &numbers, &weights, &count);
+    std::vector<std::int32_t> accepted, segments;
+    std::int32_t acceptedCount = 0;
+    Sp12KeySamples samples;
+    ResultRecord r = CollectKeySamples(ctx, bank, preset, soundsMode, whiteKeysOnly, priority, lowKey, highKey, samples);
     if (!r.ok()) return r;
-    r = FitSamplesIntoSp12Memory(ctx, model, priority == 3 ? 1 : 0, bank, numbers, weights, count, &accepted,
-                                 &segments, &acceptedCount);
+    r = FitSamplesIntoSp12Memory(ctx, model, priority == 3 ? 1 : 0, bank, samples.numbers, samples.weights,
+                                 samples.count, &accepted, &segments, &acceptedCount);
     if (!r.ok()) return r;
     accepted.resize(static_cast<std::size_t>(std::max(acceptedCount, 0)));
     for (InternalVoicegroup& g : preset->voicegroups) {

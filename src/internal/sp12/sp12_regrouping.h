@@ -22,13 +22,20 @@ inline constexpr std::int32_t kItemSp12OnlySamples = 517;   // only samples have
 // The sounds one SP-12 bank takes: 8 User sounds with userOnly, else 32.
 int Sp12SoundLimit(int userOnly);
 
-// The distinct samples the preset's keys lowKey..highKey reach, in the order
-// first met, with their weights: weightRule 0 one per key, 1 one per key
-// area, other 1. A key range of 88 collects nothing.
+// The distinct samples of a preset's keys in the order first met, with
+// their weights and how many there are.
+struct Sp12KeySamples {
+  std::vector<std::int32_t> numbers;
+  std::vector<std::int32_t> weights;
+  std::int32_t count = 0;
+};
+
+// The samples the preset's keys lowKey..highKey reach, weighted by
+// weightRule 0 one per key, 1 one per key area, other 1. A key range of 88
+// collects nothing.
 ResultRecord CollectKeySamples(CallContext& ctx, const InternalBank& bank, const InternalPreset* preset,
                                int soundsMode, int whiteKeysOnly, int weightRule, int lowKey, int highKey,
-                               std::vector<std::int32_t>* numbers, std::vector<std::int32_t>* weights,
-                               std::int32_t* count);
+                               Sp12KeySamples& samples);
 
 // Keys mode: the key areas of each valid preset whose samples do not fit
 // into the model's memory or into the sound limit get a reason.

@@ -65,7 +65,7 @@ ResultRecord InitInternalBankFromSp12(CallContext& ctx, int targetType, const Ba
   bank.name.clear();
   bank.sourceName = StripCharacter(ctx, source.name, ' ', 1);
   std::string fileName;
-  r = MakeTargetFileName(ctx, 0, 1, 0, TranslateSamplerCode(ctx, source.samplerCode, 0), location, -1, 0, 0,
+  r = MakeTargetFileName(ctx, 0, 1, 0, TranslateSamplerCode(ctx, source.samplerCode, 0), location, {},
                          &source.name, nullptr, &fileName);
   if (!r.ok()) return r;
   bank.name = fileName;

@@ -56,8 +56,8 @@ ResultRecord ValidateBankForSp12(CallContext& ctx, int wording, int subtype, con
         t[0] = Format("%d", info.MaxPresets);
         break;
       }
-      r = CheckVoicegroupLimits(ctx, kSamplerSp12, subtype, sp12Setting, bank, *node.preset, 0, &code, &t[0], &t[1],
-                                &t[2], &t[3]);
+      r = CheckVoicegroupLimits(ctx, {.samplerType = kSamplerSp12, .subtype = subtype, .dataSelector = sp12Setting},
+                                bank, *node.preset, &code, &t[0], &t[1], &t[2], &t[3]);
       if (!r.ok()) return r;
       if (code != 0) break;
     }

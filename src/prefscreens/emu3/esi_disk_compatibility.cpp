@@ -28,8 +28,9 @@ struct EsiCompatibilityNames {
 };
 
 ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out) {
-  return GetSamplerTypeNameEx(ctx, samplerType, 1, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                              kKeepPunctuation, kFirstFamilyVariant, nullptr, out, nullptr);
+  return GetSamplerTypeNameEx(
+      ctx, samplerType, 1, kNoOption, kValueIsOption, kWithNames,
+      {.form = kLongName, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}, nullptr, out, nullptr);
 }
 
 ResultRecord ReadEsiCompatibilityNames(CallContext& ctx, EsiCompatibilityNames& n) {

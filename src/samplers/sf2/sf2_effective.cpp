@@ -377,8 +377,7 @@ ResultRecord MergeSf2Modulators(CallContext& ctx, Sf2ModulatorList& target, cons
 }
 
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
-                                      int zone, char, int preset, int instrument, int apply, char form,
-                                      int presetZone) {
+                                      int zone, int preset, int instrument, int apply, char form, int presetZone) {
   ResultRecord r = GetSf2ZoneModulators(ctx, list, bank, nullptr, zone, 'I', 'I', 1);
   if (!r.ok()) return r;
   if (instrument != -1 && apply == 1) {

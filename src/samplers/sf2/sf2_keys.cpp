@@ -11,16 +11,14 @@
 namespace qorv {
 namespace {
 
-// The key range of a zone's effective table.
+// The key range generator of a zone's effective table: amount the low key,
+// amount2 the high one.
 ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset,
-                            int instrument, int apply, int presetZone, int& low, int& high, int* status = nullptr) {
+                            int instrument, int apply, int presetZone, Sf2Generator& range) {
   Sf2GeneratorList table;
   ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, 'I', presetZone);
   if (!r.ok()) return r;
-  const Sf2Generator& range = table[kSf2OpKeyRange];
-  low = range.amount;
-  high = range.amount2;
-  if (status != nullptr) *status = range.status;
+  range = table[kSf2OpKeyRange];
   return r;
 }
 
@@ -42,15 +40,12 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   if (!(r = OwnerSpan(ctx, bank, 'I', inst.number, zones)).ok()) return r;
   for (const Sf2Zone& z : zones) {
     if (!Local(z)) continue;
-    int lo = 0;
-    int hi = 0;
-    int status = 99;
-    if (!(r = EffectiveRange(ctx, bank, z.number, 'I', preset, inst.number, 1, presetZone.number, lo, hi, &status))
-             .ok())
+    Sf2Generator range;
+    if (!(r = EffectiveRange(ctx, bank, z.number, 'I', preset, inst.number, 1, presetZone.number, range)).ok())
       return r;
-    if (onlyValidRanges && status != 99) continue;
-    low = std::min(low, lo);
-    high = std::max(high, hi);
+    if (onlyValidRanges && range.status != 99) continue;
+    low = std::min(low, range.amount);
+    high = std::max(high, range.amount2);
   }
   return r;
 }
@@ -70,14 +65,16 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
     if (z->isGlobal == 1 && !(r = OwnerSpan(ctx, bank, 'I', instrument, set)).ok()) return r;
     for (const Sf2Zone& m : set) {
       if (!Local(m)) continue;
-      int lo = 0;
-      int hi = 0;
-      if (!(r = EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, lo, hi)).ok()) return r;
-      low = std::min(low, lo);
-      high = std::max(high, hi);
+      Sf2Generator range;
+      if (!(r = EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, range)).ok()) return r;
+      low = std::min(low, range.amount);
+      high = std::max(high, range.amount2);
     }
   } else if (level == 'I') {
-    if (!(r = EffectiveRange(ctx, bank, zone, 'I', preset, -1, 0, presetZone, low, high)).ok()) return r;
+    Sf2Generator range;
+    if (!(r = EffectiveRange(ctx, bank, zone, 'I', preset, -1, 0, presetZone, range)).ok()) return r;
+    low = range.amount;
+    high = range.amount2;
   } else if (preset != -1) {
     const Sf2Zone* z = FindSf2RecordByNumber(bank.presetZones, zone);
     if (z == nullptr)
@@ -89,7 +86,10 @@ ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, con
       if (!(r = AddPresetZoneRange(ctx, bank, preset, m, false, low, high)).ok()) return r;
     }
   } else {
-    if (!(r = EffectiveRange(ctx, bank, zone, 'P', -1, -1, 0, -1, low, high)).ok()) return r;
+    Sf2Generator range;
+    if (!(r = EffectiveRange(ctx, bank, zone, 'P', -1, -1, 0, -1, range)).ok()) return r;
+    low = range.amount;
+    high = range.amount2;
   }
   if (low > high) low = high = -1;
   if (lowOut != nullptr) *lowOut = low;

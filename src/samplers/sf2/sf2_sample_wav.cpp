@@ -194,8 +194,11 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
     } else {
       SampleInfo chosen;
       int chose = 0;
-      r = SelectSf2SampleZoneSettings(ctx, extraction.sortedRefs != nullptr ? 2 : 0, &bank, sample, extraction.usage,
-                                      extraction.usageCount, extraction.sortedRefs, extraction.sortedCount, &chosen,
+      const Sf2ZoneLookups lookups{.usage = extraction.usage,
+                                   .usageCount = extraction.usageCount,
+                                   .sortedRefs = extraction.sortedRefs,
+                                   .sortedCount = extraction.sortedCount};
+      r = SelectSf2SampleZoneSettings(ctx, extraction.sortedRefs != nullptr ? 2 : 0, &bank, sample, lookups, &chosen,
                                       &chose, &reasons[0], &reasons[1], &reasons[2]);
       if (!r.ok()) return finish(r);
       if (chose == 1) {

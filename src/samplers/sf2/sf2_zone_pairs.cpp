@@ -62,9 +62,9 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   }
   Sf2ModulatorList ma;
   Sf2ModulatorList mb;
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, 'I', presetA, instrumentA, 1, 'I')).ok())
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, presetA, instrumentA, 1, 'I')).ok())
     return done(r);
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, 'I', presetB, instrumentB, 1, 'I')).ok())
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, presetB, instrumentB, 1, 'I')).ok())
     return done(r);
   if (ma.size() != mb.size() || !Matches(ctx, ma, mb) || !Matches(ctx, mb, ma)) return done(r);
   out = 2;
@@ -86,8 +86,8 @@ ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, in
   const int highB = gb[kSf2OpVelRange].amount2;
   Sf2ModulatorList ma;
   Sf2ModulatorList mb;
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, 'I', preset, instrumentA, 1, 'I')).ok()) return r;
-  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, 'I', preset, instrumentB, 1, 'I')).ok()) return r;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, ma, nullptr, zoneA, preset, instrumentA, 1, 'I')).ok()) return r;
+  if (!(r = CollectSf2ZoneModulators(ctx, bank, mb, nullptr, zoneB, preset, instrumentB, 1, 'I')).ok()) return r;
   for (const Sf2Modulator& a : ma) {
     if (!LayerModulator(a)) continue;
     for (const Sf2Modulator& b : mb) {

@@ -93,19 +93,16 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
 }
 
 ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                            const Sf2SampleZoneUsageList* usage, int usageCount,
-                                            const Sf2SampleRefList* sortedRefs, int sortedCount,
-                                            std::vector<InternalSample>* candidates, int* count,
-                                            Sf2SampleRefList* refs) {
+                                            const Sf2ZoneLookups& lookups, std::vector<InternalSample>* candidates,
+                                            int* count, Sf2SampleRefList* refs) {
   if (count != nullptr) *count = 0;
   if (bank == nullptr) return MissingSf2BankResult(ctx);
   if (mode == 1) return GatherSf2SampleRefs(ctx, bank, refs);
-  const Sf2ZoneLookups lookups{usage, usageCount, sortedRefs, sortedCount};
   std::vector<InternalSample> work;
   ResultRecord r = InitResultRecord();
   if (mode == 2) {
-    for (std::size_t k = 0; k < Clamped(sortedRefs, sortedCount); ++k) {
-      const Sf2SampleRefEntry& e = (*sortedRefs)[k];
+    for (std::size_t k = 0; k < Clamped(lookups.sortedRefs, lookups.sortedCount); ++k) {
+      const Sf2SampleRefEntry& e = (*lookups.sortedRefs)[k];
       if (e.sample > sample.number) break;
       if (e.sample != sample.number) continue;
       if (!(r = CollectInstrumentZoneCandidates(ctx, 2, *bank, sample, {e.preset, e.instrument, e.zone}, lookups,
@@ -144,9 +141,8 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
 }
 
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                         const Sf2SampleZoneUsageList* usage, int usageCount,
-                                         const Sf2SampleRefList* sortedRefs, int sortedCount, SampleInfo* settings,
-                                         int* found, int* preset, int* instrument, int* zone) {
+                                         const Sf2ZoneLookups& lookups, SampleInfo* settings, int* found,
+                                         int* preset, int* instrument, int* zone) {
   SampleInfo initial;
   (void)InitSampleInfo(ctx, sample.number, &initial);
   const auto give = [&](const SampleInfo& s, int f, int p, int i, int z) {
@@ -161,8 +157,7 @@ ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Ba
   if (mode == 1) mode = 2;
   std::vector<InternalSample> candidates;
   int count = 0;
-  ResultRecord r = CollectSf2SampleZoneCandidates(ctx, mode, bank, sample, usage, usageCount, sortedRefs,
-                                                  sortedCount, &candidates, &count, nullptr);
+  ResultRecord r = CollectSf2SampleZoneCandidates(ctx, mode, bank, sample, lookups, &candidates, &count, nullptr);
   if (!r.ok()) return r;
   if (candidates.empty()) {
     give(initial, 0, -1, -1, -1);

@@ -14,15 +14,6 @@
 
 namespace qorv {
 
-// A candidate's number is the packed instrument and zone, its source number
-// the packed preset and preset zone 0 (EncodeScaledRef). Mode 0 walks the
-// bank's presets and instruments, 1 gathers reference entries into `refs`,
-// 2 takes the triples from the sorted reference array.
-ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                            const Sf2SampleZoneUsageList* usage, int usageCount,
-                                            const Sf2SampleRefList* sortedRefs, int sortedCount,
-                                            std::vector<InternalSample>* candidates, int* count,
-                                            Sf2SampleRefList* refs);
 // The zone usage of the bank's samples and the sorted sample references,
 // as CollectSf2SampleZoneCandidates is handed them.
 struct Sf2ZoneLookups {
@@ -31,6 +22,14 @@ struct Sf2ZoneLookups {
   const Sf2SampleRefList* sortedRefs = nullptr;
   int sortedCount = 0;
 };
+
+// A candidate's number is the packed instrument and zone, its source number
+// the packed preset and preset zone 0 (EncodeScaledRef). Mode 0 walks the
+// bank's presets and instruments, 1 gathers reference entries into `refs`,
+// 2 takes the triples from the sorted reference array.
+ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
+                                            const Sf2ZoneLookups& lookups, std::vector<InternalSample>* candidates,
+                                            int* count, Sf2SampleRefList* refs);
 
 // One preset (-1: none) and instrument, and one of its zones (-1: all).
 struct Sf2InstrumentZoneRef {
@@ -48,8 +47,7 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
 // found 0 and preset, instrument, zone -1 when the preference is 0 or no
 // zone plays the sample; mode 1 is taken as mode 2.
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                         const Sf2SampleZoneUsageList* usage, int usageCount,
-                                         const Sf2SampleRefList* sortedRefs, int sortedCount, SampleInfo* settings,
-                                         int* found, int* preset, int* instrument, int* zone);
+                                         const Sf2ZoneLookups& lookups, SampleInfo* settings, int* found,
+                                         int* preset, int* instrument, int* zone);
 
 } // namespace qorv

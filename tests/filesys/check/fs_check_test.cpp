@@ -244,7 +244,7 @@ TEST_F(FsCheckTest, EmulatorIiAreaOfARawDiskIsReadAroundBadSectors) {
   plat::testing::InjectReadError('R', 68096 + 1024, 23);
   Open& o = OpenLocation(l, true);
   std::vector<std::uint8_t> area(71680, 0);
-  ResultRecord r = ReadHardDiskArea(ctx, 1, kKindHardDisk, 68096, 71680, 0, 512, o.os, &o.medium, l, area.data());
+  ResultRecord r = ReadHardDiskArea(ctx, 1, kKindHardDisk, {68096, 71680, 0}, 512, o.os, &o.medium, l, area.data());
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(area[1023], 0x11);
   EXPECT_EQ(area[1024], 'l');
@@ -253,12 +253,12 @@ TEST_F(FsCheckTest, EmulatorIiAreaOfARawDiskIsReadAroundBadSectors) {
   EXPECT_EQ(area[71679], 0x11);
 
   PrefTables().BadSectorDataIncluded[0][0] = 0;
-  r = ReadHardDiskArea(ctx, 1, kKindHardDisk, 68096, 71680, 0, 512, o.os, &o.medium, l, area.data());
+  r = ReadHardDiskArea(ctx, 1, kKindHardDisk, {68096, 71680, 0}, 512, o.os, &o.medium, l, area.data());
   EXPECT_EQ(r.code, 94);
   EXPECT_NE(r.text.find("Reasoncode is 1.23."), std::string::npos) << r.text;
   // Pass 0 is never retried.
   PrefTables().BadSectorDataIncluded[0][0] = 1;
-  r = ReadHardDiskArea(ctx, 0, kKindHardDisk, 68096, 71680, 0, 512, o.os, &o.medium, l, nullptr);
+  r = ReadHardDiskArea(ctx, 0, kKindHardDisk, {68096, 71680, 0}, 512, o.os, &o.medium, l, nullptr);
   EXPECT_EQ(r.code, 94);
 }
 
@@ -273,7 +273,7 @@ TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(check, 0);
   EXPECT_EQ(type, -1);
-  r = ReadHardDiskArea(ctx, 0, kKindHardDiskImage, 0, 512, 0, 1, 0, &m, l, nullptr);
+  r = ReadHardDiskArea(ctx, 0, kKindHardDiskImage, {0, 512, 0}, 1, 0, &m, l, nullptr);
   EXPECT_EQ(r.code, 2488);
 
   WriteBytes("hd.img", SignatureImage{}.Build());

@@ -37,7 +37,8 @@ TEST(EmaxTargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {
   for (int i = 0; i < 101; ++i) b.Preset(i);
   int valid = -1;
   ValidationIssue issue;
-  ASSERT_TRUE(ValidateBankForTarget(ctx, 1, 0, 1, b.bank, kSamplerEmaxII, -1, 0, 0, 0, &valid, &issue).ok());
+  ASSERT_TRUE(
+      ValidateBankForTarget(ctx, 1, 0, 1, b.bank, {.samplerType = kSamplerEmaxII, .subtype = -1}, &valid, &issue).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(issue.code, 50000);
   // The family checks word their issues as the result of a change.
@@ -55,7 +56,8 @@ TEST(EmaxTargetValidation, ATargetWithoutFamilyCheckPassesAnEmptyBank) {
   int valid = -1;
   ValidationIssue issue;
   issue.code = 3;
-  ASSERT_TRUE(ValidateBankForTarget(ctx, 1, 1, 0, b.bank, kSamplerAkai, -1, 0, 0, 0, &valid, &issue).ok());
+  ASSERT_TRUE(
+      ValidateBankForTarget(ctx, 1, 1, 0, b.bank, {.samplerType = kSamplerAkai, .subtype = -1}, &valid, &issue).ok());
   EXPECT_EQ(valid, 1);
   EXPECT_EQ(issue.code, 0);
 }
@@ -75,8 +77,8 @@ TEST(EmaxTargetValidation, AnEmulatorIBankToGenerateMayLeaveSilentKeysOutsideThe
     testing::MapKeys(p, 17, 87, 2);
     int valid = -1;
     ValidationIssue issue;
-    ASSERT_TRUE(ValidateBankForTarget(ctx, c.wording, 0, 0, b.bank, kSamplerEmulatorI, 0, 0, 0, 0, &valid,
-                                      &issue).ok());
+    ASSERT_TRUE(
+        ValidateBankForTarget(ctx, c.wording, 0, 0, b.bank, {.samplerType = kSamplerEmulatorI}, &valid, &issue).ok());
     EXPECT_EQ(valid, c.valid) << "wording " << c.wording << ": " << issue.text;
     EXPECT_EQ(issue.code, c.code) << "wording " << c.wording;
   }
@@ -92,7 +94,8 @@ TEST_F(TargetValidationWavTest, TwoSamplesOnOneMissingWavFileGiveOneWarning) {
   b.Sample(2, 1, 100, 44100, Path("GONE.WAV"));
   int valid = -1;
   ValidationIssue issue;
-  ASSERT_TRUE(ValidateBankForTarget(ctx, 1, 1, 0, b.bank, kSamplerAkai, -1, 0, 0, 0, &valid, &issue).ok());
+  ASSERT_TRUE(
+      ValidateBankForTarget(ctx, 1, 1, 0, b.bank, {.samplerType = kSamplerAkai, .subtype = -1}, &valid, &issue).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(issue.code, 50016);
   EXPECT_EQ(issue.severity, 'W');

@@ -24,8 +24,9 @@ protected:
     EXPECT_TRUE(BuildBankClusters(ctx, bank, &clusters, 10000, 44100, option, 0, 0, &count, 0, 0, 0, 0).ok());
     BankPointerList banks;
     int flag = -1;
-    const ResultRecord r = AssembleEmaxBanks(ctx, clusters, bank, nullptr, "OUT", "P:\\T\\", "EII", first, numbering,
-                                             EmaxNamingInputs{}, &banks, option, &flag);
+    const EmaxTargetNaming naming{
+        .baseName = "OUT", .folder = "P:\\T\\", .extension = "EII", .firstNumber = first, .numberingFlag = numbering};
+    const ResultRecord r = AssembleEmaxBanks(ctx, clusters, bank, nullptr, naming, &banks, option, &flag);
     if (result != nullptr) *result = r;
     else EXPECT_TRUE(r.ok()) << r.text;
     return banks;

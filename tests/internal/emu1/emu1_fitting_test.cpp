@@ -44,8 +44,9 @@ protected:
   };
   Fit Run(const InternalBank& bank, int soundMode = 0, int replication = 0, int primary = 0, int secondary = 0) {
     Fit f;
-    const ResultRecord r = FitEmuIKeyAreas(ctx, bank, 0, 1, soundMode, replication, primary, secondary, &f.lower,
-                                           &f.upper, &f.lowerGroups, &f.upperGroups);
+    const ResultRecord r = FitEmuIKeyAreas(ctx, bank, 0, 1, soundMode,
+                                           {.replication = replication, .primary = primary, .secondary = secondary},
+                                           &f.lower, &f.upper, &f.lowerGroups, &f.upperGroups);
     EXPECT_TRUE(r.ok()) << r.text;
     return f;
   }

@@ -87,7 +87,7 @@ TEST(EiiVoiceOut, SampleRecords) {
   cs.number = 0, cs.rate = 27778, cs.member = 1;
   BankSample s;
   std::int64_t size = 0;
-  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 0, 3000, &s, &size).ok());
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, nullptr, 0, 3000, &s, &size).ok());
   EXPECT_EQ(s.start, 3000);
   EXPECT_EQ(s.leadPoints, 4);
   EXPECT_EQ(s.tailPoints, 0);
@@ -98,11 +98,11 @@ TEST(EiiVoiceOut, SampleRecords) {
   // A cut over the whole main sample gets both pads; a later cut none before.
   SampleInfo cut = bank.samples[0];
   cut.loopStart = 100;
-  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, &cut, 1, 3000, &s, &size).ok());
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
   EXPECT_EQ(s.leadPoints, 2);
   EXPECT_EQ(s.truncated, 0);
   cut.start = 10, cut.length = 990;
-  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, &cut, 1, 3000, &s, &size).ok());
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
   EXPECT_EQ(s.leadPoints, 0);
   EXPECT_EQ(s.start, 3000 + 2 + 10);
   EXPECT_EQ(s.truncated, 1);
@@ -111,16 +111,17 @@ TEST(EiiVoiceOut, SampleRecords) {
   late.loopStart = 500, late.loopLength = 498;
   late.releaseLoopStart = 500, late.releaseLoopLength = 498;
   bank.samples[0] = late;
-  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 0, 0, &s, &size).ok());
+  ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, nullptr, 0, 0, &s, &size).ok());
   EXPECT_EQ(s.tailPoints, 2);
   EXPECT_EQ(1000 + 2 + 2 - s.loopStart - s.loopLength, 4);
 
-  EXPECT_EQ(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 1, 0, &s, &size).code, 650);
+  EXPECT_EQ(TranslateSampleToEii(ctx, cs, {}, bank, nullptr, 1, 0, &s, &size).code, 650);
   cs.number = 7;
-  EXPECT_EQ(TranslateSampleToEii(ctx, cs, nullptr, 0, -1, -1, bank, nullptr, 0, 0, &s, &size).code, 649);
+  EXPECT_EQ(TranslateSampleToEii(ctx, cs, {}, bank, nullptr, 0, 0, &s, &size).code, 649);
   cs.number = 0;
   const WavRecordList none;
-  EXPECT_EQ(TranslateSampleToEii(ctx, cs, &none, 10, 1, 2, bank, nullptr, 0, 0, &s, &size).code, 1879);
+  const ClusterWavLookup missing{.wavs = &none, .numberBase = 10, .clusterNumber = 1, .position = 2};
+  EXPECT_EQ(TranslateSampleToEii(ctx, cs, missing, bank, nullptr, 0, 0, &s, &size).code, 1879);
 }
 
 } // namespace

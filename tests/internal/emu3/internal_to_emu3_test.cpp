@@ -413,7 +413,8 @@ TEST_F(InternalToEmu3Test, AMissingClusterWavIsNamedByTheWavTypeName) {
   const WavRecordList none;
   EiiiSample out;
   std::int32_t size = 0;
-  const ResultRecord r = TranslateSampleToEiii(ctx, cluster.samples[0], &none, 10, 1, 0, bank, 0, 31, &out, &size);
+  const ClusterWavLookup missing{.wavs = &none, .numberBase = 10, .clusterNumber = 1, .position = 0};
+  const ResultRecord r = TranslateSampleToEiii(ctx, cluster.samples[0], missing, bank, 0, 31, &out, &size);
   std::string type;
   int ok = 0;
   GetSamplerTypeNameUpper(ctx, -1, 0, &type, &ok);

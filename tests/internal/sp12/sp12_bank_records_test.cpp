@@ -57,18 +57,15 @@ TEST_F(Sp12BankRecordsTest, TwoSoundsOfOneSampleShareItsRecordWithARegionEach) {
   std::vector<BankVoice> sounds = FactorySounds();
   Converted(sounds, 0, 0, 0);
   Converted(sounds, 1, 1, 0);
-  std::vector<BankSample> samples;
-  std::int32_t total = 0, converted = 0;
-  std::array<std::int32_t, 2> words{};
-  const ResultRecord r =
-      BuildSp12SampleList(ctx, b.bank, TempWavs(1), 0, 2, 26040, sounds, &samples, &total, &converted, &words);
+  Sp12SampleRecords records;
+  const ResultRecord r = BuildSp12SampleList(ctx, b.bank, TempWavs(1), 0, 2, 26040, sounds, records);
   ASSERT_TRUE(r.ok()) << r.text;
-  EXPECT_EQ(converted, 1);
-  ASSERT_GE(samples.size(), 1u);
-  EXPECT_EQ(samples[0].start, 0);
-  EXPECT_EQ(Length(samples[0]), 115); // 5 lead and 10 tail words
-  EXPECT_EQ(samples[0].sourceText, "P:\\QORV\\Temp\\sp12_0.wav");
-  EXPECT_EQ(words[0], 115);
+  EXPECT_EQ(records.converted, 1);
+  ASSERT_GE(records.samples.size(), 1u);
+  EXPECT_EQ(records.samples[0].start, 0);
+  EXPECT_EQ(Length(records.samples[0]), 115); // 5 lead and 10 tail words
+  EXPECT_EQ(records.samples[0].sourceText, "P:\\QORV\\Temp\\sp12_0.wav");
+  EXPECT_EQ(records.wordsUsed[0], 115);
   for (int n : {0, 1}) {
     const BankVoice& s = sounds[static_cast<std::size_t>(n)];
     EXPECT_EQ(s.params[kSp12SlotSampleNumber], 0) << n;
@@ -77,8 +74,8 @@ TEST_F(Sp12BankRecordsTest, TwoSoundsOfOneSampleShareItsRecordWithARegionEach) {
     EXPECT_EQ(s.status, kStatusValid);
   }
   // The factory samples of the other sounds follow, each once.
-  EXPECT_EQ(total, static_cast<std::int32_t>(samples.size()));
-  for (std::size_t i = 1; i < samples.size(); ++i) EXPECT_EQ(Rom(samples[i]), 1) << i;
+  EXPECT_EQ(records.total, static_cast<std::int32_t>(records.samples.size()));
+  for (std::size_t i = 1; i < records.samples.size(); ++i) EXPECT_EQ(Rom(records.samples[i]), 1) << i;
 }
 
 TEST_F(Sp12BankRecordsTest, MemoryAndFileSizesAndNames) {
@@ -141,7 +138,8 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
     region.loopLength = c.loopLength;
     BankSample own;
     const std::string name = "HIT";
-    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, 0, 26040, 0, "x.wav", &name, &own).ok());
+    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
+    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
     EXPECT_EQ(own.name, "HIT");
     EXPECT_EQ(own.start, 0);
     EXPECT_EQ(Length(own), 105);

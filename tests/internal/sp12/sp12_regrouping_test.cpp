@@ -118,12 +118,10 @@ TEST_F(Sp12RegroupingTest, KeysModeLeavesOutKeyAreasBeyondThirtyTwoSounds) {
 
 TEST_F(Sp12RegroupingTest, NoKeyRangeCollectsNothingAndEveryKeyAreaIsTooLarge) {
   InternalBank bank = Samples(3);
-  std::vector<std::int32_t> numbers{9}, weights{9};
-  std::int32_t count = -1;
-  ASSERT_TRUE(
-      CollectKeySamples(ctx, bank, &*bank.presets.front().preset, 1, 0, 0, 88, 88, &numbers, &weights, &count).ok());
-  EXPECT_EQ(count, 0);
-  EXPECT_TRUE(numbers.empty());
+  Sp12KeySamples samples{.numbers = {9}, .weights = {9}, .count = -1};
+  ASSERT_TRUE(CollectKeySamples(ctx, bank, &*bank.presets.front().preset, 1, 0, 0, 88, 88, samples).ok());
+  EXPECT_EQ(samples.count, 0);
+  EXPECT_TRUE(samples.numbers.empty());
   ASSERT_TRUE(LimitKeyAreasToSp12(ctx, bank, 2, 1, 0, 0, 0, 88, 88).ok());
   for (const InternalVoicegroup& g : bank.presets.front().preset->voicegroups) {
     if (g.number != 0) {
@@ -143,11 +141,10 @@ TEST_F(Sp12RegroupingTest, KeySamplesAreWeightedByKeysOrByKeyAreas) {
     std::vector<std::int32_t> weights;
   } cases[] = {{0, {5, 1}}, {1, {2, 1}}, {3, {1, 1}}};
   for (const auto& c : cases) {
-    std::vector<std::int32_t> numbers, weights;
-    std::int32_t count = 0;
-    ASSERT_TRUE(CollectKeySamples(ctx, bank, &p, 1, 0, c.rule, 15, 20, &numbers, &weights, &count).ok());
-    EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 1}));
-    EXPECT_EQ(weights, c.weights) << c.rule;
+    Sp12KeySamples samples;
+    ASSERT_TRUE(CollectKeySamples(ctx, bank, &p, 1, 0, c.rule, 15, 20, samples).ok());
+    EXPECT_EQ(samples.numbers, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(samples.weights, c.weights) << c.rule;
   }
 }
 

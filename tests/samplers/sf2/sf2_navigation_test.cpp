@@ -127,7 +127,7 @@ TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   b.Finish(ctx);
   Sf2ModulatorList list;
   int count = 0;
-  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, bare, 'I', -1, 0, 1, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, bare, -1, 0, 1, 'I').ok());
   ASSERT_EQ(count, 10);
   EXPECT_EQ(list[5].source.rawLow, 0x8A);
   EXPECT_EQ(list[5].number, -1);
@@ -135,7 +135,7 @@ TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   EXPECT_EQ(count, 10);
   EXPECT_EQ(list[0].amount, 500) << "the zone's own replaces default 6";
   // Under the preset: identical ones add, the others are appended.
-  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, own, 'I', 0, 0, 1, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, own, 0, 0, 1, 'I').ok());
   EXPECT_EQ(count, 11);
   EXPECT_EQ(list[0].amount, 600);
   EXPECT_EQ(list.back().source.rawLow, 0x81);

@@ -156,16 +156,16 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   Prefs().SampleSettingsSource = 0;
   SampleInfo s;
   int found = -1, preset = 0, instrument = 0, zone = 0;
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], nullptr, 0, nullptr, 0, &s, &found,
-                                          &preset, &instrument, &zone)
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, &s, &found, &preset, &instrument,
+                                          &zone)
                   .ok());
   EXPECT_EQ(found, 0);
   EXPECT_EQ(preset, -1);
   EXPECT_EQ(s.number, played);
 
   Prefs().SampleSettingsSource = 1;
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], nullptr, 0, nullptr, 0, &s, &found,
-                                          &preset, &instrument, &zone)
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, &s, &found, &preset, &instrument,
+                                          &zone)
                   .ok());
   EXPECT_EQ(found, 1);
   EXPECT_EQ(preset, 0);
@@ -174,17 +174,16 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   EXPECT_EQ(s.start, 10);
   EXPECT_EQ(s.number, played);
 
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[unused], nullptr, 0, nullptr, 0, &s, &found,
-                                          &preset, &instrument, &zone)
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[unused], {}, &s, &found, &preset, &instrument,
+                                          &zone)
                   .ok());
   EXPECT_EQ(found, 0);
 
   // Played by the instrument no preset uses (and by one the preset uses).
   std::vector<InternalSample> candidates;
   int count = 0;
-  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[orphan], nullptr, 0, nullptr, 0,
-                                             &candidates, &count, nullptr)
-                  .ok());
+  ASSERT_TRUE(
+      CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[orphan], {}, &candidates, &count, nullptr).ok());
   ASSERT_EQ(count, 2);
   std::int32_t p = 0, q = 0, i = 0, z = 0;
   ASSERT_TRUE(DecodeScaledRef(ctx, b.bank, &p, &q, &i, &z, candidates[1].sourceNumber, candidates[1].number).ok());
@@ -196,16 +195,16 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   int n = 0;
   ASSERT_TRUE(GetSortedSf2SampleRefs(ctx, &b.bank, 0, list, nullptr, &n).ok());
   ASSERT_TRUE(GetSortedSf2SampleRefs(ctx, &b.bank, 1, list, &sorted, &n).ok());
-  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 2, &b.bank, b.bank.samples[orphan], nullptr, 0, &sorted,
-                                             static_cast<int>(sorted.size()), &candidates, &count, nullptr)
+  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 2, &b.bank, b.bank.samples[orphan],
+                                             {.sortedRefs = &sorted, .sortedCount = static_cast<int>(sorted.size())},
+                                             &candidates, &count, nullptr)
                   .ok());
   EXPECT_EQ(count, 2);
-  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 2, &b.bank, b.bank.samples[orphan], nullptr, 0, &sorted, 0,
+  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 2, &b.bank, b.bank.samples[orphan], {.sortedRefs = &sorted},
                                              &candidates, &count, nullptr)
                   .ok());
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(CollectSf2SampleZoneCandidates(ctx, 0, nullptr, b.bank.samples[orphan], nullptr, 0, nullptr, 0, nullptr,
-                                           &count, nullptr)
+  EXPECT_EQ(CollectSf2SampleZoneCandidates(ctx, 0, nullptr, b.bank.samples[orphan], {}, nullptr, &count, nullptr)
                 .code,
             1739);
 }
@@ -217,14 +216,10 @@ TEST_F(SampleSettings, TheGlobalZoneIsNoCandidate) {
   b.Finish(ctx);
   std::vector<InternalSample> candidates;
   int count = -1;
-  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[s], nullptr, 0, nullptr, 0, &candidates,
-                                             &count, nullptr)
-                  .ok());
+  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[s], {}, &candidates, &count, nullptr).ok());
   EXPECT_EQ(count, 1);
   b.bank.instrumentZones[static_cast<std::size_t>(zone)].isGlobal = 1; // a global zone holding a sampleID
-  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[s], nullptr, 0, nullptr, 0, &candidates,
-                                             &count, nullptr)
-                  .ok());
+  ASSERT_TRUE(CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[s], {}, &candidates, &count, nullptr).ok());
   EXPECT_EQ(count, 0);
 }
 
