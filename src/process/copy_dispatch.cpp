@@ -220,7 +220,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
   case 13:
     r = CopyOperatingSystem(ctx, &job, transfer, targetOs,
-                            OsMediumCopyProgress{progressSize, progressOn, progressLevel, progressStep});
+                            {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
+                             .progressShare = progressSize});
     break;
   default:
     r = MakeResult(1829, 'F',
