@@ -231,7 +231,8 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       std::int32_t initFailed = 0;
       run.last = FormatHardDisk(ctx, t.location, t.sizeCode, t.explicitSize, &t.partitionSize,
                                 &t.physicalConfiguration, run.multiPartition, static_cast<int>(i), &initFailed,
-                                {.share = formatAmount, .start = run.amountDone, .on = run.progress});
+                                {.progressOn = run.progress, .progressShare = formatAmount,
+                                 .progressStart = run.amountDone});
       if (initFailed != 0) run.physicalInitFailed = 1;
     } else {
       const bool partition = t.location.addressScheme.partitioned == kMarkerYes;
