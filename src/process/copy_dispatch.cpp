@@ -157,11 +157,8 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int prog
   }
   return CopyImageBasic(ctx, LocationOf(ctx, job.sourceName), LocationOf(ctx, job.targetName), 1,
                         job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr,
-                        {.start = progressStart,
-                         .share = progressSize,
-                         .shown = progressOn,
-                         .level = progressLevel,
-                         .step = progressStep});
+                        {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
+                         .progressShare = progressSize, .progressStart = progressStart});
 }
 
 } // namespace
