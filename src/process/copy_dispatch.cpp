@@ -201,7 +201,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     int nameChanged = 0;
     std::string name;
     r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name,
-                          {.share = progressSize, .on = progressOn, .level = progressLevel, .step = progressStep});
+                          {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
+                           .progressShare = progressSize});
     break;
   }
   case 5:
