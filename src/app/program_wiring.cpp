@@ -162,9 +162,9 @@ ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& writ
                                  SampleInfo* settings, int* kind) {
   const SampleConversionRequest& request = *write.request;
   return WriteBankSamplesAsWav(ctx, request.loadedBank, *write.bankSample, 1, request.mode, wav, settings, kind,
-                               {.share = write.progressShare, .position = write.progressPosition,
-                                .flag = write.progressShown, .level = write.progressLevel,
-                                .step = write.progressStep});
+                               {.progressOn = write.progressShown, .progressLevel = write.progressLevel,
+                                .progressStep = write.progressStep, .progressShare = write.progressShare,
+                                .progressStart = write.progressPosition});
 }
 
 // The Emax's reader reads the bank records of the Emax and of the Emulator
