@@ -225,7 +225,8 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       run.last = FormatFloppyOmniflop(ctx, t.location.device, static_cast<std::uint8_t>(samplerType),
                                       static_cast<std::uint8_t>(run.highDensity), run.volumeName,
                                       akai ? &volume : nullptr,
-                                      {.total = formatAmount, .start = run.amountDone, .flag = run.progress});
+                                      {.progressOn = run.progress, .progressShare = formatAmount,
+                                       .progressStart = run.amountDone});
       volumeRead = akai && run.last.ok();
     } else if (run.objectKind == kKindHardDisk) {
       std::int32_t initFailed = 0;
