@@ -110,8 +110,10 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
   if (r.ok() && internal.sampleCount > 0)
     r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
                                    static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,
-                                   {.amount = progressAmount - firstShare, .flag = progressFlag,
-                                    .level = progressLevel, .step = progressStep});
+                                   {.progressOn = progressFlag,
+                                    .progressLevel = progressLevel,
+                                    .progressStep = progressStep,
+                                    .progressShare = progressAmount - firstShare});
   if (!r.ok()) {
     internal.presets.clear();
     internal.voices.clear();
