@@ -562,8 +562,10 @@ SamplerFamily SoundFontFamily() {
                                     WavRecordList& wavs, std::int32_t* count) {
             int n = 0;
             const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
-                                                         {.amount = s.progressAmount, .flag = s.progressOn,
-                                                          .level = s.progressLevel, .step = s.progressStep});
+                                                         {.progressOn = s.progressOn,
+                                                          .progressLevel = s.progressLevel,
+                                                          .progressStep = s.progressStep,
+                                                          .progressShare = s.progressAmount});
             *count = n;
             return r;
           },
