@@ -128,7 +128,7 @@ EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* dept
     FreeBankReadingContext(ctx, &target);
     r = CopyFilesToAkaiVolume(ctx, c->os.location, osIndex.entries, {c->os.location}, t.location, &entries,
                               {t.location}, {.sourceShown = &source, .targetShown = &shown, .outTarget = &result},
-                              {.amount = share, .start = run.amountDone, .flag = run.progress});
+                              {.progressOn = run.progress, .progressShare = share, .progressStart = run.amountDone});
     FreeBankReadingContext(ctx, &source);
     FreeBankReadingContext(ctx, &shown);
     if (r.ok() && index == 0 && run.refresh == 1) {
