@@ -207,10 +207,10 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
 }
 
 ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,
-                         const BankHeader* banks, int* removed, const BankRemovalProgress& progress) {
-  const int progressTotal = progress.total, progressStart = progress.start, progressLevel = progress.level,
-            progressStep = progress.step;
-  int progressFlag = progress.flag;
+                         const BankHeader* banks, int* removed, const ProgressPart& progress) {
+  const int progressTotal = progress.progressShare, progressStart = progress.progressStart,
+            progressLevel = progress.progressLevel, progressStep = progress.progressStep;
+  int progressFlag = progress.progressOn;
   if (removed != nullptr) *removed = 0;
   if (count > 0 && banks == nullptr)
     return MakeResult(2412, 'F',
