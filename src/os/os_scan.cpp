@@ -327,7 +327,9 @@ ResultRecord CheckOsAreaService(CallContext& ctx, int bankNumber, std::uint32_t 
 
 ResultRecord WriteOsDataService(CallContext& ctx, const OsInfo& os, const OsDataWrite& w,
                                 BankReadingContext* context) {
-  const OsProgress progress{w.progressTotal, w.progressStart, w.progressFlag, w.progressLevel, w.progressStep};
+  const ProgressPart progress{.progressOn = w.progressFlag, .progressLevel = w.progressLevel,
+                              .progressStep = w.progressStep, .progressShare = w.progressTotal,
+                              .progressStart = w.progressStart};
   return WriteOsData(ctx, os, w.first, w.last, w.data, progress,
                      OsWrite{.blank = w.blank, .configIndex = w.configIndex, .sourceOs = nullptr, .context = context});
 }
