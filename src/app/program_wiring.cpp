@@ -162,9 +162,9 @@ ResultRecord WriteBankItemSample(CallContext& ctx, const FamilySampleWrite& writ
                                  SampleInfo* settings, int* kind) {
   const SampleConversionRequest& request = *write.request;
   return WriteBankSamplesAsWav(ctx, request.loadedBank, *write.bankSample, 1, request.mode, wav, settings, kind,
-                               {.share = write.progressShare, .position = write.progressPosition,
-                                .flag = write.progressShown, .level = write.progressLevel,
-                                .step = write.progressStep});
+                               {.progressOn = write.progressShown, .progressLevel = write.progressLevel,
+                                .progressStep = write.progressStep, .progressShare = write.progressShare,
+                                .progressStart = write.progressPosition});
 }
 
 // The Emax's reader reads the bank records of the Emax and of the Emulator
@@ -568,8 +568,10 @@ SamplerFamily SoundFontFamily() {
                                     WavRecordList& wavs, std::int32_t* count) {
             int n = 0;
             const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
-                                                         {.amount = s.progressAmount, .flag = s.progressOn,
-                                                          .level = s.progressLevel, .step = s.progressStep});
+                                                         {.progressOn = s.progressOn,
+                                                          .progressLevel = s.progressLevel,
+                                                          .progressStep = s.progressStep,
+                                                          .progressShare = s.progressAmount});
             *count = n;
             return r;
           },

@@ -190,7 +190,8 @@ EventObject* RemoveBanksInTurn(CallContext& ctx, EventObject* current, int* dept
     int now = 0;
     const ResultRecord step =
         RemoveBanks(ctx, 0, medium, total - done, &records[static_cast<std::size_t>(done)], &now,
-                    {.total = static_cast<int>(partLeft), .start = static_cast<int>(partDone), .flag = 1});
+                    {.progressOn = 1, .progressShare = static_cast<int>(partLeft),
+                     .progressStart = static_cast<int>(partDone)});
     *removed += now;
     done += now;
     handledBefore = now;

@@ -205,8 +205,8 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
     if (r.ok()) {
       const DeviceRecord device = screen->source.device ? *screen->source.device : NewDeviceRecord();
       r = ListFilesOfType(ctx, 0, 0, 0, device, kImageTypeConstruction, folder, locations, &count,
-                          {.share = listShare, .flag = a.progressShown, .level = a.progressLevel,
-                           .step = a.progressStart});
+                          {.progressOn = a.progressShown, .progressLevel = a.progressLevel,
+                           .progressStep = a.progressStart, .progressShare = listShare});
       if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare);
       if (r.ok() && (count == 0 || locations.empty()))
         r = MakeResult(1319, 'E', Format("No %s files found !", t.typeName.c_str()));

@@ -466,7 +466,8 @@ private:
     const DeviceRecord device = c_.screen->source.device ? *c_.screen->source.device : NewDeviceRecord();
     const ResultRecord r = ListFilesOfType(
         ctx_, 0, q_.partitioned, q_.partitionType, device, t_, folder, files_, &count_,
-        {.share = listShare_, .flag = q_.progressOn, .level = q_.progressLevel, .step = step_});
+        {.progressOn = q_.progressOn, .progressLevel = q_.progressLevel, .progressStep = step_,
+         .progressShare = listShare_});
     if (!r.ok()) return r;
     if (count_ == 0 || files_.empty()) return NotFound(c_, 1);
     return r;

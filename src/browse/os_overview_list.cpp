@@ -305,14 +305,16 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   std::vector<OsInfo> list;
   int count = 0;
   r = ScanFolderForOsFiles(ctx, folder, list, req.location, &count,
-                           {scanShare, req.progressShown, req.progressLevel, req.progressStep});
+                           {.progressOn = req.progressShown, .progressLevel = req.progressLevel,
+                            .progressStep = req.progressStep, .progressShare = scanShare});
   if (!r.ok()) return r;
   if (req.progressShown == 1) AdvanceProgress(ctx, 0, req.progressLevel, step, scanShare);
   if (count == 0 || list.empty())
     return MakeResult(204, 'E',
                       Format("No %sOperating System found. Reasoncode is 1.", t.filterName.c_str()));
   r = ReadOsListDetails(ctx, list, nullptr,
-                        {req.progressSpan - scanShare, req.progressShown, req.progressLevel, req.progressStep});
+                        {.progressOn = req.progressShown, .progressLevel = req.progressLevel,
+                         .progressStep = req.progressStep, .progressShare = req.progressSpan - scanShare});
   if (!r.ok()) return r;
   if (req.samplerType != kSamplerNone) {
     r = FilterOsListBySampler(ctx, list, req.samplerType, 1, req.verifiedOnly, &count);

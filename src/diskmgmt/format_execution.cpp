@@ -128,7 +128,7 @@ EventObject* InstallAkaiOsFile(CallContext& ctx, EventObject* current, int* dept
     FreeBankReadingContext(ctx, &target);
     r = CopyFilesToAkaiVolume(ctx, c->os.location, osIndex.entries, {c->os.location}, t.location, &entries,
                               {t.location}, {.sourceShown = &source, .targetShown = &shown, .outTarget = &result},
-                              {.amount = share, .start = run.amountDone, .flag = run.progress});
+                              {.progressOn = run.progress, .progressShare = share, .progressStart = run.amountDone});
     FreeBankReadingContext(ctx, &source);
     FreeBankReadingContext(ctx, &shown);
     if (r.ok() && index == 0 && run.refresh == 1) {
@@ -225,13 +225,15 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
       run.last = FormatFloppyOmniflop(ctx, t.location.device, static_cast<std::uint8_t>(samplerType),
                                       static_cast<std::uint8_t>(run.highDensity), run.volumeName,
                                       akai ? &volume : nullptr,
-                                      {.total = formatAmount, .start = run.amountDone, .flag = run.progress});
+                                      {.progressOn = run.progress, .progressShare = formatAmount,
+                                       .progressStart = run.amountDone});
       volumeRead = akai && run.last.ok();
     } else if (run.objectKind == kKindHardDisk) {
       std::int32_t initFailed = 0;
       run.last = FormatHardDisk(ctx, t.location, t.sizeCode, t.explicitSize, &t.partitionSize,
                                 &t.physicalConfiguration, run.multiPartition, static_cast<int>(i), &initFailed,
-                                {.share = formatAmount, .start = run.amountDone, .on = run.progress});
+                                {.progressOn = run.progress, .progressShare = formatAmount,
+                                 .progressStart = run.amountDone});
       if (initFailed != 0) run.physicalInitFailed = 1;
     } else {
       const bool partition = t.location.addressScheme.partitioned == kMarkerYes;

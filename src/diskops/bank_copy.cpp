@@ -135,9 +135,9 @@ void CloseContext(CallContext& ctx, BankReadingContext& c, std::int32_t code, co
 
 ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
                                const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
-                               std::string* targetBankName, const BankCopyProgress& progress) {
-  const int progressShare = progress.share, progressOn = progress.on, progressLevel = progress.level,
-            progressStep = progress.step;
+                               std::string* targetBankName, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressOn = progress.progressOn,
+            progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   CopyFacts f;
   ResultRecord r = CheckCopy(ctx, true, source, sourceLocation, target, f);
   if (!r.ok()) return r;

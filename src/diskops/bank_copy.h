@@ -7,6 +7,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/location.h"
 
@@ -18,17 +19,11 @@ inline constexpr std::uint32_t kCopyPieceBytes = 524288;
 // number and name). After a failure the target's index is as it was when
 // no cluster of the slot's previous bank was overwritten; otherwise the new
 // bank is removed and the message says that the previous bank was lost.
-// The progress, of `share` cells shown when `on` is set, is the step after
-// `step`.
-struct BankCopyProgress {
-  int share = 0;
-  int on = 0;
-  int level = 0;
-  int step = 0;
-};
+// The progress, of progressShare cells shown when progressOn is set, is the
+// step after progressStep.
 ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
                                const LocationRecord& target, const BankHeader& targetBank, int* nameChanged,
-                               std::string* targetBankName, const BankCopyProgress& progress = {});
+                               std::string* targetBankName, const ProgressPart& progress = {});
 
 // Writes one bank of a hard disk or image as a bank file; the file is put in
 // place of an existing one only once the whole bank was read.

@@ -99,7 +99,7 @@ public:
   int ReportedKind() const { return reportedKind_; }
 
   ResultRecord Run(const std::string& noun, int voiceSettings, int loops, SampleInfo* info, SampleInfo& settings,
-                   const BankSampleWavProgress& progress) {
+                   const ProgressPart& progress) {
     ResultRecord r = PrepareSample(voiceSettings);
     if (!r.ok()) return r;
     r = FindCut();
@@ -227,7 +227,7 @@ private:
 
   // The bank's own medium, read under its image type.
   ResultRecord WriteFile(const std::string& noun, const std::string& name, const std::vector<std::uint8_t>& header,
-                         const BankSampleWavProgress& progress) {
+                         const ProgressPart& progress) {
     const LocationRecord location = bank_.locations.empty() ? LocationRecord{} : bank_.locations.front();
     BankReadingContext context = NewBankReadingContext(ctx_);
     context.medium.imageType = location.imageType;
@@ -266,14 +266,14 @@ private:
 
   // The stored bytes read block by block and decoded to 16-bit frames.
   ResultRecord WriteDecodedData(const LocationRecord& location, BankReadingContext& context, WavOutputFile& out,
-                                const BankSampleWavProgress& progress) {
+                                const ProgressPart& progress) {
     ResultRecord r = InitResultRecord();
     const std::uint64_t firstByte = static_cast<std::uint64_t>(first_) * bytesPerFrame_;
     const std::uint64_t totalBytes = static_cast<std::uint64_t>(frames_) * bytesPerFrame_;
     std::vector<std::uint8_t> stored;
     std::vector<std::uint8_t> decoded;
     std::int32_t previous = 0; // once per sample, carried across blocks
-    double position = progress.position;
+    double position = progress.progressStart;
     for (std::uint64_t done = 0; r.ok() && done < totalBytes;) {
       const std::uint64_t n = std::min<std::uint64_t>(totalBytes - done, kWavBlockSize);
       stored.assign((n + 511) / 512 * 512, 0);
@@ -281,8 +281,8 @@ private:
                                   {.first = static_cast<std::uint32_t>(firstByte + done),
                                    .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
                                    .buffer = stored,
-                                   .progressLevel = progress.level,
-                                   .progressStep = progress.step},
+                                   .progressLevel = progress.progressLevel,
+                                   .progressStep = progress.progressStep},
                                   &context);
       if (!r.ok()) break;
       if (type_ == kSamplerEmaxII) {
@@ -298,9 +298,9 @@ private:
       }
       r = out.WriteData(decoded.data(), decoded.size());
       done += n;
-      if (progress.flag != 0 && totalBytes > 0) {
-        position += static_cast<double>(n) * progress.share / static_cast<double>(totalBytes);
-        AdvanceProgress(ctx_, 0, progress.level, progress.step, position);
+      if (progress.progressOn != 0 && totalBytes > 0) {
+        position += static_cast<double>(n) * progress.progressShare / static_cast<double>(totalBytes);
+        AdvanceProgress(ctx_, 0, progress.progressLevel, progress.progressStep, position);
       }
     }
     return r;
@@ -326,7 +326,7 @@ private:
 
 ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, BankSample sample, int voiceSettings,
                                    int loops, WavFileRecord& record, SampleInfo* info, int* kind,
-                                   const BankSampleWavProgress& progress) {
+                                   const ProgressPart& progress) {
   int reportedKind = sample.voiceSample;
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds

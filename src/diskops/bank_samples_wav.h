@@ -9,6 +9,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -19,24 +20,16 @@ namespace qorv {
 inline constexpr std::uint32_t kSp12SoundStartTableOffset = 463;
 inline constexpr std::uint32_t kSp12SoundStartTableSize = 320;
 
-// The progress of the data's writing: `share` cells from `position` on, shown
-// when `flag` is not 0, as the step after `step` of `level`.
-struct BankSampleWavProgress {
-  int share = 0;
-  int position = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // voiceSettings 1 lets the sample-settings preference pick a voice's
 // settings for an Emulator II or SP-12 main sample; loops 1 always writes
 // the loops (else the preference for loops in WAV files decides). `info`
 // and `kind` may be null; kind is the sample's kind, or 2 when a voice's
-// settings replaced the sample.
+// settings replaced the sample. The data's writing fills progressShare cells
+// from progressStart on, shown when progressOn is not 0, in progressStep of
+// progressLevel.
 ResultRecord WriteBankSamplesAsWav(CallContext& ctx, const BankRecord* bank, BankSample sample, int voiceSettings,
                                    int loops, WavFileRecord& record, SampleInfo* info, int* kind,
-                                   const BankSampleWavProgress& progress = {});
+                                   const ProgressPart& progress = {});
 
 // In the packed 12-bit data of an SP-12 sample that starts at frame
 // `sampleStart`, the five frames from each valid voice's start on (a voice

@@ -172,7 +172,7 @@ void SwitchDriverBack(FloppyFormatter& f, bool mediaLocked, bool writeAccessOff,
 // The volume locked and dismounted, every track formatted, the volume
 // unlocked.
 ResultRecord FormatTracks(CallContext& ctx, FloppyFormatter& f, const DeviceRecord& device, bool emuFamily,
-                          plat::DWORD media, int formatShare, const FloppyFormatProgress& progress) {
+                          plat::DWORD media, int formatShare, const ProgressPart& progress) {
   const char letter = f.letter();
   ResultRecord r = InitResultRecord();
   MediumHandle medium;
@@ -190,8 +190,8 @@ ResultRecord FormatTracks(CallContext& ctx, FloppyFormatter& f, const DeviceReco
                    Format("Drive %c could not be dismounted for formatting. Reasoncode is %u.", letter,
                           plat::LastErrorReason()));
   if (r.ok()) {
-    const int step = progress.step + 1;
-    if (progress.flag != 0) BeginProgressStep(ctx, progress.level, step, kCylinders, formatShare);
+    const int step = progress.progressStep + 1;
+    if (progress.progressOn != 0) BeginProgressStep(ctx, progress.progressLevel, step, kCylinders, formatShare);
     const plat::DWORD code = emuFamily ? plat::IOCTL_DISK_FORMAT_TRACKS_EX : plat::IOCTL_DISK_FORMAT_TRACKS;
     for (int c = 0; c < kCylinders && r.ok(); ++c) {
       for (int head = 0; head < kHeads; ++head) {
@@ -204,7 +204,7 @@ ResultRecord FormatTracks(CallContext& ctx, FloppyFormatter& f, const DeviceReco
           break;
         }
       }
-      if (r.ok() && progress.flag != 0) AdvanceProgress(ctx, 0, progress.level, step, c + 1);
+      if (r.ok() && progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, step, c + 1);
     }
   }
   if (r.ok() &&
@@ -219,7 +219,7 @@ ResultRecord FormatTracks(CallContext& ctx, FloppyFormatter& f, const DeviceReco
 // An Emax floppy gets the parameters of an empty bank.
 ResultRecord WriteEmptyEmaxBank(CallContext& ctx, FloppyFormatter& f, const DeviceRecord& device,
                                 std::uint8_t samplerType, std::uint8_t density, int kept,
-                                const FloppyFormatProgress& progress) {
+                                const ProgressPart& progress) {
   LocationRecord location;
   InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &location);
   location.device = device;
@@ -245,9 +245,9 @@ ResultRecord WriteEmptyEmaxBank(CallContext& ctx, FloppyFormatter& f, const Devi
                       .openHandle = h,
                       .source = block,
                       .progressShare = kept,
-                      .progressOn = progress.flag,
-                      .progressLevel = progress.level,
-                      .progressStep = progress.step + 1},
+                      .progressOn = progress.progressOn,
+                      .progressLevel = progress.progressLevel,
+                      .progressStep = progress.progressStep + 1},
                      &medium);
   f.Close(h, medium, 2351, r);
   return r;
@@ -257,8 +257,8 @@ ResultRecord WriteEmptyEmaxBank(CallContext& ctx, FloppyFormatter& f, const Devi
 
 ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::uint8_t samplerType,
                                   std::uint8_t density, const std::string& akaiVolumeName,
-                                  BankReadingContext* akaiContext, const FloppyFormatProgress& progress) {
-  (void)progress.start; // the steps place their own amounts
+                                  BankReadingContext* akaiContext, const ProgressPart& progress) {
+  (void)progress.progressStart; // the steps place their own amounts
   switch (device.kind) {
   case 0: return MakeResult(169, 'F', "Formatting the computer's hard disk is not supported by QORV");
   case 2:
@@ -285,8 +285,8 @@ ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::ui
   const int imageType = samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX ? kImageTypeEmuIIIOsFloppyDisk
                         : samplerType == kSamplerAkai                                       ? kImageTypeAkaiFloppyDisk
                                                                                             : kImageTypeEmaxFloppyDisk;
-  const int kept = imageType == kImageTypeEmaxFloppyDisk ? progress.total / 27 : 0;
-  const int formatShare = progress.total - kept;
+  const int kept = imageType == kImageTypeEmaxFloppyDisk ? progress.progressShare / 27 : 0;
+  const int formatShare = progress.progressShare - kept;
 
   ResultRecord r = InitResultRecord();
   bool mediaLocked = false;

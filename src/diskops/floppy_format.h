@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/location.h"
@@ -18,21 +19,12 @@ namespace qorv {
 // per cylinder.
 std::vector<std::uint16_t> GetFloppySectorOrder(int cylinder);
 
-// The formatting's share of progress.
-struct FloppyFormatProgress {
-  int total = 0;
-  int start = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // Formats the floppy in the device's drive for the sampler type (0, 1 Emax,
 // 3, 4 Emulator III family, 7 Akai S1000 with density 0 double, else high).
 // Every handle opened is closed; after a failure the driver's write access
 // and media type are switched back as far as they were switched.
 ResultRecord FormatFloppyOmniflop(CallContext& ctx, DeviceRecord device, std::uint8_t samplerType,
                                   std::uint8_t density, const std::string& akaiVolumeName,
-                                  BankReadingContext* akaiContext, const FloppyFormatProgress& progress);
+                                  BankReadingContext* akaiContext, const ProgressPart& progress);
 
 } // namespace qorv

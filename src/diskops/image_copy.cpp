@@ -30,9 +30,9 @@ bool IsOsFamily(int samplerType) {
 } // namespace
 
 ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRecord target, int replaceOs,
-                            int keepTargetOs, int rename, const char* newName, const ImageCopyProgress& progress) {
-  const int progressShare = progress.share, progressShown = progress.shown, progressLevel = progress.level,
-            progressStep = progress.step;
+                            int keepTargetOs, int rename, const char* newName, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressShown = progress.progressOn,
+            progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (source.imageType != target.imageType &&
       GetHfeImageType(ctx, 0, -1, -1, source.imageType, target.imageType) != target.imageType)
     return MakeResult(1585, 'F',

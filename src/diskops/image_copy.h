@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "platform/safe_replace.h"
 #include "records/location.h"
@@ -20,17 +21,10 @@ inline constexpr std::uint32_t kFilledFilePiece = 524288;
 // the operating-system buffer, which keepTargetOs 1 fills from the existing
 // target (empty otherwise). rename 1 with a name writes it into the bank data
 // (Emulator III family, SoundFont 2) when the naming rule asks for it.
-// The progress is the step after `step`, of `share` cells, when `shown` is
-// set; the step's own amounts place it, not `start`.
-struct ImageCopyProgress {
-  int start = 0;
-  int share = 0;
-  int shown = 0;
-  int level = 0;
-  int step = 0;
-};
+// The progress is the step after progressStep, of progressShare cells, when
+// progressOn is set; the step's own amounts place it, not progressStart.
 ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRecord target, int replaceOs,
-                            int keepTargetOs, int rename, const char* newName, const ImageCopyProgress& progress = {});
+                            int keepTargetOs, int rename, const char* newName, const ProgressPart& progress = {});
 
 // Creates (or replaces) the file with `size` bytes of `fill`, written in
 // pieces of 512 KiB. A size of 0 or less creates nothing. A failure leaves

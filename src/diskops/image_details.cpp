@@ -322,7 +322,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   int found = 0;
   r = ListFilesOfType(ctx, req.inputMode, req.partitionImages, req.partitionType, req.device, req.imageType,
                       req.inputMode == 0 ? std::string_view(folder) : req.path, files, &found,
-                      {.share = listShare, .flag = req.progressFlag, .level = req.progressLevel, .step = step});
+                      {.progressOn = req.progressFlag, .progressLevel = req.progressLevel, .progressStep = step,
+                       .progressShare = listShare});
   if (!r.ok()) return r;
   if (found == 0) return empty();
 

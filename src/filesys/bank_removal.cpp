@@ -36,15 +36,15 @@ bool IsRemovableType(ImageType t) {
 // The removal's own progress step: begun only when nothing was written
 // before it (a write reports its own progress), with one unit per part.
 struct RemovalProgress {
-  int flag = 0, total = 0, start = 0, level = 0, step = 0;
+  ProgressPart part;
   int parts = 0;
   void Begin(CallContext& ctx, int count) {
-    if (flag == 0) return;
+    if (part.progressOn == 0) return;
     parts = count;
-    BeginProgressStep(ctx, level, step + 1, count, total);
+    BeginProgressStep(ctx, part.progressLevel, part.progressStep + 1, count, part.progressShare);
   }
   void End(CallContext& ctx) const {
-    if (parts > 0) AdvanceProgress(ctx, 0, level, step + 1, parts);
+    if (parts > 0) AdvanceProgress(ctx, 0, part.progressLevel, part.progressStep + 1, parts);
   }
 };
 
@@ -86,11 +86,11 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
     blank.first = 0;
     blank.last = static_cast<std::uint32_t>(initial - 1);
     blank.data = zeros;
-    blank.progressTotal = progress.total;
-    blank.progressStart = progress.start;
-    blank.progressFlag = progress.flag;
-    blank.progressLevel = progress.level;
-    blank.progressStep = progress.step;
+    blank.progressTotal = progress.part.progressShare;
+    blank.progressStart = progress.part.progressStart;
+    blank.progressFlag = progress.part.progressOn;
+    blank.progressLevel = progress.part.progressLevel;
+    blank.progressStep = progress.part.progressStep;
     blank.blank = 1;
     blank.configIndex = -2;
     *reinitFailure = CallWriteOsData(ctx, info, blank, &context);
@@ -162,11 +162,11 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
                           {.first = 0,
                            .last = static_cast<std::uint32_t>(data.size()) - 1,
                            .data = data,
-                           .progressTotal = progress.total,
-                           .progressStart = progress.start,
-                           .progressFlag = progress.flag,
-                           .progressLevel = progress.level,
-                           .progressStep = progress.step,
+                           .progressTotal = progress.part.progressShare,
+                           .progressStart = progress.part.progressStart,
+                           .progressFlag = progress.part.progressOn,
+                           .progressLevel = progress.part.progressLevel,
+                           .progressStep = progress.part.progressStep,
                            .updateIndex = 0,
                            .mode = 0},
                           &context, saving);
@@ -191,8 +191,11 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
   bool os = false;
   ResultRecord reinitFailure = InitResultRecord();
   if (progressTotal == 0) progressFlag = 0;
-  RemovalProgress progress{
-      .flag = progressFlag, .total = progressTotal, .start = progressStart, .level = progressLevel, .step = progressStep};
+  RemovalProgress progress{.part = {.progressOn = progressFlag,
+                                    .progressLevel = progressLevel,
+                                    .progressStep = progressStep,
+                                    .progressShare = progressTotal,
+                                    .progressStart = progressStart}};
   ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure, progress);
   progress.End(ctx);
   if (context == nullptr) FreeBankReadingContext(ctx, &own);
@@ -207,10 +210,10 @@ ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, 
 }
 
 ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,
-                         const BankHeader* banks, int* removed, const BankRemovalProgress& progress) {
-  const int progressTotal = progress.total, progressStart = progress.start, progressLevel = progress.level,
-            progressStep = progress.step;
-  int progressFlag = progress.flag;
+                         const BankHeader* banks, int* removed, const ProgressPart& progress) {
+  const int progressTotal = progress.progressShare, progressStart = progress.progressStart,
+            progressLevel = progress.progressLevel, progressStep = progress.progressStep;
+  int progressFlag = progress.progressOn;
   if (removed != nullptr) *removed = 0;
   if (count > 0 && banks == nullptr)
     return MakeResult(2412, 'F',

@@ -6,26 +6,19 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/location.h"
 
 namespace qorv {
 
-// The progress of a removal of banks: `total` units from `start` on, shown
-// when `flag` is set and `total` is not 0, as the step after `step`.
-struct BankRemovalProgress {
-  int total = 0;
-  int start = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // Removes `count` banks of `banks` from the disk, opened once; *removed (may
-// be null) receives how many went before the first failure.
+// be null) receives how many went before the first failure. The progress is
+// progressShare units from progressStart on, shown when progressOn is set and
+// progressShare is not 0, as the step after progressStep.
 ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord& location, int count,
-                         const BankHeader* banks, int* removed, const BankRemovalProgress& progress = {});
+                         const BankHeader* banks, int* removed, const ProgressPart& progress = {});
 
 // Removes one bank (or an operating system with its parts) of the disk that
 // the first location of the bank names; without a context the index is read

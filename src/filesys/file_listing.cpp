@@ -97,9 +97,9 @@ ResultRecord TakeEntry(CallContext& ctx, const Entry& e, const std::string& fold
 
 ResultRecord ListFilesOfType(CallContext& ctx, int inputMode, int partitionImages, int partitionType,
                              const DeviceRecord& device, ImageType imageType, std::string_view path,
-                             LocationList& list, int* count, const FileListingProgress& progress) {
-  const int progressShare = progress.share, progressFlag = progress.flag, progressLevel = progress.level,
-            progressStep = progress.step;
+                             LocationList& list, int* count, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn,
+            progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const int step = progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, 4, progressShare);
   list.clear();

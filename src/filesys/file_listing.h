@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "records/location.h"
@@ -16,16 +17,10 @@ namespace qorv {
 // the file `path`. With partitionImages 1 the extensions of partitioned
 // hard-disk images come along where the partition type allows. A device
 // whose driveClass is not 0 is the listing itself. `list` is emptied and
-// filled; *count is written on success. With the progress flag set, step
-// `step` + 1 of the level reports the work, in `share` cells.
-struct FileListingProgress {
-  int share = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
+// filled; *count is written on success. With progressOn set, step
+// progressStep + 1 of the level reports the work, in progressShare cells.
 ResultRecord ListFilesOfType(CallContext& ctx, int inputMode, int partitionImages, int partitionType,
                              const DeviceRecord& device, ImageType imageType, std::string_view path,
-                             LocationList& list, int* count, const FileListingProgress& progress = {});
+                             LocationList& list, int* count, const ProgressPart& progress = {});
 
 } // namespace qorv

@@ -40,12 +40,12 @@ std::string InUseHint(const DetailTextRecord& words) {
 
 ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_t> buffer, std::uint32_t unit,
                                    LocationRecord location, const std::uint64_t* diskSize,
-                                   const EiiFileSystemMeta* meta, const HdFormatProgress& progress) {
-  (void)progress.start; // the step's amounts are chunks
-  const int progressShare = progress.share;
-  const int progressOn = progress.on;
-  const int progressLevel = progress.level;
-  const int progressStep = progress.step;
+                                   const EiiFileSystemMeta* meta, const ProgressPart& progress) {
+  (void)progress.progressStart; // the step's amounts are chunks
+  const int progressShare = progress.progressShare;
+  const int progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   ResultRecord r = InitResultRecord();
   MediumHandle medium;
   medium.imageType = location.imageType;
@@ -204,12 +204,12 @@ ResultRecord InitializeDisk(CallContext& ctx, LocationRecord location, int initi
 ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeCode, std::uint64_t requestedSize,
                             const std::uint64_t* diskSize, const PhysicalConfiguration* physicalConfiguration,
                             int initializeFlag, int partitionIndex, std::int32_t* reserved,
-                            const HdFormatProgress& progress) {
-  const int progressShare = progress.share;
-  const int progressStart = progress.start;
-  const int progressOn = progress.on;
-  const int progressLevel = progress.level;
-  const int progressStep = progress.step;
+                            const ProgressPart& progress) {
+  const int progressShare = progress.progressShare;
+  const int progressStart = progress.progressStart;
+  const int progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   (void)reserved;
   const ImageDiskTraits& disk = ImageDiskTraitsOf(location.imageType);
   if (!disk.bankHardDisk)
@@ -255,8 +255,8 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
     r = InitializeDisk(ctx, location, initializeFlag, partitionIndex, 0, nullptr, nullptr);
     if (!r.ok()) return r;
     r = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize, &meta,
-                              {.share = n, .start = progressStart, .on = progressOn, .level = progressLevel,
-                               .step = stepArgument});
+                              {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = stepArgument,
+                               .progressShare = n, .progressStart = progressStart});
   }
   if (eii && r.ok())
     r = AddInitPresetBanks(ctx, location, bankSlots, used, diskSize,
@@ -270,8 +270,9 @@ ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeC
     if (second.ok())
       second = WriteFileSystemToDisk(ctx, buffer, static_cast<std::uint32_t>(std::max(unit, 0)), location, diskSize,
                                      &meta,
-                                     {.share = n, .start = progressStart, .on = progressOn, .level = progressLevel,
-                                      .step = stepArgument});
+                                     {.progressOn = progressOn, .progressLevel = progressLevel,
+                                      .progressStep = stepArgument, .progressShare = n,
+                                      .progressStart = progressStart});
     if (!second.ok()) {
       if (r.ok())
         r = second;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "filesys/neighbour_services.h"
 #include "media/medium_handle.h"
@@ -16,28 +17,19 @@
 
 namespace qorv {
 
-// A formatting's share of progress.
-struct HdFormatProgress {
-  int share = 0;
-  int start = 0;
-  int on = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // Formats the disk or partition (image type 3, 5, 19 or 55). A failure to
 // prepare the disk stops the formatting before anything is written.
 ResultRecord FormatHardDisk(CallContext& ctx, LocationRecord location, int sizeCode, std::uint64_t requestedSize,
                             const std::uint64_t* diskSize, const PhysicalConfiguration* physicalConfiguration,
                             int initializeFlag, int partitionIndex, std::int32_t* reserved,
-                            const HdFormatProgress& progress);
+                            const ProgressPart& progress);
 
 // Writes the generated header area to the disk from byte 0 in chunks, whole
 // sectors padded with the image type's fill byte. `meta` is required for
 // the Emulator II (type 55), whose file system is written by its own code.
 ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_t> buffer, std::uint32_t unit,
                                    LocationRecord location, const std::uint64_t* diskSize,
-                                   const EiiFileSystemMeta* meta, const HdFormatProgress& progress);
+                                   const EiiFileSystemMeta* meta, const ProgressPart& progress);
 
 // Removes the partition table from a whole removable sampler hard disk and
 // overwrites its first sector with 0xFF. A given handle and medium are used

@@ -157,16 +157,18 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
     if (calls.beginProgress != nullptr)
       calls.beginProgress(ctx, heading, line1, "This can take a while", physical ? 1 : 0, how.progress.level + 1);
   }
-  OsProgress readProgress, writeProgress;
+  ProgressPart readProgress, writeProgress;
   if (physical) {
     const OsCopyProgressSplit split =
         SplitOsCopyProgress(t.sourceKind, t.targetKind, how.progress.done, how.progress.share);
     const int level = levelOwn ? how.progress.level + 1 : how.progress.level;
     const int step = levelOwn ? 0 : how.progress.step;
-    readProgress = {split.readAmount, split.readStart, how.progress.on != 0 ? 1 : 0, level, step};
-    writeProgress = {split.writeAmount, split.writeStart, how.progress.on != 0 ? 1 : 0, level, step};
+    readProgress = {.progressOn = how.progress.on != 0 ? 1 : 0, .progressLevel = level, .progressStep = step,
+                    .progressShare = split.readAmount, .progressStart = split.readStart};
+    writeProgress = {.progressOn = how.progress.on != 0 ? 1 : 0, .progressLevel = level, .progressStep = step,
+                     .progressShare = split.writeAmount, .progressStart = split.writeStart};
   } else {
-    readProgress = {0, 0, 0, how.progress.level, how.progress.step};
+    readProgress = {.progressLevel = how.progress.level, .progressStep = how.progress.step};
     writeProgress = readProgress;
   }
 

@@ -102,13 +102,13 @@ ResultRecord MakeOsOnDiskEntries(CallContext& ctx, OsList& list, const LocationR
 }
 
 ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folderText, OsList& list,
-                                  const LocationRecord& location, int* count, const OsScanProgress& progress) {
+                                  const LocationRecord& location, int* count, const ProgressPart& progress) {
   const ImageType type = location.imageType;
   if (!IsOsFileImageType(type)) return MakeOsOnDiskEntries(ctx, list, location, count, nullptr);
   int found = 0;
   if (count != nullptr) *count = 0;
-  const int step = progress.step + 1;
-  if (progress.shown != 0) BeginProgressStep(ctx, progress.level, step, 4, progress.share);
+  const int step = progress.progressStep + 1;
+  if (progress.progressOn != 0) BeginProgressStep(ctx, progress.progressLevel, step, 4, progress.progressShare);
 
   std::vector<std::string> extensions;
   ExtensionEnableFlags excluded{};
@@ -184,7 +184,7 @@ ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folderText,
     } while (plat::FindNextFileA(search, &data) != plat::FALSE);
     error = plat::GetLastError();
   }
-  if (progress.shown != 0) AdvanceProgress(ctx, 0, progress.level, step, 1);
+  if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, step, 1);
   if (found > 0) {
     SortOsList(ctx, kOsSortFileName, 0, 0, 0, &entries, nullptr, 1);
     for (std::size_t i = 0; i < entries.size(); ++i) entries[i].number = static_cast<std::int32_t>(i);
@@ -196,16 +196,16 @@ ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folderText,
     if (error != 18 && error != 2 && error != 0)
       r = MakeResult(204, 'F', Format("Problem reading folder %s. Error is %u.", folder.c_str(), error));
   }
-  if (progress.shown != 0) AdvanceProgress(ctx, 0, progress.level, step, 4);
+  if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, step, 4);
   if (count != nullptr) *count = found;
   return r;
 }
 
 ResultRecord ReadOsListDetails(CallContext& ctx, OsList& list, BankReadingContext* context,
-                               const OsScanProgress& progress) {
+                               const ProgressPart& progress) {
   const int entries = static_cast<int>(list.size());
-  const int step = progress.step + 1;
-  if (progress.shown != 0) BeginProgressStep(ctx, progress.level, step, entries, progress.share);
+  const int step = progress.progressStep + 1;
+  if (progress.progressOn != 0) BeginProgressStep(ctx, progress.progressLevel, step, entries, progress.progressShare);
   ResultRecord r = InitResultRecord();
   bool oneMedium = false;
   if (entries > 1) {
@@ -261,11 +261,11 @@ ResultRecord ReadOsListDetails(CallContext& ctx, OsList& list, BankReadingContex
           if (r.code == 198) r = InitResultRecord();
         }
       }
-      if (progress.shown != 0) AdvanceProgress(ctx, 0, progress.level, step, i + 1);
+      if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, step, i + 1);
     }
   }
   if (r.code == 198) r = InitResultRecord();
-  if (progress.shown != 0) AdvanceProgress(ctx, 0, progress.level, step, entries);
+  if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, step, entries);
   return r;
 }
 
@@ -327,14 +327,17 @@ ResultRecord CheckOsAreaService(CallContext& ctx, int bankNumber, std::uint32_t 
 
 ResultRecord WriteOsDataService(CallContext& ctx, const OsInfo& os, const OsDataWrite& w,
                                 BankReadingContext* context) {
-  const OsProgress progress{w.progressTotal, w.progressStart, w.progressFlag, w.progressLevel, w.progressStep};
+  const ProgressPart progress{.progressOn = w.progressFlag, .progressLevel = w.progressLevel,
+                              .progressStep = w.progressStep, .progressShare = w.progressTotal,
+                              .progressStart = w.progressStart};
   return WriteOsData(ctx, os, w.first, w.last, w.data, progress,
                      OsWrite{.blank = w.blank, .configIndex = w.configIndex, .sourceOs = nullptr, .context = context});
 }
 
 ResultRecord ReadOsListDetailsService(CallContext& ctx, std::vector<OsInfo>& list, BankReadingContext* context,
                                       int share, int flag, int level, int step) {
-  return ReadOsListDetails(ctx, list, context, OsScanProgress{share, flag, level, step});
+  return ReadOsListDetails(ctx, list, context,
+                           {.progressOn = flag, .progressLevel = level, .progressStep = step, .progressShare = share});
 }
 
 ResultRecord ReadImageOsInfoService(CallContext& ctx, OsInfo* os, std::span<const std::uint8_t> memory,

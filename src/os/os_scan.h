@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "filesys/os_services.h"
 #include "media/disk_access.h"
@@ -15,18 +16,12 @@
 
 namespace qorv {
 
-struct OsScanProgress {
-  int share = 0; // per mille
-  int shown = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // Fills the list with the OS files of the location's image type in the folder
 // (empty: the type's working folder), or with the placeholder entries of a
 // medium. When nothing is found the list is left as it was and *count is 0.
+// The scan fills step progressStep + 1 with its per-mille progressShare.
 ResultRecord ScanFolderForOsFiles(CallContext& ctx, std::string_view folder, OsList& list,
-                                  const LocationRecord& location, int* count, const OsScanProgress& progress);
+                                  const LocationRecord& location, int* count, const ProgressPart& progress);
 
 // The entry of one OS file before it is read.
 OsInfo MakeOsFileEntry(CallContext& ctx, const LocationRecord& location);
@@ -40,7 +35,7 @@ ResultRecord MakeOsOnDiskEntries(CallContext& ctx, OsList& list, const LocationR
 // Reads the details of every entry in place; entries read before a failure
 // stay updated.
 ResultRecord ReadOsListDetails(CallContext& ctx, OsList& list, BankReadingContext* context,
-                               const OsScanProgress& progress);
+                               const ProgressPart& progress);
 
 // Keeps the entries of a sampler type: keepOthers 1 drops only the verified
 // entries of other families; verifiedOnly 1 keeps only the verified entries.

@@ -247,7 +247,7 @@ unsigned LastErrorLow() { return SplitAppErrorValue(plat::GetLastError()); }
 } // namespace
 
 ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uint8_t> buffer,
-                          const OsProgress& progress, std::int8_t floppyReadMode) {
+                          const ProgressPart& progress, std::int8_t floppyReadMode) {
   const LocationRecord& loc = os.location;
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
@@ -286,10 +286,10 @@ ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uin
   read.location = loc;
   read.lengthLimit = os.size;
   read.osHandle = h;
-  read.progressShare = progress.amount;
-  read.progressFlag = progress.shown;
-  read.progressLevel = progress.level;
-  read.progressStep = progress.step;
+  read.progressShare = progress.progressShare;
+  read.progressFlag = progress.progressOn;
+  read.progressLevel = progress.progressLevel;
+  read.progressStep = progress.progressStep;
   read.destinationLength = work.size();
   r = ReadImageToBuffers(ctx, read, &medium, work.data(), nullptr);
   if (r.ok()) std::copy_n(work.begin(), buffer.size(), buffer.begin());
@@ -301,7 +301,7 @@ ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uin
 }
 
 ResultRecord WriteFloppyOs(CallContext& ctx, const OsInfo& os, std::int32_t dataSize,
-                           std::span<const std::uint8_t> buffer, const OsProgress& progress) {
+                           std::span<const std::uint8_t> buffer, const ProgressPart& progress) {
   const LocationRecord& loc = os.location;
   int sizeGiven = 1;
   if (dataSize < 0) {
@@ -348,10 +348,10 @@ ResultRecord WriteFloppyOs(CallContext& ctx, const OsInfo& os, std::int32_t data
   write.applyLimit = sizeGiven;
   write.openHandle = h;
   write.source = buffer;
-  write.progressShare = progress.amount;
-  write.progressOn = progress.shown;
-  write.progressLevel = progress.level;
-  write.progressStep = progress.step;
+  write.progressShare = progress.progressShare;
+  write.progressOn = progress.progressOn;
+  write.progressLevel = progress.progressLevel;
+  write.progressStep = progress.progressStep;
   r = WriteImageFile(ctx, write, &medium);
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2038, 'E',
@@ -552,11 +552,11 @@ private:
       count_ = static_cast<std::uint32_t>(length_);
       if (moves_ && req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
       if (r_.ok() && mode_ == kOsRead)
-        r_ = BankRead(osBank_.bankNumber, req_.start, req_.end, req_.buffer, req_.progress.amount,
-                      req_.progress.start);
+        r_ = BankRead(osBank_.bankNumber, req_.start, req_.end, req_.buffer, req_.progress.progressShare,
+                      req_.progress.progressStart);
       else if (r_.ok() && moves_)
         r_ = BankWrite(req_.start, req_.end, req_.buffer.first(static_cast<std::size_t>(length_)),
-                       req_.progress.amount, req_.progress.start);
+                       req_.progress.progressShare, req_.progress.progressStart);
       DescribeWhole();
     } else if (osFile) {
       TransferOsFile();
@@ -565,8 +565,8 @@ private:
       if (mode_ == kOsRead) {
         if (req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
         if (r_.ok())
-          r_ = BankRead(osBank_.bankNumber, req_.start, req_.end, req_.buffer, req_.progress.amount,
-                        req_.progress.start);
+          r_ = BankRead(osBank_.bankNumber, req_.start, req_.end, req_.buffer, req_.progress.progressShare,
+                        req_.progress.progressStart);
       }
       DescribeWhole();
     } else {
@@ -592,9 +592,9 @@ private:
     write.data = data;
     write.progressTotal = share;
     write.progressStart = start;
-    write.progressFlag = req_.progress.shown;
-    write.progressLevel = req_.progress.level;
-    write.progressStep = req_.progress.step;
+    write.progressFlag = req_.progress.progressOn;
+    write.progressLevel = req_.progress.progressLevel;
+    write.progressStep = req_.progress.progressStep;
     write.updateIndex = 0;
     write.mode = 0;
     SavingArgs saving;
@@ -613,9 +613,9 @@ private:
     read.buffer = into;
     read.progressTotal = share;
     read.progressStart = start;
-    read.progressFlag = req_.progress.shown;
-    read.progressLevel = req_.progress.level;
-    read.progressStep = req_.progress.step;
+    read.progressFlag = req_.progress.progressOn;
+    read.progressLevel = req_.progress.progressLevel;
+    read.progressStep = req_.progress.progressStep;
     return ReadBankClusters(ctx_, bank, loc_, read, context_);
   }
 
@@ -642,7 +642,7 @@ private:
       for (const OsPartLayout& p : family_.parts)
         if (p.used && p.bank == run.bank) run.bankSize = p.bankSize;
     if (req_.describeFlag == 1) DescribeRuns(runs);
-    if (req_.progress.shown != 0) ShareProgress(runs);
+    if (req_.progress.progressOn != 0) ShareProgress(runs);
     if (moves_ && req_.buffer.size() < length_) r_ = TooSmallBuffer(req_.buffer.size(), length_);
     if (r_.ok() && mode_ == kOsRead) std::fill_n(req_.buffer.begin(), static_cast<std::size_t>(length_), 0);
     if (r_.ok() && (mode_ == kOsWrite || mode_ == kOsWriteForRemoval))
@@ -675,8 +675,8 @@ private:
     std::uint64_t total = 0;
     for (const OsBankRun& run : runs) total += run.Length();
     const std::uint64_t unit = std::max<std::uint64_t>(
-        1, req_.progress.amount != 0 ? total / static_cast<std::uint64_t>(req_.progress.amount) : total);
-    int at = req_.progress.start;
+        1, req_.progress.progressShare != 0 ? total / static_cast<std::uint64_t>(req_.progress.progressShare) : total);
+    int at = req_.progress.progressStart;
     for (OsBankRun& run : runs) {
       run.share = static_cast<int>(run.Length() / unit) + 4;
       run.progressStart = at;
@@ -815,7 +815,7 @@ ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& request, 
 }
 
 ResultRecord ReadOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
-                        std::span<std::uint8_t> buffer, const OsProgress& progress, std::int8_t floppyReadMode,
+                        std::span<std::uint8_t> buffer, const ProgressPart& progress, std::int8_t floppyReadMode,
                         BankReadingContext* context) {
   OsTransferRequest req;
   req.mode = kOsRead;
@@ -830,7 +830,7 @@ ResultRecord ReadOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start,
 }
 
 ResultRecord WriteOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
-                         std::span<const std::uint8_t> data, const OsProgress& progress, const OsWrite& how) {
+                         std::span<const std::uint8_t> data, const ProgressPart& progress, const OsWrite& how) {
   // The engine may put an Emulator II configuration into the data: it works
   // on a copy of the caller's bytes then. Any other system's bytes are only
   // read, and a copy of a floppy's worth for every write cost more than the
@@ -864,7 +864,7 @@ ResultRecord MeasureOsData(CallContext& ctx, const OsInfo& os, std::uint32_t* co
       req.os = os;
       req.start = 0;
       req.end = static_cast<std::uint32_t>(size - 1);
-      req.progress.amount = 1000;
+      req.progress.progressShare = 1000;
       r = TransferOsData(ctx, req, {.count = &measured});
     }
   }
@@ -882,7 +882,7 @@ ResultRecord RemoveOsData(CallContext& ctx, const OsInfo& os, int bankNumber, st
   req.os = os;
   req.start = 0;
   req.end = size > 0 ? static_cast<std::uint32_t>(size - 1) : 0;
-  req.progress.amount = 1000;
+  req.progress.progressShare = 1000;
   req.describeFlag = 1;
   req.describeBank = bankNumber;
   std::int32_t found = 0;

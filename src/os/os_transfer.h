@@ -9,6 +9,7 @@
 #include <span>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/bank_record.h"
@@ -26,14 +27,6 @@ enum OsFloppyReadMode : std::int8_t {
   kOsFloppyWholeDisk = 3
 };
 
-struct OsProgress {
-  int amount = 0;
-  int start = 0;
-  int shown = 0;
-  int level = 0;
-  int step = 0;
-};
-
 struct OsTransferRequest {
   int mode = kOsRead;
   OsInfo os;
@@ -42,7 +35,7 @@ struct OsTransferRequest {
   int configIndex = -1;          // Emulator II physical configuration (mode 1 with a source)
   const OsInfo* sourceOs = nullptr;
   std::span<std::uint8_t> buffer{}; // byte 0 is OS address `start`; may be empty in mode 2
-  OsProgress progress;
+  ProgressPart progress;
   std::int8_t floppyReadMode = kOsFloppyIdentification;
   int describeFlag = 0;
   int describeBank = -1;
@@ -58,7 +51,7 @@ struct OsTransferOutputs {
 ResultRecord TransferOsData(CallContext& ctx, const OsTransferRequest& req, const OsTransferOutputs& out = {});
 
 ResultRecord ReadOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
-                        std::span<std::uint8_t> buffer, const OsProgress& progress, std::int8_t floppyReadMode,
+                        std::span<std::uint8_t> buffer, const ProgressPart& progress, std::int8_t floppyReadMode,
                         BankReadingContext* context);
 
 // blank 1 overwrites the system's banks with the caller's blank data for
@@ -70,7 +63,7 @@ struct OsWrite {
   BankReadingContext* context = nullptr;
 };
 ResultRecord WriteOsData(CallContext& ctx, const OsInfo& os, std::uint32_t start, std::uint32_t end,
-                         std::span<const std::uint8_t> data, const OsProgress& progress, const OsWrite& how);
+                         std::span<const std::uint8_t> data, const ProgressPart& progress, const OsWrite& how);
 
 // The bytes the system occupies where it lies; 0 without touching a medium
 // when the record's size is 0.
@@ -81,9 +74,9 @@ ResultRecord MeasureOsData(CallContext& ctx, const OsInfo& os, std::uint32_t* co
 ResultRecord RemoveOsData(CallContext& ctx, const OsInfo& os, int bankNumber, std::int32_t size, BankHeader* out);
 
 ResultRecord ReadFloppyOs(CallContext& ctx, const OsInfo& os, std::span<std::uint8_t> buffer,
-                          const OsProgress& progress, std::int8_t floppyReadMode);
+                          const ProgressPart& progress, std::int8_t floppyReadMode);
 // dataSize below 0 stands for the record's size.
 ResultRecord WriteFloppyOs(CallContext& ctx, const OsInfo& os, std::int32_t dataSize,
-                           std::span<const std::uint8_t> buffer, const OsProgress& progress);
+                           std::span<const std::uint8_t> buffer, const ProgressPart& progress);
 
 } // namespace qorv

@@ -157,11 +157,8 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int prog
   }
   return CopyImageBasic(ctx, LocationOf(ctx, job.sourceName), LocationOf(ctx, job.targetName), 1,
                         job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr,
-                        {.start = progressStart,
-                         .share = progressSize,
-                         .shown = progressOn,
-                         .level = progressLevel,
-                         .step = progressStep});
+                        {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
+                         .progressShare = progressSize, .progressStart = progressStart});
 }
 
 } // namespace
@@ -204,7 +201,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     int nameChanged = 0;
     std::string name;
     r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name,
-                          {.share = progressSize, .on = progressOn, .level = progressLevel, .step = progressStep});
+                          {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
+                           .progressShare = progressSize});
     break;
   }
   case 5:
@@ -220,7 +218,8 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
   case 13:
     r = CopyOperatingSystem(ctx, &job, transfer, targetOs,
-                            OsMediumCopyProgress{progressSize, progressOn, progressLevel, progressStep});
+                            {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
+                             .progressShare = progressSize});
     break;
   default:
     r = MakeResult(1829, 'F',

@@ -82,7 +82,7 @@ ResultRecord MediumFailure(std::int32_t code, const char* verb, const std::strin
 class OsMediumCopy {
 public:
   OsMediumCopy(CallContext& ctx, const CopyFunctionRequest& task, OsTransferContext* sourceOs,
-               TargetOsContext* targetOs, const OsMediumCopyProgress& progress)
+               TargetOsContext* targetOs, const ProgressPart& progress)
       : ctx_(ctx), sourceOs_(sourceOs), targetOs_(targetOs), progress_(progress),
         source_(task.sourceName->location), target_(task.targetName->location) {}
 
@@ -110,7 +110,7 @@ private:
   CallContext& ctx_;
   OsTransferContext* sourceOs_;
   TargetOsContext* targetOs_;
-  const OsMediumCopyProgress& progress_;
+  const ProgressPart& progress_;
   const LocationRecord& source_;
   const LocationRecord& target_;
   int depth_ = 0;
@@ -139,7 +139,8 @@ private:
 };
 
 ResultRecord OsMediumCopy::Run() {
-  if (progress_.on == 1) BeginProgressStep(ctx_, progress_.level, progress_.step + 1, 1, progress_.share);
+  if (progress_.progressOn == 1)
+    BeginProgressStep(ctx_, progress_.progressLevel, progress_.progressStep + 1, 1, progress_.progressShare);
   prompt_.emplace(ctx_, &depth_);
   FindSampler();
   if (!r_.ok()) return r_;
@@ -167,7 +168,8 @@ ResultRecord OsMediumCopy::Run() {
   if (!r_.ok())
     for (const std::string& path : created_) (void)DeleteProcessFile(ctx_, path); // the failure above is what counts
 
-  if (r_.ok() && progress_.on == 1) AdvanceProgress(ctx_, redraw_, progress_.level, progress_.step + 1, 1);
+  if (r_.ok() && progress_.progressOn == 1)
+    AdvanceProgress(ctx_, redraw_, progress_.progressLevel, progress_.progressStep + 1, 1);
   return r_;
 }
 
@@ -333,10 +335,10 @@ void OsMediumCopy::ReadDisk() {
     read_.selector = osFound_ && bankFlag_ ? 3 : osFound_ ? 1 : 2;
     read_.placement = 1;
     read_.lengthLimit = dataLimit_;
-    read_.progressShare = progress_.share;
-    read_.progressFlag = drive_ ? progress_.on : 0;
-    read_.progressLevel = progress_.level;
-    read_.progressStep = progress_.step + 1;
+    read_.progressShare = progress_.progressShare;
+    read_.progressFlag = drive_ ? progress_.progressOn : 0;
+    read_.progressLevel = progress_.progressLevel;
+    read_.progressStep = progress_.progressStep + 1;
     read_.redraw = redraw_;
     r_ = ReadOsCopyAreas(ctx_, read_, &medium_, diskBuffer_);
     if (!r_.ok() && osFound_) {
@@ -464,10 +466,10 @@ void OsMediumCopy::WriteDisk() {
     write.applyLimit = 0; // no adjusted length is reported
     write.openHandle = h;
     write.source = diskBuffer_;
-    write.progressShare = progress_.share;
-    write.progressOn = drive_ ? progress_.on : 0;
-    write.progressLevel = progress_.level;
-    write.progressStep = progress_.step + 1;
+    write.progressShare = progress_.progressShare;
+    write.progressOn = drive_ ? progress_.progressOn : 0;
+    write.progressLevel = progress_.progressLevel;
+    write.progressStep = progress_.progressStep + 1;
     write.progressRedraw = redraw_;
     r_ = WriteImageFile(ctx_, write, &medium_);
     if (!r_.ok() && writeOs) {
@@ -488,7 +490,7 @@ int IsAllowedFloppyOsCopy(ImageType diskType, ImageType otherType, ImageType osT
 }
 
 ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* task, OsTransferContext* sourceOs,
-                                 TargetOsContext* targetOs, const OsMediumCopyProgress& progress) {
+                                 TargetOsContext* targetOs, const ProgressPart& progress) {
   if (task == nullptr || task->sourceName == nullptr || task->targetName == nullptr)
     return MakeResult(1520, 'F',
                       "Internal error. Missing process step information and/or source image information. QORV can not "

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "process/copy_function_requests.h"
@@ -18,21 +19,14 @@
 
 namespace qorv {
 
-// The caller's progress: with on 1, step step + 1 of level gets share.
-struct OsMediumCopyProgress {
-  int share = 0;
-  int on = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // The source and the target of task->sourceName and task->targetName; one of
 // them is the floppy. sourceOs and targetOs may be null (no operating system
 // then); the source's findings and the target's answer are recorded in them.
 // A target file that is read-only ends the copy with an 'E' naming it, before
-// anything is written.
+// anything is written. With progressOn 1, step progressStep + 1 of
+// progressLevel gets progressShare.
 ResultRecord CopyOperatingSystem(CallContext& ctx, const CopyFunctionRequest* task, OsTransferContext* sourceOs,
-                                 TargetOsContext* targetOs, const OsMediumCopyProgress& progress);
+                                 TargetOsContext* targetOs, const ProgressPart& progress);
 
 // 1 when the floppy image type, the image type of the other side (bank, EMX
 // or the Emulator III family's any) and the operating-system image type (-2:

@@ -155,11 +155,9 @@ ResultRecord AddInitPresetBanks(CallContext& ctx, const LocationRecord& location
       BuildInitPresetBankRecords(ctx, slots, location, &banks);
       if (!banks.empty())
         r = RemoveBanks(ctx, removal.reinitOnly, location, slots, banks.data(), &removed,
-                        {.total = removal.progressTotal,
-                         .start = removal.progressStart,
-                         .flag = removal.progressFlag,
-                         .level = removal.progressLevel,
-                         .step = removal.progressStep});
+                        {.progressOn = removal.progressFlag, .progressLevel = removal.progressLevel,
+                         .progressStep = removal.progressStep, .progressShare = removal.progressTotal,
+                         .progressStart = removal.progressStart});
     }
   }
   if (slotCount != nullptr) *slotCount = slots;

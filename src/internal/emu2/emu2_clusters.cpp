@@ -240,7 +240,7 @@ ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetD
 }
 
 ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t rate,
-                               std::int32_t* count, const EiiClusterProgress& progress) {
+                               std::int32_t* count, const ProgressPart& progress) {
   if (count != nullptr) *count = 0;
   std::string typeName;
   ResultRecord r =
@@ -254,8 +254,9 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
                              bank.name.c_str(), typeName.c_str()));
   };
   if (bank.status >= kItemUnused) return refuse();
-  if (progress.flag != 0)
-    BeginProgressStep(ctx, progress.level, progress.step + 1, static_cast<double>(bank.presetCount), progress.share);
+  if (progress.progressOn != 0)
+    BeginProgressStep(ctx, progress.progressLevel, progress.progressStep + 1, static_cast<double>(bank.presetCount),
+                      progress.progressShare);
   BankClusterList made;
   std::int32_t reported = 0;
   while (r.ok()) {
@@ -285,9 +286,10 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
     }
     made.push_back(std::move(state));
     reported += IncludedPresets(made.back());
-    if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level, progress.step + 1, reported);
+    if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, reported);
   }
-  if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level, progress.step + 1, bank.presetCount);
+  if (progress.progressOn != 0)
+    AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, bank.presetCount);
   // Only the presets placed here go back to 1: a preset that came in with
   // status 2 stays invalid.
   for (const BankCluster& c : made)

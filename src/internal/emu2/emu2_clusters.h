@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/multibank_clusters.h"
 #include "records/internal_bank.h"
@@ -17,19 +18,11 @@ namespace qorv {
 inline constexpr std::int32_t kEiiBankMemoryTop = 485887;
 inline constexpr std::int32_t kEiiClusterPresetLimit = 99;
 
-// How the clustering reports its progress.
-struct EiiClusterProgress {
-  int share = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // Fills `clusters` (one entry per bank) and *count. A bank of status 500 or
 // more, or one of which no preset fits an empty bank, is 634 'E'. A preset
 // that fits no empty bank keeps 504 (its parameters) or 505 (its total).
 ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t rate,
-                               std::int32_t* count, const EiiClusterProgress& progress);
+                               std::int32_t* count, const ProgressPart& progress);
 ResultRecord BuildEiiCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& demand, BankCluster* cluster,
                              std::int32_t rate, std::int32_t clusterNumber);
 ResultRecord TryAddPresetToEiiCluster(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,

@@ -26,7 +26,7 @@ struct EiiTranslationRequest {
   std::int32_t rate = 27778;
   int chorus = 0; // 1 adds the chorus layers
   EiiTargetNaming naming{};
-  EiiClusterProgress progress{};
+  ProgressPart progress{};
 };
 
 // The translation's outcome besides the bank records. chorusComplete is

@@ -95,10 +95,10 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
 }
 
 ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
-                                   std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
-                                   int* wavCount, int /*stepSelector*/, const Sf2TranslationProgress& progress) {
-  const int progressAmount = progress.amount, progressFlag = progress.flag;
-  const int progressLevel = progress.level, progressStep = progress.step;
+                                   std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs, int* wavCount,
+                                   int /*stepSelector*/, const ProgressPart& progress) {
+  const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const int firstShare = static_cast<int>(progressAmount * 0.75 + 0.5);
   // A bank that is translated at all starts with no file written, whatever
   // fails later; a refused one leaves the count alone.
@@ -110,8 +110,10 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
   if (r.ok() && internal.sampleCount > 0)
     r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
                                    static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,
-                                   {.amount = progressAmount - firstShare, .flag = progressFlag,
-                                    .level = progressLevel, .step = progressStep});
+                                   {.progressOn = progressFlag,
+                                    .progressLevel = progressLevel,
+                                    .progressStep = progressStep,
+                                    .progressShare = progressAmount - firstShare});
   if (!r.ok()) {
     internal.presets.clear();
     internal.voices.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
@@ -15,21 +16,13 @@
 
 namespace qorv {
 
-// The translation's part of the progress: `amount` cells, three quarters for
-// the records and the rest for the WAV files, shown when `flag` is 1, as the
-// step after `step` of `level`.
-struct Sf2TranslationProgress {
-  int amount = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // A failure leaves the bank's three lists empty and deletes the WAV files
-// this translation wrote.
+// this translation wrote. The translation's progressShare cells go three
+// quarters to the records and the rest to the WAV files, shown when
+// progressOn is 1, as the step after progressStep of progressLevel.
 ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
-                                   std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs,
-                                   int* wavCount, int stepSelector, const Sf2TranslationProgress& progress = {});
+                                   std::int32_t bankNumber, InternalBank& internal, WavRecordList& wavs, int* wavCount,
+                                   int stepSelector, const ProgressPart& progress = {});
 
 // The translation without the WAV files: presets, voices, samples and the
 // header, with the zone usage and sorted sample references the WAV files

@@ -124,10 +124,10 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
 
 ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
                                         int usageCount, const Sf2SampleRefList* sortedRefs, int sortedCount,
-                                        const std::vector<InternalSample>& samples, WavRecordList& wavs,
-                                        int* fileCount, const Sf2SampleExtractionProgress& progress) {
-  const int progressAmount = progress.amount, progressFlag = progress.flag;
-  const int progressLevel = progress.level, progressStep = progress.step;
+                                        const std::vector<InternalSample>& samples, WavRecordList& wavs, int* fileCount,
+                                        const ProgressPart& progress) {
+  const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (fileCount != nullptr) *fileCount = 0;
   const int total = static_cast<int>(
       std::count_if(samples.begin(), samples.end(), [](const InternalSample& s) { return s.status == kItemValid; }));

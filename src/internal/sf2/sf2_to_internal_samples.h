@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/sf2_records.h"
@@ -21,20 +22,13 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
                                      int usageCount, const std::vector<InternalVoice>& voices,
                                      std::vector<InternalSample>& samples, int* count);
 
-// The extraction's part of the progress: `amount` cells shared out over the
-// samples, shown when `flag` is 1, as the step after `step` of `level`.
-struct Sf2SampleExtractionProgress {
-  int amount = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // One WAV file per sample of state 1, listed in `wavs` in sample order. A
-// failure deletes the files this call wrote and leaves `wavs` as it was.
+// failure deletes the files this call wrote and leaves `wavs` as it was. The
+// extraction's progressShare cells are shared out over the samples, shown
+// when progressOn is 1, as the step after progressStep of progressLevel.
 ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, const Sf2SampleZoneUsageList* usage,
                                         int usageCount, const Sf2SampleRefList* sortedRefs, int sortedCount,
-                                        const std::vector<InternalSample>& samples, WavRecordList& wavs,
-                                        int* fileCount, const Sf2SampleExtractionProgress& progress = {});
+                                        const std::vector<InternalSample>& samples, WavRecordList& wavs, int* fileCount,
+                                        const ProgressPart& progress = {});
 
 } // namespace qorv

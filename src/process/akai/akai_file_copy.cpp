@@ -549,7 +549,8 @@ void AkaiFileCopyRun::CopyFiles() {
                              targetVolume_ ? &targetEntries_ : nullptr, targetFiles_,
                              {.sourceShown = sourceVolume_ ? &sourceShown_ : nullptr,
                               .targetShown = targetVolume_ ? &targetShown_ : nullptr},
-                             {.amount = span, .start = start, .flag = req_.progressFlag, .level = level, .step = step});
+                             {.progressOn = req_.progressFlag, .progressLevel = level, .progressStep = step,
+                              .progressShare = span, .progressStart = start});
   if (!r_.ok()) *status_ = 2;
   if (r_.ok() && req_.completionMessage == 1 && req_.progressFlag == 1) {
     EventObject* done = PushEventObject(ctx_, current_, depth_, 113);

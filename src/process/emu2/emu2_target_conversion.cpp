@@ -22,7 +22,10 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
   req.naming.rule.bankSuffixStyle = n.namingOption;
   req.naming.rule.targetImageType = n.targetImageType;
   req.naming.rule.sourceKind = n.namingMode;
-  req.progress = {w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
+  req.progress = {.progressOn = w.progressOn,
+                  .progressLevel = w.progressLevel,
+                  .progressStep = w.progressStep,
+                  .progressShare = w.progressShare};
   EiiTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());

@@ -289,7 +289,7 @@ ResultRecord SumAkaiCopyBytes(CallContext& ctx, const Side& src, const DiskIndex
 ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, const DiskIndexEntryList& sourceEntries,
                                    const std::vector<LocationRecord>& sourceFiles, LocationRecord target,
                                    DiskIndexEntryList* targetEntries, const std::vector<LocationRecord>& targetFiles,
-                                   const AkaiCopyContexts& contexts, const AkaiVolumeCopyProgress& progressShare) {
+                                   const AkaiCopyContexts& contexts, const ProgressPart& part) {
   const BankReadingContext* sourceShown = contexts.sourceShown;
   const BankReadingContext* targetShown = contexts.targetShown;
   BankReadingContext* outTarget = contexts.outTarget;
@@ -343,9 +343,9 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
   if (!src.volume) pairs = std::min(pairs, sourceFiles.size());
 
   // Total bytes, for the shares of progress.
-  AkaiCopyProgress progress{.amount = progressShare.amount, .flag = progressShare.flag,
-                            .level = progressShare.level, .step = progressShare.step};
-  progress.position = static_cast<std::uint64_t>(std::max(progressShare.start, 0));
+  AkaiCopyProgress progress{
+      .amount = part.progressShare, .flag = part.progressOn, .level = part.progressLevel, .step = part.progressStep};
+  progress.position = static_cast<std::uint64_t>(std::max(part.progressStart, 0));
   if (!(r = SumAkaiCopyBytes(ctx, src, sourceEntries, sourceFiles, pairs, progress.total)).ok()) return finish(r);
 
   // The index before the addition: the header to put back if its write fails.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/disk_index.h"
@@ -27,22 +28,14 @@ struct AkaiCopyContexts {
   BankReadingContext* outTarget = nullptr;
 };
 
-// The copy's part of the progress: `amount` cells from `start` on, shown when
-// `flag` is set, as the step after `step` of `level`.
-struct AkaiVolumeCopyProgress {
-  int amount = 0;
-  int start = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // The n-th source goes to the n-th target until either runs out. Only the
 // file list of a side on the computer is used. Target entries of a volume
-// target receive their numbers and first clusters.
+// target receive their numbers and first clusters. The copy's part of the
+// progress is progressShare cells from progressStart on, shown when
+// progressOn is set, as the step after progressStep of progressLevel.
 ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, const DiskIndexEntryList& sourceEntries,
                                    const std::vector<LocationRecord>& sourceFiles, LocationRecord target,
                                    DiskIndexEntryList* targetEntries, const std::vector<LocationRecord>& targetFiles,
-                                   const AkaiCopyContexts& contexts, const AkaiVolumeCopyProgress& progressShare = {});
+                                   const AkaiCopyContexts& contexts, const ProgressPart& part = {});
 
 } // namespace qorv

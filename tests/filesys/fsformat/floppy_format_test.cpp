@@ -47,7 +47,7 @@ protected:
   }
   ResultRecord Format(const DeviceRecord& d, int samplerType, int density = 0) {
     return FormatFloppyOmniflop(ctx, d, static_cast<std::uint8_t>(samplerType), static_cast<std::uint8_t>(density),
-                                "", nullptr, {.total = 1000});
+                                "", nullptr, {.progressShare = 1000});
   }
 };
 

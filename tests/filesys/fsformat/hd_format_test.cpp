@@ -57,7 +57,7 @@ TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
   plat::testing::ShortenNthWrite("E:", 1, 16384); // a chunk of 16384 passes whole
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", 5, 23);
   const std::uint64_t size = 131072;
-  ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, {.share = 1000}).ok());
+  ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, {.progressShare = 1000}).ok());
   EXPECT_EQ(plat::testing::PendingFaults(), 1u); // no fifth write
   const std::string disk = Bytes();
   EXPECT_TRUE(disk.substr(0, 65536) == std::string(header.begin(), header.end()));
@@ -67,7 +67,7 @@ TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
 TEST_F(HdFormatTest, ALastPartialSectorIsPaddedWithTheFillByte) {
   const LocationRecord l = Disk(131072, 1024, false);
   const std::vector<std::uint8_t> header(66000, 0x41);
-  ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, nullptr, nullptr, {.share = 1000}).ok());
+  ASSERT_TRUE(WriteFileSystemToDisk(ctx, header, 65536, l, nullptr, nullptr, {.progressShare = 1000}).ok());
   const std::string disk = Bytes();
   EXPECT_TRUE(disk.substr(0, 66000) == std::string(66000, 'A'));
   EXPECT_TRUE(disk.substr(66000, 560) == std::string(560, '\0'));
@@ -78,13 +78,14 @@ TEST_F(HdFormatTest, RefusalsComeBeforeTheDiskIsOpened) {
   const LocationRecord l = Disk(32768, 512, false);
   const std::uint64_t small = 32768;
   const ResultRecord r =
-      WriteFileSystemToDisk(ctx, std::vector<std::uint8_t>(65536, 1), 65536, l, &small, nullptr, {.share = 1000});
+      WriteFileSystemToDisk(ctx, std::vector<std::uint8_t>(65536, 1), 65536, l, &small, nullptr,
+                            {.progressShare = 1000});
   EXPECT_EQ(r.code, 2469);
   EXPECT_EQ(r.text, "It's not possible to write a file system to disk in drive E, because the disk is too small");
   EXPECT_EQ(Count(DriveCall::Kind::Open), 0);
   LocationRecord image = l;
   image.imageType = kImageTypeEmuIIIHardDiskImage;
-  const ResultRecord type = FormatHardDisk(ctx, image, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.share = 1000});
+  const ResultRecord type = FormatHardDisk(ctx, image, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.progressShare = 1000});
   EXPECT_EQ(type.code, 1698);
   EXPECT_EQ(type.severity, 'F');
   EXPECT_EQ(Bytes(), std::string(32768, '\x77'));
@@ -98,7 +99,7 @@ TEST_F(HdFormatTest, OnlyTheHardDisksOfTheBankFamiliesAreFormatted) {
         type == kImageTypeEmuIIHardDisk)
       continue;
     l.imageType = type;
-    const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.share = 1000});
+    const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.progressShare = 1000});
     EXPECT_EQ(r.code, 1698) << type;
     EXPECT_EQ(r.text, "Internal error. Formatting hard disks of type " + std::to_string(type) +
                           " is not supported. QORV can not continue.");
@@ -165,7 +166,7 @@ protected:
 
 TEST_F(HdFormatWholeTest, AnEmaxIIDiskGetsItsHeaderAreaAndNothingMore) {
   const LocationRecord l = BigDisk(false);
-  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.share = 1000});
+  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::string disk = drive_->ReadHostFile("e.img");
   EXPECT_EQ(disk.substr(0, 4), "EMX2");
@@ -177,7 +178,7 @@ TEST_F(HdFormatWholeTest, ADiskThatCannotBePreparedIsNotWritten) {
   const LocationRecord l = BigDisk(true);
   const plat::HANDLE other = plat::CreateFileA("\\\\.\\E:", plat::GENERIC_READ, plat::FILE_SHARE_READ, nullptr,
                                                plat::OPEN_EXISTING, 0, 0);
-  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.share = 1000});
+  const ResultRecord r = FormatHardDisk(ctx, l, 0, 0, nullptr, nullptr, 0, 0, nullptr, {.progressShare = 1000});
   plat::CloseHandle(other);
   EXPECT_EQ(r.code, 2279);
   EXPECT_TRUE(drive_->ReadHostFile("e.img").substr(0, 1048576) == std::string(1048576, '\x77'));

@@ -92,7 +92,7 @@ TEST_F(Sf2RoundTrip, AnInternalBankComesBackWithItsKeysLoopsAndPoints) {
   WavRecordList wavs = {NewWavRecord(ctx)};
   int files = -1;
   const ResultRecord r =
-      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, {.amount = 100});
+      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, {.progressShare = 100});
   ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
   ASSERT_EQ(back.presets.size(), 1u);
   const InternalPreset& preset = *back.presets[0].preset;
@@ -149,7 +149,7 @@ TEST_F(Sf2RoundTrip, AMonoVoiceComesBackMono) {
   WavRecordList wavs = {NewWavRecord(ctx)};
   int files = -1;
   const ResultRecord r =
-      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, {.amount = 100});
+      TranslateSf2ToEmuBank(ctx, read, read.header.location, 0, back, wavs, &files, 0, {.progressShare = 100});
   ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
   ASSERT_EQ(back.voices.size(), 2u);
   EXPECT_EQ(back.voices[0].parameters[52], 1);
@@ -217,7 +217,7 @@ TEST_F(Sf2RoundTrip, ABankWithoutPresetsGivesAnEmptyBank) {
   WavRecordList wavs = {NewWavRecord(ctx)};
   int files = -1;
   const ResultRecord r =
-      TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 7, back, wavs, &files, 0, {.amount = 1000});
+      TranslateSf2ToEmuBank(ctx, bank, bank.header.location, 7, back, wavs, &files, 0, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
   EXPECT_TRUE(back.presets.empty());
   EXPECT_TRUE(back.voices.empty());
