@@ -17,7 +17,7 @@
 #include "filesys/drive_info.h"
 #include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "filesys/bank_clusters.h"
 #include "platform/paths.h"
 #include "records/eiii_view_data.h"
