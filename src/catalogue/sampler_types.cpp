@@ -6,7 +6,7 @@
 #include "catalogue/esi_memory.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
-#include "catalogue/emu2_os_area.h"
+#include "catalogue/emu2/emu2_os_area.h"
 
 namespace qorv {
 
