@@ -11,7 +11,7 @@
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 #include "catalogue/emu3/emu3_key_zones.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 
 namespace qorv {
 

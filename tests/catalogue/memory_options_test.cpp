@@ -9,7 +9,7 @@
 #include "settings/preferences.h"
 #include "catalogue/emu2/emu2_os_area.h"
 #include "catalogue/emu3/emu3_key_zones.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 
 namespace qorv {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "catalogue/tuning_ranges.h"
 #include "settings/preferences.h"
 
