@@ -15,7 +15,7 @@
 #include "catalogue/image_types.h"
 #include "process/copy_function_requests.h"
 #include "records/bank_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/sf2_records.h"
 #include "reports/translation_report_frame.h"

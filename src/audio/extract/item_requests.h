@@ -18,7 +18,7 @@
 #include "process/process_records.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "records/sf2_records.h"
