@@ -20,7 +20,7 @@
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "filesys/bank_clusters.h"
 #include "platform/paths.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"

@@ -18,7 +18,7 @@
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "records/emu3/emu3_records.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "records/file_name_request.h"
 #include "records/sf2_records.h"
 #include "samplers/emax/bank_parameters.h"
