@@ -17,7 +17,7 @@
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "wav/wav_records.h"
 
 namespace qorv {

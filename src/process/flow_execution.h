@@ -22,7 +22,7 @@
 #include "records/construction_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 
 namespace qorv {

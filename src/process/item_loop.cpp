@@ -25,7 +25,7 @@
 #include "process/item_cancel.h"
 #include "records/construction_record.h"
 #include "records/emu3/emu3_view_data.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "screen/progress.h"

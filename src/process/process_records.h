@@ -21,7 +21,7 @@
 #include "records/location.h"
 #include "records/os_info.h"
 #include "process/item_names.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 
 namespace qorv {

@@ -19,7 +19,7 @@
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "records/os_info.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "records/validation_issue.h"
 
 namespace qorv {

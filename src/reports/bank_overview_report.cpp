@@ -20,7 +20,7 @@
 #include "records/emu3/emu3_records.h"
 #include "records/emu3/emu3_view_data.h"
 #include "records/file_name_request.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_parser.h"

@@ -10,7 +10,7 @@
 #include "records/bank_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 
 namespace qorv {

@@ -21,7 +21,7 @@
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/sf2/sf2_sample_refs.h"
 #include "screen/event_object.h"

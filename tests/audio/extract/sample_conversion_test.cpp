@@ -17,7 +17,7 @@
 #include "records/bank_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/sampler_family.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "samplers/akai/akai_sample.h"
 #include "screen/progress.h"
 
