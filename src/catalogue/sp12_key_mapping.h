@@ -1,53 +1,16 @@
 // The SP-12 key map: 32 sounds on the keys from the SP-12's lowest key, in
-// one of two orders, and the plan that turns a source's keys, key areas,
-// samples or files into the 32 sounds of a conversion to the SP-12.
+// one of two orders.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "base/call_context.h"
-#include "base/result_record.h"
 
 namespace qorv {
 
 inline constexpr int kSp12KeyCount = 32;
 inline constexpr int kSp12MidiSpecOrder = 1;
-
-// The plan of a conversion to the SP-12 (MapSp12SoundsToKeys).
-struct Sp12ConversionOptions {
-  std::int32_t count = 0;
-  std::int32_t samplesOnly = 0;
-  std::int32_t keysMode = 0;
-  std::int32_t sourceIsSp12 = 0;
-  std::int32_t sourceKind = 0; // 1 construction file, 2 WAV files, 0 a sampler bank
-  std::int32_t whiteKeysOnly = 0;
-  std::int32_t keyAreasMode = 0;
-  std::int32_t soundsMode = 0;
-  std::int32_t priority = 3;
-  std::int32_t layers = 0;
-  std::int32_t stereoToMono = 0;
-  std::int32_t midiSpec = 0;
-  std::int32_t startAtUser = 0;
-  std::int32_t userOnly = 0;
-  std::int32_t lowKey = 0;
-  std::int32_t highKey = 87;
-  std::int32_t keepRelative = 0;
-};
-
-// What the plan is asked for. sourceType: -1 WAV files, 999 construction
-// file, 9 SP-12, else another family. emulatorISelector 0 or more keeps an
-// Emulator I source's whole keyboard; filesFlag 1 makes each WAV or
-// construction file one sound; counts -1 for none.
-struct Sp12KeyMappingRequest {
-  int sourceType = 0;
-  int emulatorISelector = -1;
-  int filesFlag = 0;
-  int pairingMode = 0;
-  std::int32_t itemCount = -1;
-  std::int32_t presetCount = -1;
-  int midiFlag = 0;
-};
 
 // The sound number of each key offset from the lowest SP-12 key: order 1 the
 // SP-12's own MIDI key order, any other order sound n on offset n.
@@ -56,14 +19,5 @@ void GetSp12KeyOrder(CallContext& ctx, int order, std::array<std::int32_t, kSp12
 // The key of the range whose sound number is the lowest (which 0) or the
 // highest; the range is limited to the SP-12 keys. -1 for an empty range.
 int FindSp12KeyBySoundOrder(CallContext& ctx, int which, int order, int firstKey, int lastKey);
-
-// The plan; *out (may be null) is written also after a failure.
-ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& request,
-                                 Sp12ConversionOptions* out);
-
-// 1 when a conversion to sampler type 9 converts samples only; 0 for other
-// types and when the plan fails. sourceKind: 1 construction file, 2 WAV
-// files, other a sampler bank.
-int IsSp12KeyMappingUsed(CallContext& ctx, int sourceKind, int samplerType);
 
 } // namespace qorv
