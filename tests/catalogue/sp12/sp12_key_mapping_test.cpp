@@ -1,5 +1,5 @@
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 
 #include <algorithm>
 
