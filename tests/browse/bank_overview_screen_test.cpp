@@ -7,7 +7,7 @@
 
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "records/bank_record.h"
 #include "base/service_registry.h"
 #include "browse/drive_check_calls.h"

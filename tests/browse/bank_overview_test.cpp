@@ -129,7 +129,7 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
 } // namespace
 } // namespace qorv
 
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "samplers/emu3/emu3_bank_builder.h"
 #include "screen/screen_context.h"
 

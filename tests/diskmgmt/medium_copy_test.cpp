@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"

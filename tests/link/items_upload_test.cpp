@@ -6,7 +6,7 @@
 
 #include "bank/bank_fixtures.h"
 #include "base/format.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "link/bank_unload.h"

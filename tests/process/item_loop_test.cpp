@@ -12,7 +12,7 @@
 #include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "records/bank_record.h"
 #include "records/construction_record.h"
 #include "screen/screen_context.h"

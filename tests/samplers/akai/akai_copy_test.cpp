@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/files.h"
