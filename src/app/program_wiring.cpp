@@ -52,6 +52,7 @@
 #include "internal/eiii_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emax/emax_to_internal.h"
+#include "internal/emax_sample_words.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1/emu1_to_internal.h"
 #include "internal/emu1_area_fit_service.h"
@@ -62,6 +63,7 @@
 #include "internal/emu3/emu3_to_internal.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "internal/sf2/sf2_validation.h"
+#include "internal/sf2_target_checks.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "internal/sp12/sp12_validation.h"
 #include "internal/sp12_memory_fit.h"
@@ -189,6 +191,11 @@ SamplerFamily EmaxFamily() {
                                int* before, int* after) {
             return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
           },
+          .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
+                                 int, std::int64_t* size) {
+            return GetEmaxSampleWords(ctx, sample, rate, 1, samplerType == kSamplerEmaxII ? 1 : 0, size, nullptr);
+          },
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
@@ -244,6 +251,9 @@ SamplerFamily EmulatorIFamily() {
                                  std::int64_t* size) {
             return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size);
           },
+          // The points before the start always count.
+          .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int, std::int32_t rate,
+                                   std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 1, rate, 1, 0, size); },
           .readOs = &ReadEmuIOs,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
@@ -322,6 +332,11 @@ SamplerFamily EmulatorIIFamily() {
                                  std::int64_t* size) {
             return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
           },
+          .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int ownRange, std::int32_t rate,
+                                   std::int64_t* size) {
+            return ComputeTargetSampleSize(ctx, sample, ownRange, rate, 1, nullptr, size);
+          },
+          .limitsOneSample = true,
           .readOs = &ReadEiiOperatingSystem,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
@@ -380,6 +395,7 @@ SamplerFamily EmulatorIIIFamily() {
                                  int split, std::int64_t* size) {
             return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
           },
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
@@ -454,6 +470,12 @@ SamplerFamily Sp12Family() {
                                  std::int64_t* size) {
             return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
           },
+          .countSampleMemories = &CountSp12Memories,
+          .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int ownRange, std::int32_t rate,
+                                   std::int64_t* size) {
+            return FitSampleToSp12Rate(ctx, sample, ownRange, rate, 1, nullptr, size);
+          },
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
@@ -558,6 +580,8 @@ SamplerFamily SoundFontFamily() {
             return InitResultRecord();
           },
           .sampleMemorySize = &ComputePlainSampleSize,
+          .countStereoExtras = &CountStereoSamplesAndVoices,
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             int n = 0;
@@ -789,12 +813,18 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [&ctx](SamplerType type) { return FamilyOf(ctx, type) != nullptr; }),
        "sampler families");
-  // Every family but the Emax's and the Akai's sizes its samples in its memory.
+  // Every family but the Akai's sizes its samples in its memory; the SP-12
+  // counts its memories, and the three whose translations leave out a sample
+  // too large measure it.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [&ctx](SamplerType type) {
                      const SamplerFamily* family = FamilyOf(ctx, type);
-                     return type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerAkai ||
-                            (family != nullptr && family->sampleMemorySize != nullptr);
+                     const bool leavesOut =
+                         type == kSamplerEmulatorI || type == kSamplerEmulatorII || type == kSamplerSp12;
+                     return type == kSamplerAkai ||
+                            (family != nullptr && family->sampleMemorySize != nullptr &&
+                             (type != kSamplerSp12 || family->countSampleMemories != nullptr) &&
+                             (!leavesOut || family->oversizeSampleSize != nullptr));
                    }),
        "sample memory sizes");
   // Every type that a conversion reads banks of translates them through its family.
