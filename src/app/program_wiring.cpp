@@ -55,7 +55,6 @@
 #include "internal/emax_sample_words.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1/emu1_to_internal.h"
-#include "internal/emu1_area_fit_service.h"
 #include "internal/emu1_sample_size.h"
 #include "internal/emu2/emu2_limits.h"
 #include "internal/emu2/emu2_to_internal.h"
@@ -254,6 +253,7 @@ SamplerFamily EmulatorIFamily() {
           // The points before the start always count.
           .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int, std::int32_t rate,
                                    std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 1, rate, 1, 0, size); },
+          .fitLayoutArea = &CheckEmuIAreaTuning,
           .readOs = &ReadEmuIOs,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
@@ -701,8 +701,6 @@ ServiceRegistry MakeProgramServices() {
   services.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
   // The file checks reach the construction files above them.
   services.Put(ConstructionFileServices{.readDetails = &ConstructionDetailsService});
-  // The internal bank's key-area rules reach the Emulator I's fit.
-  services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
   // The operating-system copy shows the screens of the browse layer.
   services.Put(MakeOsCopyScreenCalls());
   // A target drive's Details key shows the disk details above the selection.
@@ -772,8 +770,6 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
        "operating-system services");
   const auto* construction = services.Find<ConstructionFileServices>();
   need(construction != nullptr && construction->readDetails != nullptr, "construction file details");
-  const auto* emuIFit = services.Find<EmuIKeyAreaFitService>();
-  need(emuIFit != nullptr && emuIFit->fit != nullptr, "Emulator I key-area fit");
   const auto* audio = services.Find<AudioDeviceServices>();
   need(audio != nullptr && audio->testFormats != nullptr, "audio device test");
   const auto* screens = services.Find<OsCopyScreenCalls>();
@@ -827,6 +823,9 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
                              (!leavesOut || family->oversizeSampleSize != nullptr));
                    }),
        "sample memory sizes");
+  // The key-area rules fit the Emulator I's layouts by its own fit.
+  const SamplerFamily* emulatorIFit = FamilyOf(ctx, kSamplerEmulatorI);
+  need(emulatorIFit != nullptr && emulatorIFit->fitLayoutArea != nullptr, "Emulator I key-area fit");
   // Every type that a conversion reads banks of translates them through its family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [&ctx](SamplerType type) {

@@ -162,6 +162,12 @@ struct SamplerFamily {
   // Whether the family's limit checks hold one sample to the largest sample
   // of the type.
   bool limitsOneSample = false;
+  // The family's own fit of one key area of its layouts (area 1..count of a
+  // layout of count areas, upper 1 the upper sound), fix 1 repairing what
+  // does not fit: *ok 1 when it fits, *kind the issue (0 none); empty for a
+  // family whose areas its key-area rules fit.
+  ResultRecord (*fitLayoutArea)(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
+                                InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed) = nullptr;
   // The family's own reader of an operating system, from its medium or file
   // or with fromMemory 1 from the bytes given; empty for a family whose
   // systems the reader of images reads, or that has none.

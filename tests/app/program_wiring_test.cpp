@@ -180,11 +180,12 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"Emulator II bank services", "Akai volume services",
                                       "operating-system services", "construction file details",
-                                      "Emulator I key-area fit", "audio device test",
+                                      "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",
                                       "medium copy services", "sampler families", "sample memory sizes",
+                                      "Emulator I key-area fit",
                                       "translations into the internal bank", "bank header readers",
                                       "bank file readers", "conversions into the target families",
                                       "Emulator II bank parameters", "operating-system readers"}));
