@@ -48,7 +48,7 @@
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 #include "internal/eiii_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emax/emax_to_internal.h"

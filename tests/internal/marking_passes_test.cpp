@@ -6,7 +6,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 #include "internal/layer_passes.h"
 #include "settings/preferences.h"
 
