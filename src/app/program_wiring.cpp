@@ -49,7 +49,7 @@
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
 #include "internal/emu2/emu2_sample_size.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax_sample_words.h"
