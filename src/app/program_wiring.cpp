@@ -52,7 +52,7 @@
 #include "internal/emu3/emu3_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emax/emax_to_internal.h"
-#include "internal/emax_sample_words.h"
+#include "internal/emax/emax_sample_words.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1/emu1_to_internal.h"
 #include "internal/emu1_sample_size.h"
