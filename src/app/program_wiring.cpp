@@ -55,7 +55,7 @@
 #include "internal/emax/emax_sample_words.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1/emu1_to_internal.h"
-#include "internal/emu1_sample_size.h"
+#include "internal/emu1/emu1_sample_size.h"
 #include "internal/emu2/emu2_limits.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "internal/emu3/emu3_limit_validation.h"
