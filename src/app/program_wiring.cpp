@@ -65,7 +65,7 @@
 #include "internal/sf2_target_checks.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "internal/sp12/sp12_validation.h"
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 #include "internal/target_limits.h"
 #include "link/key_details_screen.h"
 #include "link/key_unload_flow.h"

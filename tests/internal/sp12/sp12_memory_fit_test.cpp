@@ -1,4 +1,4 @@
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 
 #include <gtest/gtest.h>
 
