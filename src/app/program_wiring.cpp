@@ -62,7 +62,7 @@
 #include "internal/emu3/emu3_to_internal.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "internal/sf2/sf2_validation.h"
-#include "internal/sf2_target_checks.h"
+#include "internal/sf2/sf2_target_checks.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "internal/sp12/sp12_validation.h"
 #include "internal/sp12/sp12_memory_fit.h"
