@@ -10,7 +10,7 @@
 #include "audio/extract/play_selected.h"
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
-#include "bank/eii_sample_pads.h"
+#include "samplers/emu2/emu2_sample_pads.h"
 #include "bank/emax_sample_guards.h"
 #include "bank/sample_limits.h"
 #include "bank/sp12_padding.h"
