@@ -13,7 +13,7 @@
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "bank/emax_sample_guards.h"
 #include "bank/sample_limits.h"
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "browse/akai/akai_sample_items.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/item_lookup.h"

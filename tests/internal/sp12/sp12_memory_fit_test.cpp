@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 
 namespace qorv {
 namespace {
