@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 #include "internal/layer_passes.h"
 #include "settings/preferences.h"
 
@@ -84,7 +85,8 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
 }
 
 TEST(MarkingPassesTest, OversizedSamplesAndWhatOnlyTheyServe) {
-  CallContext ctx;
+  // The target's family measures its samples.
+  CallContext ctx{.services = &ProgramServices()};
   SamplerTypeInfo info;
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmulatorII, -1, &info).ok());
   // The length at which a sample at the Emulator II's rate takes the limit.

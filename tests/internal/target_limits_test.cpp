@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
-#include "internal/emax_sample_words.h"
+#include "internal/emax/emax_sample_words.h"
 #include "internal/sp12/sp12_validation.h"
 
 namespace qorv {

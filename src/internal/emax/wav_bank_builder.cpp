@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "bank/emu1_key_area_table.h"
+#include "bank/layout_key_areas.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "bank/emu1_key_area_table.h"
+#include "bank/layout_key_areas.h"
 #include "bank/sample_location.h"
 #include "base/format.h"
 #include "base/progress_sink.h"

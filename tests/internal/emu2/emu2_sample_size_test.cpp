@@ -1,4 +1,4 @@
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "internal/emu1_sample_size.h"
+#include "internal/emu1/emu1_sample_size.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "app/program_wiring.h"
 #include "catalogue/sampler_type_names.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 
 #include <gtest/gtest.h>
 

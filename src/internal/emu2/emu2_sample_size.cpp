@@ -1,8 +1,8 @@
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 
 #include <algorithm>
 
-#include "bank/eii_sample_pads.h"
+#include "samplers/emu2/emu2_sample_pads.h"
 #include "catalogue/sampler_types.h"
 #include "internal/sample_settings.h"
 

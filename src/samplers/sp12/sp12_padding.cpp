@@ -1,4 +1,4 @@
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"

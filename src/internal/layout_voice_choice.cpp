@@ -1,4 +1,4 @@
-#include "internal/emu1_voice_choice.h"
+#include "internal/layout_voice_choice.h"
 
 #include "internal/bank_fields.h"
 #include "internal/item_edit.h"

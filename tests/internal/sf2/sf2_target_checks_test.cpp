@@ -1,4 +1,4 @@
-#include "internal/sf2_target_checks.h"
+#include "internal/sf2/sf2_target_checks.h"
 #include "internal/sf2/sf2_validation.h"
 
 #include <gtest/gtest.h>

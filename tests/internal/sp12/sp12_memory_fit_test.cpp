@@ -1,9 +1,9 @@
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 
 namespace qorv {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/emax_sample_words.h"
+#include "internal/emax/emax_sample_words.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "bank/emu1_key_area_table.h"
+#include "bank/layout_key_areas.h"
 
 #include <array>
 

@@ -32,4 +32,10 @@ ResultRecord FitSamplesIntoSp12Memory(CallContext& ctx, int model, int equalWeig
                                       std::vector<std::int32_t>* accepted, std::vector<std::int32_t>* segments,
                                       std::int32_t* acceptedCount);
 
+// The memories of the model that the bank's valid samples fill, each as
+// full as FitSamplesIntoSp12Memory makes it; *overflow 1 when a sample fits
+// into none. Outs may be null; after a failure they hold the values reached.
+ResultRecord CountSp12Memories(CallContext& ctx, int model, const InternalBank& bank, std::int32_t* memories,
+                               int* overflow);
+
 } // namespace qorv

@@ -1,4 +1,4 @@
-#include "bank/eii_sample_pads.h"
+#include "samplers/emu2/emu2_sample_pads.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 
 #include <algorithm>
 
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/item_lookup.h"
@@ -263,6 +263,33 @@ ResultRecord FitSamplesIntoSp12Memory(CallContext& ctx, int model, int equalWeig
     ++k;
   }
   if (acceptedCount != nullptr) *acceptedCount = k;
+  return r;
+}
+
+ResultRecord CountSp12Memories(CallContext& ctx, int model, const InternalBank& bank, std::int32_t* memories,
+                               int* overflow) {
+  std::int32_t filled = 0;
+  int over = 0;
+  ResultRecord r = InitResultRecord();
+  std::vector<std::int32_t> remaining;
+  for (const InternalSample& sample : bank.samples)
+    if (sample.status == kItemValid) remaining.push_back(sample.number);
+  while (!remaining.empty()) {
+    std::vector<std::int32_t> placed;
+    std::int32_t placedCount = 0;
+    const std::vector<std::int32_t> flags(remaining.size(), 1);
+    r = FitSamplesIntoSp12Memory(ctx, model, 0, bank, remaining, flags, static_cast<int>(remaining.size()), &placed,
+                                 nullptr, &placedCount);
+    if (!r.ok()) break;
+    if (placedCount <= 0 || placed.empty()) {
+      over = 1;
+      break;
+    }
+    ++filled;
+    std::erase_if(remaining, [&](std::int32_t n) { return std::find(placed.begin(), placed.end(), n) != placed.end(); });
+  }
+  if (memories != nullptr) *memories = filled;
+  if (overflow != nullptr) *overflow = over;
   return r;
 }
 

@@ -1,6 +1,5 @@
-// What a sample occupies in an Emulator I sound. It sits beside the other
-// families' size services because the target checks of the internal bank
-// count with it as well as the Emulator I translation.
+// What a sample occupies in an Emulator I sound; the target checks of the
+// internal bank reach it through the family table.
 #pragma once
 
 #include <cstdint>
