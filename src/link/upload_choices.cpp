@@ -116,8 +116,9 @@ EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int*
 }
 
 EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
-                               int samplerType, int medium, int destinationVoice, const SamplerKeyRecord& key,
-                               int* receiveMode, int* choice, int* status) {
+                               const UploadModeRequest& request, const SamplerKeyRecord& key, int* receiveMode,
+                               int* choice, int* status) {
+  const int samplerType = request.samplerType, medium = request.medium, destinationVoice = request.destinationVoice;
   *status = 0;
   *receiveMode = 0;
   std::string target, wav, note;

@@ -18,11 +18,18 @@ namespace qorv {
 EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
                                     int samplerType, int stereoFile, const SamplerKeyRecord& key,
                                     int* destinationVoice, int* choice, int* status);
+// The sampler, the link medium and the destination voice a receive mode is
+// chosen for.
+struct UploadModeRequest {
+  int samplerType = 0;
+  int medium = 0;
+  int destinationVoice = 0;
+};
 // *receiveMode 0 add a new sample, 1 replace and truncate, 2 replace and
 // change the sample size.
 EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
-                               int samplerType, int medium, int destinationVoice, const SamplerKeyRecord& key,
-                               int* receiveMode, int* choice, int* status);
+                               const UploadModeRequest& request, const SamplerKeyRecord& key, int* receiveMode,
+                               int* choice, int* status);
 
 struct UploadRateRequest {
   int samplerType = 0;

@@ -303,7 +303,7 @@ int UploadWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& current, i
       step = status[3] == 0 ? 1 : 4;
       break;
     case 4:
-      list = ChooseReceiveMode(ctx, list, depth, name45, run.samplerType, run.medium, c.voice, c.key, &c.receiveMode,
+      list = ChooseReceiveMode(ctx, list, depth, name45, {run.samplerType, run.medium, c.voice}, c.key, &c.receiveMode,
                                &choice[4], &status[4]);
       step = status[4] != 0 ? 5 : status[3] == 1 ? 3 : 1;
       break;

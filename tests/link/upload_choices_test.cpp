@@ -98,7 +98,7 @@ TEST_F(UploadChoicesTest, AnEmulatorIIKeyWithOnlyASecondaryVoiceTakesItAndReplac
   ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 1, key_, &voice, &choice, &status);
   EXPECT_EQ(voice, 1);
   int mode = -1;
-  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 0, voice, key_, &mode, &choice, &status);
+  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", {kSamplerEmulatorII, 0, voice}, key_, &mode, &choice, &status);
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(status, 2);
   // A key without voices cannot take a sample at all.
@@ -111,7 +111,7 @@ TEST_F(UploadChoicesTest, AnEmulatorIIKeyWithOnlyASecondaryVoiceTakesItAndReplac
 
 TEST_F(UploadChoicesTest, OverMidiANewSampleIsAddedWithoutAScreen) {
   int mode = -1, choice = -1, status = -1;
-  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", 0, 1, 0, key_, &mode, &choice, &status);
+  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", {0, 1, 0}, key_, &mode, &choice, &status);
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(status, 2);
 }
