@@ -36,10 +36,18 @@ struct UploadRateRequest {
   int destinationVoice = 0;
   int receiveMode = 0;
 };
-// *rate -1 when none fits; *limitedMemory the rate evaluation's flag.
+// The answer of the rate choice: the rate (-1 when none fits), the menu
+// line chosen (also the one offered first), the status as for the other
+// choices, and the rate evaluation's memory flag.
+struct UploadRateChoice {
+  int rate = -1;
+  int choice = 0;
+  int status = 0;
+  int limitedMemory = 0;
+};
 EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current, int* depth,
                                          const UploadRateRequest& request, const WavFileRecord& wav,
-                                         const SamplerKeyRecord& key, const SamplerStatus& sampler, int* rate,
-                                         int* choice, int* status, int* limitedMemory);
+                                         const SamplerKeyRecord& key, const SamplerStatus& sampler,
+                                         UploadRateChoice& answer);
 
 } // namespace qorv
