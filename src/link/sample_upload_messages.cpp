@@ -50,9 +50,17 @@ private:
   ResultRecord refused_ = InitResultRecord();
 };
 
+// The answer an upload message expects: its size and its command byte.
+struct ExpectedUploadAnswer {
+  int size = 0;
+  int command = 0;
+};
+
 ResultRecord Exchange(CallContext& ctx, const UploadMessageLink& link, const PortSettings& settings, PortRecord& record,
-                      const std::vector<std::uint8_t>& message, int drain, int timeoutClass, int answerSize,
-                      int answerCommand, std::vector<std::uint8_t>* answer, const SampleMemoryChange* progress = nullptr) {
+                      const std::vector<std::uint8_t>& message, int drain, int timeoutClass,
+                      const ExpectedUploadAnswer& expected, std::vector<std::uint8_t>* answer,
+                      const SampleMemoryChange* progress = nullptr) {
+  const int answerSize = expected.size, answerCommand = expected.command;
   answer->assign(static_cast<std::size_t>(answerSize), 0);
   LinkTransferRequest t;
   t.linkFamily = kLinkFamilyEmax;
@@ -115,7 +123,7 @@ ResultRecord ChangeSampleMemory(CallContext& ctx, const UploadMessageLink& link,
   if (r.code != 0) return r;
   MessagePort port(ctx, link, settings, record);
   if ((r = port.Open()).code != 0) return port.Close(r);
-  return port.Close(Exchange(ctx, link, settings, record, message, link.drain, 1, 5, 0x38, &answer, &c));
+  return port.Close(Exchange(ctx, link, settings, record, message, link.drain, 1, {5, 0x38}, &answer, &c));
 }
 
 ResultRecord SendSampleParameters(CallContext& ctx, const UploadMessageLink& link, const PortSettings& settings,
@@ -138,7 +146,7 @@ ResultRecord SendSampleParameters(CallContext& ctx, const UploadMessageLink& lin
   if ((r = m.Finish(&message)).code != 0) return r;
   MessagePort port(ctx, link, settings, record);
   if ((r = port.Open()).code != 0) return port.Close(r);
-  return port.Close(Exchange(ctx, link, settings, record, message, link.drain, 0, 5, 0x38, &answer));
+  return port.Close(Exchange(ctx, link, settings, record, message, link.drain, 0, {5, 0x38}, &answer));
 }
 
 ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& link, const PortSettings& settings,
@@ -207,16 +215,16 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
     if ((r = SendSampleParameters(ctx, other, settings, record, 1 - source, copy)).code != 0) return port.Close(r);
   }
   for (int layer = 0; layer <= 1; ++layer) {
-    if ((r = Exchange(ctx, link, settings, record, placements[layer], drain, 0, 5, 0x38, &answer)).code != 0) return port.Close(r);
+    if ((r = Exchange(ctx, link, settings, record, placements[layer], drain, 0, {5, 0x38}, &answer)).code != 0) return port.Close(r);
     drain = 0;
   }
-  if ((r = Exchange(ctx, link, settings, record, areaMode, 0, 0, 5, 0x38, &answer)).code != 0) return port.Close(r);
+  if ((r = Exchange(ctx, link, settings, record, areaMode, 0, 0, {5, 0x38}, &answer)).code != 0) return port.Close(r);
   bool alreadyStereo = false;
   if (status.samplerType == kSamplerEmaxII) {
     UploadMessage request(ctx, 0x04);
     request.Byte(key.keyNumber, "key number");
     if ((r = request.Finish(&message)).code != 0) return port.Close(r);
-    if ((r = Exchange(ctx, link, settings, record, message, 0, 0, 11, 0x34, &answer)).code != 0) return port.Close(r);
+    if ((r = Exchange(ctx, link, settings, record, message, 0, 0, {11, 0x34}, &answer)).code != 0) return port.Close(r);
     alreadyStereo = (answer[5] & 0x10) != 0;
   }
   if (!alreadyStereo) {
@@ -228,7 +236,7 @@ ResultRecord CompleteStereoKeyUpload(CallContext& ctx, const UploadMessageLink& 
       pan.Byte(30, "parameter number");
       pan.Byte(layer == 0 ? 0x01 : 0x0F, "pan value");
       if ((r = pan.Finish(&message)).code != 0) return port.Close(r);
-      if ((r = Exchange(ctx, link, settings, record, message, 0, 0, 5, 0x38, &answer)).code != 0) return port.Close(r);
+      if ((r = Exchange(ctx, link, settings, record, message, 0, 0, {5, 0x38}, &answer)).code != 0) return port.Close(r);
     }
   }
   return port.Close(r);

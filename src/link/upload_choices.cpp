@@ -116,8 +116,9 @@ EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int*
 }
 
 EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
-                               int samplerType, int medium, int destinationVoice, const SamplerKeyRecord& key,
-                               int* receiveMode, int* choice, int* status) {
+                               const UploadModeRequest& request, const SamplerKeyRecord& key, int* receiveMode,
+                               int* choice, int* status) {
+  const int samplerType = request.samplerType, medium = request.medium, destinationVoice = request.destinationVoice;
   *status = 0;
   *receiveMode = 0;
   std::string target, wav, note;
@@ -154,10 +155,13 @@ EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* dept
   }
 }
 
-EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current, int* depth,
-                                         const UploadRateRequest& q, const WavFileRecord& wav,
-                                         const SamplerKeyRecord& key, const SamplerStatus& sampler, int* rate,
-                                         int* choice, int* status, int* limitedMemory) {
+EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current, int* depth, const UploadRateRequest& q,
+                                         const WavFileRecord& wav, const SamplerKeyRecord& key,
+                                         const SamplerStatus& sampler, UploadRateChoice& answer) {
+  int* const rate = &answer.rate;
+  int* const choice = &answer.choice;
+  int* const status = &answer.status;
+  int* const limitedMemory = &answer.limitedMemory;
   *status = 0;
   *rate = -1;
   *limitedMemory = 0;

@@ -18,21 +18,36 @@ namespace qorv {
 EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
                                     int samplerType, int stereoFile, const SamplerKeyRecord& key,
                                     int* destinationVoice, int* choice, int* status);
+// The sampler, the link medium and the destination voice a receive mode is
+// chosen for.
+struct UploadModeRequest {
+  int samplerType = 0;
+  int medium = 0;
+  int destinationVoice = 0;
+};
 // *receiveMode 0 add a new sample, 1 replace and truncate, 2 replace and
 // change the sample size.
 EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* depth, const std::string& fileName,
-                               int samplerType, int medium, int destinationVoice, const SamplerKeyRecord& key,
-                               int* receiveMode, int* choice, int* status);
+                               const UploadModeRequest& request, const SamplerKeyRecord& key, int* receiveMode,
+                               int* choice, int* status);
 
 struct UploadRateRequest {
   int samplerType = 0;
   int destinationVoice = 0;
   int receiveMode = 0;
 };
-// *rate -1 when none fits; *limitedMemory the rate evaluation's flag.
+// The answer of the rate choice: the rate (-1 when none fits), the menu
+// line chosen (also the one offered first), the status as for the other
+// choices, and the rate evaluation's memory flag.
+struct UploadRateChoice {
+  int rate = -1;
+  int choice = 0;
+  int status = 0;
+  int limitedMemory = 0;
+};
 EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current, int* depth,
                                          const UploadRateRequest& request, const WavFileRecord& wav,
-                                         const SamplerKeyRecord& key, const SamplerStatus& sampler, int* rate,
-                                         int* choice, int* status, int* limitedMemory);
+                                         const SamplerKeyRecord& key, const SamplerStatus& sampler,
+                                         UploadRateChoice& answer);
 
 } // namespace qorv

@@ -234,7 +234,6 @@ int UploadWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& current, i
   status.fill(-1);
   choice.fill(-1);
   KeyUploadChoice c;
-  int limited = 0;
   int step = 1, state = 1;
   bool listGone = false;
   const auto leave = [&](const ResultRecord& r) {
@@ -303,16 +302,21 @@ int UploadWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& current, i
       step = status[3] == 0 ? 1 : 4;
       break;
     case 4:
-      list = ChooseReceiveMode(ctx, list, depth, name45, run.samplerType, run.medium, c.voice, c.key, &c.receiveMode,
+      list = ChooseReceiveMode(ctx, list, depth, name45, {run.samplerType, run.medium, c.voice}, c.key, &c.receiveMode,
                                &choice[4], &status[4]);
       step = status[4] != 0 ? 5 : status[3] == 1 ? 3 : 1;
       break;
-    case 5:
+    case 5: {
+      UploadRateChoice answer{.rate = c.rate, .choice = choice[5], .status = status[5]};
       list = ChooseDestinationSampleRate(ctx, list, depth, {run.samplerType, c.voice, c.receiveMode}, wav, c.key,
-                                         c.status, &c.rate, &choice[5], &status[5], &limited);
+                                         c.status, answer);
+      c.rate = answer.rate;
+      choice[5] = answer.choice;
+      status[5] = answer.status;
       if (status[5] != 0 && c.rate != -1) step = 6;
       else step = status[4] == 1 ? 4 : status[3] == 1 ? 3 : 1;
       break;
+    }
     case 6: {
       const int sent = SendWavToKey(ctx, run, list, depth, before, wav, name75, c, &listGone);
       if (sent == 1) step = 1;

@@ -286,8 +286,22 @@ ResultRecord ResolveSlot(CallContext& ctx, PresetListing& L, std::int32_t value,
   return InitResultRecord();
 }
 
-ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int* count, int group, int start,
-                     int end, int offset, bool lastRun, std::int32_t sfPrimary, std::int32_t sfSecondary) {
+// A run of keys that share a voice group (for a SoundFont preset its two
+// layers' values), and whether it is the preset's last run.
+struct ListedKeyRun {
+  int group = -1;
+  int start = 0;
+  int end = 0;
+  bool lastRun = false;
+  std::int32_t sfPrimary = -1;
+  std::int32_t sfSecondary = -1;
+};
+
+ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int* count, const ListedKeyRun& run,
+                     int offset) {
+  const int group = run.group, start = run.start, end = run.end;
+  const bool lastRun = run.lastRun;
+  const std::int32_t sfPrimary = run.sfPrimary, sfSecondary = run.sfSecondary;
   const GeneratedBankListing& in = *L.in;
   const bool sp12Target = L.facts.code == kCodeSp12 && in.diskBank != nullptr;
   int shownEnd = end + offset;
@@ -467,7 +481,7 @@ ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& lis
     std::int32_t a = -1, b = -1;
     const int g = groupOf(key, &a, &b);
     if (g == runGroup) continue;
-    r = ListRun(ctx, L, lines, &count, runGroup, runStart, key - 1, offset, key == lastKey + 1, runA, runB);
+    r = ListRun(ctx, L, lines, &count, {runGroup, runStart, key - 1, key == lastKey + 1, runA, runB}, offset);
     if (!r.ok()) return r;
     runStart = key;
     runGroup = g;

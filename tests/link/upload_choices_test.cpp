@@ -98,7 +98,7 @@ TEST_F(UploadChoicesTest, AnEmulatorIIKeyWithOnlyASecondaryVoiceTakesItAndReplac
   ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 1, key_, &voice, &choice, &status);
   EXPECT_EQ(voice, 1);
   int mode = -1;
-  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", kSamplerEmulatorII, 0, voice, key_, &mode, &choice, &status);
+  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", {kSamplerEmulatorII, 0, voice}, key_, &mode, &choice, &status);
   EXPECT_EQ(mode, 1);
   EXPECT_EQ(status, 2);
   // A key without voices cannot take a sample at all.
@@ -111,7 +111,7 @@ TEST_F(UploadChoicesTest, AnEmulatorIIKeyWithOnlyASecondaryVoiceTakesItAndReplac
 
 TEST_F(UploadChoicesTest, OverMidiANewSampleIsAddedWithoutAScreen) {
   int mode = -1, choice = -1, status = -1;
-  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", 0, 1, 0, key_, &mode, &choice, &status);
+  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", {0, 1, 0}, key_, &mode, &choice, &status);
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(status, 2);
 }
@@ -122,20 +122,18 @@ TEST_F(UploadChoicesTest, TheClosestLadderRateIsPreselected) {
     int expected;
   };
   for (const Case c : {Case{48000, 44100}, Case{16000, 15625}, Case{8000, 10000}}) {
-    int rate = 0, choice = -1, status = -1, limited = -1;
+    UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
     const WavFileRecord wav = Wav(c.wavRate, 1000);
     const std::string screen = ScreenWhenKeysEnd([&] {
-      ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, &rate, &choice, &status,
-                                  &limited);
+      ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, answer);
     });
     EXPECT_NE(screen.find(std::to_string(c.expected) + " Hz (closest to WAV's " + std::to_string(c.wavRate) + " Hz)"),
               std::string::npos)
         << screen;
     keys_.Type("\r");
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, &rate, &choice, &status,
-                                &limited);
-    EXPECT_EQ(rate, c.expected);
-    EXPECT_EQ(status, 1);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, answer);
+    EXPECT_EQ(answer.rate, c.expected);
+    EXPECT_EQ(answer.status, 1);
   }
 }
 
@@ -149,55 +147,51 @@ TEST_F(UploadChoicesTest, TheMemoryThatCountsFollowsTheReceiveMode) {
     bool marked;
   };
   for (const Case c : {Case{0, 22050, true}, Case{2, 44100, false}, Case{1, 44100, false}}) {
-    int rate = 0, choice = -1, status = -1, limited = -1;
+    UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
     const std::string screen = ScreenWhenKeysEnd([&] {
-      ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, c.mode}, wav, key_, status_, &rate, &choice, &status,
-                                  &limited);
+      ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, c.mode}, wav, key_, status_, answer);
     });
     EXPECT_EQ(screen.find("Not") != std::string::npos, c.marked) << c.mode << screen;
     keys_.Type("\r");
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, c.mode}, wav, key_, status_, &rate, &choice, &status,
-                                &limited);
-    EXPECT_EQ(rate, c.rate) << c.mode;
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, c.mode}, wav, key_, status_, answer);
+    EXPECT_EQ(answer.rate, c.rate) << c.mode;
   }
   // A marked rate warns and shows the menu again.
-  int rate = 0, choice = -1, status = -1, limited = -1;
+  UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
   keys_.Type("9\r");
   const std::string screen = ScreenWhenKeysEnd([&] {
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, &rate, &choice, &status,
-                                &limited);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, answer);
   });
   EXPECT_NE(screen.find("The selected sample rate is too high. If 44100 Hz is used"), std::string::npos) << screen;
 }
 
 TEST_F(UploadChoicesTest, NothingFitsWarnsAndGivesNoRate) {
   status_.freeSampleMemory = 10;
-  int rate = 0, choice = -1, status = -1, limited = -1;
+  UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
   keys_.Type(" ");
-  ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, Wav(44100, 80000), key_, status_, &rate, &choice,
-                              &status, &limited);
-  EXPECT_EQ(rate, -1);
-  EXPECT_EQ(status, 2);
+  ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, Wav(44100, 80000), key_, status_, answer);
+  EXPECT_EQ(answer.rate, -1);
+  EXPECT_EQ(answer.status, 2);
 }
 
 TEST_F(UploadChoicesTest, The39063LineOfAnEmaxIOnlyInCompatibilityModeOneAndAfterTheQuestion) {
   status_.samplerType = kSamplerEmaxI;
   const WavFileRecord wav = Wav(39063, 1000);
-  int rate = 0, choice = -1, status = -1, limited = -1;
+  UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
   ctx_.compressedMode = 2;
   std::string screen = ScreenWhenKeysEnd([&] {
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, &rate, &choice, &status, &limited);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, answer);
   });
   EXPECT_EQ(screen.find(". 39063 Hz"), std::string::npos) << screen;
   ctx_.compressedMode = 1;
   keys_.Type("\r");
   screen = ScreenWhenKeysEnd([&] {
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, &rate, &choice, &status, &limited);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, answer);
   });
   EXPECT_NE(screen.find("result in wrong pitch on"), std::string::npos) << screen;
   keys_.Type("\ry");
-  ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, &rate, &choice, &status, &limited);
-  EXPECT_EQ(rate, 39063);
+  ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, answer);
+  EXPECT_EQ(answer.rate, 39063);
 }
 
 // The settings walk.

@@ -379,7 +379,7 @@ void FeedBuffer(PlayerRun& p, int& outcome) {
   marks.group = p.progress.group;
   marks.inLoopPhase = p.phase == kInLoop ? 1 : 0;
   PlayedBlocks played;
-  ResultRecord w = WriteAudioBlock(p.ctx, p.slot, p.blocksWritten, tag, p.pollMs, out, p.settings, p.port, marks,
+  ResultRecord w = WriteAudioBlock(p.ctx, {p.slot, p.blocksWritten, tag}, p.pollMs, out, p.settings, p.port, marks,
                                    p.Tracking(), &played);
   if (w.code != 0) {
     p.r = w;

@@ -144,9 +144,11 @@ ResultRecord ControlAudioDevice(CallContext&, int action, const PortSettings& se
   return r;
 }
 
-ResultRecord WriteAudioBlock(CallContext& ctx, int slot, std::int32_t blockNumber, std::int32_t slotTag, int waitMs,
+ResultRecord WriteAudioBlock(CallContext& ctx, const AudioBlockPlace& place, int waitMs,
                              std::span<const std::uint8_t> data, const PortSettings& settings, PortRecord& port,
                              const AudioBlockMarks& marks, const AudioSlotTracking& tracking, PlayedBlocks* played) {
+  const int slot = place.slot;
+  const std::int32_t blockNumber = place.blockNumber, slotTag = place.slotTag;
   ResultRecord r = InitResultRecord();
   PlayedBlocks found;
   CollectPlayedBlocks(ctx, settings, port, tracking, &found);

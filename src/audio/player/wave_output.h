@@ -60,8 +60,16 @@ ResultRecord OpenAudioDevice(CallContext& ctx, const PortSettings& settings, pla
 ResultRecord CloseAudioDevice(CallContext& ctx, int keepOpen, const PortSettings& settings, PortRecord& port);
 // 1 pause, 2 restart, any other value reset.
 ResultRecord ControlAudioDevice(CallContext& ctx, int action, const PortSettings& settings, const PortRecord& port);
-// Hands `data` to slot `slot`; waitMs < 0 waits 10 ms between tries.
-ResultRecord WriteAudioBlock(CallContext& ctx, int slot, std::int32_t blockNumber, std::int32_t slotTag, int waitMs,
+// The device slot a block goes to, the block's number and the tag the slot
+// keeps.
+struct AudioBlockPlace {
+  int slot = 0;
+  std::int32_t blockNumber = 0;
+  std::int32_t slotTag = 0;
+};
+
+// Hands `data` to the place's slot; waitMs < 0 waits 10 ms between tries.
+ResultRecord WriteAudioBlock(CallContext& ctx, const AudioBlockPlace& place, int waitMs,
                              std::span<const std::uint8_t> data, const PortSettings& settings, PortRecord& port,
                              const AudioBlockMarks& marks, const AudioSlotTracking& tracking, PlayedBlocks* played);
 ResultRecord UnprepareAudioSlots(CallContext& ctx, int slot, int waitMs, const PortSettings& settings,

@@ -140,7 +140,7 @@ TEST_F(WaveOutputTest, BlocksComeBackFromTheCaptureWithTheirTiming) {
   for (int b = 0; b < 4; ++b) {
     std::vector<std::uint8_t> block(4096, static_cast<std::uint8_t>(b + 1));
     heard.insert(heard.end(), block.begin(), block.end());
-    ASSERT_EQ(WriteAudioBlock(ctx_, b, b, 0, -1, block, settings_, port, {}, tracking, nullptr).code, 0);
+    ASSERT_EQ(WriteAudioBlock(ctx_, {b, b, 0}, -1, block, settings_, port, {}, tracking, nullptr).code, 0);
   }
   plat::Sleep(100);
   EXPECT_EQ(GetAudioSlotState(ctx_, 0, settings_, port), 2);
@@ -176,11 +176,11 @@ TEST_F(WaveOutputTest, StalledBlockFailsToUnprepareAndBadSlotHandsNothing) {
   ASSERT_EQ(OpenAudioDevice(ctx_, settings_, Mono22050(), port).code, 0);
   std::vector<std::uint8_t> block(4096, 1);
   AudioSlotTracking none;
-  ResultRecord r = WriteAudioBlock(ctx_, 32, 0, 0, -1, block, settings_, port, {}, none, nullptr);
+  ResultRecord r = WriteAudioBlock(ctx_, {32, 0, 0}, -1, block, settings_, port, {}, none, nullptr);
   EXPECT_EQ(r.code, 1899);
   EXPECT_EQ(r.text, "Playing audio is not possible. Reasoncode is 1-32-32.");
   plat::testing::StallWaveOut(true);
-  ASSERT_EQ(WriteAudioBlock(ctx_, 0, 0, 0, -1, block, settings_, port, {}, none, nullptr).code, 0);
+  ASSERT_EQ(WriteAudioBlock(ctx_, {0, 0, 0}, -1, block, settings_, port, {}, none, nullptr).code, 0);
   r = UnprepareAudioSlots(ctx_, 0, 5, settings_, port);
   EXPECT_EQ(r.code, 1898);
   EXPECT_EQ(r.text, "Unpreparing Audio Device failed. Reasoncode is 0-0");
