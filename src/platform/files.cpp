@@ -121,9 +121,12 @@ bool IsHiddenName(const std::string& name) {
 bool ReadOnlyMode(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
 // Attributes, times and size of a host entry (not following a final symbolic link).
-bool StatEntry(const std::string& host, const std::string& winName, bool driveRoot, EntryInfo& out) {
+// `own`, when given, is the entry's own status that the caller's lookup has just taken.
+bool StatEntry(const std::string& host, const std::string& winName, bool driveRoot, EntryInfo& out,
+               const struct stat* own = nullptr) {
   struct stat lst{};
-  if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
+  if (own != nullptr) lst = *own;
+  else if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
   DWORD a = 0;
   if (S_ISLNK(lst.st_mode)) {
     a |= FILE_ATTRIBUTE_REPARSE_POINT;
@@ -844,11 +847,13 @@ BOOL FindClose(HANDLE findFile) {
 
 BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data) {
   if (infoLevel != GetFileExInfoStandard) return FailWith(ERROR_INVALID_PARAMETER);
-  ResolvedPath rp;
+  LookedUp rp;
   if (!ResolveDrivePath(fileName, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   EntryInfo info;
-  if (!StatEntry(rp.isDriveRoot ? rp.hostFolder : rp.hostPath, rp.leafName, rp.isDriveRoot, info))
+  const bool ownKnown = rp.taken.leafKnown && !rp.isDriveRoot;
+  if (!StatEntry(rp.isDriveRoot ? rp.hostFolder : rp.hostPath, rp.leafName, rp.isDriveRoot, info,
+                 ownKnown ? &rp.taken.leaf : nullptr))
     return FALSE;
   if (rp.trailingSeparator && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return FailWith(ERROR_INVALID_NAME);
