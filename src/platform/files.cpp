@@ -370,7 +370,10 @@ HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request) {
 HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD shareMode,
                    const void*, DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   LookedUp rp;
-  if (!ResolveWindowsPath(fileName, rp, rp.taken)) return INVALID_HANDLE_VALUE;
+  // A file opened as it is is nearly always there.
+  const BOOL resolved = creationDisposition == OPEN_EXISTING ? ResolveExistingWindowsPath(fileName, rp, rp.taken)
+                                                             : ResolveWindowsPath(fileName, rp, rp.taken);
+  if (!resolved) return INVALID_HANDLE_VALUE;
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
     const HANDLE device = rp.form == PathForm::ComPort ? OpenComDevice(req)
