@@ -232,6 +232,7 @@ public:
   bool noBuffering = false;
   DWORD sectorSize = 512;
   bool pathOnly = false; // opened for attributes only
+  bool inMemory = false;  // on a file system that keeps everything in memory: a flush has nothing to do
 
   ~FileObject() override {
     ReleaseShare(ticket); // before the close: the entry may still take its key from the descriptor
@@ -406,6 +407,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
   obj->canWrite = canWrite;
   obj->noBuffering = (flagsAndAttributes & FILE_FLAG_NO_BUFFERING) != 0;
   if (rp.mapping.sectorSize != 0) obj->sectorSize = rp.mapping.sectorSize;
+  obj->inMemory = rp.taken.folderInMemory;
 
   int oflags = O_CLOEXEC | O_NOCTTY;
   if (canRead && canWrite) oflags |= O_RDWR;
@@ -635,7 +637,7 @@ BOOL FlushFileBuffers(HANDLE file) {
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
-  if (fsync(f->fd) != 0) return FailWithErrno(errno);
+  if (!f->inMemory && fsync(f->fd) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
