@@ -121,9 +121,12 @@ bool IsHiddenName(const std::string& name) {
 bool ReadOnlyMode(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
 // Attributes, times and size of a host entry (not following a final symbolic link).
-bool StatEntry(const std::string& host, const std::string& winName, bool driveRoot, EntryInfo& out) {
+// `own`, when given, is the entry's own status that the caller's lookup has just taken.
+bool StatEntry(const std::string& host, const std::string& winName, bool driveRoot, EntryInfo& out,
+               const struct stat* own = nullptr) {
   struct stat lst{};
-  if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
+  if (own != nullptr) lst = *own;
+  else if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
   DWORD a = 0;
   if (S_ISLNK(lst.st_mode)) {
     a |= FILE_ATTRIBUTE_REPARSE_POINT;
@@ -229,6 +232,7 @@ public:
   bool noBuffering = false;
   DWORD sectorSize = 512;
   bool pathOnly = false; // opened for attributes only
+  bool inMemory = false;  // on a file system that keeps everything in memory: a flush has nothing to do
 
   ~FileObject() override {
     ReleaseShare(ticket); // before the close: the entry may still take its key from the descriptor
@@ -367,7 +371,10 @@ HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request) {
 HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD shareMode,
                    const void*, DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   LookedUp rp;
-  if (!ResolveWindowsPath(fileName, rp, rp.taken)) return INVALID_HANDLE_VALUE;
+  // A file opened as it is is nearly always there.
+  const BOOL resolved = creationDisposition == OPEN_EXISTING ? ResolveExistingWindowsPath(fileName, rp, rp.taken)
+                                                             : ResolveWindowsPath(fileName, rp, rp.taken);
+  if (!resolved) return INVALID_HANDLE_VALUE;
   if (rp.form != PathForm::DrivePath) {
     DeviceOpenRequest req{rp, desiredAccess, shareMode, creationDisposition, flagsAndAttributes};
     const HANDLE device = rp.form == PathForm::ComPort ? OpenComDevice(req)
@@ -400,6 +407,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
   obj->canWrite = canWrite;
   obj->noBuffering = (flagsAndAttributes & FILE_FLAG_NO_BUFFERING) != 0;
   if (rp.mapping.sectorSize != 0) obj->sectorSize = rp.mapping.sectorSize;
+  obj->inMemory = rp.taken.folderInMemory;
 
   int oflags = O_CLOEXEC | O_NOCTTY;
   if (canRead && canWrite) oflags |= O_RDWR;
@@ -629,7 +637,7 @@ BOOL FlushFileBuffers(HANDLE file) {
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
-  if (fsync(f->fd) != 0) return FailWithErrno(errno);
+  if (!f->inMemory && fsync(f->fd) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -844,11 +852,13 @@ BOOL FindClose(HANDLE findFile) {
 
 BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data) {
   if (infoLevel != GetFileExInfoStandard) return FailWith(ERROR_INVALID_PARAMETER);
-  ResolvedPath rp;
+  LookedUp rp;
   if (!ResolveDrivePath(fileName, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   EntryInfo info;
-  if (!StatEntry(rp.isDriveRoot ? rp.hostFolder : rp.hostPath, rp.leafName, rp.isDriveRoot, info))
+  const bool ownKnown = rp.taken.leafKnown && !rp.isDriveRoot;
+  if (!StatEntry(rp.isDriveRoot ? rp.hostFolder : rp.hostPath, rp.leafName, rp.isDriveRoot, info,
+                 ownKnown ? &rp.taken.leaf : nullptr))
     return FALSE;
   if (rp.trailingSeparator && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return FailWith(ERROR_INVALID_NAME);

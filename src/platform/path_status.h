@@ -31,6 +31,12 @@ struct LookupStatus {
 // ResolveWindowsPath, telling what it took of the host.
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& status, bool wildcardLeaf = false);
 
+// ResolveWindowsPath for a path that most likely names an existing entry (a
+// file opened as it is): the entry under its exact name is asked for first,
+// and when it is there the folders on the way are not looked up one by one,
+// so the status of its folder is not taken.
+BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& status);
+
 // ResolveWindowsPath for a path resolved right after `sibling`: when both
 // name entries of the same existing folder, that folder is not looked up
 // again.

@@ -685,8 +685,33 @@ struct SiblingFolder {
   const LookupStatus& taken;
 };
 
+// An entry that is there under its exact name is what a walk would find,
+// one exact name after the other: its whole host path is asked for at once.
+// False, with `out` and `taken` as they were, when it is not there.
+bool FindByExactNames(const std::string& root, const std::vector<std::string>& components, std::size_t hostRoom,
+                      ResolvedPath& out, LookupStatus& taken) {
+  std::string host;
+  host.reserve(hostRoom);
+  host = root;
+  std::size_t folderEnd = 0;
+  for (const std::string& c : components) {
+    folderEnd = host.size();
+    if (host.empty() || host.back() != '/') host += '/'; // as HostJoin, in place
+    host += c;
+  }
+  struct stat status{};
+  if (lstat(host.c_str(), &status) != 0) return false;
+  out.hostFolder.assign(host, 0, folderEnd);
+  out.parentExists = true;
+  out.exists = true;
+  taken.leafKnown = true;
+  taken.leaf = status;
+  out.hostPath = std::move(host);
+  return true;
+}
+
 BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf,
-             const SiblingFolder* sibling) {
+             const SiblingFolder* sibling, bool exactFirst = false) {
   out = ResolvedPath{};
   taken = LookupStatus{};
   // Kept from call to call, so that its storage is taken only once: every file call resolves a path.
@@ -765,6 +790,9 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
       }
     }
   }
+  if (exactFirst && sibling == nullptr && !wildcardLeaf && last >= 2 &&
+      FindByExactNames(root, parsed.components, hostRoom, out, taken))
+    return TRUE;
   for (; i < last; ++i) {
     const bool leaf = i + 1 == last;
     if (leaf) {
@@ -824,6 +852,10 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
 
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf) {
   return Resolve(path, out, taken, wildcardLeaf, nullptr);
+}
+
+BOOL ResolveExistingWindowsPath(const std::string& path, ResolvedPath& out, LookupStatus& taken) {
+  return Resolve(path, out, taken, false, nullptr, true);
 }
 
 BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibling, const LookupStatus& siblingTaken,
