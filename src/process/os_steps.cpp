@@ -101,8 +101,9 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
         req.compatibleImageType = context.lastStage != nullptr ? context.lastStage->targetImageType : -2;
         req.noun = context.osNoun != nullptr ? *context.osNoun : std::string();
         if (context.lastStage != nullptr) req.targetSamplerTypes = {context.lastStage->targetSamplerType};
-        req.progress = {progress.start, progress.size, dataGiven == 1 ? 0 : progress.on, progress.level,
-                        progress.step};
+        req.progress = {.progressOn = dataGiven == 1 ? 0 : progress.on, .progressLevel = progress.level,
+                        .progressStep = progress.step, .progressShare = progress.size,
+                        .progressStart = progress.start};
         req.services = context.osServices;
         OsTransferResult got;
         current = TransferOperatingSystem(ctx, current, depth, req, &got);
@@ -365,11 +366,12 @@ bool TargetOsCheck::PutOs() {
 bool TargetOsCheck::TransferDelivered() {
   const FlowStage& stage = *context_.stage;
   int displayMode = 0;
-  OsCopyProgress share{progress_.start, progress_.size, dataGiven_ == 1 ? 0 : progress_.on, progress_.level,
-                       progress_.step};
+  ProgressPart share{.progressOn = dataGiven_ == 1 ? 0 : progress_.on, .progressLevel = progress_.level,
+                     .progressStep = progress_.step, .progressShare = progress_.size,
+                     .progressStart = progress_.start};
   if (dataGiven_ == 0 && (redraw_ == 1 || disk_)) {
     displayMode = 2;
-    share.share = 1000;
+    share.progressShare = 1000;
     redraw_ = 1;
   }
   OsRunTransferRequest req;
