@@ -128,7 +128,7 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
       if (samplerType == kSamplerEmaxI) {
         r = DownloadBankFile(ctx, *port, targetFile, imageType, 1000, 1, 0, 0);
       } else if (samplerType == kSamplerEmulatorII) {
-        r = UnloadEiiBankToFile(ctx, *port, targetFile, EiiLinkProgress{1, 1000, 0, 0});
+        r = UnloadEiiBankToFile(ctx, *port, targetFile, ProgressPart{.progressOn = 1, .progressShare = 1000});
       } else {
         r = UnloadSp12ToFile(ctx, *port, targetFile, itemKind, Sp12MidiProgress{1, 1000, 0, 0}, &commandIndex,
                              &dataKind);

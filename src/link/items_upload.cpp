@@ -693,7 +693,7 @@ void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report)
   if (samplerType_ == kSamplerEmaxI) {
     r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, 1000, 1, 0, 0);
   } else if (samplerType_ == kSamplerEmulatorII) {
-    r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, EiiLinkProgress{1, 1000, 0, 0});
+    r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, ProgressPart{.progressOn = 1, .progressShare = 1000});
   } else {
     r_ = SendSp12Item(report);
   }
