@@ -727,7 +727,7 @@ ResultRecord ItemsUpload::SendSp12Item(Sp12LoadReport& report) {
     request.firstTable = &firstItems_;
     request.secondTable = &secondItems_;
   }
-  request.progress = Sp12MidiProgress{1, 1000, 0, 0};
+  request.progress = ProgressPart{.progressOn = 1, .progressShare = 1000};
   Sp12UploadAnswer answer;
   ResultRecord r = UploadSp12ItemViaMidi(ctx_, *a_.port, request, &answer);
   report.status = answer.commandIndex;
