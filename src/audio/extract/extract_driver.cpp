@@ -706,12 +706,12 @@ void ExtractDriver::ConvertSamples(DriverItem& item) {
   c.audioDevice = request_.portSettings;
   c.flow = item.flow;
   c.audioIndex = &playing_.index;
-  SampleConversionProgress cp;
-  cp.share = item.cells;
-  cp.position = 0;
-  cp.shown = progress_.show;
-  cp.level = level_;
-  cp.step = 0;
+  ProgressPart cp;
+  cp.progressShare = item.cells;
+  cp.progressStart = 0;
+  cp.progressOn = progress_.show;
+  cp.progressLevel = level_;
+  cp.progressStep = 0;
   int shownA = 0, shownB = 0, s = 1;
   ResultRecord converted = InitResultRecord();
   current_ = ConvertSamplesToWav(ctx_, current_, depth_, c, cp, {&shownA, &converted, &shownB, &s});
