@@ -54,9 +54,10 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
     return MakeResult(1104, 'E',
                       Format("The sample of %lld sample points is too long to be sent to the %s. At most 2097151 sample points can be sent.",
                              static_cast<long long>(words), sampler.c_str()));
-  const DumpProgress& p = u.progress;
-  const bool progress = p.progressOn != 0 && p.divisor != 0;
-  if (progress) BeginProgressStep(ctx, p.level, p.step + 1, packets, p.share / p.divisor);
+  const ProgressPart& p = u.progress;
+  const int divisor = u.progressDivisor;
+  const bool progress = p.progressOn != 0 && divisor != 0;
+  if (progress) BeginProgressStep(ctx, p.progressLevel, p.progressStep + 1, packets, p.progressShare / divisor);
 
   const int channel = rs422 ? 0 : u.channel & 0x7F;
   DumpWire wire(ctx, settings, u.medium);
@@ -175,7 +176,7 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
       number = (number + 1) % 128;
       offset += kDumpPacketData;
     }
-    if (p.progressOn != 0) AdvanceProgress(ctx, 0, p.level, p.step + 1, index);
+    if (p.progressOn != 0) AdvanceProgress(ctx, 0, p.progressLevel, p.progressStep + 1, index);
     ++index;
   }
   const int speedDelay = GetPortSetting(settings, 24);
@@ -190,7 +191,7 @@ ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, cons
   u.dataFormat = kDumpBankImage;
   u.data = image;
   u.byteCount = kEmaxBankDumpBytes;
-  u.progress = {progressOn, 1, share, level, step};
+  u.progress = {.progressOn = progressOn, .progressLevel = level, .progressStep = step, .progressShare = share};
   return UploadSampleDump(ctx, settings, u);
 }
 

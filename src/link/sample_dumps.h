@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
@@ -23,14 +24,6 @@ inline constexpr int kDumpBankImage = 0;
 inline constexpr int kDumpEmaxSamples = 1;
 inline constexpr int kDumpEmaxIISamples = 2;
 
-struct DumpProgress {
-  int progressOn = 0;
-  int divisor = 1;
-  int share = 0;
-  int level = 0;
-  int step = 0; // one less than the step used
-};
-
 struct SampleDumpUpload {
   int medium = 0;     // 0 RS422, 1 MIDI
   int dataFormat = 0; // kDump*
@@ -41,7 +34,8 @@ struct SampleDumpUpload {
   int sampleRate = 0;
   const std::uint8_t* data = nullptr;
   int byteCount = 0;
-  DumpProgress progress;
+  ProgressPart progress;   // progressStep is one less than the step used
+  int progressDivisor = 1; // the progress share is divided by it
 };
 
 ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpUpload& upload);
@@ -63,7 +57,8 @@ struct SampleDumpDownload {
   int destinationSize = 0;
   int firstPartSize = 0;
   int* remainingReceived = nullptr; // 1: the points beyond the first part came too
-  DumpProgress progress;
+  ProgressPart progress;            // progressStep is one less than the step used
+  int progressDivisor = 1;          // the progress share is divided by it
 };
 
 ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpDownload& download);
