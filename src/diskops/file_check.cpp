@@ -79,7 +79,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kOsFile: {
     std::vector<OsInfo> list(1);
     r = CallMakeOsFileEntry(ctx, location, &list.front());
-    if (r.ok()) r = CallReadOsListDetails(ctx, list, nullptr, 1000, 0, 0, 0);
+    if (r.ok()) r = CallReadOsListDetails(ctx, list, nullptr, {.progressShare = 1000});
     if (r.ok() && list.front().status == 0) *notUsable = 1;
     return r.code == 4991 ? InitResultRecord() : r;
   }

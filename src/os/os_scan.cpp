@@ -335,9 +335,8 @@ ResultRecord WriteOsDataService(CallContext& ctx, const OsInfo& os, const OsData
 }
 
 ResultRecord ReadOsListDetailsService(CallContext& ctx, std::vector<OsInfo>& list, BankReadingContext* context,
-                                      int share, int flag, int level, int step) {
-  return ReadOsListDetails(ctx, list, context,
-                           {.progressOn = flag, .progressLevel = level, .progressStep = step, .progressShare = share});
+                                      const ProgressPart& progress) {
+  return ReadOsListDetails(ctx, list, context, progress);
 }
 
 ResultRecord ReadImageOsInfoService(CallContext& ctx, OsInfo* os, std::span<const std::uint8_t> memory,
