@@ -86,11 +86,7 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
     blank.first = 0;
     blank.last = static_cast<std::uint32_t>(initial - 1);
     blank.data = zeros;
-    blank.progressTotal = progress.part.progressShare;
-    blank.progressStart = progress.part.progressStart;
-    blank.progressFlag = progress.part.progressOn;
-    blank.progressLevel = progress.part.progressLevel;
-    blank.progressStep = progress.part.progressStep;
+    blank.progress = progress.part;
     blank.blank = 1;
     blank.configIndex = -2;
     *reinitFailure = CallWriteOsData(ctx, info, blank, &context);

@@ -25,11 +25,7 @@ struct OsDataWrite {
   std::uint32_t first = 0;
   std::uint32_t last = 0;
   std::span<const std::uint8_t> data{};
-  int progressTotal = 0;
-  int progressStart = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress;
   int blank = 0;
   int configIndex = -1;
 };

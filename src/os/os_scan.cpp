@@ -327,10 +327,7 @@ ResultRecord CheckOsAreaService(CallContext& ctx, int bankNumber, std::uint32_t 
 
 ResultRecord WriteOsDataService(CallContext& ctx, const OsInfo& os, const OsDataWrite& w,
                                 BankReadingContext* context) {
-  const ProgressPart progress{.progressOn = w.progressFlag, .progressLevel = w.progressLevel,
-                              .progressStep = w.progressStep, .progressShare = w.progressTotal,
-                              .progressStart = w.progressStart};
-  return WriteOsData(ctx, os, w.first, w.last, w.data, progress,
+  return WriteOsData(ctx, os, w.first, w.last, w.data, w.progress,
                      OsWrite{.blank = w.blank, .configIndex = w.configIndex, .sourceOs = nullptr, .context = context});
 }
 
