@@ -126,7 +126,7 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
       ShowProgressLevel(ctx, 0);
       int commandIndex = -1, dataKind = -1;
       if (samplerType == kSamplerEmaxI) {
-        r = DownloadBankFile(ctx, *port, targetFile, imageType, 1000, 1, 0, 0);
+        r = DownloadBankFile(ctx, *port, targetFile, imageType, {.progressOn = 1, .progressShare = 1000});
       } else if (samplerType == kSamplerEmulatorII) {
         r = UnloadEiiBankToFile(ctx, *port, targetFile, ProgressPart{.progressOn = 1, .progressShare = 1000});
       } else {

@@ -691,7 +691,7 @@ void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report)
   BeginProgressLevel(ctx_, UpperCaseCopy(heading), line1, line2, 1, 0);
   ShowProgressLevel(ctx_, 0);
   if (samplerType_ == kSamplerEmaxI) {
-    r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, 1000, 1, 0, 0);
+    r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, {.progressOn = 1, .progressShare = 1000});
   } else if (samplerType_ == kSamplerEmulatorII) {
     r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, ProgressPart{.progressOn = 1, .progressShare = 1000});
   } else {

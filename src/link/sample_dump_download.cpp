@@ -191,8 +191,8 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   return wire.Close(outcome);
 }
 
-ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image, int share,
-                              int progressOn, int level, int step) {
+ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image,
+                              const ProgressPart& progress) {
   int scratch = 0;
   SampleDumpDownload d;
   d.medium = kPortMediumRs422;
@@ -200,14 +200,14 @@ ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, st
   d.destination = image;
   d.destinationSize = d.firstPartSize = kEmaxBankDumpBytes;
   d.remainingReceived = &scratch;
-  d.progress = {.progressOn = progressOn, .progressLevel = level, .progressStep = step, .progressShare = share};
+  d.progress = progress;
   return DownloadSampleDump(ctx, settings, d);
 }
 
 ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, int targetImageType,
-                              int share, int progressOn, int level, int step) {
+                              const ProgressPart& progress) {
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
-  ResultRecord r = DownloadBankDump(ctx, settings, image.data(), share, progressOn, level, step);
+  ResultRecord r = DownloadBankDump(ctx, settings, image.data(), progress);
   if (r.code != 0) return r;
   LocationRecord file = target;
   const bool direct = targetImageType == kImageTypeEmaxISounddesigner;

@@ -184,14 +184,14 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
   return wire.Close(InitResultRecord());
 }
 
-ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image, int share,
-                            int progressOn, int level, int step) {
+ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image,
+                            const ProgressPart& progress) {
   SampleDumpUpload u;
   u.medium = kPortMediumRs422;
   u.dataFormat = kDumpBankImage;
   u.data = image;
   u.byteCount = kEmaxBankDumpBytes;
-  u.progress = {.progressOn = progressOn, .progressLevel = level, .progressStep = step, .progressShare = share};
+  u.progress = progress;
   return UploadSampleDump(ctx, settings, u);
 }
 
@@ -211,7 +211,7 @@ ResultRecord MakeTemporarySounddesignerLocation(CallContext& ctx, const Location
 }
 
 ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord source, int sourceMode,
-                            int share, int progressOn, int level, int step) {
+                            const ProgressPart& progress) {
   LocationRecord file = source;
   ResultRecord r = InitResultRecord();
   if (sourceMode != 0) {
@@ -224,7 +224,7 @@ ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, Loca
   }
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
   r = ReadFileRange(ctx, file.imageType, file.fullPath, nullptr, 0, kEmaxBankDumpBytes - 1, image);
-  if (r.code == 0) r = UploadBankDump(ctx, settings, image.data(), share, progressOn, level, step);
+  if (r.code == 0) r = UploadBankDump(ctx, settings, image.data(), progress);
   if (sourceMode != 0) (void)DeleteLocationFile(ctx, file); // only a temporary copy
   return r;
 }

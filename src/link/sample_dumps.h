@@ -39,12 +39,12 @@ struct SampleDumpUpload {
 };
 
 ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpUpload& upload);
-ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image, int share,
-                            int progressOn, int level, int step);
+ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image,
+                            const ProgressPart& progress);
 // Source mode 0: the location is a sounddesigner file; 1: any other Emax-I
 // bank location, converted first into a temporary sounddesigner file.
 ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord source, int sourceMode,
-                            int share, int progressOn, int level, int step);
+                            const ProgressPart& progress);
 
 struct SampleDumpDownload {
   int samplerType = 0; // of the status: 0 Emax, 1 Emax II
@@ -62,12 +62,12 @@ struct SampleDumpDownload {
 };
 
 ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpDownload& download);
-ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image, int share,
-                              int progressOn, int level, int step);
+ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image,
+                              const ProgressPart& progress);
 // Target image type 24 writes the sounddesigner file itself, 1 an Emax-I bank
 // file, any other an EMX file.
 ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, int targetImageType,
-                              int share, int progressOn, int level, int step);
+                              const ProgressPart& progress);
 
 // The word count of a block of n bytes in a dump of the medium and format.
 std::int64_t CountDumpWords(int medium, int dataFormat, std::int64_t byteCount);
