@@ -625,12 +625,12 @@ void ExtractDriver::PrepareSource(DriverItem& item) {
   preparation.selectMarkB = samples.selectMarkB;
   preparation.itemLocations = &request_.sourceLocations;
   preparation.itemNames = &request_.itemNames;
-  SourcePreparationProgress p;
-  p.itemAmount = item.cells;
-  p.copyBase = item.cells;
-  p.shown = progress_.part.progressOn;
-  p.level = level_;
-  p.step = 0;
+  preparation.copyShareBase = item.cells;
+  ProgressPart p;
+  p.progressShare = item.cells;
+  p.progressOn = progress_.part.progressOn;
+  p.progressLevel = level_;
+  p.progressStep = 0;
   int used = 0, amount = 0, share = 0, shown = 0, s = 1, answer = 0;
   ResultRecord prepared = InitResultRecord();
   SourcePreparationOutputs o;
