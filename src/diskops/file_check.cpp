@@ -71,7 +71,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   switch (ImageDetailTraitsOf(location.imageType).fileCheck) {
   case ImageFileCheck::kWav: {
     WavRecordList list{MakeWavRecordFromLocation(ctx, location)};
-    r = LoadWavListDetails(ctx, list, 1000, 0, 0, 0);
+    r = LoadWavListDetails(ctx, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().status;
     judge = JudgeWav;
     break;
