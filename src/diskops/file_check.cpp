@@ -86,7 +86,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kSf2: {
     Sf2FileList list{NewSf2FileListEntry(ctx)};
     list.front().location = location;
-    r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
+    r = GetSf2FileDetails(ctx, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
     judge = JudgeSf2;
     break;
