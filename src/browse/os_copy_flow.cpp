@@ -530,7 +530,7 @@ struct OsCopyFlowRun {
     how.show = 1;
     how.generate = mode;
     how.configIndex = configIndex;
-    how.progress = {0, 1000, 1, 0, 0};
+    how.progress = {.progressOn = 1, .progressShare = 1000};
     how.resultScreen = 1;
     int copied = state;
     current = CopyOrGenerateOs(ctx, current, depth, source, target, how, nullptr, &copied);

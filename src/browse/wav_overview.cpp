@@ -146,7 +146,11 @@ ResultRecord FullWavBuild(CallContext& ctx, EventObject* screen, int* depth, con
   if (!r.ok()) return r;
   if (a.progressShown == 1) AdvanceProgress(ctx, 0, a.progressLevel, step, scanShare);
   if (count == 0 || records.empty()) return MakeResult(152, 'E', Format("No %s files found.", t.wavName.c_str()));
-  r = LoadWavListDetails(ctx, records, headerShare, a.progressShown, a.progressLevel, a.progressStart);
+  r = LoadWavListDetails(ctx, records,
+                         {.progressOn = a.progressShown,
+                          .progressLevel = a.progressLevel,
+                          .progressStep = a.progressStart,
+                          .progressShare = headerShare});
   if (!r.ok()) return r;
   if (a.progressShown == 1) AdvanceProgress(ctx, 0, a.progressLevel, step, scanShare + headerShare);
   if (a.invalidFileWarnings == 1) {

@@ -473,11 +473,7 @@ void DiskBackupRun::CopyMedium(BackupItemState& s) {
   copy.size = q.copySize;
   copy.sourceGeometry = q.sourceGeometry ? &*q.sourceGeometry : nullptr;
   copy.targetGeometry = q.targetGeometry ? &*q.targetGeometry : nullptr;
-  copy.progressShare = 1000;
-  copy.progressStart = 0;
-  copy.progressOn = 1;
-  copy.progressLevel = 0;
-  copy.progressStep = 0;
+  copy.progress = {.progressOn = 1, .progressLevel = 0, .progressStep = 0, .progressShare = 1000, .progressStart = 0};
   copy.redraw = 1;
   std::int32_t physicalInitFailed = 0;
   result_ = CopyDiskViaTempImage(ctx_, copy, &physicalInitFailed);

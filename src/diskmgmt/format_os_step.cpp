@@ -76,7 +76,8 @@ EventObject* InstallFormatOs(CallContext& ctx, EventObject* current, int* depth,
   }
   int st = 1;
   OsCopyRequest how;
-  how.progress = {.done = run.amountDone, .share = share, .on = run.progress, .level = 0, .step = 0};
+  how.progress = {.progressOn = run.progress, .progressLevel = 0, .progressStep = 0, .progressShare = share,
+                  .progressStart = run.amountDone};
   // An image built under a temporary name shows its failure once it names
   // the user's file again, at the end of the process.
   const bool staged = !run.stagedImage.empty() && t.location.fullPath == run.stagedImage;

@@ -226,7 +226,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
     } else {
       BankHeader bank = targetBank;
       bank.locations = {target};
-      undo = RemoveBankFromHdImage(ctx, 0, 1, bank, &written, 0, 0, 0, 0, 0);
+      undo = RemoveBankFromHdImage(ctx, 0, 1, bank, &written, {});
       if (undo.ok())
         r.text = FitResultText(Format("%s. Note that the previous bank of the slot on the target %s %s was lost.",
                                       r.text.c_str(), f.target.noun.c_str(), f.target.taggedName.c_str()));

@@ -71,7 +71,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   switch (ImageDetailTraitsOf(location.imageType).fileCheck) {
   case ImageFileCheck::kWav: {
     WavRecordList list{MakeWavRecordFromLocation(ctx, location)};
-    r = LoadWavListDetails(ctx, list, 1000, 0, 0, 0);
+    r = LoadWavListDetails(ctx, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().status;
     judge = JudgeWav;
     break;
@@ -79,14 +79,14 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kOsFile: {
     std::vector<OsInfo> list(1);
     r = CallMakeOsFileEntry(ctx, location, &list.front());
-    if (r.ok()) r = CallReadOsListDetails(ctx, list, nullptr, 1000, 0, 0, 0);
+    if (r.ok()) r = CallReadOsListDetails(ctx, list, nullptr, {.progressShare = 1000});
     if (r.ok() && list.front().status == 0) *notUsable = 1;
     return r.code == 4991 ? InitResultRecord() : r;
   }
   case ImageFileCheck::kSf2: {
     Sf2FileList list{NewSf2FileListEntry(ctx)};
     list.front().location = location;
-    r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
+    r = GetSf2FileDetails(ctx, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
     judge = JudgeSf2;
     break;

@@ -86,11 +86,7 @@ ResultRecord RemoveOsBanks(CallContext& ctx, const BankHeader& bank, const OsFil
     blank.first = 0;
     blank.last = static_cast<std::uint32_t>(initial - 1);
     blank.data = zeros;
-    blank.progressTotal = progress.part.progressShare;
-    blank.progressStart = progress.part.progressStart;
-    blank.progressFlag = progress.part.progressOn;
-    blank.progressLevel = progress.part.progressLevel;
-    blank.progressStep = progress.part.progressStep;
+    blank.progress = progress.part;
     blank.blank = 1;
     blank.configIndex = -2;
     *reinitFailure = CallWriteOsData(ctx, info, blank, &context);
@@ -184,18 +180,13 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
 } // namespace
 
 ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
-                                   BankReadingContext* context, int progressTotal, int progressStart, int progressFlag,
-                                   int progressLevel, int progressStep) {
+                                   BankReadingContext* context, const ProgressPart& given) {
   BankReadingContext own = NewBankReadingContext(ctx);
   BankReadingContext& work = context != nullptr ? *context : own;
   bool os = false;
   ResultRecord reinitFailure = InitResultRecord();
-  if (progressTotal == 0) progressFlag = 0;
-  RemovalProgress progress{.part = {.progressOn = progressFlag,
-                                    .progressLevel = progressLevel,
-                                    .progressStep = progressStep,
-                                    .progressShare = progressTotal,
-                                    .progressStart = progressStart}};
+  RemovalProgress progress{.part = given};
+  if (given.progressShare == 0) progress.part.progressOn = 0;
   ResultRecord r = RemoveOne(ctx, reinitOnly, force, bank, work, &os, &reinitFailure, progress);
   progress.End(ctx);
   if (context == nullptr) FreeBankReadingContext(ctx, &own);
@@ -256,9 +247,12 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
   int done = 0;
   for (int i = 0; i < count && r.ok(); ++i) {
     const double share = left / (count - i);
-    r = RemoveBankFromHdImage(ctx, reinitOnly, 0, banks[i], &context, progressFlag != 0 ? static_cast<int>(share) : 0,
-                              progressFlag != 0 ? static_cast<int>(given) : 0, progressFlag, progressLevel,
-                              progressStep);
+    r = RemoveBankFromHdImage(ctx, reinitOnly, 0, banks[i], &context,
+                              {.progressOn = progressFlag,
+                               .progressLevel = progressLevel,
+                               .progressStep = progressStep,
+                               .progressShare = progressFlag != 0 ? static_cast<int>(share) : 0,
+                               .progressStart = progressFlag != 0 ? static_cast<int>(given) : 0});
     if (!r.ok()) break;
     ++done;
     if (progressFlag != 0) {

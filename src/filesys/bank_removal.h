@@ -22,9 +22,9 @@ ResultRecord RemoveBanks(CallContext& ctx, int reinitOnly, const LocationRecord&
 
 // Removes one bank (or an operating system with its parts) of the disk that
 // the first location of the bank names; without a context the index is read
-// here. Failures are 116 (2317) wrapping their cause.
+// here. Failures are 116 (2317) wrapping their cause. A progressShare of 0
+// shows no progress.
 ResultRecord RemoveBankFromHdImage(CallContext& ctx, int reinitOnly, int force, const BankHeader& bank,
-                                   BankReadingContext* context, int progressTotal, int progressStart,
-                                   int progressFlag, int progressLevel, int progressStep);
+                                   BankReadingContext* context, const ProgressPart& progress);
 
 } // namespace qorv

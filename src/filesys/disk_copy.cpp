@@ -146,8 +146,8 @@ struct DiskCopyPassProgress {
   double done = 0;
   void Advance(CallContext& ctx, double by) {
     done += by;
-    if (req.progressOn == 0) return;
-    AdvanceProgress(ctx, first ? req.redraw : 0, req.progressLevel, req.progressStep + 1, done);
+    if (req.progress.progressOn == 0) return;
+    AdvanceProgress(ctx, first ? req.redraw : 0, req.progress.progressLevel, req.progress.progressStep + 1, done);
     first = false;
   }
 };
@@ -183,8 +183,9 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
                              "%u:%d/%u:%d/%u:%d/%u",
                              static_cast<unsigned>(req.size & 0xFFFFFFFF), static_cast<int>(req.size >> 32),
                              static_cast<unsigned>(blocks), 0, 0u, 0, static_cast<unsigned>(unit)));
-  const int step = req.progressStep + 1;
-  if (req.progressOn != 0) BeginProgressStep(ctx, req.progressLevel, step, static_cast<double>(total), share);
+  const int step = req.progress.progressStep + 1;
+  if (req.progress.progressOn != 0)
+    BeginProgressStep(ctx, req.progress.progressLevel, step, static_cast<double>(total), share);
   DiskCopyPassProgress progress{req, firstAdvance};
 
   ResultRecord r = InitResultRecord();
@@ -317,7 +318,7 @@ public:
       : ctx_(ctx), req_(asked), preparationFailed_(preparationFailed) {}
 
   ResultRecord Run() {
-    (void)req_.progressStart; // each pass's step places its own amounts
+    (void)req_.progress.progressStart; // each pass's step places its own amounts
     if (preparationFailed_ != nullptr) *preparationFailed_ = 0;
     ResultRecord r = Classify();
     if (!r.ok()) return r;
@@ -352,8 +353,8 @@ private:
       if (!r.ok()) return r;
     }
     passes_ = twoPasses_ ? 2 : 1;
-    shares_[0] = twoPasses_ ? req_.progressShare / 2 : req_.progressShare;
-    shares_[1] = req_.progressShare - req_.progressShare / 2;
+    shares_[0] = twoPasses_ ? req_.progress.progressShare / 2 : req_.progress.progressShare;
+    shares_[1] = req_.progress.progressShare - req_.progress.progressShare / 2;
     eii_ = IsEmuIIHardDiskType(req_.source.imageType) || IsEmuIIHardDiskType(req_.target.imageType);
     sides_ = {.sizeMode = req_.sizeMode, .source = req_.source, .sourceMeta = req_.sourceMeta,
               .target = req_.target, .targetMeta = req_.targetMeta, .size = req_.size,
@@ -563,8 +564,9 @@ private:
   }
 
   void Advance(double amount) {
-    if (req_.progressOn == 0) return;
-    AdvanceProgress(ctx_, firstAdvance_ ? req_.redraw : 0, req_.progressLevel, req_.progressStep + 1, amount);
+    if (req_.progress.progressOn == 0) return;
+    AdvanceProgress(ctx_, firstAdvance_ ? req_.redraw : 0, req_.progress.progressLevel, req_.progress.progressStep + 1,
+                    amount);
     firstAdvance_ = false;
   }
 
@@ -574,8 +576,9 @@ private:
     const DiskCopyBlocks k = PlanBlocks(from, to);
     ResultRecord r = CheckBlocks(k);
     if (!r.ok()) return r;
-    if (req_.progressOn != 0)
-      BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1, static_cast<double>(k.total), shares_[pass]);
+    if (req_.progress.progressOn != 0)
+      BeginProgressStep(ctx_, req_.progress.progressLevel, req_.progress.progressStep + 1, static_cast<double>(k.total),
+                        shares_[pass]);
     if (pass == 1 && !tgt_.opened) {
       if (!Open(ctx_, tgt_, true)) return OpenFailure(2270, tgt_);
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "filesys/block_retry.h"
 #include "filesys/neighbour_services.h"
@@ -25,11 +26,7 @@ struct DiskCopyRequest {
   std::int64_t size = 0;
   const plat::DiskGeometry* sourceGeometry = nullptr;
   const plat::DiskGeometry* targetGeometry = nullptr;
-  int progressShare = 0;
-  int progressStart = 0;
-  int progressOn = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress{};
   int redraw = 0;
 };
 

@@ -55,9 +55,9 @@ ResultRecord CallMakeOsFileEntry(CallContext& ctx, const LocationRecord& locatio
 }
 
 ResultRecord CallReadOsListDetails(CallContext& ctx, std::vector<OsInfo>& list, BankReadingContext* context,
-                                   int progressShare, int progressFlag, int progressLevel, int progressStep) {
+                                   const ProgressPart& progress) {
   if (OsServiceTable(ctx).readOsListDetails == nullptr) return Missing("ReadOsListDetails");
-  return OsServiceTable(ctx).readOsListDetails(ctx, list, context, progressShare, progressFlag, progressLevel, progressStep);
+  return OsServiceTable(ctx).readOsListDetails(ctx, list, context, progress);
 }
 
 ResultRecord CallReadImageOsInfo(CallContext& ctx, OsInfo* os, std::span<const std::uint8_t> memory,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/bank_record.h"
@@ -24,11 +25,7 @@ struct OsDataWrite {
   std::uint32_t first = 0;
   std::uint32_t last = 0;
   std::span<const std::uint8_t> data{};
-  int progressTotal = 0;
-  int progressStart = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress;
   int blank = 0;
   int configIndex = -1;
 };
@@ -42,8 +39,8 @@ struct OsServices {
   ResultRecord (*removeOsData)(CallContext&, const OsInfo&, int bankNumber, std::int32_t size,
                                BankHeader* out) = nullptr;
   OsInfo (*makeOsFileEntry)(CallContext&, const LocationRecord&) = nullptr;
-  ResultRecord (*readOsListDetails)(CallContext&, std::vector<OsInfo>&, BankReadingContext*, int progressShare,
-                                    int progressFlag, int progressLevel, int progressStep) = nullptr;
+  ResultRecord (*readOsListDetails)(CallContext&, std::vector<OsInfo>&, BankReadingContext*,
+                                    const ProgressPart& progress) = nullptr;
   ResultRecord (*readImageOsInfo)(CallContext&, OsInfo*, std::span<const std::uint8_t> memory,
                                   ResultRecord* secondary) = nullptr;
 };
@@ -68,7 +65,7 @@ ResultRecord CallRemoveOsData(CallContext& ctx, const OsInfo& os, int bankNumber
 // The record of one OS file before it is read.
 ResultRecord CallMakeOsFileEntry(CallContext& ctx, const LocationRecord& location, OsInfo* out);
 ResultRecord CallReadOsListDetails(CallContext& ctx, std::vector<OsInfo>& list, BankReadingContext* context,
-                                   int progressShare, int progressFlag, int progressLevel, int progressStep);
+                                   const ProgressPart& progress);
 // Reads the system of the record's location, or with `memory` given only
 // recognises one at the start of those data (status 2 "Unknown"); 0 or 198
 // update the record; *secondary (may be null) the record's own result.

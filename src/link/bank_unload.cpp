@@ -126,12 +126,12 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
       ShowProgressLevel(ctx, 0);
       int commandIndex = -1, dataKind = -1;
       if (samplerType == kSamplerEmaxI) {
-        r = DownloadBankFile(ctx, *port, targetFile, imageType, 1000, 1, 0, 0);
+        r = DownloadBankFile(ctx, *port, targetFile, imageType, {.progressOn = 1, .progressShare = 1000});
       } else if (samplerType == kSamplerEmulatorII) {
-        r = UnloadEiiBankToFile(ctx, *port, targetFile, EiiLinkProgress{1, 1000, 0, 0});
+        r = UnloadEiiBankToFile(ctx, *port, targetFile, ProgressPart{.progressOn = 1, .progressShare = 1000});
       } else {
-        r = UnloadSp12ToFile(ctx, *port, targetFile, itemKind, Sp12MidiProgress{1, 1000, 0, 0}, &commandIndex,
-                             &dataKind);
+        r = UnloadSp12ToFile(ctx, *port, targetFile, itemKind, ProgressPart{.progressOn = 1, .progressShare = 1000},
+                             &commandIndex, &dataKind);
       }
       if (!r.ok()) current = ShowResultScreen(ctx, r, current, 0, depth);
       if (samplerType == kSamplerSp12) {

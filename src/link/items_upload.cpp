@@ -691,9 +691,9 @@ void ItemsUpload::SendItem(const UploadItemTexts& texts, Sp12LoadReport& report)
   BeginProgressLevel(ctx_, UpperCaseCopy(heading), line1, line2, 1, 0);
   ShowProgressLevel(ctx_, 0);
   if (samplerType_ == kSamplerEmaxI) {
-    r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, 1000, 1, 0, 0);
+    r_ = UploadBankFile(ctx_, *a_.port, upload_, 0, {.progressOn = 1, .progressShare = 1000});
   } else if (samplerType_ == kSamplerEmulatorII) {
-    r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, EiiLinkProgress{1, 1000, 0, 0});
+    r_ = UploadEiiBankFile(ctx_, *a_.port, upload_, ProgressPart{.progressOn = 1, .progressShare = 1000});
   } else {
     r_ = SendSp12Item(report);
   }
@@ -727,7 +727,7 @@ ResultRecord ItemsUpload::SendSp12Item(Sp12LoadReport& report) {
     request.firstTable = &firstItems_;
     request.secondTable = &secondItems_;
   }
-  request.progress = Sp12MidiProgress{1, 1000, 0, 0};
+  request.progress = ProgressPart{.progressOn = 1, .progressShare = 1000};
   Sp12UploadAnswer answer;
   ResultRecord r = UploadSp12ItemViaMidi(ctx_, *a_.port, request, &answer);
   report.status = answer.commandIndex;

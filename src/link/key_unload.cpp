@@ -227,7 +227,9 @@ ResultRecord DownloadKeySampleToWav(CallContext& ctx, const PortSettings& settin
       q.destinationSize = static_cast<int>(receiveSize);
       q.firstPartSize = static_cast<int>(firstPart);
       q.remainingReceived = &remaining;
-      q.progress = {u.progressOn, last > first ? 2 : 1, sampleShare, u.level, u.step};
+      q.progress = {.progressOn = u.progressOn, .progressLevel = u.level, .progressStep = u.step,
+                    .progressShare = sampleShare};
+      q.progressDivisor = last > first ? 2 : 1;
       r = DownloadSampleDump(ctx, settings, q);
     }
     if (r.code != 0) return close(r);

@@ -93,9 +93,10 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   std::vector<std::uint8_t> received(static_cast<std::size_t>(packets) * kDumpPacketData, 0);
   const int channel = rs422 ? 0 : d.channel & 0x7F;
   int drain = rs422 ? 1 : 0;
-  const DumpProgress& p = d.progress;
-  const bool progress = p.progressOn != 0 && p.divisor != 0;
-  if (progress) BeginProgressStep(ctx, p.level, p.step + 1, firstPackets, p.share / p.divisor);
+  const ProgressPart& p = d.progress;
+  const int divisor = d.progressDivisor;
+  const bool progress = p.progressOn != 0 && divisor != 0;
+  if (progress) BeginProgressStep(ctx, p.progressLevel, p.progressStep + 1, firstPackets, p.progressShare / divisor);
 
   DumpWire wire(ctx, settings, d.medium);
   ResultRecord r = OpenAndRequestDump(ctx, wire, settings, d, channel, &drain);
@@ -109,11 +110,11 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   int deeperLevel = -1;
   for (int index = 0; index <= packets && !stopped;) {
     if (remainingMode && index == firstPackets + 1 && progress) {
-      deeperLevel = p.level + 1;
+      deeperLevel = p.progressLevel + 1;
       BeginProgressLevel(ctx, "UNLOADING REMAINING 2M SAMPLE POINTS", "The sample is longer than 2M sample points.",
                          "QORV is unloading the remaining 2M sample points...", 1, deeperLevel);
       ShowProgressLevel(ctx, deeperLevel);
-      BeginProgressStep(ctx, deeperLevel, 0, packets - firstPackets, 1000 / p.divisor);
+      BeginProgressStep(ctx, deeperLevel, 0, packets - firstPackets, 1000 / divisor);
     }
     lastHandshake = number;
     const std::vector<std::uint8_t> handshake = {0xF0, 0x7E, static_cast<std::uint8_t>(channel),
@@ -171,7 +172,7 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
       offset += kDumpPacketData;
       if (p.progressOn != 0) {
         if (deeperLevel >= 0) AdvanceProgress(ctx, 0, deeperLevel, 0, index - firstPackets);
-        else AdvanceProgress(ctx, 0, p.level, p.step + 1, index);
+        else AdvanceProgress(ctx, 0, p.progressLevel, p.progressStep + 1, index);
       }
     }
     ack = true;
@@ -190,8 +191,8 @@ ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, 
   return wire.Close(outcome);
 }
 
-ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image, int share,
-                              int progressOn, int level, int step) {
+ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image,
+                              const ProgressPart& progress) {
   int scratch = 0;
   SampleDumpDownload d;
   d.medium = kPortMediumRs422;
@@ -199,14 +200,14 @@ ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, st
   d.destination = image;
   d.destinationSize = d.firstPartSize = kEmaxBankDumpBytes;
   d.remainingReceived = &scratch;
-  d.progress = {progressOn, 1, share, level, step};
+  d.progress = progress;
   return DownloadSampleDump(ctx, settings, d);
 }
 
 ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, int targetImageType,
-                              int share, int progressOn, int level, int step) {
+                              const ProgressPart& progress) {
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
-  ResultRecord r = DownloadBankDump(ctx, settings, image.data(), share, progressOn, level, step);
+  ResultRecord r = DownloadBankDump(ctx, settings, image.data(), progress);
   if (r.code != 0) return r;
   LocationRecord file = target;
   const bool direct = targetImageType == kImageTypeEmaxISounddesigner;

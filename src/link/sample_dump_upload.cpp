@@ -54,9 +54,10 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
     return MakeResult(1104, 'E',
                       Format("The sample of %lld sample points is too long to be sent to the %s. At most 2097151 sample points can be sent.",
                              static_cast<long long>(words), sampler.c_str()));
-  const DumpProgress& p = u.progress;
-  const bool progress = p.progressOn != 0 && p.divisor != 0;
-  if (progress) BeginProgressStep(ctx, p.level, p.step + 1, packets, p.share / p.divisor);
+  const ProgressPart& p = u.progress;
+  const int divisor = u.progressDivisor;
+  const bool progress = p.progressOn != 0 && divisor != 0;
+  if (progress) BeginProgressStep(ctx, p.progressLevel, p.progressStep + 1, packets, p.progressShare / divisor);
 
   const int channel = rs422 ? 0 : u.channel & 0x7F;
   DumpWire wire(ctx, settings, u.medium);
@@ -175,7 +176,7 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
       number = (number + 1) % 128;
       offset += kDumpPacketData;
     }
-    if (p.progressOn != 0) AdvanceProgress(ctx, 0, p.level, p.step + 1, index);
+    if (p.progressOn != 0) AdvanceProgress(ctx, 0, p.progressLevel, p.progressStep + 1, index);
     ++index;
   }
   const int speedDelay = GetPortSetting(settings, 24);
@@ -183,14 +184,14 @@ ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, co
   return wire.Close(InitResultRecord());
 }
 
-ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image, int share,
-                            int progressOn, int level, int step) {
+ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image,
+                            const ProgressPart& progress) {
   SampleDumpUpload u;
   u.medium = kPortMediumRs422;
   u.dataFormat = kDumpBankImage;
   u.data = image;
   u.byteCount = kEmaxBankDumpBytes;
-  u.progress = {progressOn, 1, share, level, step};
+  u.progress = progress;
   return UploadSampleDump(ctx, settings, u);
 }
 
@@ -210,7 +211,7 @@ ResultRecord MakeTemporarySounddesignerLocation(CallContext& ctx, const Location
 }
 
 ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord source, int sourceMode,
-                            int share, int progressOn, int level, int step) {
+                            const ProgressPart& progress) {
   LocationRecord file = source;
   ResultRecord r = InitResultRecord();
   if (sourceMode != 0) {
@@ -223,7 +224,7 @@ ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, Loca
   }
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
   r = ReadFileRange(ctx, file.imageType, file.fullPath, nullptr, 0, kEmaxBankDumpBytes - 1, image);
-  if (r.code == 0) r = UploadBankDump(ctx, settings, image.data(), share, progressOn, level, step);
+  if (r.code == 0) r = UploadBankDump(ctx, settings, image.data(), progress);
   if (sourceMode != 0) (void)DeleteLocationFile(ctx, file); // only a temporary copy
   return r;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
@@ -23,14 +24,6 @@ inline constexpr int kDumpBankImage = 0;
 inline constexpr int kDumpEmaxSamples = 1;
 inline constexpr int kDumpEmaxIISamples = 2;
 
-struct DumpProgress {
-  int progressOn = 0;
-  int divisor = 1;
-  int share = 0;
-  int level = 0;
-  int step = 0; // one less than the step used
-};
-
 struct SampleDumpUpload {
   int medium = 0;     // 0 RS422, 1 MIDI
   int dataFormat = 0; // kDump*
@@ -41,16 +34,17 @@ struct SampleDumpUpload {
   int sampleRate = 0;
   const std::uint8_t* data = nullptr;
   int byteCount = 0;
-  DumpProgress progress;
+  ProgressPart progress;   // progressStep is one less than the step used
+  int progressDivisor = 1; // the progress share is divided by it
 };
 
 ResultRecord UploadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpUpload& upload);
-ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image, int share,
-                            int progressOn, int level, int step);
+ResultRecord UploadBankDump(CallContext& ctx, const PortSettings& settings, const std::uint8_t* image,
+                            const ProgressPart& progress);
 // Source mode 0: the location is a sounddesigner file; 1: any other Emax-I
 // bank location, converted first into a temporary sounddesigner file.
 ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord source, int sourceMode,
-                            int share, int progressOn, int level, int step);
+                            const ProgressPart& progress);
 
 struct SampleDumpDownload {
   int samplerType = 0; // of the status: 0 Emax, 1 Emax II
@@ -63,16 +57,17 @@ struct SampleDumpDownload {
   int destinationSize = 0;
   int firstPartSize = 0;
   int* remainingReceived = nullptr; // 1: the points beyond the first part came too
-  DumpProgress progress;
+  ProgressPart progress;            // progressStep is one less than the step used
+  int progressDivisor = 1;          // the progress share is divided by it
 };
 
 ResultRecord DownloadSampleDump(CallContext& ctx, const PortSettings& settings, const SampleDumpDownload& download);
-ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image, int share,
-                              int progressOn, int level, int step);
+ResultRecord DownloadBankDump(CallContext& ctx, const PortSettings& settings, std::uint8_t* image,
+                              const ProgressPart& progress);
 // Target image type 24 writes the sounddesigner file itself, 1 an Emax-I bank
 // file, any other an EMX file.
 ResultRecord DownloadBankFile(CallContext& ctx, const PortSettings& settings, LocationRecord target, int targetImageType,
-                              int share, int progressOn, int level, int step);
+                              const ProgressPart& progress);
 
 // The word count of a block of n bytes in a dump of the medium and format.
 std::int64_t CountDumpWords(int medium, int dataFormat, std::int64_t byteCount);

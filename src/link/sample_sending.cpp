@@ -116,7 +116,9 @@ ResultRecord SendEmaxSampleLayer(CallContext& ctx, const SampleLayerTransfer& t,
   u.sampleRate = t.wav.sampleRate;
   u.data = data.data();
   u.byteCount = static_cast<int>(data.size());
-  u.progress = {t.q.progressOn, t.layerCount, t.q.share - memoryShare, t.q.level, t.q.step};
+  u.progress = {.progressOn = t.q.progressOn, .progressLevel = t.q.level, .progressStep = t.q.step,
+                .progressShare = t.q.share - memoryShare};
+  u.progressDivisor = t.layerCount;
   return UploadSampleDump(ctx, t.settings, u);
 }
 

@@ -144,7 +144,7 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
   std::vector<std::uint8_t> data(static_cast<std::size_t>(std::max(size, 0)), 0);
   const std::uint32_t last = size > 0 ? static_cast<std::uint32_t>(size - 1) : 0;
 
-  const bool levelOwn = how.show == 1 && how.progress.on != 0;
+  const bool levelOwn = how.show == 1 && how.progress.progressOn != 0;
   const bool physical = IsPhysicalKind(t.sourceKind) || IsPhysicalKind(t.targetKind);
   if (levelOwn) {
     const std::string heading =
@@ -155,20 +155,27 @@ ResultRecord RunOsCopy(CallContext& ctx, const OsInfo& source, const OsInfo& tar
                           : Format("QORV is copying the %s operating system", t.family.c_str());
     const OsCopyScreenCalls& calls = ScreenCalls(ctx);
     if (calls.beginProgress != nullptr)
-      calls.beginProgress(ctx, heading, line1, "This can take a while", physical ? 1 : 0, how.progress.level + 1);
+      calls.beginProgress(ctx, heading, line1, "This can take a while", physical ? 1 : 0,
+                          how.progress.progressLevel + 1);
   }
   ProgressPart readProgress, writeProgress;
   if (physical) {
     const OsCopyProgressSplit split =
-        SplitOsCopyProgress(t.sourceKind, t.targetKind, how.progress.done, how.progress.share);
-    const int level = levelOwn ? how.progress.level + 1 : how.progress.level;
-    const int step = levelOwn ? 0 : how.progress.step;
-    readProgress = {.progressOn = how.progress.on != 0 ? 1 : 0, .progressLevel = level, .progressStep = step,
-                    .progressShare = split.readAmount, .progressStart = split.readStart};
-    writeProgress = {.progressOn = how.progress.on != 0 ? 1 : 0, .progressLevel = level, .progressStep = step,
-                     .progressShare = split.writeAmount, .progressStart = split.writeStart};
+        SplitOsCopyProgress(t.sourceKind, t.targetKind, how.progress.progressStart, how.progress.progressShare);
+    const int level = levelOwn ? how.progress.progressLevel + 1 : how.progress.progressLevel;
+    const int step = levelOwn ? 0 : how.progress.progressStep;
+    readProgress = {.progressOn = how.progress.progressOn != 0 ? 1 : 0,
+                    .progressLevel = level,
+                    .progressStep = step,
+                    .progressShare = split.readAmount,
+                    .progressStart = split.readStart};
+    writeProgress = {.progressOn = how.progress.progressOn != 0 ? 1 : 0,
+                     .progressLevel = level,
+                     .progressStep = step,
+                     .progressShare = split.writeAmount,
+                     .progressStart = split.writeStart};
   } else {
-    readProgress = {.progressLevel = how.progress.level, .progressStep = how.progress.step};
+    readProgress = {.progressLevel = how.progress.progressLevel, .progressStep = how.progress.progressStep};
     writeProgress = readProgress;
   }
 
@@ -222,7 +229,7 @@ EventObject* CopyOrGenerateOs(CallContext& ctx, EventObject* screen, int* depth,
   OsCopyTexts t;
   ResultRecord r = PrepareOsCopyTexts(ctx, source, target, how.titlePrefix, &t);
   if (r.ok()) r = RunOsCopy(ctx, source, target, how, t, writeTarget);
-  if (r.ok() && how.show == 1 && how.progress.on != 0) {
+  if (r.ok() && how.show == 1 && how.progress.progressOn != 0) {
     const std::string title =
         how.generate == 1
             ? UpperCaseCopy(Format("%sGENERATION OF %s COMPLETED", t.prefix.c_str(), t.targetLabel.c_str()))

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/location.h"
 #include "records/os_info.h"
@@ -28,22 +29,16 @@ ResultRecord GetOsDataForCopy(CallContext& ctx, LocationRecord location, int ide
                               const std::vector<std::uint8_t>* data, std::vector<OsInfo>* found, int* count,
                               int itemNumber);
 
-// The part of the caller's progress that the copy may use.
-struct OsCopyProgress {
-  int done = 0;  // where the copy's part starts, in the caller's units
-  int share = 0; // how much of it the read and the write may fill
-  int on = 0;    // the wait-screen flag: a progress level and completion screen allowed
-  int level = 0;
-  int step = 0;
-};
-
 // How CopyOrGenerateOs works.
 struct OsCopyRequest {
-  int show = 0;            // 1 (with progress.on): progress level and completion screen
+  int show = 0;            // 1 (with progress.progressOn): progress level and completion screen
   std::string titlePrefix; // cut to 35 and upper-cased; stands in front of every title
   int generate = 0;        // 1: the target image file is made afresh first
   int configIndex = -1;    // Emulator II physical configuration of the write
-  OsCopyProgress progress;
+  // The part of the caller's progress the copy may use: progressShare from
+  // progressStart on, for the read and the write; progressOn allows a
+  // progress level and completion screen.
+  ProgressPart progress;
   int resultScreen = 0; // 1: a failure is shown before returning
 };
 

@@ -327,17 +327,13 @@ ResultRecord CheckOsAreaService(CallContext& ctx, int bankNumber, std::uint32_t 
 
 ResultRecord WriteOsDataService(CallContext& ctx, const OsInfo& os, const OsDataWrite& w,
                                 BankReadingContext* context) {
-  const ProgressPart progress{.progressOn = w.progressFlag, .progressLevel = w.progressLevel,
-                              .progressStep = w.progressStep, .progressShare = w.progressTotal,
-                              .progressStart = w.progressStart};
-  return WriteOsData(ctx, os, w.first, w.last, w.data, progress,
+  return WriteOsData(ctx, os, w.first, w.last, w.data, w.progress,
                      OsWrite{.blank = w.blank, .configIndex = w.configIndex, .sourceOs = nullptr, .context = context});
 }
 
 ResultRecord ReadOsListDetailsService(CallContext& ctx, std::vector<OsInfo>& list, BankReadingContext* context,
-                                      int share, int flag, int level, int step) {
-  return ReadOsListDetails(ctx, list, context,
-                           {.progressOn = flag, .progressLevel = level, .progressStep = step, .progressShare = share});
+                                      const ProgressPart& progress) {
+  return ReadOsListDetails(ctx, list, context, progress);
 }
 
 ResultRecord ReadImageOsInfoService(CallContext& ctx, OsInfo* os, std::span<const std::uint8_t> memory,

@@ -775,7 +775,7 @@ private:
     osBank_.bankNumber = family_.bank;
     osBank_.name = family_.bankName;
     SetOsBankSizes(osBank_, static_cast<std::int32_t>(size_), static_cast<std::int32_t>(size_));
-    ResultRecord removal = RemoveBankFromHdImage(ctx_, 0, 0, osBank_, context_, 1000, 0, 0, 0, 0);
+    ResultRecord removal = RemoveBankFromHdImage(ctx_, 0, 0, osBank_, context_, {.progressShare = 1000});
     if (!removal.ok())
       r_.text = Format("%s, and partial bank %s %s could not be removed (errorcode %d/%d)", r_.text.c_str(),
                        words_.preposition.c_str(), words_.mediumNoun.c_str(), family_.bank, removal.code);

@@ -160,11 +160,12 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
 }
 
 EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, const SubStepProgress& progress,
+                               OsTransferContext* transfer, TargetOsContext* targetOs, const ProgressPart& progress,
                                const SubStepOutputs& outputs) {
-  int progressStart = progress.start, progressSize = progress.size, progressLevel = progress.level;
-  const int progressOn = progress.on;
-  int progressStep = progress.step;
+  int progressStart = progress.progressStart, progressSize = progress.progressShare,
+      progressLevel = progress.progressLevel;
+  const int progressOn = progress.progressOn;
+  int progressStep = progress.progressStep;
   int redrawUnread = 0, shownUnread = 0, outcomeUnread = 0;
   int* redraw = outputs.redraw != nullptr ? outputs.redraw : &redrawUnread;
   int* shown = outputs.shown != nullptr ? outputs.shown : &shownUnread;

@@ -29,7 +29,7 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
 // Outcome 1 success, 2 failure (a fatal one shown here, *shown 1); *redraw 1
 // when the caller's progress level must be drawn again.
 EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* depth, CopyFunctionRequest& job,
-                               OsTransferContext* transfer, TargetOsContext* targetOs, const SubStepProgress& progress,
+                               OsTransferContext* transfer, TargetOsContext* targetOs, const ProgressPart& progress,
                                const SubStepOutputs& outputs);
 
 } // namespace qorv

@@ -37,13 +37,13 @@ struct FlowSubSteps {
                              const SubStepOutputs&)>
       ExecuteItemStep = &qorv::ExecuteItemStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, OsTransferContext&, int,
-                             const std::vector<std::uint8_t>*, const SubStepProgress&, const SubStepOutputs&)>
+                             const std::vector<std::uint8_t>*, const ProgressPart&, const SubStepOutputs&)>
       RunOsTransferStep = &qorv::RunOsTransferStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, CopyFunctionRequest&, OsTransferContext*,
-                             TargetOsContext*, const SubStepProgress&, const SubStepOutputs&)>
+                             TargetOsContext*, const ProgressPart&, const SubStepOutputs&)>
       RunConversionStep = &qorv::RunConversionStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, TargetOsContext&, int, const std::vector<std::uint8_t>*,
-                             const SubStepProgress&, const SubStepOutputs&)>
+                             const ProgressPart&, const SubStepOutputs&)>
       CheckTargetOs = &qorv::CheckTargetOs;
 };
 

@@ -473,7 +473,11 @@ void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
   progress_.Slice(img.s, img.p, img.i, kSubStepReading, &start, &size);
   SubStepOutcome step;
   screen_ = run_.subSteps.RunOsTransferStep(ctx_, screen_, depth_, *img.transfer, 0, nullptr,
-                                            {start, size, progress_.on ? 1 : 0, progress_.level, progress_.step},
+                                            {.progressOn = progress_.on ? 1 : 0,
+                                             .progressLevel = progress_.level,
+                                             .progressStep = progress_.step,
+                                             .progressShare = size,
+                                             .progressStart = start},
                                             step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   if (img.status == 1) TakeTransferResults(*img.transfer, work_, &img.osHandled);
@@ -516,9 +520,13 @@ void FlowRun::Convert(FlowStage& stage, FlowImage& img) {
     conversionSize += b;
   }
   SubStepOutcome step;
-  screen_ = run_.subSteps.RunConversionStep(
-      ctx_, screen_, depth_, *img.request, img.transfer.get(), img.targetOs.get(),
-      {start, conversionSize, progress_.on ? 1 : 0, progress_.level, progress_.step}, step.Outputs());
+  screen_ = run_.subSteps.RunConversionStep(ctx_, screen_, depth_, *img.request, img.transfer.get(), img.targetOs.get(),
+                                            {.progressOn = progress_.on ? 1 : 0,
+                                             .progressLevel = progress_.level,
+                                             .progressStep = progress_.step,
+                                             .progressShare = conversionSize,
+                                             .progressStart = start},
+                                            step.Outputs());
   img.converted = true;
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   if (img.status == 1) TakeConversionResults(stage, img);
@@ -572,7 +580,11 @@ void FlowRun::WriteTargetOs(FlowStage& stage, FlowImage& img) {
   progress_.Slice(img.s, img.p, img.i, kSubStepWriting, &start, &size);
   SubStepOutcome step;
   screen_ = run_.subSteps.CheckTargetOs(ctx_, screen_, depth_, *img.targetOs, 0, nullptr,
-                                        {start, size, progress_.on ? 1 : 0, progress_.level, progress_.step},
+                                        {.progressOn = progress_.on ? 1 : 0,
+                                         .progressLevel = progress_.level,
+                                         .progressStep = progress_.step,
+                                         .progressShare = size,
+                                         .progressStart = start},
                                         step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, kSubStepWriting, true);

@@ -52,7 +52,7 @@ std::string TargetSamplerName(CallContext& ctx, int samplerType, ResultRecord* r
 } // namespace
 
 EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* depth, OsTransferContext& context,
-                               int dataGiven, const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                               int dataGiven, const std::vector<std::uint8_t>* data, const ProgressPart& progress,
                                const SubStepOutputs& outputs) {
   const bool showFailures = context.errorAutomation != 1 && dataGiven == 0;
   int outcome = 1, redraw = 0;
@@ -101,8 +101,11 @@ EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* dept
         req.compatibleImageType = context.lastStage != nullptr ? context.lastStage->targetImageType : -2;
         req.noun = context.osNoun != nullptr ? *context.osNoun : std::string();
         if (context.lastStage != nullptr) req.targetSamplerTypes = {context.lastStage->targetSamplerType};
-        req.progress = {progress.start, progress.size, dataGiven == 1 ? 0 : progress.on, progress.level,
-                        progress.step};
+        req.progress = {.progressOn = dataGiven == 1 ? 0 : progress.progressOn,
+                        .progressLevel = progress.progressLevel,
+                        .progressStep = progress.progressStep,
+                        .progressShare = progress.progressShare,
+                        .progressStart = progress.progressStart};
         req.services = context.osServices;
         OsTransferResult got;
         current = TransferOperatingSystem(ctx, current, depth, req, &got);
@@ -163,7 +166,7 @@ namespace {
 class TargetOsCheck {
 public:
   TargetOsCheck(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
-                const std::vector<std::uint8_t>* data, const SubStepProgress& progress)
+                const std::vector<std::uint8_t>* data, const ProgressPart& progress)
       : ctx_(ctx), current_(current), depth_(depth), context_(context), dataGiven_(dataGiven), data_(data),
         progress_(progress), services_(context.osServices != nullptr ? *context.osServices : defaults_),
         delivered_(context.transferUsed == 1 ? context.transferOs : nullptr),
@@ -189,7 +192,7 @@ private:
   TargetOsContext& context_;
   const int dataGiven_;
   const std::vector<std::uint8_t>* data_;
-  const SubStepProgress& progress_;
+  const ProgressPart& progress_;
   const OsCopyServices defaults_;
   const OsCopyServices& services_;
   const OsInfo* delivered_;
@@ -294,8 +297,8 @@ void TargetOsCheck::BeginOwnLevel(const char* what, const char* line1) {
                      Format("PROCESSING ITEM %d/%d - %s %s %s", context_.itemNumber, context_.itemCount, what,
                             sampler_.c_str(), label_.c_str()),
                      line1, Format("the target %s %s %s.", sampler_.c_str(), label_.c_str(), place_.c_str()), 0,
-                     progress_.level + 1);
-  ShowProgressLevel(ctx_, progress_.level + 1);
+                     progress_.progressLevel + 1);
+  ShowProgressLevel(ctx_, progress_.progressLevel + 1);
 }
 
 // What the target holds. With operating-system mode 0 the target is read
@@ -365,11 +368,14 @@ bool TargetOsCheck::PutOs() {
 bool TargetOsCheck::TransferDelivered() {
   const FlowStage& stage = *context_.stage;
   int displayMode = 0;
-  OsCopyProgress share{progress_.start, progress_.size, dataGiven_ == 1 ? 0 : progress_.on, progress_.level,
-                       progress_.step};
+  ProgressPart share{.progressOn = dataGiven_ == 1 ? 0 : progress_.progressOn,
+                     .progressLevel = progress_.progressLevel,
+                     .progressStep = progress_.progressStep,
+                     .progressShare = progress_.progressShare,
+                     .progressStart = progress_.progressStart};
   if (dataGiven_ == 0 && (redraw_ == 1 || disk_)) {
     displayMode = 2;
-    share.share = 1000;
+    share.progressShare = 1000;
     redraw_ = 1;
   }
   OsRunTransferRequest req;
@@ -408,15 +414,15 @@ bool TargetOsCheck::WriteBlankOs() {
     write.writeMode = kWriteImageOs;
     write.target = *target_;
     write.source = blank;
-    write.progressOn = progress_.on == 1 ? 1 : 0;
-    write.progressShare = progress_.size;
-    write.progressLevel = progress_.level;
-    write.progressStep = progress_.step;
-    if (progress_.on == 1 && (redraw_ == 1 || disk_)) {
+    write.progressOn = progress_.progressOn == 1 ? 1 : 0;
+    write.progressShare = progress_.progressShare;
+    write.progressLevel = progress_.progressLevel;
+    write.progressStep = progress_.progressStep;
+    if (progress_.progressOn == 1 && (redraw_ == 1 || disk_)) {
       redraw_ = 1;
       BeginOwnLevel("COPYING BLANK OS TO", "QORV is copying a blank Operating System to");
       write.progressShare = 1000;
-      write.progressLevel = progress_.level + 1;
+      write.progressLevel = progress_.progressLevel + 1;
       write.progressStep = 0;
       write.progressRedraw = 1;
     }
@@ -430,7 +436,7 @@ bool TargetOsCheck::WriteBlankOs() {
 } // namespace
 
 EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
-                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                           const std::vector<std::uint8_t>* data, const ProgressPart& progress,
                            const SubStepOutputs& outputs) {
   const bool showFailures = context.errorAutomation != 1 && dataGiven == 0;
   if (context.stage == nullptr) {

@@ -18,11 +18,11 @@ namespace qorv {
 // dataGiven 1: the operating-system data lies in data (nothing is shown or
 // written then).
 EventObject* RunOsTransferStep(CallContext& ctx, EventObject* current, int* depth, OsTransferContext& context,
-                               int dataGiven, const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                               int dataGiven, const std::vector<std::uint8_t>* data, const ProgressPart& progress,
                                const SubStepOutputs& outputs);
 
 EventObject* CheckTargetOs(CallContext& ctx, EventObject* current, int* depth, TargetOsContext& context, int dataGiven,
-                           const std::vector<std::uint8_t>* data, const SubStepProgress& progress,
+                           const std::vector<std::uint8_t>* data, const ProgressPart& progress,
                            const SubStepOutputs& outputs);
 
 } // namespace qorv

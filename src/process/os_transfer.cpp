@@ -84,7 +84,7 @@ public:
         showFailures_(req.dataKind != 0 ? 0 : req.showFailures), displayMode_(req.dataKind != 0 ? 0 : req.displayMode),
         includeAffiliated_(req.target != nullptr ? 0 : req.includeAffiliated),
         warnInvalid_((req.sourceClass == 2 || req.sourceClass == 3) && Prefs().InvalidFileWarnings == 1 ? 1 : 0),
-        ownLevel_(req.progress.on == 1 && displayMode_ != 0), level_(req.progress.level + 1),
+        ownLevel_(req.progress.progressOn == 1 && displayMode_ != 0), level_(req.progress.progressLevel + 1),
         copyProgress_(req.progress) {}
 
   EventObject* Run();
@@ -135,7 +135,7 @@ private:
   std::vector<int> choice_;
   std::vector<int> chosenIndex_;
   std::vector<std::string> made_;
-  OsCopyProgress copyProgress_;
+  ProgressPart copyProgress_;
   bool counted_ = false;
 };
 
@@ -424,13 +424,13 @@ void OsTransferRun::BeginTransferProgress() {
                                  : "QORV is extracting the operating system from",
                          Format("the source %s.", sourceLabel_.c_str()), 1, level_);
     ShowProgressLevel(ctx_, level_);
-    copyProgress_ = OsCopyProgress{0, 1000, req_.progress.on, level_, 0};
+    copyProgress_ = {.progressOn = req_.progress.progressOn, .progressLevel = level_, .progressShare = 1000};
   }
   if (outcome_ == 1 && ownLevel_ && !HoldsSamplerType(sourceOs_, kSamplerEmaxI) &&
       !HoldsSamplerType(sourceOs_, kSamplerEmaxII)) {
     // An Emax system's copy draws its own progress.
-    BeginProgressStep(ctx_, copyProgress_.level, copyProgress_.step, static_cast<double>(chosen_.size()),
-                      copyProgress_.share);
+    BeginProgressStep(ctx_, copyProgress_.progressLevel, copyProgress_.progressStep,
+                      static_cast<double>(chosen_.size()), copyProgress_.progressShare);
     counted_ = true;
   }
 }
@@ -470,7 +470,8 @@ void OsTransferRun::Transfer() {
       }
     }
     o_.handled = 1;
-    if (counted_) AdvanceProgress(ctx_, 0, copyProgress_.level, copyProgress_.step, static_cast<double>(k + 1));
+    if (counted_)
+      AdvanceProgress(ctx_, 0, copyProgress_.progressLevel, copyProgress_.progressStep, static_cast<double>(k + 1));
   }
 }
 

@@ -39,7 +39,7 @@ struct OsRunTransferRequest {
   std::string noun;                       // empty: "OS"
   std::vector<int> targetSamplerTypes;    // empty: every type the candidates hold
   TargetImageSpecTable* targetSpecs = nullptr;  // indexed by sampler type
-  OsCopyProgress progress;
+  ProgressPart progress;
   int showFailures = 0;
   const OsCopyServices* services = nullptr; // null: the real ones
 };

@@ -121,9 +121,10 @@ ResultRecord ScanFolderForWavFiles(CallContext& ctx, const std::string& folder, 
   return finish(InitResultRecord(), n);
 }
 
-ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, int progressShare, int progressFlag,
-                                int progressLevel, int progressStep) {
-  const int step = progressStep + 1;
+ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn,
+            progressLevel = progress.progressLevel;
+  const int step = progress.progressStep + 1;
   const auto total = static_cast<double>(list.size());
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, total, progressShare);
   ResultRecord r = InitResultRecord();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/display_names.h"
 #include "wav/wav_records.h"
@@ -29,8 +30,7 @@ ResultRecord ScanFolderForWavFiles(CallContext& ctx, const std::string& folder, 
 // Reads the header of every record of status 1 or 2; a file that no share
 // mode opens gets 9. The first failure ends the walk, the records behind it
 // untouched.
-ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, int progressShare, int progressFlag,
-                                int progressLevel, int progressStep);
+ResultRecord LoadWavListDetails(CallContext& ctx, WavRecordList& list, const ProgressPart& progress);
 
 // Sorts the list (mode 0) or the first `count` records of the array (mode 1;
 // any other mode counts as 0); nothing happens for a count below 1. Records

@@ -152,7 +152,8 @@ TEST_F(EiiHardDiskFlowTest, ARemovalReportsProgressThroughItsNullPresetWrite) {
   ASSERT_EQ(banks.size(), 2u);
   RemovalProgress sink;
   ctx.progress = &sink;
-  const ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, banks[1], nullptr, 500, 0, 1, 2, 4);
+  const ResultRecord r = RemoveBankFromHdImage(
+      ctx, 0, 0, banks[1], nullptr, {.progressOn = 1, .progressLevel = 2, .progressStep = 4, .progressShare = 500});
   ctx.progress = nullptr;
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(sink.begun, 1);

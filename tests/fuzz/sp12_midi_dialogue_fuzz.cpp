@@ -66,7 +66,7 @@ QORV_FUZZ_TARGET(sp12_midi_dialogue) {
     static std::vector<std::uint8_t> buffer(197632, 0);
     std::memset(buffer.data(), 0, buffer.size());
     Sp12SaveOutcome outcome;
-    const ResultRecord r = ReceiveSp12MidiSave(ctx, settings, buffer, 0, Sp12MidiProgress{}, &outcome);
+    const ResultRecord r = ReceiveSp12MidiSave(ctx, settings, buffer, 0, ProgressPart{.progressShare = 1000}, &outcome);
     QORV_FUZZ_CHECK(outcome.bytesStored >= 0 && outcome.bytesStored <= static_cast<int>(buffer.size()));
     QORV_FUZZ_CHECK(r.ok() || outcome.bytesStored == 0);
   }

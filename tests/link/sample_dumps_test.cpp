@@ -108,7 +108,7 @@ TEST_F(SampleDumpTest, ACancelMeansNoMemoryOnlyAtTheFirstHandshakeOfANewSample) 
 TEST_F(SampleDumpTest, ABankGoesOverRs422InFullPackets) {
   UsePort(0);
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0x11);
-  ASSERT_EQ(UploadBankDump(ctx_, settings_, image.data(), 1000, 0, 0, 0).code, 0);
+  ASSERT_EQ(UploadBankDump(ctx_, settings_, image.data(), {.progressShare = 1000}).code, 0);
   const auto announce = Sent(0x18, 0x0F);
   ASSERT_EQ(announce.size(), 1u);
   EXPECT_EQ(announce[0], (std::vector<std::uint8_t>{0xF0, 0x18, 0x02, 0x0F, 0xF7}));
@@ -173,7 +173,7 @@ TEST_F(SampleDumpTest, RemainingPointsComeWhenTheSamplerHasThem) {
 TEST_F(SampleDumpTest, ABankDownloadFromAnEmaxIIFailsBeforeTheTimeoutMessage) {
   UsePort(0);
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
-  const ResultRecord r = DownloadBankDump(ctx_, settings_, image.data(), 1000, 0, 0, 0);
+  const ResultRecord r = DownloadBankDump(ctx_, settings_, image.data(), {.progressShare = 1000});
   EXPECT_EQ(r.code, 1099);
   EXPECT_EQ(r.text, "The connected sampler is not an EMAX-I sampler. Bank downloads are only possible on EMAX-I samplers.");
   EXPECT_EQ(Requests(0x18, 0x21), 0);
@@ -188,7 +188,7 @@ TEST_F(SampleDumpTest, AnEmaxIBankComesOverRs422) {
   sim_->bankToSend[10] = 0xF7;
   sim_->bankToSend[11] = 0xF0;
   std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0);
-  ASSERT_EQ(DownloadBankDump(ctx_, settings_, image.data(), 1000, 0, 0, 0).code, 0);
+  ASSERT_EQ(DownloadBankDump(ctx_, settings_, image.data(), {.progressShare = 1000}).code, 0);
   EXPECT_EQ(image, sim_->bankToSend);
 }
 

@@ -90,7 +90,7 @@ TEST_F(OsCopyTest, ACopyBetweenTwoImagesShowsItsTitlesOnceAndItsCompletion) {
   const LocationRecord to = EmaxIIFloppy("b.eii", "OLD SYSTEM");
   OsCopyRequest how;
   how.show = 1;
-  how.progress = {0, 1000, 1, 0, 0};
+  how.progress = {.progressOn = 1, .progressShare = 1000};
   keys.Type(" ");
   int state = 1;
   ResultRecord r;

@@ -111,7 +111,7 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
   EXPECT_TRUE(h.line1.empty());
   int depth = 0, redraw = -1, shown = -1, outcome = -1;
   ResultRecord result;
-  RunConversionStep(ctx, nullptr, &depth, job, nullptr, nullptr, {.size = 1000, .on = 1},
+  RunConversionStep(ctx, nullptr, &depth, job, nullptr, nullptr, {.progressOn = 1, .progressShare = 1000},
                     {.redraw = &redraw, .result = &result, .shown = &shown, .outcome = &outcome});
   EXPECT_EQ(redraw, 0);
   EXPECT_EQ(outcome, 2);

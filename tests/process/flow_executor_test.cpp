@@ -101,27 +101,27 @@ public:
       return Finish(screen, onItem, c, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.RunOsTransferStep = [this](CallContext&, EventObject* screen, int*, OsTransferContext& c, int,
-                                     const std::vector<std::uint8_t>*, const SubStepProgress& progress,
+                                     const std::vector<std::uint8_t>*, const ProgressPart& progress,
                                      const SubStepOutputs& out) {
       calls.push_back(Format("transfer %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      transferSlices.emplace_back(progress.start, progress.size);
+      transferSlices.emplace_back(progress.progressStart, progress.progressShare);
       return Finish(screen, onTransfer, c, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.RunConversionStep = [this](CallContext& ctx, EventObject* screen, int*, CopyFunctionRequest& r,
-                                     OsTransferContext*, TargetOsContext*, const SubStepProgress& progress,
+                                     OsTransferContext*, TargetOsContext*, const ProgressPart& progress,
                                      const SubStepOutputs& out) {
       calls.push_back(Format("convert %d.%d.%d", r.stageIndex, r.partIndex, r.partIteration));
       requests.push_back(SeenRequest{r.stageIndex, r.partIndex, r.partIteration, r.copyFunction, r.conversionKind,
-                                     r.settings, progress.start, progress.size, r.sourcePartNumber,
+                                     r.settings, progress.progressStart, progress.progressShare, r.sourcePartNumber,
                                      r.targetPartNumber});
       if (r.conversionKind == 1) ReportBanks(ctx, r);
       return Finish(screen, onConvert, r, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.CheckTargetOs = [this](CallContext&, EventObject* screen, int*, TargetOsContext& c, int,
-                                 const std::vector<std::uint8_t>*, const SubStepProgress& progress,
+                                 const std::vector<std::uint8_t>*, const ProgressPart& progress,
                                  const SubStepOutputs& out) {
       calls.push_back(Format("target os %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
-      targetOsSlices.emplace_back(progress.start, progress.size);
+      targetOsSlices.emplace_back(progress.progressStart, progress.progressShare);
       return Finish(screen, onTargetOs, c, out.redraw, out.result, out.shown, out.outcome);
     };
     return steps;

@@ -170,7 +170,8 @@ TEST_F(OsStepsTest, ABlankSystemWrittenAfterTheQuestionShowsItsOwnProgress) {
   part.chooseTarget = 1;
   MakeTarget();
   keys.Type("y");
-  CheckTargetOs(ctx, nullptr, &depth, context, 0, nullptr, {.start = 0, .size = 500, .on = 1, .level = 1, .step = 0},
+  CheckTargetOs(ctx, nullptr, &depth, context, 0, nullptr,
+                {.progressOn = 1, .progressLevel = 1, .progressStep = 0, .progressShare = 500, .progressStart = 0},
                 {&redraw, &result, &shown, &outcome});
   ASSERT_EQ(outcome, 1) << result.text;
   EXPECT_EQ(context.osSaved, 1);

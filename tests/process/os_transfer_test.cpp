@@ -172,7 +172,7 @@ TEST_F(OsTransferProcessTest, ADiskTransferShowsItsOwnLevels) {
     watched.CopyOrGenerateOs = [&](CallContext& cx, EventObject* current, int* dp, OsInfo from, OsInfo to,
                                    const OsCopyRequest& how, ResultRecord* result, int* outcome) {
       copied = seen(2);
-      copyLevel = how.progress.level;
+      copyLevel = how.progress.progressLevel;
       return services.CopyOrGenerateOs(cx, current, dp, from, to, how, result, outcome);
     };
     req.services = &watched;
@@ -185,7 +185,7 @@ TEST_F(OsTransferProcessTest, ADiskTransferShowsItsOwnLevels) {
     req.target = c.direction == 1 ? &target : nullptr;
     if (c.direction == 0) req.targetImageType = kImageTypeEmaxOs;
     req.title = "PROCESSING ITEM 1/2";
-    req.progress = {0, 500, 1, 1, 3};
+    req.progress = {.progressOn = 1, .progressLevel = 1, .progressStep = 3, .progressShare = 500};
     copiedTo.clear();
     Run();
     ASSERT_EQ(out.outcome, 1) << out.result.text;

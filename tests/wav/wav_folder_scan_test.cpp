@@ -103,7 +103,7 @@ TEST_F(WavFolderScanTest, DetailsAreReadForFoundAndValidRecordsOnly) {
   const plat::HANDLE writer = plat::CreateFileA(Path("LOCKED.WAV"), plat::GENERIC_WRITE, 0, nullptr,
                                                 plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0);
   ASSERT_NE(writer, plat::INVALID_HANDLE_VALUE);
-  ResultRecord r = LoadWavListDetails(ctx, list, 1000, 0, 0, 0);
+  ResultRecord r = LoadWavListDetails(ctx, list, {.progressShare = 1000});
   plat::CloseHandle(writer);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].status, kWavValid);
@@ -116,7 +116,7 @@ TEST_F(WavFolderScanTest, DetailsAreReadForFoundAndValidRecordsOnly) {
     WavRecordList one{list[0]};
     ClearWavDetails(ctx, &one[0]);
     one[0].status = status;
-    ASSERT_TRUE(LoadWavListDetails(ctx, one, 1000, 0, 0, 0).ok());
+    ASSERT_TRUE(LoadWavListDetails(ctx, one, {.progressShare = 1000}).ok());
     EXPECT_EQ(one[0].status, status);
     EXPECT_EQ(one[0].sampleRate, 0) << static_cast<int>(status);
   }

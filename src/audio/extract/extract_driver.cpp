@@ -131,13 +131,13 @@ public:
                 const ExtractDriverProgress& progress)
       : ctx_(ctx), current_(current), depth_(depth), request_(request), progress_(progress),
         play_(request.play == 1), series_(request.sameImageType == 1), modeWord_(play_ ? "play" : "extract"),
-        level_(progress.parentLevel + 1), stillToDo_(request.itemCount), itemCount_(request.itemCount),
+        level_(progress.part.progressLevel + 1), stillToDo_(request.itemCount), itemCount_(request.itemCount),
         selectedTotal_(request.itemCount), itemScreen_(request.itemScreen) {}
 
   EventObject* Run(int* finalState, int* listOrder);
 
 private:
-  bool ShowsBar() const { return !play_ && progress_.show == 1; }
+  bool ShowsBar() const { return !play_ && progress_.part.progressOn == 1; }
   void Fail(DriverItem& item, ResultRecord why);
   void Begin();
   void FillPlayTable();
@@ -232,7 +232,7 @@ void ExtractDriver::Begin() {
   if (ShowsBar()) {
     BeginProgressLevel(ctx_, progress_.heading, progress_.line1, progress_.line2, 1, level_);
     ShowProgressLevel(ctx_, level_);
-    BeginProgressStep(ctx_, level_, 0, std::max(itemCount_, 1), progress_.share);
+    BeginProgressStep(ctx_, level_, 0, std::max(itemCount_, 1), progress_.part.progressShare);
   }
   if (series_ || request_.itemCount > 1 || request_.sampleCount == 0)
     GetAutoPlayModes(ctx_, 1, 1, series_ ? 1 : request_.itemCount, 1, &playing_.playAllBanks,
@@ -273,14 +273,14 @@ void ExtractDriver::PrepareItem(ScreenLine& line) {
   DriverItem item(ctx_);
   item.position = play_ ? pass_.entryIndex + 1 : done_ + 1;
   item.titleCount = selectedTotal_;
-  item.cells = ShowsBar() ? CountProgressCells(ctx_, level_, 0, done_ + 1) : progress_.share;
+  item.cells = ShowsBar() ? CountProgressCells(ctx_, level_, 0, done_ + 1) : progress_.part.progressShare;
   OpenItemLog(item);
   FindItemSource(item, line);
   FindFamilyReferences(item, line);
   CheckImageType(item);
   ComposeItemTexts(item);
   SkipWithWarning(item);
-  if (item.state == 1 && play_ && progress_.show == 1) ShowPlayPreparation();
+  if (item.state == 1 && play_ && progress_.part.progressOn == 1) ShowPlayPreparation();
   if (item.state == 1) CollectSamples(item);
   if (item.state == 1) DeriveTargetNames(item);
   if (item.state == 1) PrepareSource(item);
@@ -518,7 +518,7 @@ void ExtractDriver::ShowPlayPreparation() {
   const std::string bottom = "PLEASE WAIT";
   BeginProgressLevelText(ctx_, "SAMPLE PLAY PREPARATION IN PROGRESS", block, &bottom, 1, level_, 1);
   ShowProgressLevel(ctx_, level_);
-  BeginProgressStep(ctx_, level_, 0, progress_.share, progress_.share);
+  BeginProgressStep(ctx_, level_, 0, progress_.part.progressShare, progress_.part.progressShare);
 }
 
 void ExtractDriver::CollectSamples(DriverItem& item) {
@@ -625,12 +625,12 @@ void ExtractDriver::PrepareSource(DriverItem& item) {
   preparation.selectMarkB = samples.selectMarkB;
   preparation.itemLocations = &request_.sourceLocations;
   preparation.itemNames = &request_.itemNames;
-  SourcePreparationProgress p;
-  p.itemAmount = item.cells;
-  p.copyBase = item.cells;
-  p.shown = progress_.show;
-  p.level = level_;
-  p.step = 0;
+  preparation.copyShareBase = item.cells;
+  ProgressPart p;
+  p.progressShare = item.cells;
+  p.progressOn = progress_.part.progressOn;
+  p.progressLevel = level_;
+  p.progressStep = 0;
   int used = 0, amount = 0, share = 0, shown = 0, s = 1, answer = 0;
   ResultRecord prepared = InitResultRecord();
   SourcePreparationOutputs o;
@@ -706,12 +706,12 @@ void ExtractDriver::ConvertSamples(DriverItem& item) {
   c.audioDevice = request_.portSettings;
   c.flow = item.flow;
   c.audioIndex = &playing_.index;
-  SampleConversionProgress cp;
-  cp.share = item.cells;
-  cp.position = 0;
-  cp.shown = progress_.show;
-  cp.level = level_;
-  cp.step = 0;
+  ProgressPart cp;
+  cp.progressShare = item.cells;
+  cp.progressStart = 0;
+  cp.progressOn = progress_.part.progressOn;
+  cp.progressLevel = level_;
+  cp.progressStep = 0;
   int shownA = 0, shownB = 0, s = 1;
   ResultRecord converted = InitResultRecord();
   current_ = ConvertSamplesToWav(ctx_, current_, depth_, c, cp, {&shownA, &converted, &shownB, &s});
@@ -885,7 +885,7 @@ void ExtractDriver::PlayItem() {
   call.autoEnabled = &playing_.autoEnabled;
   call.loopWithCycles = &playing_.loopWithCycles;
   call.state = &playing_.player;
-  call.barFlag = progress_.show;
+  call.barFlag = progress_.part.progressOn;
   call.progressLevel = level_;
   int redraw = 0, shown = 0, s = 1;
   call.screenShown = &redraw;

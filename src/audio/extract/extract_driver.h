@@ -12,18 +12,16 @@
 
 #include "audio/extract/extraction_request.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// The caller's progress: the entry passes show 1, level 0, cells 0, share
-// 1000 and its heading and two lines.
+// The caller's progress (the entry passes on 1, level 0, share 1000) and
+// its heading and two lines.
 struct ExtractDriverProgress {
-  int show = 1;
-  int parentLevel = 0;
-  int cells = 0;
-  int share = 1000;
+  ProgressPart part{.progressOn = 1, .progressShare = 1000};
   std::string heading;
   std::string line1;
   std::string line2;

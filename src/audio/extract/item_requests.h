@@ -120,6 +120,7 @@ struct SourcePreparationRequest {
   std::int32_t selectMarkB = 0;
   const LocationList* itemLocations = nullptr;
   const ItemNameList* itemNames = nullptr;
+  std::int32_t copyShareBase = 0; // the amount of which a copy takes its share of the bar
   // Outputs.
   LocationList coveredLocations;
   std::int32_t coveredCount = 0;

@@ -62,14 +62,14 @@ std::string ConversionStepText(CallContext&, int count, const std::string& itemN
 class SampleConverter {
 public:
   SampleConverter(CallContext& ctx, EventObject* current, int* depth, SampleConversionRequest& request,
-                  const SampleConversionProgress& progress, const SampleConversionOutputs& out)
+                  const ProgressPart& progress, const SampleConversionOutputs& out)
       : ctx_(ctx), current_(current), depth_(depth), request_(request), progress_(progress), out_(out),
         play_(request.mode == 1), disk_(request.objectKind == 3 || request.objectKind == 4),
         preposition_(disk_ ? "on" : "in"), article_(disk_ ? "the " : ""), fileWord_(disk_ ? "" : " file"),
         mediumWord_(disk_ ? "disk" : "file"), listed_(SampleListTraitsOf(request.samplerType)),
         joinPairs_(listed_.list == SampleListRecord::kSf2Samples && request.stereoLinkMode == 1),
-        toConvert_(request.preparedConvertibleCount), level_(progress.level), step_(progress.step + 1),
-        share_(progress.share), showErrors_(request.autoSolveProblems == 0 ? 1 : 0) {}
+        toConvert_(request.preparedConvertibleCount), level_(progress.progressLevel), step_(progress.progressStep + 1),
+        share_(progress.progressShare), showErrors_(request.autoSolveProblems == 0 ? 1 : 0) {}
 
   EventObject* Run();
 
@@ -114,7 +114,7 @@ private:
   EventObject* current_;
   int* depth_;
   SampleConversionRequest& request_;
-  const SampleConversionProgress& progress_;
+  const ProgressPart& progress_;
   const SampleConversionOutputs& out_;
   int state_ = 1;
   ResultRecord r_ = InitResultRecord();
@@ -168,7 +168,7 @@ EventObject* SampleConverter::Run() {
   ComposeItemTexts();
   RecordSourceStep();
   if (state_ == 1) FillWorkingLists();
-  if (state_ == 1 && progress_.shown == 1) BeginProgress();
+  if (state_ == 1 && progress_.progressOn == 1) BeginProgress();
   if (state_ == 1 || state_ == 4) {
     if (state_ == 4) state_ = 3;
     ListSampleItems();
@@ -301,7 +301,7 @@ void SampleConverter::FillWorkingLists() {
 // Progress: a level of its own for floppies and long hard-disk items.
 void SampleConverter::BeginProgress() {
   if (readKind_ == 3 || (readKind_ == 4 && totalLength_ > 300000)) {
-    level_ = progress_.level + 1;
+    level_ = progress_.progressLevel + 1;
     step_ = 0;
     share_ = 1000;
     if (play_)
@@ -399,7 +399,7 @@ void SampleConverter::ConvertSample(const ConversionSample& sample, const Locati
   // Play: the written file at the device's format.
   if (play_ && s.formatChanges) {
     if (state_ == 1) {
-      if (progress_.shown == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount - 1);
+      if (progress_.progressOn == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount - 1);
       s.result = PrepareWavForImport(ctx_, s.writerWav, s.targetWav);
       if (!s.result.ok()) state_ = 2;
     }
@@ -421,7 +421,7 @@ void SampleConverter::ConvertSample(const ConversionSample& sample, const Locati
     resultShown_ = 1;
     showErrors_ = 0;
   }
-  if (progress_.shown == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount);
+  if (progress_.progressOn == 1) AdvanceProgress(ctx_, 0, level_, step_, s.endAmount);
   drawn_ = s.endAmount;
   if (state_ != 1 && remaining_ > 0) AskAfterFailure(s);
 }
@@ -521,7 +521,7 @@ void SampleConverter::PrepareDeviceFormat(SampleRun& s) {
 void SampleConverter::WriteSample(SampleRun& s) {
   (void)InitSampleInfo(ctx_, s.sample.number, &s.settings); // always succeeds
   SampleInfo* settingsOut = play_ ? &s.settings : nullptr;
-  const int marks = progress_.shown == 1 ? CountProgressCells(ctx_, level_, step_, s.endAmount - 1) : 0;
+  const int marks = progress_.progressOn == 1 ? CountProgressCells(ctx_, level_, step_, s.endAmount - 1) : 0;
   if (state_ != 1) return;
   const SamplerFamily* writer = FamilyOf(ctx_, request_.samplerType);
   if (writer != nullptr && writer->writeSampleAsWav != nullptr) {
@@ -535,8 +535,8 @@ void SampleConverter::WriteSample(SampleRun& s) {
     write.target = s.target.location;
     write.source = s.readFrom;
     write.progressShare = marks;
-    write.progressPosition = progress_.position;
-    write.progressShown = progress_.shown;
+    write.progressPosition = progress_.progressStart;
+    write.progressShown = progress_.progressOn;
     write.progressLevel = level_;
     write.progressStep = step_;
     s.result = writer->writeSampleAsWav(ctx_, write, s.writerWav, settingsOut, &s.kind);
@@ -653,7 +653,7 @@ void SampleConverter::AskAfterFailure(const SampleRun& s) {
                Format("PROCESSING SAMPLES OF ITEM %d/%d - PLEASE CONFIRM", request_.itemIndex, request_.itemCount));
       state_ = question->key == 'D' ? 0 : 1;
       current_ = PopEventObject(ctx_, question, depth_);
-      if (progress_.shown == 1) AdvanceProgress(ctx_, 1, level_, step_, drawn_);
+      if (progress_.progressOn == 1) AdvanceProgress(ctx_, 1, level_, step_, drawn_);
     }
   }
   if (state_ == 1 && request_.autoSolveProblems == 0) showErrors_ = 1;
@@ -751,7 +751,7 @@ EventObject* SampleConverter::Finish() {
 } // namespace
 
 EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* depth, SampleConversionRequest& request,
-                                 const SampleConversionProgress& progress, const SampleConversionOutputs& out) {
+                                 const ProgressPart& progress, const SampleConversionOutputs& out) {
   return SampleConverter(ctx, current, depth, request, progress, out).Run();
 }
 

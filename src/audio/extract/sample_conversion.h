@@ -8,20 +8,12 @@
 
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 
 namespace qorv {
 
 struct EventObject;
-
-// The driver's progress for the item.
-struct SampleConversionProgress {
-  int share = 1000;
-  int position = 0;
-  int shown = 0;
-  int level = 0;
-  int step = 0;
-};
 
 // *state 1 success, 2 failed, 0 cancelled; both shown flags 1 when a result
 // screen was shown here. Every pointer may be null.
@@ -32,7 +24,8 @@ struct SampleConversionOutputs {
   int* state = nullptr;
 };
 
+// `progress` is the driver's progress for the item.
 EventObject* ConvertSamplesToWav(CallContext& ctx, EventObject* current, int* depth, SampleConversionRequest& request,
-                                 const SampleConversionProgress& progress, const SampleConversionOutputs& out);
+                                 const ProgressPart& progress, const SampleConversionOutputs& out);
 
 } // namespace qorv

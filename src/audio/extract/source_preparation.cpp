@@ -56,7 +56,7 @@ void DeletePreparedFiles(CallContext& ctx, const LocationList& files) {
 class SourcePreparer {
 public:
   SourcePreparer(CallContext& ctx, EventObject* current, int* depth, SourcePreparationRequest& request,
-                 const SourcePreparationProgress& progress, const SourcePreparationOutputs& out)
+                 const ProgressPart& progress, const SourcePreparationOutputs& out)
       : ctx_(ctx), current_(current), depth_(depth), request_(request), progress_(progress), out_(out),
         st_(out.status != nullptr ? *out.status : ownStatus_),
         shown_(out.problemShown != nullptr ? *out.problemShown : ownShown_) {}
@@ -79,7 +79,7 @@ private:
   EventObject* current_;
   int* depth_;
   SourcePreparationRequest& request_;
-  const SourcePreparationProgress& progress_;
+  const ProgressPart& progress_;
   const SourcePreparationOutputs& out_;
   int ownStatus_ = 1, ownShown_ = 0;
   int& st_;
@@ -181,11 +181,11 @@ void SourcePreparer::Decide() {
 
 // The copy's share of the bar.
 void SourcePreparer::SetCopyShare() {
-  if ((copy_ || akaiCopy_) && progress_.shown == 1) {
+  if ((copy_ || akaiCopy_) && progress_.progressOn == 1) {
     const double factor = request_.objectKind == 3 ? 0.8 : request_.objectKind == 4 ? 0.6 : 0.4;
-    share_ = static_cast<int>(progress_.copyBase * factor);
+    share_ = static_cast<int>(request_.copyShareBase * factor);
   }
-  if (out_.itemAmount != nullptr) *out_.itemAmount = progress_.itemAmount;
+  if (out_.itemAmount != nullptr) *out_.itemAmount = progress_.progressShare;
   if (out_.copyShare != nullptr) *out_.copyShare = share_;
 }
 
@@ -245,9 +245,9 @@ void SourcePreparer::RunTemporaryCopy(TargetImageSpec& target, FlowStageArray& s
   exec.itemCount = request_.itemCount;
   exec.flow = flow.get();
   exec.noConversionReports = 1;
-  exec.progressOn = progress_.shown;
-  exec.progressLevel = progress_.level;
-  exec.progressStepBase = progress_.step;
+  exec.progressOn = progress_.progressOn;
+  exec.progressLevel = progress_.progressLevel;
+  exec.progressStepBase = progress_.progressStep;
   exec.progressStart = 0;
   exec.progressEnd = share_;
   int execShown = 0, execStatus = 1, execSort = 0;
@@ -361,9 +361,9 @@ void SourcePreparer::CopyAkaiSamples(EventObject* files, const std::string& fami
   copyRequest.targetFilesOut = &written;
   copyRequest.countOut = &count;
   copyRequest.progressSpan = share_ > 0 ? share_ : 1000;
-  copyRequest.progressFlag = progress_.shown;
-  copyRequest.progressLevel = progress_.level;
-  copyRequest.progressStep = progress_.step;
+  copyRequest.progressFlag = progress_.progressOn;
+  copyRequest.progressLevel = progress_.progressLevel;
+  copyRequest.progressStep = progress_.progressStep;
   copyRequest.completionMessage = 0;
   copyRequest.progressText = message.c_str();
   copyRequest.screenChanged = &changed;
@@ -439,7 +439,7 @@ void SourcePreparer::Fail() {
 } // namespace
 
 EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* depth, SourcePreparationRequest& request,
-                                 const SourcePreparationProgress& progress, const SourcePreparationOutputs& out) {
+                                 const ProgressPart& progress, const SourcePreparationOutputs& out) {
   return SourcePreparer(ctx, current, depth, request, progress, out).Run();
 }
 

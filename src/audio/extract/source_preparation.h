@@ -6,20 +6,12 @@
 
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 
 namespace qorv {
 
 struct EventObject;
-
-// The progress the copy gets.
-struct SourcePreparationProgress {
-  int itemAmount = 0;  // the item's share of the driver's bar
-  int copyBase = 0;    // the amount of which the copy takes its share
-  int shown = 0;
-  int level = 0;
-  int step = 0;
-};
 
 // What the step hands back besides the request's outputs; every pointer may be null.
 struct SourcePreparationOutputs {
@@ -32,7 +24,9 @@ struct SourcePreparationOutputs {
   int* problemAnswer = nullptr; // the flow's answer for the automatic continuation
 };
 
+// `progress` is the progress the copy gets; its share is the item's share of
+// the driver's bar.
 EventObject* PrepareSampleSource(CallContext& ctx, EventObject* current, int* depth, SourcePreparationRequest& request,
-                                 const SourcePreparationProgress& progress, const SourcePreparationOutputs& out);
+                                 const ProgressPart& progress, const SourcePreparationOutputs& out);
 
 } // namespace qorv

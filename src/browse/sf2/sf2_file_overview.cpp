@@ -163,7 +163,11 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
       e.location = l;
       entries.push_back(e);
     }
-    r = GetSf2FileDetails(ctx, entries, readShare, a.progressShown, a.progressLevel, a.progressStart);
+    r = GetSf2FileDetails(ctx, entries,
+                          {.progressOn = a.progressShown,
+                           .progressLevel = a.progressLevel,
+                           .progressStep = a.progressStart,
+                           .progressShare = readShare});
     if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare + readShare);
   }
   if (r.ok() && a.invalidFileWarnings == 1) {

@@ -214,11 +214,11 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
 
 ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                    std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                                   std::int32_t* clusterCount, const EiiiProgressSlice& progress) {
+                                   std::int32_t* clusterCount, const ProgressPart& progress) {
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
-  if (progress.flag != 0)
-    BeginProgressStep(ctx, progress.level + 1, progress.step + 1, static_cast<double>(bank.presets.size()),
-                      progress.share);
+  if (progress.progressOn != 0)
+    BeginProgressStep(ctx, progress.progressLevel + 1, progress.progressStep + 1,
+                      static_cast<double>(bank.presets.size()), progress.progressShare);
   if (bank.status >= 500)
     return MakeResult(739, 'E',
                       Format("Bank %s can not be translated because none of its presets or samples are valid, or "
@@ -265,11 +265,13 @@ ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClu
     }
     placedSoFar += static_cast<std::int32_t>(members);
     made.push_back(std::move(cluster));
-    if (progress.flag != 0) AdvanceProgress(ctx, 0, progress.level + 1, progress.step + 1, placedSoFar);
+    if (progress.progressOn != 0)
+      AdvanceProgress(ctx, 0, progress.progressLevel + 1, progress.progressStep + 1, placedSoFar);
   }
   restore();
-  if (progress.flag != 0)
-    AdvanceProgress(ctx, 0, progress.level + 1, progress.step + 1, static_cast<double>(bank.presets.size()));
+  if (progress.progressOn != 0)
+    AdvanceProgress(ctx, 0, progress.progressLevel + 1, progress.progressStep + 1,
+                    static_cast<double>(bank.presets.size()));
   if (made.empty())
     return MakeResult(780, 'F', Format("Inconsistency error. No preset of bank %s could be placed in a %s bank.",
                                        bank.sourceName.c_str(), TypeName(ctx, type).c_str()));

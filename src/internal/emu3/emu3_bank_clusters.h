@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/multibank_clusters.h"
 #include "records/internal_bank.h"
@@ -17,19 +18,11 @@ namespace qorv {
 // begins step `step + 1` one level below `level` with `share` per mille of
 // the bar. The engine keeps its own position, so `start` only tells where
 // the slice begins.
-struct EiiiProgressSlice {
-  int start = 0;
-  int share = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
-};
-
 // *clusters gets one cluster per target bank, numbered from 1. A bank of
 // status 500 or more is 739 'E'.
 ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                    std::int32_t minRate, std::int32_t maxRate, int modelCode,
-                                   std::int32_t* clusterCount, const EiiiProgressSlice& progress);
+                                   std::int32_t* clusterCount, const ProgressPart& progress);
 ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const PresetDemand& seed, BankCluster* cluster,
                                  std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                  std::int32_t clusterNumber);

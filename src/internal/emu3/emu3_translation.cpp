@@ -24,14 +24,15 @@ int GetEiiiStereoProgressShare(CallContext&, std::int32_t samples, int share) {
   return static_cast<int>(std::max<std::int64_t>(part, 1));
 }
 
-ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode, std::int32_t minRate,
-                                     WavRecordList& temporaryWavs, int* outcome, const EiiiProgressSlice& progress) {
-  const int level = progress.level + 1;
+ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode,
+                                     std::int32_t minRate, WavRecordList& temporaryWavs, int* outcome,
+                                     const ProgressPart& progress) {
+  const int level = progress.progressLevel + 1;
   if (mode != 1) {
     // Nothing here is counted: the share is filled at once.
-    if (progress.flag != 0) {
-      BeginProgressStep(ctx, level, progress.step + 1, progress.share, progress.share);
-      AdvanceProgress(ctx, 0, level, progress.step + 1, progress.share);
+    if (progress.progressOn != 0) {
+      BeginProgressStep(ctx, level, progress.progressStep + 1, progress.progressShare, progress.progressShare);
+      AdvanceProgress(ctx, 0, level, progress.progressStep + 1, progress.progressShare);
     }
     if (mode != 0) {
       if (outcome != nullptr) *outcome = 0;
@@ -42,18 +43,18 @@ ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int m
     return r;
   }
   const std::int32_t stereo = CountStereoSamples(ctx, bank);
-  const int splitShare = stereo == 0 ? progress.share : progress.share / 2;
+  const int splitShare = stereo == 0 ? progress.progressShare : progress.progressShare / 2;
   StereoSplitList splits, sorted;
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, count = 0;
   ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, splitShare,
-                                          progress.flag, level, progress.step);
+                                          progress.progressOn, level, progress.progressStep);
   if (!r.ok()) return r;
   int result = 0;
   if (stereo > 0) {
-    EiiiProgressSlice rest = progress;
-    rest.start = progress.start + splitShare;
-    rest.share = progress.share - splitShare;
+    ProgressPart rest = progress;
+    rest.progressStart = progress.progressStart + splitShare;
+    rest.progressShare = progress.progressShare - splitShare;
     r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
     if (r.ok())
       r = RestoreStereoSamplesPerPreset(ctx, bank, modelCode, mode, minRate, sorted, voiceSplits, &result, rest);
@@ -97,7 +98,7 @@ std::unordered_set<std::int32_t> StereoPlayedVoices(const InternalBank& bank) {
 ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int,
                                            std::int32_t minRate, const StereoSplitList& sorted,
                                            const VoiceSplitList& voiceSplits, int* outcome,
-                                           const EiiiProgressSlice& progress) {
+                                           const ProgressPart& progress) {
   // Every preset plays the mono versions first.
   for (PresetNode& n : bank.presets) {
     if (!n.preset || !StereoUsable(n.preset->status)) continue;
@@ -119,11 +120,11 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
       if (s.number == ss.stereoSample) s.status = kStereoSetAside;
       else if (s.number == ss.monoSample) s.status = kItemValid;
     }
-  const int level = progress.level + 1;
+  const int level = progress.progressLevel + 1;
   double units = 0, done = 0;
   for (const PresetNode& n : bank.presets) units += n.preset && StereoUsable(n.preset->status) ? 1 : 0;
   units *= static_cast<double>(sorted.size());
-  if (progress.flag != 0) BeginProgressStep(ctx, level, progress.step + 1, units, progress.share);
+  if (progress.progressOn != 0) BeginProgressStep(ctx, level, progress.progressStep + 1, units, progress.progressShare);
   int restored = 0, refused = 0;
   for (std::size_t i = 0; i < bank.presets.size(); ++i) {
     if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
@@ -146,7 +147,7 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
             }
         }
       }
-      if (progress.flag != 0) AdvanceProgress(ctx, 0, level, progress.step + 1, ++done);
+      if (progress.progressOn != 0) AdvanceProgress(ctx, 0, level, progress.progressStep + 1, ++done);
     }
     // The samples that played voices use, gathered once for the trial.
     const std::unordered_set<std::int32_t> played = StereoPlayedVoices(*copy);
@@ -198,11 +199,11 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   if (!r.ok()) return r;
 
   int stereo = 3;
-  EiiiProgressSlice stereoSlice = request.progress;
-  stereoSlice.share = GetEiiiStereoProgressShare(ctx, givenSamples, request.progress.share);
-  EiiiProgressSlice clusterSlice = request.progress;
-  clusterSlice.start = request.progress.start + stereoSlice.share;
-  clusterSlice.share = request.progress.share - stereoSlice.share;
+  ProgressPart stereoSlice = request.progress;
+  stereoSlice.progressShare = GetEiiiStereoProgressShare(ctx, givenSamples, request.progress.progressShare);
+  ProgressPart clusterSlice = request.progress;
+  clusterSlice.progressStart = request.progress.progressStart + stereoSlice.progressShare;
+  clusterSlice.progressShare = request.progress.progressShare - stereoSlice.progressShare;
   r = HandleEiiiStereoSamples(ctx, bank, request.stereoMode, model, request.minRate, temporaryWavs, &stereo,
                               stereoSlice);
   if (!r.ok()) return r;

@@ -34,7 +34,7 @@ struct EiiiTranslationRequest {
   int alwaysNumber = 0;
   EiiiNamingInputs naming;
   int targetImageType = kImageTypeEmuIIIBank;
-  EiiiProgressSlice progress; // the stereo handling's share of it, then the clustering's
+  ProgressPart progress; // the stereo handling's share of it, then the clustering's
 };
 
 struct EiiiTranslationOutcome {
@@ -54,7 +54,7 @@ int GetEiiiStereoProgressShare(CallContext& ctx, std::int32_t samples, int share
 // are any, the restoring the rest; other modes fill the share at once.
 ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int mode, int modelCode,
                                      std::int32_t minRate, WavRecordList& temporaryWavs, int* outcome,
-                                     const EiiiProgressSlice& progress);
+                                     const ProgressPart& progress);
 
 // Per preset in list order, the stereo samples put back where the preset
 // still fits the sample memory; *outcome as for the stereo handling. Its
@@ -62,7 +62,7 @@ ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int m
 ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int mode,
                                            std::int32_t minRate, const StereoSplitList& sorted,
                                            const VoiceSplitList& voiceSplits, int* outcome,
-                                           const EiiiProgressSlice& progress);
+                                           const ProgressPart& progress);
 
 // The banks go to *banks, their samples' files to clusterWavs; *outcome is
 // written only on success.

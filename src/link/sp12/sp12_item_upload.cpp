@@ -305,7 +305,7 @@ private:
     request.itemBank = &spanBank_;
     request.firstTable = &first_;
     request.secondTable = &second_;
-    request.progress = {1, 1000, 0, 0};
+    request.progress = {.progressOn = 1, .progressShare = 1000};
     Sp12UploadAnswer answer;
     const ResultRecord r = UploadSp12ItemViaMidi(ctx_, *port_, request, &answer);
     if (r.ok()) {

@@ -164,7 +164,7 @@ ResultRecord Sp12LoadServer::Run(Sp12LoadOutcome* outcome) {
   }
   Conclude(r);
   if (load_.progress.progressOn == 1)
-    AdvanceProgress(ctx_, 0, load_.progress.level, load_.progress.step + 1, progressTotal_);
+    AdvanceProgress(ctx_, 0, load_.progress.progressLevel, load_.progress.progressStep + 1, progressTotal_);
   (void)Sp12Link(ctx_).CloseLinkPort(ctx_, kLinkFamilySp12, kPortMediumMidi, 0, settings_, record_); // not reported
   return finish(r);
 }
@@ -257,13 +257,14 @@ ResultRecord Sp12LoadServer::OpenLink() {
   progressTotal_ = endByte_ > 0 ? endByte_ : size_;
   progressEnd_ = endByte_;
   if (r.ok() && load_.progress.progressOn == 1)
-    BeginProgressStep(ctx_, load_.progress.level, load_.progress.step + 1, progressTotal_, load_.progress.share);
+    BeginProgressStep(ctx_, load_.progress.progressLevel, load_.progress.progressStep + 1, progressTotal_,
+                      load_.progress.progressShare);
   return r;
 }
 
 void Sp12LoadServer::ShowProgress() const {
   if (load_.progress.progressOn != 1) return;
-  AdvanceProgress(ctx_, 0, load_.progress.level, load_.progress.step + 1,
+  AdvanceProgress(ctx_, 0, load_.progress.progressLevel, load_.progress.progressStep + 1,
                   std::min(progressTotal_, progressAmount_ * progressScale_ + progressOffset_));
 }
 

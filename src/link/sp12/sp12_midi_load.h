@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
 #include "records/bank_record.h"
@@ -14,14 +15,6 @@
 #include "samplers/sp12/sp12_records.h"
 
 namespace qorv {
-
-// Progress of one SP-12 MIDI dialogue: flag, per-mille share, level, step.
-struct Sp12MidiProgress {
-  int progressOn = 0;
-  int share = 1000;
-  int level = 0;
-  int step = 0;
-};
 
 // What to upload. The file is read when no data is given (or readFile is 1);
 // given data, names and tables stay the caller's.
@@ -38,7 +31,7 @@ struct Sp12UploadRequest {
   const BankRecord* itemBank = nullptr;
   const std::vector<Sp12ItemSpan>* firstTable = nullptr;
   const std::vector<Sp12ItemSpan>* secondTable = nullptr;
-  Sp12MidiProgress progress;
+  ProgressPart progress{.progressShare = 1000}; // the dialogue's per-mille share of the step
 };
 
 // What the drum machine asked for.
@@ -64,7 +57,7 @@ struct Sp12LoadService {
   int itemType = 0;
   int itemNumber = -1;
   const LocationRecord* location = nullptr;
-  Sp12MidiProgress progress;
+  ProgressPart progress{.progressShare = 1000}; // the dialogue's per-mille share of the step
 };
 
 struct Sp12LoadOutcome {

@@ -108,7 +108,7 @@ ResultRecord ReadSp12NonDataMessage(const std::uint8_t* m, int n, bool complete,
 } // namespace
 
 ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::span<std::uint8_t> buffer, int kind,
-                                 const Sp12MidiProgress& progress, Sp12SaveOutcome* outcome) {
+                                 const ProgressPart& p, Sp12SaveOutcome* outcome) {
   Sp12SaveOutcome out;
   const std::string device = Sp12DeviceName(ctx);
   const char* medium = "MIDI";
@@ -148,19 +148,19 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
     q.mainCount = &mainCount;
     q.secondCount = &secondCount;
     q.shareUsed = &shareUsed;
-    if (progress.progressOn == 1) {
+    if (p.progressOn == 1) {
       q.progressOn = 1;
-      q.progressLevel = progress.level;
-      q.progressStep = progress.step;
+      q.progressLevel = p.progressLevel;
+      q.progressStep = p.progressStep;
       if (exchange == 0) {
         const int code = kind == 0 ? 1 : 2;
-        q.progressShare = GetSp12FirstMessageShare(ctx, code) * progress.share / 1000;
+        q.progressShare = GetSp12FirstMessageShare(ctx, code) * p.progressShare / 1000;
         q.estimateMode = code;
         q.estimateShare = [](CallContext& c, int mode, int share, const std::uint8_t* d, int n) {
           return EstimateSp12SaveShare(c, mode, share, d, n);
         };
       } else {
-        q.progressShare = CountProgressCells(ctx, progress.level, progress.step + 1,
+        q.progressShare = CountProgressCells(ctx, p.progressLevel, p.progressStep + 1,
                                              bytesStored - firstBytes + std::min(totalExpected - bytesStored, 6144));
       }
     }
@@ -233,16 +233,16 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
       if (!r.ok()) break;
       totalExpected = (announced + 255) / 256 * 256;
       firstBytes = blocks * 256;
-      if (progress.progressOn == 1) {
-        BeginProgressStep(ctx, progress.level, progress.step + 2, std::max(1, totalExpected - firstBytes),
-                          std::max(0, progress.share - firstShare));
+      if (p.progressOn == 1) {
+        BeginProgressStep(ctx, p.progressLevel, p.progressStep + 2,
+                          std::max(1, totalExpected - firstBytes), std::max(0, p.progressShare - firstShare));
         stepBegun = true;
       }
     }
     std::copy(unpacked.begin(), unpacked.end(), buffer.begin() + at);
     bytesStored += blocks * 256;
     blocksSoFar = after;
-    if (stepBegun) AdvanceProgress(ctx, 0, progress.level, progress.step + 2, bytesStored - firstBytes);
+    if (stepBegun) AdvanceProgress(ctx, 0, p.progressLevel, p.progressStep + 2, bytesStored - firstBytes);
   }
   if (!r.ok()) {
     SendSp12AbortMessage(ctx, settings, record);
@@ -252,7 +252,7 @@ ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::s
   } else {
     out.bytesStored = blocksSoFar * 256;
   }
-  if (stepBegun) AdvanceProgress(ctx, 0, progress.level, progress.step + 2, std::max(0, totalExpected - firstBytes));
+  if (stepBegun) AdvanceProgress(ctx, 0, p.progressLevel, p.progressStep + 2, std::max(0, totalExpected - firstBytes));
   (void)Sp12Link(ctx).CloseLinkPort(ctx, kLinkFamilySp12, kPortMediumMidi, 0, settings, record); // not reported
   if (outcome != nullptr) *outcome = out;
   return r;
@@ -291,7 +291,7 @@ ResultRecord CheckSp12NameSection(CallContext& ctx, std::span<const std::uint8_t
 }
 
 ResultRecord UnloadSp12ToFile(CallContext& ctx, PortSettings settings, LocationRecord target, int kind,
-                              const Sp12MidiProgress& progress, int* commandIndex, int* dataKind) {
+                              const ProgressPart& progress, int* commandIndex, int* dataKind) {
   const int fileKind = kind == kSp12SequenceKind ? kSp12SequenceKind : kSp12SoundKind;
   std::vector<std::uint8_t> data(static_cast<std::size_t>(GetSp12SectionSize(ctx, fileKind + 3)), 0);
   Sp12SaveOutcome saved;

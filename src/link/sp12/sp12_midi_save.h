@@ -17,7 +17,7 @@ namespace qorv {
 // kind + 1 (3 not recognised). Both are set whatever the outcome; may be null.
 // The target is written only after the whole SAVE succeeded.
 ResultRecord UnloadSp12ToFile(CallContext& ctx, PortSettings settings, LocationRecord target, int kind,
-                              const Sp12MidiProgress& progress, int* commandIndex, int* dataKind);
+                              const ProgressPart& progress, int* commandIndex, int* dataKind);
 
 struct Sp12SaveOutcome {
   int bytesStored = 0;  // after success only
@@ -28,7 +28,7 @@ struct Sp12SaveOutcome {
 
 // One SAVE dialogue into the buffer (kind 0 sound bank, 1 sequences).
 ResultRecord ReceiveSp12MidiSave(CallContext& ctx, PortSettings settings, std::span<std::uint8_t> buffer, int kind,
-                                 const Sp12MidiProgress& progress, Sp12SaveOutcome* outcome);
+                                 const ProgressPart& progress, Sp12SaveOutcome* outcome);
 
 // *status 0 usable, 1 length outside the kind's limits, 2 a name that cannot
 // be read, 999 no sampler type information (the result carries it).

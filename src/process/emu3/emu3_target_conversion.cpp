@@ -32,7 +32,8 @@ ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) 
   req.naming.bankSuffixStyle = n.namingOption;
   req.naming.sourceKind = n.namingMode;
   req.targetImageType = n.targetImageType;
-  req.progress = {w.progressStart, w.progressShare, w.progressOn, w.progressLevel, w.progressStep};
+  req.progress = {.progressOn = w.progressOn, .progressLevel = w.progressLevel, .progressStep = w.progressStep,
+                  .progressShare = w.progressShare, .progressStart = w.progressStart};
   EiiiTranslationOutcome outcome;
   const ResultRecord r =
       TranslateInternalToEmuIII(ctx, *w.bank, req, &w.eiiiBanks, *w.wavFiles, w.outputWavs, &outcome);

@@ -125,14 +125,11 @@ void PutBack(CallContext& ctx, Side& t, std::vector<Overwritten>& undo, ResultRe
 
 // The copy's share of progress and the bytes done, shared out by bytes.
 struct AkaiCopyProgress {
-  int amount = 0;
-  int flag = 0;
-  int level = 0;
-  int step = 0;
+  ProgressPart part; // its start is taken into position
   std::uint64_t total = 0;
   std::uint64_t position = 0;
   std::uint64_t Share(std::uint64_t bytes) const {
-    return total == 0 ? 0 : bytes * static_cast<std::uint64_t>(std::max(amount, 0)) / total;
+    return total == 0 ? 0 : bytes * static_cast<std::uint64_t>(std::max(part.progressShare, 0)) / total;
   }
 };
 
@@ -191,9 +188,9 @@ ResultRecord CopyOneAkaiFile(CallContext& ctx, Side& src, Side& dst, const DiskI
                             .buffer = std::span(buffer.data(), s),
                             .progressTotal = static_cast<int>(part),
                             .progressStart = static_cast<int>(progress.position),
-                            .progressFlag = progress.flag,
-                            .progressLevel = progress.level,
-                            .progressStep = progress.step},
+                            .progressFlag = progress.part.progressOn,
+                            .progressLevel = progress.part.progressLevel,
+                            .progressStep = progress.part.progressStep},
                            &src.fresh);
       progress.position += part;
     } else {
@@ -220,9 +217,9 @@ ResultRecord CopyOneAkaiFile(CallContext& ctx, Side& src, Side& dst, const DiskI
                              .data = buffer,
                              .progressTotal = static_cast<int>(part),
                              .progressStart = static_cast<int>(progress.position),
-                             .progressFlag = progress.flag,
-                             .progressLevel = progress.level,
-                             .progressStep = progress.step},
+                             .progressFlag = progress.part.progressOn,
+                             .progressLevel = progress.part.progressLevel,
+                             .progressStep = progress.part.progressStep},
                             &dst.fresh, SavingArgs{});
       progress.position += part;
     } else if (out->Write(buffer.data(), buffer.size()) == plat::FALSE) {
@@ -343,8 +340,7 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
   if (!src.volume) pairs = std::min(pairs, sourceFiles.size());
 
   // Total bytes, for the shares of progress.
-  AkaiCopyProgress progress{
-      .amount = part.progressShare, .flag = part.progressOn, .level = part.progressLevel, .step = part.progressStep};
+  AkaiCopyProgress progress{.part = part};
   progress.position = static_cast<std::uint64_t>(std::max(part.progressStart, 0));
   if (!(r = SumAkaiCopyBytes(ctx, src, sourceEntries, sourceFiles, pairs, progress.total)).ok()) return finish(r);
 

@@ -22,6 +22,7 @@
 #include "media/medium.h"
 #include "platform/files.h"
 #include "platform/safe_replace.h"
+#include "base/progress_part.h"
 #include "base/progress_sink.h"
 
 namespace qorv {
@@ -52,13 +53,12 @@ std::int64_t BankDataBytes(const BankHeader& bank) {
 // announces its share and completes it.
 struct CopyProgress {
   CallContext* ctx = nullptr;
-  bool on = false;
-  int level = 0, step = 0;
+  ProgressPart part; // on, level and step; the share is planned into the four below
   int sourceParameters = 0, sourceSamples = 0, targetParameters = 0, targetSamples = 0;
   void Share(int share) const {
-    if (!on || share <= 0) return;
-    BeginProgressStep(*ctx, level, step + 1, 1.0, share);
-    AdvanceProgress(*ctx, 0, level, step + 1, 1.0);
+    if (part.progressOn == 0 || share <= 0) return;
+    BeginProgressStep(*ctx, part.progressLevel, part.progressStep + 1, 1.0, share);
+    AdvanceProgress(*ctx, 0, part.progressLevel, part.progressStep + 1, 1.0);
   }
 };
 
@@ -392,9 +392,9 @@ CopyProgress PlanCopyProgress(CallContext& ctx, const BankCopyConversionRequest&
                               ImageType targetType) {
   CopyProgress progress;
   progress.ctx = &ctx;
-  progress.on = req.progressOn != 0;
-  progress.level = req.progressLevel;
-  progress.step = req.progressStep;
+  progress.part.progressOn = req.progressOn != 0 ? 1 : 0;
+  progress.part.progressLevel = req.progressLevel;
+  progress.part.progressStep = req.progressStep;
   (void)req.progressStart; // the steps are announced one by one
   if (IsPhysicalEmaxType(sourceType)) {
     progress.sourceParameters = req.progressShare / 20;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "ports/port_record.h"
 #include "records/location.h"
@@ -74,23 +75,16 @@ ResultRecord FindEiiVoicesOfSample(CallContext& ctx, const std::uint8_t* bankDat
 ResultRecord UpdateEiiKeyVoices(CallContext& ctx, PortSettings settings, PortRecord& record, BankRecord bank,
                                 EiiKeySampleRecord key, const EiiKeyVoiceUpdate& update);
 
-// Progress of a whole-bank transfer: flag, share of the step, level, step.
-struct EiiLinkProgress {
-  int progressOn = 0;
-  int share = 0;
-  int level = 0;
-  int step = 0;
-};
-
-// A whole bank image (485888 bytes; an Emulator II takes 485887 of them).
+// A whole bank image (485888 bytes; an Emulator II takes 485887 of them),
+// reporting in progressShare of the caller's step when progressOn is 1.
 ResultRecord SendWholeEiiBank(CallContext& ctx, PortSettings settings, const std::uint8_t* image,
-                              const EiiLinkProgress& progress);
+                              const ProgressPart& progress);
 ResultRecord UploadEiiBankFile(CallContext& ctx, PortSettings settings, LocationRecord bank,
-                               const EiiLinkProgress& progress);
+                               const ProgressPart& progress);
 ResultRecord ReceiveWholeEiiBank(CallContext& ctx, PortSettings settings, std::uint8_t* image,
-                                 const EiiLinkProgress& progress);
+                                 const ProgressPart& progress);
 ResultRecord UnloadEiiBankToFile(CallContext& ctx, PortSettings settings, LocationRecord target,
-                                 const EiiLinkProgress& progress);
+                                 const ProgressPart& progress);
 
 // Sends the control command F9 c 00 00 and waits for its completion.
 ResultRecord SendEiiControlCommand(CallContext& ctx, PortSettings settings, PortRecord& record, int command);

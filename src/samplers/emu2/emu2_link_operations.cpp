@@ -68,7 +68,7 @@ bool LayerAccepted(const EiiKeySampleLayer& layer) {
 } // namespace
 
 ResultRecord SendWholeEiiBank(CallContext& ctx, PortSettings settings, const std::uint8_t* image,
-                              const EiiLinkProgress& progress) {
+                              const ProgressPart& progress) {
   PortRecord record;
   ClearPortRecord(ctx, record);
   EiiBankDataRead range;
@@ -77,14 +77,14 @@ ResultRecord SendWholeEiiBank(CallContext& ctx, PortSettings settings, const std
   range.addressingMode = 3;
   range.progressOn = progress.progressOn;
   range.divisor = 1;
-  range.share = progress.share;
-  range.level = progress.level;
-  range.step = progress.step;
+  range.share = progress.progressShare;
+  range.level = progress.progressLevel;
+  range.step = progress.progressStep;
   return SendEiiBankData(ctx, settings, record, range, image);
 }
 
 ResultRecord UploadEiiBankFile(CallContext& ctx, PortSettings settings, LocationRecord bank,
-                               const EiiLinkProgress& progress) {
+                               const ProgressPart& progress) {
   std::vector<std::uint8_t> buffer(kEiiMemorySize, 0);
   const std::uint64_t base = bank.imageType == kImageTypeEmuIIBank ? 0 : kEiiFloppyBankStart;
   const std::uint64_t count = LinkOpDpx1(settings) ? kEiiMemorySize : kEiiLinkBankBytes;
@@ -95,7 +95,7 @@ ResultRecord UploadEiiBankFile(CallContext& ctx, PortSettings settings, Location
 }
 
 ResultRecord ReceiveWholeEiiBank(CallContext& ctx, PortSettings settings, std::uint8_t* image,
-                                 const EiiLinkProgress& progress) {
+                                 const ProgressPart& progress) {
   PortRecord record;
   ClearPortRecord(ctx, record);
   EiiBankDataRead range;
@@ -104,14 +104,14 @@ ResultRecord ReceiveWholeEiiBank(CallContext& ctx, PortSettings settings, std::u
   range.addressingMode = 3;
   range.progressOn = progress.progressOn;
   range.divisor = 1;
-  range.share = progress.share;
-  range.level = progress.level;
-  range.step = progress.step;
+  range.share = progress.progressShare;
+  range.level = progress.progressLevel;
+  range.step = progress.progressStep;
   return ReceiveEiiBankData(ctx, settings, record, range, image);
 }
 
 ResultRecord UnloadEiiBankToFile(CallContext& ctx, PortSettings settings, LocationRecord target,
-                                 const EiiLinkProgress& progress) {
+                                 const ProgressPart& progress) {
   std::vector<std::uint8_t> buffer(kEiiLinkBankBytes, 0);
   ResultRecord r = ReceiveWholeEiiBank(ctx, settings, buffer.data(), progress);
   if (r.code != 0) return r;

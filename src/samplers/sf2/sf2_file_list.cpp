@@ -39,10 +39,10 @@ ResultRecord LoadSf2File(CallContext& ctx, LocationRecord location, Sf2InfoHeade
   return ReadSf2FileHeader(ctx, location, size, header);
 }
 
-ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep) {
+ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, const ProgressPart& progress) {
   const double total = static_cast<double>(list.size());
-  if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
+  if (progress.progressOn != 0)
+    BeginProgressStep(ctx, progress.progressLevel, progress.progressStep + 1, total, progress.progressShare);
   ResultRecord r = InitResultRecord();
   int done = 0;
   for (Sf2FileListEntry& e : list) {
@@ -70,9 +70,9 @@ ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, int progress
       }
     }
     ++done;
-    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
+    if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, done);
   }
-  if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, total);
+  if (progress.progressOn != 0) AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, total);
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/disk_index.h"
 #include "records/location.h"
@@ -28,8 +29,7 @@ Sf2FileList CopySf2FileList(CallContext& ctx, const Sf2FileList& list);
 
 // The file's size, checked (1486 'E' outside 48 .. 2,147,483,646), then its header.
 ResultRecord LoadSf2File(CallContext& ctx, LocationRecord location, Sf2InfoHeader& header);
-ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep);
+ResultRecord GetSf2FileDetails(CallContext& ctx, Sf2FileList& list, const ProgressPart& progress);
 // Keeps the entries of state 1 in their order; a list without any stays.
 ResultRecord KeepValidSf2FileEntries(CallContext& ctx, Sf2FileList& list, int* count);
 

@@ -65,7 +65,7 @@ protected:
   }
   EventObject* Run() {
     ExtractDriverProgress progress;
-    progress.show = 0;
+    progress.part.progressOn = 0;
     return ExtractOrPlaySamples(ctx, items, &depth, request, progress, &finalState, nullptr);
   }
   std::string ScreenAfter(const std::string& typed) {

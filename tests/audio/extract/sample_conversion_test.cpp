@@ -58,7 +58,7 @@ TEST_F(SampleConversionTest, ASampleWithoutANamePartIsAnInconsistency) {
   InitFileNameRecord(ctx, &request.targetName);
   keys.Type("x");
   int state = -1;
-  EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}),
+  EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}),
                plat::ProcessExit);
   EXPECT_TRUE(Shows("1633")) << console.Dump();
   EXPECT_TRUE(Shows("information is missing for sample 2 in EMAX-I bank file T:\\PIANO.EIB.")) << console.Dump();
@@ -121,7 +121,8 @@ TEST_F(SampleConversionTest, AWriterWithoutItsFamilysLoadedBankProcessesNothing)
     InitFileNameRecord(ctx, &request.targetName);
     keys.Clear();
     keys.Type("x");
-    EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {}), plat::ProcessExit);
+    EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {}),
+                 plat::ProcessExit);
     EXPECT_TRUE(Shows("1732")) << console.Dump();
     EXPECT_TRUE(Shows("Bank information is missing.")) << console.Dump();
     if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
@@ -168,7 +169,7 @@ TEST_F(SampleConversionTest, AnAkaiItemsOwnProgressLevelCountsOnlyValidSamples) 
     request.preparedConvertibleCount = 1;
     request.selectMarkA = request.selectMarkB = 99; // none is converted: only the progress counts
     InitFileNameRecord(ctx, &request.targetName);
-    (void)ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{.shown = 1}, {});
+    (void)ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressOn = 1, .progressShare = 1000}, {});
     EXPECT_EQ(GetProgressLevel(1).heading.rfind("PROCESSING ITEM 1/1", 0) == 0, c.ownLevel)
         << GetProgressLevel(1).heading;
     if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
@@ -263,7 +264,7 @@ TEST_F(ThreeSampleConversionTest, TheFamilysWriterIsGivenEachSampleOfItsOwnList)
   ctx.services = &services;
   Written().clear();
   int state = -1;
-  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
   EXPECT_EQ(state, 1);
   ASSERT_EQ(Written().size(), 3u);
   for (std::size_t i = 0; i < Written().size(); ++i) {
@@ -297,7 +298,7 @@ TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
     keys.Clear();
     keys.Type(c.typed);
     int state = -1;
-    ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+    ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(keys.Remaining(), 0u);
     std::vector<std::int32_t> statuses;
@@ -332,7 +333,7 @@ TEST_F(ThreeSampleConversionTest, TheQuestionAfterAnErrorCancelsTheRestOrGoesOn)
     keys.Clear();
     keys.Type(c.typed);
     int state = -1;
-    ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+    ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(keys.Remaining(), 0u);
     ASSERT_EQ(request.sampleItems.size(), 3u);
@@ -352,7 +353,7 @@ TEST_F(ThreeSampleConversionTest, TheQuestionNamesTheSampleTheFileAndWhatIsLeft)
   keys.Type("x"); // the error screen; the question finds no key
   std::string screen;
   try {
-    (void)ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {});
+    (void)ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {});
   } catch (const plat::testing::ScriptExhausted& e) {
     screen = e.screen();
   }
@@ -373,7 +374,7 @@ TEST_F(ThreeSampleConversionTest, AFailureOfTheLastSampleAsksNothing) {
   bank.samples = samples;
   keys.Type("x"); // the error screen only
   int state = -1;
-  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
   EXPECT_EQ(state, 2);
   EXPECT_EQ(keys.Remaining(), 0u);
   ASSERT_EQ(request.sampleItems.size(), 3u);
@@ -386,7 +387,7 @@ TEST_F(ThreeSampleConversionTest, AnItemWithoutAValidSampleEndsWellWithoutWritin
   bank.samples = samples;
   request.preparedConvertibleCount = 0;
   int state = -1;
-  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
   EXPECT_EQ(state, 1);
   ASSERT_EQ(request.sampleItems.size(), 3u);
   for (const SampleItem& item : request.sampleItems) {
@@ -401,7 +402,7 @@ TEST_F(ThreeSampleConversionTest, AnItemWithNothingToReadFromEndsWellWithoutReco
   files.clear();
   request.temporaryCount = 0;
   int state = -1;
-  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, SampleConversionProgress{}, {.state = &state}));
+  ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
   EXPECT_EQ(state, 1);
   EXPECT_TRUE(request.sampleItems.empty());
   EXPECT_EQ(request.fileCount, 0);

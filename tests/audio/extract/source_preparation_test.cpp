@@ -28,7 +28,7 @@ protected:
     out.result = &result;
     out.problemShown = &shown;
     out.status = &status;
-    return PrepareSampleSource(ctx, menu, &depth, request, SourcePreparationProgress{}, out);
+    return PrepareSampleSource(ctx, menu, &depth, request, ProgressPart{}, out);
   }
   plat::testing::TempDrive drive{'T'};
   ResultRecord result = InitResultRecord();

@@ -61,7 +61,8 @@ protected:
   ResultRecord Copy(int sizeMode, const LocationRecord& from, const LocationRecord& to, std::int64_t size,
                     std::int32_t* prepared = nullptr) {
     return CopyDiskViaTempImage(
-        ctx, {.sizeMode = sizeMode, .source = from, .target = to, .size = size, .progressShare = 1000}, prepared);
+        ctx, {.sizeMode = sizeMode, .source = from, .target = to, .size = size, .progress = {.progressShare = 1000}},
+        prepared);
   }
   SleepCounter clock_;
 };
@@ -125,8 +126,7 @@ TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {
                                                .source = FileLocation("card.img", 4),
                                                .target = FileLocation("link.img", 4),
                                                .size = 204800,
-                                               .progressShare = 1000,
-                                               .progressOn = 1},
+                                               .progress = {.progressOn = 1, .progressShare = 1000}},
                                               nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   const ProgressStep& second = GetProgressLevel(0).steps[1];

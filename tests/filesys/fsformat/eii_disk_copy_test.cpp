@@ -79,7 +79,7 @@ protected:
                                  .target = to,
                                  .targetMeta = &toMeta,
                                  .size = size,
-                                 .progressShare = 1000},
+                                 .progress = {.progressShare = 1000}},
                                 nullptr);
   }
   std::vector<std::uint8_t> HostBytes(const std::string& name) {

@@ -68,7 +68,7 @@ TEST_F(RemovalTest, ABankOfAnUnknownSamplerTypeIsLeftInPlace) {
   WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
   const LocationRecord l = FileLocation("hd.img", 4);
   const std::vector<std::uint8_t> before = ReadAll("hd.img");
-  const ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 99), nullptr, 0, 0, 0, 0, 0);
+  const ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 99), nullptr, {});
   EXPECT_EQ(r.code, 116);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find("Bank Strings (number 2) could not be removed. Reasoncode is 2601 ("), std::string::npos)
@@ -84,7 +84,7 @@ TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
   WriteBytes("hd.img", b.Build());
   const LocationRecord l = FileLocation("hd.img", 20);
   const std::vector<std::uint8_t> before = ReadAll("hd.img");
-  ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(108, "Overlay Bank", l, 3), nullptr, 0, 0, 0, 0, 0);
+  ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(108, "Overlay Bank", l, 3), nullptr, {});
   EXPECT_EQ(r.code, 116);
   EXPECT_NE(r.text.find("Reasoncode is 2313 ("), std::string::npos) << r.text;
   EXPECT_EQ(ReadAll("hd.img"), before);
@@ -92,7 +92,7 @@ TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
   // A system of known size is blanked in place and keeps its slot.
   BankHeader known = Bank(107, "E3X Main Code", l, 4);
   known.osPartSize = 131072;
-  r = RemoveBankFromHdImage(ctx, 0, 0, known, nullptr, 0, 0, 0, 0, 0);
+  r = RemoveBankFromHdImage(ctx, 0, 0, known, nullptr, {});
   ASSERT_TRUE(r.ok()) << r.text;
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
@@ -106,7 +106,7 @@ TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
 
   // Without a size it cannot be blanked: it is taken out of the index, and
   // the result says that its blanking failed.
-  r = RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 0, 0, 0, 0, 0);
+  r = RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, {});
   EXPECT_EQ(r.code, 2317);
   EXPECT_EQ(r.text,
             "The operating system (E3X Main Code) could be removed but the re-initialization for this OS failed. "
@@ -148,7 +148,9 @@ TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
   RemovalSteps sink;
   ctx.progress = &sink;
 
-  ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 3), nullptr, 500, 0, 1, 2, 4).ok());
+  ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 3), nullptr,
+                                    {.progressOn = 1, .progressLevel = 2, .progressStep = 4, .progressShare = 500})
+                  .ok());
   ASSERT_EQ(sink.steps.size(), 1U);
   EXPECT_EQ(sink.steps[0].level, 2);
   EXPECT_EQ(sink.steps[0].step, 5);
@@ -159,7 +161,9 @@ TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
   sink.steps.clear();
   BankHeader known = Bank(107, "E3X Main Code", l, 4);
   known.osPartSize = 131072;
-  ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, known, nullptr, 500, 0, 1, 2, 4).ok());
+  ASSERT_TRUE(RemoveBankFromHdImage(ctx, 0, 0, known, nullptr,
+                                    {.progressOn = 1, .progressLevel = 2, .progressStep = 4, .progressShare = 500})
+                  .ok());
   // The blanking write reports on the removal's step, with the removal's
   // share as the write divides it over its runs.
   ASSERT_FALSE(sink.steps.empty());
@@ -171,7 +175,10 @@ TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
   EXPECT_GE(sink.steps.back().reached, sink.steps.back().total);
 
   sink.steps.clear();
-  EXPECT_EQ(RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr, 500, 0, 1, 2, 4).code, 2317);
+  EXPECT_EQ(RemoveBankFromHdImage(ctx, 0, 0, Bank(107, "E3X Main Code", l, 4), nullptr,
+                                  {.progressOn = 1, .progressLevel = 2, .progressStep = 4, .progressShare = 500})
+                .code,
+            2317);
   ASSERT_EQ(sink.steps.size(), 1U);
   EXPECT_GE(sink.steps[0].total, 1);
   EXPECT_EQ(sink.steps[0].reached, sink.steps[0].total);

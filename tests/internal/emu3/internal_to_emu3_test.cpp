@@ -589,7 +589,8 @@ TEST_P(InternalToEmu3Stereo, TheStereoHandlingAndTheClusteringShareTheProgress) 
   request.folder = Win("Images\\");
   request.extension = "E3X";
   request.stereoMode = mode;
-  request.progress = {.start = 0, .share = 100, .flag = 1, .level = 2, .step = 0};
+  request.progress = {.progressOn = 1, .progressLevel = 2, .progressStep = 0, .progressShare = 100,
+                      .progressStart = 0};
   std::vector<EiiiBank> banks;
   WavRecordList temporary, clusterWavs;
   for (const InternalSample& s : bank.samples) {

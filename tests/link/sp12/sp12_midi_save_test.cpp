@@ -49,7 +49,7 @@ protected:
   }
   ResultRecord Receive(int kind = 0) {
     buffer.assign(197632, 0);
-    return ReceiveSp12MidiSave(ctx, SaveSettings(), buffer, kind, Sp12MidiProgress{}, &outcome);
+    return ReceiveSp12MidiSave(ctx, SaveSettings(), buffer, kind, ProgressPart{.progressShare = 1000}, &outcome);
   }
   std::vector<std::uint8_t> ReadAll(const std::string& name) {
     const std::string s = drive_->ReadHostFile(name);
@@ -127,7 +127,7 @@ TEST_F(Sp12Save, MoreThanTwentyFourBlocksIsInvalidDataNotAFatalEnd) {
   PortSettings settings = SaveSettings();
   SetPortSetting(settings, 33, 8192);
   buffer.assign(197632, 0);
-  const ResultRecord r = ReceiveSp12MidiSave(ctx, settings, buffer, 0, Sp12MidiProgress{}, &outcome);
+  const ResultRecord r = ReceiveSp12MidiSave(ctx, settings, buffer, 0, ProgressPart{.progressShare = 1000}, &outcome);
   EXPECT_EQ(r.code, 1762) << r.text;
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find("Reasoncode is 1-7325-0."), std::string::npos) << r.text;
@@ -203,7 +203,8 @@ TEST_F(Sp12Save, UnloadingKeepsUsableNamesOtherwiseDefaultNamesAndTheFileLoads) 
     DrumMachine machine(ctx);
     machine.Then(DataMessage(data, 0, 4), Count(4, 4)).Then(DataMessage(data, 4, 6), Count(10, 6)).Then(EndMessage());
     int command = -1, kind = -1;
-    const ResultRecord r = UnloadSp12ToFile(ctx, SaveSettings(), target, 1, Sp12MidiProgress{}, &command, &kind);
+    const ResultRecord r =
+        UnloadSp12ToFile(ctx, SaveSettings(), target, 1, ProgressPart{.progressShare = 1000}, &command, &kind);
     ASSERT_TRUE(r.ok()) << c.what << ": " << r.text;
     EXPECT_EQ(command, 0);
     EXPECT_EQ(kind, 1);
@@ -224,7 +225,8 @@ TEST_F(Sp12Save, AFailedSaveLeavesTheOldFileAsItWas) {
   const LocationRecord target = FileLocation("keep.sp1", kImageTypeSp12SoundBank);
   sim->Then(DataMessage(SavedSounds(), 0, 4), Count(4, 4)).TimesOut();
   int command = -1, kind = -1;
-  const ResultRecord r = UnloadSp12ToFile(ctx, SaveSettings(), target, 1, Sp12MidiProgress{}, &command, &kind);
+  const ResultRecord r =
+      UnloadSp12ToFile(ctx, SaveSettings(), target, 1, ProgressPart{.progressShare = 1000}, &command, &kind);
   EXPECT_EQ(r.code, 1046);
   EXPECT_EQ(ReadAll("keep.sp1"), old);
 }

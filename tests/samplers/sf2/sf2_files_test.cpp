@@ -93,7 +93,7 @@ TEST_F(Files, TheChooserRatesEachFileAndGoesOn) {
   Sf2FileListEntry passed = list[0];
   passed.location.status = 4;
   list.push_back(passed);
-  ResultRecord r = GetSf2FileDetails(ctx, list, 1000, 0, 0, 0);
+  ResultRecord r = GetSf2FileDetails(ctx, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   std::vector<int> states;
   for (const Sf2FileListEntry& e : list) states.push_back(e.location.status);
