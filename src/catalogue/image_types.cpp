@@ -1,5 +1,6 @@
 #include "catalogue/image_types.h"
 
+#include <array>
 #include <initializer_list>
 
 #include "base/format.h"
@@ -786,21 +787,56 @@ int IsSingleBankImage(ImageType imageType) {
   }
 }
 
-ResultRecord LookUpInfo(CallContext& ctx, ImageType imageType, ImageTypeInfo& info, int& present,
-                        bool (*fill)(ImageType, ImageTypeInfo&)) {
-  present = 0;
+// The record of one type on one side, as a look-up hands it out.
+struct LookedUpInfo {
+  ResultRecord result = InitResultRecord();
+  int present = 0;
+  ImageTypeInfo info;
+};
+
+LookedUpInfo FillInfo(CallContext& ctx, ImageType imageType, bool (*fill)(ImageType, ImageTypeInfo&)) {
+  LookedUpInfo out;
   ImageTypeInfo filled;
-  if (!fill(imageType, filled)) return InitResultRecord();
+  if (!fill(imageType, filled)) return out;
   filled.ImageType = imageType;
   filled.SingleBankWhole = IsSingleBankImage(imageType);
   filled.SingleBankHalf = 0;
   int kind = -2;
-  ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
-  if (!r.ok()) return r;
+  out.result = GetImageTypeObjectKind(ctx, imageType, kind);
+  if (!out.result.ok()) return out;
   filled.ObjectKind = kind;
-  info = filled;
+  out.info = filled;
+  out.present = 1;
+  return out;
+}
+
+using InfoTable = std::array<LookedUpInfo, kImageTypeCount>;
+
+InfoTable FillInfoTable(CallContext& ctx, bool (*fill)(ImageType, ImageTypeInfo&)) {
+  InfoTable table;
+  for (ImageType t = 0; t < kImageTypeCount; ++t) table[static_cast<std::size_t>(t)] = FillInfo(ctx, t, fill);
+  return table;
+}
+
+// The records never change: the types of the table are filled once per side,
+// since the preference checks look up every type for each file they read.
+ResultRecord LookUpInfo(CallContext& ctx, ImageType imageType, ImageTypeInfo& info, int& present,
+                        bool (*fill)(ImageType, ImageTypeInfo&)) {
+  present = 0;
+  const LookedUpInfo* found = nullptr;
+  LookedUpInfo other;
+  if (imageType >= 0 && imageType < kImageTypeCount && (fill == FillBankInfo || fill == FillOsInfo)) {
+    static const InfoTable bank = FillInfoTable(ctx, FillBankInfo);
+    static const InfoTable os = FillInfoTable(ctx, FillOsInfo);
+    found = &(fill == FillBankInfo ? bank : os)[static_cast<std::size_t>(imageType)];
+  } else {
+    other = FillInfo(ctx, imageType, fill);
+    found = &other;
+  }
+  if (found->present == 0) return found->result;
+  info = found->info;
   present = 1;
-  return r;
+  return found->result;
 }
 
 } // namespace

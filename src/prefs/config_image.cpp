@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,13 @@ std::array<std::uint8_t, kConfigImageSize>& ConfigImage() { return State().image
 
 std::uint32_t& ConfigKnownLength() { return State().knownLength; }
 
-void ResetConfigImageState() { State() = ConfigFileState{}; }
+void ResetConfigImageState() {
+  // Made anew in place: a fresh state assigned over the old one is a 100 KB
+  // image built and then copied, at every reset.
+  ConfigFileState& state = State();
+  std::destroy_at(&state);
+  std::construct_at(&state);
+}
 
 ResultRecord BuildConfigImage(CallContext& ctx, int mode, const DefaultDeviceTable& devices,
                               const PortSettingsTable& ports, std::uint8_t* buffer, int* changed) {

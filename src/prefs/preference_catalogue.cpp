@@ -1,6 +1,7 @@
 #include "prefs/preference_catalogue.h"
 
 #include <array>
+#include <cstddef>
 
 #include "prefs/run_environment.h"
 
@@ -326,10 +327,38 @@ const PreferenceInfo* FindPreference(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+// Where a field lies in the record, counted in ints.
+std::size_t FieldSlot(int Preferences::*field) {
+  static const Preferences probe{};
+  const auto* base = reinterpret_cast<const char*>(&probe);
+  const auto* at = reinterpret_cast<const char*>(&(probe.*field));
+  return static_cast<std::size_t>(at - base) / sizeof(int);
+}
+
+// The entry of every int field by its place in the record: the rules look
+// their fields up at every validation, and a walk through the catalogue per
+// look-up cost more than the checks.
+using FieldIndex = std::array<const PreferenceInfo*, sizeof(Preferences) / sizeof(int) + 1>;
+const FieldIndex& PreferenceFieldIndex() {
+  static const FieldIndex index = [] {
+    FieldIndex built{};
+    for (const PreferenceInfo& info : kCatalogue) {
+      if (info.field == nullptr) continue;
+      const PreferenceInfo*& slot = built[FieldSlot(info.field)];
+      if (slot == nullptr) slot = &info; // the first entry of a field, as a walk finds it
+    }
+    return built;
+  }();
+  return index;
+}
+
+} // namespace
+
 const PreferenceInfo* FindPreference(int Preferences::*field) {
-  for (const PreferenceInfo& info : kCatalogue)
-    if (info.field != nullptr && info.field == field) return &info;
-  return nullptr;
+  if (field == nullptr) return nullptr;
+  return PreferenceFieldIndex()[FieldSlot(field)];
 }
 
 const PreferenceInfo* FindPreference(char Preferences::*field) {

@@ -52,6 +52,14 @@ TEST_F(PreferenceCatalogueTest, EveryFieldOnceWithItsDefaultAsInitialValue) {
   EXPECT_EQ(FindPreference("NoSuchPreference"), nullptr);
 }
 
+TEST_F(PreferenceCatalogueTest, EveryIntFieldIsFoundByItsMember) {
+  for (const PreferenceInfo& info : GetPreferenceCatalogue()) {
+    if (info.field == nullptr) continue;
+    EXPECT_EQ(FindPreference(info.field), &info) << info.name;
+  }
+  EXPECT_EQ(FindPreference(static_cast<int Preferences::*>(nullptr)), nullptr);
+}
+
 TEST_F(PreferenceCatalogueTest, FullResetRestoresDefaults) {
   const Values expected = {
       {"ScreenLineCount", 25},        {"UndoBufferSize", 10},     {"AudioCacheSize", 128},
