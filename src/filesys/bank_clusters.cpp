@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/format.h"
@@ -277,14 +278,15 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   // On the heap and only when needed: a held context's read would otherwise
   // clear their 12 KB for every sample.
   std::unique_ptr<EiiFileSystemMeta> record;
-  std::unique_ptr<DiskIndexData> ownSummary;
+  // Made in place and only for a read of its own: no heap block per read.
+  std::optional<DiskIndexData> ownSummary;
   if (!held) {
     // Only the Emulator II disks read their index through the record, and a
     // whole record is 12 KB to clear for every read of any other medium.
     if (IsEmuIIHardDiskType(location.imageType))
       record = std::make_unique<EiiFileSystemMeta>(); // fresh: its defaults are the initial values
-    ownSummary = std::make_unique<DiskIndexData>();
-    r = ReadDiskIndexData(ctx, location, ownSummary.get(), nullptr, nullptr, record.get(), 1);
+    ownSummary.emplace();
+    r = ReadDiskIndexData(ctx, location, &*ownSummary, nullptr, nullptr, record.get(), 1);
     if (!r.ok()) return r;
   }
   const DiskIndexData& summary = held ? context->indexData : *ownSummary;
