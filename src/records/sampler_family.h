@@ -15,11 +15,11 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "records/os_info.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "records/validation_issue.h"
 
 namespace qorv {

@@ -8,7 +8,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
 #include "internal/bank_validation.h"
 #include "internal/construction_history.h"
 #include "internal/construction_key_changes.h"

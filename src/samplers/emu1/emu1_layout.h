@@ -11,7 +11,7 @@
 #include "bank/layout_key_areas.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "catalogue/emu1_file_sizes.h"
+#include "catalogue/emu1/emu1_file_sizes.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {

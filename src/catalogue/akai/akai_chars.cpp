@@ -1,4 +1,4 @@
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"

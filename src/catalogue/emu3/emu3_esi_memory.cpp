@@ -1,4 +1,4 @@
-#include "catalogue/esi_memory.h"
+#include "catalogue/emu3/emu3_esi_memory.h"
 
 #include <algorithm>
 #include <string>

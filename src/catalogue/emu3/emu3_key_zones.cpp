@@ -1,4 +1,4 @@
-#include "catalogue/emu3_key_zones.h"
+#include "catalogue/emu3/emu3_key_zones.h"
 
 #include "catalogue/sampler_types.h"
 

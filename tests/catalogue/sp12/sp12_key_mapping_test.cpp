@@ -1,10 +1,10 @@
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "catalogue/tuning_ranges.h"
 #include "settings/preferences.h"
 
@@ -39,57 +39,6 @@ TEST_F(Sp12KeyMappingTest, LowestAndHighestSoundOfAKeyRange) {
   // An empty range has no key.
   EXPECT_EQ(FindSp12KeyBySoundOrder(ctx, 0, 1, 50, 60), -1);
   EXPECT_EQ(FindSp12KeyBySoundOrder(ctx, 1, 1, 20, 19), -1);
-}
-
-TEST_F(Sp12KeyMappingTest, NaturalKeysOfASourceKeyboard) {
-  Prefs().SoundAssignmentB = 5;
-  Prefs().SoundRangeLowKey = 15;
-  Prefs().SoundRangeHighKey = 87;
-  Sp12ConversionOptions o;
-  ASSERT_TRUE(MapSp12SoundsToKeys(ctx, {.sourceType = 0}, &o).ok());
-  EXPECT_EQ(o.lowKey, 15);
-  EXPECT_EQ(o.highKey, 87);
-  EXPECT_EQ(o.keysMode, 1);
-  EXPECT_EQ(o.whiteKeysOnly, 1);
-  EXPECT_EQ(o.soundsMode, 1);
-}
-
-TEST_F(Sp12KeyMappingTest, EmulatorIStartKeyAboveItsKeyboardLeavesNoKeys) {
-  Prefs().SoundRangeLowKey = 70;
-  for (int value = 3; value <= 15; ++value) {
-    Prefs().SoundAssignmentB = value;
-    Sp12ConversionOptions o;
-    ASSERT_TRUE(MapSp12SoundsToKeys(ctx, {.sourceType = 6, .emulatorISelector = -1}, &o).ok());
-    EXPECT_EQ(o.lowKey, 88) << value;
-    EXPECT_EQ(o.highKey, 88) << value;
-  }
-}
-
-TEST_F(Sp12KeyMappingTest, CountOfTargetBanks) {
-  const struct {
-    int sourceType, pref, itemCount, presetCount;
-    std::int32_t count;
-  } cases[] = {{-1, 6, 0, 3, 3}, {0, 0, 7, -1, 4}, {9, 0, 7, -1, 1}};
-  for (const auto& c : cases) {
-    Prefs().SoundAssignmentB = c.pref;
-    Prefs().SoundAssignmentMode = c.pref;
-    Sp12ConversionOptions o;
-    ASSERT_TRUE(MapSp12SoundsToKeys(ctx,
-                                    {.sourceType = c.sourceType, .pairingMode = 2, .itemCount = c.itemCount,
-                                     .presetCount = c.presetCount},
-                                    &o)
-                    .ok());
-    EXPECT_EQ(o.count, c.count) << c.sourceType;
-  }
-}
-
-TEST_F(Sp12KeyMappingTest, OnlySamplerBanksInSamplesOnlyModeUseTheMapping) {
-  for (int pref = 0; pref <= 15; ++pref) {
-    Prefs().SoundAssignmentB = pref;
-    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 2, kSamplerSp12), 0) << pref;
-    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 0, kSamplerSp12), pref <= 2 ? 1 : 0) << pref;
-    EXPECT_EQ(IsSp12KeyMappingUsed(ctx, 0, kSamplerEmaxI), 0) << pref;
-  }
 }
 
 TEST_F(Sp12KeyMappingTest, TuningLimitsOfKeyAreas) {

@@ -1,5 +1,5 @@
 // The Emulator I file sizes agree with the fixed layouts of the image types.
-#include "catalogue/emu1_file_sizes.h"
+#include "catalogue/emu1/emu1_file_sizes.h"
 
 #include <gtest/gtest.h>
 

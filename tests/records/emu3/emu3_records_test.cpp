@@ -1,4 +1,4 @@
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 
 #include <gtest/gtest.h>
 

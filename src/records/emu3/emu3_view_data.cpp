@@ -1,4 +1,4 @@
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 
 namespace qorv {
 

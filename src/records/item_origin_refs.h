@@ -1,14 +1,15 @@
 // Where an internal item came from in a SoundFont 2 bank, packed into the
 // one number the internal item keeps: one or two sample numbers on a fixed
 // base of 100000, or an owner with one of its zones on a base that the
-// bank's zone counts give.
+// bank's zone counts give. Shared: the translation report of every target
+// family unpacks these origins.
 #pragma once
 
 #include <cstdint>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 

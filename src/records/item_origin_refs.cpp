@@ -1,4 +1,4 @@
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 
 namespace qorv {
 

@@ -1,18 +1,15 @@
-// The SP-12 key map: 32 sounds on the keys from the SP-12's lowest key, in
-// one of two orders, and the plan that turns a source's keys, key areas,
-// samples or files into the 32 sounds of a conversion to the SP-12.
+// The sound assignment of a conversion to the SP-12: the plan, from the
+// sound assignment preferences, that turns a source's keys, key areas,
+// samples or files into the 32 sounds. Shared: the conversion and naming
+// flows of any source and the WAV bank builder ask it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
 
 namespace qorv {
-
-inline constexpr int kSp12KeyCount = 32;
-inline constexpr int kSp12MidiSpecOrder = 1;
 
 // The plan of a conversion to the SP-12 (MapSp12SoundsToKeys).
 struct Sp12ConversionOptions {
@@ -48,14 +45,6 @@ struct Sp12KeyMappingRequest {
   std::int32_t presetCount = -1;
   int midiFlag = 0;
 };
-
-// The sound number of each key offset from the lowest SP-12 key: order 1 the
-// SP-12's own MIDI key order, any other order sound n on offset n.
-void GetSp12KeyOrder(CallContext& ctx, int order, std::array<std::int32_t, kSp12KeyCount>* out);
-
-// The key of the range whose sound number is the lowest (which 0) or the
-// highest; the range is limited to the SP-12 keys. -1 for an empty range.
-int FindSp12KeyBySoundOrder(CallContext& ctx, int which, int order, int firstKey, int lastKey);
 
 // The plan; *out (may be null) is written also after a failure.
 ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& request,
