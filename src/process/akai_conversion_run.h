@@ -2,41 +2,14 @@
 // program and sample files, WAV files into sample files. Both run one frame:
 // the selection, a set-up the user walks forwards and backwards, the items
 // one by one with the escape preference after a cancel or failure, and the
-// report of every item.
+// report of every item (process/akai/akai_conversion_frame).
 #pragma once
 
-#include <functional>
-
 #include "base/call_context.h"
-#include "browse/file_name_screen.h"
-#include "prefscreens/automation_preferences.h"
-#include "prefscreens/wav_loop_screens.h"
-#include "prefscreens/use_preferences.h"
-#include "process/automation_level.h"
-#include "process/conversion_settings.h"
-#include "process/process_report.h"
-#include "process/target_location.h"
+#include "process/akai/akai_conversion_frame.h"
 #include "screen/event_object.h"
 
 namespace qorv {
-
-// The screens and services the runs call; the real ones unless a test puts
-// doubles in their place.
-struct AkaiConversionCalls {
-  std::function<decltype(qorv::SelectAutomationLevel)> SelectAutomationLevel = &qorv::SelectAutomationLevel;
-  std::function<decltype(qorv::AskUsePreferences)> AskUsePreferences = &qorv::AskUsePreferences;
-  std::function<decltype(qorv::DefineAutomationPreferences)> DefineAutomationPreferences =
-      &qorv::DefineAutomationPreferences;
-  std::function<decltype(qorv::AskConversionSettings)> AskConversionSettings = &qorv::AskConversionSettings;
-  std::function<decltype(qorv::EditLoopConversionPreferences)> EditLoopConversionPreferences =
-      &qorv::EditLoopConversionPreferences;
-  std::function<decltype(qorv::ChooseLoopTypePriority)> ChooseLoopTypePriority = &qorv::ChooseLoopTypePriority;
-  std::function<decltype(qorv::ChooseLoopSelection)> ChooseLoopSelection = &qorv::ChooseLoopSelection;
-  std::function<decltype(qorv::ChooseLoopTypeConversion)> ChooseLoopTypeConversion = &qorv::ChooseLoopTypeConversion;
-  std::function<decltype(qorv::SelectTargetLocation)> SelectTargetLocation = &qorv::SelectTargetLocation;
-  std::function<decltype(qorv::RunFileNameScreen)> RunFileNameScreen = &qorv::RunFileNameScreen;
-  std::function<decltype(qorv::WriteProcessReport)> WriteProcessReport = &qorv::WriteProcessReport;
-};
 
 // The selected Emax-I and Emax II banks of a bank list as Akai program and
 // sample files. *state: 1 the run went through, 0 the user went back out of
