@@ -19,7 +19,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "process/akai/akai_conversion_frame.h"
-#include "process/akai_conversion_run.h"
+#include "process/akai/wav_to_akai_run.h"
 #include "process/emax_to_akai.h"
 #include "process/emax_bank_files.h"
 #include "process/process_records.h"

@@ -1,4 +1,4 @@
-#include "process/akai_conversion_run.h"
+#include "process/akai/wav_to_akai_run.h"
 
 #include <algorithm>
 #include <array>

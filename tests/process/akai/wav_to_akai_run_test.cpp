@@ -1,4 +1,4 @@
-#include "process/akai_conversion_run.h"
+#include "process/akai/wav_to_akai_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 namespace qorv::testing {
 namespace {
 
-class AkaiConversionRunTest : public akai_run::AkaiConversionFixture {};
+class WavToAkaiRunTest : public akai_run::AkaiConversionFixture {};
 
 // A stereo file gives "_L" and "_R" files with names of at most 10
 // characters and "-L"/"-R", padded to 12; small letters and '_' become
 // capitals and a blank; a mono file's name follows the S950 preference.
-TEST_F(AkaiConversionRunTest, WavNamesAndFiles) {
+TEST_F(WavToAkaiRunTest, WavNamesAndFiles) {
   PutPcm("Pad_sound.wav", 2, 44100, std::vector<std::int16_t>(200, 9));
   PutPcm("Flute_sounding.wav", 1, 44100, std::vector<std::int16_t>(100, 3));
   Prefs().AkaiNameLength = 1;
@@ -37,7 +37,7 @@ TEST_F(AkaiConversionRunTest, WavNamesAndFiles) {
 }
 
 // The report tells what was written: the two files of a stereo file.
-TEST_F(AkaiConversionRunTest, WavReportNamesTheFilesWritten) {
+TEST_F(WavToAkaiRunTest, WavReportNamesTheFilesWritten) {
   PutPcm("Pad_sound.wav", 2, 44100, std::vector<std::int16_t>(200, 9));
   WavList({"Pad_sound.wav"});
   std::vector<std::string> report;
@@ -63,7 +63,7 @@ TEST_F(AkaiConversionRunTest, WavReportNamesTheFilesWritten) {
 
 // Two files proposing one name get different names; a clash in the folder
 // is numbered.
-TEST_F(AkaiConversionRunTest, WavNamesStayApart) {
+TEST_F(WavToAkaiRunTest, WavNamesStayApart) {
   PutPcm("A.wav", 1, 44100, std::vector<std::int16_t>(100, 1));
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Out/A.S", "taken"));
   WavList({"A.wav", "A.wav"});
@@ -81,7 +81,7 @@ TEST_F(AkaiConversionRunTest, WavNamesStayApart) {
 
 // The loop steps: none without a valid looped file; the priority step
 // only with several kinds; the preference read as each step is reached.
-TEST_F(AkaiConversionRunTest, LoopStepsFollowTheSelection) {
+TEST_F(WavToAkaiRunTest, LoopStepsFollowTheSelection) {
   calls.EditLoopConversionPreferences = [this](CallContext&, EventObject* current, int*, int, int, int, int* state) {
     seen.screens.push_back("loops");
     *state = 1;
@@ -133,7 +133,7 @@ TEST_F(AkaiConversionRunTest, LoopStepsFollowTheSelection) {
 
 // The right half failing: the left file stays, the item fails, and its
 // target step lists the left file only. A written loop marks the step.
-TEST_F(AkaiConversionRunTest, RightHalfFailingKeepsTheLeftFile) {
+TEST_F(WavToAkaiRunTest, RightHalfFailingKeepsTheLeftFile) {
   PutPcm("Duo.wav", 2, 44100, std::vector<std::int16_t>(2000, 4), {{0, 10, 500, 0}});
   WavList({"Duo.wav"});
   Prefs().AutomaticProcessingFlags = 1 + 4;
