@@ -1,9 +1,13 @@
 #include "process/emax_to_akai.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/format.h"
+#include "base/progress_sink.h"
 #include "catalogue/akai/akai_chars.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
@@ -12,13 +16,19 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "diskops/bank_samples_wav.h"
+#include "files/file_name_proposal.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "files/unique_names.h"
 #include "internal/wav_resample.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
+#include "prefs/naming_prefs.h"
+#include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "process/conversion_settings.h"
+#include "process/process_records.h"
+#include "records/file_name_request.h"
 #include "samplers/akai/akai_program.h"
 #include "samplers/akai/akai_program_build.h"
 #include "samplers/akai/akai_sample.h"
@@ -27,6 +37,10 @@
 #include "samplers/emax/emax_bank_copy.h"
 #include "samplers/emax/emax_conversion.h"
 #include "screen/display_name_lists.h"
+#include "screen/line_editor.h"
+#include "screen/progress.h"
+#include "screen/screen_descriptors.h"
+#include "settings/preferences.h"
 #include "wav/rate_fitting.h"
 #include "wav/wav_records.h"
 #include "wav/wav_temporary_files.h"
@@ -379,6 +393,262 @@ ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std:
   } countOut(count, counter);
   EmaxAkaiConversion conversion(ctx, baseName, prefix, chorusFlag, written, counter);
   return conversion.Run(bank, targetFolder);
+}
+
+namespace {
+
+// The Emax part of the run over a bank list.
+class EmaxToAkaiWork : public AkaiConversionWork {
+public:
+  explicit EmaxToAkaiWork(const AkaiConversionCalls& c) : AkaiConversionWork(c) {
+    subcode = 460;
+    wantedTypes = {66, 218};
+    processKind = 1;
+    screenCode = kTargetAkaiFiles;
+    conversionKind = 2;
+    reportCode = 1645;
+    targetImageType = kImageTypeAkaiAnyFile;
+    sourceKindFallback = 0;
+    targetKindFallback = 999;
+    lastStep = 4;
+  }
+
+  ResultRecord Prepare(CallContext& ctx, EventObject* screen, AkaiRunShared& run) override {
+    int samplerType = -1;
+    ResultRecord r = DescribeEventType(ctx, screen, screen->type, {}, {.samplerType = &samplerType});
+    std::string extension;
+    if (r.ok()) r = GetFileExtensions(ctx, kImageTypeAkaiProgram, kSamplerAkai, -1, extension);
+    if (r.ok()) r = AkaiRunFamilyNames(ctx, kSamplerAkai, &run.targetLong, &run.targetTag);
+    if (r.ok()) r = AkaiRunFamilyNames(ctx, samplerType, &run.sourceLong, nullptr);
+    nameLength = GetAkaiNameLength(ctx, 0);
+    chorusChoice = PrefTables().ChorusToDetunedVoices[kSamplerAkai];
+    shared = &run;
+    return r;
+  }
+
+  EventObject* OwnStep(CallContext& ctx, EventObject* current, int* depth, int, int* status, int* passed,
+                       int* shownFlag) override {
+    if (Prefs().ReviewCopyConversion != 1) {
+      *passed = 1;
+      return current;
+    }
+    const int before = *status;
+    int shown = 0, s = 1;
+    ConversionSettingsRequest request;
+    request.enterAtEnd = before == 0 ? 1 : 0;
+    request.sourceKind = 1;
+    request.imageTypeMode = 2;
+    request.samplerType = kSamplerAkai;
+    request.askChorus = 1;
+    ConversionSettingValues values;
+    values.chorus = chorusChoice;
+    current = calls.AskConversionSettings(ctx, current, depth, request, &values, &shown, &s);
+    *status = s;
+    *shownFlag = shown;
+    if (s == 1 && (shown == 1 || before == 1)) chorusChoice = values.chorus;
+    return current;
+  }
+
+  std::string FirstTitleLine(int selected) const override {
+    return Format(selected == 1 ? "Converting selected %s file to %s programs and samples."
+                                : "Converting selected %s files to %s programs and samples.",
+                  shared->sourceLong.c_str(), shared->targetLong.c_str());
+  }
+
+  bool HasItem(std::size_t index) const override {
+    const EventObject& s = *found;
+    return s.source.banks && index < s.source.banks->size() && s.source.locations &&
+           index < s.source.locations->size();
+  }
+  ResultRecord MissingItem(int lineNumber) override {
+    bankName.clear();
+    return MakeResult(1677, 'F',
+                      Format("Inconsistency error. Bank %d not found. QORV can not continue.", lineNumber));
+  }
+
+  void FillSourceStep(CallContext& ctx, std::size_t index, ProcessStep& step) override {
+    const BankListNode& bank = (*found->source.banks)[index];
+    const LocationRecord& location = (*found->source.locations)[index];
+    step.imageType = location.imageType;
+    step.mediumClass = AkaiRunObjectKind(ctx, location.imageType, sourceKindFallback);
+    step.name = StripCharacter(ctx, bank.name, ' ', 1);
+    step.locationCount = 1;
+    step.locations.assign(1, location);
+  }
+
+  EventObject* Work(CallContext& ctx, EventObject* current, int* depth, AkaiRunShared& run, AkaiRunItem& item,
+                    ProcessStep& source) override {
+    const BankListNode& bank = (*found->source.banks)[item.index];
+    const LocationRecord& location = (*found->source.locations)[item.index];
+    bankName = StripCharacter(ctx, bank.name, ' ', 1);
+    auto fail = [&](ResultRecord why) {
+      item.state = 2;
+      item.result = std::move(why);
+    };
+
+    const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
+    ResultRecord r = AkaiRunFamilyNames(ctx, samplerType, &sourceLong, nullptr);
+    if (!r.ok()) fail(r);
+    else run.sourceLong = sourceLong;
+    source.samplerType = samplerType;
+
+    // The base name: the bank's name without an extension, safe for a file.
+    std::string base = bankName;
+    const std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.resize(dot);
+    base = MakeSafeFileNameTrimmed(ctx, 0, base);
+
+    FileNameRecord record;
+    UniqueNameRequest prefix;
+    if (item.state == 1) {
+      InitUniqueNameRequest(ctx, &prefix);
+      prefix.kind = 1;
+      prefix.folderImageType = targetImageType;
+      prefix.extensionImageType = targetImageType;
+      prefix.extensionCode = kSamplerAkai;
+      prefix.extensionVariant = -1;
+      prefix.useFolderText = run.targetFolder.empty() ? 0 : 1;
+      prefix.folderText = run.targetFolder;
+      prefix.baseName = base.empty() ? std::string("BANK") : base;
+      prefix.nameMode = 0;
+      prefix.extraText = "123456789012";
+      r = GenerateUniqueFileName(ctx, &prefix);
+      if (!r.ok()) {
+        fail(r);
+      } else if (prefix.found == 1) {
+        record = prefix.resultRecord;
+        run.targetFolder = record.folder;
+      } else {
+        fail(MakeResult(1644, 'E',
+                        "It's not possible to determine a prefix that will result in unique file names. You may "
+                        "have to clean up the destination folder, or change the default folder in the Preferences "
+                        "menu."));
+      }
+    }
+
+    if (item.state == 1 && run.automaticNames == 0) {
+      FileNameRequest request;
+      InitFileNameRequest(ctx, &request);
+      request.proposal = record;
+      GetNamingFields(ctx, prefix, &request);
+      request.singleFile = 0;
+      request.newFileText = "-- NEW FILES ------";
+      request.updateFolderPrefs = Prefs().UpdateLocationPrefs;
+      request.purposeText = "target";
+      request.nounText = run.targetLong;
+      request.kindText = "prefix";
+      request.introLine1 = Format("Ready to create %s files from %s bank %s", run.targetLong.c_str(),
+                                  sourceLong.c_str(), bankName.c_str());
+      request.introLine2 = Format("in file %s", AkaiRunFitMiddle(ctx, location.name, 65).c_str());
+      request.titleKind = 2;
+      request.title = AkaiRunTitle(ctx, item.itemText,
+                                   Format("SPECIFY A NAME PREFIX FOR THE %s FILES", run.targetLong.c_str()),
+                                   Format("CREATED FROM THE %s BANK IN FILE ", sourceLong.c_str()), location.name);
+      int s = 1;
+      ResultRecord screenResult = InitResultRecord();
+      current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &screenResult, &s);
+      item.state = s;
+      if (s == 1) {
+        record = request.result;
+        run.targetFolder = record.folder;
+      } else if (s == 2) {
+        item.showErrors = 2;
+        item.result = screenResult;
+      }
+    }
+
+    const std::string filePrefix = record.baseName;
+    std::string samplePrefix;
+    if (item.state == 1) {
+      const bool extendsBase = filePrefix.size() >= base.size() &&
+                               std::equal(base.begin(), base.end(), filePrefix.begin(), [](char a, char b) {
+                                 return std::toupper(static_cast<unsigned char>(a)) ==
+                                        std::toupper(static_cast<unsigned char>(b));
+                               });
+      samplePrefix = FitTextToWidth(ctx, extendsBase ? base : filePrefix, nameLength - 3, 0, 0);
+    }
+
+    if (item.state == 1 && run.automaticNames == 0) {
+      EventObject* prompt = PushEventObject(ctx, current, depth, kAkaiRunNameScreenType);
+      SetScreenLine(*prompt, 1, Format("Please specify also a prefix for the %s sample names.", run.targetLong.c_str()));
+      SetScreenLine(*prompt, 2,
+                    Format("(QORV will only use the first %d characters of the specified prefix)", nameLength - 3));
+      SetScreenLine(*prompt, 3,
+                    Format("Suggested %s sample prefix is [%s].", run.targetLong.c_str(), samplePrefix.c_str()));
+      const std::string typed =
+          EnterText(ctx, prompt, Format("%s - CREATE %s FILES", item.itemText.c_str(), run.targetLong.c_str()),
+                    samplePrefix, "name", nameLength - 3, GetNameCharsetId(ctx, kSamplerAkai), 1);
+      if (prompt->key == 'Z') item.state = 0;
+      else samplePrefix = typed;
+      current = PopEventObject(ctx, prompt, depth);
+    }
+
+    int chorusFlag = 0;
+    if (item.state == 1 && chorusChoice == 1) {
+      r = BankHasChorusVoice(ctx, location, bank, &chorusFlag);
+      if (!r.ok()) fail(r);
+    }
+
+    if (item.state == 1 && run.automaticNames == 0) {
+      BeginProgressLevel(ctx, Format("%s - CREATE %s FILES", item.itemText.c_str(), run.targetLong.c_str()),
+                         Format("Conversion to %s of %s bank %s is in progress.", run.targetLong.c_str(),
+                                sourceLong.c_str(), bank.name.c_str()),
+                         "This will take a while", 0, 0);
+      ShowProgressLevel(ctx, 0);
+    }
+
+    if (item.state == 1) {
+      LocationList written(1, NewLocation(ctx));
+      std::int32_t count = 0;
+      r = ConvertEmaxBankToAkai(ctx, bank, filePrefix, run.targetFolder, samplePrefix, chorusFlag, written, &count);
+      written.resize(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
+      item.files = std::move(written);
+      if (!r.ok()) {
+        fail(r);
+      } else if (item.files.empty()) {
+        item.failedWithoutScreen = true;
+        item.result = MakeResult(1659, 'W', Format("The %s bank is empty, nothing to convert", sourceLong.c_str()));
+      }
+    }
+    return current;
+  }
+
+  std::vector<std::string> QuestionLines(CallContext&, const AkaiRunShared& run,
+                                         const AkaiRunItem& item) const override {
+    return {Format(item.state == 0 ? "You cancelled the conversion of %s bank %s"
+                                   : "An error occurred during the conversion of %s bank %s",
+                   sourceLong.c_str(), bankName.c_str()),
+            Format("to %s sample and program files.", run.targetLong.c_str())};
+  }
+
+  void FillTargetStep(CallContext& ctx, const AkaiRunItem&, ProcessStep& step) const override {
+    step.imageType = targetImageType;
+    step.mediumClass = AkaiRunObjectKind(ctx, targetImageType, targetKindFallback);
+    step.number = -1;
+  }
+
+  std::string ReportBaseName(const AkaiRunShared& run, const std::string& time) const override {
+    return Format("QORVCOPY2%sLOG_%s", run.targetTag.c_str(), time.c_str());
+  }
+
+private:
+  int nameLength = 12;
+  int chorusChoice = 0;
+  std::string sourceLong;
+  std::string bankName;
+  const AkaiRunShared* shared = nullptr;
+};
+
+} // namespace
+
+EventObject* RunEmaxToAkaiConversionWith(CallContext& ctx, EventObject* current, int* depth, int* state,
+                                         const AkaiConversionCalls& calls) {
+  EmaxToAkaiWork work(calls);
+  return RunAkaiConversionFrame(ctx, current, depth, state, work);
+}
+
+EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state) {
+  return RunEmaxToAkaiConversionWith(ctx, current, depth, state, AkaiConversionCalls{});
 }
 
 } // namespace qorv

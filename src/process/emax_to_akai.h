@@ -1,5 +1,7 @@
 // A whole Emax-I or Emax II bank as Akai S1000 sample and program files in a
-// folder of the computer, read again from the medium the bank lies on.
+// folder of the computer, read again from the medium the bank lies on; and
+// the run over the selected banks of a bank list, in the frame of the
+// conversions into Akai files (process/akai/akai_conversion_frame).
 #pragma once
 
 #include <cstdint>
@@ -7,8 +9,10 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "process/akai/akai_conversion_frame.h"
 #include "records/bank_record.h"
 #include "records/location.h"
+#include "screen/event_object.h"
 
 namespace qorv {
 
@@ -21,5 +25,13 @@ namespace qorv {
 ResultRecord ConvertEmaxBankToAkai(CallContext& ctx, BankHeader bank, const std::string& baseName,
                                    const std::string& targetFolder, const std::string& prefix, int chorusFlag,
                                    LocationList& written, std::int32_t* count);
+
+// The selected Emax-I and Emax II banks of a bank list as Akai program and
+// sample files. *state: 1 the run went through, 0 the user went back out of
+// the set-up or cancelled the remaining items, 2 after a failure. Returns the
+// screen current afterwards.
+EventObject* RunEmaxToAkaiConversion(CallContext& ctx, EventObject* current, int* depth, int* state);
+EventObject* RunEmaxToAkaiConversionWith(CallContext& ctx, EventObject* current, int* depth, int* state,
+                                         const AkaiConversionCalls& calls);
 
 } // namespace qorv

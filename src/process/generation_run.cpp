@@ -32,7 +32,7 @@
 #include "process/item_loop.h"
 #include "process/process_report.h"
 #include "process/process_run_record.h"
-#include "process/akai_conversion_run.h"
+#include "process/akai/wav_to_akai_run.h"
 #include "process/target_format.h"
 #include "process/target_os.h"
 #include "process/target_menus.h"

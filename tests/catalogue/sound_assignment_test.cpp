@@ -21,7 +21,7 @@ TEST_F(SoundAssignmentTest, NaturalKeysOfASourceKeyboard) {
   Prefs().SoundRangeLowKey = 15;
   Prefs().SoundRangeHighKey = 87;
   Sp12ConversionOptions o;
-  ASSERT_TRUE(MapSp12SoundsToKeys(ctx, {.sourceType = 0}, &o).ok());
+  ASSERT_TRUE(MapSp12SoundsToKeys(ctx, {.sourceType = kSamplerEmaxI}, &o).ok());
   EXPECT_EQ(o.lowKey, 15);
   EXPECT_EQ(o.highKey, 87);
   EXPECT_EQ(o.keysMode, 1);
@@ -34,7 +34,7 @@ TEST_F(SoundAssignmentTest, EmulatorIStartKeyAboveItsKeyboardLeavesNoKeys) {
   for (int value = 3; value <= 15; ++value) {
     Prefs().SoundAssignmentB = value;
     Sp12ConversionOptions o;
-    ASSERT_TRUE(MapSp12SoundsToKeys(ctx, {.sourceType = 6, .emulatorISelector = -1}, &o).ok());
+    ASSERT_TRUE(MapSp12SoundsToKeys(ctx, {.sourceType = kSamplerEmulatorI, .emulatorISelector = -1}, &o).ok());
     EXPECT_EQ(o.lowKey, 88) << value;
     EXPECT_EQ(o.highKey, 88) << value;
   }
@@ -44,7 +44,7 @@ TEST_F(SoundAssignmentTest, CountOfTargetBanks) {
   const struct {
     int sourceType, pref, itemCount, presetCount;
     std::int32_t count;
-  } cases[] = {{-1, 6, 0, 3, 3}, {0, 0, 7, -1, 4}, {9, 0, 7, -1, 1}};
+  } cases[] = {{kSamplerWav, 6, 0, 3, 3}, {kSamplerEmaxI, 0, 7, -1, 4}, {kSamplerSp12, 0, 7, -1, 1}};
   for (const auto& c : cases) {
     Prefs().SoundAssignmentB = c.pref;
     Prefs().SoundAssignmentMode = c.pref;

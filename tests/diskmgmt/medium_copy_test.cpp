@@ -254,7 +254,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
     q.sourceImageType = kImageTypeEmaxFloppyDisk;
     q.sourceSamplerType = kSamplerEmaxI;
     q.targetImageType = c.target;
-    q.source = FileLocation("X", 2);
+    q.source = FileLocation("X", kImageTypeEmaxFloppyDisk);
     const std::vector<std::uint8_t> image = EmaxImage(c.samplerCode, 0);
     q.image = image;
     q.sourceNoun = "EMAX floppy disk";
@@ -283,7 +283,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   q.sourceImageType = kImageTypeEmaxFloppyDisk;
   q.sourceSamplerType = kSamplerEmaxI;
   q.targetImageType = kImageTypeEmaxIFloppyImage;
-  q.source = FileLocation("X", 2);
+  q.source = FileLocation("X", kImageTypeEmaxFloppyDisk);
   const std::vector<std::uint8_t> noise(819200, 0xFF);
   q.image = noise;
   q.sourceMediumWord = "disk";

@@ -63,10 +63,10 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
   b.Voice(1, 1);
   InternalPreset& p = b.Preset(0, {{0, 1}});
   p.keyMap.fill(0);
-  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, 0, b.bank, 0, 87).ok());
+  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, kSamplerEmaxI, b.bank, 0, 87).ok());
   EXPECT_EQ(b.bank.voices[1].status, kItemValid);
   EXPECT_EQ(b.bank.samples[0].status, kItemMissingSample);
-  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, 0, b.bank, 88, 87).ok());
+  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, kSamplerEmaxI, b.bank, 88, 87).ok());
   EXPECT_EQ(p.voicegroups[0].status, kItemUnused);
   EXPECT_EQ(b.bank.voices[0].status, kItemUnused);
   EXPECT_EQ(b.bank.samples[1].status, kItemUnused);

@@ -20,6 +20,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "settings/preferences.h"
+#include "process/akai/akai_conversion_fixture.h"
 #include "process/emax_bank_files.h"
 #include "catalogue/sampler_type_names.h"
 
@@ -255,6 +256,117 @@ TEST_F(EmaxToAkaiTest, EmptyFolderMeansTheAkaiWorkingFolder) {
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(Names("AkaiS1000"), (std::vector<std::string>{"BANK1_1.S", "BANK1_P1_PIANO.P"}));
   EXPECT_EQ(written.front().fullPath, "P:\\QORV\\AkaiS1000\\BANK1_1.S");
+}
+
+
+// ---- The run over a bank list --------------------------------------------------
+
+class EmaxToAkaiRunTest : public akai_run::AkaiConversionFixture {};
+
+// With automatic names no name screen is asked; the second bank is named
+// in the folder of the first; each item's target step lists its files; the
+// report goes to a file named after the run and the time.
+TEST_F(EmaxToAkaiRunTest, AutomaticNamesConvertEveryBank) {
+  BankList({Bank("BANK1", 2), Bank("BANK2", 1)});
+  EXPECT_EQ(Run(false), 1);
+  EXPECT_EQ(seen.screens, std::vector<std::string>{"target 18"});
+  EXPECT_EQ(Names("Out"), (std::vector<std::string>{"BANK1_1.S", "BANK1_2.S", "BANK1_P1_PIANO.P", "BANK2_1.S",
+                                                     "BANK2_P1_PIANO.P"}));
+  ASSERT_EQ(seen.flows.size(), 2u);
+  const ProcessFlow& first = seen.flows[0];
+  EXPECT_EQ(first.runState.index, 1);
+  EXPECT_EQ(first.conversionKind, 2);
+  ASSERT_TRUE(first.step);
+  EXPECT_EQ(first.step->state, 1); // processed: the report lists its files
+  EXPECT_EQ(first.step->imageType, kImageTypeEmaxIIBank);
+  EXPECT_EQ(first.step->name, "BANK1");
+  ASSERT_EQ(first.steps.size(), 1u);
+  EXPECT_EQ(first.steps[0].imageType, kImageTypeAkaiAnyFile);
+  EXPECT_EQ(first.steps[0].samplerType, kSamplerAkai);
+  EXPECT_EQ(first.steps[0].locationCount, 3);
+  EXPECT_EQ(first.steps[0].locations.back().name, "BANK1_P1_PIANO.P");
+  EXPECT_EQ(seen.writeToFile, 1);
+  ASSERT_GT(seen.reportBase.size(), 17u);
+  const std::string stamp = seen.reportBase.substr(seen.reportBase.size() - 17);
+  EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << seen.reportBase;
+  EXPECT_EQ(seen.reportBase.substr(0, seen.reportBase.size() - 17), "QORVCOPY2AKAILOG_");
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// A bank that gives no file is reported failed with 1659 without a screen
+// or a question.
+TEST_F(EmaxToAkaiRunTest, EmptyBankIsOnlyReported) {
+  BankList({Bank("EMPTY", 0, {}), Bank("BANK2")});
+  Prefs().EscapeWithPendingRequests = 1;
+  EXPECT_EQ(Run(false), 1);
+  ASSERT_EQ(seen.flows.size(), 2u);
+  EXPECT_EQ(seen.flows[0].runState.index, 2);
+  EXPECT_EQ(seen.flows[0].runState.result.code, 1659);
+  EXPECT_EQ(seen.flows[0].runState.result.severity, 'W');
+  EXPECT_EQ(seen.flows[0].runState.result.text, "The EMAX-II bank is empty, nothing to convert");
+  EXPECT_TRUE(seen.flows[0].steps.empty());
+  EXPECT_EQ(seen.flows[1].runState.index, 1);
+}
+
+// The question names the item and how many remain.
+TEST_F(EmaxToAkaiRunTest, CancelQuestionNamesTheBank) {
+  BankList({CorruptBank("BAD"), Bank("GOOD"), Bank("MORE")});
+  Prefs().EscapeWithPendingRequests = 1;
+  keys.Type("x"); // the error screen; the script ends at the question
+  int status = -1;
+  std::string screen;
+  try {
+    (void)RunEmaxToAkaiConversionWith(ctx, list, &depth, &status, calls);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    screen = e.screen();
+  }
+  EXPECT_NE(screen.find("PROCESSING ITEM 1/3 - PLEASE CONFIRM"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("An error occurred during the conversion of EMAX-II bank BAD"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("to AKAI S1000 sample and program files."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Do you want to cancel all remaining conversions (still 2 to go) ?"), std::string::npos)
+      << screen;
+}
+
+// The sample prefix proposed after the file-name screen: the bank's name
+// when the typed prefix extends it, else the typed prefix, cut to L - 3.
+TEST_F(EmaxToAkaiRunTest, SamplePrefixProposal) {
+  struct Case {
+    std::string typed;
+    int s950;
+    std::string proposal;
+  };
+  for (const Case& c : {Case{"BANK12", 0, "BANK1"}, Case{"STRINGSETX", 0, "STRINGSET"}, Case{"STRINGSETX", 1, "STRINGS"}}) {
+    BankList({Bank("BANK1")});
+    seen = {};
+    Prefs().AutomaticProcessingFlags = 0;
+    Prefs().AkaiNameLength = c.s950;
+    typedPrefix = c.typed;
+    EXPECT_EQ(Run(false, "\r"), 1) << console.Dump();
+    EXPECT_EQ(keys.Remaining(), 0u); // Enter took the proposal on the prompt
+    EXPECT_EQ(seen.screens, (std::vector<std::string>{"target 18", "file name BANK1"}));
+    EXPECT_EQ(SampleNameOf("Out/" + c.typed + "_1.S").substr(0, c.proposal.size()), c.proposal);
+    FreeEventObjectChain(ctx, list);
+    list = nullptr;
+  }
+}
+
+// A bank with a chorus voice gives a detuned pair of keygroups only when
+// the chorus handling converts chorus settings.
+TEST_F(EmaxToAkaiRunTest, ChorusChoiceDecidesThePairs) {
+  for (int choice : {1, 0}) {
+    BankRecord bank = MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 1, "CHORUS");
+    bank.presets[0].voices[0].params[34] = 1; // chorus on, depth 10
+    BankList({Listed(PutBank(bank, "CHORUS.EB2"), "CHORUS")});
+    PrefTables().ChorusToDetunedVoices[7] = choice;
+    EXPECT_EQ(Run(false), 1);
+    const std::string program = drive_->ReadHostFile("QORV/Out/CHORUS_P1_PIANO.P");
+    ASSERT_GT(program.size(), 3u);
+    const int offset = static_cast<unsigned char>(program[1]) | (static_cast<unsigned char>(program[2]) << 8);
+    EXPECT_EQ(offset, choice == 1 ? 150 : 0) << choice; // the last keygroup's place: two or one
+    FreeEventObjectChain(ctx, list);
+    list = nullptr;
+    for (const std::string& n : Names("Out")) std::filesystem::remove(drive_->Host("QORV/Out/" + n));
+  }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
       LocationRecord l = NewLocation(ctx);
       l.fullPath = "T:\\bank" + std::to_string(n) + ".em1";
       l.name = "bank" + std::to_string(n) + ".em1";
-      l.imageType = 0;
+      l.imageType = kImageTypeEmaxIEmx;
       locations.push_back(l);
       BankListNode b = NewBankListNode(ctx);
       b.name = "BANK " + std::to_string(n);
@@ -60,7 +60,7 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 3;
-    run->targetImageType = 0;
+    run->targetImageType = kImageTypeEmaxIEmx;
     RunTypeTable table{};
     for (auto& row : table) row.fill(0);
     run->typeTable = table;
