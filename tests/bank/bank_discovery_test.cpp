@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "samplers/emax/bank_parameters.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hard_disk_image.h"
@@ -54,7 +56,7 @@ TEST_F(BankDiscovery, HardDiskBanksByNumberCorruptOnesKept) {
 
   BankList banks;
   int count = -1;
-  ResultRecord r = FindBanks(ctx, hd, -2, &banks, &count, {}, nullptr);
+  ResultRecord r = FindBanks(ctx, hd, kSamplerNone, &banks, &count, {}, nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 4);
   EXPECT_EQ(Numbers(banks), (std::vector<int>{2, 4, 7, 9}));
@@ -68,7 +70,7 @@ TEST_F(BankDiscovery, HardDiskBanksByNumberCorruptOnesKept) {
   EXPECT_EQ(banks[3].indexState, 0x80);
 
   // A filter that matches none of them.
-  ASSERT_TRUE(FindBanks(ctx, hd, 0, &banks, &count, {}, nullptr).ok());
+  ASSERT_TRUE(FindBanks(ctx, hd, kSamplerEmaxI, &banks, &count, {}, nullptr).ok());
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(banks.empty());
 
@@ -84,7 +86,7 @@ TEST_F(BankDiscovery, NoBanks) {
   b.AddEntry(100, "Hundred", {3}, 100);
   BankList banks;
   int count = 0;
-  const ResultRecord r = FindBanks(ctx, Disk(b, {}), -2, &banks, &count, {}, nullptr);
+  const ResultRecord r = FindBanks(ctx, Disk(b, {}), kSamplerNone, &banks, &count, {}, nullptr);
   EXPECT_EQ(r.code, 363);
   EXPECT_EQ(r.text, "No banks found");
 }
@@ -102,7 +104,7 @@ TEST_F(BankDiscovery, AWalkThatCannotCloseItsDiskSaysSo) {
   for (int nth = 1; nth < 20; ++nth) {
     plat::testing::ResetFaults();
     plat::testing::FailNthCall(plat::testing::FaultCall::CloseHandle, "*hd.img", nth, plat::ERROR_GEN_FAILURE);
-    const ResultRecord r = FindBanks(ctx, hd, -2, &banks, &count, {}, nullptr);
+    const ResultRecord r = FindBanks(ctx, hd, kSamplerNone, &banks, &count, {}, nullptr);
     if (plat::testing::PendingFaults() == 1) break;
     last = r;
   }
@@ -117,21 +119,23 @@ TEST_F(BankDiscovery, SingleBanksAndTargets) {
   const LocationRecord file = FileLocation("one.eb2", kImageTypeEmaxIIBank);
   BankList banks;
   int count = 0, capacity = 0, slots = 0;
-  ASSERT_TRUE(FindBanks(ctx, file, -2, &banks, &count, {}, nullptr).ok());
+  ASSERT_TRUE(FindBanks(ctx, file, kSamplerNone, &banks, &count, {}, nullptr).ok());
   ASSERT_EQ(count, 1);
   EXPECT_EQ(banks[0].bankNumber, 0);
   EXPECT_EQ(banks[0].name, "Untitled      ");
-  ASSERT_TRUE(FindBanks(ctx, file, 0, &banks, &count, {}, nullptr).ok());
+  ASSERT_TRUE(FindBanks(ctx, file, kSamplerEmaxI, &banks, &count, {}, nullptr).ok());
   EXPECT_EQ(count, 0);
   ASSERT_TRUE(FindTargetBanks(ctx, file, &banks, &count, &capacity, &slots).ok());
   EXPECT_EQ(count, 1);
   EXPECT_EQ(capacity, 1);
   // An Emax floppy disk is read from the bank data given.
   const std::vector<std::uint8_t> block = EmptyBank();
-  ASSERT_TRUE(FindBanks(ctx, FileLocation("A:", kImageTypeEmaxFloppyDisk), -2, &banks, &count, block, nullptr).ok());
+  ASSERT_TRUE(
+      FindBanks(ctx, FileLocation("A:", kImageTypeEmaxFloppyDisk), kSamplerNone, &banks, &count, block, nullptr).ok());
   EXPECT_EQ(count, 1);
   // HxC images are not searched.
-  ASSERT_TRUE(FindBanks(ctx, FileLocation("x.hfe", kImageTypeEmaxIIHxcImage), -2, &banks, &count, {}, nullptr).ok());
+  ASSERT_TRUE(
+      FindBanks(ctx, FileLocation("x.hfe", kImageTypeEmaxIIHxcImage), kSamplerNone, &banks, &count, {}, nullptr).ok());
   EXPECT_EQ(count, 0);
 
   std::int32_t end = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/bank_record.h"
 #include "prefs/preference_tables.h"
 #include "screen/event_object.h"
@@ -60,7 +61,7 @@ TEST_F(BankOverviewTest, AFailedBankDiscoveryLeavesTheScreenEmpty) {
   int depth = 0;
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 65);
   LocationRecord location;
-  ResultRecord r = BuildBankOverviewList(ctx, screen, location, 1, {});
+  ResultRecord r = BuildBankOverviewList(ctx, screen, location, kSamplerEmaxII, {});
   // A location that names no file: the discovery's failure comes back.
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(screen->columnCount, 0);
@@ -99,7 +100,8 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
   WriteBytes("hd.img", image);
   int depth = 0;
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 65);
-  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), -2, {});
+  ResultRecord r =
+      BuildBankOverviewList(ctx, screen, FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), kSamplerNone, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(screen->lineCount, 3);
   EXPECT_EQ(screen->columnCount, 4);
@@ -119,7 +121,7 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
   // An Emax II filter over an Emax-I bank file.
   WriteBytes("one.eb1", EmptyBank(0));
   screen = PushEventObject(ctx, nullptr, &depth, 65);
-  r = BuildBankOverviewList(ctx, screen, FileLocation("one.eb1", kImageTypeEmaxIBank), 1, {});
+  r = BuildBankOverviewList(ctx, screen, FileLocation("one.eb1", kImageTypeEmaxIBank), kSamplerEmaxII, {});
   EXPECT_EQ(r.code, 125);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "No EMAX-II banks found.");
@@ -159,7 +161,8 @@ TEST_F(BankOverviewListTest, EmulatorIIIBanksKeepTheirLayoutsInStep) {
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 19);
   screen->source.contexts = NewScreenContextSet(ctx);
   screen->source.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
-  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage), -2, {});
+  ResultRecord r =
+      BuildBankOverviewList(ctx, screen, FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage), kSamplerNone, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(screen->lineCount, 2);
   const std::vector<EiiiBankLayout>& layouts = screen->source.contexts->emu3Catalogue->layouts;

@@ -7,6 +7,7 @@
 
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "os/os_fixture.h"
 #include "records/os_info.h"
 #include "screen/event_object.h"
@@ -92,8 +93,8 @@ TEST_F(OsFormatChoiceTest, LeavingTheOsBlankChoosesNothing) {
   watching.Type("\r");
   int chosen = -1, status = -1;
   OsInfo os = Os("X", 1);
-  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, kImageTypeEmaxIHardDiskImage, 0, 0, 0, &chosen, &os,
-                                         nullptr, &status);
+  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, kImageTypeEmaxIHardDiskImage, kSamplerEmaxI, 0, 0,
+                                         &chosen, &os, nullptr, &status);
   EXPECT_EQ(after, menu);
   EXPECT_EQ(status, 1) << Seen();
   EXPECT_EQ(chosen, 0);
@@ -107,7 +108,8 @@ TEST_F(OsFormatChoiceTest, EscapeInTheListEndsWithStatusZero) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;
   OsInfo os;
-  ChooseOsForFormat(ctx, menu, &depth, kImageTypeEmaxIHardDiskImage, 0, 0, 0, &chosen, &os, nullptr, &status);
+  ChooseOsForFormat(ctx, menu, &depth, kImageTypeEmaxIHardDiskImage, kSamplerEmaxI, 0, 0, &chosen, &os, nullptr,
+                    &status);
   EXPECT_EQ(status, 0) << Seen();
   EXPECT_EQ(chosen, 0);
   EXPECT_EQ(depth, 1);
@@ -128,8 +130,8 @@ TEST_F(OsFormatChoiceTest, TheChoiceFromAFileOverviewListsOperatingSystems) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;
   OsInfo os;
-  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, kImageTypeEmaxIHardDiskImage, 0, 0, 0, &chosen, &os,
-                                         nullptr, &status);
+  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, kImageTypeEmaxIHardDiskImage, kSamplerEmaxI, 0, 0,
+                                         &chosen, &os, nullptr, &status);
   EXPECT_EQ(status, 0) << Seen();
   EXPECT_EQ(after, overview);
   EXPECT_EQ(depth, 2);

@@ -72,7 +72,7 @@ TEST_F(OsScreensTest, AnEmaxIIFloppyImageOpensItsOverviewWithTheOsPreselected) {
   EventObject* list = List(2, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
   int state = -1;
   ResultRecord r;
-  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(state, 1) << r.text;
   ASSERT_NE(shown, list);
   EXPECT_EQ(shown->type, 237);
@@ -97,7 +97,7 @@ TEST_F(OsScreensTest, AVerifiedSystemRetypesTheOverviewByItsModel) {
   EventObject* list = List(273, {f});
   int state = -1;
   ResultRecord r;
-  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(state, 1) << r.text;
   ASSERT_NE(shown, list);
   EXPECT_EQ(shown->type, 237);
@@ -111,7 +111,7 @@ TEST_F(OsScreensTest, AMediumWithoutAnOsLeavesNoOverviewAndOneWarning) {
   keys.Type(" ");
   int state = -1;
   ResultRecord r;
-  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   EXPECT_EQ(state, 1);
   EXPECT_EQ(shown, list);
   EXPECT_EQ(list->child, nullptr);
@@ -125,7 +125,7 @@ TEST_F(OsScreensTest, TwoMarkedItemsAreRefusedByTheSelectionCheck) {
   keys.Type(" ");
   int state = -1;
   ResultRecord r;
-  RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   EXPECT_EQ(state, 2);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(list->child, nullptr);
@@ -333,7 +333,7 @@ TEST_F(OsCopyFlowTest, ModeOneGeneratesOnlyFloppyAndHxcImages) {
   EventObject* list = List(73, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
   int state = 0;
   ResultRecord r;
-  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
   keys.Press(plat::Key::Escape);
   state = -1;
@@ -356,7 +356,7 @@ TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheLi
   EventObject* list = List(73, {a});
   int state = 0;
   ResultRecord r;
-  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
   // The second file of the target list marked and taken, yes to overwriting its
   // system, a key after the copy; the screens are kept for the messages.
@@ -396,7 +396,7 @@ TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
   EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
   int state = 0;
   ResultRecord r;
-  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+  EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
   Touch("Images/EMAX II REV 2.14.EM2FD", "old contents");
   keys.Clear();
@@ -548,7 +548,7 @@ protected:
     EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
     int state = 0;
     ResultRecord r;
-    EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, -2, 0, 0, 0, "-", &r, &state);
+    EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
     EXPECT_EQ(overview->type, 237);
     return overview;
   }

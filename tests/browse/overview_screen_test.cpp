@@ -7,6 +7,7 @@
 #include "browse/drive_check_calls.h"
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "wav/wav_test_support.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
@@ -56,8 +57,8 @@ TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
                         Case{20, -2, 27}, Case{56, -2, 331}, Case{51, 4, 313}, Case{12, -2, 8}, Case{3, -2, 0},
                         Case{50, -2, 0}, Case{59, -2, 0}})
     EXPECT_EQ(GetOverviewTableEntry(c.imageType, c.samplerType).eventType, c.eventType) << c.imageType;
-  EXPECT_TRUE(GetOverviewTableEntry(kImageTypeEmaxIBank, -2).keepsBanks);
-  EXPECT_FALSE(GetOverviewTableEntry(kImageTypeEmaxIIHardDiskImage, -2).keepsBanks);
+  EXPECT_TRUE(GetOverviewTableEntry(kImageTypeEmaxIBank, kSamplerNone).keepsBanks);
+  EXPECT_FALSE(GetOverviewTableEntry(kImageTypeEmaxIIHardDiskImage, kSamplerNone).keepsBanks);
 }
 
 TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
+
 namespace qorv {
 namespace {
 
@@ -39,15 +41,15 @@ TEST_F(WavScreenListsTest, RecordsNamesAndLinesMoveTogether) {
   Add("C.WAV", 10);
   Add("a.wav", 30);
   Add("B.WAV", 20);
-  ASSERT_TRUE(SortWavScreenLists(ctx, 0, 0, 3, 7, records, &lines, 4, &names).ok());
+  ASSERT_TRUE(SortWavScreenLists(ctx, 0, 0, 3, kImageTypeWav, records, &lines, 4, &names).ok());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"line a.wav", "line B.WAV", "line C.WAV"}));
   EXPECT_EQ(lines[0].number, 5) << "renumbered after the first line index";
   EXPECT_EQ(lines[2].number, 7);
   EXPECT_EQ(names[0].name, "a.wav");
   EXPECT_EQ(records[0].id, 1) << "each record keeps its id";
-  ASSERT_TRUE(SortWavScreenLists(ctx, 2, 1, 3, 7, records, &lines, 4, &names).ok());
+  ASSERT_TRUE(SortWavScreenLists(ctx, 2, 1, 3, kImageTypeWav, records, &lines, 4, &names).ok());
   EXPECT_EQ(Texts(), (std::vector<std::string>{"line a.wav", "line B.WAV", "line C.WAV"})) << "largest first";
-  ASSERT_TRUE(SortWavScreenLists(ctx, 2, 0, 3, 7, records, nullptr, 0, &names).ok());
+  ASSERT_TRUE(SortWavScreenLists(ctx, 2, 0, 3, kImageTypeWav, records, nullptr, 0, &names).ok());
   EXPECT_EQ(records[0].name, "C.WAV");
   EXPECT_EQ(names[0].name, "C.WAV");
   EXPECT_EQ(lines[0].text, "line a.wav") << "lines not given stay";
@@ -57,7 +59,7 @@ TEST_F(WavScreenListsTest, ListsOfUnequalLengthMoveNothing) {
   Add("C.WAV", 10);
   Add("a.wav", 30);
   names.pop_back();
-  const ResultRecord r = SortWavScreenLists(ctx, 0, 0, 2, 7, records, &lines, 0, &names);
+  const ResultRecord r = SortWavScreenLists(ctx, 0, 0, 2, kImageTypeWav, records, &lines, 0, &names);
   EXPECT_EQ(r.code, 2342);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Inconsistency error. The number of related items to be sorted is wrong. Reasoncode is 7/3/1/2. "

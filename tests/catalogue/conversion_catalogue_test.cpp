@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
 
@@ -18,27 +19,38 @@ protected:
 TEST_F(ConversionCatalogue, TargetRowsInMenuOrder) {
   int count = -1;
   std::vector<int> targets, intermediates, groups;
-  ASSERT_TRUE(GetConversionTargets(ctx, 1, 0, &count, &targets, &intermediates, &groups).ok());
-  EXPECT_EQ(targets, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7, 9}));
+  ASSERT_TRUE(GetConversionTargets(ctx, kSamplerEmaxII, 0, &count, &targets, &intermediates, &groups).ok());
+  EXPECT_EQ(targets, (std::vector<int>{kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerEmulatorII,
+                                       kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                                       kSamplerSoundFont, kSamplerAkai, kSamplerSp12}));
   EXPECT_EQ(groups, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(intermediates, (std::vector<int>{-2, -2, -2, -2, -2, -2, -2, -2, 38, -2}));
+  EXPECT_EQ(intermediates, (std::vector<int>{kImageTypeNone, kImageTypeNone, kImageTypeNone, kImageTypeNone,
+                                             kImageTypeNone, kImageTypeNone, kImageTypeNone, kImageTypeNone,
+                                             kImageTypeEmaxIIBank, kImageTypeNone}));
   EXPECT_EQ(count, 10);
 
-  // An image type as the source answers its family's row: 1 is the Emax-I bank.
-  ASSERT_TRUE(GetConversionTargets(ctx, 1, 1, &count, nullptr, &intermediates, nullptr).ok());
-  EXPECT_EQ(intermediates[8], 1);
-  ASSERT_TRUE(GetConversionTargets(ctx, 999, 0, &count, &targets, nullptr, nullptr).ok());
-  EXPECT_EQ(targets, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 9}));
+  // An image type as the source answers its family's row.
+  ASSERT_TRUE(GetConversionTargets(ctx, kImageTypeEmaxIBank, 1, &count, nullptr, &intermediates, nullptr).ok());
+  EXPECT_EQ(intermediates[8], kImageTypeEmaxIBank);
+  ASSERT_TRUE(GetConversionTargets(ctx, kSamplerConstruction, 0, &count, &targets, nullptr, nullptr).ok());
+  EXPECT_EQ(targets, (std::vector<int>{kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerEmulatorII,
+                                       kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                                       kSamplerSoundFont, kSamplerSp12}));
 
-  for (const int empty : {7, 8, 20}) {
+  for (const int empty : {kSamplerAkai, kSamplerMirage, 20}) {  // 20 is no sampler type
     ASSERT_TRUE(GetConversionTargets(ctx, empty, 0, &count, nullptr, nullptr, nullptr).ok());
     EXPECT_EQ(count, 0) << empty;
   }
 }
 
 TEST_F(ConversionCatalogue, SelfConversion) {
-  for (const int t : {2, 5, 6, 7, 8}) EXPECT_EQ(IsSelfConversionSupported(ctx, t), 0) << t;
-  for (const int t : {0, 1, 3, 4, 9, 10}) EXPECT_EQ(IsSelfConversionSupported(ctx, t), 1) << t;
+  for (const int t : {kSamplerEmulatorII, kSamplerSoundFont, kSamplerEmulatorI, kSamplerAkai, kSamplerMirage}) {
+    EXPECT_EQ(IsSelfConversionSupported(ctx, t), 0) << t;
+  }
+  for (const int t :
+       {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerSp12, kSamplerEsi}) {
+    EXPECT_EQ(IsSelfConversionSupported(ctx, t), 1) << t;
+  }
 }
 
 struct ImageTypesCase {
@@ -50,19 +62,54 @@ struct ImageTypesCase {
 
 TEST_F(ConversionCatalogue, SupportedImageTypes) {
   const std::vector<ImageTypesCase> cases{
-      {10, 0, 1, 1, 0, 0, {58, 21, 39, 20, 19, 51, 53, 54, 52}, {2, 1, 1, 0, 0, 1, 1, 1, 1}, 4, 0},
-      {10, 0, 0, 1, 0, 0, {58, 20, 19}, {}, 0, 0},
-      {3, 0, 1, 1, 0, 0, {21, 39, 58, 20, 19, 51, 53, 54, 52}, {2, 1, 1, 0, 0, 0, 0, 0, 0}, 4, 0},
-      {2, 0, 0, 1, 1, 0, {22, 32, 45, 56, 55, 33, 57}, {}, 1, 1},
-      {2, 0, 0, 1, 1, 1, {22, 32, 45, 56, 55}, {}, 0, 0},
-      {1, 1, 0, 0, 0, 0, {1, 0, 24, 42, 46, 6, 5, 2}, {}, 0, 0},
-      {4, 1, 0, 0, 0, 0, {21, 20, 19}, {}, 0, 0},
-      {1, 1, 1, 0, 0, 0, {38, 1, 37, 0, 24, 43, 42, 47, 46, 4, 6, 3, 5, 2},
+      {kSamplerEsi, 0, 1, 1, 0, 0,
+       {kImageTypeEsiBank, kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEmuIIIHardDiskImage,
+        kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage,
+        kImageTypeEmuIIIOsFloppyDisk},
+       {2, 1, 1, 0, 0, 1, 1, 1, 1}, 4, 0},
+      {kSamplerEsi, 0, 0, 1, 0, 0,
+       {kImageTypeEsiBank, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIHardDisk},
+       {}, 0, 0},
+      {kSamplerEmulatorIII, 0, 1, 1, 0, 0,
+       {kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank, kImageTypeEmuIIIHardDiskImage,
+        kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage,
+        kImageTypeEmuIIIOsFloppyDisk},
+       {2, 1, 1, 0, 0, 0, 0, 0, 0}, 4, 0},
+      {kSamplerEmulatorII, 0, 0, 1, 1, 0,
+       {kImageTypeEmuIIBank, kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage, kImageTypeEmuIIHardDiskImage,
+        kImageTypeEmuIIHardDisk, kImageTypeEmuIIOs, kImageTypeEmuIIDremConfig},
+       {}, 1, 1},
+      {kSamplerEmulatorII, 0, 0, 1, 1, 1,
+       {kImageTypeEmuIIBank, kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage, kImageTypeEmuIIHardDiskImage,
+        kImageTypeEmuIIHardDisk},
+       {}, 0, 0},
+      {kSamplerEmaxII, 1, 0, 0, 0, 0,
+       {kImageTypeEmaxIBank, kImageTypeEmaxIEmx, kImageTypeEmaxISounddesigner, kImageTypeEmaxIFloppyImage,
+        kImageTypeEmaxIHxcImage, kImageTypeEmaxIHardDiskImage, kImageTypeEmaxIHardDisk, kImageTypeEmaxFloppyDisk},
+       {}, 0, 0},
+      {kSamplerEmulatorIIIX, 1, 0, 0, 0, 0,
+       {kImageTypeEmuIIIBank, kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIHardDisk},
+       {}, 0, 0},
+      {kSamplerEmaxII, 1, 1, 0, 0, 0,
+       {kImageTypeEmaxIIBank, kImageTypeEmaxIBank, kImageTypeEmaxIIEmx, kImageTypeEmaxIEmx,
+        kImageTypeEmaxISounddesigner, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIFloppyImage,
+        kImageTypeEmaxIIHxcImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHardDiskImage,
+        kImageTypeEmaxIHardDiskImage, kImageTypeEmaxIIHardDisk, kImageTypeEmaxIHardDisk,
+        kImageTypeEmaxFloppyDisk},
        {2, 1, 2, 1, 1, 2, 1, 2, 1, 2, 1, 2, 1, 0}, 0, 0},
-      {7, 0, 0, 1, 0, 0, {18, 13, 14, 17, 11, 48, 12, 16}, {}, 1, 0},
-      {7, 0, 0, 1, 0, 1, {18}, {}, 0, 0},
-      {9, 0, 0, 0, 0, 1, {40}, {}, 0, 0},
-      {-1, 0, 1, 1, 1, 0, {7}, {0}, 0, 0},
+      {kSamplerAkai, 0, 0, 1, 0, 0,
+       {kImageTypeAkaiAnyFile, kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums,
+        kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiOs},
+       {}, 1, 0},
+      {kSamplerAkai, 0, 0, 1, 0, 1,
+       {kImageTypeAkaiAnyFile},
+       {}, 0, 0},
+      {kSamplerSp12, 0, 0, 0, 0, 1,
+       {kImageTypeSp12SoundBank},
+       {}, 0, 0},
+      {kSamplerWav, 0, 1, 1, 1, 0,
+       {kImageTypeWav},
+       {0}, 0, 0},
   };
   for (const ImageTypesCase& c : cases) {
     int count = -1, osCount = -1, drem = -1;
@@ -100,8 +147,16 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
 }
 
 TEST_F(ConversionCatalogue, BankImageTypeOfEachFamily) {
-  const int rows[][2] = {{-1, 7}, {0, 1},   {1, 38},  {2, 22}, {3, 21},  {4, 39},   {5, 23}, {6, 27},
-                         {7, 18}, {8, -1},  {9, 40},  {10, 58}, {999, 31}, {11, -1}, {-2, -1}};
+  // -1: the family keeps no bank file.
+  const int rows[][2] = {{kSamplerWav, kImageTypeWav}, {kSamplerEmaxI, kImageTypeEmaxIBank},
+                         {kSamplerEmaxII, kImageTypeEmaxIIBank}, {kSamplerEmulatorII, kImageTypeEmuIIBank},
+                         {kSamplerEmulatorIII, kImageTypeEmuIIIBank},
+                         {kSamplerEmulatorIIIX, kImageTypeEmuIIIXBank},
+                         {kSamplerSoundFont, kImageTypeSoundFontBank}, {kSamplerEmulatorI, kImageTypeEmuIBank},
+                         {kSamplerAkai, kImageTypeAkaiAnyFile}, {kSamplerMirage, -1},
+                         {kSamplerSp12, kImageTypeSp12SoundBank}, {kSamplerEsi, kImageTypeEsiBank},
+                         {kSamplerConstruction, kImageTypeConstruction}, {11 /* no such sampler type */, -1},
+                         {kSamplerNone, -1}};
   for (const auto& row : rows) EXPECT_EQ(GetSamplerBankImageType(ctx, row[0]), row[1]) << row[0];
 }
 

@@ -232,7 +232,7 @@ TEST_F(NamePatternsTest, StoredPatternsFollowTheCommonEntry) {
   EXPECT_EQ(used, 0);
   EXPECT_EQ(AccessNamePatternPref(ctx, 1, 2, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "");
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternTrailing, 40, text, &used), 1);
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternTrailing, 40, text, &used), 1);  // no such sampler type
   EXPECT_EQ(text, "");
 }
 

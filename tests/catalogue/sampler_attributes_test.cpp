@@ -149,7 +149,7 @@ TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
     EXPECT_EQ(ListSamplerTypesByAttribute(ctx, c.column, &types), static_cast<int>(c.types.size()));
     EXPECT_EQ(types, c.types) << c.column;
   }
-  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 0, 30), 0);
+  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 0, 30), 0);  // no such sampler type
   EXPECT_EQ(GetSamplerTypeAttribute(ctx, 2, kSamplerAkai), 0);
 }
 

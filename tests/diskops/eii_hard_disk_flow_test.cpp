@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "diskops/bank_copy.h"
+#include "catalogue/sampler_type_names.h"
 #include "diskops/bank_discovery.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/bank_index.h"
@@ -77,7 +78,7 @@ protected:
   BankList Banks() {
     BankList banks;
     int count = -1;
-    const ResultRecord r = FindBanks(ctx, location_, -2, &banks, &count, {}, nullptr);
+    const ResultRecord r = FindBanks(ctx, location_, kSamplerNone, &banks, &count, {}, nullptr);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(count, static_cast<int>(banks.size()));
     return banks;

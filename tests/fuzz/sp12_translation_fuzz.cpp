@@ -36,7 +36,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   loc.fullPath = drive.Win("SRC.SP12");
   BankRecord source;
   std::int32_t reason = -1;
-  ResultRecord r = LoadSp12Image(ctx, 1, 0, 40, &loc, {}, {}, &source, 0, &reason);
+  ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &loc, {}, {}, &source, 0, &reason);
   if (!r.ok() || reason != 0 || source.status != kStatusValid) return;
 
   InternalBank internal;
@@ -72,7 +72,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   for (const BankRecord& b : banks) {
     BankRecord back;
     std::int32_t why = -1;
-    QORV_FUZZ_CHECK(LoadSp12Image(ctx, 1, 0, 40, &b.locations.front(), {}, {}, &back, 0, &why).ok());
+    QORV_FUZZ_CHECK(LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &b.locations.front(), {}, {}, &back, 0, &why).ok());
     QORV_FUZZ_CHECK(why == 0 && back.status == kStatusValid);
     QORV_FUZZ_CHECK(RamSoundCount(back) == RamSoundCount(b));
   }

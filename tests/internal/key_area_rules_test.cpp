@@ -44,7 +44,7 @@ TEST(KeyAreaRules, AKeyWithoutKeyAreaStopsTheRules) {
   MapKeys(p, 0, 87, 0);
   p.keyMap[30] = -1;
   int overall = 0, valid = 0, changed = 0;
-  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, 0, 44100, 1, &overall, &valid, &changed);
+  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, kSamplerEmaxI, 44100, 1, &overall, &valid, &changed);
   EXPECT_EQ(r.code, 1246);
   EXPECT_EQ(r.text, "Voicegroup -1 not found");
 }

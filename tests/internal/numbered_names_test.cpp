@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "internal/target_names.h"
 #include "prefs/naming_prefs.h"
 
@@ -59,7 +60,6 @@ TEST_F(NumberedNamesTest, WithoutANumberOrTailTheHeadStays) {
 TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
   const std::string record = Record(7, "AB", "PIANO");
   const std::string plain = "STRINGS";
-  constexpr int kEmaxI = 0, kEmulatorIIIX = 4, kEmulatorI = 6;
   struct Case {
     const char* what;
     int part, numbering, target;
@@ -67,16 +67,16 @@ TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
     std::string out;
     int number;
   } cases[] = {
-      {"the head", 0, kEmaxI, kEmulatorI, &record, "PIANO", 7},
-      {"the number with the digits of the highest Emax preset", 1, kEmaxI, kEmulatorI, &record, "07", 7},
-      {"the tail", 2, kEmaxI, kEmulatorI, &record, "AB", 7},
-      {"the digits of the highest IIIX preset", 1, kEmulatorIIIX, kEmulatorI, &record, "007", 7},
-      {"no numbering type: the head", 0, -1, kEmulatorI, &record, "PIANO", 7},
-      {"no numbering type: nothing else", 1, -1, kEmulatorI, &record, "unchanged", -1},
-      {"a target of many presets: the whole name", 0, kEmaxI, kEmaxI, &record, record.substr(0, 12), -1},
-      {"and no number", 1, kEmaxI, kEmaxI, &record, "", -1},
-      {"a name that is no record", 0, kEmaxI, kEmulatorI, &plain, "STRINGS", -1},
-      {"a numbering type out of range", 0, 999, kEmulatorI, &record, record.substr(0, 16), -1},
+      {"the head", 0, kSamplerEmaxI, kSamplerEmulatorI, &record, "PIANO", 7},
+      {"the number with the digits of the highest Emax preset", 1, kSamplerEmaxI, kSamplerEmulatorI, &record, "07", 7},
+      {"the tail", 2, kSamplerEmaxI, kSamplerEmulatorI, &record, "AB", 7},
+      {"the digits of the highest IIIX preset", 1, kSamplerEmulatorIIIX, kSamplerEmulatorI, &record, "007", 7},
+      {"no numbering type: the head", 0, -1, kSamplerEmulatorI, &record, "PIANO", 7},
+      {"no numbering type: nothing else", 1, -1, kSamplerEmulatorI, &record, "unchanged", -1},
+      {"a target of many presets: the whole name", 0, kSamplerEmaxI, kSamplerEmaxI, &record, record.substr(0, 12), -1},
+      {"and no number", 1, kSamplerEmaxI, kSamplerEmaxI, &record, "", -1},
+      {"a name that is no record", 0, kSamplerEmaxI, kSamplerEmulatorI, &plain, "STRINGS", -1},
+      {"a numbering type out of range", 0, 999, kSamplerEmulatorI, &record, record.substr(0, 16), -1},
   };
   for (const Case& c : cases) {
     std::string out = "unchanged";
@@ -84,28 +84,27 @@ TEST_F(NumberedNamesTest, TargetNamesFromARecord) {
     EXPECT_EQ(out, c.out) << c.what;
   }
   std::string out = "unchanged";
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kEmaxI, kEmulatorI, nullptr, &out), -1);
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, nullptr, &out), -1);
   EXPECT_EQ(out, "unchanged");
 
   // The numbering type's naming rule asks for whole names: its own, or the
   // common rule it follows.
   SetNamingRuleFlagB(ctx, kCommonNamingEntry, 1);
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kEmaxI, kEmulatorI, &record, &out), -1);
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), -1);
   SetNamingRuleFlagB(ctx, kCommonNamingEntry, 0);
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kEmaxI, kEmulatorI, &record, &out), 7);
-  SetCommonRulesFlag(ctx, kEmaxI, 0);
-  SetNamingRuleFlagB(ctx, kEmaxI, 1);
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kEmaxI, kEmulatorI, &record, &out), -1);
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), 7);
+  SetCommonRulesFlag(ctx, kSamplerEmaxI, 0);
+  SetNamingRuleFlagB(ctx, kSamplerEmaxI, 1);
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &record, &out), -1);
   EXPECT_EQ(out, record.substr(0, 16));
 }
 
 // A bank of a one-preset target named after its preset by the preset
 // naming rules carries the preset's number in a numbered record.
 TEST_F(NumberedNamesTest, PresetNamesMakeNumberedRecords) {
-  constexpr int kEmulatorI = 6;
   const std::string bank = "BIG BANK", preset = "PIANO";
   std::string name;
-  const TargetPresetNameRequest req{.targetSamplerType = kEmulatorI,
+  const TargetPresetNameRequest req{.targetSamplerType = kSamplerEmulatorI,
                                     .targetImageType = kImageTypeEmuIBank,
                                     .sourceBankName = &bank,
                                     .sourcePresetName = &preset,
@@ -116,9 +115,9 @@ TEST_F(NumberedNamesTest, PresetNamesMakeNumberedRecords) {
   ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
   ASSERT_EQ(name.size(), 260u) << name;
   std::string head, number, tail;
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, 0, kEmulatorI, &name, &head), 5);
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 1, 0, kEmulatorI, &name, &number), 5);
-  MakeNumberedTargetName(ctx, 2, 0, kEmulatorI, &name, &tail);
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 0, kSamplerEmaxI, kSamplerEmulatorI, &name, &head), 5);
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 1, kSamplerEmaxI, kSamplerEmulatorI, &name, &number), 5);
+  MakeNumberedTargetName(ctx, 2, kSamplerEmaxI, kSamplerEmulatorI, &name, &tail);
   EXPECT_EQ(head, "PIANO");
   EXPECT_EQ(number, "05");
   EXPECT_EQ(tail, "PIANO");

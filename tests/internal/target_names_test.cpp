@@ -16,27 +16,26 @@ protected:
   void SetUp() override { ResetNamingPreferences(ctx); }
   void TearDown() override { ResetNamingPreferences(ctx); }
   CallContext ctx;
-  static constexpr int kEmaxII = 1;
 };
 
 TEST_F(TargetNamesTest, FileNameRulesRemoveLeadingAndTrailingParts) {
-  SetNamingRuleOption(ctx, 0, kEmaxII, 1); // rules on
-  SetNamingRuleOption(ctx, 7, kEmaxII, 1);
-  SetNamingRuleOption(ctx, 8, kEmaxII, 1);
-  SetNameLengthPref(ctx, 0, kEmaxII, 3);
-  SetNameLengthPref(ctx, 1, kEmaxII, 2);
+  SetNamingRuleOption(ctx, 0, kSamplerEmaxII, 1); // rules on
+  SetNamingRuleOption(ctx, 7, kSamplerEmaxII, 1);
+  SetNamingRuleOption(ctx, 8, kSamplerEmaxII, 1);
+  SetNameLengthPref(ctx, 0, kSamplerEmaxII, 3);
+  SetNameLengthPref(ctx, 1, kSamplerEmaxII, 2);
   std::string out;
-  ApplyFileNameRule(ctx, 1, 0, 0, kEmaxII, "01_Piano_L", &out);
+  ApplyFileNameRule(ctx, 1, 0, 0, kSamplerEmaxII, "01_Piano_L", &out);
   EXPECT_EQ(out, "Piano");
-  SetNamingRuleOption(ctx, 6, kEmaxII, 1); // trailing first
-  ApplyFileNameRule(ctx, 1, 0, 0, kEmaxII, "01_Piano_L", &out);
+  SetNamingRuleOption(ctx, 6, kSamplerEmaxII, 1); // trailing first
+  ApplyFileNameRule(ctx, 1, 0, 0, kSamplerEmaxII, "01_Piano_L", &out);
   EXPECT_EQ(out, "Piano");
-  ApplyFileNameRule(ctx, 0, 0, 0, kEmaxII, "AB", &out);
+  ApplyFileNameRule(ctx, 0, 0, 0, kSamplerEmaxII, "AB", &out);
   EXPECT_EQ(out, "NULL PRESET") << "an emptied name is the type's default";
-  ApplyFileNameRule(ctx, 1, 1, 0, kEmaxII, "AB", &out);
+  ApplyFileNameRule(ctx, 1, 1, 0, kSamplerEmaxII, "AB", &out);
   EXPECT_EQ(out, "<(rule)source file name(rule)>");
-  SetNamingRuleOption(ctx, 0, kEmaxII, 0);
-  ApplyFileNameRule(ctx, 0, 0, 0, kEmaxII, std::string(40, 'A'), &out);
+  SetNamingRuleOption(ctx, 0, kSamplerEmaxII, 0);
+  ApplyFileNameRule(ctx, 0, 0, 0, kSamplerEmaxII, std::string(40, 'A'), &out);
   EXPECT_EQ(out, std::string(32, 'A')) << "rules off: the first 32 characters";
 }
 
@@ -48,13 +47,13 @@ TEST_F(TargetNamesTest, AnImageKeepsItsFileNameAndTheBankItsOwnName) {
   const std::string bankName = "STRINGS   ";
   std::string bank, file;
   ASSERT_TRUE(
-      MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, {.number = 4, .suffixStyle = 3}, &bankName, &bank, &file).ok());
+      MakeTargetFileName(ctx, 0, 0, 0, kSamplerEmaxII, loc, {.number = 4, .suffixStyle = 3}, &bankName, &bank, &file).ok());
   EXPECT_EQ(bank, "STRINGS");
   EXPECT_EQ(file, "DISK4") << "file names without rules by default";
   ASSERT_TRUE(
-      MakeTargetFileName(ctx, 0, 0, 0, kEmaxII, loc, {.number = 4, .suffixStyle = 1}, &bankName, &bank, &file).ok());
+      MakeTargetFileName(ctx, 0, 0, 0, kSamplerEmaxII, loc, {.number = 4, .suffixStyle = 1}, &bankName, &bank, &file).ok());
   EXPECT_EQ(file, "DISK#4");
-  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 2, kEmaxII, loc, {}, nullptr, &bank, &file).ok());
+  ASSERT_TRUE(MakeTargetFileName(ctx, 0, 0, 2, kSamplerEmaxII, loc, {}, nullptr, &bank, &file).ok());
   EXPECT_EQ(bank, "DISK") << "override 2 names the bank after the file";
 }
 
@@ -73,17 +72,16 @@ TEST_F(TargetNamesTest, BankNamesOfSeveralBanksCarryASequenceSuffix) {
                                    .bankSuffixStyle = suffixStyle};
   };
   // An Emax shows its current preset's name as the bank's.
-  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmaxII, 2, 3), {.name = &name}).ok());
+  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kSamplerEmaxII, 2, 3), {.name = &name}).ok());
   EXPECT_EQ(name, "PIANO");
-  constexpr int kEmulatorIII = 3;
   ASSERT_TRUE(
-      MakeTargetPresetName(ctx, bank(kEmulatorIII, 2, 3), {.name = &name, .head = &head, .suffixAdded = &added}).ok());
+      MakeTargetPresetName(ctx, bank(kSamplerEmulatorIII, 2, 3), {.name = &name, .head = &head, .suffixAdded = &added}).ok());
   EXPECT_EQ(name, "BIG BANK#2");
   EXPECT_EQ(head, "BIG BANK");
   EXPECT_EQ(added, 1);
-  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmulatorIII, 2, 3, 2), {.name = &name}).ok());
+  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kSamplerEmulatorIII, 2, 3, 2), {.name = &name}).ok());
   EXPECT_EQ(name, "BIG BANK2");
-  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kEmulatorIII, 1, 1), {.name = &name, .suffixAdded = &added}).ok());
+  ASSERT_TRUE(MakeTargetPresetName(ctx, bank(kSamplerEmulatorIII, 1, 1), {.name = &name, .suffixAdded = &added}).ok());
   EXPECT_EQ(name, "BIG BANK");
   EXPECT_EQ(added, 0);
 }
@@ -201,16 +199,15 @@ TEST_F(TargetPresetNameTest, ThePresetFormsOfASinglePresetTarget) {
 }
 
 TEST_F(TargetPresetNameTest, PositionSixteenAndFileSequenceSuffixes) {
-  constexpr int kEmulatorIIIX = 4;
   const std::string bank = "ORGAN";
   std::string name;
-  TargetPresetNameRequest req{.targetSamplerType = kEmulatorIIIX,
+  TargetPresetNameRequest req{.targetSamplerType = kSamplerEmulatorIIIX,
                               .targetImageType = kImageTypeEmaxIFloppyImage,
                               .sourceBankName = &bank,
                               .bankCount = 1,
                               .position16Rule = 1};
   ASSERT_TRUE(MakeTargetPresetName(ctx, req, {.name = &name}).ok());
-  EXPECT_EQ(name, MakeSamplerSafeName(ctx, "ORGAN          X", kEmulatorIIIX));
+  EXPECT_EQ(name, MakeSamplerSafeName(ctx, "ORGAN          X", kSamplerEmulatorIIIX));
   ASSERT_EQ(name.size(), 16u);
   EXPECT_EQ(name.back(), 'X');
 

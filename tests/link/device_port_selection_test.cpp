@@ -26,7 +26,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmax = 0;
 constexpr int kComEntry = 0;  // Emax over RS422
 constexpr int kMidiEntry = 2; // Emax over MIDI
 constexpr int kAudioEntry = 6;
@@ -88,9 +87,9 @@ protected:
     }
     return {};
   }
-  static DevicePortRequest Com() { return {.mode = 0, .samplerType = kEmax, .variant = 0, .medium = 0}; }
+  static DevicePortRequest Com() { return {.mode = 0, .samplerType = kSamplerEmaxI, .variant = 0, .medium = 0}; }
   static DevicePortRequest Midi(int direction) {
-    return {.mode = 0, .samplerType = kEmax, .variant = 0, .medium = 1, .midiDirection = direction};
+    return {.mode = 0, .samplerType = kSamplerEmaxI, .variant = 0, .medium = 1, .midiDirection = direction};
   }
   static DevicePortRequest Audio() { return {.mode = 0, .samplerType = kSamplerWav, .variant = 0, .medium = 2}; }
   int Code(const std::string& name) { return GetNameCode(ctx_, name); }

@@ -390,7 +390,7 @@ std::vector<std::uint8_t> ReceiveEmx(CallContext& ctx, int* depth, PortSettings*
   for (int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeEmaxISounddesigner})
     SetTypeFolder(ctx, type, 1, drive.Win("Images\\").c_str());
   keys.Type("1\r\r" "n"); // a new file with the proposed name, no other bank
-  EXPECT_EQ(UnloadBankToFile(ctx, menu, depth, port, 0, 0, 0), menu);
+  EXPECT_EQ(UnloadBankToFile(ctx, menu, depth, port, 0, kImageTypeEmaxIEmx, 0), menu);
   PopEventObject(ctx, menu, depth);
   std::vector<std::uint8_t> bytes;
   for (const auto& e : std::filesystem::directory_iterator(drive.Host("Images"))) {

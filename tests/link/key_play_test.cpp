@@ -129,7 +129,7 @@ TEST_F(KeyPlayTest, AFailedNoteOnSendsNoReleaseAndClosesThePort) {
   comPeer_->writeErrors = {31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31, 31};
   PortRecord record;
   ClearPortRecord(ctx_, record);
-  EXPECT_NE(PlayNoteOnSampler(ctx_, com_, record, 0, 0, 60, 0, 2000).code, 0);
+  EXPECT_NE(PlayNoteOnSampler(ctx_, com_, record, kSamplerEmaxI, 0, 60, 0, 2000).code, 0);
   EXPECT_TRUE(Notes().empty());
   EXPECT_EQ(GetLinkPortState(ctx_, 0, record), 0);
 }

@@ -8,6 +8,7 @@
 #include "bank/parameter_value_labels.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "link/preset_exchange.h"
 #include "link/preset_retrieval.h"
 #include "link_fixture.h"
@@ -59,7 +60,7 @@ protected:
   int Unload(int mode, LocationRecord* target) {
     keys_.Type("\x1b");
     int status = -1;
-    EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, mode, 0, target, &status),
+    EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, mode, 0, target, &status),
               list_);
     return status;
   }
@@ -77,7 +78,7 @@ TEST_F(KeyUnloadFlowTest, TwoMonoFilesOfOneKeyAndTheReport) {
   target.fullPath = drive_.Win("");
   keys_.Type("\x1b");
   int status = -1;
-  EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, 1, 0, &target, &status), list_);
+  EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, 1, 0, &target, &status), list_);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();
   EXPECT_TRUE(Shows("_PRI.WAV")) << console_.Dump();
@@ -101,7 +102,7 @@ TEST_F(KeyUnloadFlowTest, AMissingPrimaryVoiceIsReported) {
   target.fullPath = drive_.Win("");
   keys_.Type("\x1b");
   int status = -1;
-  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, 2, 0, &target, &status);
+  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, 2, 0, &target, &status);
   EXPECT_TRUE(Shows("No unload possible because there are no samples on the selected key")) << console_.Dump();
 }
 
@@ -169,7 +170,7 @@ TEST_F(KeyUnloadFlowTest, AShownFailureWithWorkLeftAsksAndYesStopsTheRunBeforeTh
   keys_.Type("Y"); // cancel the rest
   keys_.Type("\x1b");
   int status = -1;
-  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, 0, kPortMediumMidi, 2, 0, &target, &status);
+  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, 2, 0, &target, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(WavFiles().empty());
   EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();

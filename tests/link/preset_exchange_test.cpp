@@ -93,7 +93,7 @@ TEST_F(PresetExchangeTest, KeyAreasFollowTheVoiceMap) {
   EXPECT_EQ(keys[31].keyAreaNumber, 2);
   EXPECT_EQ(keys[0].voices[1].voiceNumber, 255);
   // A layer without a voice is never asked for.
-  ASSERT_EQ(ReadPresetKeyDetails(ctx_, link_, settings_, record_, 0, 1, 5, keys).code, 0);
+  ASSERT_EQ(ReadPresetKeyDetails(ctx_, link_, settings_, record_, 0, kSamplerEmaxII, 5, keys).code, 0);
   for (const auto& r : sim_->requests) {
     if (r.size() > 5 && (r[3] == 0x00 || r[3] == 0x03)) {
       EXPECT_EQ(r[5], 0) << "layer 1 asked";

@@ -74,12 +74,12 @@ TEST_F(UploadChoicesTest, AMonoFileOffersTwoVoicesAndAStereoFileThreeWithStereoP
   for (const Case c : {Case{0, 0, false}, Case{1, 2, true}}) {
     int voice = -1, choice = -1, status = -1;
     const std::string screen = ScreenWhenKeysEnd([&] {
-      ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", 0, c.stereo, key_, &voice, &choice, &status);
+      ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmaxI, c.stereo, key_, &voice, &choice, &status);
     });
     EXPECT_NE(screen.find("Send WAV as MONO to SEC Voice on key C3"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("as STEREO") != std::string::npos, c.stereoLine) << screen;
     keys_.Type("\r");
-    ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", 0, c.stereo, key_, &voice, &choice, &status);
+    ChooseDestinationVoice(ctx_, list_, &depth_, "drum.wav", kSamplerEmaxI, c.stereo, key_, &voice, &choice, &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(voice, c.voice);
     EXPECT_EQ(choice, c.voice + 1);
@@ -111,7 +111,7 @@ TEST_F(UploadChoicesTest, AnEmulatorIIKeyWithOnlyASecondaryVoiceTakesItAndReplac
 
 TEST_F(UploadChoicesTest, OverMidiANewSampleIsAddedWithoutAScreen) {
   int mode = -1, choice = -1, status = -1;
-  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", {0, 1, 0}, key_, &mode, &choice, &status);
+  ChooseReceiveMode(ctx_, list_, &depth_, "drum.wav", {kSamplerEmaxI, 1, 0}, key_, &mode, &choice, &status);
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(status, 2);
 }
@@ -201,14 +201,14 @@ TEST_F(UploadChoicesTest, NoReviewShowsNothingAndAnEmaxWithoutLoopsNeedsNoScreen
   EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 1, 1, 1, &status), list_);
   EXPECT_EQ(status, 1);
   Prefs().ReviewCopyConversion = 1;
-  EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, 0, 0, 0, 0, &status), list_);
+  EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, kSamplerEmaxI, 0, 0, 0, &status), list_);
   EXPECT_EQ(status, 1);
 }
 
 TEST_F(UploadChoicesTest, EscOnTheFirstScreenShownGoesBack) {
   int status = -1;
   keys_.Type("\x1b");
-  AskWavUploadSettings(ctx_, list_, &depth_, 0, 1, 0, 0, &status);
+  AskWavUploadSettings(ctx_, list_, &depth_, kSamplerEmaxI, 1, 0, 0, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(list_->child, nullptr);
 }

@@ -88,7 +88,7 @@ protected:
   int Run(const std::string& typed) {
     keys_.Type(typed);
     int outcome = -1;
-    EventObject* back = UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, 0, medium_, &outcome);
+    EventObject* back = UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, kSamplerEmaxI, medium_, &outcome);
     EXPECT_EQ(back, overview_);
     EXPECT_EQ(overview_->child, nullptr);
     EXPECT_EQ(keys_.Remaining(), 0u);
@@ -100,7 +100,7 @@ protected:
     keys_.Type(typed);
     int outcome = -1;
     try {
-      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, 0, medium_, &outcome);
+      UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, kSamplerEmaxI, medium_, &outcome);
     } catch (const plat::testing::ScriptExhausted& e) {
       return e.screen();
     }

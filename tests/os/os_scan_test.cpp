@@ -168,7 +168,7 @@ TEST_F(OsScanTest, FiltersKeepTheEntriesOfAFamilyAndTheirStatus) {
   ASSERT_TRUE(FilterOsListBySampler(ctx, list, kSamplerEmulatorIII, 0, 1, &count).ok());
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list.size(), all.size());
-  EXPECT_EQ(FilterOsListBySampler(ctx, list, 99, 0, 0, &count).code, 1685);
+  EXPECT_EQ(FilterOsListBySampler(ctx, list, 99, 0, 0, &count).code, 1685);  // no such sampler type
 
   ASSERT_TRUE(FilterOsListByStatus(ctx, list, 0, &count).ok());
   EXPECT_EQ(count, 3);

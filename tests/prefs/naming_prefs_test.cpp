@@ -27,14 +27,14 @@ protected:
 
 TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
   PreferenceTables& t = PrefTables();
-  t.NamingRuleTens[Entry(-1)] = 1;
+  t.NamingRuleTens[Entry(kCommonNamingEntry)] = 1;
   const struct { int follow, type, useCommon, tens, used; } cases[] = {
-      {1, 0, 1, 1, 1},  // follows the common rules
-      {0, 0, 1, 2, 0},  // asked for its own entry
-      {1, 0, 0, 2, 0},  // does not follow the common rules
-      {2, 0, 0, 1, 1},  // follows unconditionally
-      {1, -1, 1, 1, 0}, // the common entry itself
-      {1, 30, 1, 2, 0}, // no entry: the default of such types
+      {1, kSamplerEmaxI, 1, 1, 1},       // follows the common rules
+      {0, kSamplerEmaxI, 1, 2, 0},       // asked for its own entry
+      {1, kSamplerEmaxI, 0, 2, 0},       // does not follow the common rules
+      {2, kSamplerEmaxI, 0, 1, 1},       // follows unconditionally
+      {1, kCommonNamingEntry, 1, 1, 0},  // the common entry itself
+      {1, 30, 1, 2, 0},                  // no entry: the default of such types
   };
   for (const auto& c : cases) {
     if (HasNamingEntry(c.type) == 1) t.UseCommonNamingRules[Entry(c.type)] = c.useCommon;
@@ -43,8 +43,8 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
     EXPECT_EQ(used, c.used) << c.follow << " " << c.type;
   }
   // A common value that the type does not accept gives its own value.
-  t.NamingRuleTens[Entry(-1)] = 2;
-  t.UseCommonNamingRules[Entry(0)] = 1;
+  t.NamingRuleTens[Entry(kCommonNamingEntry)] = 2;
+  t.UseCommonNamingRules[Entry(kSamplerEmaxI)] = 1;
   int used = -1;
   EXPECT_EQ(AccessNamingRuleTens(ctx, 2, 1, kSamplerEmulatorI, 0, &used), 0);
   EXPECT_EQ(used, 0);
@@ -55,15 +55,16 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
   // Mode 0 never follows.
   EXPECT_EQ(AccessNamingRuleTens(ctx, 0, 2, kSamplerEmulatorI, 2, &used), 0);
   EXPECT_EQ(used, 0);
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 45, 0), 1);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 45, 0), 1);  // no such sampler type
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 0, kSamplerEmaxI, 2), 0);
   SetCommonRulesFlag(ctx, kSamplerEmulatorIII, 7);
-  EXPECT_EQ(t.UseCommonNamingRules[Entry(3)], 1);
+  EXPECT_EQ(t.UseCommonNamingRules[Entry(kSamplerEmulatorIII)], 1);
   SetCommonRulesFlag(ctx, kSamplerEmulatorIII, 0);
-  EXPECT_EQ(t.UseCommonNamingRules[Entry(3)], 0);
+  EXPECT_EQ(t.UseCommonNamingRules[Entry(kSamplerEmulatorIII)], 0);
 }
 
 TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
+  // Type 40 is no sampler type: it has no entry.
   const struct { const char* what; int value; int expected; } cases[] = {
       {"flag B default of type 40", AccessNamingRuleFlagB(ctx, 1, 0, 40, 0, nullptr), 1},
       {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, 40, 0, nullptr), 1},
@@ -89,7 +90,9 @@ TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
       {"source default of SP-12", AccessNamingRuleSource(ctx, 1, 0, kSamplerSp12, 0, nullptr, nullptr), 1},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value, c.expected) << c.what;
-  const int kinds[][2] = {{-1, 1}, {1, 1}, {2, 2}, {10, 2}, {5, 0}, {6, 0}, {7, 0}, {40, 0}};
+  const int kinds[][2] = {{kCommonNamingEntry, 1}, {kSamplerEmaxII, 1},     {kSamplerEmulatorII, 2},
+                          {kSamplerEsi, 2},        {kSamplerSoundFont, 0}, {kSamplerEmulatorI, 0},
+                          {kSamplerAkai, 0},       {40, 0}};  // 40 is no sampler type
   for (const auto& k : kinds) {
     int kind = -1;
     AccessNamingRuleSource(ctx, 1, 0, k[0], 0, nullptr, &kind);
@@ -99,7 +102,9 @@ TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
 
 TEST_F(NamingPrefsTest, RuleCodes) {
   const struct { int type, code, valid; } checks[] = {
-      {0, 25, 1}, {0, 7, 0}, {0, 0, 0}, {9, 0, 1}, {9, 21, 0}, {6, 0, 1}, {0, 26, 1}, {0, 31, 0}, {0, -1, 0}};
+      {kSamplerEmaxI, 25, 1}, {kSamplerEmaxI, 7, 0},     {kSamplerEmaxI, 0, 0},  {kSamplerSp12, 0, 1},
+      {kSamplerSp12, 21, 0},  {kSamplerEmulatorI, 0, 1}, {kSamplerEmaxI, 26, 1}, {kSamplerEmaxI, 31, 0},
+      {kSamplerEmaxI, -1, 0}};
   for (const auto& c : checks)
     EXPECT_EQ(GetNamingRuleCode(ctx, 0, 0, 0, c.type, c.code, nullptr, nullptr), c.valid) << c.type << " " << c.code;
   EXPECT_EQ(GetNamingRuleCode(ctx, 1, 0, 0, kSamplerEmaxI, 0, nullptr, nullptr), 21);
@@ -119,21 +124,21 @@ TEST_F(NamingPrefsTest, RuleCodes) {
 TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
   PreferenceTables& t = PrefTables();
   SetNamingRuleTens(ctx, kSamplerEmulatorI, 2);
-  EXPECT_EQ(t.NamingRuleTens[Entry(6)], 0);
+  EXPECT_EQ(t.NamingRuleTens[Entry(kSamplerEmulatorI)], 0);
   SetNamingRuleTens(ctx, kSamplerEmaxI, 1);
-  EXPECT_EQ(t.NamingRuleTens[Entry(0)], 1);
+  EXPECT_EQ(t.NamingRuleTens[Entry(kSamplerEmaxI)], 1);
   SetNamingRuleTens(ctx, kSamplerEmaxI, -1);
-  EXPECT_EQ(t.NamingRuleTens[Entry(0)], 2);
+  EXPECT_EQ(t.NamingRuleTens[Entry(kSamplerEmaxI)], 2);
   SetNamingRuleFlagB(ctx, kSamplerSp12, 0);
-  EXPECT_EQ(t.NamingRuleFlagB[Entry(9)], 1);
+  EXPECT_EQ(t.NamingRuleFlagB[Entry(kSamplerSp12)], 1);
   SetNamingRuleSource(ctx, kSamplerEmulatorII, 1);
-  EXPECT_EQ(t.NamingRuleSource[Entry(2)], 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(kSamplerEmulatorII)], 1);
   SetNamingRuleSource(ctx, kSamplerMirage, 1);
-  EXPECT_EQ(t.NamingRuleSource[Entry(8)], 0);
+  EXPECT_EQ(t.NamingRuleSource[Entry(kSamplerMirage)], 0);
   SetNameLengthPref(ctx, 1, kSamplerEmulatorIIIX, 40);
-  EXPECT_EQ(t.NameLengthLimit[1][Entry(4)], 40);
+  EXPECT_EQ(t.NameLengthLimit[1][Entry(kSamplerEmulatorIIIX)], 40);
   SetNamingRuleOption(ctx, 3, kSamplerEmulatorIIIX, 2);
-  EXPECT_EQ(t.NamingRuleOption[3][Entry(4)], 2);
+  EXPECT_EQ(t.NamingRuleOption[3][Entry(kSamplerEmulatorIIIX)], 2);
   SetNamingRuleFlagA(ctx, 30, 0); // no entry: nothing changes
   SetNamingRuleFlagC(ctx, kSamplerNone, 0);
 }
@@ -144,7 +149,7 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
   for (const auto& c : cases) {
     SetPatternTestName(ctx, kSamplerEmulatorIII, "before");
     EXPECT_EQ(SetPatternTestName(ctx, kSamplerEmulatorIII, c.text.c_str()), c.flag) << c.text.size();
-    EXPECT_EQ(PrefTables().PatternTestNameSet[Entry(3)], c.flag);
+    EXPECT_EQ(PrefTables().PatternTestNameSet[Entry(kSamplerEmulatorIII)], c.flag);
     std::string out = "?";
     EXPECT_EQ(GetPatternTestName(ctx, kSamplerEmulatorIII, &out), c.flag);
     EXPECT_EQ(out, c.flag == 1 ? c.text : "");
@@ -153,8 +158,8 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
   EXPECT_EQ(SetPatternTestName(ctx, 30, "ok"), 0);  // no such sampler type
   EXPECT_EQ(GetPatternTestName(ctx, 30, nullptr), 0);  // no such sampler type
   // A flag without a valid stored name reads as no name.
-  PrefTables().PatternTestName[Entry(-1)] = "bad:name";
-  PrefTables().PatternTestNameSet[Entry(-1)] = 1;
+  PrefTables().PatternTestName[Entry(kCommonNamingEntry)] = "bad:name";
+  PrefTables().PatternTestNameSet[Entry(kCommonNamingEntry)] = 1;
   std::string out;
   EXPECT_EQ(GetPatternTestName(ctx, kSamplerWav, &out), 0);
   EXPECT_EQ(out, "");
@@ -162,40 +167,40 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
 
 TEST_F(NamingPrefsTest, ValidationAndReset) {
   PreferenceTables& t = PrefTables();
-  t.UseCommonNamingRules[Entry(2)] = 2;
-  t.NamingRuleSource[Entry(7)] = 1;
-  t.NamingRuleSource[Entry(9)] = 0;
-  t.NamingRuleSource[Entry(3)] = 1;
-  t.NamingRuleUnits[Entry(9)] = 3;
-  t.NamingRuleFlagB[Entry(6)] = 0;
-  t.NameLengthLimit[0][Entry(5)] = 251;
-  t.NameLengthLimit[2][Entry(5)] = 250;
-  t.NamingRuleOption[2][Entry(0)] = 2;
-  t.NamingRuleOption[0][Entry(0)] = 2;
-  t.LeadingNamePattern[Entry(4)] = "$Q";
-  t.TrailingNamePattern[Entry(4)] = "_$N$*";
-  t.LeadingNameReplacement[Entry(4)] = std::string(13, 'r');
-  t.TrailingNameReplacement[Entry(4)] = "new";
-  t.PatternTestName[Entry(4)] = "kept.eb1";
-  t.PatternTestNameSet[Entry(4)] = 1;
-  t.PatternTestName[Entry(5)] = "unflagged";
+  t.UseCommonNamingRules[Entry(kSamplerEmulatorII)] = 2;
+  t.NamingRuleSource[Entry(kSamplerAkai)] = 1;
+  t.NamingRuleSource[Entry(kSamplerSp12)] = 0;
+  t.NamingRuleSource[Entry(kSamplerEmulatorIII)] = 1;
+  t.NamingRuleUnits[Entry(kSamplerSp12)] = 3;
+  t.NamingRuleFlagB[Entry(kSamplerEmulatorI)] = 0;
+  t.NameLengthLimit[0][Entry(kSamplerSoundFont)] = 251;
+  t.NameLengthLimit[2][Entry(kSamplerSoundFont)] = 250;
+  t.NamingRuleOption[2][Entry(kSamplerEmaxI)] = 2;
+  t.NamingRuleOption[0][Entry(kSamplerEmaxI)] = 2;
+  t.LeadingNamePattern[Entry(kSamplerEmulatorIIIX)] = "$Q";
+  t.TrailingNamePattern[Entry(kSamplerEmulatorIIIX)] = "_$N$*";
+  t.LeadingNameReplacement[Entry(kSamplerEmulatorIIIX)] = std::string(13, 'r');
+  t.TrailingNameReplacement[Entry(kSamplerEmulatorIIIX)] = "new";
+  t.PatternTestName[Entry(kSamplerEmulatorIIIX)] = "kept.eb1";
+  t.PatternTestNameSet[Entry(kSamplerEmulatorIIIX)] = 1;
+  t.PatternTestName[Entry(kSamplerSoundFont)] = "unflagged";
   ValidateNamingPreferences(ctx);
-  EXPECT_EQ(t.UseCommonNamingRules[Entry(2)], 1);
-  EXPECT_EQ(t.NamingRuleSource[Entry(7)], 0);
-  EXPECT_EQ(t.NamingRuleSource[Entry(9)], 1);
-  EXPECT_EQ(t.NamingRuleSource[Entry(3)], 1);
-  EXPECT_EQ(t.NamingRuleUnits[Entry(9)], 0);
-  EXPECT_EQ(t.NamingRuleFlagB[Entry(6)], 1);
-  EXPECT_EQ(t.NameLengthLimit[0][Entry(5)], 12);
-  EXPECT_EQ(t.NameLengthLimit[2][Entry(5)], 250);
-  EXPECT_EQ(t.NamingRuleOption[2][Entry(0)], 2);
-  EXPECT_EQ(t.NamingRuleOption[0][Entry(0)], 0);
-  EXPECT_EQ(t.LeadingNamePattern[Entry(4)], "");
-  EXPECT_EQ(t.TrailingNamePattern[Entry(4)], "_$N$*");
-  EXPECT_EQ(t.LeadingNameReplacement[Entry(4)], "");
-  EXPECT_EQ(t.TrailingNameReplacement[Entry(4)], "new");
-  EXPECT_EQ(t.PatternTestName[Entry(4)], "kept.eb1");
-  EXPECT_EQ(t.PatternTestName[Entry(5)], "");
+  EXPECT_EQ(t.UseCommonNamingRules[Entry(kSamplerEmulatorII)], 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(kSamplerAkai)], 0);
+  EXPECT_EQ(t.NamingRuleSource[Entry(kSamplerSp12)], 1);
+  EXPECT_EQ(t.NamingRuleSource[Entry(kSamplerEmulatorIII)], 1);
+  EXPECT_EQ(t.NamingRuleUnits[Entry(kSamplerSp12)], 0);
+  EXPECT_EQ(t.NamingRuleFlagB[Entry(kSamplerEmulatorI)], 1);
+  EXPECT_EQ(t.NameLengthLimit[0][Entry(kSamplerSoundFont)], 12);
+  EXPECT_EQ(t.NameLengthLimit[2][Entry(kSamplerSoundFont)], 250);
+  EXPECT_EQ(t.NamingRuleOption[2][Entry(kSamplerEmaxI)], 2);
+  EXPECT_EQ(t.NamingRuleOption[0][Entry(kSamplerEmaxI)], 0);
+  EXPECT_EQ(t.LeadingNamePattern[Entry(kSamplerEmulatorIIIX)], "");
+  EXPECT_EQ(t.TrailingNamePattern[Entry(kSamplerEmulatorIIIX)], "_$N$*");
+  EXPECT_EQ(t.LeadingNameReplacement[Entry(kSamplerEmulatorIIIX)], "");
+  EXPECT_EQ(t.TrailingNameReplacement[Entry(kSamplerEmulatorIIIX)], "new");
+  EXPECT_EQ(t.PatternTestName[Entry(kSamplerEmulatorIIIX)], "kept.eb1");
+  EXPECT_EQ(t.PatternTestName[Entry(kSamplerSoundFont)], "");
   ResetNamingPreferences(ctx);
   const PreferenceTables fresh;
   EXPECT_EQ(t.NamingRuleSource, fresh.NamingRuleSource);
@@ -205,7 +210,7 @@ TEST_F(NamingPrefsTest, ValidationAndReset) {
   EXPECT_EQ(t.TrailingNameReplacement, fresh.TrailingNameReplacement);
   EXPECT_EQ(t.PatternTestName, fresh.PatternTestName);
   EXPECT_EQ(t.PatternTestNameSet, fresh.PatternTestNameSet);
-  EXPECT_EQ(fresh.NamingRuleTens[Entry(-1)], 2);
+  EXPECT_EQ(fresh.NamingRuleTens[Entry(kCommonNamingEntry)], 2);
 }
 
 TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
@@ -286,8 +291,14 @@ TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
 
 TEST_F(NamingPrefsTest, NamingRuleState) {
   const struct { int type, image, mode, flag, naming, single, suffix; } cases[] = {
-      {3, 21, 0, 0, 1, 1, 1}, {0, 1, 0, 0, 2, 0, 1}, {0, 56, 0, 0, 1, 1, 0}, {0, 1, 1, 0, 2, 0, 0},
-      {0, 1, 2, 0, 2, 0, 1},  {0, 1, 0, 1, 2, 0, 0}, {6, 27, 0, 0, 0, 0, 1}, {2, 32, 0, 0, 2, 0, 1},
+      {kSamplerEmulatorIII, kImageTypeEmuIIIBank, 0, 0, 1, 1, 1},
+      {kSamplerEmaxI, kImageTypeEmaxIBank, 0, 0, 2, 0, 1},
+      {kSamplerEmaxI, kImageTypeEmuIIHardDiskImage, 0, 0, 1, 1, 0},
+      {kSamplerEmaxI, kImageTypeEmaxIBank, 1, 0, 2, 0, 0},
+      {kSamplerEmaxI, kImageTypeEmaxIBank, 2, 0, 2, 0, 1},
+      {kSamplerEmaxI, kImageTypeEmaxIBank, 0, 1, 2, 0, 0},
+      {kSamplerEmulatorI, kImageTypeEmuIBank, 0, 0, 0, 0, 1},
+      {kSamplerEmulatorII, kImageTypeEmuIIFloppyImage, 0, 0, 2, 0, 1},
   };
   for (const auto& c : cases) {
     int naming = -1, source = -1, single = -1, suffix = -1;
@@ -297,7 +308,7 @@ TEST_F(NamingPrefsTest, NamingRuleState) {
     EXPECT_EQ(suffix, c.suffix) << c.type << " " << c.image << " " << c.mode;
   }
   int naming = -1, source = -1, single = -1, suffix = -1;
-  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, 8, 0, 0, &naming, &source, &single, &suffix).ok());
+  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, 8, 0, 0, &naming, &source, &single, &suffix).ok());  // no such image type
   EXPECT_EQ(naming, 0);
   EXPECT_EQ(suffix, 0);
 }

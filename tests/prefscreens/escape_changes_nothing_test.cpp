@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/sampler_type_names.h"
+#include "catalogue/image_types.h"
 #include "preference_screen_test_support.h"
 #include "prefscreens/akai/akai_name_preferences.h"
 #include "prefscreens/automation_preferences.h"
@@ -45,7 +46,7 @@ TEST_F(EscapeChangesNothingTest, EveryScreen) {
       {"sample names", "38", [&](int* s) { return ChooseSampleNameFormat(c, m, d, 0, nullptr, 1, nullptr, s); }},
       {"name size", "1", [&](int* s) { return ChooseAkaiFileNameSize(c, m, d, s); }},
       {"overwrite", "2", [&](int* s) { return ChooseOverwriteConfirmation(c, m, d, 1, s); }},
-      {"assignment", "23", [&](int* s) { return ChooseFileNameAssignment(c, m, d, 0, 1, -2, 1, s); }},
+      {"assignment", "23", [&](int* s) { return ChooseFileNameAssignment(c, m, d, 0, 1, kImageTypeNone, 1, s); }},
       {"copied names", "13", [&](int* s) { return ChooseCopiedFileNameFormat(c, m, d, 0, -1, 0, nullptr, s); }},
   };
   const std::vector<std::uint8_t> before = PreferencesImage();

@@ -1,6 +1,7 @@
 #include "prefscreens/extension_preferences.h"
 
 #include "catalogue/extensions.h"
+#include "catalogue/image_types.h"
 #include "preference_screen_test_support.h"
 #include "screen_at_end_of_keys.h"
 #include "prefs/extension_prefs.h"
@@ -8,7 +9,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmaxIIHd = 4;
 constexpr int kGenericHd = 49;
 
 class ExtensionPreferencesTest : public preftest::PreferenceScreenTest {
@@ -75,14 +75,14 @@ TEST_F(ExtensionPreferencesTest, ReportModeListsTwentyTwoLinesAllNo) {
 }
 
 TEST_F(ExtensionPreferencesTest, ExcludingTheDefaultMovesItToTheOwnExtension) {
-  PrefTables().DefaultExtensionIndex[kEmaxIIHd] = 1; // ISO
+  PrefTables().DefaultExtensionIndex[kImageTypeEmaxIIHardDiskImage] = 1; // ISO
   keys.Type("2\r");
   int status = -1;
   const std::string warning = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
-    DefineGenericExtensionForType(ctx, menu, &depth, kEmaxIIHd, 1, 0, kGenericExtensionInclude, &status);
+    DefineGenericExtensionForType(ctx, menu, &depth, kImageTypeEmaxIIHardDiskImage, 1, 0, kGenericExtensionInclude, &status);
   });
-  EXPECT_EQ(IsExtensionEnabled(ctx, kEmaxIIHd, 1, kExtensionSetExcluded), 1);
-  EXPECT_EQ(PrefTables().DefaultExtensionIndex[kEmaxIIHd], 0);
+  EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, kExtensionSetExcluded), 1);
+  EXPECT_EQ(PrefTables().DefaultExtensionIndex[kImageTypeEmaxIIHardDiskImage], 0);
   EXPECT_NE(warning.find("has automatically be changed into .EZ2"), std::string::npos) << warning;
   EXPECT_NE(warning.find("because the previous default file extension was .ISO"), std::string::npos);
   EXPECT_NE(warning.find("The default file extension should always be included."), std::string::npos);
@@ -97,13 +97,13 @@ TEST_F(ExtensionPreferencesTest, AllGenericTypeKeepsAnExcludedDefault) {
 }
 
 TEST_F(ExtensionPreferencesTest, ChoosingAnExcludedDefaultIncludesItAgain) {
-  ASSERT_EQ(IsExtensionEnabled(ctx, kEmaxIIHd, 2, kExtensionSetExcluded), 1); // IMG, factory
+  ASSERT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, kExtensionSetExcluded), 1); // IMG, factory
   keys.Type("3\r");
   int status = -1;
   const std::string warning = preftest::ScreenWhenKeysRunOut(
-      ctx, menu, &depth, [&] { DefineDefaultExtensionForType(ctx, menu, &depth, kEmaxIIHd, 0, &status); });
-  EXPECT_EQ(PrefTables().DefaultExtensionIndex[kEmaxIIHd], 2);
-  EXPECT_EQ(IsExtensionEnabled(ctx, kEmaxIIHd, 2, kExtensionSetExcluded), 0);
+      ctx, menu, &depth, [&] { DefineDefaultExtensionForType(ctx, menu, &depth, kImageTypeEmaxIIHardDiskImage, 0, &status); });
+  EXPECT_EQ(PrefTables().DefaultExtensionIndex[kImageTypeEmaxIIHardDiskImage], 2);
+  EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, kExtensionSetExcluded), 0);
   EXPECT_NE(warning.find("From now on QORV will include files with file extension .IMG"), std::string::npos)
       << warning;
   EXPECT_NE(warning.find("The previous value of this preference parameter was 'exclude'"), std::string::npos);

@@ -93,25 +93,25 @@ TEST_F(NamingRulesTest, HardDiskSourcesOfferNoSourceFileNamesButImageFilesDo) {
 }
 
 TEST_F(NamingRulesTest, UnmarkingTheCommonRulesOptionStoresZeroAndEscStoresNothing) {
-  ASSERT_EQ(AccessCommonRulesFlag(ctx, 2, 0, 0), 1);
+  ASSERT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxI, 0), 1);
   const std::vector<std::uint8_t> before = PreferencesImage();
   EXPECT_EQ(Run("12\x1b", Menu(0)).status, 0);
   EXPECT_EQ(PreferencesImage(), before);
   EXPECT_EQ(Run("12\r\r", Menu(0)).status, 1); // the preset-name screen follows
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 0, 0), 0);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxI, 0), 0);
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxII, 0), 1); // another family keeps its flag
 }
 
 TEST_F(NamingRulesTest, SourceFileNamesOpenTheDerivationScreenAndAreStoredWhenItIsConfirmed) {
-  ASSERT_EQ(AccessNamingRuleSource(ctx, 2, 0, 0, 0, nullptr, nullptr), 0);
+  ASSERT_EQ(AccessNamingRuleSource(ctx, 2, 0, kSamplerEmaxI, 0, nullptr, nullptr), 0);
   // ESC on the derivation screen brings the editor back; ESC there asks, N keeps nothing.
   NamingRulesOutcome o = Run("02\r\x1b\x1bn", Menu(0));
   EXPECT_EQ(o.status, 0);
   EXPECT_TRUE(Shows("PLEASE CONFIRM WHETHER ALREADY MADE CHANGES SHOULD BE APPLIED OR NOT")) << console.Dump();
-  EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, 0, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, kSamplerEmaxI, 0, nullptr, nullptr), 0);
   o = Run("02\r\x1b\x1by", Menu(0));
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, 0, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, kSamplerEmaxI, 0, nullptr, nullptr), 1);
   EXPECT_EQ(AccessNamingRuleSource(ctx, 2, 0, kSamplerEmaxII, 0, nullptr, nullptr), 0);
 }
 
@@ -124,7 +124,7 @@ TEST_F(NamingRulesTest, TheEntryScreenOffersBothScopesAndStoresTheChoice) {
   ExpectBack(ChooseNamingRules(ctx, menu, &depth, choice, nullptr, nullptr, &status));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Marked("Use naming rules which are common for all source sampler formats")) << console.Dump();
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 0, 0), 1);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxI, 0), 1);
   const int own = RowOf("Use naming rules which are specific for EMAX-I as source sampler");
   ASSERT_GE(own, 0) << console.Dump();
   std::string typed;
@@ -135,7 +135,7 @@ TEST_F(NamingRulesTest, TheEntryScreenOffersBothScopesAndStoresTheChoice) {
   keys.Type(typed + "\r");
   ExpectBack(ChooseNamingRules(ctx, menu, &depth, choice, nullptr, nullptr, &status));
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 0, 0), 0);
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxI, 0), 0);
 }
 
 } // namespace

@@ -153,7 +153,7 @@ TEST_F(TargetSettingsScreensTest, FixedAndOriginalRatesShowOneLineAndAkaiAsksNot
 TEST_F(TargetSettingsScreensTest, MemorySizesModelsAndFamilies) {
   int value = 5, proceed = -1;
   keys.Clear();
-  ASSERT_TRUE(ChooseEmaxMemorySize(ctx, menu, &depth, 0, 0, &value, 0, &proceed).ok());
+  ASSERT_TRUE(ChooseEmaxMemorySize(ctx, menu, &depth, 0, kSamplerEmaxI, &value, 0, &proceed).ok());
   EXPECT_EQ(value, 0);
   EXPECT_EQ(proceed, 1);
   EXPECT_EQ(PrefTables().SamplerMemoryOption[0], 0);

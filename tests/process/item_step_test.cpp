@@ -425,7 +425,7 @@ TEST_F(ItemStepTest, TheNumberedNameComesBackFromItsParts) {
   EXPECT_EQ(ComposeSettledBankName(ctx, -1, head, "EDITED"), "EDITED");
   std::string out;
   const std::string none(kNumberedNameSize, 'x');
-  EXPECT_EQ(MakeNumberedTargetName(ctx, 1, 0, kSamplerEmulatorI, &none, &out),
+  EXPECT_EQ(MakeNumberedTargetName(ctx, 1, kSamplerEmaxI, kSamplerEmulatorI, &none, &out),
             -1) << "260 characters that are no record";
 }
 

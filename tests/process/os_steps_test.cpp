@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "diskops/image_file_writing.h"
 #include "files/program_drive_fixture.h"
 #include "platform/base.h"
@@ -16,7 +17,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmaxIISampler = 1;
 
 OsInfo EmaxIIOs(const std::string& version, int status = 1) {
   OsInfo os;
@@ -64,7 +64,7 @@ protected:
       return current;
     };
     stage.targetImageType = kImageTypeEmaxIIFloppyImage;
-    stage.targetSamplerType = kEmaxIISampler;
+    stage.targetSamplerType = kSamplerEmaxII;
     stage.lastKind = 1;
     InitFileNameRecord(ctx, &target);
     target.folder = Win("Images\\");
@@ -216,9 +216,9 @@ protected:
     OsStepsTest::SetUp();
     first.isFirst = 1;
     first.sourceImageType = kImageTypeEmaxIIFloppyImage;
-    first.sourceSamplerType = kEmaxIISampler;
+    first.sourceSamplerType = kSamplerEmaxII;
     first.targetImageType = kImageTypeEmaxIIFloppyImage;
-    first.targetSamplerType = kEmaxIISampler;
+    first.targetSamplerType = kSamplerEmaxII;
     first.lastKind = 1;
     source.location.imageType = kImageTypeEmaxIIFloppyImage;
     source.location.fullPath = Win("Images\\SOURCE.EII");

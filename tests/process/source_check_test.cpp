@@ -15,8 +15,6 @@
 namespace qorv {
 namespace {
 
-constexpr int kEmaxIIFile = 37; // an Emax II bank file
-
 class SourceCheckTest : public flowtest::FlowTest {
 protected:
   FlowStage stage;
@@ -31,13 +29,13 @@ protected:
     InitLocation(ctx, &source);
     source.fullPath = "T:\\strings.emx";
     source.name = "strings.emx";
-    source.imageType = kEmaxIIFile;
+    source.imageType = kImageTypeEmaxIIEmx;
     source.status = 1;
     bank = NewBankRecord(ctx);
     bank.name = "STRINGS";
     bank.samplerCode = kSamplerCodeEmaxII;
     bank.locations.push_back(source);
-    stage.sourceImageType = kEmaxIIFile;
+    stage.sourceImageType = kImageTypeEmaxIIEmx;
     stage.sourceSamplerType = kSamplerEmaxII;
     stage.isFirst = 1;
     part.sourceParts = {1};
@@ -123,7 +121,7 @@ TEST_F(SourceCheckTest, TheBankRecordIsReadByTheSourceFamilysReader) {
     int code; // 0 no failure
   };
   const Case cases[] = {
-      {kSamplerEmaxI, kImageTypeEmaxIBank, 2076},        {kSamplerEmaxII, kEmaxIIFile, 2076},
+      {kSamplerEmaxI, kImageTypeEmaxIBank, 2076},        {kSamplerEmaxII, kImageTypeEmaxIIEmx, 2076},
       {kSamplerEmulatorII, kImageTypeEmuIIBank, 2076},   {kSamplerEmulatorI, kImageTypeEmuIBank, 618},
       {kSamplerSp12, kImageTypeSp12SoundBank, 1770},     {kSamplerEmulatorIII, kImageTypeEmuIIIBank, 0},
       {kSamplerSoundFont, kImageTypeSoundFontBank, 0},   {kSamplerAkai, kImageTypeAkaiProgram, 0},
@@ -345,7 +343,7 @@ TEST_F(NextPartTest, ASourceThatCanNotHoldPartsIsAnInternalFault) {
 // Asked during a conversion started from a file overview, the part file gets
 // a list of its own; leaving it leaves the overview as it was.
 TEST_F(NextPartTest, ThePartChoiceFromAFileOverviewLeavesTheOverview) {
-  SetTypeFolder(ctx, kEmaxIIFile, 0, drive->Win("").c_str());
+  SetTypeFolder(ctx, kImageTypeEmaxIIEmx, 0, drive->Win("").c_str());
   part.confirmParts = 1;
   depth = 0;
   EventObject* overview = PushEventObject(ctx, nullptr, &depth, 69);

@@ -42,28 +42,28 @@ protected:
 };
 
 TEST_F(TargetFormatTest, SamplerTypesWithoutFormatAreRefused) {
-  for (const int type : {7, 8, -1, 11}) {
+  for (const int type : {kSamplerAkai, kSamplerMirage, kSamplerWav, 11}) {  // 11 is no sampler type
     SamplerFormat format;
     int status = 0;
     EXPECT_TRUE(EndsWith("1460", [&] {
-      PrepareTargetSamplerFormat(ctx, screen, &depth, 1, type, 23, nullptr, &format, &status);
+      PrepareTargetSamplerFormat(ctx, screen, &depth, 1, type, kImageTypeSoundFontBank, nullptr, &format, &status);
     })) << type;
     EXPECT_TRUE(EndsWith("1461", [&] {
-      AskTargetSamplerFormat(ctx, screen, &depth, {}, nullptr, type, 23, &format, nullptr, &status);
+      AskTargetSamplerFormat(ctx, screen, &depth, {}, nullptr, type, kImageTypeSoundFontBank, &format, nullptr, &status);
     })) << type;
   }
 }
 
 TEST_F(TargetFormatTest, OnlySp12ItemsToEmulatorIHalfFilesTakeCategoryOne) {
   std::vector<std::int32_t> selected(30, 0);
-  selected[9] = 1;
+  selected[kSamplerSp12] = 1;
   SamplerFormat format;
   int status = 0;
-  PrepareTargetSamplerFormat(ctx, screen, &depth, 1, 6, 28, &selected, &format, &status);
+  PrepareTargetSamplerFormat(ctx, screen, &depth, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank, &selected, &format, &status);
   ASSERT_EQ(status, 1);
   EXPECT_EQ(format.category, 1);
-  selected[0] = 1;
-  PrepareTargetSamplerFormat(ctx, screen, &depth, 1, 6, 28, &selected, &format, &status);
+  selected[kSamplerEmaxI] = 1;
+  PrepareTargetSamplerFormat(ctx, screen, &depth, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank, &selected, &format, &status);
   ASSERT_EQ(status, 1);
   SamplerFormat plain;
   ASSERT_TRUE(BuildSamplerFormat(ctx, 1, kSamplerEmulatorI, kImageTypeEmuIHalfBank, &plain).ok());
@@ -72,13 +72,13 @@ TEST_F(TargetFormatTest, OnlySp12ItemsToEmulatorIHalfFilesTakeCategoryOne) {
 
 TEST_F(TargetFormatTest, ASourceWithoutChorusKeepsTheFormatsChorusAnswer) {
   std::vector<std::int32_t> selected(30, 0);
-  selected[2] = 1; // Emulator II banks: no chorus settings
+  selected[kSamplerEmulatorII] = 1; // no chorus settings
   SamplerFormat format;
   format.chorusToDetunedVoices = 1;
   int status = 0, shown = -1;
   // The Emax-I dialogue asks its rate limits: each answer taken as marked.
   keys.Type("\r\r\r\r");
-  AskTargetSamplerFormat(ctx, screen, &depth, {}, &selected, 0, 38, &format, &shown, &status);
+  AskTargetSamplerFormat(ctx, screen, &depth, {}, &selected, kSamplerEmaxI, kImageTypeEmaxIIBank, &format, &shown, &status);
   ASSERT_EQ(status, 1);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(format.chorusToDetunedVoices, 1);
@@ -87,18 +87,18 @@ TEST_F(TargetFormatTest, ASourceWithoutChorusKeepsTheFormatsChorusAnswer) {
 
 TEST_F(TargetFormatTest, TheEmulatorIAsksLowerOrUpperOnlyForHalfBankFilesFromTheKeys) {
   std::vector<std::int32_t> sp12Only(30, 0);
-  sp12Only[9] = 1;
+  sp12Only[kSamplerSp12] = 1;
   struct Case {
     int imageType;
     const std::vector<std::int32_t>* selected;
     int halfBankC;
     int asked;
   } cases[] = {
-      {28, nullptr, 0, 1},
-      {27, nullptr, 0, 0},
-      {29, nullptr, 0, 0},
-      {28, &sp12Only, 0, 0},
-      {28, nullptr, 1, 0},
+      {kImageTypeEmuIHalfBank, nullptr, 0, 1},
+      {kImageTypeEmuIBank, nullptr, 0, 0},
+      {kImageTypeEmuIFloppyImage, nullptr, 0, 0},
+      {kImageTypeEmuIHalfBank, &sp12Only, 0, 0},
+      {kImageTypeEmuIHalfBank, nullptr, 1, 0},
   };
   for (const Case& c : cases) {
     keys.Clear();
@@ -108,7 +108,7 @@ TEST_F(TargetFormatTest, TheEmulatorIAsksLowerOrUpperOnlyForHalfBankFilesFromThe
     question.halfBankC = c.halfBankC;
     SamplerFormat format;
     int status = 0, shown = -1;
-    AskTargetSamplerFormat(ctx, screen, &depth, question, c.selected, 6, c.imageType, &format, &shown, &status);
+    AskTargetSamplerFormat(ctx, screen, &depth, question, c.selected, kSamplerEmulatorI, c.imageType, &format, &shown, &status);
     ASSERT_EQ(status, 1) << c.imageType;
     EXPECT_EQ(shown, c.asked) << c.imageType << " " << (c.selected != nullptr) << " " << c.halfBankC;
     if (c.selected != nullptr) {

@@ -77,7 +77,7 @@ TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
 TEST_F(TargetLocationTest, InternalProcessingRefusesDiskTargets) {
   int shown = 0, direction = 0;
   EXPECT_TRUE(EndsWith("1887", [&] {
-    SelectTargetLocation(ctx, screen, &depth, 1, kImageTypeEmaxFloppyDisk, 0, 0, 0, "-", 0, nullptr, nullptr, &shown,
+    SelectTargetLocation(ctx, screen, &depth, 1, kImageTypeEmaxFloppyDisk, kSamplerEmaxI, 0, 0, "-", 0, nullptr, nullptr, &shown,
                          &direction);
   }));
 }

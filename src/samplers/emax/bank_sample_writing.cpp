@@ -36,7 +36,7 @@ ResultRecord ReadSourceFile(CallContext& ctx, const std::string& path, std::int6
                             std::vector<std::uint8_t>* out) {
   out->assign(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), 0);
   if (count <= 0) return InitResultRecord();
-  return ReadFileRange(ctx, -2, path, nullptr, 0, static_cast<std::uint64_t>(count - 1), *out);
+  return ReadFileRange(ctx, kImageTypeNone, path, nullptr, 0, static_cast<std::uint64_t>(count - 1), *out);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ ResultRecord ConvertSd4emaxToEmaxutil(CallContext& ctx, int mode, BankHeader* ba
                              0, 1));
   const LocationRecord& from = alone ? *source : bank->locations[0];
   std::vector<std::uint8_t> in(kSd4emaxFileBytes, 0);
-  ResultRecord r = ReadWholeFile(ctx, 24, from, in);
+  ResultRecord r = ReadWholeFile(ctx, kImageTypeEmaxISounddesigner, from, in);
   if (!r.ok()) return r;
   const std::string text = Format("emaxutil v1.1 Fri Mar 19 13:31:05 1993%c", 10);
   std::vector<std::uint8_t> out(text.begin(), text.end());
@@ -90,7 +90,7 @@ ResultRecord ConvertEmaxutilToSd4emax(CallContext& ctx, BankHeader* bank, Locati
                              0, 1));
   const LocationRecord& from = bank->locations[0];
   std::vector<std::uint8_t> in(kEmaxutilImageBytes, 0);
-  ResultRecord r = ReadWholeFile(ctx, 0, from, in);
+  ResultRecord r = ReadWholeFile(ctx, kImageTypeEmaxIEmx, from, in);
   if (!r.ok()) return r;
   std::vector<std::uint8_t> out(in.begin() + kTextBytes, in.begin() + kTextBytes + kBlockBytes);
   out.insert(out.end(), 8, 0);

@@ -89,7 +89,7 @@ protected:
     location.imageType = kImageTypeSp12SoundBank;
     BankRecord bank;
     std::int32_t reason = -1;
-    const ResultRecord r = LoadSp12Image(ctx, 1, 0, 40, &location, {}, {}, &bank, 1, &reason);
+    const ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &location, {}, {}, &bank, 1, &reason);
     EXPECT_TRUE(r.ok()) << r.text;
     return bank;
   }

@@ -168,7 +168,7 @@ TEST_F(Sp12RoundTripTest, AnEmaxBankBecomesAnSp12FileAndComesBackAsAnEmaxBank) {
   BankRecord loaded;
   std::int32_t reason = -1;
   const LocationRecord file = Location(run.banks[0].locations[0].fullPath);
-  ASSERT_TRUE(LoadSp12Image(ctx, 1, 0, 40, &file, {}, {}, &loaded, 1, &reason).ok());
+  ASSERT_TRUE(LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &file, {}, {}, &loaded, 1, &reason).ok());
   ASSERT_EQ(loaded.status, kStatusValid);
   EXPECT_EQ(RamSoundCount(loaded), 2);
   EXPECT_EQ(loaded.samples.size() - static_cast<std::size_t>(RomSampleCount(loaded)), 2u);
@@ -215,7 +215,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnSp12File) {
   BankRecord loaded;
   std::int32_t reason = -1;
   const LocationRecord file = Location(run.banks[0].locations[0].fullPath);
-  ASSERT_TRUE(LoadSp12Image(ctx, 1, 0, 40, &file, {}, {}, &loaded, 1, &reason).ok());
+  ASSERT_TRUE(LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &file, {}, {}, &loaded, 1, &reason).ok());
   InternalBank back;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;

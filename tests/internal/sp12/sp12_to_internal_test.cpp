@@ -28,7 +28,7 @@ protected:
     BankRecord bank;
     std::int32_t reason = -1;
     const LocationRecord location = Source();
-    const ResultRecord r = LoadSp12Image(ctx, 1, 0, 40, &location, {}, {}, &bank, 1, &reason);
+    const ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &location, {}, {}, &bank, 1, &reason);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(bank.status, kStatusValid);
     return bank;

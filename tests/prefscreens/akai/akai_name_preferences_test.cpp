@@ -39,7 +39,7 @@ TEST_F(AkaiNamePreferencesTest, EachOverwriteModeChangesOnlyItsField) {
 TEST_F(AkaiNamePreferencesTest, AssignmentFromTheMenuWithItsToggle) {
   Prefs().FileNameAssignmentC = 0; // the screen of copies to Akai media is off
   keys.Type("3\r");
-  ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 0, 1, -2, 1, &status));
+  ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 0, 1, kImageTypeNone, 1, &status));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Prefs().FileNameAssignmentC, 1);
   EXPECT_EQ(Prefs().FileNameAssignmentD, 1);
@@ -50,7 +50,7 @@ TEST_F(AkaiNamePreferencesTest, AssignmentFromTheMenuWithItsToggle) {
 
   keys.Clear();
   keys.Type("23\r"); // from Akai media: derive, and unmark the toggle
-  ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 0, 0, -2, 1, &status));
+  ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 0, 0, kImageTypeNone, 1, &status));
   EXPECT_EQ(Prefs().FileNameAssignmentB, 1);
   EXPECT_EQ(Prefs().FileNameAssignmentD, 0);
   EXPECT_EQ(Prefs().FileNameAssignment, 0);
