@@ -10,10 +10,10 @@
 #include "audio/extract/play_selected.h"
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
-#include "bank/eii_sample_pads.h"
+#include "samplers/emu2/emu2_sample_pads.h"
 #include "bank/emax_sample_guards.h"
 #include "bank/sample_limits.h"
-#include "bank/sp12_padding.h"
+#include "samplers/sp12/sp12_padding.h"
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "browse/akai/akai_sample_items.h"
@@ -48,23 +48,24 @@
 #include "filesys/emu2/emu2_bank_services.h"
 #include "filesys/os_services.h"
 #include "internal/construction_file.h"
-#include "internal/eii_sample_size.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu2/emu2_sample_size.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/emax/emax_limits.h"
 #include "internal/emax/emax_to_internal.h"
+#include "internal/emax/emax_sample_words.h"
 #include "internal/emu1/emu1_limits.h"
 #include "internal/emu1/emu1_to_internal.h"
-#include "internal/emu1_area_fit_service.h"
-#include "internal/emu1_sample_size.h"
+#include "internal/emu1/emu1_sample_size.h"
 #include "internal/emu2/emu2_limits.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "internal/emu3/emu3_limit_validation.h"
 #include "internal/emu3/emu3_to_internal.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "internal/sf2/sf2_validation.h"
+#include "internal/sf2/sf2_target_checks.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "internal/sp12/sp12_validation.h"
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 #include "internal/target_limits.h"
 #include "link/key_details_screen.h"
 #include "link/key_unload_flow.h"
@@ -189,6 +190,11 @@ SamplerFamily EmaxFamily() {
                                int* before, int* after) {
             return EvaluateEmaxSample(ctx, info, loopAdjust, samplerType, before, after);
           },
+          .sampleMemorySize = [](CallContext& ctx, SamplerType samplerType, const SampleInfo& sample, std::int32_t rate,
+                                 int, std::int64_t* size) {
+            return GetEmaxSampleWords(ctx, sample, rate, 1, samplerType == kSamplerEmaxII ? 1 : 0, size, nullptr);
+          },
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
@@ -244,6 +250,10 @@ SamplerFamily EmulatorIFamily() {
                                  std::int64_t* size) {
             return ComputeEmuISampleSize(ctx, sample, 0, rate, 1, 0, size);
           },
+          // The points before the start always count.
+          .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int, std::int32_t rate,
+                                   std::int64_t* size) { return ComputeEmuISampleSize(ctx, sample, 1, rate, 1, 0, size); },
+          .fitLayoutArea = &CheckEmuIAreaTuning,
           .readOs = &ReadEmuIOs,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
@@ -322,6 +332,11 @@ SamplerFamily EmulatorIIFamily() {
                                  std::int64_t* size) {
             return ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, size);
           },
+          .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int ownRange, std::int32_t rate,
+                                   std::int64_t* size) {
+            return ComputeTargetSampleSize(ctx, sample, ownRange, rate, 1, nullptr, size);
+          },
+          .limitsOneSample = true,
           .readOs = &ReadEiiOperatingSystem,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
@@ -386,6 +401,7 @@ SamplerFamily EmulatorIIIFamily() {
                                  int split, std::int64_t* size) {
             return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
           },
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
@@ -460,6 +476,12 @@ SamplerFamily Sp12Family() {
                                  std::int64_t* size) {
             return FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, size);
           },
+          .countSampleMemories = &CountSp12Memories,
+          .oversizeSampleSize = [](CallContext& ctx, const SampleInfo& sample, int ownRange, std::int32_t rate,
+                                   std::int64_t* size) {
+            return FitSampleToSp12Rate(ctx, sample, ownRange, rate, 1, nullptr, size);
+          },
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
@@ -564,6 +586,8 @@ SamplerFamily SoundFontFamily() {
             return InitResultRecord();
           },
           .sampleMemorySize = &ComputePlainSampleSize,
+          .countStereoExtras = &CountStereoSamplesAndVoices,
+          .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             int n = 0;
@@ -683,8 +707,6 @@ ServiceRegistry MakeProgramServices() {
   services.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
   // The file checks reach the construction files above them.
   services.Put(ConstructionFileServices{.readDetails = &ConstructionDetailsService});
-  // The internal bank's key-area rules reach the Emulator I's fit.
-  services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
   // The operating-system copy shows the screens of the browse layer.
   services.Put(MakeOsCopyScreenCalls());
   // A target drive's Details key shows the disk details above the selection.
@@ -754,8 +776,6 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
        "operating-system services");
   const auto* construction = services.Find<ConstructionFileServices>();
   need(construction != nullptr && construction->readDetails != nullptr, "construction file details");
-  const auto* emuIFit = services.Find<EmuIKeyAreaFitService>();
-  need(emuIFit != nullptr && emuIFit->fit != nullptr, "Emulator I key-area fit");
   const auto* audio = services.Find<AudioDeviceServices>();
   need(audio != nullptr && audio->testFormats != nullptr, "audio device test");
   const auto* screens = services.Find<OsCopyScreenCalls>();
@@ -795,14 +815,23 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [&ctx](SamplerType type) { return FamilyOf(ctx, type) != nullptr; }),
        "sampler families");
-  // Every family but the Emax's and the Akai's sizes its samples in its memory.
+  // Every family but the Akai's sizes its samples in its memory; the SP-12
+  // counts its memories, and the three whose translations leave out a sample
+  // too large measure it.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [&ctx](SamplerType type) {
                      const SamplerFamily* family = FamilyOf(ctx, type);
-                     return type == kSamplerEmaxI || type == kSamplerEmaxII || type == kSamplerAkai ||
-                            (family != nullptr && family->sampleMemorySize != nullptr);
+                     const bool leavesOut =
+                         type == kSamplerEmulatorI || type == kSamplerEmulatorII || type == kSamplerSp12;
+                     return type == kSamplerAkai ||
+                            (family != nullptr && family->sampleMemorySize != nullptr &&
+                             (type != kSamplerSp12 || family->countSampleMemories != nullptr) &&
+                             (!leavesOut || family->oversizeSampleSize != nullptr));
                    }),
        "sample memory sizes");
+  // The key-area rules fit the Emulator I's layouts by its own fit.
+  const SamplerFamily* emulatorIFit = FamilyOf(ctx, kSamplerEmulatorI);
+  need(emulatorIFit != nullptr && emulatorIFit->fitLayoutArea != nullptr, "Emulator I key-area fit");
   // Every type that a conversion reads banks of translates them through its family.
   need(std::all_of(std::begin(kFamilySamplerTypes), std::end(kFamilySamplerTypes),
                    [&ctx](SamplerType type) {

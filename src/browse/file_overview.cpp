@@ -36,7 +36,7 @@
 #include "screen/display_name_lists.h"
 #include "screen/event_object.h"
 #include "records/disk_index.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/screen_context.h"
 #include "screen/list_view.h"
 #include "screen/progress.h"

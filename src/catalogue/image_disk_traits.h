@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 
 namespace qorv {

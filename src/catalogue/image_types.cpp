@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "base/format.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 #include "catalogue/medium_models.h"
 

@@ -10,8 +10,8 @@
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "settings/preferences.h"
-#include "catalogue/emu3_key_zones.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/emu3/emu3_key_zones.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 
 namespace qorv {
 

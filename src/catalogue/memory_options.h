@@ -11,7 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "catalogue/esi_memory.h"
+#include "catalogue/emu3/emu3_esi_memory.h"
 #include "catalogue/tuning_ranges.h"
 
 namespace qorv {

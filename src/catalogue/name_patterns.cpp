@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/text_utils.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 
 namespace qorv {
 namespace {

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "base/format.h"
-#include "catalogue/esi_memory.h"
+#include "catalogue/emu3/emu3_esi_memory.h"
 #include "catalogue/text_utils.h"
 #include "settings/preferences.h"
-#include "catalogue/emu2_os_area.h"
+#include "catalogue/emu2/emu2_os_area.h"
 
 namespace qorv {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "catalogue/code_maps.h"
-#include "catalogue/emu3_key_zones.h"
+#include "catalogue/emu3/emu3_key_zones.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 
 namespace qorv {
 

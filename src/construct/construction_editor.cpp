@@ -17,7 +17,7 @@
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu1/emu1_layout.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 #include "samplers/sp12/sp12_names.h"
 #include "screen/construction_screen_flags.h"
 #include "screen/display_name_lists.h"

@@ -17,7 +17,7 @@
 #include "media/location_text.h"
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/line_editor.h"

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "diskmgmt/partition_profile_screens.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/image_type_traits.h"
 #include "catalogue/image_types.h"

@@ -14,7 +14,7 @@
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 

@@ -7,7 +7,7 @@
 #include "base/format.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "filesys/bank_index.h"
 #include "filesys/fs_check.h"
 #include "filesys/os_services.h"

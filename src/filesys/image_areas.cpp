@@ -19,7 +19,7 @@
 #include "media/location_text.h"
 #include "platform/files.h"
 #include "base/progress_sink.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
 
 namespace qorv {

@@ -15,7 +15,7 @@
 #include "filesys/emu2/emu2_meta.h"
 #include "media/medium.h"
 #include "records/disk_index.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/location.h"
 
 namespace qorv {

@@ -6,13 +6,32 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/emu1_area_fit_service.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_checks.h"
 #include "records/sampler_family.h"
 #include "samplers/emu1/emu1_layout.h"
 
 namespace qorv {
+
+namespace {
+
+// The area fitted by the family's own fit of its layouts (the kind
+// is not asked); 4991 without it.
+ResultRecord FitLayoutArea(CallContext& ctx, int samplerType, int fix, int upper, int area, int count,
+                           InternalBank& bank, InternalVoicegroup& voicegroup, int* ok, int* changed) {
+  const SamplerFamily* family = FamilyOf(ctx, samplerType);
+  if (family == nullptr || family->fitLayoutArea == nullptr) {
+    if (ok != nullptr) *ok = 0;
+    if (changed != nullptr) *changed = 0;
+    ResultRecord r = InitResultRecord();
+    NotAvailableYet(r, "CheckEmuIAreaTuning");
+    return r;
+  }
+  int kind = 0;
+  return family->fitLayoutArea(ctx, fix, upper, area, count, bank, voicegroup, ok, &kind, changed);
+}
+
+} // namespace
 
 namespace {
 
@@ -129,8 +148,7 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
     }
     int fits = 1, areaChanged = 0;
     if (samplerType == kSamplerEmulatorI) {
-      int kind = 0;
-      r = CallFitEmuIKeyArea(ctx, repairMode, upper, area, layout, bank, *g, &fits, &kind, &areaChanged);
+      r = FitLayoutArea(ctx, samplerType, repairMode, upper, area, layout, bank, *g, &fits, &areaChanged);
     } else {
       r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, repairMode, bank, low, high, *g, &fits, nullptr,
                              &areaChanged);

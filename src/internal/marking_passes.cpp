@@ -4,11 +4,9 @@
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/eii_sample_size.h"
-#include "internal/emu1_sample_size.h"
-#include "internal/sp12_memory_fit.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
+#include "records/sampler_family.h"
 
 namespace qorv {
 
@@ -124,10 +122,10 @@ ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samp
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
   if (!r.ok()) return r;
   const std::int64_t limit = info.MaxSamplePoints;
+  const SamplerFamily* family = FamilyOf(ctx, samplerType);
+  if (family == nullptr || family->oversizeSampleSize == nullptr) return r;
   auto sizeOf = [&](const SampleInfo& s, int own, std::int64_t* size) {
-    if (samplerType == kSamplerEmulatorII) return ComputeTargetSampleSize(ctx, s, own, sizeOption, 1, 0, size);
-    if (samplerType == kSamplerEmulatorI) return ComputeEmuISampleSize(ctx, s, 1, sizeOption, 1, 0, size);
-    return FitSampleToSp12Rate(ctx, s, own, sizeOption, 1, 0, size);
+    return family->oversizeSampleSize(ctx, s, own, sizeOption, size);
   };
   for (InternalSample& sample : bank.samples) {
     if (!Usable(sample.status)) continue;

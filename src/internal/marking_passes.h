@@ -21,8 +21,9 @@ ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank);
 // The status on voices and samples (usable ones and those held at 600)
 // that no usable item uses.
 ResultRecord MarkUnusedVoicesAndSamples(CallContext& ctx, InternalBank& bank, std::int32_t status);
-// 501 on samples larger than the target's largest sample and on what
-// depends on them (presets only with presetMode 0). Targets 2, 6 and 9.
+// 501 on samples larger than the target's largest sample, measured by its
+// family, and on what depends on them (presets only with presetMode 0).
+// Nothing is left out for a family that measures no sample so.
 ResultRecord MarkOversizedSamples(CallContext& ctx, InternalBank& bank, int samplerType, int subtype,
                                   int sizeOption, int presetMode);
 // 500 on voicegroups, voices and samples that no key of lowKey..highKey

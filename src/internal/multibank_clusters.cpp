@@ -10,13 +10,13 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
-#include "internal/emax_sample_words.h"
 #include "internal/item_lookup.h"
 #include "internal/stereo_passes.h"
 #include "base/progress_sink.h"
 #include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "internal/wav_resample.h"
+#include "records/sampler_family.h"
 #include "wav/wav_temporary_files.h"
 
 namespace qorv {
@@ -80,6 +80,18 @@ void ReachOfPreset(const InternalBank& bank, const InternalPreset& preset, std::
       samples->push_back(s.number);
 }
 
+// The guard words the Emax keeps around the sample, as its family counts
+// them with the loops' tails.
+void EmaxGuardWords(CallContext& ctx, const SampleInfo& s, int emaxII, std::int32_t* a, std::int32_t* b) {
+  int before = 2, after = 0;
+  const SamplerType type = emaxII != 0 ? kSamplerEmaxII : kSamplerEmaxI;
+  const SamplerFamily* family = FamilyOf(ctx, type);
+  if (family != nullptr && family->evaluateSample != nullptr)
+    (void)family->evaluateSample(ctx, type, 1, s, &before, &after); // never fails for the Emax
+  *a = before;
+  *b = after;
+}
+
 ResultRecord ExtraWords(CallContext& ctx, const InternalBank& bank, std::int32_t number, int emaxII,
                         std::int32_t code, std::int32_t* a, std::int32_t* b) {
   const InternalSample* s = ValidSample(bank, number);
@@ -90,7 +102,7 @@ ResultRecord ExtraWords(CallContext& ctx, const InternalBank& bank, std::int32_t
                           : Format("Consistency error: sample %d not found for samplerate conversion during Emax "
                                    "translation.",
                                    number));
-  GetEmaxSampleExtraWords(ctx, *s, 1, emaxII, a, b);
+  EmaxGuardWords(ctx, *s, emaxII, a, b);
   return InitResultRecord();
 }
 
@@ -391,7 +403,7 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
     const InternalSample* s = ValidSample(bank, cs.number);
     if (s == nullptr) continue;
     std::int32_t a = 0, b = 0;
-    GetEmaxSampleExtraWords(ctx, *s, 1, emaxII, &a, &b);
+    EmaxGuardWords(ctx, *s, emaxII, &a, &b);
     least += RescaleBySampleRate(ctx, s->length, s->sampleRate, std::min(s->sampleRate, minRate)) + a + b;
   }
   if (least > available) return InitResultRecord();

@@ -10,12 +10,6 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
-#include "internal/sp12_memory_fit.h"
-#include "internal/emax_sample_words.h"
-#include "internal/eii_sample_size.h"
-#include "internal/eiii_size_rules.h"
-#include "internal/emu1_sample_size.h"
-#include "internal/sf2_target_checks.h"
 #include "records/sampler_family.h"
 
 namespace qorv {
@@ -23,10 +17,6 @@ namespace qorv {
 namespace {
 
 bool IsEmax(int samplerType) { return samplerType == kSamplerEmaxI || samplerType == kSamplerEmaxII; }
-bool IsEiii(int samplerType) {
-  return samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
-}
-
 std::int64_t PlainSize(const SampleInfo& s) {
   return (static_cast<std::int64_t>(s.start) + s.length) * s.channels;
 }
@@ -42,6 +32,13 @@ ResultRecord EmaxSplitExtras(CallContext& ctx, int split, const InternalBank& ba
   return CountSampleStereoUses(
       ctx, {.scope = kScopeAll, .statusFilter = 1, .splitFlag = split, .bank = &bank, .index = index, .sample = sample},
       {.extraSamples = samples, .extraVoices = voices});
+}
+
+// The sample's size in the family's memory; none without a family that sizes it.
+ResultRecord FamilySampleSize(CallContext& ctx, const SamplerFamily* family, int samplerType, const SampleInfo& sample,
+                              std::int32_t rate, int split, std::int64_t* size) {
+  if (family == nullptr || family->sampleMemorySize == nullptr) return InitResultRecord();
+  return family->sampleMemorySize(ctx, samplerType, sample, rate, split, size);
 }
 
 } // namespace
@@ -64,7 +61,6 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
   std::int32_t extraS = 0, extraV = 0, memories = 0;
   int overflow = 0;
   bool anyValid = false;
-  const int emaxII = samplerType == kSamplerEmaxII ? 1 : 0;
   const SamplerFamily* family = FamilyOf(ctx, samplerType);
 
   for (const InternalSample& sample : bank.samples) {
@@ -78,46 +74,28 @@ ResultRecord ComputeSampleMemoryDemand(CallContext& ctx, int samplerType, int su
     if (IsEmax(samplerType)) {
       std::int32_t s = 0, v = 0;
       r = EmaxSplitExtras(ctx, splitA, bank, own.get(), sample, &s, &v);
-      if (r.ok()) r = GetEmaxSampleWords(ctx, sample, cappedRate, 1, emaxII, &a, nullptr);
+      if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, cappedRate, splitA, &a);
       if (!r.ok()) break;
       extraS += s;
       extraV += v;
       capped += (s + 1) * a;
       std::int32_t s2 = 0;
       r = EmaxSplitExtras(ctx, splitB, bank, own.get(), sample, &s2, nullptr);
-      if (r.ok()) r = GetEmaxSampleWords(ctx, sample, rate, 1, emaxII, &b, nullptr);
+      if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, rate, splitB, &b);
       if (r.ok()) ownRate += (s2 + 1) * b;
       continue;
     }
-    if (family != nullptr && family->sampleMemorySize != nullptr) {
-      if (samplerType == kSamplerSoundFont && first) r = CountStereoSamplesAndVoices(ctx, bank, &extraS, &extraV);
-      if (r.ok()) r = family->sampleMemorySize(ctx, samplerType, sample, cappedRate, splitA, &a);
-      if (r.ok()) r = family->sampleMemorySize(ctx, samplerType, sample, rate, splitB, &b);
-    }
+    if (family != nullptr && family->countStereoExtras != nullptr && first)
+      r = family->countStereoExtras(ctx, bank, &extraS, &extraV);
+    if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, cappedRate, splitA, &a);
+    if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, rate, splitB, &b);
     if (!r.ok()) break;
     capped += a;
     ownRate += b;
   }
 
-  if (r.ok() && samplerType == kSamplerSp12) {
-    std::vector<std::int32_t> remaining;
-    for (const InternalSample& sample : bank.samples)
-      if (sample.status == kItemValid) remaining.push_back(sample.number);
-    while (!remaining.empty()) {
-      std::vector<std::int32_t> placed;
-      std::int32_t placedCount = 0;
-      const std::vector<std::int32_t> flags(remaining.size(), 1);
-      r = FitSamplesIntoSp12Memory(ctx, subtype, 0, bank, remaining, flags, static_cast<int>(remaining.size()), &placed,
-                                   nullptr, &placedCount);
-      if (!r.ok()) break;
-      if (placedCount <= 0 || placed.empty()) {
-        overflow = 1;
-        break;
-      }
-      ++memories;
-      std::erase_if(remaining, [&](std::int32_t n) { return std::find(placed.begin(), placed.end(), n) != placed.end(); });
-    }
-  }
+  if (r.ok() && family != nullptr && family->countSampleMemories != nullptr)
+    r = family->countSampleMemories(ctx, subtype, bank, &memories, &overflow);
   if (r.ok() && IsEmax(samplerType) && anyValid) {
     const int reserved = GetReservedSampleWords(ctx, samplerType);
     capped += reserved;
@@ -225,24 +203,14 @@ ResultRecord CheckSampleSizes(CallContext& ctx, const SampleSizeCheck& check, co
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
   if (!r.ok()) return r;
+  const SamplerFamily* family = FamilyOf(ctx, samplerType);
+  if (family == nullptr || !family->limitsOneSample) return r;
   std::int64_t size = 0;
-  if (IsEmax(samplerType)) {
-    std::int32_t s = 0;
-    r = EmaxSplitExtras(ctx, splitFlag, bank, index, sample, &s, nullptr);
-    std::int64_t words = 0;
-    if (r.ok()) r = GetEmaxSampleWords(ctx, sample, rate, 1, samplerType == kSamplerEmaxII ? 1 : 0, &words, nullptr);
-    size = (s + 1) * words;
-  } else if (samplerType == kSamplerEmulatorII) {
-    r = ComputeTargetSampleSize(ctx, sample, 0, rate, 1, 0, &size);
-  } else if (IsEiii(samplerType)) {
-    r = ComputeEiiiSampleSize(ctx, sample, rate, 1, splitFlag, 1, samplerType, 0, &size);
-  } else if (samplerType == kSamplerSoundFont) {
-    size = PlainSize(sample);
-  } else if (samplerType == kSamplerSp12) {
-    r = FitSampleToSp12Rate(ctx, sample, 0, rate, 1, nullptr, &size);
-  } else {
-    return r;
-  }
+  // An Emax keeps each half of a split stereo sample as a sample of that size.
+  std::int32_t halves = 0;
+  if (IsEmax(samplerType)) r = EmaxSplitExtras(ctx, splitFlag, bank, index, sample, &halves, nullptr);
+  if (r.ok()) r = FamilySampleSize(ctx, family, samplerType, sample, rate, splitFlag, &size);
+  size *= halves + 1;
   if (!r.ok()) return r;
   if (info.MaxSegmentSamplePoints == -1 || size <= info.MaxSegmentSamplePoints) return r;
   if (issue != nullptr) *issue = kIssueSampleTooLarge;

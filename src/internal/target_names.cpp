@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "catalogue/name_patterns.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
 #include "catalogue/text_utils.h"
 #include "internal/numbered_names.h"
 #include "media/address_scheme.h"

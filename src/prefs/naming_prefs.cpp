@@ -10,7 +10,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "prefs/preference_tables.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
 
 namespace qorv {
 namespace {

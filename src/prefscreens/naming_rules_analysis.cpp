@@ -9,7 +9,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/sampler_attributes.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
 #include "catalogue/text_utils.h"
 #include "internal/target_names.h"
 #include "prefs/folder_prefs.h"

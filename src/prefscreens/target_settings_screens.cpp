@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/esi_memory.h"
+#include "catalogue/emu3/emu3_esi_memory.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_pref_traits.h"

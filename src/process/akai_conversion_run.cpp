@@ -8,7 +8,7 @@
 
 #include "base/format.h"
 #include "base/progress_sink.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"

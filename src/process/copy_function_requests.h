@@ -14,10 +14,10 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "process/process_records.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "wav/wav_records.h"
 
 namespace qorv {

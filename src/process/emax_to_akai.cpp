@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/display_names.h"
 #include "catalogue/image_types.h"

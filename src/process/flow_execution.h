@@ -20,9 +20,9 @@
 #include "process/source_check.h"
 #include "process/progress_plan.h"
 #include "records/construction_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 
 namespace qorv {

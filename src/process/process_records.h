@@ -16,12 +16,12 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/construction_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "records/os_info.h"
 #include "process/item_names.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 
 namespace qorv {

@@ -16,7 +16,7 @@
 #include "process/process_records.h"
 #include "os/os_copy.h"
 #include "records/os_info.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 

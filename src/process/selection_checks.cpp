@@ -8,7 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/screen_context.h"
 
 namespace qorv {

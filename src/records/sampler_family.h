@@ -15,11 +15,11 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "records/os_info.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "records/validation_issue.h"
 
 namespace qorv {
@@ -140,10 +140,34 @@ struct SamplerFamily {
   ResultRecord (*evaluateSample)(CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                  int* before, int* after) = nullptr;
   // The size a sample takes in the family's memory at the rate, with its
-  // stereo halves apart when split is 1; empty for a family whose memory is
-  // counted otherwise (the Emax's, with its stereo extras) or not at all.
+  // stereo halves apart when split is 1 (the Emax's halves, samples of their
+  // own, are counted by the caller); a family without it takes no memory.
   ResultRecord (*sampleMemorySize)(CallContext& ctx, SamplerType samplerType, const SampleInfo& sample,
                                    std::int32_t rate, int split, std::int64_t* size) = nullptr;
+  // The extra samples and voices that the stereo samples of a bank take in
+  // the family's banks, counted once for the bank; empty for a family that
+  // keeps a stereo sample as one or counts its halves by sample.
+  ResultRecord (*countStereoExtras)(CallContext& ctx, const InternalBank& bank, std::int32_t* samples,
+                                    std::int32_t* voices) = nullptr;
+  // The memories of the model that the bank's valid samples fill one after
+  // another, *overflow 1 when a sample fits into none; empty for a family
+  // with one sample memory (both stay 0).
+  ResultRecord (*countSampleMemories)(CallContext& ctx, int subtype, const InternalBank& bank,
+                                      std::int32_t* memories, int* overflow) = nullptr;
+  // The size by which the family's translation leaves out a sample too large
+  // for its memory at the rate; ownRange 1 for a voice's own range of the
+  // sample. Empty for a family that leaves out no sample so.
+  ResultRecord (*oversizeSampleSize)(CallContext& ctx, const SampleInfo& sample, int ownRange, std::int32_t rate,
+                                     std::int64_t* size) = nullptr;
+  // Whether the family's limit checks hold one sample to the largest sample
+  // of the type.
+  bool limitsOneSample = false;
+  // The family's own fit of one key area of its layouts (area 1..count of a
+  // layout of count areas, upper 1 the upper sound), fix 1 repairing what
+  // does not fit: *ok 1 when it fits, *kind the issue (0 none); empty for a
+  // family whose areas its key-area rules fit.
+  ResultRecord (*fitLayoutArea)(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
+                                InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed) = nullptr;
   // The family's own reader of an operating system, from its medium or file
   // or with fromMemory 1 from the bytes given; empty for a family whose
   // systems the reader of images reads, or that has none.

@@ -7,10 +7,10 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/event_object.h"
 
 namespace qorv {

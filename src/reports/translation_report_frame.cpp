@@ -11,7 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "platform/safe_replace.h"
 #include "samplers/emu1/emu1_layout.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "screen/temporary_screen.h"
 
 namespace qorv {

@@ -16,7 +16,7 @@
 #include "base/result_record.h"
 #include "internal/item_status.h"
 #include "records/bank_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
 #include "reports/generated_bank_listing.h"

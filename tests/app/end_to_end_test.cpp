@@ -19,7 +19,7 @@
 
 #include "app/program_wiring.h"
 #include "bank/bank_fixtures.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"

@@ -120,6 +120,38 @@ TEST(ProgramWiring, EachFamilyExtractsItsItemsSamples) {
   }
 }
 
+// Every family but the Akai's sizes its samples in its memory; the SoundFont 2 counts its
+// stereo extras once per bank, the SP-12 its memories, the three whose
+// translations leave out a sample too large measure it, and the limit checks
+// of all but the Emulator I, the Akai and the WAV files hold one sample to the
+// type's largest.
+TEST(ProgramWiring, EachFamilySizesItsSamples) {
+  CallContext ctx;
+  ctx.services = &ProgramServices();
+  struct Case {
+    SamplerType type;
+    bool stereoExtras, memories, oversize, oneSample;
+  };
+  const Case cases[] = {
+      {kSamplerEmaxI, false, false, false, true},      {kSamplerEmaxII, false, false, false, true},
+      {kSamplerEmulatorII, false, false, true, true},  {kSamplerEmulatorIII, false, false, false, true},
+      {kSamplerEmulatorIIIX, false, false, false, true}, {kSamplerEsi, false, false, false, true},
+      {kSamplerSoundFont, true, false, false, true},   {kSamplerEmulatorI, false, false, true, false},
+      {kSamplerSp12, false, true, true, true},         {kSamplerAkai, false, false, false, false},
+      {kSamplerWav, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const SamplerFamily* family = FamilyOf(ctx, c.type);
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(family->sampleMemorySize != nullptr, c.type != kSamplerAkai);
+    EXPECT_EQ(family->countStereoExtras != nullptr, c.stereoExtras);
+    EXPECT_EQ(family->countSampleMemories != nullptr, c.memories);
+    EXPECT_EQ(family->oversizeSampleSize != nullptr, c.oversize);
+    EXPECT_EQ(family->limitsOneSample, c.oneSample);
+  }
+}
+
 // The check sees a slot that nothing filled, which a caller would meet as
 // "not available yet".
 TEST(ProgramWiring, AnEmptySlotIsNamed) {
@@ -148,11 +180,12 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"Emulator II bank services", "Akai volume services",
                                       "operating-system services", "construction file details",
-                                      "Emulator I key-area fit", "audio device test",
+                                      "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",
                                       "medium copy services", "sampler families", "sample memory sizes",
+                                      "Emulator I key-area fit",
                                       "translations into the internal bank", "bank header readers",
                                       "bank file readers", "conversions into the target families",
                                       "Emulator II bank parameters", "operating-system readers"}));

@@ -28,7 +28,7 @@ protected:
     for (const auto& [cluster, bytes] : data)
       std::copy(bytes.begin(), bytes.end(), image.begin() + b.DataStart() + (cluster - 1) * b.ClusterSize());
     WriteBytes("hd.img", image);
-    return FileLocation("hd.img", 4);
+    return FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   std::vector<int> Numbers(const BankList& list) {
     std::vector<int> n;
@@ -114,7 +114,7 @@ TEST_F(BankDiscovery, AWalkThatCannotCloseItsDiskSaysSo) {
 
 TEST_F(BankDiscovery, SingleBanksAndTargets) {
   WriteBytes("one.eb2", EmptyBank());
-  const LocationRecord file = FileLocation("one.eb2", 38);
+  const LocationRecord file = FileLocation("one.eb2", kImageTypeEmaxIIBank);
   BankList banks;
   int count = 0, capacity = 0, slots = 0;
   ASSERT_TRUE(FindBanks(ctx, file, -2, &banks, &count, {}, nullptr).ok());
@@ -128,10 +128,10 @@ TEST_F(BankDiscovery, SingleBanksAndTargets) {
   EXPECT_EQ(capacity, 1);
   // An Emax floppy disk is read from the bank data given.
   const std::vector<std::uint8_t> block = EmptyBank();
-  ASSERT_TRUE(FindBanks(ctx, FileLocation("A:", 2), -2, &banks, &count, block, nullptr).ok());
+  ASSERT_TRUE(FindBanks(ctx, FileLocation("A:", kImageTypeEmaxFloppyDisk), -2, &banks, &count, block, nullptr).ok());
   EXPECT_EQ(count, 1);
   // HxC images are not searched.
-  ASSERT_TRUE(FindBanks(ctx, FileLocation("x.hfe", 47), -2, &banks, &count, {}, nullptr).ok());
+  ASSERT_TRUE(FindBanks(ctx, FileLocation("x.hfe", kImageTypeEmaxIIHxcImage), -2, &banks, &count, {}, nullptr).ok());
   EXPECT_EQ(count, 0);
 
   std::int32_t end = 0;

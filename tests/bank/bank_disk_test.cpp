@@ -33,7 +33,7 @@ protected:
   }
   // A bank file of the block followed by its sample memory.
   LocationRecord PutBankFile(const std::string& name, const std::vector<std::uint8_t>& block,
-                             const std::vector<std::uint8_t>& memory, int type = 38) {
+                             const std::vector<std::uint8_t>& memory, int type = kImageTypeEmaxIIBank) {
     std::vector<std::uint8_t> bytes = block;
     bytes.insert(bytes.end(), memory.begin(), memory.end());
     WriteBytes(name, bytes);
@@ -50,7 +50,7 @@ TEST_F(BankDisks, MultiDiskSetIsGathered) {
   PutFloppy("S2.IMG", decoy, 2);
   PutFloppy("S3.IMG", block, 1);
   PutFloppy("S4.IMG", block, 2);
-  LocationRecord first = FileLocation("set/S3.IMG", 43);
+  LocationRecord first = FileLocation("set/S3.IMG", kImageTypeEmaxIIFloppyImage);
   first.name = "S3.IMG";
   first.fullPath = drive_->Win("set\\S3.IMG");
 

@@ -18,11 +18,11 @@ BankSample Sample(int start, int end) {
 TEST(SampleLocation, TailsFromTheData) {
   // Emax II words: 100 words at word 0 of the sample memory.
   std::vector<std::uint8_t> words(200, 0x11);
-  auto tailOf = [&](const std::vector<std::uint8_t>& data, BankSample s, int type = 1, int mode = 2) {
+  auto tailOf = [&](const std::vector<std::uint8_t>& data, BankSample s, int type = kSamplerEmaxII, int mode = 2) {
     CallContext ctx;
     ctx.compressedMode = mode;
     int lead = -1, tail = -1;
-    EXPECT_TRUE(ComputeSampleOffsetsFromData(ctx, type, s, data, type == 0 ? 8 : 16, &lead, &tail).ok());
+    EXPECT_TRUE(ComputeSampleOffsetsFromData(ctx, type, s, data, type == kSamplerEmaxI ? 8 : 16, &lead, &tail).ok());
     EXPECT_EQ(lead, 2);
     return tail;
   };
@@ -38,8 +38,8 @@ TEST(SampleLocation, TailsFromTheData) {
   EXPECT_EQ(tailOf(silentEnd, Sample(0, 30)), 2); // shorter than lead + tail + body
   // Emax-I: one byte per point; the tail by compatibility mode.
   std::vector<std::uint8_t> bytes(100, 0);
-  EXPECT_EQ(tailOf(bytes, Sample(0, 100), 0, 0), 2);
-  EXPECT_EQ(tailOf(bytes, Sample(0, 100), 0, 1), 40);
+  EXPECT_EQ(tailOf(bytes, Sample(0, 100), kSamplerEmaxI, 0), 2);
+  EXPECT_EQ(tailOf(bytes, Sample(0, 100), kSamplerEmaxI, 1), 40);
   // Beyond the data: the bytes are not there, the tail stays.
   EXPECT_EQ(tailOf(words, Sample(500, 600)), 40);
 

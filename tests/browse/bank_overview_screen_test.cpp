@@ -7,7 +7,7 @@
 
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "records/bank_record.h"
 #include "base/service_registry.h"
 #include "browse/drive_check_calls.h"
@@ -100,7 +100,7 @@ protected:
       std::copy(bank.begin(), bank.end(), image.begin() + b.DataStart() + (cluster - 1) * b.ClusterSize());
     }
     WriteBytes("hd.img", image);
-    return FileLocation("hd.img", 4);
+    return FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   // A list screen of the type with one line per location, the first
   // `selected` selected.
@@ -189,7 +189,7 @@ TEST_F(BankOverviewScreenTest, ADriveCheckWithoutSuccessEndsTheOverview) {
   for (const int checked : {0, 2}) {
     Script() = DriveCheckScript{};
     Script().status = checked;
-    LocationRecord disk = FileLocation("D", 3);
+    LocationRecord disk = FileLocation("D", kImageTypeEmaxIIHardDisk);
     disk.device.path = "\\\\.\\D:";
     disk.device.driveClass = 2;
     EventObject* source = Source(217, {disk});
@@ -262,7 +262,7 @@ TEST_F(BankOverviewScreenTest, BanksOfAnEmulatorIiiImageAreListedWithTheirCheckS
   const std::vector<std::uint8_t> bank = testing::EiiiBankBuilder{}.Build();
   std::copy(bank.begin(), bank.end(), image.begin() + b.DataStart() + 5 * b.ClusterSize());
   WriteBytes("e3.img", image);
-  EventObject* source = Source(27, {FileLocation("e3.img", 20)});
+  EventObject* source = Source(27, {FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage)});
   source->key = 'V';
   EventObject* list = Run(source, 3);
   EXPECT_EQ(status, 1);

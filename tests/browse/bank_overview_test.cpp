@@ -99,7 +99,7 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
   WriteBytes("hd.img", image);
   int depth = 0;
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 65);
-  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("hd.img", 4), -2, {});
+  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), -2, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(screen->lineCount, 3);
   EXPECT_EQ(screen->columnCount, 4);
@@ -119,7 +119,7 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
   // An Emax II filter over an Emax-I bank file.
   WriteBytes("one.eb1", EmptyBank(0));
   screen = PushEventObject(ctx, nullptr, &depth, 65);
-  r = BuildBankOverviewList(ctx, screen, FileLocation("one.eb1", 1), 1, {});
+  r = BuildBankOverviewList(ctx, screen, FileLocation("one.eb1", kImageTypeEmaxIBank), 1, {});
   EXPECT_EQ(r.code, 125);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "No EMAX-II banks found.");
@@ -129,7 +129,7 @@ TEST_F(BankOverviewListTest, ACorruptBankKeepsItsPlaceAndAFilterMayFindNothing) 
 } // namespace
 } // namespace qorv
 
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "samplers/emu3/emu3_bank_builder.h"
 #include "screen/screen_context.h"
 
@@ -159,7 +159,7 @@ TEST_F(BankOverviewListTest, EmulatorIIIBanksKeepTheirLayoutsInStep) {
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, 19);
   screen->source.contexts = NewScreenContextSet(ctx);
   screen->source.contexts->emu3Catalogue.Set(NewEiiiViewData(ctx));
-  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("e3.img", 20), -2, {});
+  ResultRecord r = BuildBankOverviewList(ctx, screen, FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage), -2, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(screen->lineCount, 2);
   const std::vector<EiiiBankLayout>& layouts = screen->source.contexts->emu3Catalogue->layouts;

@@ -39,7 +39,7 @@ protected:
     HardDiskImageBuilder b = HardDiskImageBuilder::Example();
     b.AddEntry(9, "MYBANK", {6}, 3000);
     WriteBytes("hd.img", b.Build());
-    disk_ = FileLocation("hd.img", 4);
+    disk_ = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   void TearDown() override {
     while (top_ != nullptr && top_->child != nullptr) top_ = top_->child;
@@ -175,7 +175,7 @@ TEST_F(BankRemovalFlowTest, AnOperatingSystemFileIsNoHardDisk) {
   InitOsInfo(ctx, &os);
   os.name = "EMAX2 OS";
   os.status = 1;
-  os.location = FileLocation("os.bin", 10);
+  os.location = FileLocation("os.bin", kImageTypeEmaxOs);
   lists.osList.Set(std::vector<OsInfo>{os});
   top_ = PushEventObject(ctx, nullptr, &depth_, 237, &lists);
   SetScreenLine(*top_, 1, "EMAX2 OS");

@@ -10,7 +10,7 @@
 #include "browse/emu3/emu3_sample_details.h"
 #include "browse/emu3/emu3_voice_details.h"
 #include "records/bank_record.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"

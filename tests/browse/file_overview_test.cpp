@@ -16,7 +16,7 @@
 #include "prefs/preference_tables.h"
 #include "records/location.h"
 #include "screen/event_object.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/screen_context.h"
 #include "screen/flow_test_support.h"
 #include "samplers/emu3/emu3_bank_builder.h"

@@ -92,7 +92,7 @@ TEST_F(OverviewScreenTest, WavFilesAreListedByTheirBuilder) {
   Touch("Other/SONG.WAV", std::string(wav.begin(), wav.end()));
   OverviewRequest r;
   SetupFileOverviewRequest(ctx, kImageTypeWav, &r);
-  r.imageType = -1;  // stands for WAV
+  r.imageType = kImageTypeWavAlias;
   const std::string screen = RunUntilKeysRunOut(r);
   EXPECT_TRUE(Shows(screen, "SONG")) << screen;
   EXPECT_TRUE(Shows(screen, "1000 ms")) << screen;

@@ -39,7 +39,7 @@ protected:
     b.AddEntry(0, "ZERO", {7}, 100);
     for (const IndexRecordSpec& r : more) b.records.push_back(r);
     WriteBytes("hd.img", b.Build());
-    disk_ = FileLocation("hd.img", 4);
+    disk_ = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   EventObject* Show(int mode, int listLoop = 0, int rule = 0, const char* cancel = "-") {
     result_ = InitResultRecord();
@@ -131,12 +131,12 @@ TEST_F(TargetBankOverviewTest, RefusalsComeBackUnshown) {
   HardDiskImageBuilder b;
   b.AddEntry(120, "EMAX2 Software", {1, 2, 3, 4}, 65536);
   WriteBytes("hd.img", b.Build());
-  disk_ = FileLocation("hd.img", 4);
+  disk_ = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   EXPECT_EQ(Show(1), base_);
   EXPECT_EQ(status_, 2);
   EXPECT_EQ(shown_, 0);
   EXPECT_EQ(result_.code, 106);
-  disk_ = FileLocation("hd.img", 2); // a floppy image
+  disk_ = FileLocation("hd.img", kImageTypeEmaxFloppyDisk); // a floppy image
   EXPECT_EQ(Show(0), base_);
   EXPECT_EQ(result_.code, 107);
   EXPECT_EQ(shown_, 0);
@@ -169,7 +169,7 @@ TEST_F(TargetBankOverviewTest, EmulatorIiHardDiskSlotsAndBanksAreListed) {
   m.UsedBankCount = 22;
   m.FreeSlotCount = 1;
   WriteBytes("e2.img", BuildEiiTestDisk(ctx, m, false, given).bytes);
-  disk_ = FileLocation("e2.img", 56);
+  disk_ = FileLocation("e2.img", kImageTypeEmuIIHardDiskImage);
 
   Show(0, 0, 1);
   ASSERT_EQ(status_, 1) << result_.text;

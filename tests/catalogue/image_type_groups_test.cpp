@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_golden.h"
 
 namespace qorv {

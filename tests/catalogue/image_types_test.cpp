@@ -191,7 +191,7 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
     EXPECT_EQ(value, -2);
   }
   int sampler = 0;
-  EXPECT_TRUE(GetImageTypeSamplerType(ctx, 1000, 1, 0, 1, 0, sampler).ok());
+  EXPECT_TRUE(GetImageTypeSamplerType(ctx, kImageTypeSoftware, 1, 0, 1, 0, sampler).ok());
   EXPECT_EQ(sampler, -2);
 }
 

@@ -88,7 +88,7 @@ TEST(ImageTypeLabels, FormsAndCaseModes) {
     EXPECT_EQ(out, c.text) << c.type << "/" << c.form << "/" << c.caseMode;
   }
   std::string out = "x";
-  const ResultRecord r = GetImageTypeLabel(ctx, 8, 1, 0, 0, 1, 0, 0, out);
+  const ResultRecord r = GetImageTypeLabel(ctx, 8, 1, 0, 0, 1, 0, 0, out);  // an unassigned image type
   EXPECT_EQ(r.code, 1389);
 }
 
@@ -173,7 +173,7 @@ TEST(SamplerNames, UpperCaseNames) {
   int ok = -1;
   GetSamplerTypeNameUpperEx(ctx, kSamplerEsi, 1, 0, &out, &ok);
   EXPECT_EQ(out, "ESI");
-  GetSamplerTypeShortNameUpperEx(ctx, 55, 0, 0, &out, &ok);
+  GetSamplerTypeShortNameUpperEx(ctx, 55, 0, 0, &out, &ok);  // no such sampler type
   EXPECT_EQ(out, "UNKNOWN");
   EXPECT_EQ(ok, 0);
 }

@@ -43,7 +43,7 @@ TEST_F(SamplerAttributes, ImageTypeQuestions) {
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmuIIHardDiskImage), 1);
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmaxIBank), 0);
   EXPECT_EQ(GetStandardSectorSize(ctx), 512);
-  EXPECT_EQ(GetImageTypeLastFlag(ctx, 999), 1);
+  EXPECT_EQ(GetImageTypeLastFlag(ctx, 999), 1);  // no such image type
 }
 
 TEST_F(SamplerAttributes, AlignToBlocks) {

@@ -191,14 +191,14 @@ TEST_F(SamplerTypes, WavAndConstructionFilesBorrowTheirSubtypesRecord) {
   SamplerTypeInfo borrowed;
   SamplerTypeInfo own;
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &own).ok());
-  ASSERT_TRUE(GetSamplerTypeInfo(ctx, -1, -1, &borrowed).ok());
+  ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerWav, -1, &borrowed).ok());
   ExpectSameRecord(borrowed, own, "wav -1");
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerConstruction, -1, &borrowed).ok());
   ExpectSameRecord(borrowed, own, "qorv -1");
 
   for (int subtype : {0, 1, 2, 3, 4, 6, 9, 10}) {
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, subtype, -1, &own).ok());
-    ASSERT_TRUE(GetSamplerTypeInfo(ctx, -1, subtype, &borrowed).ok());
+    ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerWav, subtype, &borrowed).ok());
     ExpectSameRecord(borrowed, own, "wav " + std::to_string(subtype));
   }
 }
@@ -381,6 +381,7 @@ TEST_F(SamplerTypes, NameFailures) {
                                kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
             1217);
+  // 11 is no sampler type.
   EXPECT_EQ(GetSamplerTypeName(ctx, 11, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
                                kKeepPunctuation, kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
@@ -461,7 +462,7 @@ TEST_F(SamplerTypes, HardwareNames) {
 
 TEST_F(SamplerTypes, TableIndexes) {
   EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerConstruction), 0);
-  EXPECT_EQ(GetIndexOfSamplerType(ctx, -1), 1);
+  EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerWav), 1);
   EXPECT_EQ(GetIndexOfSamplerType(ctx, kSamplerEsi), 12);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 0), kSamplerConstruction);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 1), kSamplerWav);

@@ -41,7 +41,7 @@ protected:
     HardDiskImageBuilder b = HardDiskImageBuilder::Example();
     b.AddEntry(9, "Organ", {6}, 3000);
     WriteBytes("hd.img", b.Build());
-    disk_ = FileLocation("hd.img", 4);
+    disk_ = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   void TearDown() override {
     while (listing_ != nullptr && listing_->child != nullptr) listing_ = listing_->child;
@@ -175,7 +175,7 @@ TEST_F(BankNameChangeTest, ASoundFontWithALongNameIsShownOnSeveralLinesAndRename
   b.PresetZone({{kSf2OpInstrument, 0}});
   b.Finish(ctx);
   WriteBytes("a.sf2", sf2test::Image(ctx, b.bank));
-  const LocationRecord file = FileLocation("a.sf2", 23);
+  const LocationRecord file = FileLocation("a.sf2", kImageTypeSoundFontBank);
   Sf2FileInfo info;
   ASSERT_TRUE(LoadSf2File(ctx, file, info.header).ok());
   ASSERT_EQ(info.header.name, longName);

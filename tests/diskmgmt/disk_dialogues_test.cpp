@@ -78,10 +78,10 @@ protected:
 constexpr std::uint64_t kMb = 1048576;
 
 TEST_F(DiskDialoguesTest, VerdictsThatNeedNoWarningShowNothing) {
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   for (const int verdict : {0, 2, 5}) {
     EXPECT_EQ(Warn({.operation = 3, .verdict = verdict, .source = &source, .requestedSize = 500 * kMb,
-                    .target = FileLocation("t.img", 4), .physicalSize = 1}),
+                    .target = FileLocation("t.img", kImageTypeEmaxIIHardDiskImage), .physicalSize = 1}),
               1);
   }
   EXPECT_TRUE(keys_.screens.empty());
@@ -89,8 +89,11 @@ TEST_F(DiskDialoguesTest, VerdictsThatNeedNoWarningShowNothing) {
 
 TEST_F(DiskDialoguesTest, AFormatTooLargeForTheImageSaysBothSizes) {
   keys_.Type("y");
-  EXPECT_EQ(Warn({.verdict = 1, .requestedSize = 120 * kMb, .target = FileLocation("t.img", 4),
-                  .physicalSize = static_cast<std::int64_t>(100 * kMb), .samplerName = "Emax-II"}),
+  EXPECT_EQ(Warn({.verdict = 1,
+                  .requestedSize = 120 * kMb,
+                  .target = FileLocation("t.img", kImageTypeEmaxIIHardDiskImage),
+                  .physicalSize = static_cast<std::int64_t>(100 * kMb),
+                  .samplerName = "Emax-II"}),
             1);
   EXPECT_TRUE(Seen("QORV detected that file t.img"));
   EXPECT_TRUE(Seen("has a size of 100MB."));
@@ -99,7 +102,9 @@ TEST_F(DiskDialoguesTest, AFormatTooLargeForTheImageSaysBothSizes) {
   EXPECT_TRUE(Seen("the hard disk in a reliable way after the format process has completed."));
   keys_.screens.clear();
   keys_.Type("n");
-  EXPECT_EQ(Warn({.verdict = 1, .requestedSize = 100 * kMb + 1, .target = FileLocation("t.img", 4),
+  EXPECT_EQ(Warn({.verdict = 1,
+                  .requestedSize = 100 * kMb + 1,
+                  .target = FileLocation("t.img", kImageTypeEmaxIIHardDiskImage),
                   .physicalSize = static_cast<std::int64_t>(100 * kMb)}),
             0);
   EXPECT_TRUE(Seen("formatted to a size of 101MB."));
@@ -107,7 +112,7 @@ TEST_F(DiskDialoguesTest, AFormatTooLargeForTheImageSaysBothSizes) {
 }
 
 TEST_F(DiskDialoguesTest, RestoringAnEntireMediumNamesAllItsDevices) {
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   keys_.Type("n");
   EXPECT_EQ(Warn({.operation = 1, .entireMedium = 1, .partitionType = 0, .verdict = 1, .source = &source,
                   .requestedSize = 300 * kMb, .target = Disk('E', 3), .physicalSize = 200 * 1048576LL,
@@ -122,7 +127,7 @@ TEST_F(DiskDialoguesTest, RestoringAnEntireMediumNamesAllItsDevices) {
 }
 
 TEST_F(DiskDialoguesTest, AnUnknownSizeAdvisesFormattingOnlyOnADisk) {
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   keys_.Type("y");
   EXPECT_EQ(Warn({.operation = 3, .verdict = 3, .source = &source, .requestedSize = 10 * kMb,
                   .target = Disk('E', 3), .physicalSize = 0}),
@@ -133,7 +138,7 @@ TEST_F(DiskDialoguesTest, AnUnknownSizeAdvisesFormattingOnlyOnADisk) {
   keys_.screens.clear();
   keys_.Type("y");
   EXPECT_EQ(Warn({.operation = 3, .verdict = 3, .source = &source, .requestedSize = 10 * kMb,
-                  .target = FileLocation("t.img", 4), .physicalSize = 0}),
+                  .target = FileLocation("t.img", kImageTypeEmaxIIHardDiskImage), .physicalSize = 0}),
             1);
   EXPECT_TRUE(Seen("has an unknown size."));
   EXPECT_FALSE(Seen("physically format"));
@@ -143,7 +148,7 @@ TEST_F(DiskDialoguesTest, MissingInputsOfTheWarningAreFatal) {
   int depth = 0, status = -1;
   keys_.Type("  ");
   EXPECT_THROW(WarnPhysicalFormat(ctx, nullptr, &depth, {.operation = 2, .verdict = 1}, &status), plat::ProcessExit);
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   EXPECT_THROW(WarnPhysicalFormat(ctx, nullptr, &depth, {.operation = 2, .entireMedium = 1, .source = &source},
                                   &status),
                plat::ProcessExit);
@@ -155,8 +160,8 @@ struct ChoiceOutcome {
 };
 
 TEST_F(DiskDialoguesTest, AWholeOrUnpartitionedMediumIsNotAsked) {
-  const LocationRecord whole = Partition(FileLocation("hd.img", 4), 3, -1);
-  const LocationRecord plain = FileLocation("hd.img", 4);
+  const LocationRecord whole = Partition(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, -1);
+  const LocationRecord plain = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   for (const LocationRecord& l : {whole, plain}) {
     ChoiceOutcome o;
     int depth = 0;
@@ -180,10 +185,12 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
     const char* item2;
   };
   const std::vector<Row> rows = {
-      {FileLocation("hd.img", 4), 3, "2\r", 0, 1, 49, -1, "Copy the entire SCSI2SD hard disk image containing 3 Devices"},
+      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "2\r", 0, 1, 49, -1,
+       "Copy the entire SCSI2SD hard disk image containing 3 Devices"},
       {Disk('E', 3), 1, "2\r", 0, 1, 50, -1, "Copy the entire SCSI2SD hard disk containing 1 Device"},
-      {FileLocation("hd.img", 4), 3, "\r", 1, 1, 49, -1, nullptr}, // the previous answer is preselected
-      {FileLocation("hd.img", 4), 3, "1\r", 1, 0, 4, 2, nullptr},
+      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "\r", 1, 1, 49, -1,
+       nullptr}, // the previous answer is preselected
+      {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "1\r", 1, 0, 4, 2, nullptr},
   };
   for (const Row& row : rows) {
     keys_.screens.clear();
@@ -206,7 +213,7 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
   keys_.Type("\x1b");
   ChoiceOutcome o;
   int depth = 0;
-  const LocationRecord one = Partition(FileLocation("hd.img", 4), 3, 2);
+  const LocationRecord one = Partition(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, 2);
   (void)ChooseSelectedOrEntire(ctx, nullptr, &depth, 0, one, 0, &o.choice, &o.chosen, &o.status);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.choice, 0);
@@ -215,7 +222,7 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
 
 TEST_F(DiskDialoguesTest, AFreeDremNameIsTakenWithoutAScreen) {
   WriteBytes("bank.img", {1, 2, 3});
-  LocationRecord image = FileLocation("bank.img", 56);
+  LocationRecord image = FileLocation("bank.img", kImageTypeEmuIIHardDiskImage);
   LocationRecord drem;
   int shown = -1, status = -1, depth = 0;
   (void)AskDremFileName(ctx, nullptr, &depth, image, &drem, &shown, &status);
@@ -228,7 +235,7 @@ TEST_F(DiskDialoguesTest, AFreeDremNameIsTakenWithoutAScreen) {
 
 TEST_F(DiskDialoguesTest, AnExistingDremFileAsksAndMayBeCancelled) {
   WriteBytes("bank.img", {1, 2, 3});
-  LocationRecord image = FileLocation("bank.img", 56);
+  LocationRecord image = FileLocation("bank.img", kImageTypeEmuIIHardDiskImage);
   LocationRecord drem;
   int shown = -1, status = -1, depth = 0;
   (void)AskDremFileName(ctx, nullptr, &depth, image, &drem, &shown, &status);

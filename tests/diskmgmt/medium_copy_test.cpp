@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
@@ -254,7 +254,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
     q.sourceImageType = kImageTypeEmaxFloppyDisk;
     q.sourceSamplerType = kSamplerEmaxI;
     q.targetImageType = c.target;
-    q.source = FileLocation("X", 2);
+    q.source = FileLocation("X", kImageTypeEmaxFloppyDisk);
     const std::vector<std::uint8_t> image = EmaxImage(c.samplerCode, 0);
     q.image = image;
     q.sourceNoun = "EMAX floppy disk";
@@ -283,7 +283,7 @@ TEST_F(MediumCopyTest, ItemsAreNamedByWhatTheFloppyHolds) {
   q.sourceImageType = kImageTypeEmaxFloppyDisk;
   q.sourceSamplerType = kSamplerEmaxI;
   q.targetImageType = kImageTypeEmaxIFloppyImage;
-  q.source = FileLocation("X", 2);
+  q.source = FileLocation("X", kImageTypeEmaxFloppyDisk);
   const std::vector<std::uint8_t> noise(819200, 0xFF);
   q.image = noise;
   q.sourceMediumWord = "disk";

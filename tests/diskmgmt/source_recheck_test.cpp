@@ -36,7 +36,7 @@ protected:
   Outcome Verify(std::uint32_t recordedSize, const LocationRecord* target) {
     Outcome o;
     int depth = 0;
-    const LocationRecord image = FileLocation("hd.ez2", 4);
+    const LocationRecord image = FileLocation("hd.ez2", kImageTypeEmaxIIHardDiskImage);
     ResultRecord r;
     EXPECT_EQ(VerifySourceUnchanged(ctx, nullptr, &depth, kImageTypeEmaxIIHardDiskImage, image, nullptr, recordedSize,
                                     0, recordedSize > 0 ? 1 : 0,
@@ -71,7 +71,7 @@ TEST_F(SourceRecheckTest, AnUnchangedSourceAsksNothingEvenWithTheTargetOnItsMedi
   image.n = 4;
   image.size = static_cast<std::uint64_t>(image.t) * 512;
   WriteBytes("hd.ez2", image.Build());
-  const LocationRecord same = FileLocation("hd.ez2", 4);
+  const LocationRecord same = FileLocation("hd.ez2", kImageTypeEmaxIIHardDiskImage);
   const Outcome o = Verify(0, &same);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.retarget, 0);
@@ -81,7 +81,7 @@ TEST_F(SourceRecheckTest, AnUnchangedSourceAsksNothingEvenWithTheTargetOnItsMedi
 
 TEST_F(SourceRecheckTest, IgnoringTheWarningAcceptsTheSourceWithoutAnotherTarget) {
   WriteBytes("hd.ez2", std::vector<std::uint8_t>(4096, 0));
-  const LocationRecord same = FileLocation("hd.ez2", 4);
+  const LocationRecord same = FileLocation("hd.ez2", kImageTypeEmaxIIHardDiskImage);
   keys_.Type("y");
   const Outcome o = Verify(8192, &same);
   EXPECT_EQ(o.status, 1);

@@ -99,12 +99,12 @@ TEST_F(TargetOverwriteTest, OperationsGiveTheirWordsForDisksAndFiles) {
       {2, false, "Copying the selected source ", "Press [Y]es to overwrite the file"},
       {3, true, "Backing up the selected source ", "Press [Y]es to overwrite the disk"},
   };
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   for (const Row& row : rows) {
     keys_.screens.clear();
     keys_.Type("n");
     const DriveInfo disk = Disk('E');
-    LocationRecord file = FileLocation("image.img", 4);
+    LocationRecord file = FileLocation("image.img", kImageTypeEmaxIIHardDiskImage);
     file.status = 0;
     TargetOverwriteCheck check{.operation = row.operation,
                                .targetImageType = row.disk ? 3 : 4,
@@ -125,7 +125,7 @@ TEST_F(TargetOverwriteTest, TheProgramDriveIsRefusedBeforeWindowsIsAsked) {
   ASSERT_NE(programDrive_, 0);
   SetWindows(std::string(1, programDrive_) + ":\\WINDOWS");
   const DriveInfo disk = Disk(programDrive_);
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   keys_.Type(" ");
   const Outcome o = Run({.operation = 3, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source,
                          .sourceImageType = kImageTypeEmaxIIHardDiskImage, .targetDrive = &disk});
@@ -137,7 +137,7 @@ TEST_F(TargetOverwriteTest, TheProgramDriveIsRefusedBeforeWindowsIsAsked) {
 }
 
 TEST_F(TargetOverwriteTest, CheckOnlyPassesWithoutAScreenOrShowsTheRefusal) {
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   const DriveInfo free = Disk('E');
   Outcome o = Run({.operation = 2, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                    .targetDrive = &free});
@@ -155,7 +155,7 @@ TEST_F(TargetOverwriteTest, CheckOnlyPassesWithoutAScreenOrShowsTheRefusal) {
 
   // A file is never refused.
   keys_.screens.clear();
-  const LocationRecord file = FileLocation("image.img", 4);
+  const LocationRecord file = FileLocation("image.img", kImageTypeEmaxIIHardDiskImage);
   o = Run({.operation = 2, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
            .target = &file});
   EXPECT_EQ(o.confirmed, 1);
@@ -164,7 +164,7 @@ TEST_F(TargetOverwriteTest, CheckOnlyPassesWithoutAScreenOrShowsTheRefusal) {
 
 TEST_F(TargetOverwriteTest, TheDiskHoldingTheSourceFileIsRefused) {
   // The source image lies on drive T: writing T would destroy it mid-copy.
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   const DriveInfo disk = Disk('T');
   keys_.Type(" ");
   const Outcome o = Run({.operation = 1, .checkOnly = 1, .targetImageType = kImageTypeEmaxIIHardDisk, .source = &source,
@@ -199,7 +199,7 @@ TEST_F(TargetOverwriteTest, AWholeDiskOntoOneOfItsPartitionsOverlaps) {
 }
 
 TEST_F(TargetOverwriteTest, TheConditionDecidesTheLinesAndTheSecondQuestion) {
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   // Nothing known: no second question.
   DriveInfo blank = Disk('E');
   keys_.Type("y");
@@ -239,7 +239,7 @@ TEST_F(TargetOverwriteTest, TheConditionDecidesTheLinesAndTheSecondQuestion) {
 }
 
 TEST_F(TargetOverwriteTest, ALongFormatNameIsCutToTheLineWidth) {
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   DriveInfo disk = Disk('E');
   disk.diskInfoDone = 1;
   disk.volumeState = 3;
@@ -259,8 +259,8 @@ TEST_F(TargetOverwriteTest, ALongFormatNameIsCutToTheLineWidth) {
 }
 
 TEST_F(TargetOverwriteTest, AValidImageOfStatus25IsAFormattedFile) {
-  const LocationRecord source = FileLocation("source.img", 4);
-  LocationRecord file = FileLocation("image.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
+  LocationRecord file = FileLocation("image.img", kImageTypeEmaxIIHardDiskImage);
   file.status = 25;
   keys_.Type("n");
   const Outcome o = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
@@ -272,8 +272,8 @@ TEST_F(TargetOverwriteTest, AValidImageOfStatus25IsAFormattedFile) {
 // A zero-filled image has no format to name, and no data to lose.
 TEST_F(TargetOverwriteTest, AZeroFilledImageIsToldAsBlank) {
   ASSERT_TRUE(drive_->WriteHostFile("blank.img", std::string(819200, '\0')));
-  const LocationRecord source = FileLocation("source.img", 4);
-  LocationRecord file = FileLocation("blank.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
+  LocationRecord file = FileLocation("blank.img", kImageTypeEmaxIIHardDiskImage);
   keys_.Type("n");
   const Outcome o = Run({.operation = 2, .targetImageType = kImageTypeEmaxIIHardDiskImage, .source = &source, .sourceImageType = kImageTypeEmaxIIHardDiskImage,
                          .target = &file});
@@ -298,7 +298,7 @@ TEST_F(TargetOverwriteTest, MissingInputsAndUnknownTypesAreFatal) {
     TargetOverwriteCheck check;
     const char* text;
   };
-  const LocationRecord source = FileLocation("source.img", 4);
+  const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   const std::vector<Row> rows = {
       {{.operation = 0, .targetImageType = kImageTypeEmaxIIHardDisk}, "Reasoncode is 3/1."},
       {{.operation = 0, .targetImageType = kImageTypeEmaxIIHardDiskImage}, "Reasoncode is 4/2."},

@@ -68,7 +68,7 @@ protected:
     }
     disk_ = BuildEiiTestDisk(ctx, meta_, true, given);
     WriteBytes("e2.img", disk_.bytes);
-    location_ = FileLocation("e2.img", 56);
+    location_ = FileLocation("e2.img", kImageTypeEmuIIHardDiskImage);
   }
   std::vector<std::uint8_t> HostFile(const std::string& name) {
     std::ifstream in(drive_->Host(name), std::ios::binary);

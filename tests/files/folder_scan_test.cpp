@@ -141,7 +141,7 @@ TEST_F(FolderScan, SameLocation) {
   EXPECT_EQ(same, 1);
   IsSameLocation(ctx, d1, a, &same);
   EXPECT_EQ(same, 0);
-  b.imageType = 8;
+  b.imageType = 8; // an unassigned image type
   EXPECT_FALSE(IsSameLocation(ctx, a, b, &same).ok());
   EXPECT_EQ(same, 0);
 }

@@ -146,7 +146,7 @@ TEST_F(HostFilesTest, EntryInfoByAttributes) {
   ASSERT_EQ(GetFileEntryInfo(ctx, "Images\\PLAIN.EB1", nullptr, &loc), 1);
   EXPECT_EQ(loc.name, "PLAIN.EB1");
   EXPECT_EQ(loc.fullPath, Win("Images\\PLAIN.EB1"));
-  EXPECT_EQ(loc.imageType, -2);
+  EXPECT_EQ(loc.imageType, kImageTypeNone);
   EXPECT_EQ(loc.status, 1);
   EXPECT_EQ(loc.sizeLow, 5u);
   EXPECT_EQ(loc.sizeHigh, 0u);
@@ -241,15 +241,15 @@ TEST_F(HostReadTest, ARangePastTheDataOfAnHxcImage) {
 
 TEST_F(HostReadTest, RangeFailures) {
   std::vector<std::uint8_t> buffer(8, 0xEE);
-  ResultRecord r = ReadFileRange(ctx, -2, Win("Images\\NONE.BIN"), nullptr, 0, 7, buffer);
+  ResultRecord r = ReadFileRange(ctx, kImageTypeNone, Win("Images\\NONE.BIN"), nullptr, 0, 7, buffer);
   EXPECT_EQ(r.code, 618);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Problem opening file " + Win("Images\\NONE.BIN") + ". Reasoncode is 2.");
   EXPECT_EQ(buffer[0], 0) << "no stale bytes after a failure";
 
   // A range the buffer cannot hold, or one that ends before it starts, is refused.
-  EXPECT_EQ(ReadFileRange(ctx, -2, Win("Images\\DATA.BIN"), nullptr, 0, 8, buffer).code, 620);
-  EXPECT_EQ(ReadFileRange(ctx, -2, Win("Images\\DATA.BIN"), nullptr, 5, 4, buffer).code, 620);
+  EXPECT_EQ(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 0, 8, buffer).code, 620);
+  EXPECT_EQ(ReadFileRange(ctx, kImageTypeNone, Win("Images\\DATA.BIN"), nullptr, 5, 4, buffer).code, 620);
 
   FolderPrefs().extraFolders[1] = Win("Temp\\");
   LocationRecord source = NewLocation(ctx);
@@ -290,7 +290,7 @@ TEST_F(HostReadTest, SizesBeyondFourGigabytes) {
     std::fclose(f);
   }
   std::vector<std::uint8_t> buffer(4);
-  ASSERT_TRUE(ReadFileRange(ctx, -2, Win("Images\\BIG.IMG"), nullptr, 4294967296ull + 16,
+  ASSERT_TRUE(ReadFileRange(ctx, kImageTypeNone, Win("Images\\BIG.IMG"), nullptr, 4294967296ull + 16,
                             4294967296ull + 19, buffer)
                   .ok());
   EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "MARK");
@@ -336,7 +336,7 @@ TEST_F(HostReadTest, PartitionsOfAnImage) {
   const AddressScheme s = MakeCardImage("Images/CARD.IMG");
 
   std::vector<std::uint8_t> buffer(4);
-  ASSERT_TRUE(ReadFileRange(ctx, 6, Win("Images\\CARD.IMG"), &s, 2, 5, buffer).ok());
+  ASSERT_TRUE(ReadFileRange(ctx, kImageTypeEmaxIHardDiskImage, Win("Images\\CARD.IMG"), &s, 2, 5, buffer).ok());
   EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "ART2");
 
   LocationRecord loc = NewLocation(ctx);
@@ -405,7 +405,7 @@ TEST_F(ListFolderTest, SpecialEntriesThenSortedSubfolders) {
   EXPECT_EQ(list[2].status, kEntryHidden);
   EXPECT_EQ(list[3].status, kEntryUsable);
   EXPECT_EQ(list[3].name, "A");
-  EXPECT_EQ(list[3].imageType, -2);
+  EXPECT_EQ(list[3].imageType, kImageTypeNone);
   EXPECT_EQ(list[3].device.path, "\\\\.\\P:");
 }
 

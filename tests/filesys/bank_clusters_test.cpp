@@ -35,11 +35,11 @@ protected:
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
     floppy_ = bytes;
     WriteBytes("f.img", bytes);
-    return FileLocation("f.img", 42);
+    return FileLocation("f.img", kImageTypeEmaxIFloppyImage);
   }
   LocationRecord HardDisk(const HardDiskImageBuilder& b = HardDiskImageBuilder::Example()) {
     WriteBytes("hd.img", b.Build());
-    return FileLocation("hd.img", 4);
+    return FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   // A context holding the index and the open medium of the location.
   BankReadingContext Held(const LocationRecord& l) {
@@ -77,7 +77,7 @@ TEST_F(BankClustersTest, HxcImageOfAnotherTool) {
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in.good()) << "fixture missing: " << path;
   WriteBytes("p.hfe", std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-  const LocationRecord hfe = FileLocation("p.hfe", 46);
+  const LocationRecord hfe = FileLocation("p.hfe", kImageTypeEmaxIHxcImage);
   std::vector<std::uint8_t> out;
   const ResultRecord r = Read(0, hfe, 0x2E000, 0x34FFF, out);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -130,7 +130,7 @@ TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
     const char* what;
     LocationRecord location;
   } media[] = {
-      {"image file", FileLocation("pattern.img", 4)},
+      {"image file", FileLocation("pattern.img", kImageTypeEmaxIIHardDiskImage)},
       {"raw disk of 512-byte sectors", MapRawDisk('X', image, 512, 3)},
       {"raw disk of 2048-byte sectors", MapRawDisk('Y', image, 2048, 3)},
   };
@@ -157,7 +157,7 @@ TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
   // An image that ends in the last sector a range needs.
   image.resize(3072 + 7 * 65536 + 512);
   WriteBytes("cut.img", image);
-  const LocationRecord cut = FileLocation("cut.img", 4);
+  const LocationRecord cut = FileLocation("cut.img", kImageTypeEmaxIIHardDiskImage);
   std::vector<std::uint8_t> out(601);
   EXPECT_TRUE(ReadBankClusters(ctx, 5, cut, {.first = 65536 + 100, .last = 65536 + 400, .buffer = out}, nullptr).ok());
   const ResultRecord r =
@@ -217,7 +217,7 @@ TEST_F(BankClustersTest, HeldContextOpensNothingAndContinues) {
   EXPECT_EQ(plat::CountOpenHandles(), open);
 
   // Ranges of the context's medium through the host-file calls.
-  ASSERT_TRUE(ReadLocationRange(ctx, 4, hd.fullPath, nullptr, &c, 3072, 3075, out).ok());
+  ASSERT_TRUE(ReadLocationRange(ctx, kImageTypeEmaxIIHardDiskImage, hd.fullPath, nullptr, &c, 3072, 3075, out).ok());
   EXPECT_EQ(out[0], 1);
   EXPECT_EQ(c.medium.position64, 3076u);
   std::uint32_t low = 0, high = 9;
@@ -288,7 +288,7 @@ TEST_F(BankClustersTest, PiecesOfAnySizeGiveTheWholeRead) {
   std::vector<std::uint8_t> image = b.Build();
   for (std::size_t i = 3072; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7 + i / 509);
   WriteBytes("pieces.img", image);
-  const LocationRecord hd = FileLocation("pieces.img", 4);
+  const LocationRecord hd = FileLocation("pieces.img", kImageTypeEmaxIIHardDiskImage);
   const std::uint32_t size = 6 * 65536 + 4000;
   std::vector<std::uint8_t> whole;
   ASSERT_TRUE(Read(6, hd, 0, size - 1, whole, nullptr).ok());
@@ -357,7 +357,7 @@ TEST_F(BankClustersTest, ReadFailuresSayWhatHappened) {
   std::vector<std::uint8_t> bytes = HardDiskImageBuilder::Example().Build();
   bytes.resize(3072 + 7 * 65536 + 100);
   WriteBytes("cut.img", bytes);
-  r = ReadBankClusters(ctx, 5, FileLocation("cut.img", 4),
+  r = ReadBankClusters(ctx, 5, FileLocation("cut.img", kImageTypeEmaxIIHardDiskImage),
                        {.first = 65536, .last = 65536 + 1000, .buffer = out = std::vector<std::uint8_t>(1001)},
                        nullptr);
   EXPECT_EQ(r.code, 11);

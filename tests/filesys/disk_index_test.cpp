@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
 #include "filesys/cluster_chains.h"
 #include "filesys/emu2/emu2_bank_services.h"
@@ -23,7 +24,8 @@ namespace {
 
 class DiskIndexTest : public FilesysTest {
 protected:
-  LocationRecord Image(const HardDiskImageBuilder& b, int type = 4, const std::string& name = "hd.img") {
+  LocationRecord Image(const HardDiskImageBuilder& b, int type = kImageTypeEmaxIIHardDiskImage,
+                       const std::string& name = "hd.img") {
     WriteBytes(name, b.Build());
     return FileLocation(name, type);
   }
@@ -154,7 +156,7 @@ TEST_F(DiskIndexTest, RefusesImpossibleLayouts) {
     if (bytes.size() < 2054 * 512) bytes.resize(2054 * 512);
     WriteBytes("bad.img", bytes);
     DiskIndexData d;
-    const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("bad.img", 4), &d);
+    const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("bad.img", kImageTypeEmaxIIHardDiskImage), &d);
     EXPECT_EQ(r.code, 4701) << row.what;
     EXPECT_EQ(r.severity, 'E') << row.what;
     EXPECT_EQ(r.text, "The file system of file " + drive_->Win("bad.img") + " is invalid. Reasoncode is " +
@@ -169,7 +171,7 @@ TEST_F(DiskIndexTest, RefusesImpossibleLayouts) {
   std::vector<std::uint8_t> bytes = b.Build();
   WriteBytes("short.img", bytes);
   DiskIndexData d;
-  EXPECT_EQ(ReadDiskIndexData(ctx, FileLocation("short.img", 4), &d).text,
+  EXPECT_EQ(ReadDiskIndexData(ctx, FileLocation("short.img", kImageTypeEmaxIIHardDiskImage), &d).text,
             "The file system of file " + drive_->Win("short.img") + " is invalid. Reasoncode is 6");
   // A data area that begins behind every sector a 16-bit index sector number
   // can name, on a disk large enough to hold it: an Emulator III disk read
@@ -182,7 +184,7 @@ TEST_F(DiskIndexTest, RefusesImpossibleLayouts) {
     b.totalSectors = start + 16 * 128;
     b.imageSectors = 8;
     WriteSparse("far.img", 512ull * b.totalSectors, b.Build());
-    const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("far.img", 20), &d);
+    const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("far.img", kImageTypeEmuIIIHardDiskImage), &d);
     EXPECT_EQ(r.code, 4701) << start;
     EXPECT_EQ(r.text, "The file system of file " + drive_->Win("far.img") + " is invalid. Reasoncode is 7");
   }
@@ -194,7 +196,7 @@ TEST_F(DiskIndexTest, RefusesImpossibleLayouts) {
   b.imageSectors = 8;
   bytes = b.Build();
   WriteBytes("huge.img", bytes);
-  const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("huge.img", 4), &d);
+  const ResultRecord r = ReadDiskIndexData(ctx, FileLocation("huge.img", kImageTypeEmaxIIHardDiskImage), &d);
   EXPECT_EQ(r.code, 1741);
   EXPECT_EQ(r.text, "The logical formatted size of file " + drive_->Win("huge.img") +
                         " is too large and not supported by QORV.");
@@ -229,7 +231,7 @@ TEST_F(DiskIndexTest, ModelOfEmaxMedia) {
     EXPECT_EQ(d.clusterCount, 1u) << row.what;
   }
   DiskIndexData d;
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("m.img", 0), &d).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("m.img", kImageTypeEmaxIEmx), &d).ok());
   EXPECT_EQ(d.dataStart, 39u);
   EXPECT_EQ(d.dataSizeLow, 553041u);
 
@@ -237,7 +239,7 @@ TEST_F(DiskIndexTest, ModelOfEmaxMedia) {
   WriteSparse("short.img", 188415);
   plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, drive_->Win("short.img"), 1,
                              plat::ERROR_GEN_FAILURE);
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("short.img", 42), &d).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("short.img", kImageTypeEmaxIFloppyImage), &d).ok());
   EXPECT_EQ(d.mediumModel, 0);
   EXPECT_EQ(d.dataSizeLow, 188415u);
   EXPECT_EQ(d.osAreaSize, 266240u);
@@ -246,11 +248,11 @@ TEST_F(DiskIndexTest, ModelOfEmaxMedia) {
 
   // A bank file shorter than the model block still has a defined model.
   WriteBytes("tiny.eb", {0xAC});
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("tiny.eb", 1), &d).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("tiny.eb", kImageTypeEmaxIBank), &d).ok());
   EXPECT_EQ(d.mediumModel, 0);
   // An emaxutil file shorter than its header holds no data.
   WriteBytes("tiny.emx", {1, 2, 3});
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("tiny.emx", 0), &d).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("tiny.emx", kImageTypeEmaxIEmx), &d).ok());
   EXPECT_EQ(d.dataSizeLow, 0u);
 }
 
@@ -265,7 +267,7 @@ TEST_F(DiskIndexTest, EmaxIDiskReadsItsFixedLayout) {
   std::copy(name.begin(), name.end(), head.begin() + 1024 + 13 * 2);
   WriteSparse("e1.img", 19915776, head);
   BankReadingContext context = NewBankReadingContext(ctx);
-  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("e1.img", 6), 1, 0, &context).ok());
+  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("e1.img", kImageTypeEmaxIHardDiskImage), 1, 0, &context).ok());
   const DiskIndexData& d = context.indexData;
   EXPECT_EQ(d.mediumModel, kModelEmaxI);
   EXPECT_EQ(d.dataStart, 17408u);
@@ -302,29 +304,29 @@ TEST_F(DiskIndexTest, EmaxIDiskReadsItsFixedLayout) {
   // Holding "EMX2", the same image is an Emax II one.
   head[0] = 'E', head[1] = 'M', head[2] = 'X', head[3] = '2';
   WriteSparse("e2.img", 19915776, head);
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("e2.img", 6), &context.indexData).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("e2.img", kImageTypeEmaxIHardDiskImage), &context.indexData).ok());
   EXPECT_EQ(context.indexData.mediumModel, kModelEmaxII);
 }
 
 TEST_F(DiskIndexTest, TypesWithoutIndexOrCluster) {
   WriteBytes("a.wav", {1, 2, 3});
   DiskIndexData d;
-  ResultRecord r = ReadDiskIndexData(ctx, FileLocation("a.wav", 7), &d);
+  ResultRecord r = ReadDiskIndexData(ctx, FileLocation("a.wav", kImageTypeWav), &d);
   EXPECT_EQ(r.code, 2112);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error. Index information can not be obtained for file " + drive_->Win("a.wav") +
                         ". Reasoncode is 7. QORV can not continue.");
   ClusterChain chain;
-  r = ReadClusterChains(ctx, chain, FileLocation("a.wav", 28), d, nullptr, 0);
+  r = ReadClusterChains(ctx, chain, FileLocation("a.wav", kImageTypeEmuIHalfBank), d, nullptr, 0);
   EXPECT_EQ(r.code, 2119);
   // A file of a type that needs no reading, with its size given, is not opened.
   const std::uint64_t size = 1234;
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("nowhere.sf2", 23), &d, &size).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("nowhere.sf2", kImageTypeSoundFontBank), &d, &size).ok());
   EXPECT_EQ(d.mediumModel, kModelSoundFont);
   EXPECT_EQ(d.dataSizeLow, 1234u);
   EXPECT_EQ(d.bankSlots, 0);
   // A single Akai file goes to the Akai reader.
-  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("a.wav", 13), &d).ok());
+  ASSERT_TRUE(ReadDiskIndexData(ctx, FileLocation("a.wav", kImageTypeAkaiProgram), &d).ok());
   EXPECT_EQ(d.mediumModel, kModelAkai);
 }
 
@@ -352,7 +354,7 @@ TEST_F(DiskIndexTest, EmulatorIiSlotsComeFromTheFileSystemRecord) {
   m.FreeSlotCount = 1;
   WriteBytes("e2.img", BuildEiiTestDisk(ctx, m, false, given).bytes);
   BankReadingContext context = NewBankReadingContext(ctx);
-  const ResultRecord r = ReadDiskIndex(ctx, FileLocation("e2.img", 56), 1, 0, &context);
+  const ResultRecord r = ReadDiskIndex(ctx, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), 1, 0, &context);
   ASSERT_TRUE(r.ok()) << r.text;
   const DiskIndexEntryList& list = context.entries;
   ASSERT_EQ(list.size(), 24u);
@@ -378,7 +380,7 @@ TEST_F(DiskIndexTest, EmulatorIiSlotsComeFromTheFileSystemRecord) {
   // A record handed in is taken as it is; a broken medium is not listed empty.
   WriteBytes("blank.img", std::vector<std::uint8_t>(4 * 1024 * 1024, 0));
   DiskIndexData d;
-  d.location = FileLocation("blank.img", 56);
+  d.location = FileLocation("blank.img", kImageTypeEmuIIHardDiskImage);
   DiskIndexEntryList entries(2);
   int found = -1;
   const ResultRecord bad = ReadBankIndex(ctx, d, entries, &found, 0, nullptr, 0);
@@ -389,11 +391,11 @@ TEST_F(DiskIndexTest, EmulatorIiSlotsComeFromTheFileSystemRecord) {
 TEST_F(DiskIndexTest, SingleObjectMediaHaveOneClusterAndNoEntries) {
   WriteSparse("f.img", 819200);
   BankReadingContext context = NewBankReadingContext(ctx);
-  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("f.img", 42), 1, 0, &context).ok());
+  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("f.img", kImageTypeEmaxIFloppyImage), 1, 0, &context).ok());
   EXPECT_TRUE(context.entries.empty());
   ASSERT_EQ(context.clusters.size(), 1u);
   EXPECT_EQ(context.clusters[0].value, kChainEnd);
-  EXPECT_EQ(ReadDiskIndex(ctx, FileLocation("f.img", 42), 1, 0, nullptr).code, 0);
+  EXPECT_EQ(ReadDiskIndex(ctx, FileLocation("f.img", kImageTypeEmaxIFloppyImage), 1, 0, nullptr).code, 0);
 }
 
 TEST_F(DiskIndexTest, KeepsOrDropsTheContextsOpenMedium) {
@@ -415,7 +417,7 @@ TEST_F(DiskIndexTest, KeepsOrDropsTheContextsOpenMedium) {
   EXPECT_EQ(plat::CountOpenHandles(), open - 1);
   // A failure leaves the context as it was.
   context.entries.clear();
-  EXPECT_FALSE(ReadDiskIndex(ctx, FileLocation("missing.img", 4), 1, 0, &context).ok());
+  EXPECT_FALSE(ReadDiskIndex(ctx, FileLocation("missing.img", kImageTypeEmaxIIHardDiskImage), 1, 0, &context).ok());
   EXPECT_TRUE(context.entries.empty());
   EXPECT_EQ(context.indexData.dataStart, 3072u);
 }

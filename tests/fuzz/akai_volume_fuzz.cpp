@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/program_wiring.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
 #include "fuzz/fuzz_buffer.h"

@@ -9,7 +9,6 @@
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_limits.h"
-#include "internal/emu1_area_fit_service.h"
 
 namespace qorv {
 namespace {
@@ -176,11 +175,8 @@ TEST(ConstructionKeyChanges, RefusalsAndCheckOnlyModesLeaveTheRecord) {
 }
 
 TEST(ConstructionKeyChanges, EmulatorILayoutOverAPreset) {
-  // The key-area rules reach the Emulator I's fit through the context.
-  ServiceRegistry services = ProgramServices();
-  services.Put(EmuIKeyAreaFitService{.fit = &CheckEmuIAreaTuning});
+  // The key-area rules reach the Emulator I's fit through its family.
   CallContext ctx{.services = &ProgramServices()};
-  ctx.services = &services;
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);

@@ -70,7 +70,7 @@ TEST_F(ItemStatusTest, ReasonTextsByFamily) {
   ItemStatusTexts emuI, sp12, emax;
   ASSERT_TRUE(GetItemStatusText(ctx, kSamplerEmulatorI, &emuI).ok());
   ASSERT_TRUE(GetItemStatusText(ctx, kSamplerSp12, &sp12).ok());
-  ASSERT_TRUE(GetItemStatusText(ctx, 0, &emax).ok());
+  ASSERT_TRUE(GetItemStatusText(ctx, kSamplerEmaxI, &emax).ok());
   EXPECT_EQ(emuI[3], "(Too many voices in sound)");
   EXPECT_EQ(emuI[7], "(One sample spans more than 25 keys)");
   EXPECT_EQ(sp12[3], "(Too many voices in sound bank)");
@@ -81,13 +81,13 @@ TEST_F(ItemStatusTest, ReasonTextsByFamily) {
   EXPECT_EQ(emax[6], "(Empty object)");
   EXPECT_EQ(emax[14], "(Subject of Stereo layers->Mono conversion)");
   ItemStatusTexts unknown;
-  ASSERT_TRUE(GetItemStatusText(ctx, 77, &unknown).ok());
+  ASSERT_TRUE(GetItemStatusText(ctx, 77, &unknown).ok());  // no such sampler type
   EXPECT_EQ(unknown[1], "(Sample size exceeds sampler limit)");
   for (const ItemStatusTexts* t : {&emuI, &sp12, &emax, &unknown}) {
     EXPECT_EQ((*t)[18], (*t)[19]);
     for (const std::string& text : *t) EXPECT_LE(text.size(), 80u) << text;
   }
-  EXPECT_TRUE(GetItemStatusText(ctx, 0, nullptr).ok());
+  EXPECT_TRUE(GetItemStatusText(ctx, kSamplerEmaxI, nullptr).ok());
 }
 
 } // namespace

@@ -34,12 +34,12 @@ TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferred
 
   const int preferred = PreferredKey(ctx, 0, 44100, 10, 20);
   InternalVoicegroup one = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 1, b.bank, 10, 20, one, &valid, nullptr, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 1, b.bank, 10, 20, one, &valid, nullptr, &changed).ok());
   EXPECT_EQ(one.priSlot[kVoiceSlotOriginalKey], preferred);
   EXPECT_EQ(one.secSlot[kVoiceSlotOriginalKey], preferred);
   EXPECT_EQ(changed, 1);
   InternalVoicegroup two = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 2, b.bank, 10, 20, two, &valid, nullptr, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 2, b.bank, 10, 20, two, &valid, nullptr, &changed).ok());
   EXPECT_EQ(two.priSlot[kVoiceSlotOriginalKey], 3);
   EXPECT_EQ(two.secSlot[kVoiceSlotOriginalKey], 4);
   EXPECT_EQ(changed, 0);
@@ -60,12 +60,12 @@ TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairD
   int valid = 1, changed = 0;
   KeyAreaIssues issues;
   InternalVoicegroup check = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, -1, 0, b.bank, 10, 20, check, &valid, &issues, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, -1, 0, b.bank, 10, 20, check, &valid, &issues, &changed).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(issues.stereo, 2);
   EXPECT_EQ(issues.slot[0], 0);
   EXPECT_EQ(check.voiceMode, 1);
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, -1, 2, b.bank, 10, 20, check, &valid, &issues, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, -1, 2, b.bank, 10, 20, check, &valid, &issues, &changed).ok());
   EXPECT_EQ(check.voiceMode, 0);
   EXPECT_EQ(changed, 1);
 }
@@ -81,10 +81,10 @@ TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
   g.priSlot[kVoiceSlotTransposition] = 1;
   int valid = 0;
   KeyAreaIssues issues;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
   EXPECT_EQ(valid, 1);
   g.priSlot[kVoiceSlotTransposition] = 0;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, 0, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
   EXPECT_EQ(valid, 0);
   EXPECT_EQ(issues.slot[0], 1);
 }

@@ -7,6 +7,7 @@
 
 #include "base/format.h"
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
 #include "internal/construction_settings.h"
@@ -147,13 +148,13 @@ TEST(KeyAreaRuns, CommonOriginalKeyOrThePreferredOne) {
   p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = 30;
   std::int32_t key = 0;
   int same = 0;
-  ASSERT_TRUE(GetCommonOriginalKey(ctx, 0, 44100, b.bank, 0, 0, 20, 60, &key, &same).ok());
+  ASSERT_TRUE(GetCommonOriginalKey(ctx, kSamplerEmaxI, 44100, b.bank, 0, 0, 20, 60, &key, &same).ok());
   EXPECT_EQ(same, 1);
   EXPECT_EQ(key, 30);
   b.PresetAt(0).voicegroups[1].priSlot[kVoiceSlotOriginalKey] = 50;
-  ASSERT_TRUE(GetCommonOriginalKey(ctx, 0, 44100, b.bank, 0, 0, 20, 60, &key, &same).ok());
+  ASSERT_TRUE(GetCommonOriginalKey(ctx, kSamplerEmaxI, 44100, b.bank, 0, 0, 20, 60, &key, &same).ok());
   EXPECT_EQ(same, 0);
-  EXPECT_EQ(GetCommonOriginalKey(ctx, 0, 44100, b.bank, 4, 0, 20, 60, &key, &same).code, 1365);
+  EXPECT_EQ(GetCommonOriginalKey(ctx, kSamplerEmaxI, 44100, b.bank, 4, 0, 20, 60, &key, &same).code, 1365);
 }
 
 TEST(KeyAreaRuns, ConstructionModeParts) {

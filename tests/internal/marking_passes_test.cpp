@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_wiring.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 #include "internal/layer_passes.h"
 #include "settings/preferences.h"
 
@@ -62,10 +63,10 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
   b.Voice(1, 1);
   InternalPreset& p = b.Preset(0, {{0, 1}});
   p.keyMap.fill(0);
-  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, 0, b.bank, 0, 87).ok());
+  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, kSamplerEmaxI, b.bank, 0, 87).ok());
   EXPECT_EQ(b.bank.voices[1].status, kItemValid);
   EXPECT_EQ(b.bank.samples[0].status, kItemMissingSample);
-  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, 0, b.bank, 88, 87).ok());
+  ASSERT_TRUE(MarkItemsOutsideKeyRange(ctx, kSamplerEmaxI, b.bank, 88, 87).ok());
   EXPECT_EQ(p.voicegroups[0].status, kItemUnused);
   EXPECT_EQ(b.bank.voices[0].status, kItemUnused);
   EXPECT_EQ(b.bank.samples[1].status, kItemUnused);
@@ -84,7 +85,8 @@ TEST(MarkingPassesTest, KeyRangesAndUnusedItems) {
 }
 
 TEST(MarkingPassesTest, OversizedSamplesAndWhatOnlyTheyServe) {
-  CallContext ctx;
+  // The target's family measures its samples.
+  CallContext ctx{.services = &ProgramServices()};
   SamplerTypeInfo info;
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmulatorII, -1, &info).ok());
   // The length at which a sample at the Emulator II's rate takes the limit.

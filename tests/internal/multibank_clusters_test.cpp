@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_wiring.h"
 #include "internal/bank_builder.h"
 
 namespace qorv {
@@ -11,7 +12,8 @@ using testing::BankBuilder;
 
 class ClustersTest : public ::testing::Test {
 protected:
-  CallContext ctx;
+  // The Emax's guard words come from its family.
+  CallContext ctx{.services = &ProgramServices()};
   // Preset n plays voice n on sample n over every key.
   void OwnPreset(BankBuilder& b, std::int32_t n, std::int32_t length, std::int32_t rate) {
     b.Sample(n, 1, length, rate);

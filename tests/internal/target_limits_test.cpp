@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
-#include "internal/emax_sample_words.h"
+#include "internal/emax/emax_sample_words.h"
 #include "internal/sp12/sp12_validation.h"
 
 namespace qorv {
@@ -155,11 +155,13 @@ TEST_F(TargetLimitsTest, CountLimits) {
   for (int i = 0; i < 800; ++i) b.Voice(i, -1);
   int issue = -1;
   std::string limit;
-  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
+                                   nullptr).ok());
   EXPECT_EQ(issue, kIssueTooManyPresets);
   EXPECT_EQ(limit, "100");
   b.bank.presets.resize(100);
-  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
+                                   nullptr).ok());
   EXPECT_EQ(issue, kIssueTooManyVoices);
   EXPECT_EQ(limit, "759");
 
@@ -172,7 +174,8 @@ TEST_F(TargetLimitsTest, CountLimits) {
   EXPECT_EQ(issue, 0);
   EXPECT_EQ(limit, "unchanged");
   TotalSampleWords(sf2.bank) = 524289;
-  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr,
+                                   nullptr).ok());
   EXPECT_EQ(issue, kIssueSampleMemory);
 }
 
@@ -182,23 +185,26 @@ TEST_F(TargetLimitsTest, RecountedBankThatJustFitsPasses) {
   b.Sample(420, 2, 10, 10000);
   b.Voice(0, 420);
   b.Preset(0, {{0, -1}});
-  ASSERT_TRUE(UpdateBankCounters(ctx, 0, -1, 1, 1, 44100, b.bank, nullptr).ok());
+  ASSERT_TRUE(UpdateBankCounters(ctx, kSamplerEmaxI, -1, 1, 1, 44100, b.bank, nullptr).ok());
   EXPECT_EQ(b.bank.sampleCount, 422);
   EXPECT_EQ(b.bank.voiceCount, 2);
   EXPECT_EQ(b.bank.presetCount, 1);
   EXPECT_EQ(TotalSampleWords(b.bank), 421 * 52 + 52 + 44);
   int issue = -1;
   std::string limit;
-  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
+                                   nullptr).ok());
   EXPECT_EQ(issue, 0);
   b.Sample(421, 1, 10, 10000);
-  ASSERT_TRUE(CheckBankCountLimits(ctx, 0, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr, nullptr).ok());
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
+                                   nullptr).ok());
   EXPECT_EQ(issue, kIssueTooManySamples);
   EXPECT_EQ(limit, "422");
 
   int fits = -1, reason = -1;
   std::int32_t count = 0;
-  ASSERT_TRUE(CheckSampleCapacity(ctx, 0, -1, 1, 44100, b.bank, nullptr, nullptr, nullptr, &count, &fits, &reason).ok());
+  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerEmaxI, -1, 1, 44100, b.bank, nullptr, nullptr, nullptr, &count, &fits,
+                                  &reason).ok());
   EXPECT_EQ(count, 423);
   EXPECT_EQ(fits, 0);
   EXPECT_EQ(reason, 2);

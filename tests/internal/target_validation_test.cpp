@@ -66,7 +66,7 @@ TEST(TargetValidation, AnUnknownCodeFailsAndLeavesTheIssue) {
   ValidationIssue issue;
   issue.code = 50018;
   issue.text = "as it was";
-  const ResultRecord r = DescribeValidationIssue(ctx, 0, -1, 1, "", "", "", "", &issue);
+  const ResultRecord r = DescribeValidationIssue(ctx, kSamplerEmaxI, -1, 1, "", "", "", "", &issue);
   EXPECT_EQ(r.code, 1223);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Impossible to assign the correct validation description due to wrong validation identifier (50018)");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_index.h"
 #include "internal/bank_fields.h"
@@ -199,7 +200,7 @@ TEST(WavKeyAssignment, RefillRefusesWhatItCannotSizeAndKeepsTheSample) {
     InternalSample& s = b.Sample(0, 1, 77, 22050);
     int changed = -1;
     const ResultRecord r =
-        RefillSampleFromWav(ctx, 0, 0, b.bank, Wav(1, "C:\\W\\A.WAV", c.bytes, c.bits), s, 0, 0, &changed);
+        RefillSampleFromWav(ctx, kSamplerEmaxI, 0, b.bank, Wav(1, "C:\\W\\A.WAV", c.bytes, c.bits), s, 0, 0, &changed);
     EXPECT_EQ(r.code, c.code) << c.bytes << " " << c.bits;
     if (c.code != 0) {
       EXPECT_EQ(r.severity, 'E');

@@ -8,6 +8,7 @@
 
 #include "audio/player/device_caps.h"
 #include "base/service_registry.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "platform/comm.h"
 #include "platform/config.h"
@@ -91,7 +92,7 @@ protected:
   static DevicePortRequest Midi(int direction) {
     return {.mode = 0, .samplerType = kEmax, .variant = 0, .medium = 1, .midiDirection = direction};
   }
-  static DevicePortRequest Audio() { return {.mode = 0, .samplerType = -1, .variant = 0, .medium = 2}; }
+  static DevicePortRequest Audio() { return {.mode = 0, .samplerType = kSamplerWav, .variant = 0, .medium = 2}; }
   int Code(const std::string& name) { return GetNameCode(ctx_, name); }
   static int RowOf(const std::vector<std::string>& rows, const std::string& text) {
     for (std::size_t i = 0; i < rows.size(); ++i)

@@ -6,7 +6,7 @@
 
 #include "bank/bank_fixtures.h"
 #include "base/format.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "link/bank_unload.h"
@@ -352,7 +352,7 @@ TEST_F(ItemsUploadFileTest, TheTemporaryFileIsDeletedAlsoAfterAFailedTransfer) {
 }
 
 TEST_F(ItemsUploadFileTest, TheItemNumberCountsTheSelectedLinesOnly) {
-  LocationRecord missing = FileLocation("GONE.IMG", 42);
+  LocationRecord missing = FileLocation("GONE.IMG", kImageTypeEmaxIFloppyImage);
   Overview(273, {FloppyImage("A.IMG"), FloppyImage("B.IMG"), missing}, {0, 2});
   keys.Type("\x1b"); // the first is cancelled; the preference goes on with the second
   Prefs().EscapeWithPendingRequests = 2;
@@ -368,7 +368,7 @@ TEST_F(ItemsUploadFileTest, ASounddesignerFileIsSentAsItIs) {
   std::vector<std::uint8_t> file(kEmaxBankDumpBytes);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7);
   WriteBytes("SD.EMX", file);
-  Overview(137, {FileLocation("SD.EMX", 24)}, {0});
+  Overview(137, {FileLocation("SD.EMX", kImageTypeEmaxISounddesigner)}, {0});
   keys.Type(" " " ");
   EXPECT_EQ(Run(0, 0, 0), "");
   EXPECT_EQ(sim->receivedBank, file);
@@ -376,7 +376,8 @@ TEST_F(ItemsUploadFileTest, ASounddesignerFileIsSentAsItIs) {
 }
 
 TEST_F(ItemsUploadFileTest, IndividualItemsOfTwoSp12FilesAreRefused) {
-  Overview(246, {FileLocation("A.SP1", 40), FileLocation("B.SP1", 40)}, {0, 1}, 8);
+  Overview(246, {FileLocation("A.SP1", kImageTypeSp12SoundBank), FileLocation("B.SP1", kImageTypeSp12SoundBank)},
+           {0, 1}, 8);
   const std::string left = Run(5, 1, 1);
   EXPECT_NE(left.find("Errorcode 1792"), std::string::npos) << left;
 }
@@ -414,7 +415,7 @@ TEST_F(ItemsUploadFileTest, AnEmxFileSentAndReceivedBackHoldsTheSameBankFromByte
   ASSERT_GT(emx.size(), 39u);
 
   WriteBytes("PIANO.EMX", emx);
-  Overview(69, {FileLocation("PIANO.EMX", 0)}, {0});
+  Overview(69, {FileLocation("PIANO.EMX", kImageTypeEmaxIEmx)}, {0});
   sim->receivedBank.clear();
   keys.Type(" " " ");
   ASSERT_EQ(Run(0, 0, 0), "");
@@ -448,7 +449,7 @@ protected:
     image.Words(2000, 0).RamSound(0, 0, 1000).RamSound(1, 1000, 1000);
     data = image.bytes;
     WriteBytes("UP.SP1", sp12test::File(image.bytes, sp12test::SoundNames({{"", ""}, {secondName, ""}})));
-    Overview(246, {FileLocation("UP.SP1", 40)}, {0}, 8);
+    Overview(246, {FileLocation("UP.SP1", kImageTypeSp12SoundBank)}, {0}, 8);
   }
   std::string Shown() const {
     std::string all;

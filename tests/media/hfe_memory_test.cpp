@@ -101,7 +101,7 @@ TEST_F(HfeMemory, UpdatesInMemory) {
   ASSERT_EQ(image.size(), 2008064u);
   EXPECT_EQ(Fingerprint(image), 0x4B3A365834551367ull);
   std::vector<std::uint8_t> back;
-  ASSERT_TRUE(DecodeHfeImageBytes(ctx, 46, image, &back).ok());
+  ASSERT_TRUE(DecodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, image, &back).ok());
   EXPECT_EQ(back, expected);
 }
 
@@ -202,7 +202,7 @@ TEST_F(HfeMemory, Refusals) {
   const Case cases[] = {{{}, 2136}, {std::vector<std::uint8_t>(4000, 0x55), 2114}, {spoiled, 2132}};
   for (const Case& c : cases) {
     std::vector<std::uint8_t> data(5, 1);
-    const ResultRecord r = DecodeHfeImageBytes(ctx, 46, c.file, &data);
+    const ResultRecord r = DecodeHfeImageBytes(ctx, kImageTypeEmaxIHxcImage, c.file, &data);
     EXPECT_EQ(r.code, c.code);
     EXPECT_TRUE(data.empty());
   }

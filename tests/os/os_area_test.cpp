@@ -180,7 +180,7 @@ TEST_F(OsAreaEiiTest, ClustersWithBadSectorsAreSkippedInTheSystemArea) {
   m.BadSectors[0] = 2 * testing::kEiiTestSector;
   WriteBytes("e2.img", testing::BuildEiiTestDisk(ctx, m, true).bytes);
   BankReadingContext c = NewBankReadingContext(ctx);
-  ResultRecord r = ReadDiskIndex(ctx, FileLocation("e2.img", 56), 1, 0, &c);
+  ResultRecord r = ReadDiskIndex(ctx, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), 1, 0, &c);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_GT(c.indexData.clusterSize, 0u);
   ASSERT_EQ(c.clusters.size() > 3 ? c.clusters[2].value : 0, kChainEnd) << "the bad cluster is taken";

@@ -207,7 +207,8 @@ TEST_F(OsCopyTest, TheSystemsOfAHardDiskAreFoundThroughItsOverviewList) {
 
 TEST_F(OsCopyTest, DataInMemoryWithoutABufferIsAnInternalError) {
   int count = 0;
-  const ResultRecord r = GetOsDataForCopy(ctx, FileLocation("x.eii", 43), 0, 1, nullptr, nullptr, &count, 0);
+  const ResultRecord r =
+      GetOsDataForCopy(ctx, FileLocation("x.eii", kImageTypeEmaxIIFloppyImage), 0, 1, nullptr, nullptr, &count, 0);
   EXPECT_EQ(r.code, 1962);
   EXPECT_EQ(r.severity, 'F');
 }

@@ -16,7 +16,7 @@ protected:
   // An Emax II floppy image holding the system data in its OS area.
   LocationRecord EmaxFloppy(const std::vector<std::uint8_t>& os) {
     WriteBytes("f.img", std::vector<std::uint8_t>(819200, 0));
-    const LocationRecord f = FileLocation("f.img", 43);
+    const LocationRecord f = FileLocation("f.img", kImageTypeEmaxIIFloppyImage);
     EXPECT_TRUE(WriteOsData(ctx, Os(f, 1), 0, 266239, os, {}, {}).ok());
     return f;
   }
@@ -32,7 +32,7 @@ protected:
     w.PutLe32(40, factor);
     w.PutLe32(56, iiixBlocks);
     WriteBytes("e3.os", d);
-    return FileLocation("e3.os", 51);
+    return FileLocation("e3.os", kImageTypeEmuIIIOs);
   }
   ResultRecord Read(OsList& list, OsDetailsRequest req = {}, std::vector<ResultRecord>* results = nullptr,
                     int* valid = nullptr) {
@@ -177,7 +177,7 @@ TEST_F(OsDetailsTest, AnAkaiOsFileIsNamedByItsVersion) {
   d[64] = 0x2E;
   d[65] = 0xC6;
   WriteBytes("s1000.os", d);
-  OsList list{Os(FileLocation("s1000.os", 16), 2)};
+  OsList list{Os(FileLocation("s1000.os", kImageTypeAkaiOs), 2)};
   ASSERT_TRUE(Read(list).ok());
   EXPECT_EQ(list.front().version, "4.1");
   EXPECT_EQ(list.front().name, "AKAIOS 4.1");
@@ -187,7 +187,7 @@ TEST_F(OsDetailsTest, AnAkaiOsFileIsNamedByItsVersion) {
 
 TEST_F(OsDetailsTest, AnEmulatorIIIOsFloppyImageOfAnotherSizeIsNotFound) {
   WriteBytes("e3.img", std::vector<std::uint8_t>(819199, 0));
-  OsList list{Os(FileLocation("e3.img", 53), 5)};
+  OsList list{Os(FileLocation("e3.img", kImageTypeEmuIIIOsFloppyImage), 5)};
   EXPECT_EQ(Read(list).code, 199);
 }
 
@@ -196,9 +196,9 @@ TEST_F(OsDetailsTest, DataInMemoryFitOnlySomeTypesAndMustCoverTheArea) {
   OsDetailsRequest req;
   req.inMemory = 1;
   req.memory = data;
-  OsList hd{Os(FileLocation("hd.img", 4), 1)};
+  OsList hd{Os(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 1)};
   EXPECT_EQ(Read(hd, req).code, 1958);
-  OsList floppy{Os(FileLocation("f.img", 43), 1)};
+  OsList floppy{Os(FileLocation("f.img", kImageTypeEmaxIIFloppyImage), 1)};
   req.memory = std::span(data).first(1000);
   EXPECT_EQ(Read(floppy, req).code, 1959);
   req.memory = data;
@@ -209,16 +209,17 @@ TEST_F(OsDetailsTest, DataInMemoryFitOnlySomeTypesAndMustCoverTheArea) {
 
 TEST_F(OsDetailsTest, ImagesWithoutASystemAndListsOfTwoPlaces) {
   std::vector<ResultRecord> results;
-  OsList bank{Os(FileLocation("a.eb2", 1), 1)};
+  OsList bank{Os(FileLocation("a.eb2", kImageTypeEmaxIBank), 1)};
   ResultRecord r = GetImageOsInfo(ctx, bank, {}, nullptr, &results);
   EXPECT_EQ(r.code, 199);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_NE(r.text.find("s do not contain an Operating System. Errorcode = 1."), std::string::npos) << r.text;
 
-  OsList akai{Os(FileLocation("akai.hd", 15), 2)};
+  OsList akai{Os(FileLocation("akai.hd", kImageTypeAkaiHardDisk), 2)};
   EXPECT_TRUE(GetImageOsInfo(ctx, akai, {}, nullptr, nullptr).ok());
 
-  OsList two{Os(FileLocation("a.img", 43), 1), Os(FileLocation("b.img", 43), 1)};
+  OsList two{Os(FileLocation("a.img", kImageTypeEmaxIIFloppyImage), 1),
+             Os(FileLocation("b.img", kImageTypeEmaxIIFloppyImage), 1)};
   EXPECT_EQ(GetImageOsInfo(ctx, two, {}, nullptr, nullptr).code, 2300);
 }
 

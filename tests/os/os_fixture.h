@@ -34,7 +34,7 @@ protected:
     if (withOs) b.AddEntry(120, "EMAX2 Software", {1, 2, 3, 4}, 61440);
     b.AddEntry(2, "Strings", {5}, 20000);
     WriteBytes("hd.img", b.Build());
-    return FileLocation("hd.img", 4);
+    return FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   }
   // An Emulator III hard-disk image of a system of `osBytes` (at most 196608):
   // bank 109 on cluster 1, the overlay bank 108 on clusters 2-3, 107 on 6-7
@@ -50,7 +50,7 @@ protected:
     }
     if (iiix) b.AddEntry(107, "E3X Main Code", {6, 7}, 65536);
     WriteBytes("e3.img", b.Build());
-    return FileLocation("e3.img", 20);
+    return FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
   }
 };
 

@@ -137,7 +137,7 @@ TEST_F(OsTransferTest, ASystemThatDoesNotFitLeavesTheOldOneInPlace) {
 TEST_F(OsTransferTest, AnEmaxFloppyImageTakesTheSystemInItsThreeAreasAndKeepsItsBanks) {
   std::vector<std::uint8_t> image(819200, 0xAB);
   WriteBytes("f.img", image);
-  const LocationRecord f = FileLocation("f.img", 43);
+  const LocationRecord f = FileLocation("f.img", kImageTypeEmaxIIFloppyImage);
   std::vector<std::uint8_t> data(266240);
   for (std::size_t a = 0; a < data.size(); ++a) data[a] = static_cast<std::uint8_t>(a % 251);
   const ResultRecord written = WriteOsData(ctx, Os(f, 1), 0, 266239, data, {}, {});
@@ -157,7 +157,7 @@ TEST_F(OsTransferTest, AnEmaxFloppyImageTakesTheSystemInItsThreeAreasAndKeepsIts
 
 TEST_F(OsTransferTest, AReadOnlyFloppyImageIsRefused) {
   WriteBytes("f.img", std::vector<std::uint8_t>(819200, 0xAB));
-  const LocationRecord f = FileLocation("f.img", 43);
+  const LocationRecord f = FileLocation("f.img", kImageTypeEmaxIIFloppyImage);
   ASSERT_NE(plat::SetFileAttributesA(f.fullPath, plat::FILE_ATTRIBUTE_READONLY), plat::FALSE);
   const ResultRecord r = WriteOsData(ctx, Os(f, 1), 0, 266239, std::vector<std::uint8_t>(266240, 1), {}, {});
   EXPECT_EQ(r.code, 1967);
@@ -167,7 +167,7 @@ TEST_F(OsTransferTest, AReadOnlyFloppyImageIsRefused) {
 }
 
 TEST_F(OsTransferTest, AkaiSystemsAreNeverWritten) {
-  const LocationRecord file = FileLocation("missing.os", 16);
+  const LocationRecord file = FileLocation("missing.os", kImageTypeAkaiOs);
   const ResultRecord r = WriteOsData(ctx, Os(file, 2, 100), 0, 99, std::vector<std::uint8_t>(100, 1), {}, {});
   EXPECT_EQ(r.code, 2308);
   EXPECT_EQ(r.text, "Writing operating system data to this type of image is not supported. Reasoncode is 16");
@@ -177,26 +177,28 @@ TEST_F(OsTransferTest, AkaiSystemsAreNeverWritten) {
 TEST_F(OsTransferTest, OsFilesAreReadWhenLongEnoughAndReplacedWholeFromTheStart) {
   WriteBytes("short.emx", std::vector<std::uint8_t>(266239, 7));
   std::vector<std::uint8_t> buffer(266240);
-  ResultRecord r = ReadOsData(ctx, Os(FileLocation("short.emx", 10), 0), 0, 266239, buffer, {}, 0, nullptr);
+  ResultRecord r =
+      ReadOsData(ctx, Os(FileLocation("short.emx", kImageTypeEmaxOs), 0), 0, 266239, buffer, {}, 0, nullptr);
   EXPECT_EQ(r.code, 193);
   EXPECT_EQ(r.text.rfind("File T:\\short.emx is not an operating system file, it's too small.", 0), 0u) << r.text;
 
   WriteBytes("os.emx", std::vector<std::uint8_t>(266240, 7));
-  const LocationRecord os = FileLocation("os.emx", 10);
+  const LocationRecord os = FileLocation("os.emx", kImageTypeEmaxOs);
   ASSERT_TRUE(ReadOsData(ctx, Os(os, 0), 0, 266239, buffer, {}, 0, nullptr).ok());
   EXPECT_EQ(buffer, std::vector<std::uint8_t>(266240, 7));
 
   ASSERT_TRUE(WriteOsData(ctx, Os(os, 0), 0, 9, std::vector<std::uint8_t>(10, 9), {}, {}).ok());
   EXPECT_EQ(ReadHost("os.emx"), std::vector<std::uint8_t>(10, 9));
   // A later range needs the file to be there.
-  EXPECT_FALSE(WriteOsData(ctx, Os(FileLocation("none.emx", 10), 0), 5, 9, std::vector<std::uint8_t>(5, 9), {}, {})
-                   .ok());
+  EXPECT_FALSE(
+      WriteOsData(ctx, Os(FileLocation("none.emx", kImageTypeEmaxOs), 0), 5, 9, std::vector<std::uint8_t>(5, 9), {}, {})
+          .ok());
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("none.emx")));
 }
 
 TEST_F(OsTransferTest, MeasuringAndPlacesWithoutASystem) {
   std::uint32_t count = 99;
-  ASSERT_TRUE(MeasureOsData(ctx, Os(FileLocation("nowhere.img", 4), 1, 0), &count).ok());
+  ASSERT_TRUE(MeasureOsData(ctx, Os(FileLocation("nowhere.img", kImageTypeEmaxIIHardDiskImage), 1, 0), &count).ok());
   EXPECT_EQ(count, 0u);
   ASSERT_TRUE(MeasureOsData(ctx, Os(EmaxIIHardDisk(), 1, 258048), &count).ok());
   EXPECT_EQ(count, 258048u);
@@ -205,7 +207,7 @@ TEST_F(OsTransferTest, MeasuringAndPlacesWithoutASystem) {
     std::vector<std::uint8_t> buffer(10);
     OsTransferRequest req;
     req.mode = mode;
-    req.os = Os(FileLocation("a.wav", 7), 0, 10);
+    req.os = Os(FileLocation("a.wav", kImageTypeWav), 0, 10);
     req.end = 9;
     req.buffer = buffer;
     const ResultRecord r = TransferOsData(ctx, req);

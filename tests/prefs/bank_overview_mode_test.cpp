@@ -21,7 +21,7 @@ TEST_F(BankOverviewMode, StoresOnlyValuesInTheTypesRange) {
   EXPECT_EQ(PrefTables().BankOverviewMode[2], 0);
   EXPECT_EQ(SetBankOverviewModePref(ctx, kSamplerEmulatorIII, 1), 0);  // type 3 knows only mode 0
   EXPECT_EQ(PrefTables().BankOverviewMode[3], 0);
-  EXPECT_EQ(SetBankOverviewModePref(ctx, 30, 1), 0);
+  EXPECT_EQ(SetBankOverviewModePref(ctx, 30, 1), 0);  // no such sampler type
 }
 
 TEST_F(BankOverviewMode, Names) {

@@ -83,7 +83,7 @@ TEST_F(DefaultFoldersTest, FolderRebase) {
   // Disks and unknown types never do.
   FolderPrefs().typeFolders[2] = "Wav\\";
   EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeEmaxFloppyDisk, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
-  EXPECT_EQ(CheckFolderRebase(ctx, 8, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
+  EXPECT_EQ(CheckFolderRebase(ctx, 8, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);  // an unassigned image type
 }
 
 FileNameSpec MakeRequest(CallContext& ctx, const std::string& folder, const std::string& base) {
@@ -236,8 +236,8 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
 
 TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
   SamplerFormat f;
-  f.imageType = 77;
-  for (int type : {-1, 7, 8, 11, 999}) {
+  f.imageType = 77; // no such image type: the refusals leave it
+  for (int type : {kSamplerWav, kSamplerAkai, kSamplerMirage, 11, kSamplerConstruction}) { // 11: no such type
     const ResultRecord r = BuildSamplerFormat(ctx, 0, type, kImageTypeEmaxIBank, &f);
     EXPECT_EQ(r.code, 1461);
     EXPECT_EQ(r.severity, 'F');
@@ -246,7 +246,7 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
     EXPECT_EQ(f.imageType, 77);
   }
   // A failing image-type lookup leaves the record too.
-  EXPECT_NE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, 8, &f).code, 0);
+  EXPECT_NE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, 8, &f).code, 0); // an unassigned image type
   EXPECT_EQ(f.imageType, 77);
 }
 

@@ -107,7 +107,7 @@ TEST_F(NamingPrefsTest, RuleCodes) {
   SetNamingRuleTens(ctx, kSamplerEmulatorIII, 1);
   SetNamingRuleUnits(ctx, kSamplerEmulatorIII, 4);
   EXPECT_EQ(GetNamingRuleCode(ctx, 2, 0, 0, kSamplerEmulatorIII, 0, nullptr, nullptr), 14);
-  SetNamingRuleTens(ctx, -1, 0);
+  SetNamingRuleTens(ctx, kSamplerWav, 0);
   int usedUnits = -1, usedTens = -1;
   EXPECT_EQ(GetNamingRuleCode(ctx, 2, 1, 1, kSamplerEmulatorIII, 0, &usedUnits, &usedTens), 1);
   EXPECT_EQ(usedUnits, 1);
@@ -150,13 +150,13 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
     EXPECT_EQ(out, c.flag == 1 ? c.text : "");
   }
   EXPECT_EQ(SetPatternTestName(ctx, kSamplerEmulatorIII, nullptr), 0);
-  EXPECT_EQ(SetPatternTestName(ctx, 30, "ok"), 0);
-  EXPECT_EQ(GetPatternTestName(ctx, 30, nullptr), 0);
+  EXPECT_EQ(SetPatternTestName(ctx, 30, "ok"), 0);  // no such sampler type
+  EXPECT_EQ(GetPatternTestName(ctx, 30, nullptr), 0);  // no such sampler type
   // A flag without a valid stored name reads as no name.
   PrefTables().PatternTestName[Entry(-1)] = "bad:name";
   PrefTables().PatternTestNameSet[Entry(-1)] = 1;
   std::string out;
-  EXPECT_EQ(GetPatternTestName(ctx, -1, &out), 0);
+  EXPECT_EQ(GetPatternTestName(ctx, kSamplerWav, &out), 0);
   EXPECT_EQ(out, "");
 }
 

@@ -351,7 +351,7 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(hi, 101);
   EXPECT_EQ(def, 0);
   EXPECT_EQ(defFlag, 0);
-  GetAmplificationLimits(ctx, 40, 1, nullptr, nullptr, nullptr, &value, &flag, nullptr);
+  GetAmplificationLimits(ctx, 40, 1, nullptr, nullptr, nullptr, &value, &flag, nullptr);  // no such sampler type
   EXPECT_EQ(value, 0);
   int exists = -1, minimum = -1, maximum = -1, defaultValue = -1;
   GetBankOverviewModePref(ctx, kSamplerEmulatorII, &exists, &value, &minimum, &maximum, &defaultValue);
@@ -359,7 +359,7 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(maximum, 1);
   GetBankOverviewModePref(ctx, kSamplerSoundFont, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(maximum, 0);
-  GetBankOverviewModePref(ctx, 30, &exists, &value, &minimum, &maximum, &defaultValue);
+  GetBankOverviewModePref(ctx, 30, &exists, &value, &minimum, &maximum, &defaultValue);  // no such sampler type
   EXPECT_EQ(exists, 0);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), kSamplerEsi);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), -2);

@@ -43,7 +43,7 @@ TEST_F(WorkingFoldersTest, TypeFoldersAreCompletedWithTheProgramFolder) {
   FolderPrefs().typeFolders[1] = "D:\\Banks\\";
   FolderPrefs().extraFolders[1] = "Temp\\";
   EXPECT_EQ(GetTypeFolder(ctx, kImageTypeWav), "P:\\QORV\\Wav\\");
-  EXPECT_EQ(GetTypeFolder(ctx, -1), "P:\\QORV\\Wav\\");
+  EXPECT_EQ(GetTypeFolder(ctx, kImageTypeWavAlias), "P:\\QORV\\Wav\\");
   EXPECT_EQ(GetTypeFolder(ctx, kImageTypeEmaxIBank), "D:\\Banks\\");
   EXPECT_EQ(GetTypeFolder(ctx, kImageTypeTemporary), "P:\\QORV\\Temp\\");
   // Unknown ids answer the Images folder below the program folder entry.
@@ -76,7 +76,7 @@ TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
   EXPECT_EQ(FolderPrefs().typeFolders[57], "F:\\EII\\");
 
   // A relative folder is stored completed; -1 stands for WAV.
-  SetTypeFolder(ctx, -1, 0, "Samples\\");
+  SetTypeFolder(ctx, kImageTypeWavAlias, 0, "Samples\\");
   EXPECT_EQ(FolderPrefs().typeFolders[7], "P:\\QORV\\Samples\\");
   EXPECT_EQ(FolderPrefs().defaultDevices[7].path, "\\\\.\\P:");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, "X:\\Tmp\\");
@@ -88,8 +88,8 @@ TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {
   SetTypeFolder(ctx, kImageTypeWav, 0, "-");
   SetTypeFolder(ctx, kImageTypeWav, 0, "");
   SetTypeFolder(ctx, kImageTypeWav, 0, nullptr);
-  SetTypeFolder(ctx, 59, 0, "D:\\X\\");
-  SetTypeFolder(ctx, 1003, 0, "D:\\X\\");
+  SetTypeFolder(ctx, 59, 0, "D:\\X\\");  // no such image type
+  SetTypeFolder(ctx, 1003, 0, "D:\\X\\");  // no such image type
   for (std::size_t i = 0; i < before.typeFolders.size(); ++i)
     EXPECT_EQ(FolderPrefs().typeFolders[i], before.typeFolders[i]);
   for (std::size_t i = 0; i < before.extraFolders.size(); ++i)

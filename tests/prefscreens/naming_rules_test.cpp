@@ -116,7 +116,7 @@ TEST_F(NamingRulesTest, SourceFileNamesOpenTheDerivationScreenAndAreStoredWhenIt
 }
 
 TEST_F(NamingRulesTest, TheEntryScreenOffersBothScopesAndStoresTheChoice) {
-  SetCommonRulesFlag(ctx, 0, 1);
+  SetCommonRulesFlag(ctx, kSamplerEmaxI, 1);
   const NamingRulesChoice choice{0, 0, kImageTypeEmaxIFloppyImage, 0, 3, kImageTypeEmuIIIBank, 0};
   keys.Clear();
   keys.Type("\x1b");

@@ -152,9 +152,9 @@ TEST_F(ProgramFolderMoveTest, DisksAreNeverReBased) {
   EXPECT_EQ(FindMovedTypeFolder(ctx, kImageTypeEmaxFloppyDisk, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);
   EXPECT_EQ(folder, "");
   FolderPrefs().typeFolders[0] = drive.Win("Old\\Disk\\");
-  EXPECT_EQ(FindMovedTypeFolder(ctx, 0, drive.Win("OLD\\"), drive.Win("New\\"), &folder), 1);
+  EXPECT_EQ(FindMovedTypeFolder(ctx, kImageTypeEmaxIEmx, drive.Win("OLD\\"), drive.Win("New\\"), &folder), 1);
   EXPECT_EQ(folder, drive.Win("New\\Disk\\"));
-  EXPECT_EQ(FindMovedTypeFolder(ctx, 59, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);
+  EXPECT_EQ(FindMovedTypeFolder(ctx, 59, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);  // no such image type
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 #include "base/format.h"
 #include "base/stand_in_answers.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/sampler_type_names.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"

@@ -121,7 +121,7 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
 
 TEST_F(ConversionStepTest, AnUnknownImageTypeIsFatal) {
   source.location.imageType = kImageTypeEmaxIIBank;
-  target.location.imageType = 9999;
+  target.location.imageType = 9999; // no such image type
   int onDisk = -1;
   ConversionHeading h;
   const ResultRecord r = ComposeConversionHeading(ctx, job, &onDisk, &h);

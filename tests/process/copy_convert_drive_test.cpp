@@ -7,7 +7,7 @@
 #include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"

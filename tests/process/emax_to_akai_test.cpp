@@ -12,7 +12,7 @@
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "platform/testing/faults.h"
 #include "prefs/working_folders.h"
 #include "records/bank_record.h"

@@ -25,7 +25,7 @@
 #include "prefs/preference_tables.h"
 #include "process/emax_to_akai.h"
 #include "process/generate_convert.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"

@@ -327,7 +327,7 @@ TEST_F(FlowPlanTest, PreparingTargetPartsRefusesBrokenPlans) {
   broken[0].targetImageType = kImageTypeEmaxIBank;
   broken[0].targetBankLevel = 1;
   broken[0].parts.assign(1, FlowPart{});
-  broken[1].sourceImageType = 0;
+  broken[1].sourceImageType = kImageTypeEmaxIEmx;
   broken[1].targetImageType = kImageTypeEmaxIFloppyImage;
   broken[1].isConversion = 1;
   broken[1].parts.assign(1, FlowPart{});

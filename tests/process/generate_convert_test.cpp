@@ -10,7 +10,7 @@
 #include "catalogue/image_types.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/working_folders.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "screen/flow_test_support.h"
 
 namespace qorv {

@@ -12,7 +12,7 @@
 #include "platform/testing/faults.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/temp_drive.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "records/bank_record.h"
 #include "records/construction_record.h"
 #include "screen/screen_context.h"
@@ -44,7 +44,7 @@ protected:
       LocationRecord l = NewLocation(ctx);
       l.fullPath = "T:\\bank" + std::to_string(n) + ".em1";
       l.name = "bank" + std::to_string(n) + ".em1";
-      l.imageType = 0;
+      l.imageType = kImageTypeEmaxIEmx;
       locations.push_back(l);
       BankListNode b = NewBankListNode(ctx);
       b.name = "BANK " + std::to_string(n);
@@ -60,7 +60,7 @@ protected:
     run = NewProcessRunRecord(ctx);
     run->sourceScreen = screen;
     run->selectedCount = 3;
-    run->targetImageType = 0;
+    run->targetImageType = kImageTypeEmaxIEmx;
     RunTypeTable table{};
     for (auto& row : table) row.fill(0);
     run->typeTable = table;

@@ -20,7 +20,7 @@
 #include "records/bank_record.h"
 #include "records/construction_record.h"
 #include "records/internal_bank.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 

@@ -28,8 +28,8 @@ protected:
     WriteBytes("PIANO.EIB", MakeEmu1Bank(lower, upper));
     // The file screen: a second file listed, PIANO.EIB selected on line 2.
     ObjectLists lists;
-    LocationRecord other = FileLocation("OTHER.EIB", 27);
-    lists.locations.Set(LocationList{other, FileLocation("PIANO.EIB", 27)});
+    LocationRecord other = FileLocation("OTHER.EIB", kImageTypeEmuIBank);
+    lists.locations.Set(LocationList{other, FileLocation("PIANO.EIB", kImageTypeEmuIBank)});
     BankListNode first, second;
     first.bankNumber = 1;
     second.bankNumber = 2;
@@ -163,7 +163,8 @@ TEST_F(PresetSelectionTest, MissingFileOrBankOfTheSelectedLineFails) {
   for (const Case c : {Case{true, 1503}, Case{false, 1504}}) {
     if (c.dropLocations) files->source.locations.reset();
     else {
-      files->source.locations.Set(LocationList{FileLocation("PIANO.EIB", 27), FileLocation("PIANO.EIB", 27)});
+      files->source.locations.Set(
+          LocationList{FileLocation("PIANO.EIB", kImageTypeEmuIBank), FileLocation("PIANO.EIB", kImageTypeEmuIBank)});
       files->source.banks.reset();
     }
     sounds->lines[0].selected = 1;
@@ -176,7 +177,8 @@ TEST_F(PresetSelectionTest, MissingFileOrBankOfTheSelectedLineFails) {
 }
 
 TEST_F(PresetSelectionTest, AnUnreadableFileFailsWithTheReadersResult) {
-  files->source.locations.Set(LocationList{FileLocation("OTHER.EIB", 27), FileLocation("GONE.EIB", 27)});
+  files->source.locations.Set(
+      LocationList{FileLocation("OTHER.EIB", kImageTypeEmuIBank), FileLocation("GONE.EIB", kImageTypeEmuIBank)});
   sounds->lines[0].selected = 1;
   EXPECT_EQ(Resolve(sounds, {.subcode = 1501, .showFailures = 0}), sounds);
   EXPECT_EQ(status, 2);

@@ -111,7 +111,7 @@ TEST_F(ProgressPlanTest, StagesAfterTheConversionFollowTheBanks) {
 
 TEST_F(ProgressPlanTest, AMultiPartTargetOfAnUnknownTypeIsFatal) {
   FlowStage stage = MakeStage(0, 0, 1, 1);
-  stage.targetImageType = 8;
+  stage.targetImageType = 8; // an unassigned image type
   stage.parts[0].targetMulti = 1;
   ProgressPlanNode root;
   const ResultRecord r = PlanItemProgress(ctx, 0, FlowStageArray{stage}, &root, 0, 1000, 1, 1, 0, 1);

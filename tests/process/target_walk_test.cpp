@@ -173,7 +173,7 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
   Items(0, 1);
-  request.targetImageType = 9999;
+  request.targetImageType = 9999; // no such image type
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("x");

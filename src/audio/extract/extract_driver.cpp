@@ -21,7 +21,7 @@
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"
 #include "prefs/preference_catalogue.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "samplers/akai/akai_reading.h"
 #include "samplers/emax/bank_header.h"
 #include "samplers/emu3/emu3_bank_header.h"

@@ -26,7 +26,7 @@
 #include "process/process_report.h"
 #include "process/selection_checks.h"
 #include "records/bank_record.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/choice_list.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"

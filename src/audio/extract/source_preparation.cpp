@@ -14,7 +14,7 @@
 #include "process/akai/akai_file_copy.h"
 #include "process/flow_executor.h"
 #include "process/flow_plan.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "records/sampler_family.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/sf2/sf2_file_list.h"

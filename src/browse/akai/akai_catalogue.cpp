@@ -7,7 +7,7 @@
 
 #include "base/format.h"
 #include "browse/detail_frame.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

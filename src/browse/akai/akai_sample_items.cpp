@@ -1,7 +1,7 @@
 #include "browse/akai/akai_sample_items.h"
 
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "media/location_text.h"

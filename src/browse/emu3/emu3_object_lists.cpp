@@ -14,7 +14,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "records/bank_record.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
 #include "screen/screen_context.h"

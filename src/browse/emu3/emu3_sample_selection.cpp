@@ -8,7 +8,7 @@
 #include "catalogue/code_maps.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "screen/event_object.h"
 #include "browse/detail_frame.h"

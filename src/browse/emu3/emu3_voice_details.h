@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/call_context.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 
 namespace qorv {
 

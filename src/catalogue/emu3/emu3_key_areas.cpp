@@ -3,7 +3,7 @@
 #include <array>
 
 #include "catalogue/code_maps.h"
-#include "catalogue/emu3_key_zones.h"
+#include "catalogue/emu3/emu3_key_zones.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/tuning_ranges.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/text_utils.h"

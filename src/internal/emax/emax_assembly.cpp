@@ -10,7 +10,7 @@
 #include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
-#include "internal/emax_sample_words.h"
+#include "internal/emax/emax_sample_words.h"
 #include "internal/emax/emax_voice_out.h"
 #include "internal/item_lookup.h"
 #include "internal/preset_controls.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "internal/bank_fields.h"
-#include "internal/emax_sample_words.h"
+#include "internal/emax/emax_sample_words.h"
 #include "internal/item_lookup.h"
 #include "internal/item_status.h"
 #include "internal/layer_passes.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "bank/emu1_key_area_table.h"
+#include "bank/layout_key_areas.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
 #include "internal/bank_validation.h"
 #include "internal/construction_history.h"
 #include "internal/construction_key_changes.h"

@@ -13,7 +13,7 @@
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_fitting.h"
 #include "internal/emu1/emu1_voice_words.h"
-#include "internal/emu1_sample_size.h"
+#include "internal/emu1/emu1_sample_size.h"
 #include "internal/item_lookup.h"
 #include "internal/numbered_names.h"
 #include "internal/sample_settings.h"

@@ -7,7 +7,7 @@
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/emu1_sample_size.h"
+#include "internal/emu1/emu1_sample_size.h"
 #include "internal/item_lookup.h"
 #include "samplers/emu1/emu1_layout.h"
 

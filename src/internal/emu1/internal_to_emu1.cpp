@@ -6,7 +6,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_fitting.h"
-#include "internal/emu1_voice_choice.h"
+#include "internal/layout_voice_choice.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
 #include "internal/item_status.h"

@@ -9,7 +9,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "internal/emu1/emu1_assembly.h"
-#include "internal/emu1_voice_choice.h"
+#include "internal/layout_voice_choice.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bank/eii_sample_pads.h"
+#include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"

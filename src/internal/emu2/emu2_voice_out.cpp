@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "bank/eii_sample_pads.h"
+#include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_names.h"

@@ -4,7 +4,7 @@
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/eii_sample_size.h"
+#include "internal/emu2/emu2_sample_size.h"
 #include "internal/emu2/emu2_preset_out.h"
 #include "internal/item_status.h"
 #include "internal/layer_passes.h"

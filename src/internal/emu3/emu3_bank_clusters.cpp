@@ -6,7 +6,7 @@
 #include "base/progress_sink.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/sampler_types.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "wav/rate_fitting.h"
 

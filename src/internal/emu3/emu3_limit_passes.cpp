@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalogue/sampler_types.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/internal_to_emu3.h"
 
 namespace qorv {

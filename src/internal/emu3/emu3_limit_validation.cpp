@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/key_area_checks.h"
 #include "internal/target_limits.h"
 #include "internal/target_validation.h"

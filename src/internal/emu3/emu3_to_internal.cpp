@@ -10,7 +10,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/esi_output_channels.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"

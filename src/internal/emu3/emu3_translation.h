@@ -15,7 +15,7 @@
 #include "internal/emu3/emu3_bank_clusters.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/stereo_passes.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 
 namespace qorv {

@@ -8,7 +8,7 @@
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/esi_output_channels.h"
 #include "catalogue/conversion_catalogue.h"
 #include "internal/preset_controls.h"

@@ -13,7 +13,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "internal/multibank_clusters.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 

@@ -13,7 +13,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "records/internal_bank.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "wav/wav_records.h"
 
 namespace qorv {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 
 namespace qorv {

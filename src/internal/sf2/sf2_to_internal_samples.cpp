@@ -7,7 +7,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/extensions.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"
 #include "samplers/sf2/sf2_sample_wav.h"

@@ -11,7 +11,7 @@
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"
 #include "samplers/sf2/sf2_units.h"

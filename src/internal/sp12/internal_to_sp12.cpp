@@ -7,7 +7,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
-#include "internal/emu1_voice_choice.h"
+#include "internal/layout_voice_choice.h"
 #include "internal/item_status.h"
 #include "internal/marking_passes.h"
 #include "internal/numbered_names.h"

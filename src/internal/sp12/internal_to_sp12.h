@@ -10,7 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 #include "records/location.h"

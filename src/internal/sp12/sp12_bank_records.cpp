@@ -10,7 +10,7 @@
 #include "internal/item_lookup.h"
 #include "internal/numbered_names.h"
 #include "internal/sample_settings.h"
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/name_chars.h"
 #include "samplers/sp12/sp12_file.h"

@@ -8,7 +8,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
 #include "internal/marking_passes.h"
-#include "internal/sp12_memory_fit.h"
+#include "internal/sp12/sp12_memory_fit.h"
 #include "samplers/sp12/sp12_sample_refs.h"
 
 namespace qorv {

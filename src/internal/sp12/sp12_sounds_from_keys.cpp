@@ -6,7 +6,7 @@
 #include "base/format.h"
 #include "catalogue/natural_keys.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"

@@ -9,7 +9,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sound_assignment.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
 

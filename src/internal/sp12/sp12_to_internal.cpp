@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "bank/emu1_key_area_table.h"
+#include "bank/layout_key_areas.h"
 #include "bank/sample_location.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -11,7 +11,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/natural_keys.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 #include "catalogue/text_utils.h"
 #include "diskops/bank_samples_wav.h"
 #include "internal/bank_fields.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "settings/preferences.h"
 
 namespace qorv {

@@ -10,7 +10,7 @@
 #include "base/result_record.h"
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_tuning_ranges.h"
+#include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "catalogue/text_utils.h"
 #include "prefscreens/number_entry_screen.h"
 #include "prefscreens/preference_screen.h"

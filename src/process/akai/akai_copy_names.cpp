@@ -4,7 +4,7 @@
 
 #include "base/format.h"
 #include "browse/file_name_screen.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"

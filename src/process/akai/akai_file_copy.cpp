@@ -10,7 +10,7 @@
 #include "browse/drive_selection.h"
 #include "browse/file_name_screen.h"
 #include "browse/flow_calls.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_maps.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

@@ -4,7 +4,7 @@
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_types.h"
 #include "samplers/emu1/emu1_layout.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 
 namespace qorv {
 

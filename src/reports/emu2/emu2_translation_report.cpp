@@ -4,7 +4,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 
 namespace qorv {
 

@@ -5,11 +5,13 @@
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
-#include "records/sf2_records.h"
 #include "reports/translation_report_frame.h"
 #include "screen/event_object.h"
 
 namespace qorv {
+
+// Only pointed at: the origins are unpacked through the shared item refs.
+struct Sf2Bank;
 
 // What the Emulator II report reads beyond the frame's request (whose
 // target type, stereo handling and verdict it does not use).

@@ -8,7 +8,7 @@
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sp12/sp12_sample_refs.h"
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_records.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

@@ -1,7 +1,7 @@
 #include "samplers/akai/akai_names.h"
 
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/text_utils.h"
 
 namespace qorv {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/byte_access.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"

@@ -6,7 +6,7 @@
 
 #include "bank/sample_location.h"
 #include "base/byte_access.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
 #include "files/file_ops.h"

@@ -5,7 +5,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "catalogue/family_areas.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"

@@ -10,7 +10,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/file_listing.h"

@@ -8,7 +8,7 @@
 #include "bank/sample_limits.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sample_rates.h"

@@ -7,7 +7,7 @@
 #include "samplers/emax/emax_conversion.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
-#include "catalogue/emax_floppy_layout.h"
+#include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"

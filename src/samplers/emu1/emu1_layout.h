@@ -1,5 +1,5 @@
 // The fixed layout of Emulator I data: the key-area counts (the table itself
-// is in bank/emu1_key_area_table; the file sizes in catalogue/emu1_file_sizes),
+// is in bank/layout_key_areas; the file sizes in catalogue/emu1_file_sizes),
 // the sizes and offsets of sounds, sample headers and the sequence area, the
 // positions in the bank records where the parser and the writer keep
 // Emulator I values, and the names of the sounds.
@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "bank/emu1_key_area_table.h"
+#include "bank/layout_key_areas.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "catalogue/emu1_file_sizes.h"
+#include "catalogue/emu1/emu1_file_sizes.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {

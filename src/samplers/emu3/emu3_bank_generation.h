@@ -13,7 +13,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/location.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "wav/wav_records.h"

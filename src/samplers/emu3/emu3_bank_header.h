@@ -12,7 +12,7 @@
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/image_details_record.h"
 #include "records/location.h"
 

@@ -5,7 +5,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "catalogue/emu3_key_zones.h"
+#include "catalogue/emu3/emu3_key_zones.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 

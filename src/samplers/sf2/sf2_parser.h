@@ -7,7 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 

@@ -10,7 +10,7 @@
 #include "prefs/working_folders.h"
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "wav/wav_records.h"
 

@@ -4,7 +4,7 @@
 #include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"

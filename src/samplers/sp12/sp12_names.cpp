@@ -6,7 +6,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
-#include "catalogue/sp12_key_mapping.h"
+#include "catalogue/sp12/sp12_key_mapping.h"
 #include "catalogue/text_utils.h"
 #include "samplers/sp12/sp12_records.h"
 

@@ -7,7 +7,7 @@
 #include "app/screen_flow.h"
 #include "app/flow_recorder.h"
 #include "records/bank_record.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"
 #include "catalogue/image_types.h"

@@ -8,7 +8,7 @@
 #include "app/screen_flow.h"
 #include "app/flow_recorder.h"
 #include "screen/flow_test_support.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "screen/screen_context.h"
 
 namespace qorv {

@@ -15,9 +15,9 @@
 #include "platform/testing/temp_drive.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "records/bank_record.h"
-#include "records/eiii_records.h"
+#include "records/emu3/emu3_records.h"
 #include "records/sampler_family.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "samplers/akai/akai_sample.h"
 #include "screen/progress.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -62,7 +63,7 @@ protected:
     item.itemPosition = position;
     item.itemCount = count;
     item.sampleCount = 1;
-    item.samplerType = -1;
+    item.samplerType = kSamplerWav;
     item.imageType = kImageTypeWav;
     item.familyName = "WAV";
     item.itemKindLabel = "file";

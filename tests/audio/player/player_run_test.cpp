@@ -10,6 +10,7 @@
 #include "audio/player/player_pages.h"
 #include "audio/player/player_screen.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/config.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/scripted_keys.h"
@@ -58,7 +59,7 @@ protected:
     item.itemPosition = 1;
     item.itemCount = 1;
     item.sampleCount = 1;
-    item.samplerType = -1;
+    item.samplerType = kSamplerWav;
     item.imageType = kImageTypeWav;
     item.familyName = "WAV";
     item.itemKindLabel = "file";
@@ -344,7 +345,7 @@ TEST(PlayerKeys, LoopKeys) {
 // The player's state for the one WAV file of a play.
 PlayerState OneWavFilePage() {
   PlayerState s;
-  s.samplerType = -1;
+  s.samplerType = kSamplerWav;
   s.navigationMode = 1;
   s.familyName = "WAV";
   s.itemKindLabel = "file";

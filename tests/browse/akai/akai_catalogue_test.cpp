@@ -96,7 +96,8 @@ TEST_F(AkaiCatalogueTest, ComputerFilesAreListedLineByLine) {
   banks[0].name = "PIANO", banks[0].bankSize = 2049;
   banks[1].name = "STRINGS", banks[1].bankSize = 1686;
   banks[2].name = "KIT", banks[2].bankSize = 400;
-  LocationList files{FileLocation("a.p", 13), FileLocation("b.s", 14), FileLocation("c.d", 17)};
+  LocationList files{FileLocation("a.p", kImageTypeAkaiProgram), FileLocation("b.s", kImageTypeAkaiSample),
+                     FileLocation("c.d", kImageTypeAkaiDrums)};
   EventObject* list = Screen(23, files, 1, banks);
   ASSERT_TRUE(BuildAkaiItemList(ctx, list, &depth).ok());
   const DiskIndexRecord* cat = Catalogue(list);
@@ -131,7 +132,7 @@ TEST_F(AkaiCatalogueTest, OperatingSystemFilesAreNamedByTheirVersion) {
   std::vector<OsInfo> systems(2);
   systems[0].version = "V4.30", systems[0].size = 120000;
   systems[1].version = "V2.00", systems[1].size = 90000;
-  EventObject* list = Screen(11, {FileLocation("a.os", 16), FileLocation("b.os", 16)}, 1);
+  EventObject* list = Screen(11, {FileLocation("a.os", kImageTypeAkaiOs), FileLocation("b.os", kImageTypeAkaiOs)}, 1);
   list->source.osList.Set(systems);
   ASSERT_TRUE(BuildAkaiItemList(ctx, list, &depth).ok());
   ASSERT_EQ(Catalogue(list)->entries.size(), 2u);
@@ -204,11 +205,11 @@ TEST_F(AkaiCatalogueTest, TheInformationPageCountsBlocksAndEntries) {
       {0, {}, {"(0 %)"}},
   };
   for (const Case& c : cases) {
-    EventObject* images = Screen(2, {FileLocation("one.img", 11)}, 1);
+    EventObject* images = Screen(2, {FileLocation("one.img", kImageTypeAkaiFloppyImage)}, 1);
     DiskIndexRecord record;
     record.indexData.mediumSize = c.capacity;
     record.indexData.clusterSize = 1024;
-    record.indexData.location = FileLocation("one.img", 11);
+    record.indexData.location = FileLocation("one.img", kImageTypeAkaiFloppyImage);
     record.entries = c.entries;
     images->source.contexts.Set(ScreenContextSet{}).akaiIndex.Set(record);
     keys.Press(plat::Key::Escape);

@@ -25,7 +25,7 @@ protected:
     Emu1Sound upper = Emu1Sound::Multi(1);
     upper.SetBlock(0, MakeEmu1Header(0, 50, 60, 70));
     WriteBytes("PIANO.EIB", MakeEmu1Bank(lower, upper));
-    location = FileLocation("PIANO.EIB", 27);
+    location = FileLocation("PIANO.EIB", kImageTypeEmuIBank);
     bank = NewBankRecord(ctx);
     ASSERT_TRUE(ParseEmuIImage(ctx, location, 0, {}, &bank).ok());
     ASSERT_GE(bank.samples.size(), 3u);
@@ -71,7 +71,10 @@ TEST_F(Emu1SampleSelection, EverySampleOfTheImage) {
   EXPECT_EQ(invalid, 0);
 
   std::vector<BankSample> kept(1);
-  EXPECT_NE(CollectEmuISamples(ctx, FileLocation("NONE.EIB", 27), nullptr, &kept, &total, &invalid, &valid).code, 0);
+  EXPECT_NE(
+      CollectEmuISamples(ctx, FileLocation("NONE.EIB", kImageTypeEmuIBank), nullptr, &kept, &total, &invalid, &valid)
+          .code,
+      0);
   EXPECT_EQ(kept.size(), 1u) << "left as it was";
 }
 

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(Emu1ScreensTest, TheSoundOfASoundFileIsOneUnshiftedLine) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
-  Files(168, {FileLocation("FLUTE.E1H", 28)});
+  Files(168, {FileLocation("FLUTE.E1H", kImageTypeEmuIHalfBank)});
   int status = 0;
   EventObject* list = Open('P', &status);
   ASSERT_EQ(status, 1) << console.Dump();
@@ -250,7 +250,7 @@ TEST_F(Emu1ScreensTest, NoSelectedFileIsAnErrorThatKeepsTheScreen) {
 
 TEST_F(Emu1ScreensTest, AutoSelectChoosesTheFirstLine) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
-  Files(168, {FileLocation("FLUTE.E1H", 28)});
+  Files(168, {FileLocation("FLUTE.E1H", kImageTypeEmuIHalfBank)});
   int status = 0;
   EventObject* list = Open('P', &status, 1);
   ASSERT_EQ(status, 1);
@@ -339,7 +339,7 @@ TEST_F(Emu1ScreensTest, AnInvalidFileAmongThreeIsSkippedAndCounted) {
 
 TEST_F(Emu1ScreensTest, TheBankPageOfASoundFileHasEightLines) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
-  Files(168, {FileLocation("FLUTE.E1H", 28)});
+  Files(168, {FileLocation("FLUTE.E1H", kImageTypeEmuIHalfBank)});
   keys.Type("\x1b");
   int status = 0;
   EventObject* files = top;
@@ -367,7 +367,7 @@ TEST_F(Emu1ScreensTest, TheOsLinesOfAnImage) {
 
 TEST_F(Emu1ScreensTest, AnImageWithoutOsHasNoOsPage) {
   WriteBytes("NOOS.EII", MakeEmu1Image(MakeEmu1Bank(OneArea(), OneArea())));
-  Files(169, {FileLocation("NOOS.EII", 29)});
+  Files(169, {FileLocation("NOOS.EII", kImageTypeEmuIFloppyImage)});
   EventObject* files = top;
   keys.Type(" ");
   int status = 0;

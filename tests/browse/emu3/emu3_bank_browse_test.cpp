@@ -7,7 +7,7 @@
 
 #include "platform/base.h"
 #include "records/bank_record.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/event_object.h"
 #include "screen/flow_test_support.h"
 #include "screen/screen_context.h"

@@ -11,7 +11,7 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "records/bank_record.h"
-#include "records/eiii_view_data.h"
+#include "records/emu3/emu3_view_data.h"
 #include "screen/event_object.h"
 #include "screen/screen_context.h"
 

@@ -99,7 +99,7 @@ TEST_F(DiskValidationTest, FloppyFormatsByTheDriversMediaType) {
   q.level = 0;
   Outcome o = Validate(l, q);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
-  EXPECT_EQ(l.imageType, -2);
+  EXPECT_EQ(l.imageType, kImageTypeNone);
   EXPECT_EQ(o.size, 819200);
   q.level = 2;
   q.report = 1;
@@ -284,7 +284,7 @@ TEST_F(DiskValidationTest, HardDiskCapacityAndSectorSizes) {
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.size, static_cast<std::int64_t>(bytes.size()) - 512);
   EXPECT_EQ(o.sizeKnown, 1);
-  EXPECT_EQ(l.imageType, -2);
+  EXPECT_EQ(l.imageType, kImageTypeNone);
   EXPECT_EQ(o.valid, 1);
 
   // 51 unreadable sectors in a row.

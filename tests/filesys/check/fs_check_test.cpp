@@ -263,7 +263,7 @@ TEST_F(FsCheckTest, EmulatorIiAreaOfARawDiskIsReadAroundBadSectors) {
 }
 
 TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
-  LocationRecord l = FileLocation("x.img", 4);
+  LocationRecord l = FileLocation("x.img", kImageTypeEmaxIIHardDiskImage);
   MediumHandle m;
   std::int32_t check = -9, type = -9;
   ResultRecord r =
@@ -277,7 +277,7 @@ TEST_F(FsCheckTest, MissingInputsAreInternalErrors) {
   EXPECT_EQ(r.code, 2488);
 
   WriteBytes("hd.img", SignatureImage{}.Build());
-  l = FileLocation("hd.img", 2);
+  l = FileLocation("hd.img", kImageTypeEmaxFloppyDisk);
   Open& o = OpenLocation(l, false);
   r = CheckHardDiskFileSystem(
       ctx, {.imageType = kImageTypeEmaxFloppyDisk, .mediumSize = o.size, .geometry = plat::DiskGeometry{}, .sectorSize = 512}, o.os, &o.medium,
@@ -344,7 +344,7 @@ TEST_F(FsValidationTest, EmulatorIiMayBeCompatible) {
   Prefs().EiiGeometrySource = 1;
   Prefs().EiiGeometryFallback = 0;
   WriteBytes("e2.img", SmallEiiImage());
-  LocationRecord l = FileLocation("e2.img", 56);
+  LocationRecord l = FileLocation("e2.img", kImageTypeEmuIIHardDiskImage);
   const ResultRecord r = ValidateFileSystem(ctx, 0, &l, nullptr, nullptr);
   EXPECT_EQ(r.code, 2379);
   EXPECT_NE(r.text.find("may be compatible with EMU samplers but the validation could not be finalized. "
@@ -355,13 +355,13 @@ TEST_F(FsValidationTest, EmulatorIiMayBeCompatible) {
 
 TEST_F(FsValidationTest, InputsOpeningAndClosing) {
   EXPECT_EQ(ValidateFileSystem(ctx, 0, nullptr, nullptr, nullptr).code, 2221);
-  LocationRecord l = FileLocation("hd.img", 3);
+  LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDisk);
   ResultRecord r = ValidateFileSystem(ctx, 0, &l, nullptr, nullptr);
   EXPECT_EQ(r.code, 219);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_NE(r.text.find("can not be validated. Reasoncode is 3."), std::string::npos) << r.text;
 
-  l = FileLocation("missing.img", 4);
+  l = FileLocation("missing.img", kImageTypeEmaxIIHardDiskImage);
   std::int64_t size = -1;
   r = ValidateFileSystem(ctx, 0, &l, &size, nullptr);
   EXPECT_EQ(r.code, 220);
@@ -371,7 +371,7 @@ TEST_F(FsValidationTest, InputsOpeningAndClosing) {
   SignatureImage badSum;
   badSum.checksum = false;
   WriteBytes("hd.img", badSum.Build());
-  l = FileLocation("hd.img", 4);
+  l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   plat::testing::FailNthCall(plat::testing::FaultCall::CloseHandle, "T:", 1, 5);
   r = ValidateFileSystem(ctx, 0, &l, nullptr, nullptr);
   EXPECT_EQ(r.code, 231);

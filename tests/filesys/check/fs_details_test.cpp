@@ -114,7 +114,7 @@ TEST_F(FsDetailsTest, BankAddressRangesFollowTheChain) {
 
 TEST_F(FsDetailsTest, ConsistentEmaxIiImageListsItsBanks) {
   WriteBytes("hd.img", EmaxIiDisk().Build());
-  ImageDetails d = Details(FileLocation("hd.img", 4));
+  ImageDetails d = Details(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage));
   const ResultRecord r = GetFileSystemDetails(ctx, 0, &d);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(d.location.status, 1);
@@ -146,7 +146,7 @@ TEST_F(FsDetailsTest, VerdictsBecomeStatusesWithoutReading) {
   add("no file system", [](SignatureImage& s) { s.signature = "NONE"; }, 19);
   for (const Case& c : cases) {
     WriteBytes("hd.img", c.image.Build());
-    ImageDetails d = Details(FileLocation("hd.img", 4));
+    ImageDetails d = Details(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage));
     d.indexData.clusterCount = 77;
     d.indexEntries.resize(2);
     d.usedPercent = 9;
@@ -163,7 +163,7 @@ TEST_F(FsDetailsTest, VerdictsBecomeStatusesWithoutReading) {
   std::vector<std::uint8_t> bytes = EmaxIiDisk().Build();
   bytes.resize(bytes.size() - 1);
   WriteBytes("hd.img", bytes);
-  ImageDetails d = Details(FileLocation("hd.img", 4));
+  ImageDetails d = Details(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage));
   EXPECT_TRUE(GetFileSystemDetails(ctx, 0, &d).ok());
   EXPECT_EQ(d.location.status, 25);
   EXPECT_EQ(d.bankCount, 2);
@@ -177,7 +177,7 @@ TEST_F(FsDetailsTest, EmaxIUsageLeavesOutTheOperatingSystem) {
   head[514] = 2;
   head[515] = 1;
   WriteSparse("e1.img", 19915776, head);
-  ImageDetails d = Details(FileLocation("e1.img", 6));
+  ImageDetails d = Details(FileLocation("e1.img", kImageTypeEmaxIHardDiskImage));
   const ResultRecord r = GetFileSystemDetails(ctx, 0, &d);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(d.location.status, 1);
@@ -190,23 +190,23 @@ TEST_F(FsDetailsTest, AdoptedFamilyAndRefusedTypes) {
   HardDiskImageBuilder emu3 = EmaxIiDisk();
   emu3.signature = "EMU3";
   WriteBytes("hd.img", emu3.Build());
-  ImageDetails d = Details(FileLocation("hd.img", 4));
+  ImageDetails d = Details(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage));
   EXPECT_TRUE(GetFileSystemDetails(ctx, 0, &d).ok());
   EXPECT_EQ(d.location.status, 19);
-  d = Details(FileLocation("hd.img", 4));
+  d = Details(FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage));
   const ResultRecord adopted = GetFileSystemDetails(ctx, 1, &d);
   EXPECT_TRUE(adopted.ok()) << adopted.text;
   EXPECT_EQ(d.location.imageType, kImageTypeEmuIIIHardDiskImage);
   EXPECT_EQ(d.location.status, 1);
   EXPECT_EQ(d.bankCount, 2);
 
-  d = Details(FileLocation("floppy.img", 42));
+  d = Details(FileLocation("floppy.img", kImageTypeEmaxIFloppyImage));
   ResultRecord r = GetFileSystemDetails(ctx, 0, &d);
   EXPECT_EQ(r.code, 2223);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_NE(r.text.find("Reasoncode is 42."), std::string::npos) << r.text;
   EXPECT_EQ(GetFileSystemDetails(ctx, 0, nullptr).code, 2222);
-  d = Details(FileLocation("missing.img", 4));
+  d = Details(FileLocation("missing.img", kImageTypeEmaxIIHardDiskImage));
   EXPECT_EQ(GetFileSystemDetails(ctx, 0, &d).code, 220);
 }
 

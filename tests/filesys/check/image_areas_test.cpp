@@ -76,19 +76,23 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   WriteBytes("e.img", image);
   std::vector<std::uint8_t> packed(552960, 0);
   std::int32_t density = -9;
-  ResultRecord r = ReadImageToBuffers(
-      ctx, {.selector = 2, .location = FileLocation("e.img", 42), .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
-      packed.data(), &density);
+  ResultRecord r = ReadImageToBuffers(ctx,
+                                      {.selector = 2,
+                                       .location = FileLocation("e.img", kImageTypeEmaxIFloppyImage),
+                                       .osHandle = plat::INVALID_HANDLE_VALUE},
+                                      nullptr, packed.data(), &density);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(density, 0);
   EXPECT_TRUE(std::equal(packed.begin(), packed.begin() + 28672, image.begin() + 0x2E000));
   EXPECT_TRUE(std::equal(packed.begin() + 28672, packed.end(), image.begin() + 0x37000));
 
   std::vector<std::uint8_t> placed(819200, 0xEE);
-  r = ReadImageToBuffers(
-      ctx,
-      {.selector = 2, .placement = 1, .location = FileLocation("e.img", 42), .osHandle = plat::INVALID_HANDLE_VALUE},
-      nullptr, placed.data(), nullptr);
+  r = ReadImageToBuffers(ctx,
+                         {.selector = 2,
+                          .placement = 1,
+                          .location = FileLocation("e.img", kImageTypeEmaxIFloppyImage),
+                          .osHandle = plat::INVALID_HANDLE_VALUE},
+                         nullptr, placed.data(), nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_TRUE(std::equal(placed.begin() + 0x2E000, placed.begin() + 0x35000, image.begin() + 0x2E000));
   EXPECT_TRUE(std::equal(placed.begin() + 0x37000, placed.begin() + 0xB7000, image.begin() + 0x37000));
@@ -98,7 +102,7 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   std::vector<std::uint8_t> room(30016, 0xEE);
   r = ReadImageToBuffers(ctx,
                          {.selector = 2,
-                          .location = FileLocation("e.img", 42),
+                          .location = FileLocation("e.img", kImageTypeEmaxIFloppyImage),
                           .osHandle = plat::INVALID_HANDLE_VALUE,
                           .destinationLength = 30000},
                          nullptr, room.data(), nullptr);
@@ -121,7 +125,7 @@ TEST_F(ImageAreasTest, SizesThatDoNotFit) {
   ResultRecord r = ReadImageToBuffers(ctx,
                                       {.selector = 3,
                                        .placement = 1,
-                                       .location = FileLocation("short.img", 42),
+                                       .location = FileLocation("short.img", kImageTypeEmaxIFloppyImage),
                                        .osHandle = plat::INVALID_HANDLE_VALUE},
                                       nullptr, out.data(), nullptr);
   EXPECT_EQ(r.code, 2186);
@@ -130,8 +134,9 @@ TEST_F(ImageAreasTest, SizesThatDoNotFit) {
   WriteBytes("bank.emx", Pattern(552998));
   std::vector<std::uint8_t> bank(552999 - 39);
   r = ReadImageToBuffers(
-      ctx, {.selector = 2, .location = FileLocation("bank.emx", 0), .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
-      bank.data(), nullptr);
+      ctx,
+      {.selector = 2, .location = FileLocation("bank.emx", kImageTypeEmaxIEmx), .osHandle = plat::INVALID_HANDLE_VALUE},
+      nullptr, bank.data(), nullptr);
   EXPECT_EQ(r.code, 1956) << r.text;
 }
 
@@ -154,12 +159,12 @@ TEST_F(ImageAreasTest, DensitiesByDeviceAndSize) {
     EXPECT_EQ(r.code, c.code) << c.size << " " << r.text;
     EXPECT_EQ(density, c.density) << c.size;
   }
-  LocationRecord disk = FileLocation("f.img", 4);
+  LocationRecord disk = FileLocation("f.img", kImageTypeEmaxIIHardDiskImage);
   std::int32_t density = -9;
   EXPECT_TRUE(GetDiskDensity(ctx, 0, 0, disk, plat::INVALID_HANDLE_VALUE, nullptr, &density).ok());
   EXPECT_EQ(density, -1);
   EXPECT_EQ(GetDiskDensity(ctx, 1, 0, disk, plat::INVALID_HANDLE_VALUE, nullptr, &density).code, 2180);
-  LocationRecord floppy = FileLocation("f.img", 12);
+  LocationRecord floppy = FileLocation("f.img", kImageTypeAkaiFloppyDisk);
   floppy.device.kind = 4;
   EXPECT_TRUE(GetDiskDensity(ctx, 0, 0, floppy, plat::INVALID_HANDLE_VALUE, nullptr, &density).ok());
   EXPECT_EQ(density, 1);

@@ -61,7 +61,7 @@ TEST_F(DiskInformation, EmaxFloppyInADriverFloppyDrive) {
   ASSERT_TRUE(Describe(b).ok());
   EXPECT_EQ(b.samplerMediaState, 2);
   EXPECT_EQ(b.samplerDiskState, 999);
-  EXPECT_EQ(b.foundImageType, -2);
+  EXPECT_EQ(b.foundImageType, kImageTypeNone);
   EXPECT_EQ(plat::testing::CountMediaTypeQueries(), queries);
 }
 

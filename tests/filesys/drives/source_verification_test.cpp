@@ -91,7 +91,7 @@ TEST_F(SourceVerification, ImageFiles) {
   good.n = 4;
   good.size = static_cast<std::uint64_t>(good.t) * 512;
   WriteBytes("card.ez2", good.Build());
-  const LocationRecord image = FileLocation("card.ez2", 4);
+  const LocationRecord image = FileLocation("card.ez2", kImageTypeEmaxIIHardDiskImage);
   DiskIndexData index;
   ASSERT_TRUE(ReadDiskIndexData(ctx, image, &index).ok());
   SourceFingerprint f;

@@ -76,7 +76,7 @@ TEST_F(EiiReadingTest, ImageWithAdditionalCylinderIsFoundThroughItsBlock) {
   ASSERT_GT(m.BadSectorCount, 0);
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, true);
   WriteBytes("hd.img", disk.bytes);
-  const Read r = ReadFs(FileLocation("hd.img", 56));
+  const Read r = ReadFs(FileLocation("hd.img", kImageTypeEmuIIHardDiskImage));
   ASSERT_TRUE(r.result.ok()) << r.result.text;
   ASSERT_EQ(r.status, 1);
   EXPECT_EQ(r.meta.SlotCount, 46);
@@ -93,7 +93,7 @@ TEST_F(EiiReadingTest, ImageWithAdditionalCylinderIsFoundThroughItsBlock) {
   // The blocks of every candidate with that geometry are read.
   std::array<std::int32_t, 12> flags{};
   std::vector<std::uint8_t> blocks(12 * 512, 0xFF);
-  const LocationRecord l = FileLocation("hd.img", 56);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmuIIHardDiskImage);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   const plat::HANDLE h = OpenMedium(ctx, l.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
@@ -118,7 +118,7 @@ TEST_F(EiiReadingTest, ImageWithoutCylinderOrBadSectorDataIsReadAsItLies) {
   m.AdditionalCylinder = 0;
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
   WriteBytes("ten.img", disk.bytes);
-  const Read r = ReadFs(FileLocation("ten.img", 56));
+  const Read r = ReadFs(FileLocation("ten.img", kImageTypeEmuIIHardDiskImage));
   ASSERT_TRUE(r.result.ok()) << r.result.text;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.meta.SlotCount, 23);
@@ -145,7 +145,7 @@ TEST_F(EiiReadingTest, BadSectorsInTheMetaAreaAreFoundByTheScan) {
   EiiFileSystemMeta m = Disk(46, 4, ThreeDefects());
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
   WriteBytes("scan.img", disk.bytes);
-  const Read r = ReadFs(FileLocation("scan.img", 56));
+  const Read r = ReadFs(FileLocation("scan.img", kImageTypeEmuIIHardDiskImage));
   ASSERT_TRUE(r.result.ok()) << r.result.text;
   ASSERT_EQ(r.status, 1);
   EXPECT_EQ(r.meta.SlotCount, 46);
@@ -157,19 +157,19 @@ TEST_F(EiiReadingTest, OperatingSystemFilesAndFloppyImages) {
   // A blank OS file: nothing to detect; a default directory of 46 banks is
   // built over the (empty, valid) defect list.
   WriteBytes("os.bin", std::vector<std::uint8_t>(72704, 0));
-  Read r = ReadFs(FileLocation("os.bin", 33), 1);
+  Read r = ReadFs(FileLocation("os.bin", kImageTypeEmuIIOs), 1);
   ASSERT_TRUE(r.result.ok()) << r.result.text;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.kind, 2);
   EXPECT_EQ(r.meta.SlotCount, 46);
   EXPECT_EQ(r.meta.BankEntries[45].name, "Null Preset ");
-  r = ReadFs(FileLocation("os.bin", 33), 0);
+  r = ReadFs(FileLocation("os.bin", kImageTypeEmuIIOs), 0);
   ASSERT_TRUE(r.result.ok());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.meta.SlotCount, -1);
 
   WriteBytes("small.bin", std::vector<std::uint8_t>(70000, 0));
-  r = ReadFs(FileLocation("small.bin", 33), 1);
+  r = ReadFs(FileLocation("small.bin", kImageTypeEmuIIOs), 1);
   EXPECT_EQ(r.result.code, 2451);
   EXPECT_NE(r.result.text.find("is too small. Reasoncode is 70000"), std::string::npos) << r.result.text;
   EXPECT_EQ(r.status, -1) << "nothing handed out after a failure";
@@ -177,20 +177,20 @@ TEST_F(EiiReadingTest, OperatingSystemFilesAndFloppyImages) {
   std::vector<std::uint8_t> floppy(573440, 0);
   floppy[68096 + 3594] = 3; // a defect list no disk has: the whole record is built
   WriteBytes("fd.img", floppy);
-  r = ReadFs(FileLocation("fd.img", 32), 1);
+  r = ReadFs(FileLocation("fd.img", kImageTypeEmuIIFloppyImage), 1);
   ASSERT_TRUE(r.result.ok()) << r.result.text;
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.kind, 1);
 
   // Without the record output nothing is opened.
-  EXPECT_TRUE(ReadSamplerFileSystem(ctx, FileLocation("missing.img", 56), {}, {}).ok());
-  const Read missing = ReadFs(FileLocation("missing.img", 56));
+  EXPECT_TRUE(ReadSamplerFileSystem(ctx, FileLocation("missing.img", kImageTypeEmuIIHardDiskImage), {}, {}).ok());
+  const Read missing = ReadFs(FileLocation("missing.img", kImageTypeEmuIIHardDiskImage));
   EXPECT_EQ(missing.result.code, 2359);
 }
 
 TEST_F(EiiReadingTest, DetectionRefusesWrongInputs) {
   std::vector<std::uint8_t> data(7168, 0), area(7168, 0);
-  LocationRecord l = FileLocation("x.img", 56);
+  LocationRecord l = FileLocation("x.img", kImageTypeEmuIIHardDiskImage);
   std::int32_t found = -1, status = -1;
   EXPECT_EQ(DetectEiiFileSystem(ctx, l, {.imageType = kImageTypeEmuIIHardDiskImage, .data = data.data(), .length = data.size()},
                                 {.metaArea = area.data(), .found = &found, .status = &status})

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(EiiTransferTest, DirectoryOfAHardDiskAroundItsBadSector) {
   WriteBytes("hd.img", std::vector<std::uint8_t>(200000, 0));
-  const LocationRecord l = FileLocation("hd.img", 56);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmuIIHardDiskImage);
   EiiFileSystemMeta m = HardDisk();
   std::vector<std::uint8_t> buffer(3584, 0x5A);
   ResultRecord r;
@@ -72,7 +72,7 @@ TEST_F(EiiTransferTest, FloppyImagePartTwoLeavesTheTableOut) {
   std::vector<std::uint8_t> floppy(573440);
   for (std::size_t i = 0; i < floppy.size(); ++i) floppy[i] = static_cast<std::uint8_t>(i * 13);
   WriteBytes("fd.img", floppy);
-  const LocationRecord l = FileLocation("fd.img", 32);
+  const LocationRecord l = FileLocation("fd.img", kImageTypeEmuIIFloppyImage);
   EiiFileSystemMeta m;
   InitFileSystemInfo(ctx, &m);
   m.Kind = 1;
@@ -97,19 +97,23 @@ TEST_F(EiiTransferTest, FloppyImagePartTwoLeavesTheTableOut) {
 
 TEST_F(EiiTransferTest, RefusalsBeforeAnyTransfer) {
   WriteBytes("other.img", std::vector<std::uint8_t>(100000, 0x11));
-  const LocationRecord l = FileLocation("other.img", 4);
+  const LocationRecord l = FileLocation("other.img", kImageTypeEmaxIIHardDiskImage);
   std::vector<std::uint8_t> buffer(3584, 0);
   ResultRecord r;
   const std::vector<std::uint8_t> image = Write(l, 3, HardDisk(), buffer, &r);
   EXPECT_EQ(r.code, 2505);
   EXPECT_EQ(std::count(image.begin(), image.end(), 0x11), 100000);
   MediumHandle medium;
-  EXPECT_EQ(TransferEiiFileSystem(ctx, {.direction = 1}, FileLocation("x.img", 56), plat::INVALID_HANDLE_VALUE, &medium,
-                                  HardDisk(), buffer)
+  EXPECT_EQ(TransferEiiFileSystem(ctx, {.direction = 1}, FileLocation("x.img", kImageTypeEmuIIHardDiskImage),
+                                  plat::INVALID_HANDLE_VALUE, &medium, HardDisk(), buffer)
                 .code,
             2504);
-  EXPECT_EQ(WriteEiiFileSystemToImage(ctx, 0, 0, FileLocation("bank.eii", 22), 0, nullptr, {}).code, 2519);
-  EXPECT_EQ(WriteEiiFileSystemToImage(ctx, 0, 0, FileLocation("missing.img", 32), 0, nullptr, {}).code, 2518);
+  EXPECT_EQ(WriteEiiFileSystemToImage(ctx, 0, 0, FileLocation("bank.eii", kImageTypeEmuIIBank), 0, nullptr, {}).code,
+            2519);
+  EXPECT_EQ(
+      WriteEiiFileSystemToImage(ctx, 0, 0, FileLocation("missing.img", kImageTypeEmuIIFloppyImage), 0, nullptr, {})
+          .code,
+      2518);
 }
 
 TEST_F(EiiTransferTest, MetaRecordsCompareByWhatTheDiskHolds) {

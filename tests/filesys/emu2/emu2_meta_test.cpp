@@ -32,7 +32,8 @@ protected:
     }
     return m;
   }
-  std::vector<std::uint8_t> Generate(EiiFileSystemMeta m, ImageType type = 55, int directoryOnly = 0) {
+  std::vector<std::uint8_t> Generate(EiiFileSystemMeta m, ImageType type = kImageTypeEmuIIHardDisk,
+                                     int directoryOnly = 0) {
     std::vector<std::uint8_t> area;
     const ResultRecord r =
         GenerateSamplerFileSystem(ctx, {.directoryOnly = directoryOnly, .sourceMode = 0, .imageType = type}, &m,

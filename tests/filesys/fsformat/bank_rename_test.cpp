@@ -54,7 +54,7 @@ protected:
 
 TEST_F(BankRenameTest, IndexRouteRenamesEveryEntryAndKeepsTheData) {
   WriteBytes("hd.img", ThreeBanks().Build());
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("hd.img");
   // Trailing blanks of the listed name do not matter; an unchanged request is skipped.
   std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings   ", "Violins"), Request(l, 5, 1, "Piano", "Piano"),
@@ -70,7 +70,7 @@ TEST_F(BankRenameTest, IndexRouteRenamesEveryEntryAndKeepsTheData) {
 }
 
 TEST_F(BankRenameTest, ThreeIndexChangesMakeOneRewrite) {
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   // The writes a run makes: the first n whose write does not happen.
   auto writes = [&](std::vector<BankRenameRequest> q) {
     for (int n = 1; n < 200; ++n) {
@@ -92,7 +92,7 @@ TEST_F(BankRenameTest, ThreeIndexChangesMakeOneRewrite) {
 
 TEST_F(BankRenameTest, AMissingEntryLeavesTheImageByteIdentical) {
   WriteBytes("hd.img", ThreeBanks().Build());
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("hd.img");
   std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings", "Violins"), Request(l, 5, 1, "Pianola", "Grand"),
                                    Request(l, 9, 1, "Organ", "Hammond")};
@@ -108,7 +108,7 @@ TEST_F(BankRenameTest, AMissingEntryLeavesTheImageByteIdentical) {
 
 TEST_F(BankRenameTest, OnlyAKindCompatibleEntryOfTheNumberIsRenamed) {
   BankReadingContext c = NewBankReadingContext(ctx);
-  c.indexData.location = FileLocation("hd.img", 4);
+  c.indexData.location = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   DiskIndexEntry e3;
   e3.number = 3;
   e3.name = "Choir";
@@ -137,7 +137,7 @@ TEST_F(BankRenameTest, InputFaultsAreRefused) {
   EXPECT_TRUE(RenameBanks(ctx, 1, 0, nullptr, nullptr, 1000, 0, 0, 0).ok());
   // A bank file cannot take part in a same-image run.
   WriteBytes("bank.e3b", std::vector<std::uint8_t>(2048, 0));
-  const LocationRecord file = FileLocation("bank.e3b", 21);
+  const LocationRecord file = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
   BankRenameRequest q = Request(file, -1, 3, "Strings", "Violins");
   const ResultRecord r = RenameBanks(ctx, 1, 1, &q, nullptr, 1000, 0, 0, 0);
   EXPECT_EQ(r.code, 2586);
@@ -150,7 +150,7 @@ TEST_F(BankRenameTest, EmulatorIIIBanksGetBothHeaderNameFieldsAndTheirIndexEntry
   b.AddEntry(3, "Strings", {5}, 20000);
   b.AddEntry(4, "Brass", {7, 8}, 1000);
   WriteBytes("e3.img", b.Build());
-  const LocationRecord l = FileLocation("e3.img", 20);
+  const LocationRecord l = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("e3.img");
   std::vector<BankRenameRequest> q{Request(l, 3, 3, "Strings", "Violins"), Request(l, 4, 3, "Brass", "Horns")};
   q[0].bank.bankSize = 20000;
@@ -182,7 +182,7 @@ TEST_F(BankRenameTest, AnEmulatorIIIBankNotFoundInTheIndexKeepsItsHeader) {
   b.AddEntry(3, "Strings", {5}, 20000);
   b.AddEntry(4, "Brass", {7, 8}, 1000);
   WriteBytes("e3.img", b.Build());
-  const LocationRecord l = FileLocation("e3.img", 20);
+  const LocationRecord l = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("e3.img");
   // Bank 3 is renamed; bank 4 is listed under a name its entry does not have.
   std::vector<BankRenameRequest> q{Request(l, 3, 3, "Strings", "Violins"), Request(l, 4, 3, "Trumpets", "Horns")};
@@ -202,7 +202,7 @@ TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
   std::vector<std::uint8_t> file(4096);
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i % 199);
   WriteBytes("bank.e3b", file);
-  const LocationRecord l = FileLocation("bank.e3b", 21);
+  const LocationRecord l = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
   BankRenameRequest q = Request(l, -1, 3, "Strings", "Violins");
   int applied = 0;
   const ResultRecord r = RenameBanks(ctx, 0, 1, &q, &applied, 1000, 0, 0, 0);
@@ -227,7 +227,7 @@ TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChan
   const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
   ASSERT_FALSE(image.empty());
   WriteBytes("a.sf2", image);
-  LocationRecord l = FileLocation("a.sf2", 23);
+  LocationRecord l = FileLocation("a.sf2", kImageTypeSoundFontBank);
   Sf2InfoHeader h;
   ASSERT_TRUE(LoadSf2File(ctx, l, h).ok());
 
@@ -259,7 +259,7 @@ TEST_F(BankRenameTest, AFailedSoundFontWriteLeavesTheOldFile) {
   b.Finish(ctx);
   const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
   WriteBytes("a.sf2", image);
-  LocationRecord l = FileLocation("a.sf2", 23);
+  LocationRecord l = FileLocation("a.sf2", kImageTypeSoundFontBank);
   Sf2InfoHeader h;
   ASSERT_TRUE(LoadSf2File(ctx, l, h).ok());
   for (const char* name : {"Orgn", "A much longer organ name"}) {

@@ -73,7 +73,7 @@ TEST_F(DiskCopyTest, AnImageGoesOntoADiskInBlocksRoundedToItsSectors) {
   // The tenth read asks for the 299712 bytes that are left; ten writes, not eleven.
   plat::testing::InjectFault({plat::testing::FaultCall::ReadFile, drive_->Win("card.img"), 10, 0, 299712});
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", 11, 23);
-  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), disk, 3000000).ok());
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 3000000).ok());
   EXPECT_TRUE(clock_.sleeps.empty());
   EXPECT_EQ(plat::testing::PendingFaults(), 1u);
   const std::string raw = HostBytes("raw_E.img");
@@ -86,19 +86,20 @@ TEST_F(DiskCopyTest, AnImageGoesOntoADiskInBlocksRoundedToItsSectors) {
 TEST_F(DiskCopyTest, SizesAreCheckedAndCutAsAllowed) {
   WriteBytes("card.img", Pattern(1048576));
   const LocationRecord disk = Disk('E', "", 524288);
-  const ResultRecord zero = Copy(3, FileLocation("card.img", 4), FileLocation("new.img", 4), 0);
+  const ResultRecord zero = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                                 FileLocation("new.img", kImageTypeEmaxIIHardDiskImage), 0);
   EXPECT_EQ(zero.code, 2263);
   EXPECT_NE(zero.text.find("Reasoncode is 1/0:0/"), std::string::npos) << zero.text;
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("new.img")));
 
-  const ResultRecord tooBigSource = Copy(0, FileLocation("card.img", 4), disk, 2000000);
+  const ResultRecord tooBigSource = Copy(0, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 2000000);
   EXPECT_EQ(tooBigSource.code, 2263);
   EXPECT_NE(tooBigSource.text.find("Reasoncode is 2/"), std::string::npos) << tooBigSource.text;
-  const ResultRecord tooBigTarget = Copy(0, FileLocation("card.img", 4), disk, 1000000);
+  const ResultRecord tooBigTarget = Copy(0, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 1000000);
   EXPECT_NE(tooBigTarget.text.find("Reasoncode is 3/"), std::string::npos) << tooBigTarget.text;
   EXPECT_TRUE(HostBytes("raw_E.img") == std::string(524288, '\x77'));
 
-  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), disk, 2000000).ok());
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 2000000).ok());
   const std::vector<std::uint8_t> image = Pattern(1048576);
   EXPECT_TRUE(HostBytes("raw_E.img") == std::string(image.begin(), image.begin() + 524288));
 }
@@ -109,7 +110,8 @@ TEST_F(DiskCopyTest, ALinkToTheSourceIsTheSameMediumAndGoesThroughATemporaryImag
   ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
   // Pass 0 writes the temporary image; pass 1's first read is of it.
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 1, 0);
-  const ResultRecord r = Copy(3, FileLocation("card.img", 4), FileLocation("link.img", 4), 204800);
+  const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                              FileLocation("link.img", kImageTypeEmaxIIHardDiskImage), 204800);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
@@ -122,8 +124,8 @@ TEST_F(DiskCopyTest, EachOfTwoPassesFillsHalfTheShare) {
   ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
   const ResultRecord r = CopyDiskViaTempImage(ctx,
                                               {.sizeMode = 3,
-                                               .source = FileLocation("card.img", 4),
-                                               .target = FileLocation("link.img", 4),
+                                               .source = FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                                               .target = FileLocation("link.img", kImageTypeEmaxIIHardDiskImage),
                                                .size = 204800,
                                                .progressShare = 1000,
                                                .progressOn = 1},
@@ -141,17 +143,27 @@ TEST_F(DiskCopyTest, AFailedCopyLeavesAnExistingImageTargetAsItWas) {
   WriteBytes("card.img", image);
   WriteBytes("old.img", std::vector<std::uint8_t>(4096, 0x55));
   const std::string old(4096, '\x55');
-  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 0).code, 2263);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                 FileLocation("old.img", kImageTypeEmaxIIHardDiskImage), 0)
+                .code,
+            2263);
   EXPECT_TRUE(HostBytes("old.img") == old);
   plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("card.img"), 4, 23);
-  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2267);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                 FileLocation("old.img", kImageTypeEmaxIIHardDiskImage), 65536)
+                .code,
+            2267);
   EXPECT_TRUE(HostBytes("old.img") == old);
   // The new image cannot be put in its place.
   plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, drive_->Win("old.img").substr(0, 2), 1, 5);
-  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536).code, 2262);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                 FileLocation("old.img", kImageTypeEmaxIIHardDiskImage), 65536)
+                .code,
+            2262);
   EXPECT_TRUE(HostBytes("old.img") == old);
 
-  const ResultRecord done = Copy(3, FileLocation("card.img", 4), FileLocation("old.img", 4), 65536);
+  const ResultRecord done = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                                 FileLocation("old.img", kImageTypeEmaxIIHardDiskImage), 65536);
   ASSERT_TRUE(done.ok()) << done.text;
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   // The last block of a new image is written in whole 2048-byte units of the fill byte.
@@ -169,7 +181,10 @@ TEST_F(DiskCopyTest, AFailedSecondPassOntoALinkToTheSourceKeepsTheSource) {
   ASSERT_EQ(::symlink(drive_->Host("card.img").c_str(), drive_->Host("link.img").c_str()), 0);
   // Pass 1 cannot read the temporary image.
   plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("Temp\\TEMPHDIMAGE*"), 4, 23);
-  EXPECT_EQ(Copy(3, FileLocation("card.img", 4), FileLocation("link.img", 4), 204800).code, 2267);
+  EXPECT_EQ(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                 FileLocation("link.img", kImageTypeEmaxIIHardDiskImage), 204800)
+                .code,
+            2267);
   EXPECT_TRUE(HostBytes("card.img") == std::string(image.begin(), image.end()));
   EXPECT_TRUE(TempEmpty());
 }
@@ -184,7 +199,7 @@ TEST_F(DiskCopyTest, ADriveMappedOntoTheImageIsTheSameMediumAndAFailedPassLeaves
   LocationRecord disk = MapRawDisk('F', {}, 512, 3);
   disk.device.path = "\\\\.\\E:";
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 4, 23);
-  const ResultRecord r = Copy(3, FileLocation("card.img", 4), disk, 262144);
+  const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 262144);
   EXPECT_EQ(r.code, 2269);
   EXPECT_EQ(clock_.sleeps, (std::vector<plat::DWORD>{150, 150, 150}));
   EXPECT_TRUE(TempEmpty());
@@ -195,14 +210,14 @@ TEST_F(DiskCopyTest, ABlockIsRetriedThreeTimes150MsApart) {
   WriteBytes("card.img", Pattern(65536));
   const LocationRecord disk = Disk('E', "", 65536);
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 3, 23);
-  ASSERT_TRUE(Copy(3, FileLocation("card.img", 4), disk, 65536).ok());
+  ASSERT_TRUE(Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 65536).ok());
   EXPECT_EQ(clock_.sleeps, (std::vector<plat::DWORD>{150, 150, 150}));
   const std::vector<std::uint8_t> image = Pattern(65536);
   EXPECT_TRUE(HostBytes("raw_E.img") == std::string(image.begin(), image.end()));
 
   clock_.sleeps.clear();
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 4, 23);
-  const ResultRecord r = Copy(3, FileLocation("card.img", 4), disk, 65536);
+  const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 65536);
   EXPECT_EQ(r.code, 2269);
   EXPECT_NE(r.text.find("Problem writing disk in drive E"), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("Reasoncode is 2/23/0/3/0/"), std::string::npos) << r.text;
@@ -225,7 +240,7 @@ TEST_F(DiskCopyTest, WritesThatFailPartWayOntoAPartitionAreRetriedInPlace) {
   // The first two writes each put 4096 bytes on the card, then fail.
   for (int nth = 1; nth <= 2; ++nth)
     plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, "E:", nth, 23, 4096});
-  const ResultRecord r = Copy(3, FileLocation("src.img", 4), target, 1048576);
+  const ResultRecord r = Copy(3, FileLocation("src.img", kImageTypeEmaxIIHardDiskImage), target, 1048576);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(clock_.sleeps, (std::vector<plat::DWORD>{150, 150}));
   const std::string card = HostBytes("card.img");

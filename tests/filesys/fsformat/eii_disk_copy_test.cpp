@@ -118,7 +118,8 @@ TEST_F(EiiDiskCopyTest, ARawCopyIntoANewImageIsFilledUpToItsAdditionalCylinder) 
   const PhysicalDiskSize sizes = Sizes(m);
   ASSERT_GT(sizes.size, sizes.sizeWithoutCylinder);
   const std::int64_t size = 3 * 1048576;
-  const ResultRecord r = Copy(3, FileLocation("e2.img", 56), m, FileLocation("copy.img", 56), m, size);
+  const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), m,
+                              FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), m, size);
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> out = HostBytes("copy.img");
   ASSERT_EQ(out.size(), sizes.size);
@@ -138,7 +139,8 @@ TEST_F(EiiDiskCopyTest, AnImageThatHoldsItsCylinderIsCopiedWhole) {
   m.AdditionalCylinder = 1;
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, true);
   WriteBytes("e2.img", disk.bytes);
-  const ResultRecord r = Copy(3, FileLocation("e2.img", 56), m, FileLocation("copy.img", 56), m, 1048576);
+  const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), m,
+                              FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), m, 1048576);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_TRUE(HostBytes("copy.img") == disk.bytes);
 }
@@ -146,15 +148,19 @@ TEST_F(EiiDiskCopyTest, AnImageThatHoldsItsCylinderIsCopiedWhole) {
 TEST_F(EiiDiskCopyTest, FileSystemsOfOtherBankCountsAreRefusedBeforeAnythingIsOpened) {
   const EiiFileSystemMeta small = Meta(23), large = Meta(46);
   WriteBytes("e2.img", std::vector<std::uint8_t>(4096, 1));
-  const ResultRecord r = Copy(3, FileLocation("e2.img", 56), small, FileLocation("copy.img", 56), large, 4096);
+  const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), small,
+                              FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), large, 4096);
   EXPECT_EQ(r.code, 2512);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error. Target file system is incompatible with source file system. Reasoncode is "
                     "23/46/23/46. QORV can not continue");
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("copy.img")));
-  const ResultRecord missing = CopyDiskViaTempImage(
-      ctx, {.sizeMode = 3, .source = FileLocation("e2.img", 56), .target = FileLocation("copy.img", 56), .size = 4096},
-      nullptr);
+  const ResultRecord missing = CopyDiskViaTempImage(ctx,
+                                                    {.sizeMode = 3,
+                                                     .source = FileLocation("e2.img", kImageTypeEmuIIHardDiskImage),
+                                                     .target = FileLocation("copy.img", kImageTypeEmuIIHardDiskImage),
+                                                     .size = 4096},
+                                                    nullptr);
   EXPECT_EQ(missing.code, 2471);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("copy.img")));
 }
@@ -166,8 +172,9 @@ TEST_F(EiiDiskCopyTest, EqualFileSystemsWithoutErrorsAreCopiedRaw) {
   WriteBytes("e2.img", disk.bytes);
   for (const int included : {0, 1}) {
     for (auto& row : PrefTables().BadSectorDataIncluded) row[0] = included;
-    const ResultRecord r = Copy(3, FileLocation("e2.img", 56), m, FileLocation("copy.img", 56), m,
-                                static_cast<std::int64_t>(disk.bytes.size()));
+    const ResultRecord r =
+        Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), m,
+             FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), m, static_cast<std::int64_t>(disk.bytes.size()));
     ASSERT_TRUE(r.ok()) << r.text;
     // Raw: even the slot without a bank comes along.
     EXPECT_TRUE(HostBytes("copy.img") == disk.bytes) << included;
@@ -181,7 +188,8 @@ TEST_F(EiiDiskCopyTest, DifferentFileSystemsAreCopiedBankByBankFromSlotOne) {
   target.ConfigTable[0] = 0x5A;
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, source, false);
   WriteBytes("e2.img", disk.bytes);
-  const ResultRecord r = Copy(3, FileLocation("e2.img", 56), source, FileLocation("copy.img", 56), target,
+  const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), source,
+                              FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), target,
                               static_cast<std::int64_t>(disk.bytes.size()));
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(Prefs().FormattedSizeModeB, 1);
@@ -194,7 +202,7 @@ TEST_F(EiiDiskCopyTest, DifferentFileSystemsAreCopiedBankByBankFromSlotOne) {
   for (const int number : {0, 1, 22}) EXPECT_TRUE(Bank("copy.img", number) == disk.banks[number]) << number;
   // The slot without a bank is not copied.
   BankReadingContext index = NewBankReadingContext(ctx);
-  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("copy.img", 56), 1, 0, &index).ok());
+  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), 1, 0, &index).ok());
   for (const DiskIndexEntry& e : index.entries)
     if (e.number == 6) {
       EXPECT_EQ(e.state, kSlotUnavailable);
@@ -211,7 +219,8 @@ TEST_F(EiiDiskCopyTest, AFailedFileSystemCopyLeavesNoImageAndGivesThePreferenceB
   WriteBytes("e2.img", disk.bytes);
   WriteBytes("copy.img", {1, 2, 3});
   plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, drive_->Win("e2.img"), 1000, 23);
-  const ResultRecord r = Copy(3, FileLocation("e2.img", 56), source, FileLocation("copy.img", 56), target,
+  const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), source,
+                              FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), target,
                               static_cast<std::int64_t>(disk.bytes.size()));
   EXPECT_FALSE(r.ok());
   plat::testing::ResetFaults();
@@ -226,7 +235,8 @@ TEST_F(EiiDiskCopyTest, ATargetWithRoomForFewerBanksFailsOrTakesOnlyThoseThatFit
   ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &target.Format).ok()); // the geometry of the smaller model
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, source, false);
   WriteBytes("e2.img", disk.bytes);
-  const ResultRecord refused = Copy(0, FileLocation("e2.img", 56), source, FileLocation("copy.img", 56), target,
+  const ResultRecord refused = Copy(0, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), source,
+                                    FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), target,
                                     static_cast<std::int64_t>(disk.bytes.size()));
   EXPECT_EQ(refused.code, 2472);
   EXPECT_NE(refused.text.find("Reasoncode is 3/"), std::string::npos) << refused.text;
@@ -239,7 +249,8 @@ TEST_F(EiiDiskCopyTest, ATargetWithRoomForFewerBanksTakesOnlyThoseThatFitWhenAll
   ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &target.Format).ok());
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, source, false);
   WriteBytes("e2.img", disk.bytes);
-  const ResultRecord r = Copy(3, FileLocation("e2.img", 56), source, FileLocation("copy.img", 56), target,
+  const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), source,
+                              FileLocation("copy.img", kImageTypeEmuIIHardDiskImage), target,
                               static_cast<std::int64_t>(disk.bytes.size()));
   ASSERT_TRUE(r.ok()) << r.text;
   int fit = 0;
@@ -253,7 +264,7 @@ TEST_F(EiiDiskCopyTest, ABankTransferIsRetriedThreeTimesOnACleanBuffer) {
   const EiiFileSystemMeta m = Meta(23);
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
   WriteBytes("e2.img", disk.bytes);
-  const LocationRecord loc = FileLocation("e2.img", 56);
+  const LocationRecord loc = FileLocation("e2.img", kImageTypeEmuIIHardDiskImage);
   struct Case {
     int failures;
     bool ok;

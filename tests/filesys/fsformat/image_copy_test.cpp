@@ -38,27 +38,29 @@ protected:
 
 TEST_F(ImageCopyTest, OnlyTheSameTypeOrItsHxcCounterpartIsATarget) {
   WriteBytes("src.em2", Pattern(kEmaxFloppy, 1));
-  const ResultRecord r = CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.em1", 42), 0, 0, 0,
-                                        nullptr, {.share = 1000});
+  const ResultRecord r =
+      CopyImageBasic(ctx, FileLocation("src.em2", kImageTypeEmaxIIFloppyImage),
+                     FileLocation("dst.em1", kImageTypeEmaxIFloppyImage), 0, 0, 0, nullptr, {.share = 1000});
   EXPECT_EQ(r.code, 1585);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_NE(r.text.find("(43/42)"), std::string::npos);
   EXPECT_FALSE(drive_->ReadHostFile("dst.em1").size() > 0);
-  const ResultRecord hfe = CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.hfe", 47), 0, 0, 0,
-                                          nullptr, {.share = 1000});
+  const ResultRecord hfe =
+      CopyImageBasic(ctx, FileLocation("src.em2", kImageTypeEmaxIIFloppyImage),
+                     FileLocation("dst.hfe", kImageTypeEmaxIIHxcImage), 0, 0, 0, nullptr, {.share = 1000});
   EXPECT_NE(hfe.code, 1585) << hfe.text;
 }
 
 TEST_F(ImageCopyTest, ACopyIsByteForByteAndReplaceOsEmptiesTheSystem) {
   const std::vector<std::uint8_t> source = Pattern(kEmaxFloppy, 1);
   WriteBytes("src.em2", source);
-  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("plain.em2", 43), 0, 0, 0, nullptr,
-                             {.share = 1000})
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", kImageTypeEmaxIIFloppyImage),
+                             FileLocation("plain.em2", kImageTypeEmaxIIFloppyImage), 0, 0, 0, nullptr, {.share = 1000})
                   .ok());
   EXPECT_EQ(Bytes("plain.em2"), source);
   // Keeping the target's system without a target acts as if the flag were off.
-  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("new.em2", 43), 1, 1, 0, nullptr,
-                             {.share = 1000})
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", kImageTypeEmaxIIFloppyImage),
+                             FileLocation("new.em2", kImageTypeEmaxIIFloppyImage), 1, 1, 0, nullptr, {.share = 1000})
                   .ok());
   const std::vector<std::uint8_t> copy = Bytes("new.em2");
   ASSERT_EQ(copy.size(), kEmaxFloppy);
@@ -75,16 +77,17 @@ TEST_F(ImageCopyTest, AKeptTargetSystemIsTakenOverOrTheCopyStops) {
   const std::vector<std::uint8_t> target = Pattern(kEmaxFloppy, 2);
   WriteBytes("src.em2", source);
   WriteBytes("dst.em2", target);
-  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.em2", 43), 1, 1, 0, nullptr,
-                             {.share = 1000})
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("src.em2", kImageTypeEmaxIIFloppyImage),
+                             FileLocation("dst.em2", kImageTypeEmaxIIFloppyImage), 1, 1, 0, nullptr, {.share = 1000})
                   .ok());
   EXPECT_EQ(OsOf(Bytes("dst.em2")), OsOf(target));
 
   // An unreadable system of the target is not replaced by an empty one.
   WriteBytes("dst.em2", target);
   plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, drive_->Win("dst.em2"), 1, 23);
-  const ResultRecord r = CopyImageBasic(ctx, FileLocation("src.em2", 43), FileLocation("dst.em2", 43), 1, 1, 0,
-                                        nullptr, {.share = 1000});
+  const ResultRecord r =
+      CopyImageBasic(ctx, FileLocation("src.em2", kImageTypeEmaxIIFloppyImage),
+                     FileLocation("dst.em2", kImageTypeEmaxIIFloppyImage), 1, 1, 0, nullptr, {.share = 1000});
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(Bytes("dst.em2"), target);
 }
@@ -100,8 +103,9 @@ TEST_F(ImageCopyTest, ASoundFontGetsItsNewNameAndSize) {
   b.Finish(ctx);
   const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.bank);
   WriteBytes("a.sf2", image);
-  const LocationRecord target = FileLocation("b.sf2", 23);
-  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("a.sf2", 23), target, 1, 1, 1, "The longer organ", {.share = 1000})
+  const LocationRecord target = FileLocation("b.sf2", kImageTypeSoundFontBank);
+  ASSERT_TRUE(CopyImageBasic(ctx, FileLocation("a.sf2", kImageTypeSoundFontBank), target, 1, 1, 1, "The longer organ",
+                             {.share = 1000})
                   .ok());
   Sf2InfoHeader h;
   ASSERT_TRUE(LoadSf2File(ctx, target, h).ok());

@@ -163,7 +163,7 @@ TEST_F(GenerationTest, EmulatorIIIFamilyHeaders) {
 
 TEST_F(GenerationTest, MeasuringReportsSizes) {
   Outputs o;
-  ASSERT_TRUE(Generate(2, FileLocation("X.IMG", 20), 12, 0, &o).ok());
+  ASSERT_TRUE(Generate(2, FileLocation("X.IMG", kImageTypeEmuIIIHardDiskImage), 12, 0, &o).ok());
   EXPECT_EQ(o.models, 24);
   EXPECT_EQ(o.groups, 3);
   EXPECT_EQ(o.selection, 1);
@@ -176,20 +176,20 @@ TEST_F(GenerationTest, MeasuringReportsSizes) {
   EXPECT_EQ(o.types[2], 10);
   // Listing leaves the size outputs alone; a refused code keeps the initial values.
   Outputs listed;
-  ASSERT_TRUE(Generate(1, FileLocation("X.IMG", 4), 0, 0, &listed).ok());
+  ASSERT_TRUE(Generate(1, FileLocation("X.IMG", kImageTypeEmaxIIHardDiskImage), 0, 0, &listed).ok());
   EXPECT_EQ(listed.models, 5);
   EXPECT_EQ(listed.fsBytes, 1u);
   Outputs refused;
-  EXPECT_EQ(Generate(2, FileLocation("X.IMG", 4), 7, 0, &refused).code, 2542);
+  EXPECT_EQ(Generate(2, FileLocation("X.IMG", kImageTypeEmaxIIHardDiskImage), 7, 0, &refused).code, 2542);
   EXPECT_EQ(refused.fsBytes, 0u);
   EXPECT_EQ(refused.mediumClass, -2);
   EXPECT_EQ(refused.types[0], -2);
   // A physical disk type is not generated as such.
-  EXPECT_EQ(Generate(2, FileLocation("X.IMG", 3), 0, 0, &refused).code, 2242);
+  EXPECT_EQ(Generate(2, FileLocation("X.IMG", kImageTypeEmaxIIHardDisk), 0, 0, &refused).code, 2242);
 }
 
 TEST_F(GenerationTest, ImageFileOfACustomSizeIsReadable) {
-  const LocationRecord l = FileLocation("small.img", 4);
+  const LocationRecord l = FileLocation("small.img", kImageTypeEmaxIIHardDiskImage);
   Outputs o;
   const ResultRecord r = Generate(0, l, 1000, 1000000, &o);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -212,7 +212,7 @@ TEST_F(GenerationTest, ImageFileOfACustomSizeIsReadable) {
 
 TEST_F(GenerationTest, EmaxIImage) {
   Outputs o;
-  ASSERT_TRUE(Generate(0, FileLocation("e1.img", 6), 0, 0, &o).ok());
+  ASSERT_TRUE(Generate(0, FileLocation("e1.img", kImageTypeEmaxIHardDiskImage), 0, 0, &o).ok());
   const std::vector<std::uint8_t> image = ReadAll("e1.img");
   ASSERT_EQ(image.size(), 19915776u);
   EXPECT_EQ(Text(image, 0, 12), "QORVfieldkit");
@@ -232,10 +232,10 @@ TEST_F(GenerationTest, EmaxIImage) {
 TEST_F(GenerationTest, KnownMediumSizes) {
   const std::uint64_t small = 1000000;
   Outputs o;
-  ASSERT_TRUE(Generate(0, FileLocation("cut.img", 4), 0, 0, &o, {}, &small).ok());
+  ASSERT_TRUE(Generate(0, FileLocation("cut.img", kImageTypeEmaxIIHardDiskImage), 0, 0, &o, {}, &small).ok());
   EXPECT_EQ(std::filesystem::file_size(drive_->Host("cut.img")), 999424u);
   const std::uint64_t tiny = 4096;
-  EXPECT_EQ(Generate(0, FileLocation("tiny.img", 4), 0, 0, &o, {}, &tiny).code, 2468);
+  EXPECT_EQ(Generate(0, FileLocation("tiny.img", kImageTypeEmaxIIHardDiskImage), 0, 0, &o, {}, &tiny).code, 2468);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("tiny.img")));
 }
 
@@ -245,12 +245,12 @@ TEST_F(GenerationTest, FailedImageLeavesTheOldFile) {
   WriteBytes("old.img", old);
   plat::testing::ShortenNthWrite(drive_->Win("old_t*_.tmp"), 2, 1000); // the host disk runs full
   Outputs o;
-  const ResultRecord r = Generate(0, FileLocation("old.img", 4), 1000, 1000000, &o);
+  const ResultRecord r = Generate(0, FileLocation("old.img", kImageTypeEmaxIIHardDiskImage), 1000, 1000000, &o);
   EXPECT_EQ(r.code, 564);
   EXPECT_EQ(ReadAll("old.img"), old);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("old_t0_.tmp")));
 
-  ASSERT_TRUE(Generate(0, FileLocation("old.img", 4), 1000, 1000000, &o).ok());
+  ASSERT_TRUE(Generate(0, FileLocation("old.img", kImageTypeEmaxIIHardDiskImage), 1000, 1000000, &o).ok());
   const std::vector<std::uint8_t> image = ReadAll("old.img");
   ASSERT_EQ(image.size(), 864256u);
   EXPECT_EQ(Text(image, 0, 4), "EMX2");
@@ -259,10 +259,10 @@ TEST_F(GenerationTest, FailedImageLeavesTheOldFile) {
 
 TEST_F(GenerationTest, EmulatorIiHardDiskImageIsCreatedWithEveryBankSlotFree) {
   Outputs o;
-  const ResultRecord r = Generate(0, FileLocation("new.img", 56), 0, 0, &o);
+  const ResultRecord r = Generate(0, FileLocation("new.img", kImageTypeEmuIIHardDiskImage), 0, 0, &o);
   ASSERT_TRUE(r.ok()) << r.text;
   BankReadingContext context = NewBankReadingContext(ctx);
-  const ResultRecord read = ReadDiskIndex(ctx, FileLocation("new.img", 56), 1, 0, &context);
+  const ResultRecord read = ReadDiskIndex(ctx, FileLocation("new.img", kImageTypeEmuIIHardDiskImage), 1, 0, &context);
   ASSERT_TRUE(read.ok()) << read.text;
   const DiskIndexEntryList& list = context.entries;
   ASSERT_TRUE(list.size() == 24u || list.size() == 47u) << list.size();
@@ -276,7 +276,8 @@ TEST_F(GenerationTest, EmulatorIiHardDiskImageIsCreatedWithEveryBankSlotFree) {
   // The file system is found again; the image ends with the additional cylinder.
   EiiFileSystemMeta meta;
   std::int32_t status = 0;
-  const ResultRecord again = ReadSamplerFileSystem(ctx, FileLocation("new.img", 56), {}, {.meta = &meta, .status = &status});
+  const ResultRecord again = ReadSamplerFileSystem(ctx, FileLocation("new.img", kImageTypeEmuIIHardDiskImage), {},
+                                                   {.meta = &meta, .status = &status});
   ASSERT_TRUE(again.ok()) << again.text;
   EXPECT_EQ(status, 1);
   EXPECT_EQ(static_cast<std::size_t>(meta.SlotCount) + 1, listed);
@@ -289,7 +290,7 @@ TEST_F(GenerationTest, EmulatorIiHardDiskImageIsCreatedWithEveryBankSlotFree) {
 TEST_F(GenerationTest, ShortCallerBufferIsRefused) {
   std::vector<std::uint8_t> buffer(4096, 0xEE);
   Outputs o;
-  EXPECT_EQ(Generate(3, FileLocation("x.img", 4), 0, 0, &o, buffer).code, 1967);
+  EXPECT_EQ(Generate(3, FileLocation("x.img", kImageTypeEmaxIIHardDiskImage), 0, 0, &o, buffer).code, 1967);
   EXPECT_TRUE(All(buffer, 0, buffer.size(), 0xEE));
 }
 
@@ -299,7 +300,7 @@ TEST_F(GenerationTest, PartitionIsNotPreFilled) {
   constexpr std::uint64_t kMiB = 1u << 20;
   std::vector<std::uint8_t> card(4 * kMiB, 0x33);
   WriteBytes("card.img", card);
-  LocationRecord l = FileLocation("card.img", 4);
+  LocationRecord l = FileLocation("card.img", kImageTypeEmaxIIHardDiskImage);
   AddressScheme& s = l.addressScheme;
   ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, s, 2).ok());
   const std::uint64_t size = kMiB;
@@ -332,7 +333,7 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
     else
       plat::testing::ShortenNthWrite("T:", c.nth, c.kept);
     Outputs o;
-    const ResultRecord r = Generate(0, FileLocation("old.img", 56), 0, 0, &o);
+    const ResultRecord r = Generate(0, FileLocation("old.img", kImageTypeEmuIIHardDiskImage), 0, 0, &o);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the failure was reached";
     EXPECT_EQ(ReadAll("old.img"), old);
@@ -341,10 +342,10 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
   }
   plat::testing::ResetFaults();
   Outputs o;
-  const ResultRecord r = Generate(0, FileLocation("old.img", 56), 0, 0, &o);
+  const ResultRecord r = Generate(0, FileLocation("old.img", kImageTypeEmuIIHardDiskImage), 0, 0, &o);
   ASSERT_TRUE(r.ok()) << r.text;
   BankReadingContext context = NewBankReadingContext(ctx);
-  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("old.img", 56), 1, 0, &context).ok());
+  ASSERT_TRUE(ReadDiskIndex(ctx, FileLocation("old.img", kImageTypeEmuIIHardDiskImage), 1, 0, &context).ok());
   EXPECT_GT(context.entries.size(), 1u);
   FreeBankReadingContext(ctx, &context);
 }

@@ -59,14 +59,14 @@ TEST_F(ImageFileTest, InitialisedEmptyStates) {
     EXPECT_TRUE(std::equal(block.begin(), block.end(), f.begin() + 39)) << type;
     EXPECT_TRUE(std::all_of(f.begin() + 39 + 28672, f.end(), [](std::uint8_t b) { return b == 0; }));
   }
-  ASSERT_TRUE(InitImageFile(ctx, FileLocation("f.img", 43)).ok());
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("f.img", kImageTypeEmaxIIFloppyImage)).ok());
   const std::vector<std::uint8_t> f = ReadAll("f.img");
   ASSERT_EQ(f.size(), 819200u);
   const std::vector<std::uint8_t> block = EmptyBlock(1);
   EXPECT_TRUE(std::equal(block.begin(), block.end(), f.begin() + 0x2E000));
   EXPECT_TRUE(std::all_of(f.begin(), f.begin() + 0x2E000, [](std::uint8_t b) { return b == 0; }));
 
-  ASSERT_TRUE(InitImageFile(ctx, FileLocation("os.bin", 10)).ok());
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("os.bin", kImageTypeEmaxOs)).ok());
   EXPECT_EQ(std::filesystem::file_size(drive_->Host("os.bin")), 266240u);
 }
 
@@ -89,10 +89,11 @@ TEST_F(ImageFileTest, OperatingSystemAreasOnly) {
   // The file fails the detailed check (its bank block is no bank), yet is not
   // initialised for a write of the operating system alone.
   std::int32_t notUsable = 0;
-  ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, FileLocation("emax.img", 42), &notUsable, nullptr).ok());
+  ASSERT_TRUE(
+      ValidateFileOfType(ctx, 0, 2, FileLocation("emax.img", kImageTypeEmaxIFloppyImage), &notUsable, nullptr).ok());
   ASSERT_NE(notUsable, 0);
   const std::vector<std::uint8_t> os = Pattern(266240, 3);
-  const ResultRecord r = Write(1, 0, FileLocation("emax.img", 42), os);
+  const ResultRecord r = Write(1, 0, FileLocation("emax.img", kImageTypeEmaxIFloppyImage), os);
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> after = ReadAll("emax.img");
   ASSERT_EQ(after.size(), before.size());
@@ -114,7 +115,7 @@ TEST_F(ImageFileTest, OperatingSystemAreasOnly) {
 
 TEST_F(ImageFileTest, MissingTargetIsCreatedThenWritten) {
   const std::vector<std::uint8_t> image = Pattern(819200, 9);
-  const ResultRecord r = Write(2, 1, FileLocation("new.img", 43), image);
+  const ResultRecord r = Write(2, 1, FileLocation("new.img", kImageTypeEmaxIIFloppyImage), image);
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> f = ReadAll("new.img");
   ASSERT_EQ(f.size(), 819200u);
@@ -161,7 +162,7 @@ TEST_F(ImageFileTest, AFailedWriteLeavesTheFileAsItWas) {
 TEST_F(ImageFileTest, WrongSizeTargetIsInitialisedFirst) {
   WriteBytes("short.img", std::vector<std::uint8_t>(5000, 0x5A));
   const std::vector<std::uint8_t> os = Pattern(266240, 4);
-  ASSERT_TRUE(Write(1, 0, FileLocation("short.img", 43), os).ok());
+  ASSERT_TRUE(Write(1, 0, FileLocation("short.img", kImageTypeEmaxIIFloppyImage), os).ok());
   const std::vector<std::uint8_t> f = ReadAll("short.img");
   ASSERT_EQ(f.size(), 819200u);
   EXPECT_TRUE(std::equal(os.begin(), os.begin() + 0x2E000, f.begin()));
@@ -175,7 +176,7 @@ TEST_F(ImageFileTest, LimitOfAnOperatingSystemFloppy) {
   WriteBytes("e3os.img", before);
   const std::uint32_t limit = 300001;
   const std::vector<std::uint8_t> os = Pattern(limit, 1);
-  ASSERT_TRUE(Write(1, 0, FileLocation("e3os.img", 53), os, limit).ok());
+  ASSERT_TRUE(Write(1, 0, FileLocation("e3os.img", kImageTypeEmuIIIOsFloppyImage), os, limit).ok());
   const std::vector<std::uint8_t> after = ReadAll("e3os.img");
   ASSERT_EQ(after.size(), 819200u);
   EXPECT_TRUE(std::equal(os.begin(), os.end(), after.begin()));
@@ -184,19 +185,19 @@ TEST_F(ImageFileTest, LimitOfAnOperatingSystemFloppy) {
 
 TEST_F(ImageFileTest, RefusalsBeforeAnyOpen) {
   const std::vector<std::uint8_t> data(819200, 1);
-  const ResultRecord r = Write(4, 1, FileLocation("eii.img", 32), data);
+  const ResultRecord r = Write(4, 1, FileLocation("eii.img", kImageTypeEmuIIFloppyImage), data);
   EXPECT_EQ(r.code, 2349);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("eii.img")));
-  EXPECT_EQ(Write(1, 0, FileLocation("eii.img", 42), data, 0, 0, 1, 0, nullptr).code, 2058);
+  EXPECT_EQ(Write(1, 0, FileLocation("eii.img", kImageTypeEmaxIFloppyImage), data, 0, 0, 1, 0, nullptr).code, 2058);
   // A source shorter than the areas is refused, nothing read past it.
   const std::vector<std::uint8_t> shortSource(1000, 1);
-  EXPECT_EQ(Write(1, 0, FileLocation("emax.img", 42), shortSource).code, 1967);
+  EXPECT_EQ(Write(1, 0, FileLocation("emax.img", kImageTypeEmaxIFloppyImage), shortSource).code, 1967);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("emax.img")));
 }
 
 TEST_F(ImageFileTest, CallersOpenMediumStaysOpen) {
   WriteBytes("emax.img", std::vector<std::uint8_t>(819200, 0));
-  const LocationRecord target = FileLocation("emax.img", 42);
+  const LocationRecord target = FileLocation("emax.img", kImageTypeEmaxIFloppyImage);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   medium.imageType = kImageTypeEmaxIFloppyImage;
@@ -234,7 +235,7 @@ TEST_F(ImageFileTest, FloppyDriveGetsWholeChunks) {
 // An Akai volume is always written whole, whatever mode is asked.
 TEST_F(ImageFileTest, AkaiTargetIsWrittenWhole) {
   WriteBytes("akai.img", std::vector<std::uint8_t>(819200, 0));
-  const LocationRecord target = FileLocation("akai.img", 11);
+  const LocationRecord target = FileLocation("akai.img", kImageTypeAkaiFloppyImage);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   medium.imageType = kImageTypeAkaiFloppyImage;

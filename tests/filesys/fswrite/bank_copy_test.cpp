@@ -52,8 +52,8 @@ TEST_F(BankCopyTest, EmaxIIBankFileToASlotAndBack) {
   const std::vector<std::uint8_t> bank = Pattern(552960);
   WriteBytes("b.eb2", bank);
   WriteBytes("hd.img", HardDiskImageBuilder{}.Build());
-  const LocationRecord file = FileLocation("b.eb2", 38);
-  const LocationRecord disk = FileLocation("hd.img", 4);
+  const LocationRecord file = FileLocation("b.eb2", kImageTypeEmaxIIBank);
+  const LocationRecord disk = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   const ResultRecord r = ToDisk(Bank(1, "Piano", 552960, 1), file, disk, Bank(7, "Piano", 552960, 1));
   ASSERT_TRUE(r.ok()) << r.text;
   const DiskIndexEntryList entries = Entries(disk);
@@ -66,7 +66,7 @@ TEST_F(BankCopyTest, EmaxIIBankFileToASlotAndBack) {
   EXPECT_EQ(ByteReader(img).GetLe16(rec + 24), 512);
   EXPECT_TRUE(std::equal(bank.begin(), bank.end(), img.begin() + 265216));
 
-  const LocationRecord back = FileLocation("back.eb2", 38);
+  const LocationRecord back = FileLocation("back.eb2", kImageTypeEmaxIIBank);
   ASSERT_TRUE(CopyBankToBankFile(ctx, Bank(7, "Piano", 552960, 1), disk, back, nullptr, 0, 0, 0, 0, 0).ok());
   EXPECT_EQ(ReadAll("back.eb2"), bank);
 }
@@ -74,15 +74,17 @@ TEST_F(BankCopyTest, EmaxIIBankFileToASlotAndBack) {
 TEST_F(BankCopyTest, RefusedKindsAndEmptySources) {
   WriteBytes("b.eb2", Pattern(1000));
   WriteBytes("t.eb2", Pattern(10));
-  const LocationRecord file = FileLocation("b.eb2", 38);
-  const ResultRecord r = ToDisk(Bank(1, "B", 1000, 1), file, FileLocation("t.eb2", 38), Bank(7, "B", 1000, 1));
+  const LocationRecord file = FileLocation("b.eb2", kImageTypeEmaxIIBank);
+  const ResultRecord r =
+      ToDisk(Bank(1, "B", 1000, 1), file, FileLocation("t.eb2", kImageTypeEmaxIIBank), Bank(7, "B", 1000, 1));
   EXPECT_EQ(r.code, 2398);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(ReadAll("t.eb2"), Pattern(10));
 
   WriteBytes("hd.img", HardDiskImageBuilder{}.Build());
-  const ResultRecord e = CopyBankToBankFile(ctx, Bank(7, "B", 1000, 1), FileLocation("hd.img", 4),
-                                            FileLocation("t.eb2", 38), nullptr, 0, 0, 0, 0, 0);
+  const ResultRecord e =
+      CopyBankToBankFile(ctx, Bank(7, "B", 1000, 1), FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage),
+                         FileLocation("t.eb2", kImageTypeEmaxIIBank), nullptr, 0, 0, 0, 0, 0);
   EXPECT_EQ(e.code, 495);
   EXPECT_EQ(e.text, "No banks found on source file.");
   EXPECT_EQ(ReadAll("t.eb2"), Pattern(10));
@@ -100,7 +102,7 @@ protected:
   }
   LocationRecord Source() {
     WriteBytes("e3.eb", Pattern(kSize));
-    return FileLocation("e3.eb", 21);
+    return FileLocation("e3.eb", kImageTypeEmuIIIBank);
   }
 };
 

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(BankWritingTest, FloppyImageParameterBlockChangesOnlyItsBytes) {
   WriteBytes("f.img", std::vector<std::uint8_t>(819200, 0x11));
-  const LocationRecord l = FileLocation("f.img", 42);
+  const LocationRecord l = FileLocation("f.img", kImageTypeEmaxIFloppyImage);
   const ResultRecord r = Write(Bank(1, "B", 552960), l, 0x2E000, 0x34FFF, 0x99);
   ASSERT_TRUE(r.ok()) << r.code << r.text;
   const std::vector<std::uint8_t> img = ReadAll("f.img");
@@ -54,7 +54,7 @@ TEST_F(BankWritingTest, FloppyImageParameterBlockChangesOnlyItsBytes) {
 
 TEST_F(BankWritingTest, EmaxutilFileGetsItsTextAndTheBankBehindIt) {
   WriteBytes("e.em1", std::vector<std::uint8_t>(600000, 0x55));
-  const LocationRecord l = FileLocation("e.em1", 0);
+  const LocationRecord l = FileLocation("e.em1", kImageTypeEmaxIEmx);
   ASSERT_TRUE(Write(Bank(1, "B", 552960), l, 0, 552959, 0x42).ok());
   const std::vector<std::uint8_t> img = ReadAll("e.em1");
   ASSERT_EQ(img.size(), 552999u);
@@ -65,7 +65,7 @@ TEST_F(BankWritingTest, EmaxutilFileGetsItsTextAndTheBankBehindIt) {
 
 TEST_F(BankWritingTest, AnEmaxutilFileThatCannotBeOpenedIsNamedWithTheSystemError) {
   WriteBytes("ro.em1", std::vector<std::uint8_t>(600000, 0x55));
-  const LocationRecord l = FileLocation("ro.em1", 0);
+  const LocationRecord l = FileLocation("ro.em1", kImageTypeEmaxIEmx);
   ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_READONLY));
   BankReadingContext given = NewBankReadingContext(ctx);
   const ResultRecord r =
@@ -78,17 +78,17 @@ TEST_F(BankWritingTest, AnEmaxutilFileThatCannotBeOpenedIsNamedWithTheSystemErro
 }
 
 TEST_F(BankWritingTest, FirstWriteMakesABankFileAndNeedsAnExistingImage) {
-  const LocationRecord file = FileLocation("new.eb2", 38);
+  const LocationRecord file = FileLocation("new.eb2", kImageTypeEmaxIIBank);
   ASSERT_TRUE(Write(Bank(1, "B", 1000), file, 0, 999, 0x33).ok());
   EXPECT_EQ(ReadAll("new.eb2"), std::vector<std::uint8_t>(1000, 0x33));
-  const LocationRecord image = FileLocation("missing.img", 43);
+  const LocationRecord image = FileLocation("missing.img", kImageTypeEmaxIIFloppyImage);
   EXPECT_EQ(Write(Bank(1, "B", 552960), image, 0, 511, 0x33).code, 66);
   EXPECT_EQ(plat::GetFileAttributesA(image.fullPath), plat::INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(BankWritingTest, HeldContextIsNeitherOpenedNorClosed) {
   WriteBytes("f.img", std::vector<std::uint8_t>(819200, 0));
-  const LocationRecord l = FileLocation("f.img", 42);
+  const LocationRecord l = FileLocation("f.img", kImageTypeEmaxIFloppyImage);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
   c.medium.imageType = kImageTypeEmaxIFloppyImage;
@@ -134,7 +134,7 @@ TEST_F(BankWritingTest, PartialSectorsKeepTheirBytesExceptBehindTheBank) {
 // and the rest of cluster 12 behind the bank's last sector are not touched.
 TEST_F(BankWritingTest, AChainWithAGapGetsItsBytesInBankOrder) {
   WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
   c.medium.imageType = kImageTypeEmaxIIHardDiskImage;
@@ -170,7 +170,7 @@ struct WriteProgress : ProgressSink {
 // cluster of a floppy image is written in ten pieces, each reported.
 TEST_F(BankWritingTest, ProgressIsReportedInTenthsOfItsTotal) {
   WriteBytes("f.img", std::vector<std::uint8_t>(819200, 0x11));
-  const LocationRecord l = FileLocation("f.img", 42);
+  const LocationRecord l = FileLocation("f.img", kImageTypeEmaxIFloppyImage);
   WriteProgress sink;
   ctx.progress = &sink;
   std::vector<std::uint8_t> data(28672, 0x99);
@@ -191,7 +191,7 @@ TEST_F(BankWritingTest, ProgressIsReportedInTenthsOfItsTotal) {
 
 TEST_F(BankWritingTest, AWalkBeyondTheChainFails) {
   WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
   EXPECT_EQ(Write(Bank(2, "Strings", 20000), l, 65536, 65536 + 10, 0x01, &c, 1).code, 2401);

@@ -33,7 +33,7 @@ TEST_F(FileOpsTest, BufferWritesByRangeAndKeepFlag) {
   EXPECT_EQ(Host("f.bin"), "ab");
   const std::string missing = drive_->Win("none.bin");
   EXPECT_EQ(WriteBufferToFile(ctx, kImageTypeNone, missing, nullptr, 5, 6, 0, abc).code, 614);
-  LocationRecord l = FileLocation("none.bin", 1);
+  LocationRecord l = FileLocation("none.bin", kImageTypeEmaxIBank);
   EXPECT_EQ(WriteDataToLocation(ctx, l, 5, 6, abc, "").code, 610);
   EXPECT_EQ(WriteTemporaryBankFile(ctx, "Nothing", 0, 5, 6, abc, nullptr).code, 118);
   EXPECT_FALSE(Exists(missing));
@@ -41,7 +41,7 @@ TEST_F(FileOpsTest, BufferWritesByRangeAndKeepFlag) {
 
 TEST_F(FileOpsTest, AreaSCountsFromTheSampleData) {
   WriteBytes("b.eb2", std::vector<std::uint8_t>(30000, 0));
-  const LocationRecord l = FileLocation("b.eb2", 38);
+  const LocationRecord l = FileLocation("b.eb2", kImageTypeEmaxIIBank);
   const std::vector<std::uint8_t> two = {7, 8};
   ASSERT_TRUE(WriteDataToLocation(ctx, l, 0, 1, two, "S").ok());
   const std::string s = Host("b.eb2");
@@ -54,7 +54,7 @@ TEST_F(FileOpsTest, AreaSCountsFromTheSampleData) {
 
 TEST_F(FileOpsTest, WritesThroughAHeldContextContinueFromItsPosition) {
   WriteBytes("c.img", std::vector<std::uint8_t>(16, '.'));
-  const LocationRecord l = FileLocation("c.img", 42);
+  const LocationRecord l = FileLocation("c.img", kImageTypeEmaxIFloppyImage);
   BankReadingContext c = NewBankReadingContext(ctx);
   c.indexData.location = l;
   c.osHandle = OpenMedium(ctx, l.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr, plat::OPEN_EXISTING,
@@ -71,16 +71,16 @@ TEST_F(FileOpsTest, WritesThroughAHeldContextContinueFromItsPosition) {
 }
 
 TEST_F(FileOpsTest, DeletionRefusesDisksPartitionsAndEmptyNames) {
-  LocationRecord disk = FileLocation("x", 3);
+  LocationRecord disk = FileLocation("x", kImageTypeEmaxIIHardDisk);
   EXPECT_EQ(DeleteLocationFile(ctx, disk).code, 113);
-  LocationRecord part = FileLocation("p.img", 4);
+  LocationRecord part = FileLocation("p.img", kImageTypeEmaxIIHardDiskImage);
   WriteBytes("p.img", {1});
   part.addressScheme.partitioned = kMarkerYes;
   part.addressScheme.partitionNumber = 2;
   EXPECT_EQ(DeleteLocationFile(ctx, part).code, 2238);
   EXPECT_TRUE(Exists(part.fullPath));
   EXPECT_EQ(DeleteFileChecked(ctx, "T:\\dir\\").code, 617);
-  LocationRecord file = FileLocation("p.img", 4);
+  LocationRecord file = FileLocation("p.img", kImageTypeEmaxIIHardDiskImage);
   EXPECT_TRUE(DeleteLocationFile(ctx, file).ok());
   EXPECT_FALSE(Exists(file.fullPath));
   EXPECT_EQ(DeleteLocationFile(ctx, file).code, 114);

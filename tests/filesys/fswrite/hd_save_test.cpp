@@ -5,6 +5,7 @@
 
 #include "records/bank_record.h"
 #include "base/byte_access.h"
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
 #include "diskops/bank_rename.h"
 #include "filesys/bank_writing.h"
@@ -20,7 +21,7 @@ namespace {
 
 class HdSaveTest : public FilesysTest {
 protected:
-  LocationRecord Disk(const HardDiskImageBuilder& b, int type = 4) {
+  LocationRecord Disk(const HardDiskImageBuilder& b, int type = kImageTypeEmaxIIHardDiskImage) {
     WriteBytes("hd.img", b.Build());
     return FileLocation("hd.img", type);
   }
@@ -233,7 +234,7 @@ TEST_F(HdSaveTest, EmuIIIRemovingTheIIIXMainCodeClearsItsSector) {
   ByteWriter w(img);
   w.PutLe32(0x4C, 6 + 2 * 128);
   WriteBytes("hd.img", img);
-  const LocationRecord l = FileLocation("hd.img", 20);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmuIIIHardDiskImage);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, l, 1, 0, &c).ok());
   ASSERT_TRUE(SaveBankToHdFileSystem(ctx, kHdRemove, Bank(107, "E3X Main Code", 0, 4), &c, 0, nullptr, 0, 0).ok());
@@ -446,7 +447,7 @@ TEST_F(HdSaveTest, EmaxIBanksHaveFixedSlots) {
   std::vector<std::uint8_t> img(17408 + 4096 * 4858, 0);
   ByteWriter(img).PutText(0, 12, "QORVfieldkit");
   WriteSparse("e1.img", img.size(), std::vector<std::uint8_t>(img.begin(), img.begin() + 17408));
-  const LocationRecord l = FileLocation("e1.img", 6);
+  const LocationRecord l = FileLocation("e1.img", kImageTypeEmaxIHardDiskImage);
   BankReadingContext fill;
   ASSERT_TRUE(Prepare(Bank(3, "Strings", 552960, 0), l, &fill).ok());
   std::int64_t first = 0;

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(RemovalTest, RemoveBanksTable) {
   WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   int removed = -1;
   EXPECT_TRUE(RemoveBanks(ctx, 0, l, 0, nullptr, &removed).ok());
   EXPECT_EQ(removed, 0);
@@ -45,7 +45,7 @@ TEST_F(RemovalTest, RemoveBanksTable) {
   EXPECT_EQ(r.severity, 'F');
   WriteBytes("f.img", std::vector<std::uint8_t>(100, 0));
   const BankHeader one = Bank(1, "x", l);
-  EXPECT_EQ(RemoveBanks(ctx, 0, FileLocation("f.img", 42), 1, &one, &removed).code, 2414);
+  EXPECT_EQ(RemoveBanks(ctx, 0, FileLocation("f.img", kImageTypeEmaxIFloppyImage), 1, &one, &removed).code, 2414);
 
   const std::vector<BankHeader> three = {Bank(2, "Strings", l), Bank(3, "Missing", l), Bank(5, "Piano", l)};
   r = RemoveBanks(ctx, 0, l, 3, three.data(), &removed);
@@ -66,7 +66,7 @@ TEST_F(RemovalTest, RemoveBanksTable) {
 // disk stays as it was and the failure names the catalogue's answer.
 TEST_F(RemovalTest, ABankOfAnUnknownSamplerTypeIsLeftInPlace) {
   WriteBytes("hd.img", HardDiskImageBuilder::Example().Build());
-  const LocationRecord l = FileLocation("hd.img", 4);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   const std::vector<std::uint8_t> before = ReadAll("hd.img");
   const ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(2, "Strings", l, 99), nullptr, 0, 0, 0, 0, 0);
   EXPECT_EQ(r.code, 116);
@@ -82,7 +82,7 @@ TEST_F(RemovalTest, OperatingSystemPartsOfTheEmulatorIII) {
   b.AddEntry(108, "Overlay Bank", {3}, 65536);
   b.AddEntry(107, "E3X Main Code", {4, 5}, 65536);
   WriteBytes("hd.img", b.Build());
-  const LocationRecord l = FileLocation("hd.img", 20);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = ReadAll("hd.img");
   ResultRecord r = RemoveBankFromHdImage(ctx, 0, 0, Bank(108, "Overlay Bank", l, 3), nullptr, 0, 0, 0, 0, 0);
   EXPECT_EQ(r.code, 116);
@@ -144,7 +144,7 @@ TEST_F(RemovalTest, ProgressStepCountsThePartsRemoved) {
   b.AddEntry(107, "E3X Main Code", {4, 5}, 65536);
   b.AddEntry(2, "Strings", {6}, 65536);
   WriteBytes("hd.img", b.Build());
-  const LocationRecord l = FileLocation("hd.img", 20);
+  const LocationRecord l = FileLocation("hd.img", kImageTypeEmuIIIHardDiskImage);
   RemovalSteps sink;
   ctx.progress = &sink;
 
@@ -210,7 +210,7 @@ TEST_F(RemovalTest, FileOfTypeChecks) {
 
 TEST_F(RemovalTest, ReadOnlyWavFileThatIsNoWav) {
   WriteBytes("s.wav", std::vector<std::uint8_t>(100, 0));
-  const LocationRecord l = FileLocation("s.wav", 7);
+  const LocationRecord l = FileLocation("s.wav", kImageTypeWav);
   ASSERT_TRUE(plat::SetFileAttributesA(l.fullPath, plat::FILE_ATTRIBUTE_READONLY));
   std::int32_t notUsable = -1, readOnly = -1;
   EXPECT_TRUE(ValidateFileOfType(ctx, 1, 2, l, &notUsable, &readOnly).ok());

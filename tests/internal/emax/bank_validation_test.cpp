@@ -21,13 +21,13 @@ TEST(EmaxTargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot)
   BankBuilder b(ctx);
   std::int32_t size = 0;
   int fits = -1, reason = -1;
-  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, 0, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
+  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, kSamplerEmaxI, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
   EXPECT_EQ(size, 528);
   EXPECT_EQ(fits, 1);
   EXPECT_EQ(reason, 0);
   b.Sample(0);
   b.Sample(1).status = 500; // only valid samples take an entry
-  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, 0, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
+  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, kSamplerEmaxI, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
   EXPECT_EQ(size, 560);
 }
 

@@ -5,7 +5,7 @@
 
 #include "bank/sample_limits.h"
 #include "internal/bank_builder.h"
-#include "internal/emu1_sample_size.h"
+#include "internal/emu1/emu1_sample_size.h"
 
 namespace qorv {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/call_context.h"
-#include "internal/eiii_size_rules.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "records/internal_bank.h"
 
 namespace qorv {

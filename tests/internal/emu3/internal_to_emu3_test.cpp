@@ -417,7 +417,7 @@ TEST_F(InternalToEmu3Test, AMissingClusterWavIsNamedByTheWavTypeName) {
   const ResultRecord r = TranslateSampleToEiii(ctx, cluster.samples[0], missing, bank, 0, 31, &out, &size);
   std::string type;
   int ok = 0;
-  GetSamplerTypeNameUpper(ctx, -1, 0, &type, &ok);
+  GetSamplerTypeNameUpper(ctx, kSamplerWav, 0, &type, &ok);
   ASSERT_EQ(ok, 1);
   EXPECT_EQ(r.code, 1878);
   EXPECT_EQ(r.text, "Inconsistency error. Could not find " + type +

@@ -11,7 +11,7 @@
 #include "internal/emax/emax_to_internal.h"
 #include "platform/testing/faults.h"
 #include "samplers/sf2/sf2_generator_rules.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_writer.h"

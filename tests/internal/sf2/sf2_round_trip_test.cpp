@@ -9,7 +9,7 @@
 #include "internal/sf2/internal_to_sf2.h"
 #include "internal/sf2/sf2_to_internal.h"
 #include "platform/testing/faults.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_writer.h"
 #include "wav/wav_temporary_files.h"

@@ -4,7 +4,7 @@
 #include "internal/sf2/sf2_placeholders.h"
 #include "internal/sf2/sf2_to_internal_samples.h"
 #include "samplers/sf2/sf2_generator_rules.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {

@@ -131,7 +131,8 @@ TEST_F(InternalToSp12Test, ThreeValidPresetsBecomeThreeNumberedBanksThatLoadAndG
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t generatedCount = 0;
   LocationRecord source = loaded.locations.empty() ? LocationRecord{} : loaded.locations.front();
-  const ResultRecord g = GenerateSp12Bank(ctx, 0, loaded, source, 0, back, generated, &generatedCount, 0, 0, 0, 0);
+  const ResultRecord g = GenerateSp12Bank(ctx, kSamplerEmaxI, loaded, source, 0, back, generated, &generatedCount, 0,
+                                          0, 0, 0);
   ASSERT_TRUE(g.ok()) << g.text;
   EXPECT_EQ(generatedCount, 3);
   EXPECT_EQ(back.voices.size(), 3u);
@@ -268,7 +269,7 @@ TEST_F(InternalToSp12Test, TheReportNotesTheLoopsTakenFromTheWavFiles) {
   }
   WavRecordList files = sourceFiles, wavs;
   Sp12ConversionRequest req = Request(&files);
-  req.sourceSamplerType = -1;
+  req.sourceSamplerType = kSamplerWav;
   std::vector<BankRecord> banks;
   std::int32_t bankCount = 0, wavCount = 0;
   ASSERT_TRUE(ConvertBankToSp12(ctx, bank, req, &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr).ok());

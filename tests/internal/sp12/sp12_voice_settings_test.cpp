@@ -27,10 +27,10 @@ TEST_F(Sp12VoiceSettingsTest, VolumeBecomesAttenuation) {
 
 TEST_F(Sp12VoiceSettingsTest, DecayedSoundsUseTheirOwnDecayAndTunedOnesTheBanks) {
   InternalVoice v;
-  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, 0, 1, 31, 0, 6, &v).ok());
+  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, kSamplerEmaxI, 1, 31, 0, 6, &v).ok());
   EXPECT_EQ(v.parameters[1], 2550);
   EXPECT_EQ(v.parameters[4], 2550);
-  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, 0, 0, 31, 0, 6, &v).ok());
+  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, kSamplerEmaxI, 0, 31, 0, 6, &v).ok());
   EXPECT_EQ(v.parameters[1], 62);
   EXPECT_EQ(v.parameters[10], -1);
 }
@@ -41,7 +41,7 @@ TEST_F(Sp12VoiceSettingsTest, FilteredOutputsKeepAFlatFilterForSp12Targets) {
   ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, kSamplerSp12, 1, 16, 16, 0, &v).ok());
   EXPECT_EQ(v.parameters[31], 0);
   EXPECT_EQ(v.parameters[8], -1);
-  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, 0, 1, 16, 16, 0, &v).ok());
+  ASSERT_TRUE(SetVoiceEnvelopesFromSp12(ctx, kSamplerEmaxI, 1, 16, 16, 0, &v).ok());
   EXPECT_EQ(v.parameters[31], 100);
   EXPECT_EQ(v.parameters[7], 450);
 }

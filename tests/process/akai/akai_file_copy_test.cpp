@@ -214,7 +214,7 @@ TEST_F(AkaiFileCopyTest, ANewImageMadeByACancelledRunIsDeletedAgain) {
   AkaiVolumeBuilder b;
   b.Start();
   ComputerFiles(10, {{"one.s", 14, 300}}, 1);
-  LocationRecord image = FileLocation("new.img", 11);
+  LocationRecord image = FileLocation("new.img", kImageTypeAkaiFloppyImage);
   // The name question of a non-automatic run, cancelled.
   Prefs().FileNameAssignment = 0;
   keys.Press(plat::Key::Escape).Type("y");
@@ -301,7 +301,7 @@ TEST_F(AkaiFileCopyTest, ComputerNamesTakeTheVolumeNameByFormat) {
     naming.nameFormat = c.format;
     naming.volumeSource = 1;
     naming.volumeName = c.volumeName;
-    naming.source = FileLocation("MYDISK.IMG", 11);
+    naming.source = FileLocation("MYDISK.IMG", kImageTypeAkaiFloppyImage);
     std::string folder;
     LocationRecord out;
     ResultRecord r;

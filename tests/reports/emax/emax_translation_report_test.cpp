@@ -5,7 +5,7 @@
 
 #include "base/format.h"
 #include "reports/report_test_support.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "settings/preferences.h"
 
 namespace qorv {

@@ -6,7 +6,7 @@
 
 #include "base/format.h"
 #include "reports/report_test_support.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_queries.h"
 #include "samplers/sf2/sf2_test_bank.h"
 

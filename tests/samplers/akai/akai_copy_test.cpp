@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/files.h"
@@ -115,7 +115,7 @@ TEST_F(AkaiCopyTest, AFileIntoAVolumeIsPaddedAndCarriesItsNewName) {
   const plat::HANDLE held =
       plat::CreateFileA(drive_->Win("held.s"), plat::GENERIC_READ, 0, nullptr, plat::OPEN_EXISTING, 0, 0);
   ASSERT_NE(held, plat::INVALID_HANDLE_VALUE);
-  const std::vector<LocationRecord> heldFile{FileLocation("held.s", 14)};
+  const std::vector<LocationRecord> heldFile{FileLocation("held.s", kImageTypeAkaiSample)};
   const ResultRecord busy =
       CopyFilesToAkaiVolume(ctx, heldFile[0], {Single(10)}, heldFile, l, &more, {}, {.targetShown = &shown});
   plat::CloseHandle(held);
@@ -144,7 +144,7 @@ TEST_F(AkaiCopyTest, ALargeFileMovesInPiecesIntoALargerVolume) {
   // Not a program, sample or drum file: its bytes stay as they are.
   DiskIndexEntryList sources{Single(size, 4)};
   WriteBytes("big.os", big);
-  const std::vector<LocationRecord> files{FileLocation("big.os", 16)};
+  const std::vector<LocationRecord> files{FileLocation("big.os", kImageTypeAkaiOs)};
   const ResultRecord r =
       CopyFilesToAkaiVolume(ctx, files[0], sources, files, l, &targets, {}, {.targetShown = &shown});
   ASSERT_TRUE(r.ok()) << r.text;
@@ -163,7 +163,7 @@ TEST_F(AkaiCopyTest, AVolumeFileOutHoldsAllItsBlocks) {
   std::copy(data.begin(), data.end(), b.bytes.begin() + 4 * 1024);
   const LocationRecord l = Image(b);
   BankReadingContext shown = Shown(l);
-  const std::vector<LocationRecord> out{FileLocation("piano.s", 14)};
+  const std::vector<LocationRecord> out{FileLocation("piano.s", kImageTypeAkaiSample)};
   const ResultRecord r =
       CopyFilesToAkaiVolume(ctx, l, shown.entries, {}, out[0], nullptr, out, {.sourceShown = &shown});
   ASSERT_TRUE(r.ok()) << r.text;
@@ -199,7 +199,7 @@ TEST_F(AkaiCopyTest, AFailedCopyOutKeepsTheFileOfThatName) {
   BankReadingContext shown = Shown(l);
   const std::vector<std::uint8_t> old = Pattern(300, 2);
   WriteBytes("long.s", old);
-  const std::vector<LocationRecord> out{FileLocation("long.s", 14)};
+  const std::vector<LocationRecord> out{FileLocation("long.s", kImageTypeAkaiSample)};
   // The only writes on the drive are those of the new file.
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", 2, plat::ERROR_GEN_FAILURE);
   const ResultRecord r =

@@ -5,7 +5,7 @@
 
 #include "bank/sample_location.h"
 #include "base/format.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 #include "internal/emax/emax_fixture.h"
 #include "samplers/akai/akai_curves.h"
 #include "samplers/akai/akai_program.h"

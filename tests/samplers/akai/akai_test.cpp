@@ -90,7 +90,7 @@ TEST_F(AkaiTest, NamesConvertNumberAndStayUnique) {
 TEST_F(AkaiTest, EmptyVolumesAreBuiltByteForByte) {
   std::vector<std::uint8_t> dd(4096, 0xEE);
   const std::string name = "VOLUME";
-  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", 11), 0, &name, nullptr, dd).ok());
+  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", kImageTypeAkaiFloppyImage), 0, &name, nullptr, dd).ok());
   AkaiVolumeBuilder b;
   b.Start();
   EXPECT_EQ(dd, std::vector<std::uint8_t>(b.bytes.begin(), b.bytes.begin() + 4096));
@@ -98,7 +98,7 @@ TEST_F(AkaiTest, EmptyVolumesAreBuiltByteForByte) {
   EXPECT_EQ(dd[3148 + 2], 0x28);
 
   std::vector<std::uint8_t> hd(5120, 0xEE);
-  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", 11), 1, nullptr, nullptr, hd).ok());
+  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", kImageTypeAkaiFloppyImage), 1, nullptr, nullptr, hd).ok());
   for (int k = 0; k < 5; ++k) EXPECT_EQ(GetLe16(hd.data() + 1536 + 2 * k), 0x4000);
   EXPECT_EQ(GetLe16(hd.data() + 1536 + 10), 0);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(hd[4736 + i], 0);
@@ -106,10 +106,10 @@ TEST_F(AkaiTest, EmptyVolumesAreBuiltByteForByte) {
 
   // A volume without a name reads as twelve digits 0.
   std::vector<std::uint8_t> image(819200, 0);
-  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", 11), 0, nullptr, nullptr,
+  ASSERT_TRUE(InitAkaiVolume(ctx, 1, FileLocation("x.img", kImageTypeAkaiFloppyImage), 0, nullptr, nullptr,
                              std::span<std::uint8_t>(image.data(), 4096)).ok());
   WriteBytes("noname.img", image);
-  BankReadingContext c = Shown(FileLocation("noname.img", 11));
+  BankReadingContext c = Shown(FileLocation("noname.img", kImageTypeAkaiFloppyImage));
   EXPECT_EQ(c.indexData.volumeName, "000000000000");
   EXPECT_EQ(c.clusters.size(), 796u);
   FreeBankReadingContext(ctx, &c);
@@ -135,7 +135,9 @@ TEST_F(AkaiTest, ValidationNamesTheFirstFailingCheck) {
     if (c.mutation == 4) PutLe16(b.bytes.data() + 20, static_cast<std::uint16_t>(n - 1));
     if (c.mutation == 5) b.Map(10, static_cast<std::uint16_t>(n));
     if (c.mutation == 6) b.Map(10, 0x4000);
-    EXPECT_EQ(ValidateAkaiVolumeImage(ctx, FileLocation("v.img", 11), b.bytes.data(), b.bytes.size(), c.size).code,
+    EXPECT_EQ(ValidateAkaiVolumeImage(ctx, FileLocation("v.img", kImageTypeAkaiFloppyImage), b.bytes.data(),
+                                      b.bytes.size(), c.size)
+                  .code,
               c.code)
         << c.size << " " << c.mutation;
   }
@@ -391,7 +393,7 @@ TEST_F(AkaiTest, SixtyFourFilesLeaveNoEntry) {
   DiskIndexEntryList one{NewFile("X", 10)};
   EXPECT_EQ(UpdateAkaiFileIndex(ctx, 1, 0, &one, &c, {}).code, 412);
   ImageDetails d;
-  d.location = FileLocation("vol.img", 11);
+  d.location = FileLocation("vol.img", kImageTypeAkaiFloppyImage);
   ASSERT_TRUE(ReadAkaiImageIndex(ctx, &d).ok());
   EXPECT_EQ(d.usedPercent, 100);
   EXPECT_EQ(d.bank.sampleCount, 64);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/endian.h"
-#include "catalogue/akai_chars.h"
+#include "catalogue/akai/akai_chars.h"
 
 namespace qorv::testing {
 

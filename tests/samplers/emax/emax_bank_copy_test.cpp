@@ -66,7 +66,7 @@ protected:
     return m;
   }
   LocationRecord PutEmaxutil(const std::string& name, const std::vector<std::uint8_t>& block,
-                             const std::vector<std::uint8_t>& memory, int type = 37) {
+                             const std::vector<std::uint8_t>& memory, int type = kImageTypeEmaxIIEmx) {
     std::vector<std::uint8_t> bytes(kText, kText + 39);
     bytes.insert(bytes.end(), block.begin(), block.end());
     bytes.insert(bytes.end(), memory.begin(), memory.end());
@@ -113,7 +113,7 @@ TEST_F(EmaxCopyTest, EmaxutilToEmaxutilInOneCall) {
   const LocationRecord from = PutEmaxutil("A.EM2", block, memory);
   const BankRecord source = Load(from);
   BankRecord target = source;
-  target.locations = {FileLocation("B.EM2", 37)};
+  target.locations = {FileLocation("B.EM2", kImageTypeEmaxIIEmx)};
   Run run;
   const ResultRecord r = Copy(source, target, run, 1, 1, 1);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -137,7 +137,7 @@ TEST_F(EmaxCopyTest, ExistingEmaxutilTargetSurvivesAFailure) {
   const std::vector<std::uint8_t> old(552999, 0x4B);
   WriteBytes("B.EM2", old);
   BankRecord target = source;
-  target.locations = {FileLocation("B.EM2", 37)};
+  target.locations = {FileLocation("B.EM2", kImageTypeEmaxIIEmx)};
   plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, GetTypeFolder(ctx, kImageTypeTemporary) + "*_t2_.tmp", 2, 23);
   Run run;
   EXPECT_FALSE(Copy(source, target, run).ok());
@@ -152,7 +152,7 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
   const LocationRecord from = PutEmaxutil("A.EM2", Block(made, 1), Memory(1));
   BankRecord source = Load(from);
   BankRecord target = source;
-  target.locations = {FileLocation("B.EM2", 37)};
+  target.locations = {FileLocation("B.EM2", kImageTypeEmaxIIEmx)};
   Run run;
   run.source = 2;
   ResultRecord r = Copy(source, target, run);
@@ -164,7 +164,7 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
   three.requiredDisks = 3;
   BankRecord emaxI = target;
   emaxI.samplerCode = 0;
-  emaxI.locations = {FileLocation("C.EM1", 0)};
+  emaxI.locations = {FileLocation("C.EM1", kImageTypeEmaxIEmx)};
   Run a;
   EXPECT_EQ(Copy(three, emaxI, a, 1, 3).code, 73);
   BankRecord two = source;
@@ -176,7 +176,7 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
 
   // An Emax-I bank on an Emax II hard-disk image.
   BankRecord onDisk = emaxI;
-  onDisk.locations = {FileLocation("HD.IMG", 4)};
+  onDisk.locations = {FileLocation("HD.IMG", kImageTypeEmaxIIHardDiskImage)};
   Run b;
   r = Copy(source, onDisk, b);
   EXPECT_EQ(r.code, 79);
@@ -184,7 +184,7 @@ TEST_F(EmaxCopyTest, RefusedCopies) {
 
   // The sd4emax layout is the wrapper's: refused here on either side.
   BankRecord sd = source;
-  sd.locations = {FileLocation("S.EMS", 24)};
+  sd.locations = {FileLocation("S.EMS", kImageTypeEmaxISounddesigner)};
   Run d;
   r = Copy(sd, target, d);
   EXPECT_EQ(r.code, 1591);
@@ -229,7 +229,7 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   BankRecord partTwo = Load(second);
   partTwo.locations = {first, second};
 
-  const LocationRecord disk = FileLocation("HD.IMG", 4);
+  const LocationRecord disk = FileLocation("HD.IMG", kImageTypeEmaxIIHardDiskImage);
   ASSERT_TRUE(GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = kImageTypeEmaxIIHardDiskImage, .location = disk}).ok());
   BankRecord target = source;
   target.bankNumber = 5;
@@ -268,13 +268,13 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   // Split the bank from the disk onto two emaxutil images.
   BankRecord packed = target;
   BankRecord split = target;
-  split.locations = {FileLocation("S1.EM2", 37)};
+  split.locations = {FileLocation("S1.EM2", kImageTypeEmaxIIEmx)};
   Run s;
   r = Copy(packed, split, s);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(s.more, 1);
   EXPECT_EQ(s.target, 2);
-  split.locations = {FileLocation("S2.EM2", 37)};
+  split.locations = {FileLocation("S2.EM2", kImageTypeEmaxIIEmx)};
   r = Copy(packed, split, s);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(s.state, 4);
@@ -303,7 +303,7 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
   // A small Emax II disk whose free clusters hold their numbers, and an
   // Emax-I image cut behind the slot of bank 1.
   const std::vector<std::uint8_t> emaxII = HardDiskImageBuilder{}.Build();
-  const LocationRecord generated = FileLocation("E1.IMG", 6);
+  const LocationRecord generated = FileLocation("E1.IMG", kImageTypeEmaxIHardDiskImage);
   ASSERT_TRUE(
       GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = kImageTypeEmaxIHardDiskImage, .location = generated}).ok());
   std::vector<std::uint8_t> emaxI = ReadAll("E1.IMG");
@@ -375,7 +375,7 @@ TEST_F(EmaxCopyTest, FailedLaterMergeCallKeepsTheTemporaryFileAnnounced) {
   BankRecord partTwo = Load(second);
   partTwo.locations = {first, second};
   BankRecord target = source;
-  target.locations = {FileLocation("B.EB2", 38)};
+  target.locations = {FileLocation("B.EB2", kImageTypeEmaxIIBank)};
   Run run;
   ASSERT_TRUE(Copy(source, target, run, 1, 2).ok());
   ASSERT_EQ(run.exists, 1);
@@ -407,7 +407,7 @@ TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
     ASSERT_TRUE(ConvertEmaxFamily(ctx, &target, &resampled, 1).ok());
     ASSERT_EQ(target.samplerCode, 1);
     WriteBytes("OUT.EB2", std::vector<std::uint8_t>(100, 0x55)); // replaced
-    target.locations = {FileLocation("OUT.EB2", 38)};
+    target.locations = {FileLocation("OUT.EB2", kImageTypeEmaxIIBank)};
     Run run;
     const ResultRecord r = Copy(source, target, run);
     ASSERT_TRUE(r.ok()) << r.text;
@@ -448,11 +448,11 @@ TEST_F(EmaxCopyTest, SequenceLandsAtTheTopOfAFullMemory) {
   file.resize(28672 + 4200);
   for (std::size_t i = 28672; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 11);
   WriteBytes("SEQ.EB2", file);
-  const LocationRecord from = FileLocation("SEQ.EB2", 38);
+  const LocationRecord from = FileLocation("SEQ.EB2", kImageTypeEmaxIIBank);
   const BankRecord source = Load(from);
   ASSERT_EQ(source.sequenceDataSize, 200);
   BankRecord target = source;
-  target.locations = {FileLocation("FULL.EM2", 37)};
+  target.locations = {FileLocation("FULL.EM2", kImageTypeEmaxIIEmx)};
   Run run;
   const ResultRecord r = Copy(source, target, run);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -472,13 +472,13 @@ TEST_F(EmaxCopyTest, FloppyImageKeepsItsOperatingSystem) {
   file.resize(28672 + 4000);
   for (std::size_t i = 28672; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 13);
   WriteBytes("B.EB2", file);
-  const BankRecord source = Load(FileLocation("B.EB2", 38));
+  const BankRecord source = Load(FileLocation("B.EB2", kImageTypeEmaxIIBank));
   std::vector<std::uint8_t> floppy(819200, 0x5A);
   const std::vector<std::uint8_t> empty = Block(MakeBank(1, 0), 1);
   std::copy(empty.begin(), empty.end(), floppy.begin() + 0x2E000);
   WriteBytes("F.IMG", floppy);
   BankRecord target = source;
-  target.locations = {FileLocation("F.IMG", 43)};
+  target.locations = {FileLocation("F.IMG", kImageTypeEmaxIIFloppyImage)};
   Run run;
   const ResultRecord r = Copy(source, target, run);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -490,7 +490,7 @@ TEST_F(EmaxCopyTest, FloppyImageKeepsItsOperatingSystem) {
   EXPECT_TRUE(std::equal(file.begin() + 28672, file.end(), after.begin() + 0x37000));
   EXPECT_EQ(after[0x2E000], 0xAD); // disk 1, so that the floppy is read back
   EXPECT_EQ(after[0x2E001], 0x81);
-  const BankRecord back = Load(FileLocation("F.IMG", 43));
+  const BankRecord back = Load(FileLocation("F.IMG", kImageTypeEmaxIIFloppyImage));
   EXPECT_EQ(back.sampleCount, 2);
 }
 

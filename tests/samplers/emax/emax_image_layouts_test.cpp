@@ -51,8 +51,8 @@ protected:
 TEST_F(EmaxLayoutTest, Sd4emaxToEmaxutilAndBack) {
   const std::vector<std::uint8_t> original = Sd4emax(4);
   WriteBytes("IN.EMS", original);
-  const LocationRecord in = FileLocation("IN.EMS", 24);
-  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 1, nullptr, &in, FileLocation("MID.EM1", 0)).ok());
+  const LocationRecord in = FileLocation("IN.EMS", kImageTypeEmaxISounddesigner);
+  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 1, nullptr, &in, FileLocation("MID.EM1", kImageTypeEmaxIEmx)).ok());
   const std::vector<std::uint8_t> mid = ReadAll("MID.EM1");
   ASSERT_EQ(mid.size(), 552999u);
   EXPECT_EQ(std::string(mid.begin(), mid.begin() + 38), "emaxutil v1.1 Fri Mar 19 13:31:05 1993");
@@ -60,16 +60,16 @@ TEST_F(EmaxLayoutTest, Sd4emaxToEmaxutilAndBack) {
   EXPECT_TRUE(std::equal(original.begin(), original.begin() + 28672, mid.begin() + 39));
 
   BankHeader bank;
-  bank.locations = {FileLocation("MID.EM1", 0)};
-  ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &bank, FileLocation("OUT.EMS", 24), 1).ok());
+  bank.locations = {FileLocation("MID.EM1", kImageTypeEmaxIEmx)};
+  ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &bank, FileLocation("OUT.EMS", kImageTypeEmaxISounddesigner), 1).ok());
   EXPECT_EQ(ReadAll("OUT.EMS"), original);
 
   // Mode 0 converts and points the bank at the target.
   BankHeader pointed;
   pointed.locations = {in};
-  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 0, &pointed, nullptr, FileLocation("P.EM1", 0)).ok());
+  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 0, &pointed, nullptr, FileLocation("P.EM1", kImageTypeEmaxIEmx)).ok());
   EXPECT_EQ(pointed.locations[0].fullPath, drive_->Win("P.EM1"));
-  EXPECT_EQ(pointed.locations[0].imageType, 0);
+  EXPECT_EQ(pointed.locations[0].imageType, kImageTypeEmaxIEmx);
 }
 
 // The gap and the tail are the writer's: other values there come back
@@ -79,18 +79,18 @@ TEST_F(EmaxLayoutTest, GapAndTailAreRewritten) {
   std::fill(odd.begin() + 28672, odd.begin() + 28680, std::uint8_t{0x77});
   std::fill(odd.begin() + 552968, odd.end(), std::uint8_t{0x99});
   WriteBytes("ODD.EMS", odd);
-  const LocationRecord in = FileLocation("ODD.EMS", 24);
-  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 1, nullptr, &in, FileLocation("ODD.EM1", 0)).ok());
+  const LocationRecord in = FileLocation("ODD.EMS", kImageTypeEmaxISounddesigner);
+  ASSERT_TRUE(ConvertSd4emaxToEmaxutil(ctx, 1, nullptr, &in, FileLocation("ODD.EM1", kImageTypeEmaxIEmx)).ok());
   BankHeader bank;
-  bank.locations = {FileLocation("ODD.EM1", 0)};
-  ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &bank, FileLocation("EVEN.EMS", 24), 1).ok());
+  bank.locations = {FileLocation("ODD.EM1", kImageTypeEmaxIEmx)};
+  ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &bank, FileLocation("EVEN.EMS", kImageTypeEmaxISounddesigner), 1).ok());
   EXPECT_EQ(ReadAll("EVEN.EMS"), Sd4emax(6));
 }
 
 // A bank of several sd4emax files: the call converts the file that
 // sourceImageNumber selects and reads its memory behind the 8-byte gap.
 TEST_F(EmaxLayoutTest, WrapperReadsTheSelectedSd4emaxFile) {
-  ASSERT_TRUE(InitImageFile(ctx, FileLocation("EMPTY.EM1", 0)).ok());
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("EMPTY.EM1", kImageTypeEmaxIEmx)).ok());
   std::vector<std::uint8_t> memories[2];
   for (int i = 0; i < 2; ++i) {
     std::vector<std::uint8_t> image = ReadAll("EMPTY.EM1");
@@ -106,12 +106,14 @@ TEST_F(EmaxLayoutTest, WrapperReadsTheSelectedSd4emaxFile) {
                     .ok());
   }
   BankHeader header;
-  ASSERT_TRUE(ValidateBankHeader(ctx, 0, FileLocation("PART1.EM1", 0), &header, 0, {}, 0, nullptr).ok());
+  ASSERT_TRUE(
+      ValidateBankHeader(ctx, 0, FileLocation("PART1.EM1", kImageTypeEmaxIEmx), &header, 0, {}, 0, nullptr).ok());
   BankRecord source = NewBankRecord(ctx);
-  ASSERT_TRUE(ValidateBankParameters(ctx, FileLocation("PART1.EM1", 0), header, &source, 0, {}).ok());
+  ASSERT_TRUE(ValidateBankParameters(ctx, FileLocation("PART1.EM1", kImageTypeEmaxIEmx), header, &source, 0, {}).ok());
   BankRecord target = source;
-  target.locations = {FileLocation("OUT.EM1", 0)};
-  source.locations = {FileLocation("PART1.EMS", 24), FileLocation("PART2.EMS", 24)};
+  target.locations = {FileLocation("OUT.EM1", kImageTypeEmaxIEmx)};
+  source.locations = {FileLocation("PART1.EMS", kImageTypeEmaxISounddesigner),
+                      FileLocation("PART2.EMS", kImageTypeEmaxISounddesigner)};
   std::int32_t sourceNumber = 2, targetNumber = 1, more = 0, state = 0, exists = 0;
   LocationRecord temporary;
   const ResultRecord r = CopyConvertBanksWithSd4emax(ctx, source, target, {.partNumber = 1, .partCount = 1},
@@ -136,16 +138,17 @@ TEST_F(EmaxLayoutTest, ShortSd4emaxWritesNothing) {
   shortFile.pop_back();
   WriteBytes("SHORT.EMS", shortFile);
   BankHeader bank;
-  bank.locations = {FileLocation("SHORT.EMS", 24)};
-  EXPECT_FALSE(ConvertSd4emaxToEmaxutil(ctx, 0, &bank, nullptr, FileLocation("NO.EM1", 0)).ok());
+  bank.locations = {FileLocation("SHORT.EMS", kImageTypeEmaxISounddesigner)};
+  EXPECT_FALSE(ConvertSd4emaxToEmaxutil(ctx, 0, &bank, nullptr, FileLocation("NO.EM1", kImageTypeEmaxIEmx)).ok());
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("NO.EM1")));
   EXPECT_EQ(bank.locations[0].imageType, kImageTypeEmaxISounddesigner);
   EXPECT_EQ(ReadAll("SHORT.EMS"), shortFile);
 }
 
 TEST_F(EmaxLayoutTest, CopyIntoSd4emaxTargetTakesItsExtension) {
-  ASSERT_TRUE(InitImageFile(ctx, FileLocation("SRC.EM1", 0)).ok());
-  const ResultRecord r = CopyBankBetweenLocations(ctx, FileLocation("SRC.EM1", 0), FileLocation("X.EM2", 24));
+  ASSERT_TRUE(InitImageFile(ctx, FileLocation("SRC.EM1", kImageTypeEmaxIEmx)).ok());
+  const ResultRecord r = CopyBankBetweenLocations(ctx, FileLocation("SRC.EM1", kImageTypeEmaxIEmx),
+                                                  FileLocation("X.EM2", kImageTypeEmaxISounddesigner));
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("X.EM2")));
   const std::vector<std::uint8_t> out = ReadAll("X.EMS");
@@ -156,7 +159,8 @@ TEST_F(EmaxLayoutTest, CopyIntoSd4emaxTargetTakesItsExtension) {
   EXPECT_EQ(CountTemporary("*.tmp"), 0);
 
   // And back from the sd4emax file into an emaxutil image.
-  const ResultRecord back = CopyBankBetweenLocations(ctx, FileLocation("X.EMS", 24), FileLocation("BACK.EM1", 0));
+  const ResultRecord back = CopyBankBetweenLocations(ctx, FileLocation("X.EMS", kImageTypeEmaxISounddesigner),
+                                                     FileLocation("BACK.EM1", kImageTypeEmaxIEmx));
   ASSERT_TRUE(back.ok()) << back.text;
   EXPECT_EQ(ReadAll("BACK.EM1"), src);
   EXPECT_EQ(CountTemporary("SD4EMX*"), 0);
@@ -175,15 +179,15 @@ TEST_F(EmaxLayoutTest, WritingConvertedBanks) {
   bank.sampleDataEnd = 28672 + 200;
   bank.sampleParameterAddress = 28672 - 32;
   BankRecord first = bank, second = bank;
-  first.locations = {FileLocation("ONE.EB2", 38)};
-  second.locations = {FileLocation("TWO.EB2", 38)};
+  first.locations = {FileLocation("ONE.EB2", kImageTypeEmaxIIBank)};
+  second.locations = {FileLocation("TWO.EB2", kImageTypeEmaxIIBank)};
   const ResultRecord r = WriteEmaxBanks(ctx, {first, second}, {}, 0, 0, 0, 0);
   EXPECT_EQ(r.code, 605);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("TWO.EB2")));
 
   // A target that is no bank file is refused before anything is written.
   BankRecord floppy = bank;
-  floppy.locations = {FileLocation("F.IMG", 43)};
+  floppy.locations = {FileLocation("F.IMG", kImageTypeEmaxIIFloppyImage)};
   EXPECT_EQ(WriteEmaxBanks(ctx, {floppy}, {}, 0, 0, 0, 0).code, 621);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("F.IMG")));
 }

@@ -167,9 +167,9 @@ TEST_F(Emu1Files, SoundFileAndShortBuffer) {
   EXPECT_EQ(bank.bankSize, 57344);
   std::vector<std::uint8_t> shorter(s.bytes().begin(), s.bytes().end() - 1);
   BankRecord other = NewBankRecord(ctx);
-  EXPECT_EQ(ParseEmuIImage(ctx, FileLocation("X.EIS", 28), 1, shorter, &other).code, 1138);
+  EXPECT_EQ(ParseEmuIImage(ctx, FileLocation("X.EIS", kImageTypeEmuIHalfBank), 1, shorter, &other).code, 1138);
   // No bytes at all are too short as well, not a reason to read the file.
-  EXPECT_EQ(ParseEmuIImage(ctx, FileLocation("X.EIS", 28), 1, {}, &other).code, 1138);
+  EXPECT_EQ(ParseEmuIImage(ctx, FileLocation("X.EIS", kImageTypeEmuIHalfBank), 1, {}, &other).code, 1138);
 }
 
 // A converted bank: the lower sound with two of four areas sampled, the
@@ -271,13 +271,13 @@ TEST_F(Emu1Files, AnImageKeepsNoBytesOfTheOneBefore) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   BankRecord one = ConvertedBank(*this, a, b);
   one.presets.pop_back();
-  one.locations = {FileLocation("ONE.EI", 27)};
+  one.locations = {FileLocation("ONE.EI", kImageTypeEmuIBank)};
   ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   const std::vector<std::uint8_t> first = ReadAll("ONE.EI");
   BankRecord full = ConvertedBank(*this, a, b);
-  full.locations = {FileLocation("FULL.EI", 27)};
+  full.locations = {FileLocation("FULL.EI", kImageTypeEmuIBank)};
   ASSERT_TRUE(ConvertBankToEmuI(ctx, {full}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
-  one.locations = {FileLocation("AGAIN.EI", 27)};
+  one.locations = {FileLocation("AGAIN.EI", kImageTypeEmuIBank)};
   ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   const std::vector<std::uint8_t> again = ReadAll("AGAIN.EI");
   ASSERT_EQ(again.size(), 118272u);
@@ -290,10 +290,10 @@ TEST_F(Emu1Files, AnImageKeepsNoBytesOfTheOneBefore) {
 TEST_F(Emu1Files, AGivenAttenuationDecidesTheExtractedLevel) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   BankRecord bank = ConvertedBank(*this, a, b);
-  bank.locations = {FileLocation("LEVEL.EI", 27)};
+  bank.locations = {FileLocation("LEVEL.EI", kImageTypeEmuIBank)};
   ASSERT_TRUE(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
   BankRecord back = NewBankRecord(ctx);
-  ASSERT_TRUE(ParseEmuIImage(ctx, FileLocation("LEVEL.EI", 27), 0, {}, &back).ok());
+  ASSERT_TRUE(ParseEmuIImage(ctx, FileLocation("LEVEL.EI", kImageTypeEmuIBank), 0, {}, &back).ok());
   auto points = [&](const char* name, int level, int enabled) {
     PrefTables().AttenuationEnabled[6] = enabled;
     PrefTables().AttenuationLevel[6] = 70;
@@ -331,7 +331,7 @@ TEST_F(Emu1Files, WriterRefusesWhatWouldNotFit) {
   struct Case { const char* what; int code; } cases[] = {{"beyond the sound", 1306}, {"overlap", 1306}, {"wav length", 1306}, {"five areas", 1303}};
   for (const Case& c : cases) {
     BankRecord bank = ConvertedBank(*this, a, b);
-    bank.locations = {FileLocation("BAD.EI", 27)};
+    bank.locations = {FileLocation("BAD.EI", kImageTypeEmuIBank)};
     const std::string w = c.what;
     if (w == "beyond the sound") bank.samples[1].start = 57088 - 100, bank.samples[1].end = 57088 + 204;
     if (w == "overlap") bank.samples[1].start = 300, bank.samples[1].end = 604;
@@ -423,30 +423,30 @@ TEST_F(Emu1Files, OperatingSystemAreas) {
 TEST_F(Emu1Files, ReadingAndUpdatingBootRoms) {
   WriteBytes("DISK.EI1", MakeEmu1Image(std::vector<std::uint8_t>(118272, 0), MakeEmu1Os(266)));
   OsInfo info;
-  info.location = FileLocation("DISK.EI1", 29);
+  info.location = FileLocation("DISK.EI1", kImageTypeEmuIFloppyImage);
   ASSERT_TRUE(ReadEmuIOs(ctx, &info, 0, {}).ok());
   EXPECT_EQ(info.number, 266);
   EXPECT_EQ(info.status, 1);
   EXPECT_EQ(info.version, "03.11");
   EXPECT_EQ(info.name, "EMULATOR-I OS");
   WriteBytes("SHORT.EI1", std::vector<std::uint8_t>(125439, 0));
-  info.location = FileLocation("SHORT.EI1", 29);
+  info.location = FileLocation("SHORT.EI1", kImageTypeEmuIFloppyImage);
   ASSERT_TRUE(ReadEmuIOs(ctx, &info, 0, {}).ok());
   EXPECT_EQ(info.status, 0);
   EXPECT_EQ(info.version, "");
-  info.location = FileLocation("BANK.EIB", 27);
+  info.location = FileLocation("BANK.EIB", kImageTypeEmuIBank);
   EXPECT_EQ(ReadEmuIOs(ctx, &info, 0, {}).code, 1141);
-  info.location = FileLocation("DISK.EI1", 29);
+  info.location = FileLocation("DISK.EI1", kImageTypeEmuIFloppyImage);
   EXPECT_EQ(ReadEmuIOs(ctx, &info, 1, {}).code, 1960);
   plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, drive_->Win("DISK.EI1"), 1, plat::ERROR_GEN_FAILURE);
   EXPECT_EQ(ReadEmuIOs(ctx, &info, 0, {}).code, 1144);
   plat::testing::ResetFaults();
 
   WriteBytes("BANK.EIB", std::vector<std::uint8_t>(118272, 7));
-  EXPECT_EQ(UpdateEmuIBootRom(ctx, FileLocation("BANK.EIB", 27), 5).code, 1156);
+  EXPECT_EQ(UpdateEmuIBootRom(ctx, FileLocation("BANK.EIB", kImageTypeEmuIBank), 5).code, 1156);
   EXPECT_EQ(ReadAll("BANK.EIB"), std::vector<std::uint8_t>(118272, 7));
   const std::vector<std::uint8_t> before = ReadAll("DISK.EI1");
-  ASSERT_TRUE(UpdateEmuIBootRom(ctx, FileLocation("DISK.EI1", 29), 0x0123).ok());
+  ASSERT_TRUE(UpdateEmuIBootRom(ctx, FileLocation("DISK.EI1", kImageTypeEmuIFloppyImage), 0x0123).ok());
   std::vector<std::uint8_t> after = ReadAll("DISK.EI1");
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(after[3], 0x23);
@@ -463,14 +463,18 @@ TEST_F(Emu1Files, CopyingParts) {
   std::vector<std::uint8_t> image(125440);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
   WriteBytes("DST.EI1", image);
-  ASSERT_TRUE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", 27), 2, FileLocation("DST.EI1", 29), 3, 0).ok());
+  ASSERT_TRUE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", kImageTypeEmuIBank), 2,
+                                FileLocation("DST.EI1", kImageTypeEmuIFloppyImage), 3, 0)
+                  .ok());
   std::vector<std::uint8_t> after = ReadAll("DST.EI1");
   ASSERT_EQ(after.size(), image.size());
   EXPECT_TRUE(std::equal(bank.begin(), bank.begin() + 57344, after.begin() + 64512));
   EXPECT_TRUE(std::equal(image.begin(), image.begin() + 64512, after.begin()));
   EXPECT_TRUE(std::equal(image.begin() + 121856, image.end(), after.begin() + 121856));
 
-  ASSERT_TRUE(CopyEmuIImagePart(ctx, FileLocation("DST.EI1", 29), 3, FileLocation("NEW.EIS", 28), 2, 0).ok());
+  ASSERT_TRUE(CopyEmuIImagePart(ctx, FileLocation("DST.EI1", kImageTypeEmuIFloppyImage), 3,
+                                FileLocation("NEW.EIS", kImageTypeEmuIHalfBank), 2, 0)
+                  .ok());
   EXPECT_EQ(ReadAll("NEW.EIS"), std::vector<std::uint8_t>(bank.begin(), bank.begin() + 57344));
 
   struct Refusal { int sType, sPart, tType, tPart, code; } refusals[] = {
@@ -478,22 +482,31 @@ TEST_F(Emu1Files, CopyingParts) {
   for (const Refusal& x : refusals)
     EXPECT_EQ(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", x.sType), x.sPart, FileLocation("T.EIB", x.tType), x.tPart, 0).code,
               x.code);
-  EXPECT_EQ(CopyEmuIImagePart(ctx, FileLocation("NONE.EIB", 27), 1, FileLocation("T2.EIB", 27), 1, 1).code, 1147);
+  EXPECT_EQ(CopyEmuIImagePart(ctx, FileLocation("NONE.EIB", kImageTypeEmuIBank), 1,
+                              FileLocation("T2.EIB", kImageTypeEmuIBank), 1, 1)
+                .code,
+            1147);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("T2.EIB")));
 
   // Failed reads and writes leave an existing target as it was, fresh or not.
   const std::vector<std::uint8_t> kept = ReadAll("DST.EI1");
   for (int fresh : {0, 1}) {
     plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, drive_->Win("SRC.EIB"), 1, plat::ERROR_GEN_FAILURE);
-    EXPECT_FALSE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", 27), 1, FileLocation("DST.EI1", 29), 1, fresh).ok());
+    EXPECT_FALSE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", kImageTypeEmuIBank), 1,
+                                   FileLocation("DST.EI1", kImageTypeEmuIFloppyImage), 1, fresh)
+                     .ok());
     plat::testing::ResetFaults();
     EXPECT_EQ(ReadAll("DST.EI1"), kept);
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", 1, plat::ERROR_GEN_FAILURE);
-    EXPECT_FALSE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", 27), 1, FileLocation("DST.EI1", 29), 1, fresh).ok());
+    EXPECT_FALSE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", kImageTypeEmuIBank), 1,
+                                   FileLocation("DST.EI1", kImageTypeEmuIFloppyImage), 1, fresh)
+                     .ok());
     plat::testing::ResetFaults();
     EXPECT_EQ(ReadAll("DST.EI1"), kept);
   }
-  ASSERT_TRUE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", 27), 1, FileLocation("DST.EI1", 29), 1, 1).ok());
+  ASSERT_TRUE(CopyEmuIImagePart(ctx, FileLocation("SRC.EIB", kImageTypeEmuIBank), 1,
+                                FileLocation("DST.EI1", kImageTypeEmuIFloppyImage), 1, 1)
+                  .ok());
   after = ReadAll("DST.EI1");
   EXPECT_EQ(std::vector<std::uint8_t>(after.begin(), after.begin() + 7168), std::vector<std::uint8_t>(7168, 0));
   EXPECT_TRUE(std::equal(bank.begin(), bank.end(), after.begin() + 7168));

@@ -195,7 +195,7 @@ TEST_F(EiiEmptySlotTest, SlotsNamedNullPresetAreVerifiedOnTheDisk) {
       testing::BuildEiiTestDisk(ctx, meta, false, {{3, null}, {4, std::vector<std::uint8_t>(16, 0xFF)}});
   WriteBytes("hd.img", disk.bytes);
   BankReadingContext reading = NewBankReadingContext(ctx);
-  reading.indexData.location = FileLocation("hd.img", 56);
+  reading.indexData.location = FileLocation("hd.img", kImageTypeEmuIIHardDiskImage);
   reading.indexData.clusterSize = 512;
   reading.indexData.mediumSize = disk.bytes.size();
   std::vector<std::uint32_t> starts;

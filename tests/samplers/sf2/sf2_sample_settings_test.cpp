@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "samplers/sf2/sf2_generator_rules.h"
-#include "records/sf2_item_refs.h"
+#include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_sample_settings.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "samplers/sf2/sf2_zone_settings.h"

@@ -12,7 +12,7 @@
 #include "samplers/sf2/sf2_minimums.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sf2/sf2_reader.h"
-#include "records/sf2_records.h"
+#include "records/sf2/sf2_records.h"
 #include "samplers/sf2/sf2_writer.h"
 
 namespace qorv::sf2test {

@@ -1,0 +1,173 @@
+#include "catalogue/emu3/emu3_esi_memory.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/format.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+
+namespace {
+
+constexpr int kMegabyte = 1048576;
+
+struct MemoryConfiguration {
+  int megabytes;
+  int onEiiix;
+  int onEsi32;
+  int onEsi4000;
+};
+
+// Configuration k of the Emulator IIIX and ESI (subtype 10 x type + k).
+constexpr MemoryConfiguration kConfigurations[kEsiConfigurationCount] = {
+    {8, 1, 1, 1},  {16, 1, 0, 1}, {24, 1, 0, 0}, {32, 1, 1, 1}, {2, 0, 1, 0},   {4, 0, 1, 1},
+    {18, 0, 0, 1}, {64, 0, 0, 1}, {66, 0, 0, 1}, {72, 0, 0, 1}, {128, 0, 0, 1},
+};
+
+// The configurations in ascending order of size.
+constexpr int kAscendingOrder[kEsiConfigurationCount] = {4, 5, 0, 1, 6, 2, 3, 7, 8, 9, 10};
+
+void CopyFlags(const MemoryConfiguration& c, int* flags) {
+  if (flags == nullptr) return;
+  flags[0] = c.onEiiix;
+  flags[1] = c.onEsi32;
+  flags[2] = c.onEsi4000;
+}
+
+ResultRecord MemorySizeInvalid(int code, const std::string& text) {
+  return MakeResult(code, 'F', text);
+}
+
+} // namespace
+
+ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direction, int rounding,
+                                       int* subtype, int* memoryBytes, int* flags) {
+  const bool requestOk = IsEsiFamily(samplerType) &&
+                         ((direction == 0 && subtype != nullptr) ||
+                          (direction == 1 && memoryBytes != nullptr && rounding >= 0 &&
+                           rounding <= 2));
+  if (!requestOk)
+    return MemorySizeInvalid(
+        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 1/%d/%d/%d. QORV can not continue",
+                     direction, rounding, samplerType));
+
+  if (direction == 0) {
+    const int k = *subtype - samplerType * 10;
+    if (k < 0 || k >= kEsiConfigurationCount)
+      return MemorySizeInvalid(
+          2525, Format("Internal error. Input data for determining sampler memory size is "
+                       "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
+                       0, samplerType, *subtype));
+    if (memoryBytes != nullptr) *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+    CopyFlags(kConfigurations[k], flags);
+    return InitResultRecord();
+  }
+
+  const int memory = *memoryBytes;
+  if (memory > 128 * kMegabyte || memory < 2 * kMegabyte)
+    return MemorySizeInvalid(
+        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 3/%d/%d/%d/%d. QORV can not continue",
+                     direction, rounding, samplerType, memory));
+  int pos = 0;
+  while (pos + 1 < kEsiConfigurationCount &&
+         kConfigurations[kAscendingOrder[pos + 1]].megabytes * kMegabyte <= memory)
+    ++pos;
+  int k = kAscendingOrder[pos];
+  const bool exact = kConfigurations[k].megabytes * kMegabyte == memory;
+  if (!exact && rounding == 1) k = kAscendingOrder[pos + 1]; // below 128 MB, so a next exists
+  if (!exact && rounding == 2)
+    return MemorySizeInvalid(
+        2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
+                     direction, 2, samplerType, memory));
+  if (subtype != nullptr) *subtype = samplerType * 10 + k;
+  CopyFlags(kConfigurations[k], flags);
+  return InitResultRecord();
+}
+
+ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int direction,
+                                           int count, int* rank, int* memoryBytes, int* flags,
+                                           int* subtype) {
+  const bool requestOk = IsEsiFamily(samplerType) && ((direction == 0 && rank != nullptr) ||
+                                                      (direction == 1 && memoryBytes != nullptr));
+  if (!requestOk)
+    return MemorySizeInvalid(
+        2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 1/%d/%d. QORV can not continue",
+                     direction, samplerType));
+  // Every Emulator IIIX and ESI family offers all configurations.
+  if (count == -1) count = kEsiConfigurationCount;
+  count = std::clamp(count, 0, kEsiConfigurationCount);
+  if (direction == 0 && (*rank < 0 || *rank >= count))
+    return MemorySizeInvalid(
+        2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
+                     "Reasoncode is 2/%d/%d/%d. QORV can not continue",
+                     0, samplerType, *rank));
+
+  // Configurations 0..count-1 by size.
+  int sorted[kEsiConfigurationCount];
+  for (int k = 0; k < count; ++k) sorted[k] = k;
+  std::stable_sort(sorted, sorted + count, [](int a, int b) {
+    return kConfigurations[a].megabytes < kConfigurations[b].megabytes;
+  });
+
+  int found = -1;
+  if (direction == 0) {
+    found = *rank;
+  } else {
+    for (int i = 0; i < count && found < 0; ++i)
+      if (kConfigurations[sorted[i]].megabytes * kMegabyte == *memoryBytes) found = i;
+    if (found < 0)
+      return MemorySizeInvalid(
+          2526, Format("Internal error. Input data for determining sampler memory size is "
+                       "invalid. Reasoncode is 3/%d/%d/%d. QORV can not continue",
+                       direction, samplerType, *memoryBytes));
+  }
+  const int k = sorted[found];
+  if (direction == 0 && memoryBytes != nullptr)
+    *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+  if (direction == 1) *rank = found;
+  CopyFlags(kConfigurations[k], flags);
+  if (subtype != nullptr) *subtype = samplerType * 10 + k;
+  return InitResultRecord();
+}
+
+ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
+                                            int count, int* subtype, int* rank,
+                                            int* memoryBytes) {
+  if (!IsEsiFamily(samplerType))
+    return MakeResult(2527, 'F',
+                      Format("Internal error. Input data for determining maximum sampler memory "
+                             "size is invalid. Reasoncode is 1/%d/%d. QORV can not continue",
+                             selection, samplerType));
+  // Every Emulator IIIX and ESI family offers all configurations.
+  if (count == -1) count = kEsiConfigurationCount;
+  count = std::clamp(count, 0, kEsiConfigurationCount);
+  const bool availabilityCounts =
+      selection == 0 ? Prefs().EiiixMemorySwitch != 0 : selection != 2;
+
+  for (int r = count - 1; r >= 0; --r) {
+    int rankIn = r;
+    int bytes = 0;
+    int flags[3] = {0, 0, 0};
+    int sub = 0;
+    ResultRecord res =
+        GetMemoryConfigurationByOrder(ctx, samplerType, 0, count, &rankIn, &bytes, flags, &sub);
+    if (!res.ok()) return res;
+    const bool available = samplerType == kSamplerEmulatorIIIX ? flags[0] == 1 : flags[2] == 1;
+    if (availabilityCounts && !available) continue;
+    if (subtype != nullptr) *subtype = sub;
+    if (rank != nullptr) *rank = r;
+    if (memoryBytes != nullptr) *memoryBytes = bytes;
+    return InitResultRecord();
+  }
+  return MakeResult(2527, 'F',
+                    Format("Internal error. Input data for determining maximum sampler memory "
+                           "size is invalid. Reasoncode is 2/%d/%d. QORV can not continue",
+                           selection, samplerType));
+}
+
+} // namespace qorv

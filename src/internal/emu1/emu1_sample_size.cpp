@@ -1,0 +1,42 @@
+#include "internal/emu1/emu1_sample_size.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "bank/sample_limits.h"
+#include "catalogue/sampler_types.h"
+#include "internal/sample_settings.h"
+
+namespace qorv {
+
+ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, int countStart, std::int32_t rate,
+                                   int margin, int, std::int64_t* size) {
+  SamplerTypeInfo info;
+  std::int32_t used = 27778;
+  if (GetSamplerTypeInfo(ctx, kSamplerEmulatorI, 0, &info).ok()) {
+    used = rate;
+    if (info.MinSampleRate != -1 && used < info.MinSampleRate) used = info.MinSampleRate;
+    if (info.MaxSampleRate != -1 && used > info.MaxSampleRate) used = info.MaxSampleRate;
+  }
+  // Only the frame counts are read: a copy of the whole sample would copy its name and paths too.
+  SampleInfo frames;
+  frames.start = sample.start;
+  frames.length = sample.length;
+  frames.loopStart = sample.loopStart;
+  frames.loopLength = sample.loopLength;
+  frames.releaseLoopStart = sample.releaseLoopStart;
+  frames.releaseLoopLength = sample.releaseLoopLength;
+  frames.sampleRate = sample.sampleRate;
+  SampleInfo s;
+  RescaleSampleInfo(ctx, used, std::move(frames), &s);
+  std::int64_t points = std::int64_t{countStart} * s.start + s.length;
+  if (margin == 1) {
+    int before = 0, after = 0;
+    (void)ComputeEmuILoopMargins(ctx, s, 1, kSamplerEmulatorI, &before, &after); // never fails
+    points += before + after;
+  }
+  if (size != nullptr) *size = points;
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,89 @@
+#include "internal/emu3/emu3_size_rules.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bank/sample_limits.h"
+#include "base/format.h"
+#include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
+#include "internal/level_scale.h"
+#include "internal/sample_settings.h"
+
+namespace qorv {
+
+ResultRecord ComputeEiiiSampleSize(CallContext& ctx, const SampleInfo& sample, std::int32_t rate, int guards,
+                                   int stereo, int header, int samplerType, int, std::int64_t* size,
+                                   std::int32_t* outRate) {
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) {
+    if (size != nullptr) *size = 0;
+    return r;
+  }
+  if (info.MinSampleRate != -1 && rate < info.MinSampleRate) rate = info.MinSampleRate;
+  else if (info.MaxSampleRate != -1 && rate > info.MaxSampleRate) rate = info.MaxSampleRate;
+  SampleInfo rescaled;
+  RescaleSampleInfo(ctx, rate, sample, &rescaled);
+  std::int64_t words = rescaled.length;
+  if (guards == 1) {
+    int before = 0, after = 0;
+    r = EvaluateEiiiSample(ctx, sample, samplerType, &before, &after);
+    if (!r.ok()) return r;
+    words += before + after;
+  }
+  const bool doubled = stereo == 1 && sample.channels == 2;
+  if (doubled) words *= 2;
+  if (header == 1) words += doubled ? 94 : 47;
+  if (outRate != nullptr) *outRate = rate;
+  if (size != nullptr) *size = words;
+  return InitResultRecord();
+}
+
+ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
+                                   int samplerType, std::int32_t* size) {
+  if (size != nullptr) *size = 0;
+  // The rule marks only its own copy of the voices.
+  const std::vector<InternalVoice>& voices = bank.voices;
+  std::vector<bool> marked(voices.size(), false);
+  const InternalPreset* preset = nullptr;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset.has_value() && node.preset->status < kItemUnused && node.preset->number == presetNumber) {
+      preset = &*node.preset;
+      break;
+    }
+  if (preset == nullptr) {
+    std::string name;
+    ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
+                                        kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+    if (!r.ok()) return r;
+    return MakeResult(738, 'F', Format("Inconsistency error. Preset %d not found during translation to %s format.",
+                                       presetNumber, name.c_str()));
+  }
+  std::int32_t groups = 0;
+  for (const InternalVoicegroup& g : preset->voicegroups) {
+    if (g.status >= kItemUnused) continue;
+    ++groups;
+    int slots = (g.priVoice == -1 ? 1 : 0) + (g.secVoice == -1 ? 1 : 0);
+    for (std::size_t i = 0; i < voices.size() && slots < 2; ++i) {
+      const InternalVoice& v = voices[i];
+      if (v.status >= kItemUnused) continue;
+      for (const std::int32_t n : {g.priVoice, g.secVoice})
+        if (n != -1 && v.number == n && slots < 2) {
+          ++slots;
+          marked[i] = true;
+        }
+    }
+  }
+  const auto distinct = static_cast<std::int32_t>(std::count(marked.begin(), marked.end(), true));
+  if (size != nullptr) *size = 142 + 4 * groups + 48 * distinct;
+  return InitResultRecord();
+}
+
+std::int32_t EiiiLevelToAttenuation(CallContext& ctx, std::int32_t level) { return LevelToAttenuation(ctx, level, 96); }
+std::int32_t EiiiAttenuationToLevel(CallContext& ctx, std::int32_t attenuation) {
+  return AttenuationToLevel(ctx, attenuation, 96);
+}
+
+} // namespace qorv

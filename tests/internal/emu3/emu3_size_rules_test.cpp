@@ -1,0 +1,77 @@
+#include "app/program_wiring.h"
+#include "catalogue/sampler_type_names.h"
+#include "internal/emu3/emu3_size_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "app/process_state.h"
+#include "bank/sample_limits.h"
+#include "internal/bank_builder.h"
+
+namespace qorv {
+namespace {
+
+class EiiiSizeRulesTest : public ::testing::Test {
+protected:
+  void SetUp() override { ResetProcessStateForTest(); }
+  CallContext ctx{.services = &ProgramServices()};
+};
+
+TEST_F(EiiiSizeRulesTest, SampleWordsAtARate) {
+  SampleInfo s;
+  s.channels = 1;
+  s.length = 44100;
+  s.sampleRate = 44100;
+  struct Case {
+    std::int32_t rate, channels;
+    int guards, stereo, header;
+    std::int64_t words;
+    std::int32_t used;
+  };
+  for (const Case c : {Case{22050, 1, 1, 1, 1, 22100, 22050}, Case{60000, 1, 0, 0, 0, 50000, 50000},
+                       Case{44100, 2, 1, 1, 1, 2 * (44100 + 3) + 94, 44100}, Case{44100, 2, 1, 0, 1, 44150, 44100},
+                       Case{3500, 1, 0, 0, 0, 7000, 7000}, Case{44100, 1, 1, 1, 1, 44150, 44100}}) {
+    s.channels = c.channels;
+    std::int64_t words = -1;
+    std::int32_t used = -1;
+    ASSERT_TRUE(ComputeEiiiSampleSize(ctx, s, c.rate, c.guards, c.stereo, c.header, kSamplerEmulatorIIIX, 0, &words,
+                                      &used).ok());
+    EXPECT_EQ(words, c.words) << c.rate << "/" << c.channels;
+    EXPECT_EQ(used, c.used);
+  }
+}
+
+TEST_F(EiiiSizeRulesTest, GuardPointsOfEveryModel) {
+  for (const int type : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    int before = 0, after = 0;
+    ASSERT_TRUE(EvaluateSampleForSampler(ctx, type, 0, SampleInfo{}, &before, &after).ok());
+    EXPECT_EQ(before, 2) << type;
+    EXPECT_EQ(after, 1) << type;
+  }
+}
+
+TEST_F(EiiiSizeRulesTest, PresetBytes) {
+  testing::BankBuilder b(ctx);
+  b.Sample(0);
+  b.Voice(0, 0);
+  b.Voice(1, 0);
+  b.Preset(0, {{0, -1}, {0, 1}});
+  b.Preset(1, {{0, -1}, {0, -1}});
+  b.Preset(2);
+  b.bank.voices[1].status = kItemUnused;
+  std::int32_t size = 0;
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 1, kSamplerEmulatorIII, &size).ok());
+  EXPECT_EQ(size, 198) << "two voicegroups sharing a voice";
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 0, kSamplerEmulatorIII, &size).ok());
+  EXPECT_EQ(size, 198) << "an unusable voice counts nothing";
+  ASSERT_TRUE(ComputeEiiiPresetSize(ctx, b.bank, 2, kSamplerEmulatorIII, &size).ok());
+  EXPECT_EQ(size, 142);
+  EXPECT_EQ(b.bank.voices[1].status, kItemUnused) << "statuses unchanged";
+  const ResultRecord r = ComputeEiiiPresetSize(ctx, b.bank, 9, kSamplerEmulatorIII, &size);
+  EXPECT_EQ(r.code, 738);
+  EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(size, 0);
+}
+
+} // namespace
+} // namespace qorv
