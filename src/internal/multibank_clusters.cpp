@@ -445,13 +445,13 @@ ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry,
 }
 
 ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
-                             BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate, int memoryOption,
-                             std::int32_t reserveA, std::int32_t reserveB, std::int32_t clusterNumber) {
+                             BankCluster* cluster, const ClusterTarget& target, std::int32_t clusterNumber) {
+  const std::int32_t minRate = target.minRate, maxRate = target.maxRate;
   cluster->number = clusterNumber;
-  cluster->parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
+  cluster->parameterBytes = target.reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
   cluster->sampleWords = 0;
-  const std::int64_t available = GetEmaxAvailableWords(ctx, memoryOption, reserveA, reserveB);
-  const int emaxII = memoryOption != 0 ? 1 : 0;
+  const std::int64_t available = GetEmaxAvailableWords(ctx, target.memoryOption, target.reserveA, target.reserveB);
+  const int emaxII = target.memoryOption != 0 ? 1 : 0;
   int placed = 0;
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= kEmaxBankPresets) break;
@@ -505,7 +505,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     }
     if (count == 0) break;
     BankCluster cluster = NewClusterState(ctx, bank);
-    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, minRate, maxRate, memoryOption, reserveA, reserveB,
+    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, {minRate, maxRate, memoryOption, reserveA, reserveB},
                         static_cast<std::int32_t>(made.size()) + 1);
     if (!r.ok()) {
       restore();
