@@ -470,10 +470,11 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankInd
   return InitResultRecord();
 }
 
-ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
-                               std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
-                               std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
+ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
+                               const ClusterTarget& target, std::int32_t* clusterCount, int progressFlag,
                                int progressLevel, int progressStep, int progressShare) {
+  const int memoryOption = target.memoryOption;
+  const std::int32_t reserveB = target.reserveB;
   if (clusterCount != nullptr) *clusterCount = 0;
   auto refused = [&]() {
     std::string typeName;
@@ -505,8 +506,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     }
     if (count == 0) break;
     BankCluster cluster = NewClusterState(ctx, bank);
-    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, {minRate, maxRate, memoryOption, reserveA, reserveB},
-                        static_cast<std::int32_t>(made.size()) + 1);
+    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
     if (!r.ok()) {
       restore();
       return r;
