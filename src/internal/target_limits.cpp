@@ -154,8 +154,7 @@ ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype
 
 ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
                                  std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                 std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
-                                 int* fits, int* reason) {
+                                 SampleCapacity& capacity) {
   std::int64_t capped = 0, ownRate = 0;
   std::int32_t count = 0, extraS = 0, memories = 0;
   int overflow = 0, fit = 1, why = 0;
@@ -185,11 +184,7 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
       why = 3;
     }
   }
-  if (cappedMemory != nullptr) *cappedMemory = capped;
-  if (ownRateMemory != nullptr) *ownRateMemory = ownRate;
-  if (sampleCount != nullptr) *sampleCount = count;
-  if (fits != nullptr) *fits = fit;
-  if (reason != nullptr) *reason = why;
+  capacity = {.cappedMemory = capped, .ownRateMemory = ownRate, .sampleCount = count, .fits = fit, .reason = why};
   return r;
 }
 

@@ -61,11 +61,20 @@ ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype
                                   std::string* limitText, std::string* unusedText2, std::string* unusedText3,
                                   std::string* unusedText4);
 
-// Whether the valid samples fit the target: reason 1 memory, 2 count, 3 SP-12.
+// What the valid samples ask of the target and whether they fit: reason 1
+// memory, 2 count, 3 SP-12.
+struct SampleCapacity {
+  std::int64_t cappedMemory = 0;
+  std::int64_t ownRateMemory = 0;
+  std::int32_t sampleCount = 0;
+  int fits = 1;
+  int reason = 0;
+};
+
+// After a failure `capacity` holds the values reached.
 ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
                                  std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                 std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
-                                 int* fits, int* reason);
+                                 SampleCapacity& capacity);
 
 // The target a sample is measured for, at which rate, and how it is named:
 // naming mode 0 "S%d %s", others by its WAV file's name.

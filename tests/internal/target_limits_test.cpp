@@ -116,11 +116,10 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   SampleMemoryDemand eiii = Unset();
   ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorIII, -1, 1, 1, 44100, b.bank, nullptr, eiii).ok());
   EXPECT_GE(eiii.cappedMemory, 100 + 3 + 47) << "the Emulator III family's own rule";
-  int fits = -1, reason = -1;
-  EXPECT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
-                                  &reason).ok());
-  EXPECT_EQ(fits, 1);
-  EXPECT_EQ(reason, 0);
+  SampleCapacity capacity{.fits = -1, .reason = -1};
+  EXPECT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, -1, 0, 26040, b.bank, nullptr, capacity).ok());
+  EXPECT_EQ(capacity.fits, 1);
+  EXPECT_EQ(capacity.reason, 0);
   SampleMemoryDemand akai = Unset();
   EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerAkai, -1, 0, 0, 44100, b.bank, nullptr, akai).ok())
       << "a type without a size function adds nothing";
@@ -135,11 +134,10 @@ TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
   EXPECT_LT(d.cappedMemory, 131072);
   EXPECT_EQ(d.sp12Memories, 2);
   EXPECT_EQ(d.sp12Overflow, 0);
-  int fits = -1, reason = -1;
-  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, 0, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
-                                  &reason).ok());
-  EXPECT_EQ(fits, 0);
-  EXPECT_EQ(reason, 3);
+  SampleCapacity capacity{.fits = -1, .reason = -1};
+  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, 0, 0, 26040, b.bank, nullptr, capacity).ok());
+  EXPECT_EQ(capacity.fits, 0);
+  EXPECT_EQ(capacity.reason, 3);
 
   // One sample larger than a segment fits into no memory at all.
   BankBuilder huge(ctx);
@@ -201,13 +199,11 @@ TEST_F(TargetLimitsTest, RecountedBankThatJustFitsPasses) {
   EXPECT_EQ(issue, kIssueTooManySamples);
   EXPECT_EQ(limit, "422");
 
-  int fits = -1, reason = -1;
-  std::int32_t count = 0;
-  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerEmaxI, -1, 1, 44100, b.bank, nullptr, nullptr, nullptr, &count, &fits,
-                                  &reason).ok());
-  EXPECT_EQ(count, 423);
-  EXPECT_EQ(fits, 0);
-  EXPECT_EQ(reason, 2);
+  SampleCapacity capacity{.fits = -1, .reason = -1};
+  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerEmaxI, -1, 1, 44100, b.bank, nullptr, capacity).ok());
+  EXPECT_EQ(capacity.sampleCount, 423);
+  EXPECT_EQ(capacity.fits, 0);
+  EXPECT_EQ(capacity.reason, 2);
 }
 
 TEST_F(TargetLimitsTest, OneSampleTooLarge) {

@@ -97,12 +97,10 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
     }
   }
   if (code == 0) {
-    std::int64_t capped = 0, ownRate = 0;
-    std::int32_t count = 0;
-    int fits = 1, reason = 0;
-    r = CheckSampleCapacity(ctx, samplerType, subtype, contentFlag, minRate, bank, index, &capped, &ownRate, &count,
-                            &fits, &reason);
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, samplerType, subtype, contentFlag, minRate, bank, index, capacity);
     if (!r.ok()) return finish(r);
+    const int fits = capacity.fits, reason = capacity.reason;
     if (fits == 0) {
       code = reason == 1 ? kIssueSampleMemory : kIssueTooManySamples;
       t[0] = reason == 1 ? Format("%d", info.MaxSamplePoints) : Format("%d", info.MaxSamples);

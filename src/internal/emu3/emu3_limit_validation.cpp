@@ -60,12 +60,10 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
     }
   }
   if (code == 0) {
-    std::int64_t capped = 0, own = 0;
-    std::int32_t count = 0;
-    int ok = 1, reason = 0;
-    r = CheckSampleCapacity(ctx, samplerType, subtype, option1, option2, bank, nullptr, &capped, &own, &count, &ok,
-                            &reason);
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, samplerType, subtype, option1, option2, bank, nullptr, capacity);
     if (!r.ok()) return r;
+    const int ok = capacity.fits, reason = capacity.reason;
     if (ok == 0) {
       code = reason == 1 ? 50004 : 50002;
       texts[0] = Format("%d", reason == 1 ? info.MaxSamplePoints : info.MaxSamples);
