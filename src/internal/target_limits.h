@@ -56,10 +56,14 @@ ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, 
 // The first count above its limit (50000..50005, 0 none) with the limit as
 // text. Presets, voices and samples are counted in the lists, with the
 // split extras for Emax targets; sequences and memories come from the header.
+struct BankCountIssue {
+  int issue = 0;
+  std::string limitText;
+};
+
+// The limit text is left as it was when no count is above its limit.
 ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
-                                  const InternalBank& bank, const BankIndex* index, int* issue,
-                                  std::string* limitText, std::string* unusedText2, std::string* unusedText3,
-                                  std::string* unusedText4);
+                                  const InternalBank& bank, const BankIndex* index, BankCountIssue& found);
 
 // What the valid samples ask of the target and whether they fit: reason 1
 // memory, 2 count, 3 SP-12.

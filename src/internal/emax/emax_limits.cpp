@@ -77,7 +77,10 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
   if (!r.ok()) return finish(r);
   int code = 0;
-  r = CheckBankCountLimits(ctx, samplerType, subtype, contentFlag, bank, index, &code, &t[0], &t[1], &t[2], &t[3]);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, samplerType, subtype, contentFlag, bank, index, counted);
+  code = counted.issue;
+  t[0] = counted.limitText;
   if (!r.ok()) return finish(r);
   if (code == 0) {
     std::int32_t bytes = 0;

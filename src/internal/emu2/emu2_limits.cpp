@@ -58,7 +58,10 @@ ResultRecord ValidateEmuIILimits(CallContext& ctx, int form, const InternalBank&
     t2 = std::move(b);
     t3 = t4 = "";
   };
-  r = CheckBankCountLimits(ctx, kSamplerEmulatorII, 0, 0, bank, nullptr, &code, &t1, &t2, &t3, &t4);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, kSamplerEmulatorII, 0, 0, bank, nullptr, counted);
+  code = counted.issue;
+  t1 = counted.limitText;
   if (r.ok() && code == 0) {
     EiiParameterMemoryCheck memory;
     r = CheckEiiParameterMemory(ctx, bank, &memory);

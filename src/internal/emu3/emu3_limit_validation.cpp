@@ -42,8 +42,10 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
   if (!r.ok()) return r;
   int code = 0;
   std::array<std::string, 4> texts;
-  r = CheckBankCountLimits(ctx, samplerType, subtype, option1, bank, nullptr, &code, &texts[0], &texts[1], &texts[2],
-                           &texts[3]);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, samplerType, subtype, option1, bank, nullptr, counted);
+  code = counted.issue;
+  texts[0] = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
     std::int32_t bytes = 0;

@@ -24,7 +24,10 @@ ResultRecord ValidateBankForSp12(CallContext& ctx, int wording, int subtype, con
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, subtype, &info);
   if (!r.ok()) return r;
   int code = 0;
-  r = CheckBankCountLimits(ctx, kSamplerSp12, subtype, 0, bank, nullptr, &code, &t[0], &t[1], &t[2], &t[3]);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, kSamplerSp12, subtype, 0, bank, nullptr, counted);
+  code = counted.issue;
+  t[0] = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
     SampleCapacity capacity;
