@@ -194,9 +194,8 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank
   return r;
 }
 
-ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int, int what, InternalBank& bank,
-                                     std::int32_t presetNumber, int slot, int lowKey, int highKey, int newValue,
-                                     int dataSelector, int* changed) {
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
+                                     int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed) {
   if (changed != nullptr) *changed = 0;
   PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
   InternalPreset* preset = node != nullptr ? PresetOf(*node) : nullptr;
@@ -212,7 +211,7 @@ ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int, int
     if (g == nullptr)
       return MakeResult(1278, 'F', Format("Voicegroup %d not found in emu preset %d.", number, presetNumber));
     int one = 0;
-    r = ChangeKeyAreaTuning(ctx, samplerType, bank, *preset, *g, {what, slot, newValue, dataSelector}, &one);
+    r = ChangeKeyAreaTuning(ctx, samplerType, bank, *preset, *g, change, &one);
     if (one != 0) any = 1;
     if (!r.ok()) break;
   }

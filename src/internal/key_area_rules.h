@@ -48,8 +48,7 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank
                                  InternalVoicegroup& voicegroup, const KeyAreaTuningChange& change, int* changed);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
-ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int passed, int what, InternalBank& bank,
-                                     std::int32_t presetNumber, int slot, int lowKey, int highKey, int newValue,
-                                     int dataSelector, int* changed);
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
+                                     int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed);
 
 } // namespace qorv

@@ -95,12 +95,12 @@ TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
   MapKeys(p, 0, 40, 0);
   MapKeys(p, 41, 87, 1);
   int changed = 0;
-  ASSERT_TRUE(ChangePresetRangeTuning(ctx, kSamplerEmaxI, 0, kChangeFineTuning, b.bank, 2, 0, 30, 50, 7, 44100,
-                                      &changed).ok());
+  ASSERT_TRUE(
+      ChangePresetRangeTuning(ctx, kSamplerEmaxI, b.bank, 2, 30, 50, {kChangeFineTuning, 0, 7, 44100}, &changed).ok());
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(VoiceTuning(b.bank.voices[0]), 7);
   EXPECT_EQ(VoiceTuning(b.bank.voices[1]), 7);
-  EXPECT_EQ(ChangePresetRangeTuning(ctx, kSamplerEmaxI, 0, 1, b.bank, 9, 0, 30, 50, 7, 44100, &changed).code, 1277);
+  EXPECT_EQ(ChangePresetRangeTuning(ctx, kSamplerEmaxI, b.bank, 9, 30, 50, {1, 0, 7, 44100}, &changed).code, 1277);
 }
 
 } // namespace
