@@ -150,8 +150,10 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
     if (samplerType == kSamplerEmulatorI) {
       r = FitLayoutArea(ctx, samplerType, repairMode, upper, area, layout, bank, *g, &fits, &areaChanged);
     } else {
-      r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, repairMode, bank, low, high, *g, &fits, nullptr,
-                             &areaChanged);
+      KeyAreaFit fit;
+      r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, repairMode, bank, low, high, *g, fit);
+      fits = fit.valid;
+      areaChanged = fit.changed;
     }
     if (!r.ok()) {
       deliver();
