@@ -155,8 +155,12 @@ EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth,
 }
 
 EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
-                                     int showFlag, int imageType, const char* folder, int* conflict,
-                                     int* accepted, ResultRecord* result, int* status) {
+                                     int showFlag, int imageType, const char* folder,
+                                     const TempFolderConflictOutputs& outputs) {
+  int* const conflict = outputs.conflict;
+  int* const accepted = outputs.accepted;
+  ResultRecord* const result = outputs.result;
+  int* const status = outputs.status;
   if (result != nullptr) *result = InitResultRecord();
   if (imageType == kImageTypeNone) imageType = kImageTypeTemporary;
   if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;

@@ -529,8 +529,8 @@ private:
   // the user accepts that) and, when asked for, is usable.
   void TakeFolder(const std::string& chosen) {
     int conflict = 0, accepted = 0, conflictStatus = 1;
-    list_ = CheckTempFolderConflict(ctx_, list_, depth_, sel_.name.c_str(), 1, imageType_, chosen.c_str(), &conflict,
-                                    &accepted, &r_, &conflictStatus);
+    list_ = CheckTempFolderConflict(ctx_, list_, depth_, sel_.name.c_str(), 1, imageType_, chosen.c_str(),
+                                    {&conflict, &accepted, &r_, &conflictStatus});
     if (conflictStatus != 1) {
       shown_ = true;
       st_ = 2;

@@ -113,8 +113,8 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   }
   if (!stop && skipConflict == 0 && replaced[0] == 0) {
     int conflict = 0, accepted = 0;
-    current = CheckTempFolderConflict(ctx, current, depth, nullptr, 1, kImageTypeTemporary, nullptr, &conflict,
-                                      &accepted, &r, &st);
+    current = CheckTempFolderConflict(ctx, current, depth, nullptr, 1, kImageTypeTemporary, nullptr,
+                                      {&conflict, &accepted, &r, &st});
     if (st != 1) {
       stop = shown = true;
     } else if (conflict == 1 && accepted == 0) {
