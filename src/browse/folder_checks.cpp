@@ -281,9 +281,9 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
   return current;
 }
 
-EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int,
-                               int showFlag, const std::string& folder, const char* name, const char* nounPrefix,
-                               int* unusable, int* status) {
+EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int showFlag,
+                               const std::string& folder, const char* name, const char* nounPrefix, int* unusable,
+                               int* status) {
   auto fail = [&](const ResultRecord& r) {
     if (status != nullptr) *status = 2;
     current = ShowResultScreen(ctx, r, current, 0, depth);

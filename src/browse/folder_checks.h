@@ -16,9 +16,9 @@ struct EventObject;
 // program folder); with showFlag 1 a problem is shown. *unusable 1 when it
 // cannot be used; *status 1 when the check ran, 2 when it failed and the
 // failure was shown. Returns the screen current afterwards, its key cleared.
-EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int samplerType,
-                               int showFlag, const std::string& folder, const char* name, const char* nounPrefix,
-                               int* unusable, int* status);
+EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int showFlag,
+                               const std::string& folder, const char* name, const char* nounPrefix, int* unusable,
+                               int* status);
 
 // Whether a file can be written; with showFlag 1 a read-only or missing file
 // is shown. *unusable 1 when it cannot be used. Returns the screen current

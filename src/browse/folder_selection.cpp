@@ -540,8 +540,8 @@ private:
     if (conflict == 1 && accepted == 0) return;
     if (sel_.checkUsable != 0) {
       int unusable = 0, usableStatus = 1;
-      list_ = CheckFolderUsable(ctx_, list_, depth_, imageType_, sel_.samplerType, 1, chosen, sel_.name.c_str(),
-                                sel_.nounPrefix.c_str(), &unusable, &usableStatus);
+      list_ = CheckFolderUsable(ctx_, list_, depth_, imageType_, 1, chosen, sel_.name.c_str(), sel_.nounPrefix.c_str(),
+                                &unusable, &usableStatus);
       if (usableStatus != 1 || unusable == 1) return;
     }
     currentFolder_ = target_ = FolderWithBackslash(chosen);
