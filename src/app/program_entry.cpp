@@ -188,8 +188,8 @@ StartOutcome StartApplication(ApplicationState& app) {
   GetProgramFolder(ctx, app.folderText);
   int unusable = 0;
   status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
-    return CheckFolderUsable(ctx, screen, depth, kImageTypeSoftware, -2, 1, app.folderText, nullptr, nullptr,
-                             &unusable, out);
+    return CheckFolderUsable(ctx, screen, depth, kImageTypeSoftware, 1, app.folderText, nullptr, nullptr, &unusable,
+                             out);
   });
   if (status != 1 || unusable != 0) {
     app.folderText.clear();

@@ -537,11 +537,13 @@ SamplerFamily AkaiFamily() {
           .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
             AkaiSample sample = NewAkaiSample(ctx);
             DiskIndexRecord index;
-            std::int32_t kind = -1, count = 0, unusable = 0, usable = 0;
-            const ResultRecord r =
-                CollectAkaiSampleItems(ctx, 0, request.source, request.akaiFileCounter, request.akaiIndex,
-                                       request.sampleScreen, &sample, &index, &kind, &count, &unusable, &usable);
+            AkaiSampleCounts counts;
+            const ResultRecord r = CollectAkaiSampleItems(ctx, 0, request.source, request.akaiFileCounter,
+                                                          request.akaiIndex, request.sampleScreen, &sample, &index,
+                                                          counts);
             if (!r.ok()) return r;
+            const std::int32_t kind = counts.sourceKind, count = counts.count;
+            const std::int32_t unusable = counts.unusable, usable = counts.usable;
             request.totalSamples = count;
             request.invalidSamples = unusable;
             request.convertibleSamples = usable;

@@ -459,7 +459,7 @@ void FileNameFlow::Pass() {
   if (!folderChangedThisPass_ &&
       (q_.checkFileOnAccept == 1 || q_.checkListOnAccept == 1 || q_.checkFolderOnAccept == 1)) {
     int unusable = 0, status = 1;
-    current_ = CheckFolderUsable(ctx_, current_, depth_, q_.imageType, q_.samplerType, 1, folder_,
+    current_ = CheckFolderUsable(ctx_, current_, depth_, q_.imageType, 1, folder_,
                                  q_.purposeText.c_str(), q_.qualifierText.c_str(), &unusable, &status);
     if (status != 1) {
       status_ = 2;

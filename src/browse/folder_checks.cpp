@@ -155,8 +155,12 @@ EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth,
 }
 
 EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
-                                     int showFlag, int imageType, const char* folder, int* conflict,
-                                     int* accepted, ResultRecord* result, int* status) {
+                                     int showFlag, int imageType, const char* folder,
+                                     const TempFolderConflictOutputs& outputs) {
+  int* const conflict = outputs.conflict;
+  int* const accepted = outputs.accepted;
+  ResultRecord* const result = outputs.result;
+  int* const status = outputs.status;
   if (result != nullptr) *result = InitResultRecord();
   if (imageType == kImageTypeNone) imageType = kImageTypeTemporary;
   if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
@@ -277,9 +281,9 @@ EventObject* EnsureFolderAvailable(CallContext& ctx, EventObject* current, int* 
   return current;
 }
 
-EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int,
-                               int showFlag, const std::string& folder, const char* name, const char* nounPrefix,
-                               int* unusable, int* status) {
+EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int showFlag,
+                               const std::string& folder, const char* name, const char* nounPrefix, int* unusable,
+                               int* status) {
   auto fail = [&](const ResultRecord& r) {
     if (status != nullptr) *status = 2;
     current = ShowResultScreen(ctx, r, current, 0, depth);

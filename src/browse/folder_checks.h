@@ -16,9 +16,9 @@ struct EventObject;
 // program folder); with showFlag 1 a problem is shown. *unusable 1 when it
 // cannot be used; *status 1 when the check ran, 2 when it failed and the
 // failure was shown. Returns the screen current afterwards, its key cleared.
-EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int samplerType,
-                               int showFlag, const std::string& folder, const char* name, const char* nounPrefix,
-                               int* unusable, int* status);
+EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* depth, int imageType, int showFlag,
+                               const std::string& folder, const char* name, const char* nounPrefix, int* unusable,
+                               int* status);
 
 // Whether a file can be written; with showFlag 1 a read-only or missing file
 // is shown. *unusable 1 when it cannot be used. Returns the screen current
@@ -26,14 +26,22 @@ EventObject* CheckFolderUsable(CallContext& ctx, EventObject* current, int* dept
 EventObject* CheckFileUsable(CallContext& ctx, EventObject* current, int* depth, int showFlag,
                              const std::string& path, const char* name, const char* nounPrefix, int* unusable);
 
+// Where CheckTempFolderConflict tells what it found; each may be null.
+struct TempFolderConflictOutputs {
+  int* conflict = nullptr;
+  int* accepted = nullptr;
+  ResultRecord* result = nullptr;
+  int* status = nullptr;
+};
+
 // Whether the folder for temporary files is the folder of another image type
 // (image type 1001: of any image type, with `folder` a proposed new Temp
 // folder; any other type: of that type's folder, or of `folder` when given).
 // With showFlag 1 a conflict is asked about; *accepted 1 when the user takes
-// the risk. *status 1 checked, 2 failed (shown). Outputs may be null.
+// the risk. *status 1 checked, 2 failed (shown).
 EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int* depth, const char* name,
-                                     int showFlag, int imageType, const char* folder, int* conflict,
-                                     int* accepted, ResultRecord* result, int* status);
+                                     int showFlag, int imageType, const char* folder,
+                                     const TempFolderConflictOutputs& outputs);
 
 // The folder EnsureFolderAvailable checks, what it may fall back to and how
 // the user is told. samplerType -2: no sampler name in the messages;

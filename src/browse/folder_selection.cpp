@@ -529,8 +529,8 @@ private:
   // the user accepts that) and, when asked for, is usable.
   void TakeFolder(const std::string& chosen) {
     int conflict = 0, accepted = 0, conflictStatus = 1;
-    list_ = CheckTempFolderConflict(ctx_, list_, depth_, sel_.name.c_str(), 1, imageType_, chosen.c_str(), &conflict,
-                                    &accepted, &r_, &conflictStatus);
+    list_ = CheckTempFolderConflict(ctx_, list_, depth_, sel_.name.c_str(), 1, imageType_, chosen.c_str(),
+                                    {&conflict, &accepted, &r_, &conflictStatus});
     if (conflictStatus != 1) {
       shown_ = true;
       st_ = 2;
@@ -540,8 +540,8 @@ private:
     if (conflict == 1 && accepted == 0) return;
     if (sel_.checkUsable != 0) {
       int unusable = 0, usableStatus = 1;
-      list_ = CheckFolderUsable(ctx_, list_, depth_, imageType_, sel_.samplerType, 1, chosen, sel_.name.c_str(),
-                                sel_.nounPrefix.c_str(), &unusable, &usableStatus);
+      list_ = CheckFolderUsable(ctx_, list_, depth_, imageType_, 1, chosen, sel_.name.c_str(), sel_.nounPrefix.c_str(),
+                                &unusable, &usableStatus);
       if (usableStatus != 1 || unusable == 1) return;
     }
     currentFolder_ = target_ = FolderWithBackslash(chosen);

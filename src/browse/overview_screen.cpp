@@ -1182,7 +1182,7 @@ Outcome OverviewRun::EnterKey() {
     const std::size_t slash = path.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     int unusable = 0, status = 1;
-    current_ = CheckFolderUsable(ctx_, current_, depth_, imageType_, samplerType_, Interactive() ? 1 : 0, folder,
+    current_ = CheckFolderUsable(ctx_, current_, depth_, imageType_, Interactive() ? 1 : 0, folder,
                                  req().purposeText.c_str(), req().qualifierText.c_str(), &unusable, &status);
     if (status != 1 || unusable == 1) return Outcome::Stay;
   }

@@ -62,7 +62,7 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   const int types[2] = {kImageTypeTemporary, kImageTypeLog};
 
   int unusable = 0, st = 1;
-  current = CheckFolderUsable(ctx, current, depth, kImageTypeSoftware, -2, 1, GetTypeFolder(ctx, kImageTypeSoftware),
+  current = CheckFolderUsable(ctx, current, depth, kImageTypeSoftware, 1, GetTypeFolder(ctx, kImageTypeSoftware),
                               nullptr, nullptr, &unusable, &st);
   if (st != 1 || unusable == 1) {
     stop = true;
@@ -91,8 +91,8 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
     int first = 1;
     for (;;) {
       if (first == 1) {
-        current = CheckFolderUsable(ctx, current, depth, types[i], -2, 1, GetTypeFolder(ctx, types[i]), nullptr,
-                                    nullptr, &unusable, &st);
+        current = CheckFolderUsable(ctx, current, depth, types[i], 1, GetTypeFolder(ctx, types[i]), nullptr, nullptr,
+                                    &unusable, &st);
         if (st != 1) {
           stop = shown = true;
           break;
@@ -113,8 +113,8 @@ EventObject* CheckWorkingFolders(CallContext& ctx, EventObject* current, int* de
   }
   if (!stop && skipConflict == 0 && replaced[0] == 0) {
     int conflict = 0, accepted = 0;
-    current = CheckTempFolderConflict(ctx, current, depth, nullptr, 1, kImageTypeTemporary, nullptr, &conflict,
-                                      &accepted, &r, &st);
+    current = CheckTempFolderConflict(ctx, current, depth, nullptr, 1, kImageTypeTemporary, nullptr,
+                                      {&conflict, &accepted, &r, &st});
     if (st != 1) {
       stop = shown = true;
     } else if (conflict == 1 && accepted == 0) {

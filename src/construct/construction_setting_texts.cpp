@@ -61,10 +61,14 @@ ResultRecord RunCapacityFigures(CallContext& ctx, const ConstructionRecord& reco
   const bool indexed = (target == kSamplerEmaxI || target == kSamplerEmaxII) && (part0 != 0 || part1 != 0);
   ResultRecord r = InitResultRecord();
   if (indexed) r = BuildBankIndex(ctx, record.bank.get(), &index);
-  std::int64_t own = 0;
-  if (r.ok())
-    r = CheckSampleCapacity(ctx, target, variant, part, rate, *record.bank, indexed ? &index : nullptr, size, &own,
-                            count, fits, reason);
+  if (r.ok()) {
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, target, variant, part, rate, *record.bank, indexed ? &index : nullptr, capacity);
+    if (size != nullptr) *size = capacity.cappedMemory;
+    if (count != nullptr) *count = capacity.sampleCount;
+    if (fits != nullptr) *fits = capacity.fits;
+    if (reason != nullptr) *reason = capacity.reason;
+  }
   FreeBankIndex(ctx, &index);
   return r;
 }

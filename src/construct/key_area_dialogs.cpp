@@ -166,8 +166,8 @@ ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record,
   ResultRecord r =
       GetCommonOriginalKey(ctx, target, rate, bank, edit.presetNumber, layer, low, high, &originalKey, &same);
   if (r.ok() && same == 0) {
-    r = ChangePresetRangeTuning(ctx, target, 0, kChangeOriginalKey, bank, edit.presetNumber, layer, low, high,
-                                originalKey, rate, &one);
+    r = ChangePresetRangeTuning(ctx, target, bank, edit.presetNumber, low, high,
+                                {kChangeOriginalKey, layer, originalKey, rate}, &one);
     if (one == 1) *parameterChanged = 1;
   }
   PresetNode* node = FindPreset(ctx, bank, edit.presetNumber, -1);
@@ -176,8 +176,8 @@ ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record,
     r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, &overall, &allValid, &repaired);
   if (r.ok() && overall != 1) {
     one = 0;
-    r = ChangePresetRangeTuning(ctx, target, 0, kChangeTransposition, bank, edit.presetNumber, layer, low, high, 1,
-                                rate, &one);
+    r = ChangePresetRangeTuning(ctx, target, bank, edit.presetNumber, low, high, {kChangeTransposition, layer, 1, rate},
+                                &one);
     if (one == 1) *parameterChanged = 1;
   }
   return r;
@@ -486,7 +486,7 @@ EventObject* EditKeyAreaParameter(CallContext& ctx, EventObject* current, int* d
         DeleteConstructionRecord(ctx, temporary);
         return current;
       }
-      r = ChangePresetRangeTuning(ctx, target, 0, what, bank, edit.presetNumber, layer, low, high, value, rate,
+      r = ChangePresetRangeTuning(ctx, target, bank, edit.presetNumber, low, high, {what, layer, value, rate},
                                   &parameterChanged);
       if (!r.ok()) return fail(r);
     }

@@ -69,15 +69,10 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
 }
 
 ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelector, int repairMode,
-                                InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& g, int* valid,
-                                KeyAreaIssues* issues, int* changed) {
+                                InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& g, KeyAreaFit& fit) {
   int good = 1, done = 0;
   KeyAreaIssues found;
-  auto deliver = [&] {
-    if (valid != nullptr) *valid = good;
-    if (issues != nullptr) *issues = found;
-    if (changed != nullptr) *changed = done;
-  };
+  auto deliver = [&] { fit = {.valid = good, .issues = found, .changed = done}; };
   deliver();
   std::string targetName;
   ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &targetName, nullptr);
@@ -242,11 +237,11 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck&
       break;
     }
     InternalVoicegroup copy = *g;
-    int valid = 1, changed = 0;
-    KeyAreaIssues found;
-    r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, 0, work, low, high, copy, &valid, &found, &changed);
+    KeyAreaFit fit;
+    r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, 0, work, low, high, copy, fit);
     if (!r.ok()) return r;
-    if (valid == 1) continue;
+    if (fit.valid == 1) continue;
+    const KeyAreaIssues& found = fit.issues;
     int slot = -1;
     if (found.slot[0] != 0) slot = 0;
     else if (found.slot[1] != 0) slot = 1;

@@ -28,12 +28,21 @@ struct KeyAreaIssues {
 ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
                                  int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found);
 
+// Whether a key area fits its target, what does not, and whether a repair
+// changed it.
+struct KeyAreaFit {
+  int valid = 1;
+  KeyAreaIssues issues;
+  int changed = 0;
+};
+
 // Checks (repair 0) or repairs one key area of the bank; repair 1 also
 // gives layers without a voice the preferred original key. Data selector -1:
-// each layer's own sample rate as fitted to the target.
+// each layer's own sample rate as fitted to the target. After a failure
+// `fit` is as it was first set.
 ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelector, int repairMode,
                                 InternalBank& bank, int lowKey, int highKey, InternalVoicegroup& voicegroup,
-                                int* valid, KeyAreaIssues* issues, int* changed);
+                                KeyAreaFit& fit);
 
 // The target a preset's key areas are checked for: the data selector as
 // for FitKeyAreaToTarget, the SP-12 key offset naming the sounds on keys.

@@ -150,8 +150,10 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
     if (samplerType == kSamplerEmulatorI) {
       r = FitLayoutArea(ctx, samplerType, repairMode, upper, area, layout, bank, *g, &fits, &areaChanged);
     } else {
-      r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, repairMode, bank, low, high, *g, &fits, nullptr,
-                             &areaChanged);
+      KeyAreaFit fit;
+      r = FitKeyAreaToTarget(ctx, samplerType, dataSelector, repairMode, bank, low, high, *g, fit);
+      fits = fit.valid;
+      areaChanged = fit.changed;
     }
     if (!r.ok()) {
       deliver();
@@ -164,9 +166,9 @@ ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPre
   return r;
 }
 
-ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, int, int what, InternalBank& bank,
-                                 InternalPreset& preset, InternalVoicegroup& g, int slot, int newValue,
-                                 int dataSelector, int* changed) {
+ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank& bank, InternalPreset& preset,
+                                 InternalVoicegroup& g, const KeyAreaTuningChange& change, int* changed) {
+  const int what = change.what, slot = change.slot, newValue = change.newValue, dataSelector = change.dataSelector;
   if (changed != nullptr) *changed = 0;
   if (what != kChangeOriginalKey && what != kChangeTransposition) {
     const std::int32_t number = SlotVoice(g, slot);
@@ -194,9 +196,8 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, int, int wha
   return r;
 }
 
-ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int passed, int what, InternalBank& bank,
-                                     std::int32_t presetNumber, int slot, int lowKey, int highKey, int newValue,
-                                     int dataSelector, int* changed) {
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
+                                     int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed) {
   if (changed != nullptr) *changed = 0;
   PresetNode* node = FindPreset(ctx, bank, presetNumber, -1);
   InternalPreset* preset = node != nullptr ? PresetOf(*node) : nullptr;
@@ -212,7 +213,7 @@ ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int pass
     if (g == nullptr)
       return MakeResult(1278, 'F', Format("Voicegroup %d not found in emu preset %d.", number, presetNumber));
     int one = 0;
-    r = ChangeKeyAreaTuning(ctx, samplerType, passed, what, bank, *preset, *g, slot, newValue, dataSelector, &one);
+    r = ChangeKeyAreaTuning(ctx, samplerType, bank, *preset, *g, change, &one);
     if (one != 0) any = 1;
     if (!r.ok()) break;
   }

@@ -34,15 +34,21 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
 ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
                                int dataSelector, int repairMode, int* overall, int* allValid, int* changed);
 
-// Sets one word of a key-area slot (see kChange...) and lets the rules
-// repair the preset.
-ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, int unused, int what, InternalBank& bank,
-                                 InternalPreset& preset, InternalVoicegroup& voicegroup, int slot, int newValue,
-                                 int dataSelector, int* changed);
+// Which word of which key-area slot is set (see kChange...), to what, and
+// the data selector the rules read.
+struct KeyAreaTuningChange {
+  int what = kChangeOriginalKey;
+  int slot = 0;
+  int newValue = 0;
+  int dataSelector = 0;
+};
+
+// Sets one word of a key-area slot and lets the rules repair the preset.
+ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank& bank, InternalPreset& preset,
+                                 InternalVoicegroup& voicegroup, const KeyAreaTuningChange& change, int* changed);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
-ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, int passed, int what, InternalBank& bank,
-                                     std::int32_t presetNumber, int slot, int lowKey, int highKey, int newValue,
-                                     int dataSelector, int* changed);
+ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
+                                     int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed);
 
 } // namespace qorv

@@ -445,13 +445,13 @@ ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry,
 }
 
 ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
-                             BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate, int memoryOption,
-                             std::int32_t reserveA, std::int32_t reserveB, std::int32_t clusterNumber) {
+                             BankCluster* cluster, const ClusterTarget& target, std::int32_t clusterNumber) {
+  const std::int32_t minRate = target.minRate, maxRate = target.maxRate;
   cluster->number = clusterNumber;
-  cluster->parameterBytes = reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
+  cluster->parameterBytes = target.reserveB > 0 ? kClusterReserveBytes : kClusterBaseBytes;
   cluster->sampleWords = 0;
-  const std::int64_t available = GetEmaxAvailableWords(ctx, memoryOption, reserveA, reserveB);
-  const int emaxII = memoryOption != 0 ? 1 : 0;
+  const std::int64_t available = GetEmaxAvailableWords(ctx, target.memoryOption, target.reserveA, target.reserveB);
+  const int emaxII = target.memoryOption != 0 ? 1 : 0;
   int placed = 0;
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= kEmaxBankPresets) break;
@@ -470,10 +470,11 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankInd
   return InitResultRecord();
 }
 
-ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
-                               std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
-                               std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
+ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
+                               const ClusterTarget& target, std::int32_t* clusterCount, int progressFlag,
                                int progressLevel, int progressStep, int progressShare) {
+  const int memoryOption = target.memoryOption;
+  const std::int32_t reserveB = target.reserveB;
   if (clusterCount != nullptr) *clusterCount = 0;
   auto refused = [&]() {
     std::string typeName;
@@ -505,8 +506,7 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     }
     if (count == 0) break;
     BankCluster cluster = NewClusterState(ctx, bank);
-    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, minRate, maxRate, memoryOption, reserveA, reserveB,
-                        static_cast<std::int32_t>(made.size()) + 1);
+    r = FillBankCluster(ctx, bank, nullptr, demands[0], &cluster, target, static_cast<std::int32_t>(made.size()) + 1);
     if (!r.ok()) {
       restore();
       return r;

@@ -90,16 +90,24 @@ ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBan
 BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank);
 ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
                                        std::int32_t* count);
-// Memory option 0 the Emax-I, 1..8 an Emax II of that many units. A bank
-// of status 500 or more is 667 'E'. The progress step takes progressShare
-// per mille of the bar.
-ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters, std::int32_t minRate,
-                               std::int32_t maxRate, int memoryOption, std::int32_t reserveA,
-                               std::int32_t reserveB, std::int32_t* clusterCount, int progressFlag,
+// The rates a cluster's samples may take and the Emax memory they go to:
+// memory option 0 the Emax-I, 1..8 an Emax II of that many units.
+struct ClusterTarget {
+  std::int32_t minRate = 0;
+  std::int32_t maxRate = 0;
+  int memoryOption = 0;
+  std::int32_t reserveA = 0;
+  std::int32_t reserveB = 0;
+};
+
+// A bank of status 500 or more is 667 'E'. The progress step takes
+// progressShare per mille of the bar.
+ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
+                               const ClusterTarget& target, std::int32_t* clusterCount, int progressFlag,
                                int progressLevel, int progressStep, int progressShare);
+
 ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
-                             BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate, int memoryOption,
-                             std::int32_t reserveA, std::int32_t reserveB, std::int32_t clusterNumber);
+                             BankCluster* cluster, const ClusterTarget& target, std::int32_t clusterNumber);
 ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                    const BankIndex* index, std::int32_t minRate, std::int32_t maxRate,
                                    std::int64_t available, int emaxII, BankCluster* cluster, int* added);

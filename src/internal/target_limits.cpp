@@ -120,9 +120,8 @@ ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, 
 }
 
 ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
-                                  const InternalBank& bank, const BankIndex*, int* issue, std::string* limitText,
-                                  std::string*, std::string*, std::string*) {
-  if (issue != nullptr) *issue = 0;
+                                  const InternalBank& bank, const BankIndex*, BankCountIssue& found) {
+  found.issue = 0;
   std::int32_t extraS = 0, extraV = 0;
   // The split extras are counted on the bank as it is now, not on a given
   // index that may be older.
@@ -145,8 +144,8 @@ ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype
   };
   for (const auto& check : checks) {
     if (check[2] == -1 || check[1] <= check[2]) continue;
-    if (issue != nullptr) *issue = static_cast<int>(check[0]);
-    if (limitText != nullptr) *limitText = Format("%d", static_cast<int>(check[2]));
+    found.issue = static_cast<int>(check[0]);
+    found.limitText = Format("%d", static_cast<int>(check[2]));
     break;
   }
   return r;
@@ -154,8 +153,7 @@ ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype
 
 ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
                                  std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                 std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
-                                 int* fits, int* reason) {
+                                 SampleCapacity& capacity) {
   std::int64_t capped = 0, ownRate = 0;
   std::int32_t count = 0, extraS = 0, memories = 0;
   int overflow = 0, fit = 1, why = 0;
@@ -185,11 +183,7 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
       why = 3;
     }
   }
-  if (cappedMemory != nullptr) *cappedMemory = capped;
-  if (ownRateMemory != nullptr) *ownRateMemory = ownRate;
-  if (sampleCount != nullptr) *sampleCount = count;
-  if (fits != nullptr) *fits = fit;
-  if (reason != nullptr) *reason = why;
+  capacity = {.cappedMemory = capped, .ownRateMemory = ownRate, .sampleCount = count, .fits = fit, .reason = why};
   return r;
 }
 

@@ -56,16 +56,29 @@ ResultRecord UpdateBankCounters(CallContext& ctx, int samplerType, int subtype, 
 // The first count above its limit (50000..50005, 0 none) with the limit as
 // text. Presets, voices and samples are counted in the lists, with the
 // split extras for Emax targets; sequences and memories come from the header.
-ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
-                                  const InternalBank& bank, const BankIndex* index, int* issue,
-                                  std::string* limitText, std::string* unusedText2, std::string* unusedText3,
-                                  std::string* unusedText4);
+struct BankCountIssue {
+  int issue = 0;
+  std::string limitText;
+};
 
-// Whether the valid samples fit the target: reason 1 memory, 2 count, 3 SP-12.
+// The limit text is left as it was when no count is above its limit.
+ResultRecord CheckBankCountLimits(CallContext& ctx, int samplerType, int subtype, int splitFlag,
+                                  const InternalBank& bank, const BankIndex* index, BankCountIssue& found);
+
+// What the valid samples ask of the target and whether they fit: reason 1
+// memory, 2 count, 3 SP-12.
+struct SampleCapacity {
+  std::int64_t cappedMemory = 0;
+  std::int64_t ownRateMemory = 0;
+  std::int32_t sampleCount = 0;
+  int fits = 1;
+  int reason = 0;
+};
+
+// After a failure `capacity` holds the values reached.
 ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype, int splitFlag,
                                  std::int32_t rateCap, const InternalBank& bank, const BankIndex* index,
-                                 std::int64_t* cappedMemory, std::int64_t* ownRateMemory, std::int32_t* sampleCount,
-                                 int* fits, int* reason);
+                                 SampleCapacity& capacity);
 
 // The target a sample is measured for, at which rate, and how it is named:
 // naming mode 0 "S%d %s", others by its WAV file's name.

@@ -625,9 +625,9 @@ ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int pa
   return InitResultRecord();
 }
 
-ResultRecord MakeInternalFileName(CallContext& ctx, int form, int fatal, int imageType, int extensionCode,
-                                  int extensionVariant, int first, int second, int third, FileNameRecord templ,
-                                  FileNameRecord* out) {
+ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& numbers, int fatal, int imageType,
+                                  int extensionCode, int extensionVariant, FileNameRecord templ, FileNameRecord* out) {
+  const int form = numbers.form, first = numbers.first, second = numbers.second, third = numbers.third;
   const auto raise = [fatal](ResultRecord r) {
     if (fatal == 1 && !r.ok()) r.severity = 'F';
     return r;

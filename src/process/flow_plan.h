@@ -41,14 +41,21 @@ ResultRecord BuildProcessFlowOn(CallContext& ctx, const ImageTypeLookup& lookup,
 // the split flags of that part.
 ResultRecord PrepareTargetParts(CallContext& ctx, FlowStageArray& stages, int partIndex, int targetPartCount);
 
+// The numbers an internal file's name ends with, 0-based, and how many of
+// them: form 0 "_%d_%d_%d", 1 "_%d", 2 "_%d_%d" of the 1-based numbers.
+struct InternalNameSuffix {
+  int form = 0;
+  int first = 0;
+  int second = 0;
+  int third = 0;
+};
+
 // The name of an internal file: the template with the image type, its
-// default device and extension, and the suffix of the 1-based numbers:
-// form 0 "_%d_%d_%d", 1 "_%d", 2 "_%d_%d". extensionCode and
+// default device and extension, and the suffix. extensionCode and
 // extensionVariant go to the extension lookup. A name that cannot fit in
 // 260 characters is 1478, 'F' with fatal 1 and 'E' otherwise; with fatal 1
 // the failures of the lookup and of setting the parts become fatal too.
-ResultRecord MakeInternalFileName(CallContext& ctx, int form, int fatal, int imageType, int extensionCode,
-                                  int extensionVariant, int first, int second, int third, FileNameRecord templ,
-                                  FileNameRecord* out);
+ResultRecord MakeInternalFileName(CallContext& ctx, const InternalNameSuffix& numbers, int fatal, int imageType,
+                                  int extensionCode, int extensionVariant, FileNameRecord templ, FileNameRecord* out);
 
 } // namespace qorv

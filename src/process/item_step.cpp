@@ -1332,8 +1332,8 @@ void CompleteStep(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
   if (stage.lastKind != 1) {
     const int form = stage.isConversion == 1 && stage.familyCopy == 0 ? 1 : 0;
     FileNameRecord name;
-    ResultRecord r = MakeInternalFileName(ctx, form, 1, stage.targetImageType, stage.targetSamplerType,
-                                          c.extensionVariant, c.stageIndex, c.partIndex, c.imageIndex,
+    ResultRecord r = MakeInternalFileName(ctx, {form, c.stageIndex, c.partIndex, c.imageIndex}, 1,
+                                          stage.targetImageType, stage.targetSamplerType, c.extensionVariant,
                                           c.intermediateName, &name);
     if (!r.ok()) Fail(w, r);
     else {

@@ -171,8 +171,8 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
     } else {
       const int form =
           c.stageIndex - 1 == c.conversionStageIndex && c.hasConversion == 1 && c.conversionFamilyCopy == 0 ? 2 : 0;
-      r = MakeInternalFileName(ctx, form, 1, stage.sourceImageType, sampler, c.extensionVariant, c.stageIndex - 1,
-                               c.partIndex, part.sourceMulti == 1 ? c.imageIndex : 0, c.intermediateName, &name);
+      r = MakeInternalFileName(ctx, {form, c.stageIndex - 1, c.partIndex, part.sourceMulti == 1 ? c.imageIndex : 0}, 1,
+                               stage.sourceImageType, sampler, c.extensionVariant, c.intermediateName, &name);
       if (!r.ok()) return r;
     }
     a.location = std::move(name);

@@ -52,8 +52,8 @@ protected:
   Outcome Check(int imageType, int showFlag, const std::string& folder, const char* name = nullptr,
                 const char* nounPrefix = nullptr) {
     Outcome o;
-    o.current = CheckFolderUsable(ctx, menu, &depth, imageType, -2, showFlag, folder, name, nounPrefix,
-                                  &o.unusable, &o.status);
+    o.current = CheckFolderUsable(ctx, menu, &depth, imageType, showFlag, folder, name, nounPrefix, &o.unusable,
+                                  &o.status);
     return o;
   }
   bool ScreenShows(const std::string& text) const {

@@ -228,8 +228,8 @@ TEST_F(FolderSelectionTest, TheTempConflictQuestionNamesTheTypes) {
   for (const auto& c : cases) {
     keys.Type("n");
     int conflict = -1, accepted = -1, status = -1;
-    CheckTempFolderConflict(ctx, menu, &depth, nullptr, 1, kImageTypeTemporary, drive.Win(c.folder).c_str(), &conflict,
-                            &accepted, nullptr, &status);
+    CheckTempFolderConflict(ctx, menu, &depth, nullptr, 1, kImageTypeTemporary, drive.Win(c.folder).c_str(),
+                            {&conflict, &accepted, nullptr, &status});
     EXPECT_EQ(status, 1) << c.what;
     EXPECT_EQ(conflict, 1) << c.what;
     EXPECT_EQ(accepted, 0) << c.what;

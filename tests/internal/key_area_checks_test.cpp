@@ -24,25 +24,24 @@ TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferred
   InternalVoicegroup g;
   g.priSlot[kVoiceSlotOriginalKey] = 3;
   g.secSlot[kVoiceSlotOriginalKey] = 4;
-  int valid = 0, changed = 1;
+  KeyAreaFit fit{.valid = 0, .issues = {}, .changed = 1};
   // 15..44 is wider than an Emulator II key area, but nothing plays there.
   InternalVoicegroup check = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmulatorII, -1, 0, b.bank, 15, 44, check, &valid, nullptr,
-                                 &changed).ok());
-  EXPECT_EQ(valid, 1);
-  EXPECT_EQ(changed, 0);
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmulatorII, -1, 0, b.bank, 15, 44, check, fit).ok());
+  EXPECT_EQ(fit.valid, 1);
+  EXPECT_EQ(fit.changed, 0);
 
   const int preferred = PreferredKey(ctx, 0, 44100, 10, 20);
   InternalVoicegroup one = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 1, b.bank, 10, 20, one, &valid, nullptr, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 1, b.bank, 10, 20, one, fit).ok());
   EXPECT_EQ(one.priSlot[kVoiceSlotOriginalKey], preferred);
   EXPECT_EQ(one.secSlot[kVoiceSlotOriginalKey], preferred);
-  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(fit.changed, 1);
   InternalVoicegroup two = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 2, b.bank, 10, 20, two, &valid, nullptr, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 2, b.bank, 10, 20, two, fit).ok());
   EXPECT_EQ(two.priSlot[kVoiceSlotOriginalKey], 3);
   EXPECT_EQ(two.secSlot[kVoiceSlotOriginalKey], 4);
-  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(fit.changed, 0);
 }
 
 TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairDrops) {
@@ -57,17 +56,16 @@ TEST(KeyAreaChecks, StereoLayersFittedToDifferentRatesAreAStereoIssueThatRepairD
   g.secVoice = 1;
   g.voiceMode = 1;
   g.priSlot[kVoiceSlotTransposition] = g.secSlot[kVoiceSlotTransposition] = 1;
-  int valid = 1, changed = 0;
-  KeyAreaIssues issues;
+  KeyAreaFit fit;
   InternalVoicegroup check = g;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, -1, 0, b.bank, 10, 20, check, &valid, &issues, &changed).ok());
-  EXPECT_EQ(valid, 0);
-  EXPECT_EQ(issues.stereo, 2);
-  EXPECT_EQ(issues.slot[0], 0);
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, -1, 0, b.bank, 10, 20, check, fit).ok());
+  EXPECT_EQ(fit.valid, 0);
+  EXPECT_EQ(fit.issues.stereo, 2);
+  EXPECT_EQ(fit.issues.slot[0], 0);
   EXPECT_EQ(check.voiceMode, 1);
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, -1, 2, b.bank, 10, 20, check, &valid, &issues, &changed).ok());
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, -1, 2, b.bank, 10, 20, check, fit).ok());
   EXPECT_EQ(check.voiceMode, 0);
-  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(fit.changed, 1);
 }
 
 TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
@@ -79,14 +77,13 @@ TEST(KeyAreaChecks, OriginalKeyOffRangeIsNoIssueWhileTheAreaTransposes) {
   g.priVoice = 0;
   g.priSlot[kVoiceSlotOriginalKey] = 15;
   g.priSlot[kVoiceSlotTransposition] = 1;
-  int valid = 0;
-  KeyAreaIssues issues;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
-  EXPECT_EQ(valid, 1);
+  KeyAreaFit fit{.valid = 0, .issues = {}, .changed = 0};
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 0, b.bank, 15, 20, g, fit).ok());
+  EXPECT_EQ(fit.valid, 1);
   g.priSlot[kVoiceSlotTransposition] = 0;
-  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 0, b.bank, 15, 20, g, &valid, &issues, nullptr).ok());
-  EXPECT_EQ(valid, 0);
-  EXPECT_EQ(issues.slot[0], 1);
+  ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 0, b.bank, 15, 20, g, fit).ok());
+  EXPECT_EQ(fit.valid, 0);
+  EXPECT_EQ(fit.issues.slot[0], 1);
 }
 
 TEST(KeyAreaChecks, VoicedAreaWiderThanTheTargetAllowsIsRefused) {
@@ -95,8 +92,8 @@ TEST(KeyAreaChecks, VoicedAreaWiderThanTheTargetAllowsIsRefused) {
   b.Voice(0, -1);
   InternalVoicegroup g;
   g.priVoice = 0;
-  const ResultRecord r = FitKeyAreaToTarget(ctx, kSamplerEmulatorII, -1, 0, b.bank, 15, 44, g, nullptr, nullptr,
-                                            nullptr);
+  KeyAreaFit fit;
+  const ResultRecord r = FitKeyAreaToTarget(ctx, kSamplerEmulatorII, -1, 0, b.bank, 15, 44, g, fit);
   EXPECT_EQ(r.code, 1354);
   EXPECT_EQ(r.severity, 'E');
 }

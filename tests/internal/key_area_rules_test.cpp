@@ -61,15 +61,15 @@ TEST(KeyAreaRules, SwitchingTranspositionOffMovesTheOriginalKeyIntoRange) {
   g.priSlot[kVoiceSlotOriginalKey] = 15;
   g.priSlot[kVoiceSlotTransposition] = 1;
   int changed = 0;
-  ASSERT_TRUE(ChangeKeyAreaTuning(ctx, kSamplerEmaxI, 0, kChangeTransposition, b.bank, p, g, 0, 0, 44100,
-                                  &changed).ok());
+  ASSERT_TRUE(
+      ChangeKeyAreaTuning(ctx, kSamplerEmaxI, b.bank, p, g, {kChangeTransposition, 0, 0, 44100}, &changed).ok());
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(g.priSlot[kVoiceSlotTransposition], 0);
   const int moved = g.priSlot[kVoiceSlotOriginalKey];
   EXPECT_NE(moved, 15);
   // The same value again with nothing to repair changes nothing.
-  ASSERT_TRUE(ChangeKeyAreaTuning(ctx, kSamplerEmaxI, 0, kChangeTransposition, b.bank, p, g, 0, 0, 44100,
-                                  &changed).ok());
+  ASSERT_TRUE(
+      ChangeKeyAreaTuning(ctx, kSamplerEmaxI, b.bank, p, g, {kChangeTransposition, 0, 0, 44100}, &changed).ok());
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(g.priSlot[kVoiceSlotOriginalKey], moved);
 }
@@ -81,8 +81,7 @@ TEST(KeyAreaRules, FineTuningOfAnEmptySlotIsRefused) {
   MapKeys(p, 0, 87, 0);
   int changed = 0;
   const ResultRecord r =
-      ChangeKeyAreaTuning(ctx, kSamplerEmaxI, 0, kChangeFineTuning, b.bank, p, p.voicegroups[0], 0, 10, 44100,
-                          &changed);
+      ChangeKeyAreaTuning(ctx, kSamplerEmaxI, b.bank, p, p.voicegroups[0], {kChangeFineTuning, 0, 10, 44100}, &changed);
   EXPECT_EQ(r.code, 1281);
   EXPECT_EQ(r.text, "Voice -1 not found in bank. Changing tuning is impossible - internal error");
 }
@@ -96,12 +95,12 @@ TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
   MapKeys(p, 0, 40, 0);
   MapKeys(p, 41, 87, 1);
   int changed = 0;
-  ASSERT_TRUE(ChangePresetRangeTuning(ctx, kSamplerEmaxI, 0, kChangeFineTuning, b.bank, 2, 0, 30, 50, 7, 44100,
-                                      &changed).ok());
+  ASSERT_TRUE(
+      ChangePresetRangeTuning(ctx, kSamplerEmaxI, b.bank, 2, 30, 50, {kChangeFineTuning, 0, 7, 44100}, &changed).ok());
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(VoiceTuning(b.bank.voices[0]), 7);
   EXPECT_EQ(VoiceTuning(b.bank.voices[1]), 7);
-  EXPECT_EQ(ChangePresetRangeTuning(ctx, kSamplerEmaxI, 0, 1, b.bank, 9, 0, 30, 50, 7, 44100, &changed).code, 1277);
+  EXPECT_EQ(ChangePresetRangeTuning(ctx, kSamplerEmaxI, b.bank, 9, 30, 50, {1, 0, 7, 44100}, &changed).code, 1277);
 }
 
 } // namespace

@@ -116,11 +116,10 @@ TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   SampleMemoryDemand eiii = Unset();
   ASSERT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerEmulatorIII, -1, 1, 1, 44100, b.bank, nullptr, eiii).ok());
   EXPECT_GE(eiii.cappedMemory, 100 + 3 + 47) << "the Emulator III family's own rule";
-  int fits = -1, reason = -1;
-  EXPECT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, -1, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
-                                  &reason).ok());
-  EXPECT_EQ(fits, 1);
-  EXPECT_EQ(reason, 0);
+  SampleCapacity capacity{.fits = -1, .reason = -1};
+  EXPECT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, -1, 0, 26040, b.bank, nullptr, capacity).ok());
+  EXPECT_EQ(capacity.fits, 1);
+  EXPECT_EQ(capacity.reason, 0);
   SampleMemoryDemand akai = Unset();
   EXPECT_TRUE(ComputeSampleMemoryDemand(ctx, kSamplerAkai, -1, 0, 0, 44100, b.bank, nullptr, akai).ok())
       << "a type without a size function adds nothing";
@@ -135,11 +134,10 @@ TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
   EXPECT_LT(d.cappedMemory, 131072);
   EXPECT_EQ(d.sp12Memories, 2);
   EXPECT_EQ(d.sp12Overflow, 0);
-  int fits = -1, reason = -1;
-  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, 0, 0, 26040, b.bank, nullptr, nullptr, nullptr, nullptr, &fits,
-                                  &reason).ok());
-  EXPECT_EQ(fits, 0);
-  EXPECT_EQ(reason, 3);
+  SampleCapacity capacity{.fits = -1, .reason = -1};
+  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerSp12, 0, 0, 26040, b.bank, nullptr, capacity).ok());
+  EXPECT_EQ(capacity.fits, 0);
+  EXPECT_EQ(capacity.reason, 3);
 
   // One sample larger than a segment fits into no memory at all.
   BankBuilder huge(ctx);
@@ -153,30 +151,26 @@ TEST_F(TargetLimitsTest, Sp12SamplesThatNeedTwoMemoriesDoNotFit) {
 TEST_F(TargetLimitsTest, CountLimits) {
   for (int i = 0; i < 101; ++i) b.Preset(i);
   for (int i = 0; i < 800; ++i) b.Voice(i, -1);
-  int issue = -1;
-  std::string limit;
-  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
-                                   nullptr).ok());
-  EXPECT_EQ(issue, kIssueTooManyPresets);
-  EXPECT_EQ(limit, "100");
+  BankCountIssue count;
+  count.issue = -1;
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, count).ok());
+  EXPECT_EQ(count.issue, kIssueTooManyPresets);
+  EXPECT_EQ(count.limitText, "100");
   b.bank.presets.resize(100);
-  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
-                                   nullptr).ok());
-  EXPECT_EQ(issue, kIssueTooManyVoices);
-  EXPECT_EQ(limit, "759");
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, count).ok());
+  EXPECT_EQ(count.issue, kIssueTooManyVoices);
+  EXPECT_EQ(count.limitText, "759");
 
   // SoundFont 2 sets no limit on sample memory.
   BankBuilder sf2(ctx);
   TotalSampleWords(sf2.bank) = 2000000000;
-  limit = "unchanged";
-  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerSoundFont, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr,
-                                   nullptr).ok());
-  EXPECT_EQ(issue, 0);
-  EXPECT_EQ(limit, "unchanged");
+  count.limitText = "unchanged";
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerSoundFont, -1, 0, sf2.bank, nullptr, count).ok());
+  EXPECT_EQ(count.issue, 0);
+  EXPECT_EQ(count.limitText, "unchanged");
   TotalSampleWords(sf2.bank) = 524289;
-  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 0, sf2.bank, nullptr, &issue, &limit, nullptr, nullptr,
-                                   nullptr).ok());
-  EXPECT_EQ(issue, kIssueSampleMemory);
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 0, sf2.bank, nullptr, count).ok());
+  EXPECT_EQ(count.issue, kIssueSampleMemory);
 }
 
 TEST_F(TargetLimitsTest, RecountedBankThatJustFitsPasses) {
@@ -190,24 +184,20 @@ TEST_F(TargetLimitsTest, RecountedBankThatJustFitsPasses) {
   EXPECT_EQ(b.bank.voiceCount, 2);
   EXPECT_EQ(b.bank.presetCount, 1);
   EXPECT_EQ(TotalSampleWords(b.bank), 421 * 52 + 52 + 44);
-  int issue = -1;
-  std::string limit;
-  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
-                                   nullptr).ok());
-  EXPECT_EQ(issue, 0);
+  BankCountIssue count;
+  count.issue = -1;
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, count).ok());
+  EXPECT_EQ(count.issue, 0);
   b.Sample(421, 1, 10, 10000);
-  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, &issue, &limit, nullptr, nullptr,
-                                   nullptr).ok());
-  EXPECT_EQ(issue, kIssueTooManySamples);
-  EXPECT_EQ(limit, "422");
+  ASSERT_TRUE(CheckBankCountLimits(ctx, kSamplerEmaxI, -1, 1, b.bank, nullptr, count).ok());
+  EXPECT_EQ(count.issue, kIssueTooManySamples);
+  EXPECT_EQ(count.limitText, "422");
 
-  int fits = -1, reason = -1;
-  std::int32_t count = 0;
-  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerEmaxI, -1, 1, 44100, b.bank, nullptr, nullptr, nullptr, &count, &fits,
-                                  &reason).ok());
-  EXPECT_EQ(count, 423);
-  EXPECT_EQ(fits, 0);
-  EXPECT_EQ(reason, 2);
+  SampleCapacity capacity{.fits = -1, .reason = -1};
+  ASSERT_TRUE(CheckSampleCapacity(ctx, kSamplerEmaxI, -1, 1, 44100, b.bank, nullptr, capacity).ok());
+  EXPECT_EQ(capacity.sampleCount, 423);
+  EXPECT_EQ(capacity.fits, 0);
+  EXPECT_EQ(capacity.reason, 2);
 }
 
 TEST_F(TargetLimitsTest, OneSampleTooLarge) {

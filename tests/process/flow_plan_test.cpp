@@ -350,7 +350,7 @@ TEST_F(FlowPlanTest, InternalFileNames) {
   } cases[] = {{0, 0, 1, 2, "_1_2_3"}, {1, 0, 5, 5, "_1"}, {2, 0, 1, 9, "_1_2"}};
   for (const Case& c : cases) {
     FileNameRecord out;
-    ASSERT_TRUE(MakeInternalFileName(ctx, c.form, 1, kImageTypeEmaxIBank, 0, -1, c.first, c.second, c.third, templ,
+    ASSERT_TRUE(MakeInternalFileName(ctx, {c.form, c.first, c.second, c.third}, 1, kImageTypeEmaxIBank, 0, -1, templ,
                                      &out).ok());
     EXPECT_EQ(out.suffix, c.suffix);
     EXPECT_EQ(out.extension, "EB1");
@@ -366,7 +366,7 @@ TEST_F(FlowPlanTest, InternalFileNames) {
   for (int fatal : {1, 0}) {
     FileNameRecord out;
     out.baseName = "UNTOUCHED";
-    const ResultRecord r = MakeInternalFileName(ctx, 0, fatal, kImageTypeEmaxIBank, 0, -1, 0, 0, 0, templ, &out);
+    const ResultRecord r = MakeInternalFileName(ctx, {}, fatal, kImageTypeEmaxIBank, 0, -1, templ, &out);
     EXPECT_EQ(r.code, 1478);
     EXPECT_EQ(r.severity, fatal == 1 ? 'F' : 'E');
     EXPECT_EQ(r.text, "QORV does not succeed in generating internal file names, due to file name length "

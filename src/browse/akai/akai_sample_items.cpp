@@ -30,12 +30,8 @@ ResultRecord MissingAkaiIndex(CallContext& ctx, const LocationRecord& location) 
 
 ResultRecord CollectAkaiSampleItems(CallContext& ctx, int mode, LocationRecord location, std::int32_t number,
                                     const DiskIndexRecord* index, EventObject* screen, AkaiSample* outSample,
-                                    DiskIndexRecord* outIndex, std::int32_t* sourceKind, std::int32_t* count,
-                                    std::int32_t* unusable, std::int32_t* usable) {
-  if (sourceKind != nullptr) *sourceKind = -1;
-  if (count != nullptr) *count = 0;
-  if (unusable != nullptr) *unusable = 0;
-  if (usable != nullptr) *usable = 0;
+                                    DiskIndexRecord* outIndex, AkaiSampleCounts& counts) {
+  counts = {};
 
   DiskIndexEntryList chosen;
   const DiskIndexRecord* from = nullptr;
@@ -78,10 +74,10 @@ ResultRecord CollectAkaiSampleItems(CallContext& ctx, int mode, LocationRecord l
   } else if (outSample != nullptr) {
     *outSample = parsed;
   }
-  if (sourceKind != nullptr) *sourceKind = kind;
-  if (count != nullptr) *count = kind == 0 ? static_cast<std::int32_t>(chosen.size()) : 1;
-  if (unusable != nullptr) *unusable = bad;
-  if (usable != nullptr) *usable = good;
+  counts = {.sourceKind = kind,
+            .count = kind == 0 ? static_cast<std::int32_t>(chosen.size()) : 1,
+            .unusable = bad,
+            .usable = good};
   return InitResultRecord();
 }
 

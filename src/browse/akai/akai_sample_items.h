@@ -15,13 +15,21 @@ namespace qorv {
 
 struct EventObject;
 
+// What was collected: its source kind and how many samples, and of them
+// how many cannot and can be used.
+struct AkaiSampleCounts {
+  std::int32_t sourceKind = -1;
+  std::int32_t count = 0;
+  std::int32_t unusable = 0;
+  std::int32_t usable = 0;
+};
+
 // Source kind 0: *outIndex gets the chosen sample entries with the volume's
 // chains and index data; 1: *outSample the parsed sample file. Mode 1 counts
-// empty samples as usable. Until success *sourceKind is -1 and the counts 0;
-// the unusable and usable counts are -1 for a volume (not counted).
+// empty samples as usable. Until success `counts` is as first set; the
+// unusable and usable counts are -1 for a volume (not counted).
 ResultRecord CollectAkaiSampleItems(CallContext& ctx, int mode, LocationRecord location, std::int32_t number,
                                     const DiskIndexRecord* index, EventObject* screen, AkaiSample* outSample,
-                                    DiskIndexRecord* outIndex, std::int32_t* sourceKind, std::int32_t* count,
-                                    std::int32_t* unusable, std::int32_t* usable);
+                                    DiskIndexRecord* outIndex, AkaiSampleCounts& counts);
 
 } // namespace qorv

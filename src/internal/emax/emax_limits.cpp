@@ -77,7 +77,10 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
   if (!r.ok()) return finish(r);
   int code = 0;
-  r = CheckBankCountLimits(ctx, samplerType, subtype, contentFlag, bank, index, &code, &t[0], &t[1], &t[2], &t[3]);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, samplerType, subtype, contentFlag, bank, index, counted);
+  code = counted.issue;
+  t[0] = counted.limitText;
   if (!r.ok()) return finish(r);
   if (code == 0) {
     std::int32_t bytes = 0;
@@ -97,12 +100,10 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
     }
   }
   if (code == 0) {
-    std::int64_t capped = 0, ownRate = 0;
-    std::int32_t count = 0;
-    int fits = 1, reason = 0;
-    r = CheckSampleCapacity(ctx, samplerType, subtype, contentFlag, minRate, bank, index, &capped, &ownRate, &count,
-                            &fits, &reason);
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, samplerType, subtype, contentFlag, minRate, bank, index, capacity);
     if (!r.ok()) return finish(r);
+    const int fits = capacity.fits, reason = capacity.reason;
     if (fits == 0) {
       code = reason == 1 ? kIssueSampleMemory : kIssueTooManySamples;
       t[0] = reason == 1 ? Format("%d", info.MaxSamplePoints) : Format("%d", info.MaxSamples);

@@ -355,7 +355,7 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   BankClusterList clusters;
   // The clustering fills what the stereo handling leaves of the share.
   if (r.ok())
-    r = BuildBankClusters(ctx, bank, &clusters, req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB,
+    r = BuildBankClusters(ctx, bank, &clusters, {req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB},
                           &out.clusterCount, req.progressFlag, req.progressLevel, req.progressStep,
                           req.progressShare - stereoShare);
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);

@@ -77,8 +77,8 @@ ResultRecord MakeWavKeyAreas(CallContext& ctx, ConstructionRecord& record, const
     for (int slot = 0; slot < 2 && r.ok(); ++slot) {
       for (int value = 0; value < 2 && r.ok(); ++value) {
         int changed = 0;
-        r = ChangeKeyAreaTuning(ctx, request.targetSamplerType, 0, kChangeTransposition, *record.bank, *node->preset,
-                                *g, slot, value, request.sampleRate, &changed);
+        r = ChangeKeyAreaTuning(ctx, request.targetSamplerType, *record.bank, *node->preset, *g,
+                                {kChangeTransposition, slot, value, request.sampleRate}, &changed);
       }
     }
     if (!r.ok()) break;

@@ -215,7 +215,10 @@ ResultRecord ValidateEmuILimits(CallContext& ctx, int tense, int skipSilent, con
   ValidationIssue found;
   if (ok != nullptr) *ok = 1;
   int code = 0;
-  r = CheckBankCountLimits(ctx, kEmuISamplerType, 0, 0, bank, nullptr, &code, &t1, &t2, &t3, &t4);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, kEmuISamplerType, 0, 0, bank, nullptr, counted);
+  code = counted.issue;
+  t1 = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
     std::size_t index = 0;

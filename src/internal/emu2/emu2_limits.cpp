@@ -58,7 +58,10 @@ ResultRecord ValidateEmuIILimits(CallContext& ctx, int form, const InternalBank&
     t2 = std::move(b);
     t3 = t4 = "";
   };
-  r = CheckBankCountLimits(ctx, kSamplerEmulatorII, 0, 0, bank, nullptr, &code, &t1, &t2, &t3, &t4);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, kSamplerEmulatorII, 0, 0, bank, nullptr, counted);
+  code = counted.issue;
+  t1 = counted.limitText;
   if (r.ok() && code == 0) {
     EiiParameterMemoryCheck memory;
     r = CheckEiiParameterMemory(ctx, bank, &memory);
@@ -70,11 +73,9 @@ ResultRecord ValidateEmuIILimits(CallContext& ctx, int form, const InternalBank&
       set(kIssueTooManyVoices, Format("%d", info.MaxVoices), "");
   }
   if (r.ok() && code == 0) {
-    int ok = 1, reason = 0;
-    std::int32_t count = 0;
-    std::int64_t capped = 0, own = 0;
-    r = CheckSampleCapacity(ctx, kSamplerEmulatorII, 0, 0, info.MinSampleRate, bank, nullptr, &capped, &own, &count,
-                            &ok, &reason);
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, kSamplerEmulatorII, 0, 0, info.MinSampleRate, bank, nullptr, capacity);
+    const int ok = capacity.fits, reason = capacity.reason;
     if (r.ok() && ok == 0 && reason == 1) set(kIssueSampleMemory, Format("%d", info.MaxSamplePoints), "");
     if (r.ok() && ok == 0 && reason == 2) set(kIssueTooManySamples, Format("%d", info.MaxSamples), "");
   }

@@ -42,8 +42,10 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
   if (!r.ok()) return r;
   int code = 0;
   std::array<std::string, 4> texts;
-  r = CheckBankCountLimits(ctx, samplerType, subtype, option1, bank, nullptr, &code, &texts[0], &texts[1], &texts[2],
-                           &texts[3]);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, samplerType, subtype, option1, bank, nullptr, counted);
+  code = counted.issue;
+  texts[0] = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
     std::int32_t bytes = 0;
@@ -60,12 +62,10 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
     }
   }
   if (code == 0) {
-    std::int64_t capped = 0, own = 0;
-    std::int32_t count = 0;
-    int ok = 1, reason = 0;
-    r = CheckSampleCapacity(ctx, samplerType, subtype, option1, option2, bank, nullptr, &capped, &own, &count, &ok,
-                            &reason);
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, samplerType, subtype, option1, option2, bank, nullptr, capacity);
     if (!r.ok()) return r;
+    const int ok = capacity.fits, reason = capacity.reason;
     if (ok == 0) {
       code = reason == 1 ? 50004 : 50002;
       texts[0] = Format("%d", reason == 1 ? info.MaxSamplePoints : info.MaxSamples);

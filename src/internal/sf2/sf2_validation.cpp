@@ -17,7 +17,10 @@ ResultRecord ValidateSf2Limits(CallContext& ctx, int wording, const InternalBank
   if (!r.ok()) return r;
   std::string t1, t2, t3, t4;
   int code = 0;
-  r = CheckBankCountLimits(ctx, kSamplerSoundFont, 0, 1, bank, nullptr, &code, &t1, &t2, &t3, &t4);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, kSamplerSoundFont, 0, 1, bank, nullptr, counted);
+  code = counted.issue;
+  t1 = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
     std::int32_t count = 0;

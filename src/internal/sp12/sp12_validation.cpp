@@ -24,15 +24,16 @@ ResultRecord ValidateBankForSp12(CallContext& ctx, int wording, int subtype, con
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, subtype, &info);
   if (!r.ok()) return r;
   int code = 0;
-  r = CheckBankCountLimits(ctx, kSamplerSp12, subtype, 0, bank, nullptr, &code, &t[0], &t[1], &t[2], &t[3]);
+  BankCountIssue counted;
+  r = CheckBankCountLimits(ctx, kSamplerSp12, subtype, 0, bank, nullptr, counted);
+  code = counted.issue;
+  t[0] = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
-    std::int64_t capped = 0, ownRate = 0;
-    std::int32_t count = 0;
-    int fits = 1, reason = 0;
-    r = CheckSampleCapacity(ctx, kSamplerSp12, subtype, 0, info.MinSampleRate, bank, nullptr, &capped, &ownRate,
-                            &count, &fits, &reason);
+    SampleCapacity capacity;
+    r = CheckSampleCapacity(ctx, kSamplerSp12, subtype, 0, info.MinSampleRate, bank, nullptr, capacity);
     if (!r.ok()) return r;
+    const int fits = capacity.fits, reason = capacity.reason;
     if (fits == 0) {
       if (reason == 1) {
         code = kIssueSampleMemory;

@@ -39,11 +39,10 @@ protected:
   struct Out {
     AkaiSample sample;
     DiskIndexRecord index;
-    std::int32_t kind = 9, count = 9, unusable = 9, usable = 9;
+    AkaiSampleCounts counts{9, 9, 9, 9};
   };
   ResultRecord Collect(int mode, const LocationRecord& l, const DiskIndexRecord* given, EventObject* screen, Out& o) {
-    return CollectAkaiSampleItems(ctx, mode, l, 0, given, screen, &o.sample, &o.index, &o.kind, &o.count,
-                                  &o.unusable, &o.usable);
+    return CollectAkaiSampleItems(ctx, mode, l, 0, given, screen, &o.sample, &o.index, o.counts);
   }
 };
 
@@ -51,9 +50,9 @@ TEST_F(AkaiSampleItemsTest, VolumesGiveTheirSampleEntries) {
   const DiskIndexRecord v = Volume();
   Out o;
   ASSERT_TRUE(Collect(0, Place(kImageTypeAkaiFloppyImage), &v, nullptr, o).ok());
-  EXPECT_EQ(o.kind, 0);
-  EXPECT_EQ(o.count, 3);
-  EXPECT_EQ(o.unusable, -1);
+  EXPECT_EQ(o.counts.sourceKind, 0);
+  EXPECT_EQ(o.counts.count, 3);
+  EXPECT_EQ(o.counts.unusable, -1);
   ASSERT_EQ(o.index.entries.size(), 3u);
   EXPECT_EQ(o.index.entries[1].number, 2u);
   EXPECT_EQ(o.index.clusters.size(), 5u);
@@ -64,7 +63,7 @@ TEST_F(AkaiSampleItemsTest, VolumesGiveTheirSampleEntries) {
   screen.lines[1].selected = 1;
   screen.lines[2].selected = 1;
   ASSERT_TRUE(Collect(0, Place(kImageTypeAkaiFloppyImage), &v, &screen, o).ok());
-  ASSERT_EQ(o.count, 2);
+  ASSERT_EQ(o.counts.count, 2);
   EXPECT_EQ(o.index.entries[0].number, 2u);
   EXPECT_EQ(o.index.entries[1].number, 3u);
 }
@@ -80,16 +79,16 @@ TEST_F(AkaiSampleItemsTest, SampleFilesAndRefusals) {
   Put("ONE.S", file);
   Out o;
   ASSERT_TRUE(Collect(0, Place(kImageTypeAkaiSample, "ONE.S"), nullptr, nullptr, o).ok());
-  EXPECT_EQ(o.kind, 1);
-  EXPECT_EQ(o.count, 1);
-  EXPECT_EQ(o.usable, 1);
-  EXPECT_EQ(o.unusable, 0);
+  EXPECT_EQ(o.counts.sourceKind, 1);
+  EXPECT_EQ(o.counts.count, 1);
+  EXPECT_EQ(o.counts.usable, 1);
+  EXPECT_EQ(o.counts.unusable, 0);
   EXPECT_EQ(o.sample.length, 500u);
 
   Out missing;
   EXPECT_EQ(Collect(0, Place(kImageTypeAkaiFloppyImage), nullptr, nullptr, missing).code, 1613);
-  EXPECT_EQ(missing.kind, -1);
-  EXPECT_EQ(missing.count, 0);
+  EXPECT_EQ(missing.counts.sourceKind, -1);
+  EXPECT_EQ(missing.counts.count, 0);
   EventObject screen;
   EXPECT_EQ(Collect(0, Place(kImageTypeAkaiFloppyImage), nullptr, &screen, missing).code, 1613);
   EXPECT_EQ(Collect(0, Place(kImageTypeAkaiProgram), nullptr, nullptr, missing).code, 1612);
@@ -106,8 +105,8 @@ TEST_F(AkaiSampleItemsTest, TheTypesThatGiveSamples) {
     Out o;
     const ResultRecord r = Collect(0, Place(type), &v, nullptr, o);
     EXPECT_EQ(r.code, volume ? 0 : 1612) << type;
-    EXPECT_EQ(o.kind, volume ? 0 : -1) << type;
-    EXPECT_EQ(o.count, volume ? 3 : 0) << type;
+    EXPECT_EQ(o.counts.sourceKind, volume ? 0 : -1) << type;
+    EXPECT_EQ(o.counts.count, volume ? 3 : 0) << type;
   }
 }
 
