@@ -506,8 +506,10 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
 
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
                                    const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
-                                   const WavRecordList& bankWavs, std::int32_t* wavCount, int progressStart,
-                                   int progressAmount, int progressFlag, int level, int step) {
+                                   const WavRecordList& bankWavs, std::int32_t* wavCount,
+                                   const ProgressPart& progress) {
+  const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressFlag = progress.progressOn, level = progress.progressLevel, step = progress.progressStep;
   *wavCount = 0;
   int ownNames = 0;
   if (sourceType == kSamplerConstruction) {

@@ -80,7 +80,7 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   WavRecordList wavs;
   std::int32_t count = 0;
   const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs,
-                                               &count, 0, 0, 0, 0, 0);
+                                               &count, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
   ASSERT_EQ(count, 2);
@@ -149,7 +149,7 @@ TEST_F(InternalToSf2Test, AFailedWavWriteLeavesNoFileOfItsOwn) {
     std::int32_t count = 0;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
     const ResultRecord r =
-        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
+        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, {});
     plat::testing::ResetFaults();
     EXPECT_FALSE(r.ok());
     DeleteAll(wavs);
