@@ -47,7 +47,7 @@ QORV_FUZZ_TARGET(sf2_translate) {
   (void)InitBankHeader(ctx, 0, &internal);
   Sf2SampleZoneUsageList usage;
   Sf2SampleRefList sorted;
-  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, 0, 0, 0, 0).ok()) {
+  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, {}).ok()) {
     QORV_FUZZ_CHECK(internal.presets.empty() && internal.voices.empty() && internal.samples.empty());
     return;
   }
