@@ -248,7 +248,10 @@ SamplerFamily EmulatorIFamily() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
-                                         s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+                                         {.progressOn = s.progressOn,
+                                          .progressLevel = s.progressLevel,
+                                          .progressStep = s.progressStep,
+                                          .progressShare = s.progressAmount});
           },
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
             BankRecord record = NewBankRecord(ctx);
