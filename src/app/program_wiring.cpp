@@ -385,8 +385,12 @@ SamplerFamily EmulatorIIIFamily() {
           },
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
-                                             s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count,
+                                             {.progressOn = s.progressOn,
+                                              .progressLevel = s.progressLevel,
+                                              .progressStep = s.progressStep,
+                                              .progressShare = s.progressAmount,
+                                              .progressStart = s.progressStart});
           },
           // Only its bank files have a header of their own.
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {

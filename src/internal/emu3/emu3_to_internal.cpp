@@ -337,8 +337,9 @@ ResultRecord TranslateEiiiPresetToInternal(CallContext& ctx, const EiiiBank& ban
 
 ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, LocationRecord location,
                                        std::int32_t bankNumber, InternalBank* internal, WavRecordList& wavList,
-                                       std::int32_t* count, int, int progressAmount, int progressFlag,
-                                       int progressLevel, int progressStep) {
+                                       std::int32_t* count, const ProgressPart& progress) {
+  const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (count != nullptr) *count = 0;
   const double total = static_cast<double>(bank.samples.size());
   const int step = progressStep + 1;

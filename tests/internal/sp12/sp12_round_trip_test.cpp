@@ -288,7 +288,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
   InternalBank back;
   (void)InitBankHeader(ctx, 0, &back);
   WavRecordList generated{NewWavRecord(ctx)};
-  r = TranslateEmuIIIToInternal(ctx, read, l, 0, &back, generated, &count, 0, 0, 0, 0, 0);
+  r = TranslateEmuIIIToInternal(ctx, read, l, 0, &back, generated, &count, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EmaxTargetNaming naming;
   naming.baseName = "BACK";
