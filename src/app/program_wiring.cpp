@@ -464,7 +464,10 @@ SamplerFamily Sp12Family() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
-                                    s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+                                    {.progressOn = s.progressOn,
+                                     .progressLevel = s.progressLevel,
+                                     .progressStep = s.progressStep,
+                                     .progressShare = s.progressAmount});
           },
           // Its presets are those its key assignment plans for the target.
           .countSourcePresets = [](CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,

@@ -176,7 +176,7 @@ TEST_F(Sp12RoundTripTest, AnEmaxBankBecomesAnSp12FileAndComesBackAsAnEmaxBank) {
   InternalBank back;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, {}).ok());
   ASSERT_EQ(count, 2);
   EmaxTargetNaming naming;
   naming.baseName = "BACK";
@@ -219,7 +219,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnSp12File) {
   InternalBank back;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, {}).ok());
   EmaxTargetNaming naming;
   naming.baseName = "BACK";
   naming.folder = Win("Out\\");
