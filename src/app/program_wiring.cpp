@@ -431,8 +431,12 @@ SamplerFamily EmulatorIIIFamily() {
             const SampleConversionRequest& request = *write.request;
             if (request.loadedEiiiBank == nullptr) return MissingBankInformation();
             return WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, *write.eiiiSample, request.mode, wav, settings,
-                                          kind, write.progressShare, write.progressPosition, write.progressShown,
-                                          write.progressLevel, write.progressStep);
+                                          kind,
+                                          {.progressOn = write.progressShown,
+                                           .progressLevel = write.progressLevel,
+                                           .progressStep = write.progressStep,
+                                           .progressShare = write.progressShare,
+                                           .progressStart = write.progressPosition});
           }};
 }
 

@@ -400,7 +400,7 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
         readingTried = true;
         (void)OpenEiiiSampleReading(ctx, bank, &reading);
       }
-      r = WriteEmuIIISampleToWav(ctx, bank, source, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0, &reading);
+      r = WriteEmuIIISampleToWav(ctx, bank, source, 0, record, nullptr, nullptr, {}, &reading);
       if (!r.ok()) {
         internal->samples.push_back(std::move(sample));
         return failed(r);
