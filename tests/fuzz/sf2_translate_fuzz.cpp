@@ -60,6 +60,6 @@ QORV_FUZZ_TARGET(sf2_translate) {
   Sf2TargetNaming naming;
   naming.baseName = "FUZZ";
   Sf2Bank back = NewSf2Bank(ctx);
-  if (TranslateInternalBankToSf2(ctx, 0, internal, back, naming, 0, 0, 0, 0, 0).ok())
+  if (TranslateInternalBankToSf2(ctx, 0, internal, back, naming, {}).ok())
     (void)CheckSf2BankForWriting(ctx, back);
 }

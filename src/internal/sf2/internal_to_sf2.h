@@ -43,8 +43,7 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBan
                                    const ProgressPart& progress);
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const Sf2TargetNaming& naming, int progressStart, int progressAmount,
-                                        int progressFlag, int level, int step);
+                                        const Sf2TargetNaming& naming, const ProgressPart& progress);
 
 // One preset's SoundFont preset, instruments, preset zones and generators
 // and its instrument zone frames, appended to the bank's lists.
