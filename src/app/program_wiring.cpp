@@ -191,8 +191,10 @@ SamplerFamily EmaxFamily() {
           },
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
-                                           s.progressLevel, s.progressStep);
+            return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count,
+                                           {.progressOn = s.progressOn,
+                                            .progressLevel = s.progressLevel,
+                                            .progressStep = s.progressStep});
           },
           // A disk file's parts merged are read leniently.
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {

@@ -57,7 +57,7 @@ protected:
     bankWavs_ = {NewWavRecord(ctx)};
     std::int32_t count = 0;
     const ResultRecord r =
-        TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, bankWavs_, &count, 0, 0, 0);
+        TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, bankWavs_, &count, {});
     EXPECT_TRUE(r.ok()) << r.text;
     if (count == 0) bankWavs_.clear();
     return internal;

@@ -59,7 +59,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     wavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, 0, 0, 0);
+    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, {});
   }
   Sf2TargetNaming Naming() {
     Sf2TargetNaming n;

@@ -61,7 +61,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     bankWavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    ASSERT_TRUE(TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, bankWavs, &count, 0, 0, 0).ok());
+    ASSERT_TRUE(TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, bankWavs, &count, {}).ok());
     if (firstVoiceMono) internal.voices[0].parameters[52] = 1;
     Sf2TargetNaming naming;
     naming.baseName = "GRAND";
