@@ -330,8 +330,10 @@ SamplerFamily EmulatorIIFamily() {
           .readOs = &ReadEiiOperatingSystem,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
-                                            s.progressLevel, s.progressStep);
+            return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count,
+                                            {.progressOn = s.progressOn,
+                                             .progressLevel = s.progressLevel,
+                                             .progressStep = s.progressStep});
           },
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
             BankRecord record = NewBankRecord(ctx);

@@ -53,7 +53,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal_);
     wavs_ = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    const ResultRecord r = TranslateEmuIIToInternal(ctx, bank, bank.locations[0], 0, &internal_, wavs_, &count, 0, 0, 0);
+    const ResultRecord r = TranslateEmuIIToInternal(ctx, bank, bank.locations[0], 0, &internal_, wavs_, &count, {});
     ASSERT_TRUE(r.ok()) << r.text;
     ASSERT_EQ(count, 2);
   }
