@@ -197,8 +197,10 @@ SamplerFamily EmaxFamily() {
           .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
-                                           s.progressLevel, s.progressStep);
+            return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count,
+                                           {.progressOn = s.progressOn,
+                                            .progressLevel = s.progressLevel,
+                                            .progressStep = s.progressStep});
           },
           // A disk file's parts merged are read leniently.
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
@@ -258,7 +260,10 @@ SamplerFamily EmulatorIFamily() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
-                                         s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+                                         {.progressOn = s.progressOn,
+                                          .progressLevel = s.progressLevel,
+                                          .progressStep = s.progressStep,
+                                          .progressShare = s.progressAmount});
           },
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
             BankRecord record = NewBankRecord(ctx);
@@ -340,8 +345,10 @@ SamplerFamily EmulatorIIFamily() {
           .readOs = &ReadEiiOperatingSystem,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count, s.progressOn,
-                                            s.progressLevel, s.progressStep);
+            return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count,
+                                            {.progressOn = s.progressOn,
+                                             .progressLevel = s.progressLevel,
+                                             .progressStep = s.progressStep});
           },
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
             BankRecord record = NewBankRecord(ctx);
@@ -404,8 +411,12 @@ SamplerFamily EmulatorIIIFamily() {
           .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progressStart,
-                                             s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count,
+                                             {.progressOn = s.progressOn,
+                                              .progressLevel = s.progressLevel,
+                                              .progressStep = s.progressStep,
+                                              .progressShare = s.progressAmount,
+                                              .progressStart = s.progressStart});
           },
           // Only its bank files have a header of their own.
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
@@ -446,8 +457,12 @@ SamplerFamily EmulatorIIIFamily() {
             const SampleConversionRequest& request = *write.request;
             if (request.loadedEiiiBank == nullptr) return MissingBankInformation();
             return WriteEmuIIISampleToWav(ctx, *request.loadedEiiiBank, *write.eiiiSample, request.mode, wav, settings,
-                                          kind, write.progressShare, write.progressPosition, write.progressShown,
-                                          write.progressLevel, write.progressStep);
+                                          kind,
+                                          {.progressOn = write.progressShown,
+                                           .progressLevel = write.progressLevel,
+                                           .progressStep = write.progressStep,
+                                           .progressShare = write.progressShare,
+                                           .progressStart = write.progressPosition});
           }};
 }
 
@@ -485,7 +500,10 @@ SamplerFamily Sp12Family() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
-                                    s.progressAmount, s.progressOn, s.progressLevel, s.progressStep);
+                                    {.progressOn = s.progressOn,
+                                     .progressLevel = s.progressLevel,
+                                     .progressStep = s.progressStep,
+                                     .progressShare = s.progressAmount});
           },
           // Its presets are those its key assignment plans for the target.
           .countSourcePresets = [](CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,

@@ -69,8 +69,9 @@ ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, con
 
 ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, StereoSplitList* splits,
                                     VoiceSplitList* voiceSplits, WavRecordList& wavList, std::int32_t* voiceUses,
-                                    std::int32_t* stereoCount, int progressShare, int progressFlag,
-                                    int progressLevel, int progressStep) {
+                                    std::int32_t* stereoCount, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   std::int32_t nextSample = 0, nextVoice = 0;
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
   for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);

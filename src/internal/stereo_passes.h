@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -47,8 +48,7 @@ VoiceSplitList CopyVoiceSplitList(CallContext& ctx, const VoiceSplitList& list);
 // three voices. No file is written; after a failure the bank is unchanged.
 ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, StereoSplitList* splits,
                                     VoiceSplitList* voiceSplits, WavRecordList& wavList, std::int32_t* voiceUses,
-                                    std::int32_t* stereoCount, int progressShare, int progressFlag,
-                                    int progressLevel, int progressStep);
+                                    std::int32_t* stereoCount, const ProgressPart& progress);
 // The splits by the length of their stereo sample, shortest first.
 ResultRecord SortStereoSplitsBySampleLength(CallContext& ctx, const InternalBank& bank, const StereoSplitList& splits,
                                             StereoSplitList* sorted);

@@ -132,7 +132,7 @@ QORV_FUZZ_TARGET(eiii_bank) {
   (void)InitBankHeader(ctx, 0, &internal);
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  const ResultRecord r = TranslateEmuIIIToInternal(ctx, bank, loc, 0, &internal, wavs, &count, 0, 1000, 0, 0, 0);
+  const ResultRecord r = TranslateEmuIIIToInternal(ctx, bank, loc, 0, &internal, wavs, &count, {.progressShare = 1000});
   if (!r.ok()) {
     QORV_FUZZ_CHECK(count == 0);
     QORV_FUZZ_CHECK(wavs.size() == 1);

@@ -104,7 +104,7 @@ QORV_FUZZ_TARGET(emu1_translation) {
   InternalBank internal;
   WavRecordList sourceWavs(1);
   std::int32_t count = 0;
-  ResultRecord r = GenerateEmulatorIBank(ctx, source, loc, 0, 0, &internal, sourceWavs, &count, 0, 0, 0, 0);
+  ResultRecord r = GenerateEmulatorIBank(ctx, source, loc, 0, 0, &internal, sourceWavs, &count, {});
   if (!r.ok()) return;
   QORV_FUZZ_CHECK(internal.presets.size() == 1u);
 

@@ -47,7 +47,7 @@ QORV_FUZZ_TARGET(sf2_translate) {
   (void)InitBankHeader(ctx, 0, &internal);
   Sf2SampleZoneUsageList usage;
   Sf2SampleRefList sorted;
-  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, 0, 0, 0, 0).ok()) {
+  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, {}).ok()) {
     QORV_FUZZ_CHECK(internal.presets.empty() && internal.voices.empty() && internal.samples.empty());
     return;
   }
@@ -60,6 +60,6 @@ QORV_FUZZ_TARGET(sf2_translate) {
   Sf2TargetNaming naming;
   naming.baseName = "FUZZ";
   Sf2Bank back = NewSf2Bank(ctx);
-  if (TranslateInternalBankToSf2(ctx, 0, internal, back, naming, 0, 0, 0, 0, 0).ok())
+  if (TranslateInternalBankToSf2(ctx, 0, internal, back, naming, {}).ok())
     (void)CheckSf2BankForWriting(ctx, back);
 }

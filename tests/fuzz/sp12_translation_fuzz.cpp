@@ -42,7 +42,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   InternalBank internal;
   WavRecordList sourceWavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  r = GenerateSp12Bank(ctx, kSamplerSp12, source, loc, 0, internal, sourceWavs, &count, 0, 0, 0, 0);
+  r = GenerateSp12Bank(ctx, kSamplerSp12, source, loc, 0, internal, sourceWavs, &count, {});
   if (!r.ok()) {
     QORV_FUZZ_CHECK(count == 0);
     return;

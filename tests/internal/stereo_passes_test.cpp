@@ -42,7 +42,7 @@ TEST_F(StereoPassesTest, AStereoSampleOfTwoVoicesSplitsIntoThreeSamplesAndSixVoi
   StereoSplitList splits;
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, stereo = 0;
-  ASSERT_TRUE(NameSplitStereoSamples(ctx, b.bank, &splits, &voiceSplits, list, &uses, &stereo, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(NameSplitStereoSamples(ctx, b.bank, &splits, &voiceSplits, list, &uses, &stereo, {}).ok());
   EXPECT_EQ(stereo, 1);
   EXPECT_EQ(uses, 2);
   ASSERT_EQ(splits.size(), 1u);

@@ -57,7 +57,7 @@ protected:
     bankWavs_ = {NewWavRecord(ctx)};
     std::int32_t count = 0;
     const ResultRecord r =
-        TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, bankWavs_, &count, 0, 0, 0);
+        TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, bankWavs_, &count, {});
     EXPECT_TRUE(r.ok()) << r.text;
     if (count == 0) bankWavs_.clear();
     return internal;
@@ -72,8 +72,7 @@ TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToSoundFont2) {
   naming.folder = Win("Images\\");
   Sf2Bank sf2 = NewSf2Bank(ctx);
   std::int32_t count = 0;
-  ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmaxII, internal, naming, sf2, outWavs_, bankWavs_, &count, 0, 0,
-                                         0, 0, 0);
+  ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmaxII, internal, naming, sf2, outWavs_, bankWavs_, &count, {});
   ASSERT_TRUE(r.ok()) << r.text;
   int depth = 0;
   TemporaryScreen lines(ctx, &depth, kLineContainerType);

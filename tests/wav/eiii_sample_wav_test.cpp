@@ -53,7 +53,7 @@ protected:
     return s;
   }
   ResultRecord Write(const EiiiBank& bank, const EiiiSample& s, WavFileRecord& rec, int loops = 1) {
-    return WriteEmuIIISampleToWav(ctx, bank, s, loops, rec, nullptr, nullptr, 0, 0, 0, 0, 0);
+    return WriteEmuIIISampleToWav(ctx, bank, s, loops, rec, nullptr, nullptr, {});
   }
   std::uint8_t At(int imageType, std::size_t k) const {
     return file_[GetEiiiDataOffset(imageType) + kEiiiArea + kEiiiOffset + k];
@@ -127,7 +127,7 @@ TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
   EXPECT_EQ(r.code, 777);
   EXPECT_EQ(r.text, "Inconsistency error. Sample 9 not found during conversion to WAV file.");
   SampleInfo info;
-  ASSERT_TRUE(WriteEmuIIISampleToWav(ctx, bank, Sample(true, false, 600), 1, rec, &info, nullptr, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteEmuIIISampleToWav(ctx, bank, Sample(true, false, 600), 1, rec, &info, nullptr, {}).ok());
   EXPECT_EQ(info.length, 297) << "the settings come with the family's translation";
   EXPECT_EQ(info.wavPath, rec.path);
 

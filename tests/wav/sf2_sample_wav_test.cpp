@@ -57,7 +57,7 @@ TEST_F(Sf2SampleWavTest, StereoInterleavesAndLoopsEndInside) {
   settings.loopLength = 500; // past the range: ends with it
   WavFileRecord rec = Record("ST.WAV");
   int outcome = kSf2Stereo;
-  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, left, &right, settings, 1, nullptr, rec, &outcome, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, left, &right, settings, 1, nullptr, rec, &outcome, {}).ok());
   const WavFileRecord back = Read("ST.WAV");
   ASSERT_EQ(back.status, kWavValid);
   EXPECT_EQ(back.channels, 2);
@@ -75,20 +75,20 @@ TEST_F(Sf2SampleWavTest, StereoInterleavesAndLoopsEndInside) {
   settings.releaseLoopOn = 1;
   settings.releaseLoopStart = 5;
   settings.releaseLoopLength = 10;
-  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, left, nullptr, settings, 1, nullptr, rec, nullptr, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, left, nullptr, settings, 1, nullptr, rec, nullptr, {}).ok());
   EXPECT_EQ(Read("ST.WAV").loops[kLoopForward][0].end, 15u);
-  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, left, nullptr, settings, 0, nullptr, rec, nullptr, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, left, nullptr, settings, 0, nullptr, rec, nullptr, {}).ok());
   EXPECT_EQ(Read("ST.WAV").loopsKept, 0);
 }
 
 TEST_F(Sf2SampleWavTest, ZoneRangesAreClippedToTheSample) {
   const Sf2Sample s = Part(1, 100, 200, 1);
   WavFileRecord rec = Record("Z.WAV");
-  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, s, nullptr, Settings(90, 50), 1, nullptr, rec, nullptr, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSf2SampleData(ctx, bank_, s, nullptr, Settings(90, 50), 1, nullptr, rec, nullptr, {}).ok());
   EXPECT_EQ(GetWavFrameCount(Read("Z.WAV")), 10u) << "the range stops at the sample's end";
   const int reasons[3] = {4, 5, 6};
   for (const SampleInfo& bad : {Settings(100, 10), Settings(0, 0)}) {
-    const ResultRecord r = WriteSf2SampleData(ctx, bank_, s, nullptr, bad, 1, reasons, rec, nullptr, 0, 0, 0, 0);
+    const ResultRecord r = WriteSf2SampleData(ctx, bank_, s, nullptr, bad, 1, reasons, rec, nullptr, {});
     EXPECT_EQ(r.code, 1928);
     EXPECT_EQ(r.text, "No audio can be processed because the selected zone specific sample 1 [S1] is invalid or empty. "
                       "Reasoncode is 4-5-6.");
@@ -100,13 +100,12 @@ TEST_F(Sf2SampleWavTest, TooLargeFilesAreRefused) {
   WavFileRecord rec = Record("BIG.WAV");
   int outcome = kSf2Stereo;
   ResultRecord r = WriteSf2SampleData(ctx, bank_, big, nullptr, Settings(0, 1100000000), 1, nullptr, rec,
-                                      &outcome, 0, 0, 0, 0);
+                                      &outcome, {});
   EXPECT_EQ(r.code, 2231);
   EXPECT_EQ(r.text, "No WAV file can be created from sample 1 [S1] because the WAV file would be too large. "
                     "Reasoncode is 2/44/2200000043");
   EXPECT_EQ(outcome, kSf2Stereo) << "a mono file keeps the outcome";
-  r = WriteSf2SampleData(ctx, bank_, big, &bigRight, Settings(0, 600000000), 1, nullptr, rec, &outcome, 0, 0,
-                         0, 0);
+  r = WriteSf2SampleData(ctx, bank_, big, &bigRight, Settings(0, 600000000), 1, nullptr, rec, &outcome, {});
   EXPECT_EQ(r.code, 2231);
   EXPECT_NE(r.text.find("Reasoncode is 1/"), std::string::npos);
   EXPECT_EQ(outcome, kSf2StereoTooLarge);

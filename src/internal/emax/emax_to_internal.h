@@ -9,6 +9,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
@@ -22,7 +23,7 @@ namespace qorv {
 // given; the caller frees the bank.
 ResultRecord TranslateEmaxToInternal(CallContext& ctx, const BankRecord& bank, LocationRecord location,
                                      std::int32_t bankNumber, InternalBank* internal, WavRecordList& wavList,
-                                     std::int32_t* count, int progressFlag, int progressLevel, int progressStep);
+                                     std::int32_t* count, const ProgressPart& progress);
 
 ResultRecord TranslateEmaxBankHeader(CallContext& ctx, const BankRecord& bank, LocationRecord location,
                                      std::int32_t bankNumber, InternalBank* internal);

@@ -319,8 +319,11 @@ ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, cons
   StereoSplitList splits;
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, stereo = 0;
-  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, wavList, &uses, &stereo, progressShare / 2,
-                                          req.progressFlag, req.progressLevel, req.progressStep);
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, wavList, &uses, &stereo,
+                                          {.progressOn = req.progressFlag,
+                                           .progressLevel = req.progressLevel,
+                                           .progressStep = req.progressStep,
+                                           .progressShare = progressShare / 2});
   if (!r.ok()) return r;
   int result = 0;
   if (stereo > 0) {

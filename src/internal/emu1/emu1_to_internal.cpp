@@ -192,8 +192,9 @@ ResultRecord MakeInternalPresetFromEmuI(CallContext& ctx, const BankRecord& bank
 
 ResultRecord GenerateEmulatorIBank(CallContext& ctx, const BankRecord& bank, LocationRecord source,
                                    std::int32_t bankNumber, int swapFlag, InternalBank* internal,
-                                   WavRecordList& wavs, std::int32_t* count, int progressShare, int progressFlag,
-                                   int progressLevel, int progressStep) {
+                                   WavRecordList& wavs, std::int32_t* count, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (count != nullptr) *count = 0;
   ResultRecord r = InitInternalBankFromEmuI(ctx, bank, source, bankNumber, internal);
   if (!r.ok()) return r;

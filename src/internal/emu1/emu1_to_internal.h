@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
@@ -23,8 +24,7 @@ namespace qorv {
 // given; the caller frees the bank.
 ResultRecord GenerateEmulatorIBank(CallContext& ctx, const BankRecord& bank, LocationRecord source,
                                    std::int32_t bankNumber, int swapFlag, InternalBank* internal,
-                                   WavRecordList& wavs, std::int32_t* count, int progressShare, int progressFlag,
-                                   int progressLevel, int progressStep);
+                                   WavRecordList& wavs, std::int32_t* count, const ProgressPart& progress);
 
 ResultRecord InitInternalBankFromEmuI(CallContext& ctx, const BankRecord& bank, LocationRecord source,
                                       std::int32_t bankNumber, InternalBank* internal);

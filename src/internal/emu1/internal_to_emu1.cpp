@@ -31,8 +31,9 @@ void Mark(std::int32_t& status) {
 int GetEmuIFittingSoundMode(int soundMode) { return soundMode == 0 || soundMode == 4 ? 2 : soundMode == 2 ? 1 : 0; }
 
 ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
-                                  const EmuISelection& selection, int progressShare, int progressFlag,
-                                  int progressLevel, int progressStep) {
+                                  const EmuISelection& selection, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   std::int32_t valid = 0;
   for (const PresetNode& node : bank.presets)
     if (const InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemValid) ++valid;
@@ -147,8 +148,12 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   if (r.ok()) r = MarkOversizedSamples(ctx, bank, kEmuISamplerType, 0, rate, 1);
   if (r.ok()) r = ChooseEmuIVoices(ctx, bank, layerMode, stereoMode);
   const int fittingShare = progressShare * 3 / 10;
-  if (r.ok()) r = MarkEmuIFittingItems(ctx, bank, fittingMode, selection, fittingShare, progressFlag, progressLevel,
-                                       progressStep);
+  if (r.ok())
+    r = MarkEmuIFittingItems(ctx, bank, fittingMode, selection,
+                             {.progressOn = progressFlag,
+                              .progressLevel = progressLevel,
+                              .progressStep = progressStep,
+                              .progressShare = fittingShare});
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   if (r.ok()) r = MixStereoSamplesToMono(ctx, bank, tempFiles);
   if (r.ok() && stereoMode == 1) r = ConvertStereoVoicesToMono(ctx, bank, &tempFiles);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/emu1/emu1_assembly.h"
 #include "internal/layout_voice_choice.h"
@@ -43,8 +44,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
                                     std::int32_t* wavCount, int* tuningFlag);
 
 ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
-                                  const EmuISelection& selection, int progressShare, int progressFlag,
-                                  int progressLevel, int progressStep);
+                                  const EmuISelection& selection, const ProgressPart& progress);
 // Only for sound modes 1 and 2: what the one produced sound does not use
 // gets 515. firstBank is where the produced banks begin in the list; the
 // selection is the one the banks were assembled with.

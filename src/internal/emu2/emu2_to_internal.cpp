@@ -397,7 +397,9 @@ ResultRecord TranslateEiiPreset(CallContext& ctx, const BankPreset& preset, std:
 
 ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, LocationRecord location,
                                       std::int32_t bankNumber, InternalBank* internal, WavRecordList& wavList,
-                                      std::int32_t* count, int progressFlag, int progressLevel, int progressStep) {
+                                      std::int32_t* count, const ProgressPart& progress) {
+  const int progressFlag = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   if (count != nullptr) *count = 0;
   ResultRecord r = TranslateEiiBankHeader(ctx, bank, location, bankNumber, internal);
   if (!r.ok()) return r;

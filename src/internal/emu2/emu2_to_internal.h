@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
@@ -21,7 +22,7 @@ namespace qorv {
 // bank's status 2.
 ResultRecord TranslateEmuIIToInternal(CallContext& ctx, const BankRecord& bank, LocationRecord location,
                                       std::int32_t bankNumber, InternalBank* internal, WavRecordList& wavList,
-                                      std::int32_t* count, int progressFlag, int progressLevel, int progressStep);
+                                      std::int32_t* count, const ProgressPart& progress);
 
 ResultRecord TranslateEiiBankHeader(CallContext& ctx, const BankRecord& bank, LocationRecord location,
                                     std::int32_t bankNumber, InternalBank* internal);

@@ -337,8 +337,9 @@ ResultRecord TranslateEiiiPresetToInternal(CallContext& ctx, const EiiiBank& ban
 
 ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, LocationRecord location,
                                        std::int32_t bankNumber, InternalBank* internal, WavRecordList& wavList,
-                                       std::int32_t* count, int, int progressAmount, int progressFlag,
-                                       int progressLevel, int progressStep) {
+                                       std::int32_t* count, const ProgressPart& progress) {
+  const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (count != nullptr) *count = 0;
   const double total = static_cast<double>(bank.samples.size());
   const int step = progressStep + 1;
@@ -399,7 +400,7 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
         readingTried = true;
         (void)OpenEiiiSampleReading(ctx, bank, &reading);
       }
-      r = WriteEmuIIISampleToWav(ctx, bank, source, 0, record, nullptr, nullptr, 0, 0, 0, 0, 0, &reading);
+      r = WriteEmuIIISampleToWav(ctx, bank, source, 0, record, nullptr, nullptr, {}, &reading);
       if (!r.ok()) {
         internal->samples.push_back(std::move(sample));
         return failed(r);

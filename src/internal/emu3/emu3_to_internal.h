@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
@@ -21,8 +22,7 @@ namespace qorv {
 // are deleted again and the list is as given; the caller frees the bank.
 ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, LocationRecord location,
                                        std::int32_t bankNumber, InternalBank* internal, WavRecordList& wavList,
-                                       std::int32_t* count, int progressStart, int progressAmount, int progressFlag,
-                                       int progressLevel, int progressStep);
+                                       std::int32_t* count, const ProgressPart& progress);
 
 ResultRecord TranslateEiiiHeaderToInternal(CallContext& ctx, const EiiiBank& bank, LocationRecord location,
                                            std::int32_t bankNumber, InternalBank* internal);

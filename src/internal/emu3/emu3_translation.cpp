@@ -47,8 +47,11 @@ ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int m
   StereoSplitList splits, sorted;
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, count = 0;
-  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count, splitShare,
-                                          progress.progressOn, level, progress.progressStep);
+  ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, temporaryWavs, &uses, &count,
+                                          {.progressOn = progress.progressOn,
+                                           .progressLevel = level,
+                                           .progressStep = progress.progressStep,
+                                           .progressShare = splitShare});
   if (!r.ok()) return r;
   int result = 0;
   if (stereo > 0) {

@@ -393,8 +393,9 @@ ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, 
 }
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const Sf2TargetNaming& naming, int progressStart, int progressAmount,
-                                        int progressFlag, int level, int step) {
+                                        const Sf2TargetNaming& naming, const ProgressPart& progress) {
+  const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressFlag = progress.progressOn, level = progress.progressLevel, step = progress.progressStep;
   const std::string family = SamplerLongName(ctx, kSamplerSoundFont);
   if (bank.status >= kItemUnused)
     return MakeResult(1824, 'E',
@@ -506,8 +507,10 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
 
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
                                    const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
-                                   const WavRecordList& bankWavs, std::int32_t* wavCount, int progressStart,
-                                   int progressAmount, int progressFlag, int level, int step) {
+                                   const WavRecordList& bankWavs, std::int32_t* wavCount,
+                                   const ProgressPart& progress) {
+  const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressFlag = progress.progressOn, level = progress.progressLevel, step = progress.progressStep;
   *wavCount = 0;
   int ownNames = 0;
   if (sourceType == kSamplerConstruction) {
@@ -523,8 +526,12 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBan
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   if (!r.ok()) return r;
   const int first = static_cast<int>(progressAmount * 0.75 + 0.5);
-  if (!(r = TranslateInternalBankToSf2(ctx, ownNames, bank, sf2, naming, progressStart, first, progressFlag, level,
-                                       step))
+  if (!(r = TranslateInternalBankToSf2(ctx, ownNames, bank, sf2, naming,
+                                       {.progressOn = progressFlag,
+                                        .progressLevel = level,
+                                        .progressStep = step,
+                                        .progressShare = first,
+                                        .progressStart = progressStart}))
            .ok())
     return r;
   return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount, progressAmount - first, progressFlag, level,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "records/internal_bank.h"
@@ -38,12 +39,11 @@ struct Sf2TargetNaming {
 // SoundFont sample, its id the sample's number.
 ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBank& bank,
                                    const Sf2TargetNaming& naming, Sf2Bank& sf2, WavRecordList& wavs,
-                                   const WavRecordList& bankWavs, std::int32_t* wavCount, int progressStart,
-                                   int progressAmount, int progressFlag, int level, int step);
+                                   const WavRecordList& bankWavs, std::int32_t* wavCount,
+                                   const ProgressPart& progress);
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const Sf2TargetNaming& naming, int progressStart, int progressAmount,
-                                        int progressFlag, int level, int step);
+                                        const Sf2TargetNaming& naming, const ProgressPart& progress);
 
 // One preset's SoundFont preset, instruments, preset zones and generators
 // and its instrument zone frames, appended to the bank's lists.

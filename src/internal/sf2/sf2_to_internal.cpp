@@ -56,8 +56,9 @@ ResultRecord RefuseSf2Bank(const Sf2Bank& bank) {
 
 ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                      std::int32_t bankNumber, InternalBank& internal, Sf2SampleZoneUsageList& usage,
-                                     Sf2SampleRefList& sorted, int progressShare, int progressFlag,
-                                     int progressLevel, int progressStep) {
+                                     Sf2SampleRefList& sorted, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   internal.presets.clear();
   internal.voices.clear();
   internal.samples.clear();
@@ -105,8 +106,11 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
   if (wavCount != nullptr && RefuseSf2Bank(bank).ok()) *wavCount = 0;
   Sf2SampleZoneUsageList usage;
   Sf2SampleRefList sorted;
-  ResultRecord r = TranslateSf2BankRecords(ctx, bank, source, bankNumber, internal, usage, sorted, firstShare,
-                                           progressFlag, progressLevel, progressStep);
+  ResultRecord r = TranslateSf2BankRecords(ctx, bank, source, bankNumber, internal, usage, sorted,
+                                           {.progressOn = progressFlag,
+                                            .progressLevel = progressLevel,
+                                            .progressStep = progressStep,
+                                            .progressShare = firstShare});
   if (r.ok() && internal.sampleCount > 0)
     r = ExtractSf2BankSamplesToWav(ctx, bank, &usage, static_cast<int>(usage.size()), &sorted,
                                    static_cast<int>(sorted.size()), internal.samples, wavs, wavCount,

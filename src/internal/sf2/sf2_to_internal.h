@@ -29,8 +29,7 @@ ResultRecord TranslateSf2ToEmuBank(CallContext& ctx, const Sf2Bank& bank, Locati
 // would be made with. A refusal or failure leaves the three lists empty.
 ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                      std::int32_t bankNumber, InternalBank& internal, Sf2SampleZoneUsageList& usage,
-                                     Sf2SampleRefList& sorted, int progressShare, int progressFlag,
-                                     int progressLevel, int progressStep);
+                                     Sf2SampleRefList& sorted, const ProgressPart& progress);
 
 ResultRecord FillSf2BankHeader(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                std::int32_t bankNumber, int presetCount, int voiceCount, int sampleCount,

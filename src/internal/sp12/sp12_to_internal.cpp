@@ -313,8 +313,9 @@ ResultRecord BuildInternalPresetFromSp12(CallContext& ctx, const BankRecord& sou
 
 ResultRecord GenerateSp12Bank(CallContext& ctx, int targetType, const BankRecord& source,
                               const LocationRecord& location, std::int32_t bankNumber, InternalBank& bank,
-                              WavRecordList& wavs, std::int32_t* wavCount, int progressShare, int progressFlag,
-                              int progressLevel, int progressStep) {
+                              WavRecordList& wavs, std::int32_t* wavCount, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (wavCount != nullptr) *wavCount = 0;
   std::string extension;
   ResultRecord r = GetFileExtensions(ctx, kWavImageType, 0, -1, extension);

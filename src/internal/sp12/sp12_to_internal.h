@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/internal_bank.h"
@@ -23,8 +24,7 @@ inline constexpr int kPresetRangeScale = 71;
 // far stays in `bank` for the caller to free.
 ResultRecord GenerateSp12Bank(CallContext& ctx, int targetType, const BankRecord& source,
                               const LocationRecord& location, std::int32_t bankNumber, InternalBank& bank,
-                              WavRecordList& wavs, std::int32_t* wavCount, int progressShare, int progressFlag,
-                              int progressLevel, int progressStep);
+                              WavRecordList& wavs, std::int32_t* wavCount, const ProgressPart& progress);
 
 // The header, counts and current items; samplesMode and planned from the plan.
 ResultRecord InitInternalBankFromSp12(CallContext& ctx, int targetType, const BankRecord& source,

@@ -21,8 +21,12 @@ ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
   naming.useCurrentPreset = n.namingFlag;
   naming.bankSuffixStyle = n.namingOption;
   const ResultRecord r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, naming, w.sf2, w.outputWavs,
-                                               *w.wavFiles, &w.outputWavCount, w.progressStart, w.progressShare,
-                                               w.progressOn, w.progressLevel, w.progressStep);
+                                               *w.wavFiles, &w.outputWavCount,
+                                               {.progressOn = w.progressOn,
+                                                .progressLevel = w.progressLevel,
+                                                .progressStep = w.progressStep,
+                                                .progressShare = w.progressShare,
+                                                .progressStart = w.progressStart});
   w.count = 1;
   return r;
 }

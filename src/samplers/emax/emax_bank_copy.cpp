@@ -107,8 +107,10 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
 
 ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, LocationRecord location,
                                      std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> buffer,
-                                     int progressShare, int progressStart, int progressOn, int progressLevel,
-                                     int progressStep, BankReadingContext* context) {
+                                     const ProgressPart& progress, BankReadingContext* context) {
+  const int progressShare = progress.progressShare, progressStart = progress.progressStart;
+  const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   const std::uint32_t offset =
       IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankSamples.first : kEmaxParameterBytes;
   return WriteBankClusters(ctx, bank, location,
@@ -353,7 +355,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
                static_cast<std::uint32_t>(kEmaxParameterBytes + p.address + p.length - 1));
     if (r.ok())
       r = WriteBankSampleClusters(ctx, target, location, static_cast<std::uint32_t>(p.address),
-                                  static_cast<std::uint32_t>(p.address + p.length - 1), chunk, 0, 0, 0, 0, 0, &c);
+                                  static_cast<std::uint32_t>(p.address + p.length - 1), chunk, {}, &c);
     if (r.ok()) progress.Share(progress.targetSamples / static_cast<int>(pieces.size()));
   }
   if (!r.ok() && hardDisk) PutBack(ctx, target, location, undo, index, c.indexLoaded == 1 ? &c : &before, r);

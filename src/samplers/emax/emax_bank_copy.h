@@ -8,6 +8,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/location.h"
@@ -27,8 +28,7 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
 // WriteBankSampleData of bank/bank_sample_writing).
 ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, LocationRecord location,
                                      std::uint32_t first, std::uint32_t last, std::span<const std::uint8_t> buffer,
-                                     int progressShare, int progressStart, int progressOn, int progressLevel,
-                                     int progressStep, BankReadingContext* context);
+                                     const ProgressPart& progress, BankReadingContext* context);
 
 // The part of a merge or split a call of CopyConvertBanks does, and its progress.
 struct BankCopyConversionRequest {

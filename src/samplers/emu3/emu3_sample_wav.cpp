@@ -39,9 +39,11 @@ LocationRecord SampleLocation(const EiiiBank& bank) {
 std::uint32_t GetEiiiDataOffset(int imageType) { return IsEmuIIIPlainBankType(imageType) ? 76 : 512; }
 
 ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, EiiiSample sample, int loops,
-                                    WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
-                                    int progressPosition, int progressFlag, int progressLevel, int progressStep,
+                                    WavFileRecord& record, SampleInfo* info, int* kind, const ProgressPart& progress,
                                     BankReadingContext* reading) {
+  const int progressShare = progress.progressShare, progressPosition = progress.progressStart;
+  const int progressFlag = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   SampleInfo settings;
   (void)InitSampleInfo(ctx, sample.number, &settings); // always succeeds
   auto finish = [&](ResultRecord r) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/emu3/emu3_records.h"
@@ -21,8 +22,7 @@ std::uint32_t GetEiiiDataOffset(int imageType);
 // spares each sample a reading of the index and an opening of the medium;
 // without one each sample opens the medium itself.
 ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, EiiiSample sample, int loops,
-                                    WavFileRecord& record, SampleInfo* info, int* kind, int progressShare,
-                                    int progressPosition, int progressFlag, int progressLevel, int progressStep,
+                                    WavFileRecord& record, SampleInfo* info, int* kind, const ProgressPart& progress,
                                     BankReadingContext* reading = nullptr);
 
 // Reads the index of the medium that holds the bank's samples and opens it,

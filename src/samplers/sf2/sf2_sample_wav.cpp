@@ -41,7 +41,9 @@ ResultRecord EmptyZone(const Sf2Sample& sample, const int* reasons) {
 ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
                                 const Sf2Sample* right, const SampleInfo& settings,
                                 int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
-                                int progressShare, int progressFlag, int progressLevel, int progressStep) {
+                                const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   static constexpr int kNoReasons[3] = {0, 0, 0};
   if (reasons == nullptr) reasons = kNoReasons;
   std::string label;
@@ -212,8 +214,11 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
   const int writeLoops = extraction.loopFlag == 1 ? 1 : (Prefs().ConvertLoopsFrom == 1 ? 1 : 0);
   const Sf2Sample right = pair ? (sample.sampleType == 2 ? sample : partner) : Sf2Sample{};
   return finish(WriteSf2SampleData(ctx, bank, left, pair ? &right : nullptr, settings, writeLoops, reasons, record,
-                                   &stereo, extraction.progressShare, extraction.progressFlag, extraction.progressLevel,
-                                   extraction.progressStep));
+                                   &stereo,
+                                   {.progressOn = extraction.progressFlag,
+                                    .progressLevel = extraction.progressLevel,
+                                    .progressStep = extraction.progressStep,
+                                    .progressShare = extraction.progressShare}));
 }
 
 } // namespace qorv

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
@@ -50,6 +51,6 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
 ResultRecord WriteSf2SampleData(CallContext& ctx, const Sf2Bank& bank, const Sf2Sample& left,
                                 const Sf2Sample* right, const SampleInfo& settings,
                                 int writeLoops, const int* reasons, WavFileRecord& record, int* outcome,
-                                int progressShare, int progressFlag, int progressLevel, int progressStep);
+                                const ProgressPart& progress);
 
 } // namespace qorv

@@ -90,7 +90,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &o.internal);
     o.wavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    o.result = TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &o.internal, o.wavs, &count, 0, 0, 0);
+    o.result = TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &o.internal, o.wavs, &count, {});
     if (!o.result.ok()) return o;
     if (count == 0) o.wavs.clear();
     EmaxTargetNaming naming;

@@ -18,7 +18,7 @@ protected:
   ResultRecord Translate(const BankRecord& bank, InternalBank& internal, WavRecordList& list, std::int32_t& count) {
     (void)InitBankHeader(ctx, 0, &internal);
     list = {NewWavRecord(ctx)};
-    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, list, &count, 0, 0, 0);
+    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, list, &count, {});
   }
   static bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

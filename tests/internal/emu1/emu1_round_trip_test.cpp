@@ -33,8 +33,8 @@ protected:
     const std::string source = image ? "SRC.EMUFD" : "SRC.EIB", target = image ? "OUT.EMUFD" : "OUT.EIB";
     source_ = Load(image ? MakeEmu1Image(bytes, MakeEmu1Os(0x0123)) : bytes, type, source);
     std::int32_t count = 0;
-    ResultRecord r = GenerateEmulatorIBank(ctx, source_, Location(source, type), 0, 0, internal, *sourceWavs, &count,
-                                           0, 0, 0, 0);
+    ResultRecord r =
+        GenerateEmulatorIBank(ctx, source_, Location(source, type), 0, 0, internal, *sourceWavs, &count, {});
     EXPECT_TRUE(r.ok()) << r.text;
     EmuITargetNaming naming;
     naming.baseName = "OUT";

@@ -23,7 +23,7 @@ protected:
   Outcome Generate(const std::vector<std::uint8_t>& bytes, int imageType, const std::string& name = "SRC.EIB") {
     const BankRecord source = Load(bytes, imageType, name);
     Outcome o;
-    o.result = GenerateEmulatorIBank(ctx, source, Location(name, imageType), 0, 0, &o.bank, o.wavs, &o.count, 0, 0, 0, 0);
+    o.result = GenerateEmulatorIBank(ctx, source, Location(name, imageType), 0, 0, &o.bank, o.wavs, &o.count, {});
     return o;
   }
   static const InternalPreset& Preset(const Outcome& o) { return *o.bank.presets.at(0).preset; }
@@ -87,7 +87,7 @@ TEST_F(Emu1ToInternal, TuningsBecomeOriginalKeys) {
   source.presets[0].voices[0].params[kEmuIVoiceTuning] = 150;
   source.presets[0].voices[1].params[kEmuIVoiceTuning] = -160;
   Outcome o;
-  o.result = GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", 27), 0, 0, &o.bank, o.wavs, &o.count, 0, 0, 0, 0);
+  o.result = GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", 27), 0, 0, &o.bank, o.wavs, &o.count, {});
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   const InternalPreset& p = Preset(o);
   EXPECT_EQ(o.bank.voices[0].parameters[kVoiceTuning], 50);

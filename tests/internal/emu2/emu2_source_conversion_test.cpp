@@ -53,7 +53,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal_);
     wavs_ = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    const ResultRecord r = TranslateEmuIIToInternal(ctx, bank, bank.locations[0], 0, &internal_, wavs_, &count, 0, 0, 0);
+    const ResultRecord r = TranslateEmuIIToInternal(ctx, bank, bank.locations[0], 0, &internal_, wavs_, &count, {});
     ASSERT_TRUE(r.ok()) << r.text;
     ASSERT_EQ(count, 2);
   }
@@ -187,8 +187,8 @@ TEST_F(EiiSourceConversionTest, ASoundFontTargetGetsAZoneForEachKeyAreaWithAVoic
   naming.folder = Win("Images\\");
   Sf2Bank sf2;
   std::int32_t files = 0;
-  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorII, internal_, naming, sf2, out_, wavs_, &files, 0,
-                                               1000, 0, 0, 0);
+  const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorII, internal_, naming, sf2, out_, wavs_, &files,
+                                               {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
   // Key range (MIDI keys), sample and whether the zone loops.

@@ -38,7 +38,7 @@ protected:
   ResultRecord Translate(const BankRecord& bank, InternalBank& internal, WavRecordList& list, std::int32_t& count) {
     (void)InitBankHeader(ctx, 0, &internal);
     list = {NewWavRecord(ctx)};
-    return TranslateEmuIIToInternal(ctx, bank, bank.locations[0], 3, &internal, list, &count, 0, 0, 0);
+    return TranslateEmuIIToInternal(ctx, bank, bank.locations[0], 3, &internal, list, &count, {});
   }
 };
 

@@ -128,7 +128,7 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   (void)InitBankHeader(ctx, 0, &internal);
   WavRecordList list{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  r = TranslateEmuIIToInternal(ctx, back, back.locations[0], 0, &internal, list, &count, 0, 0, 0);
+  r = TranslateEmuIIToInternal(ctx, back, back.locations[0], 0, &internal, list, &count, {});
   for (WavFileRecord& w : list) wavs_.push_back(w);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(internal.samples.size(), 1u);

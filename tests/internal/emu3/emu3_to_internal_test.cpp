@@ -45,7 +45,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     wavs = {NewWavRecord(ctx)};
     count = -1;
-    return TranslateEmuIIIToInternal(ctx, bank, location, 0, &internal, wavs, &count, 0, 1000, 0, 0, 0);
+    return TranslateEmuIIIToInternal(ctx, bank, location, 0, &internal, wavs, &count, {.progressShare = 1000});
   }
   // A bank in memory with one sample of each number given.
   static EiiiBank MemoryBank(int code) {

@@ -59,7 +59,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     wavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, 0, 0, 0);
+    return TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, {});
   }
   Sf2TargetNaming Naming() {
     Sf2TargetNaming n;
@@ -80,7 +80,7 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   WavRecordList wavs;
   std::int32_t count = 0;
   const ResultRecord r = TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs,
-                                               &count, 0, 0, 0, 0, 0);
+                                               &count, {});
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(sf2.samples.size(), 2u);
   ASSERT_EQ(count, 2);
@@ -149,7 +149,7 @@ TEST_F(InternalToSf2Test, AFailedWavWriteLeavesNoFileOfItsOwn) {
     std::int32_t count = 0;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
     const ResultRecord r =
-        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, 0, 0, 0, 0, 0);
+        TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, wavs, bankWavs, &count, {});
     plat::testing::ResetFaults();
     EXPECT_FALSE(r.ok());
     DeleteAll(wavs);
@@ -163,7 +163,7 @@ TEST_F(InternalToSf2Test, ABankWithNothingValidIsRefused) {
   internal.name = "EMPTY";
   internal.status = kItemUnused;
   Sf2Bank sf2 = NewSf2Bank(ctx);
-  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, internal, sf2, Naming(), 0, 0, 0, 0, 0);
+  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, internal, sf2, Naming(), {});
   EXPECT_EQ(r.code, 1824);
   EXPECT_NE(r.text.find("Bank EMPTY can not be translated"), std::string::npos) << r.text;
   EXPECT_TRUE(sf2.presets.empty());
@@ -248,7 +248,7 @@ TEST_F(InternalToSf2Test, MonoVoicesOfEachPresetGetAFreeExclusiveClass) {
   MapKeys(b.Preset(1, {{1, -1}}), 10, 20, 0);
   for (PresetNode& node : b.bank.presets) node.preset->name = "P" + std::to_string(node.preset->number);
   Sf2Bank sf2 = NewSf2Bank(ctx);
-  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+  const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(ClassesByPreset(sf2), (std::vector<std::vector<std::int32_t>>{{1, 2}, {3}}));
 }
@@ -300,7 +300,7 @@ TEST_F(InternalToSf2Test, VoiceSettingsBecomeGeneratorsInSoundFontUnits) {
     p.name = "U";
     MapKeys(p, 10, 20, 0);
     Sf2Bank sf2 = NewSf2Bank(ctx);
-    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), {});
     ASSERT_TRUE(r.ok()) << r.text;
     const Sf2Zone* zone = nullptr;
     for (const Sf2Zone& z : sf2.instrumentZones)
@@ -328,7 +328,7 @@ TEST_F(InternalToSf2Test, AVelocitySwitchSplitsTheLayersAtTheSwitchPoint) {
     p.voicegroups[0].crossfadeDirection = upper;
     MapKeys(p, 10, 20, 0);
     Sf2Bank sf2 = NewSf2Bank(ctx);
-    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), {});
     ASSERT_TRUE(r.ok()) << r.text;
     std::vector<std::pair<std::int32_t, std::int32_t>> ranges; // PRI zone, then SEC zone
     for (const Sf2Zone& z : sf2.instrumentZones) {
@@ -370,7 +370,7 @@ TEST_F(InternalToSf2Test, KeyAreaLayersDecideTheInstrumentsAndTheirZones) {
     p.voicegroups[0].voiceMode = c.voiceMode;
     MapKeys(p, 10, 20, 0);
     Sf2Bank sf2 = NewSf2Bank(ctx);
-    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), 0, 0, 0, 0, 0);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), {});
     ASSERT_TRUE(r.ok()) << r.text;
     std::vector<std::string> names;
     std::vector<std::vector<int>> kinds;

@@ -61,15 +61,14 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     bankWavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    ASSERT_TRUE(TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, bankWavs, &count, 0, 0, 0).ok());
+    ASSERT_TRUE(TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, bankWavs, &count, {}).ok());
     if (firstVoiceMono) internal.voices[0].parameters[52] = 1;
     Sf2TargetNaming naming;
     naming.baseName = "GRAND";
     naming.folder = Win("Images\\");
     Sf2Bank sf2 = NewSf2Bank(ctx);
     WavRecordList wavs;
-    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, naming, sf2, wavs, bankWavs, &count, 0, 0, 0,
-                                      0, 0).ok());
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, naming, sf2, wavs, bankWavs, &count, {}).ok());
     ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, 0, 0, 0, 0, 0).ok());
     DeleteAll(wavs);
     const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);

@@ -32,7 +32,7 @@ struct Sf2Presets : ::testing::Test {
     (void)InitBankHeader(ctx, 0, &internal);
     Sf2SampleZoneUsageList usage;
     Sf2SampleRefList sorted;
-    const ResultRecord r = TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, 0, 0, 0, 0);
+    const ResultRecord r = TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, internal, usage, sorted, {});
     EXPECT_TRUE(r.ok()) << r.code << " " << r.text;
     return internal;
   }

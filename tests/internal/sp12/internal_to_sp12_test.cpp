@@ -131,8 +131,7 @@ TEST_F(InternalToSp12Test, ThreeValidPresetsBecomeThreeNumberedBanksThatLoadAndG
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t generatedCount = 0;
   LocationRecord source = loaded.locations.empty() ? LocationRecord{} : loaded.locations.front();
-  const ResultRecord g = GenerateSp12Bank(ctx, kSamplerEmaxI, loaded, source, 0, back, generated, &generatedCount, 0,
-                                          0, 0, 0);
+  const ResultRecord g = GenerateSp12Bank(ctx, kSamplerEmaxI, loaded, source, 0, back, generated, &generatedCount, {});
   ASSERT_TRUE(g.ok()) << g.text;
   EXPECT_EQ(generatedCount, 3);
   EXPECT_EQ(back.voices.size(), 3u);
@@ -237,8 +236,8 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   InternalBank bank;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerSp12, loaded, loaded.locations.front(), 0, bank, generated, &count, 0, 0,
-                               0, 0).ok());
+  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerSp12, loaded, loaded.locations.front(), 0, bank, generated, &count, {})
+                  .ok());
   Sp12ConversionRequest req = Request(&generated);
   req.sourceSamplerType = kSamplerSp12;
   req.baseName = "AGAIN";

@@ -115,7 +115,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     wavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    const ResultRecord r = TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, 0, 0, 0);
+    const ResultRecord r = TranslateEmaxToInternal(ctx, bank, bank.locations[0], 0, &internal, wavs, &count, {});
     EXPECT_TRUE(r.ok()) << r.text;
     return internal.samples;
   }
@@ -144,7 +144,7 @@ protected:
     (void)InitBankHeader(ctx, 0, &internal);
     run.emaxWavs = {NewWavRecord(ctx)};
     std::int32_t count = 0;
-    run.result = TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, run.emaxWavs, &count, 0, 0, 0);
+    run.result = TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, run.emaxWavs, &count, {});
     if (!run.result.ok()) return run;
     run.workFiles = run.emaxWavs;
     Sp12ConversionRequest req;
@@ -176,7 +176,7 @@ TEST_F(Sp12RoundTripTest, AnEmaxBankBecomesAnSp12FileAndComesBackAsAnEmaxBank) {
   InternalBank back;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, {}).ok());
   ASSERT_EQ(count, 2);
   EmaxTargetNaming naming;
   naming.baseName = "BACK";
@@ -219,7 +219,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnSp12File) {
   InternalBank back;
   WavRecordList generated{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateSp12Bank(ctx, kSamplerEmaxII, loaded, file, 0, back, generated, &count, {}).ok());
   EmaxTargetNaming naming;
   naming.baseName = "BACK";
   naming.folder = Win("Out\\");
@@ -268,7 +268,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
   (void)InitBankHeader(ctx, 0, &internal);
   WavRecordList emaxWavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, emaxWavs, &count, 0, 0, 0).ok());
+  ASSERT_TRUE(TranslateEmaxToInternal(ctx, source, source.locations[0], 0, &internal, emaxWavs, &count, {}).ok());
   EiiiTranslationRequest request;
   request.baseName = "OUT";
   request.folder = Win("Out\\");
@@ -288,7 +288,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
   InternalBank back;
   (void)InitBankHeader(ctx, 0, &back);
   WavRecordList generated{NewWavRecord(ctx)};
-  r = TranslateEmuIIIToInternal(ctx, read, l, 0, &back, generated, &count, 0, 0, 0, 0, 0);
+  r = TranslateEmuIIIToInternal(ctx, read, l, 0, &back, generated, &count, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EmaxTargetNaming naming;
   naming.baseName = "BACK";

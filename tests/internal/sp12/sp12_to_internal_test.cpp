@@ -42,7 +42,7 @@ protected:
   }
   ResultRecord Generate(const BankRecord& source, int target, InternalBank& out, WavRecordList& wavs,
                         std::int32_t* count) {
-    return GenerateSp12Bank(ctx, target, source, Source(), 0, out, wavs, count, 0, 0, 0, 0);
+    return GenerateSp12Bank(ctx, target, source, Source(), 0, out, wavs, count, {});
   }
   // The key of the preset that plays the voice of a sound, -1 when none.
   static int KeyOfSound(const InternalBank& bank, int sound) {
