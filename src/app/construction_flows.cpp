@@ -112,7 +112,7 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
   case '5': app.PushScreen(-176); return;
   case '6': Start(app, kSamplerSoundFont); return;
   case '7': Start(app, kSamplerSp12); return;
-  case '8': app.RequestFileOverview(kImageTypeConstruction, -2, 0, std::string(), kNoScreenOverride); return;
+  case '8': app.RequestFileOverview(kImageTypeConstruction, kSamplerNone, 0, std::string(), kNoScreenOverride); return;
   default: return;
   }
 }

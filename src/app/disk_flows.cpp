@@ -170,7 +170,7 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 0):
   case Slot('Y', 0): app.LeaveScreen(); return;
   case Slot('B', 0): flow::DiskDetails(app); return;
-  case Slot('C', 0): flow::BankOverview(app, -2); return;
+  case Slot('C', 0): flow::BankOverview(app, kSamplerNone); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): FormatEiiiHardDisk(app); return;
   case Slot('W', 1): flow::BackupRestore(app, 0); return;
@@ -185,7 +185,7 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, 17); return;
-  case '1': flow::BankOverview(app, -2); return;
+  case '1': flow::BankOverview(app, kSamplerNone); return;
   case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
   case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case '4': flow::BankOverview(app, kSamplerEsi); return;
@@ -207,7 +207,7 @@ void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('W', 0): flow::DiskDetails(app); return;
-  case Slot('V', 0): flow::BankOverview(app, -2); return;
+  case Slot('V', 0): flow::BankOverview(app, kSamplerNone); return;
   case Slot('X', 1): flow::BackupRestore(app, 0); return;
   case Slot('Y', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
   case Slot('W', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
@@ -218,7 +218,7 @@ void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankOverview(app, -2); return;
+  case '1': flow::BankOverview(app, kSamplerNone); return;
   case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
   case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case '4': flow::BankOverview(app, kSamplerEsi); return;

@@ -2,6 +2,7 @@
 
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_calls.h"
+#include "catalogue/image_types.h"
 #include "screen/item_selection.h"
 #include "screen/screen_context.h"
 
@@ -46,7 +47,7 @@ void BankOverview(ApplicationState& app, int samplerType) {
 
 void OsOverview(ApplicationState& app) {
   app.current =
-      Flows(app.ctx).RunOsOverviewScreen(app.ctx, app.current, &app.depth, -2, 0, 0, 0, "-", nullptr, &app.status);
+      Flows(app.ctx).RunOsOverviewScreen(app.ctx, app.current, &app.depth, kImageTypeNone, 0, 0, 0, "-", nullptr, &app.status);
 }
 
 void DiskDetails(ApplicationState& app) {

@@ -7,6 +7,7 @@
 #include "app/preference_calls.h"
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
@@ -67,7 +68,7 @@ template <int SamplerType> EventObject* CopyMethod(ApplicationState& a) {
 
 // From a menu, for the three Akai media types, failures shown.
 template <int Direction> EventObject* NameAssignment(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, -2, 1, &a.status);
+  return PreferenceScreens(a.ctx).ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, kImageTypeNone, 1, &a.status);
 }
 
 template <int Mode> EventObject* OverwriteConfirmation(ApplicationState& a) {
@@ -293,7 +294,7 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
       // WAV loops and sample settings in both directions, for any sampler.
       Call(-204, '2', "EditLoopConversionPreferences",
            [](ApplicationState& a) {
-             return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, -2, &a.status);
+             return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, kSamplerNone, &a.status);
            }),
       Call(-204, '3', "ChooseLoopSelection",
            [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.status); }),

@@ -178,7 +178,7 @@ EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int*
   if (key == 'O') {
     // The overview reports its own failures.
     ResultRecord r = InitResultRecord();
-    return RunOsOverviewScreen(ctx, current, depth, -2, 0, runNow, waitMode, "-", &r, status);
+    return RunOsOverviewScreen(ctx, current, depth, kImageTypeNone, 0, runNow, waitMode, "-", &r, status);
   }
   // The key areas of a preset are opened by the item flows, not from here.
   if (!IsListKey(key) || key == 'K') return current;

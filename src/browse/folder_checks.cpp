@@ -189,7 +189,7 @@ EventObject* CheckTempFolderConflict(CallContext& ctx, EventObject* current, int
   int yes = 0;
   if (found > 0 && showFlag != 0) {
     std::string noun;
-    const ResultRecord r = DescribeFolderNoun(ctx, conflicting, -2, noun);
+    const ResultRecord r = DescribeFolderNoun(ctx, conflicting, kSamplerNone, noun);
     if (!r.ok()) return ShowFailure(ctx, current, depth, r, result, status);
     EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;

@@ -165,7 +165,7 @@ private:
     if (imageType_ >= 0 && imageType_ < static_cast<int>(kDefaultDeviceCount))
       device_ = FolderPrefs().defaultDevices[static_cast<std::size_t>(imageType_)];
     else
-      InitDeviceRecord(ctx_, -2, &device_);
+      InitDeviceRecord(ctx_, kImageTypeNone, &device_);
     titlePrefix_ = IsGivenText(sel_.name) ? UpperCaseCopy(sel_.name.substr(0, 52)) + " - " : std::string();
     nounPrefix_ = IsGivenText(sel_.nounPrefix) ? sel_.nounPrefix.substr(0, 19) + " " : std::string();
     if (nounPrefix_.empty() && sel_.role == 1) nounPrefix_ = "target ";

@@ -62,7 +62,7 @@ ResultRecord ListTargetDiskBanks(CallContext& ctx, const LocationRecord& target,
   if (IsEmuIIHardDiskType(target.imageType)) {
     // As the disk's own bank overview reads them: a corrupt bank is listed
     // with its reason instead of ending the list.
-    r = FindBanks(ctx, target, -2, &records, &count, {}, nullptr);
+    r = FindBanks(ctx, target, kSamplerNone, &records, &count, {}, nullptr);
     if (r.code == kNotAvailableYetCode && r.severity == 'W') r = InitResultRecord();
     if (r.code == 363) { // no banks on the disk: refused below as for the other disks
       r = InitResultRecord();

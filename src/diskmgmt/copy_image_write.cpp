@@ -20,7 +20,7 @@ ResultRecord ReadCopyTargetBytes(CallContext& ctx, const std::string& path, std:
   if (!r.ok()) return r;
   out->assign(low, 0);
   if (low == 0) return r;
-  return ReadFileRange(ctx, -2, path, nullptr, 0, low - 1u, *out, nullptr);
+  return ReadFileRange(ctx, kImageTypeNone, path, nullptr, 0, low - 1u, *out, nullptr);
 }
 
 } // namespace

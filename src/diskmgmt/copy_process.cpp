@@ -332,7 +332,7 @@ void MediumCopyRun::ChooseTargetNaming() {
       const int flags = Prefs().AutomaticProcessingFlags;
       int offered = flags & 1;
       int shownFlag = 0;
-      current_ = DefineAutomationPreferences(ctx_, current_, depth_, -2, kTargetBankFileShort, 1, 1, 0, 0, &offered,
+      current_ = DefineAutomationPreferences(ctx_, current_, depth_, kImageTypeNone, kTargetBankFileShort, 1, 1, 0, 0, &offered,
                                              nullptr, nullptr, &shownFlag, &st);
       if (st == 1) {
         level_ = offered == 1 ? 1 : 0;

@@ -276,7 +276,7 @@ private:
       const std::int64_t size = ExistingImageFileSize(req_.target.fullPath);
       std::vector<std::uint8_t> old(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
       if (!old.empty()) {
-        r = ReadFileRange(ctx_, -2, req_.target.fullPath, nullptr, 0, old.size() - 1, old);
+        r = ReadFileRange(ctx_, kImageTypeNone, req_.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
         r = WriteBufferToFile(ctx_, kImageTypeNone, staging_.fullPath, nullptr, 0, old.size() - 1, 1, old);
         if (!r.ok()) return r;

@@ -385,7 +385,7 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
   }
   const LocationRecord target = usePath == 0 && location != nullptr
                                     ? *location
-                                    : LocationOfPath(ctx, -2, path, scheme);
+                                    : LocationOfPath(ctx, kImageTypeNone, path, scheme);
   MediumHandle medium;
   InitMediumHandle(ctx, &medium);
   medium.imageType = target.imageType;

@@ -57,8 +57,8 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
 ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& s, WavFileRecord record, int* changed) {
   const SampleInfo before = s;
   s.loopOn = s.releaseLoopOn = s.forwardBackwardLoop = 0;
-  const std::int32_t minBefore = GetMinSamplePoints(ctx, -2, 0);
-  const std::int32_t minAfter = GetMinSamplePoints(ctx, -2, 1);
+  const std::int32_t minBefore = GetMinSamplePoints(ctx, kSamplerNone, 0);
+  const std::int32_t minAfter = GetMinSamplePoints(ctx, kSamplerNone, 1);
   const std::int32_t k = record.sampleRate / 7000;
   s.loopStart = minBefore * k;
   if (s.loopStart > s.length) s.loopStart = minBefore;

@@ -157,7 +157,7 @@ EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, in
   int a1 = flags & 1;
   int a2 = (flags >> 1) & 1;
   int a3 = (flags >> 2) & 1;
-  EventObject* current = DefineAutomationPreferences(ctx, parent, depth, -2, kTargetDiskOrFile, 0, 1, 1, 1, &a1,
+  EventObject* current = DefineAutomationPreferences(ctx, parent, depth, kImageTypeNone, kTargetDiskOrFile, 0, 1, 1, 1, &a1,
                                                      &a2, &a3, nullptr, &st);
   if (st == 1) Prefs().AutomaticProcessingFlags = a1 + 2 * a2 + 4 * a3;
   return current;

@@ -184,7 +184,7 @@ void GenerationTargetSteps::RunStep(int step, int* st, int* shown) {
     break;
   case 7:
     if (reviewed_ && loops_ && !preparing_) {
-      current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 1, -2, st);
+      current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 1, kSamplerNone, st);
       *shown = 1;
     }
     break;

@@ -620,7 +620,7 @@ bool SelectedItemsLoop::InsertNextDisk() {
   }
   int status = 0, recorded = 0;
   EventObject* before = current_;
-  current_ = RunBankOverviewScreen(ctx_, current_, depth_, -2, 0, 1, "-",
+  current_ = RunBankOverviewScreen(ctx_, current_, depth_, kSamplerNone, 0, 1, "-",
                                    Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", commonLabel_.c_str()).c_str(),
                                    13, &status, &recorded);
   if (sortFlag_ == 0) sortFlag_ = recorded;

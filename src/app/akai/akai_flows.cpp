@@ -276,7 +276,7 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
   const int imageType = turn.type == -292 ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
   switch (turn.key) {
-  case '1': app.RequestFileOverview(imageType, -2, 1); return;
+  case '1': app.RequestFileOverview(imageType, kSamplerNone, 1); return;
   case '2':
     app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
                                                    &app.status);
