@@ -143,9 +143,17 @@ ResultRecord ListTargetBankSlots(CallContext& ctx, const LocationRecord& target,
 } // namespace
 
 EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, EventObject* current, int* depth,
-                                    int listLoop, int showFailure, int bankNumber, int preselectRule,
-                                    int oneLineOnly, int mode, const char* title, const char* instruction,
-                                    const char* cancelQuestion, ResultRecord* result, int* shown, int* status) {
+                                    const TargetBankOverviewRequest& request, ResultRecord* result, int* shown,
+                                    int* status) {
+  const int listLoop = request.listLoop;
+  const int showFailure = request.showFailure;
+  const int bankNumber = request.bankNumber;
+  const int preselectRule = request.preselectRule;
+  const int oneLineOnly = request.oneLineOnly;
+  const int mode = request.mode;
+  const char* const title = request.title;
+  const char* const instruction = request.instruction;
+  const char* const cancelQuestion = request.cancelQuestion;
   int st = 1;
   EventObject* const caller = current;
   int kind = -1;

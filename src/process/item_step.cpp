@@ -732,8 +732,8 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
     if (!ask) {
       ResultRecord r = InitResultRecord();
       int shown = 0, picked = 0;
-      EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 0, 0, -1, 1, 0, 0, "", "", "-",
-                                                 &r, &shown, &picked);
+      EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, {.preselectRule = 1},
+                                                            &r, &shown, &picked);
       if (picked == 1) {
         // An empty bank location: nothing to guard.
         overview = list;
@@ -749,9 +749,15 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
     }
     ResultRecord r = InitResultRecord();
     int shown = 0, picked = 0;
-    EventObject* list = Screens(c).ShowTargetBankOverview(ctx, w.stepLocation, current, depth, 1, 1, -1, 1, 0, 2,
-                                               (kind == 2 ? w.texts.fileLocationTitle : w.texts.diskLocationTitle).c_str(), "Please choose a target bank", "-",
-                                               &r, &shown, &picked);
+    EventObject* list = Screens(c).ShowTargetBankOverview(
+        ctx, w.stepLocation, current, depth,
+        {.listLoop = 1,
+         .showFailure = 1,
+         .preselectRule = 1,
+         .mode = 2,
+         .title = (kind == 2 ? w.texts.fileLocationTitle : w.texts.diskLocationTitle).c_str(),
+         .instruction = "Please choose a target bank"},
+        &r, &shown, &picked);
     w.redraw = 1;
     if (picked == 2) {
       current = list;

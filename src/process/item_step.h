@@ -56,8 +56,8 @@ struct ItemStepTextRequest {
 // The screens of the target choice, in the order it may call them; the real
 // ones unless a test puts doubles in their place.
 struct ItemStepScreens {
-  std::function<EventObject*(CallContext&, LocationRecord, EventObject*, int*, int, int, int, int, int, int,
-                             const char*, const char*, const char*, ResultRecord*, int*, int*)>
+  std::function<EventObject*(CallContext&, LocationRecord, EventObject*, int*, const TargetBankOverviewRequest&,
+                             ResultRecord*, int*, int*)>
       ShowTargetBankOverview = &qorv::ShowTargetBankOverview;
   std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&, int,
                              LocationRecord*, ResultRecord*, int*, int*)>

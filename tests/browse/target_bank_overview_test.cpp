@@ -43,7 +43,8 @@ protected:
   }
   EventObject* Show(int mode, int listLoop = 0, int rule = 0, const char* cancel = "-") {
     result_ = InitResultRecord();
-    top_ = ShowTargetBankOverview(ctx, disk_, base_, &depth_, listLoop, 0, -1, rule, 0, mode, "", "", cancel,
+    top_ = ShowTargetBankOverview(ctx, disk_, base_, &depth_,
+                                  {.listLoop = listLoop, .preselectRule = rule, .mode = mode, .cancelQuestion = cancel},
                                   &result_, &shown_, &status_);
     return top_;
   }

@@ -498,9 +498,12 @@ protected:
     context.openSource.handle = 123456;
     context.openSource.opened = 1;
     screens.ShowTargetBankOverview = [this](CallContext& c, LocationRecord target, EventObject* current, int* d,
-                                            int interactive, int, int, int, int, int listMode, const char* title,
-                                            const char* instruction, const char*, ResultRecord* r, int* shownOut,
-                                            int* status) -> EventObject* {
+                                            const TargetBankOverviewRequest& request, ResultRecord* r,
+                                            int* shownOut, int* status) -> EventObject* {
+      const int interactive = request.listLoop;
+      const int listMode = request.mode;
+      const char* const title = request.title;
+      const char* const instruction = request.instruction;
       overviewCalls.push_back({interactive, listMode, title != nullptr ? title : "",
                                instruction != nullptr ? instruction : "", target.fullPath});
       screensSeen.push_back(console.Dump());
