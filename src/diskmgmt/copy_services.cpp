@@ -22,8 +22,15 @@ EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, in
                                       ResultRecord* result, int* shown, int* status) {
   const MediumCopyServices& calls = MediumCopyCalls(ctx);
   if (calls.SelectTargetLocation != nullptr)
-    return calls.SelectTargetLocation(ctx, current, depth, internal, imageType, samplerType, nameVariant,
-                                      userChoosesFolders, title, nestingLevel, location, result, shown, status);
+    return calls.SelectTargetLocation(ctx, current, depth,
+                                      {.internal = internal,
+                                       .imageType = imageType,
+                                       .samplerType = samplerType,
+                                       .nameVariant = nameVariant,
+                                       .userChoosesFolders = userChoosesFolders,
+                                       .itemName = title,
+                                       .nestingLevel = nestingLevel},
+                                      location, result, shown, status);
   ResultRecord r;
   NotAvailableYet(r, "SelectTargetLocation");
   if (result != nullptr) *result = r;

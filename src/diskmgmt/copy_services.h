@@ -12,16 +12,16 @@
 #include "base/result_record.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "records/target_location_request.h"
 
 namespace qorv {
 
 struct EventObject;
 
 struct MediumCopyServices {
-  // internal, image type, sampler type, name variant, user chooses folders,
-  // title prefix, nesting level, location in and out, result, shown, status.
-  EventObject* (*SelectTargetLocation)(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&,
-                                       int, LocationRecord*, ResultRecord*, int*, int*) = nullptr;
+  // The request, location in and out, result, shown, status.
+  EventObject* (*SelectTargetLocation)(CallContext&, EventObject*, int*, const TargetLocationRequest&,
+                                       LocationRecord*, ResultRecord*, int*, int*) = nullptr;
   ResultRecord (*GetCommonSelectionImageType)(CallContext&, const EventObject&, int*, int*, std::string*) = nullptr;
   // Target image type, sampler type, name variant, title mode; the chosen
   // system; status 1 chosen, 0 back, 2 failed (shown).

@@ -112,7 +112,10 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       LocationRecord copy = destination;
       ResultRecord result = InitResultRecord();
       int shown = 0;
-      current = SelectTargetLocation(ctx, current, depth, 0, kImageTypeWav, -1, 0, Prefs().AutomaticProcessingFlags & 1, "", 0,
+      current = SelectTargetLocation(ctx, current, depth,
+                                     {.imageType = kImageTypeWav,
+                                      .samplerType = kSamplerWav,
+                                      .userChoosesFolders = Prefs().AutomaticProcessingFlags & 1},
                                      &copy, &result, &shown, &st);
       if (st == 1) destination = copy;
       break;

@@ -475,8 +475,10 @@ void GenerationTargetSteps::ChooseLocations(int* st, int* shown) {
       // The location screens name the target family in their own titles.
       int shownFlag = 0;
       ResultRecord result;
-      current_ = SelectTargetLocation(ctx_, current_, depth_, 0, s.format.imageType, t, 0, flags_[0], std::string(),
-                                      0, &s.location, &result, &shownFlag, st);
+      current_ = SelectTargetLocation(
+          ctx_, current_, depth_,
+          {.imageType = s.format.imageType, .samplerType = t, .userChoosesFolders = flags_[0]}, &s.location,
+          &result, &shownFlag, st);
       if (flags_[0] == 0) *shown = 1;
     }
     if (*st == 1 && !IsDiskOrDiskImageKind(s.format.objectKind)) locationSet_[static_cast<std::size_t>(t)] = 1;

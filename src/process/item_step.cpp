@@ -611,9 +611,14 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
       int shownFlag = 0;
       int chosen = 0;
       ResultRecord chosenResult = InitResultRecord();
-      current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
-                                     w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
-                                     progressLevel, &w.stepLocation, &chosenResult, &shownFlag, &chosen);
+      current = Screens(c).SelectTargetLocation(
+          ctx, current, depth,
+          {.imageType = c.stage->targetImageType,
+           .samplerType = c.stage->targetSamplerType,
+           .userChoosesFolders = w.askMark == 0 ? 1 : 0,
+           .itemName = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
+           .nestingLevel = progressLevel},
+          &w.stepLocation, &chosenResult, &shownFlag, &chosen);
       if (chosen == 2) {
         w.showMark = 2;
         Fail(w, MakeResult(1493, 'E',
@@ -685,9 +690,13 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
     int shownFlag = 0;
     int chosen = 0;
     ResultRecord chosenResult = InitResultRecord();
-    current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
-                                   Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progressLevel,
-                                   &w.stepLocation, &chosenResult, &shownFlag, &chosen);
+    current = Screens(c).SelectTargetLocation(
+        ctx, current, depth,
+        {.imageType = c.stage->targetImageType,
+         .samplerType = c.stage->targetSamplerType,
+         .itemName = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
+         .nestingLevel = progressLevel},
+        &w.stepLocation, &chosenResult, &shownFlag, &chosen);
     if (chosen == 2) {
       w.showMark = 2;
       Fail(w, MakeResult(1493, 'E',

@@ -59,8 +59,8 @@ struct ItemStepScreens {
   std::function<EventObject*(CallContext&, LocationRecord, EventObject*, int*, const TargetBankOverviewRequest&,
                              ResultRecord*, int*, int*)>
       ShowTargetBankOverview = &qorv::ShowTargetBankOverview;
-  std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const std::string&, int,
-                             LocationRecord*, ResultRecord*, int*, int*)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, const TargetLocationRequest&, LocationRecord*,
+                             ResultRecord*, int*, int*)>
       SelectTargetLocation = &qorv::SelectTargetLocation;
   std::function<EventObject*(CallContext&, EventObject*, int*, int, LocationRecord, const void*, std::uint32_t,
                              std::uint32_t, int, std::uint32_t, std::uint32_t, int, std::uint32_t, LocationRecord,

@@ -296,13 +296,14 @@ private:
 
 } // namespace
 
-EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
-                                  int samplerType, int nameVariant, int userChoosesFolders,
-                                  const std::string& itemName, int nestingLevel, LocationRecord* location,
+EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth,
+                                  const TargetLocationRequest& request, LocationRecord* location,
                                   ResultRecord* result, int* shown, int* direction) {
   if (result != nullptr) *result = InitResultRecord();
-  TargetLocationChoice choice(ctx, current, depth, internal, imageType, samplerType, nestingLevel, itemName);
-  if (choice.DescribeKind(nameVariant) && choice.Choose(location, userChoosesFolders) && location != nullptr)
+  TargetLocationChoice choice(ctx, current, depth, request.internal, request.imageType, request.samplerType,
+                              request.nestingLevel, request.itemName);
+  if (choice.DescribeKind(request.nameVariant) && choice.Choose(location, request.userChoosesFolders) &&
+      location != nullptr)
     *location = choice.work;
   if (choice.dir == 1 && location != nullptr) location->status = 1;
   if (result != nullptr) *result = choice.r;

@@ -9,19 +9,16 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/location.h"
+#include "records/target_location_request.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// internal 1: an intermediate of internal processing (folders in Temp, disks
-// refused). userChoosesFolders 1: a folder target is chosen on the folder
-// selection; else a usable folder is taken. itemName "-" or empty: none.
 // location (may be null) in and out; result (may be null) receives the
 // final result; *shown 1 when a selection screen was used; *direction 1
 // chosen, 0 back, 2 stopped.
-EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
-                                  int samplerType, int nameVariant, int userChoosesFolders,
-                                  const std::string& itemName, int nestingLevel, LocationRecord* location,
+EventObject* SelectTargetLocation(CallContext& ctx, EventObject* current, int* depth,
+                                  const TargetLocationRequest& request, LocationRecord* location,
                                   ResultRecord* result, int* shown, int* direction);
 
 // The name prefix of the titles: the item name cut to 76 characters and

@@ -867,8 +867,9 @@ private:
         int imageType = 0;
         if (!TargetImageTypeOf(t, 1715, &imageType)) return;
         ResultRecord chosen;
-        current_ = SelectTargetLocation(ctx_, current_, depth_, 0, imageType, t, 0, locations_, std::string(), 0,
-                                        &location, &chosen, &shown, &st);
+        current_ = SelectTargetLocation(
+            ctx_, current_, depth_, {.imageType = imageType, .samplerType = t, .userChoosesFolders = locations_},
+            &location, &chosen, &shown, &st);
         if (st == 2) {
           dir_ = 2;
           showError_ = false;

@@ -526,9 +526,8 @@ protected:
       list->lines[static_cast<std::size_t>(pick.line - 1)].selected = 1;
       return list;
     };
-    screens.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, int, int, int, int, int,
-                                          const std::string&, int, LocationRecord* location, ResultRecord*, int*,
-                                          int* state) {
+    screens.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, const TargetLocationRequest&,
+                                          LocationRecord* location, ResultRecord*, int*, int* state) {
       ++locationCalls;
       *location = otherImage;
       *state = 1;

@@ -52,8 +52,11 @@ protected:
     location.imageType = kImageTypeEmaxIIHardDiskImage;
     ResultRecord result;
     int shown = -1, direction = -1;
-    EventObject* after = SelectTargetLocation(ctx, screen, &depth, 0, kImageTypeEmaxIIHardDiskImage, kSamplerEmaxII, 0,
-                                              1, "-", 0, &location, &result, &shown, &direction);
+    EventObject* after = SelectTargetLocation(
+        ctx, screen, &depth,
+        {.imageType = kImageTypeEmaxIIHardDiskImage, .samplerType = kSamplerEmaxII, .userChoosesFolders = 1,
+         .itemName = "-"},
+        &location, &result, &shown, &direction);
     EXPECT_EQ(after, screen);
     chosen = location;
     return direction;

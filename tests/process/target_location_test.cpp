@@ -60,8 +60,12 @@ TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
   std::string shown;
   try {
     int seen = 0, direction = 0;
-    SelectTargetLocation(ctx, screen, &depth, 0, kImageTypeSoundFontBank, kSamplerSoundFont, 0, 1, "piano", 0, nullptr,
-                         nullptr, &seen, &direction);
+    SelectTargetLocation(ctx, screen, &depth,
+                         {.imageType = kImageTypeSoundFontBank,
+                          .samplerType = kSamplerSoundFont,
+                          .userChoosesFolders = 1,
+                          .itemName = "piano"},
+                         nullptr, nullptr, &seen, &direction);
   } catch (const plat::testing::ScriptExhausted& e) {
     shown = e.screen();
   }
@@ -77,8 +81,10 @@ TEST_F(TargetLocationTest, TheFolderScreenNamesTheItemOnce) {
 TEST_F(TargetLocationTest, InternalProcessingRefusesDiskTargets) {
   int shown = 0, direction = 0;
   EXPECT_TRUE(EndsWith("1887", [&] {
-    SelectTargetLocation(ctx, screen, &depth, 1, kImageTypeEmaxFloppyDisk, kSamplerEmaxI, 0, 0, "-", 0, nullptr, nullptr, &shown,
-                         &direction);
+    SelectTargetLocation(ctx, screen, &depth,
+                         {.internal = 1, .imageType = kImageTypeEmaxFloppyDisk, .samplerType = kSamplerEmaxI,
+                          .itemName = "-"},
+                         nullptr, nullptr, &shown, &direction);
   }));
 }
 
@@ -88,8 +94,9 @@ TEST_F(TargetLocationTest, AnAutomaticFolderFallsBackToAUsableOne) {
   location.fullPath = "Z:\\NO\\SUCH\\FOLDER\\";
   int shown = -1, direction = -1;
   ResultRecord result;
-  SelectTargetLocation(ctx, screen, &depth, 0, kImageTypeSoundFontBank, kSamplerSoundFont, 0, 0, "-", 0, &location,
-                       &result, &shown, &direction);
+  SelectTargetLocation(ctx, screen, &depth,
+                       {.imageType = kImageTypeSoundFontBank, .samplerType = kSamplerSoundFont, .itemName = "-"},
+                       &location, &result, &shown, &direction);
   EXPECT_EQ(direction, 1);
   EXPECT_EQ(shown, 0) << "nothing is asked";
   EXPECT_NE(location.fullPath, "Z:\\NO\\SUCH\\FOLDER\\");

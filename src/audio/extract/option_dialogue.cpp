@@ -276,8 +276,12 @@ void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
     if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? numbered_ : named_) == 0)
       generated = 1;
   ResultRecord r = InitResultRecord();
-  current_ = SelectTargetLocation(ctx_, current_, depth_, play_, kImageTypeWav, -1, 0, generated, "", 0, &target_, &r,
-                                  &a.shown, &a.s);
+  current_ = SelectTargetLocation(ctx_, current_, depth_,
+                                  {.internal = play_,
+                                   .imageType = kImageTypeWav,
+                                   .samplerType = kSamplerWav,
+                                   .userChoosesFolders = generated},
+                                  &target_, &r, &a.shown, &a.s);
 }
 
 // Play: the audio device.

@@ -129,9 +129,11 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
       int s = 1;
       int shown = 0;
       ResultRecord chosen = InitResultRecord();
-      current = work.calls.SelectTargetLocation(ctx, current, depth, 0, work.targetImageType, kSamplerAkai,
-                                                0, run.automaticNames, std::string(), 0, &run.target, &chosen,
-                                                &shown, &s);
+      current = work.calls.SelectTargetLocation(ctx, current, depth,
+                                                {.imageType = work.targetImageType,
+                                                 .samplerType = kSamplerAkai,
+                                                 .userChoosesFolders = run.automaticNames},
+                                                &run.target, &chosen, &shown, &s);
       *status = s;
       shownFlag = shown != 0 ? 1 : 0;
       // A failure that the location choice did not show is shown here.

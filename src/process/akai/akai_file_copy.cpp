@@ -428,8 +428,13 @@ void AkaiFileCopyRun::ChooseComputerFolder() {
     LocationRecord chosen = target_;
     int shownFlag = 0;
     int st = 1;
-    current_ = SelectTargetLocation(ctx_, current_, depth_, 0, derivedType_, kSamplerAkai, 0, automatic_, prefix_,
-                                    req_.progressLevel, &chosen, &r_, &shownFlag, &st);
+    current_ = SelectTargetLocation(ctx_, current_, depth_,
+                                    {.imageType = derivedType_,
+                                     .samplerType = kSamplerAkai,
+                                     .userChoosesFolders = automatic_,
+                                     .itemName = prefix_,
+                                     .nestingLevel = req_.progressLevel},
+                                    &chosen, &r_, &shownFlag, &st);
     Answer(st);
     if (st == 1) folder_ = chosen.fullPath;
   }

@@ -48,9 +48,9 @@ protected:
     Prefs().ReviewOs = 0;
     Prefs().ReviewCopyConversion = 0;
     Prefs().AutomaticProcessingFlags = 1;
-    calls.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, int, int imageType, int, int, int,
-                                        const std::string&, int, LocationRecord* location, ResultRecord*,
-                                        int* shown, int* state) {
+    calls.SelectTargetLocation = [this](CallContext&, EventObject* current, int*, const TargetLocationRequest& request,
+                                        LocationRecord* location, ResultRecord*, int* shown, int* state) {
+      const int imageType = request.imageType;
       seen.screens.push_back(Format("target %d", imageType));
       const int answer = targetAnswers.empty() ? 1 : targetAnswers.front();
       if (!targetAnswers.empty()) targetAnswers.erase(targetAnswers.begin());
