@@ -171,8 +171,15 @@ ResultRecord BuildVoiceListLines(CallContext& ctx, EventObject* screen, int*, in
   BankPreset preset;
   BankVoiceGroup area;
   int count = 0, type = -2, level = 0, sp12 = 0;
-  ResultRecord r = BuildSubItemList(ctx, screen, waitMode, nullptr, inUse, kind, &voices, &sp12, &level, &bank,
-                                    &preset, &area, &count, &type);
+  ResultRecord r = BuildSubItemList(ctx, screen, waitMode, nullptr, inUse, kind,
+                                    {.voices = &voices,
+                                     .sp12 = &sp12,
+                                     .level = &level,
+                                     .bank = &bank,
+                                     .preset = &preset,
+                                     .area = &area,
+                                     .count = &count,
+                                     .samplerType = &type});
   if (!r.ok()) return r;
   if (level == kItemsOfBank) screen->source.bank.Set(bank);
   const std::string name = LongName(ctx, type, r);

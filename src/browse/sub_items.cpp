@@ -190,8 +190,15 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
 }
 
 ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMode, const BankRecord* given, int inUse,
-                              int kind, std::vector<BankVoice>* voices, int* sp12, int* level, BankRecord* outBank,
-                              BankPreset* presetCopy, BankVoiceGroup* areaCopy, int* count, int* samplerType) {
+                              int kind, const SubItemListOutputs& outputs) {
+  std::vector<BankVoice>* const voices = outputs.voices;
+  int* const sp12 = outputs.sp12;
+  int* const level = outputs.level;
+  BankRecord* const outBank = outputs.bank;
+  BankPreset* const presetCopy = outputs.preset;
+  BankVoiceGroup* const areaCopy = outputs.area;
+  int* const count = outputs.count;
+  int* const samplerType = outputs.samplerType;
   if (count != nullptr) *count = 0;
   if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (sp12 != nullptr) *sp12 = 0;

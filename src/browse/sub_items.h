@@ -39,13 +39,25 @@ ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int w
                                     int definedSongs, std::vector<BankPreset>* presets, int* copied,
                                     BankRecord* outBank, int* count, int* samplerType);
 
+// Where BuildSubItemList puts what it found; each may be null. *level tells
+// what the voices belong to, *sp12 1 for an SP-12 bank; the preset and key
+// area are copied when the voices are theirs.
+struct SubItemListOutputs {
+  std::vector<BankVoice>* voices = nullptr;
+  int* sp12 = nullptr;
+  int* level = nullptr;
+  BankRecord* bank = nullptr;
+  BankPreset* preset = nullptr;
+  BankVoiceGroup* area = nullptr;
+  int* count = nullptr;
+  int* samplerType = nullptr;
+};
+
 // The voices (SP-12: sounds, segments or mixes by kind 0, 1, 2) that a voice
 // list shows: of the whole bank, of the selected preset or of its selected
-// key area (*level). Every out may be null.
+// key area.
 ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMode, const BankRecord* bank,
-                              int inUse, int kind, std::vector<BankVoice>* voices, int* sp12, int* level,
-                              BankRecord* outBank, BankPreset* presetCopy, BankVoiceGroup* areaCopy, int* count,
-                              int* samplerType);
+                              int inUse, int kind, const SubItemListOutputs& outputs);
 
 // CollectSelectedSamples is declared in browse/sample_collection.h.
 

@@ -259,8 +259,13 @@ EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth
   BankVoiceGroup area;
   int level = 0, samplerType = kSamplerNone;
   // The list keeps the bank it was built from: it is not loaded again.
-  ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, list->source.bank.get(), inUse, kind, &voices, nullptr,
-                                    &level, &bank, &preset, &area, nullptr, &samplerType);
+  ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, list->source.bank.get(), inUse, kind,
+                                    {.voices = &voices,
+                                     .level = &level,
+                                     .bank = &bank,
+                                     .preset = &preset,
+                                     .area = &area,
+                                     .samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const BankVoice* item = nullptr;
   const int at = FindSelectedLineIndex(*list);

@@ -126,8 +126,9 @@ TEST_F(SubItemsTest, VoicesOfAPresetOrKeyArea) {
   int level = -1, count = -1, sp12 = -1;
   BankPreset preset;
   BankVoiceGroup area;
-  ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, &voices, &sp12, &level, nullptr, &preset,
-                                    &area, &count, nullptr);
+  ResultRecord r = BuildSubItemList(
+      ctx, list, kWaitNone, nullptr, 0, 0,
+      {.voices = &voices, .sp12 = &sp12, .level = &level, .preset = &preset, .area = &area, .count = &count});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(level, kItemsOfPreset);
   EXPECT_EQ(count, 2);
@@ -140,16 +141,16 @@ TEST_F(SubItemsTest, VoicesOfAPresetOrKeyArea) {
   top = presets;
   EventObject* areas = Push(225, 2, 2);
   list = Push(226, 1, 0);
-  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, &voices, nullptr, &level, nullptr, nullptr, &area, &count,
-                       nullptr);
+  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0,
+                       {.voices = &voices, .level = &level, .area = &area, .count = &count});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(level, kItemsOfKeyArea);
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(voices.empty());
   areas->lines[1].selected = 0;
   areas->lines[0].selected = 1;
-  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, &voices, nullptr, &level, nullptr, nullptr, &area, &count,
-                       nullptr);
+  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0,
+                       {.voices = &voices, .level = &level, .area = &area, .count = &count});
   EXPECT_EQ(count, 2);
   EXPECT_EQ(area.values[5], 3);
 
@@ -159,8 +160,7 @@ TEST_F(SubItemsTest, VoicesOfAPresetOrKeyArea) {
   PopEventObject(ctx, areas, &depth);
   top = presets;
   list = Push(226, 1, 0);
-  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, &voices, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       &count, nullptr);
+  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, {.voices = &voices, .count = &count});
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(count, 0);
 }
@@ -171,14 +171,11 @@ TEST_F(SubItemsTest, CorruptOwnersAndShortLists) {
   EventObject* presets = PushPresets(bank);
   Push(225, 2, 1);
   EventObject* list = Push(226, 1, 0);
-  ResultRecord r =
-      BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr);
+  ResultRecord r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, {});
   EXPECT_EQ(r.code, 344);
   EXPECT_EQ(r.text, "The selected Emax-II key area is corrupt. It is not possible to show the voices of this key area.");
   presets->source.bank->presets[0].status = 200;
-  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr);
+  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, {});
   EXPECT_EQ(r.code, 345);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "The selected Emax-II preset is corrupt. It is not possible to show the voices of this preset.");
@@ -186,8 +183,7 @@ TEST_F(SubItemsTest, CorruptOwnersAndShortLists) {
   SetScreenLine(*presets, 2, "extra");
   presets->lines[0].selected = 0;
   presets->lines[1].selected = 1;
-  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       nullptr, nullptr);
+  r = BuildSubItemList(ctx, list, kWaitNone, nullptr, 0, 0, {});
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find("Inconsistency error."), std::string::npos) << r.text;
 }

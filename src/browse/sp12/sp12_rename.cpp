@@ -376,8 +376,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
                                nullptr, &loaded, &count, nullptr);
   else
     r = BuildSubItemList(ctx, screen, kWaitShort, screen->source.bank.get(), definedOnly ? 1 : 0,
-                         t.nameKind == 2 ? 0 : 1, &voices, nullptr, nullptr, &loaded, nullptr, nullptr, &count,
-                         nullptr);
+                         t.nameKind == 2 ? 0 : 1, {.voices = &voices, .bank = &loaded, .count = &count});
   if (!r.ok()) {
     st = 2;
     return finish(current);

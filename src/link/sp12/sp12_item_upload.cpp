@@ -119,7 +119,7 @@ private:
                                      m_.c_str(), noun_.c_str(), noun_.c_str())));
     int count = 0;
     r = BuildSubItemList(ctx_, screen_, kWaitShort, screen_->source.bank.get(), definedOnly ? 1 : 0, sounds_ ? 0 : 1,
-                         &items_, nullptr, nullptr, &loadedBank_, nullptr, nullptr, &count, nullptr);
+                         {.voices = &items_, .bank = &loadedBank_, .count = &count});
     if (!r.ok()) return Fatal(r);
     bank_ = screen_->source.bank.get() != nullptr ? screen_->source.bank.get() : &loadedBank_;
     if (count != screen_->lineCount || static_cast<int>(items_.size()) != screen_->lineCount)
