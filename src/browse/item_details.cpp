@@ -100,7 +100,7 @@ EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* dept
   int samplerType = kSamplerNone;
   // The list keeps the bank it was built from: it is not loaded again.
   ResultRecord r = CollectSelectedSamples(ctx, list, kWaitNone, 1, list->source.bank.get(), list->type == 261 ? 1 : 0,
-                                          &samples, nullptr, nullptr, &bank, nullptr, nullptr, &samplerType);
+                                          {.samples = &samples, .bank = &bank, .samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const int at = FindSelectedLineIndex(*list);
   if (at < 0 || static_cast<std::size_t>(at) >= samples.size())

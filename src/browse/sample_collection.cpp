@@ -34,7 +34,14 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
     int copied = 0, level = 0, found = 0, type = 0;
     BankRecord selected;
     BankVoice voice;
-    r = CollectSelectedSamples(ctx, selection, 0, 1, nullptr, 0, &list, &copied, &level, &selected, &voice, &found, &type);
+    r = CollectSelectedSamples(ctx, selection, 0, 1, nullptr, 0,
+                               {.samples = &list,
+                                .copied = &copied,
+                                .level = &level,
+                                .bank = &selected,
+                                .voice = &voice,
+                                .count = &found,
+                                .samplerType = &type});
     if (!r.ok()) return r;
     bank = std::move(selected);
   }

@@ -16,12 +16,22 @@ namespace qorv {
 
 struct EventObject;
 
+// Where CollectSelectedSamples puts what it found; each may be null. *level
+// 1 and the voice copied: the one sample of the selected voice.
+struct SelectedSampleOutputs {
+  std::vector<BankSample>* samples = nullptr;
+  int* copied = nullptr;
+  int* level = nullptr;
+  BankRecord* bank = nullptr;
+  BankVoice* voice = nullptr;
+  int* count = nullptr;
+  int* samplerType = nullptr;
+};
+
 // The samples of the selected bank (without its ROM samples), or the one
-// sample of the selected voice (*level 1). Every out may be null.
+// sample of the selected voice.
 ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
-                                    const BankRecord* bank, int ramOnly, std::vector<BankSample>* samples,
-                                    int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
-                                    int* samplerType);
+                                    const BankRecord* bank, int ramOnly, const SelectedSampleOutputs& outputs);
 
 // The samples that playback and extraction work on: those of the bank (loaded
 // from the location, or from `data` when dataGiven is 1), or with a selection

@@ -287,8 +287,9 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
   std::vector<BankSample> samples;
   BankRecord bank;
   int count = 0, type = -2, level = 0;
-  ResultRecord r = CollectSelectedSamples(ctx, screen, waitMode, 1, nullptr, ramOnly, &samples, nullptr, &level, &bank,
-                                          nullptr, &count, &type);
+  ResultRecord r = CollectSelectedSamples(
+      ctx, screen, waitMode, 1, nullptr, ramOnly,
+      {.samples = &samples, .level = &level, .bank = &bank, .count = &count, .samplerType = &type});
   if (!r.ok()) return r;
   const std::string bankName = bank.name;
   if (level == kItemsOfBank) screen->source.bank.Set(std::move(bank));

@@ -297,9 +297,14 @@ ResultRecord BuildSubItemList(CallContext& ctx, EventObject* screen, int waitMod
 }
 
 ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
-                                    const BankRecord* given, int ramOnly, std::vector<BankSample>* samples,
-                                    int* copied, int* level, BankRecord* outBank, BankVoice* voiceCopy, int* count,
-                                    int* samplerType) {
+                                    const BankRecord* given, int ramOnly, const SelectedSampleOutputs& outputs) {
+  std::vector<BankSample>* const samples = outputs.samples;
+  int* const copied = outputs.copied;
+  int* const level = outputs.level;
+  BankRecord* const outBank = outputs.bank;
+  BankVoice* const voiceCopy = outputs.voice;
+  int* const count = outputs.count;
+  int* const samplerType = outputs.samplerType;
   if (count != nullptr) *count = 0;
   if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (copied != nullptr) *copied = 0;

@@ -81,8 +81,13 @@ TEST_F(SubItemsTest, SamplesOfAKeyAreaVoiceFollowTheLineOrder) {
   std::vector<BankSample> samples;
   int copied = -1, level = -1, count = -1, type = -1;
   BankVoice voice;
-  ResultRecord r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0, &samples, &copied, &level, nullptr,
-                                          &voice, &count, &type);
+  ResultRecord r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0,
+                                          {.samples = &samples,
+                                           .copied = &copied,
+                                           .level = &level,
+                                           .voice = &voice,
+                                           .count = &count,
+                                           .samplerType = &type});
   ASSERT_TRUE(r.ok()) << r.text;
   // Line 1 stands for the lower voice number, whichever is primary.
   EXPECT_EQ(voice.number, 0);
@@ -95,8 +100,7 @@ TEST_F(SubItemsTest, SamplesOfAKeyAreaVoiceFollowTheLineOrder) {
 
   voices->lines[0].selected = 0;
   voices->lines[1].selected = 1;
-  r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0, &samples, nullptr, nullptr, nullptr, &voice,
-                             nullptr, nullptr);
+  r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0, {.samples = &samples, .voice = &voice});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(voice.number, 3);
   EXPECT_EQ(samples[0].number, 2);
@@ -109,8 +113,8 @@ TEST_F(SubItemsTest, AnEmaxVoiceWithoutItsSampleIsAWarning) {
   EventObject* voices = Push(226, 2, 1);
   std::vector<BankSample> samples;
   int count = -1;
-  const ResultRecord r = CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0, &samples, nullptr, nullptr,
-                                                nullptr, nullptr, &count, nullptr);
+  const ResultRecord r =
+      CollectSelectedSamples(ctx, voices, kWaitNone, 1, nullptr, 0, {.samples = &samples, .count = &count});
   EXPECT_EQ(r.code, 1927);
   EXPECT_EQ(r.severity, 'W');
   EXPECT_EQ(r.text, "No sample is assigned to the selected Emax-II voice. It is not possible to get sample details "
@@ -197,8 +201,8 @@ TEST_F(SubItemsTest, BankSamplesLeaveOutRomSamples) {
   std::vector<BankSample> samples{BankSample{}};
   BankRecord out;
   int count = -1, level = -1;
-  const ResultRecord r = CollectSelectedSamples(ctx, banks, kWaitNone, 1, &bank, 0, &samples, nullptr, &level, &out,
-                                                nullptr, &count, nullptr);
+  const ResultRecord r = CollectSelectedSamples(ctx, banks, kWaitNone, 1, &bank, 0,
+                                                {.samples = &samples, .level = &level, .bank = &out, .count = &count});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(samples.empty());
