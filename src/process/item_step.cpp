@@ -544,9 +544,16 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     int half = w.targetSound, status = 0;
     ResultRecord chosen = InitResultRecord();
     w.redraw = 1;
-    current = Screens(c).SelectEmuITargetSound(ctx, current, depth, 1, 1, stage.sourceImageType, stage.selection,
-                                    stage.targetImageType, heading.c_str(), w.texts.sourceName20.c_str(),
-                                    single ? &proposal : nullptr, &half, &chosen, &status);
+    current = Screens(c).SelectEmuITargetSound(ctx, current, depth,
+                                               {.rememberChoice = 1,
+                                                .emptyImageIsNew = 1,
+                                                .sourceImageType = stage.sourceImageType,
+                                                .sourceHalf = stage.selection,
+                                                .targetImageType = stage.targetImageType,
+                                                .heading = heading.c_str(),
+                                                .sourceName = w.texts.sourceName20.c_str(),
+                                                .target = single ? &proposal : nullptr},
+                                               &half, &chosen, &status);
     if (status == 2) {
       w.showMark = 2;
       Fail(w, chosen);

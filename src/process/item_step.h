@@ -66,8 +66,8 @@ struct ItemStepScreens {
                              std::uint32_t, int, std::uint32_t, std::uint32_t, int, std::uint32_t, LocationRecord,
                              const LocationRecord*, int*, const char*, int, int, int*, ResultRecord*, int*)>
       VerifySourceUnchanged = &qorv::VerifySourceUnchanged;
-  std::function<EventObject*(CallContext&, EventObject*, int*, int, int, int, int, int, const char*, const char*,
-                             const FileNameRecord*, int*, ResultRecord*, int*)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, const EmuITargetSoundRequest&, int*, ResultRecord*,
+                             int*)>
       SelectEmuITargetSound = &qorv::SelectEmuITargetSound;
 };
 

@@ -658,13 +658,12 @@ TEST_F(ItemStepTest, AnEmulatorITargetImageAsksWhichSound) {
   ItemStepScreens screens;
   std::string heading;
   int answer = 1, calls = 0, remember = -1, emptyIsNew = -1;
-  screens.SelectEmuITargetSound = [&](CallContext&, EventObject* current, int*, int rememberChoice, int emptyImage,
-                                      int, int, int, const char* title, const char*, const FileNameRecord*, int* half,
-                                      ResultRecord*, int* status) {
+  screens.SelectEmuITargetSound = [&](CallContext&, EventObject* current, int*, const EmuITargetSoundRequest& request,
+                                      int* half, ResultRecord*, int* status) {
     ++calls;
-    remember = rememberChoice;
-    emptyIsNew = emptyImage;
-    heading = title != nullptr ? title : "";
+    remember = request.rememberChoice;
+    emptyIsNew = request.emptyImageIsNew;
+    heading = request.heading != nullptr ? request.heading : "";
     *status = answer;
     if (answer == 1) *half = 1;
     return current;

@@ -181,10 +181,17 @@ EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* 
   return left;
 }
 
-EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth, int rememberChoice,
-                                   int emptyImageIsNew, int sourceImageType, int sourceHalf, int targetImageType,
-                                   const char* heading, const char* sourceName, const FileNameRecord* target,
-                                   int* chosenHalf, ResultRecord* result, int* status) {
+EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth,
+                                   const EmuITargetSoundRequest& request, int* chosenHalf, ResultRecord* result,
+                                   int* status) {
+  const int rememberChoice = request.rememberChoice;
+  const int emptyImageIsNew = request.emptyImageIsNew;
+  const int sourceImageType = request.sourceImageType;
+  const int sourceHalf = request.sourceHalf;
+  const int targetImageType = request.targetImageType;
+  const char* const heading = request.heading;
+  const char* const sourceName = request.sourceName;
+  const FileNameRecord* const target = request.target;
   ResultRecord r = InitResultRecord();
   int state = 1;
   if (!HoldsTwoSounds(targetImageType)) {

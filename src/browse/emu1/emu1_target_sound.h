@@ -6,20 +6,32 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "records/location.h"
 
 namespace qorv {
 
 struct EventObject;
 
+// The item and the target that SelectEmuITargetSound chooses a sound for.
+// heading, sourceName and target may be null.
+struct EmuITargetSoundRequest {
+  int rememberChoice = 0;
+  int emptyImageIsNew = 0;
+  int sourceImageType = kImageTypeNone;
+  int sourceHalf = 0;
+  int targetImageType = kImageTypeNone;
+  const char* heading = nullptr;
+  const char* sourceName = nullptr;
+  const FileNameRecord* target = nullptr;
+};
+
 // Which sound (0 lower, 1 upper) of an Emulator I target image receives an
 // item: status 1 chosen (*chosenHalf), 0 ESC (*chosenHalf unchanged), 2
-// failed (shown). heading, sourceName and target may be null. Both screens
-// it pushes are popped again.
-EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth, int rememberChoice,
-                                   int emptyImageIsNew, int sourceImageType, int sourceHalf, int targetImageType,
-                                   const char* heading, const char* sourceName, const FileNameRecord* target,
-                                   int* chosenHalf, ResultRecord* result, int* status);
+// failed (shown). Both screens it pushes are popped again.
+EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* depth,
+                                   const EmuITargetSoundRequest& request, int* chosenHalf, ResultRecord* result,
+                                   int* status);
 
 // The choice on the target's overview (`current`): pushes the sound list,
 // runs it and pops it. forText and heading may be null or empty.

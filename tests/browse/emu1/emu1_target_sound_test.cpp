@@ -58,8 +58,16 @@ protected:
     keys.Clear();
     keys.Type(typed);
     Outcome o;
-    o.back = SelectEmuITargetSound(ctx, caller, &depth, 1, emptyIsNew, sourceType, sourceHalf, targetType, heading,
-                                   sourceName, target, &o.half, &o.result, &o.status);
+    o.back = SelectEmuITargetSound(ctx, caller, &depth,
+                                   {.rememberChoice = 1,
+                                    .emptyImageIsNew = emptyIsNew,
+                                    .sourceImageType = sourceType,
+                                    .sourceHalf = sourceHalf,
+                                    .targetImageType = targetType,
+                                    .heading = heading,
+                                    .sourceName = sourceName,
+                                    .target = target},
+                                   &o.half, &o.result, &o.status);
     return o;
   }
   bool Shows(const std::string& text) const {
