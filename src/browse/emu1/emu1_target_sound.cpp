@@ -82,9 +82,15 @@ void ShowNoDetailsOfNewTarget(CallContext& ctx, int* depth, const std::string& f
 
 } // namespace
 
-EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* depth, const char* heading,
-                                   const char* forText, int rememberChoice, int sourceImageType, int sourceHalf,
-                                   int newTarget, int* chosenHalf, ResultRecord* result, int* status) {
+EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* depth,
+                                   const EmuISoundListRequest& request, int* chosenHalf, ResultRecord* result,
+                                   int* status) {
+  const char* const heading = request.heading;
+  const char* const forText = request.forText;
+  const int rememberChoice = request.rememberChoice;
+  const int sourceImageType = request.sourceImageType;
+  const int sourceHalf = request.sourceHalf;
+  const int newTarget = request.newTarget;
   int state = 1;
   bool shown = false;
   ResultRecord r = InitResultRecord();
@@ -253,9 +259,14 @@ EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* 
       forText = sourceHalf == 0 ? "THE LOWER SOUND" : sourceHalf == 1 ? "THE UPPER SOUND" : "THE SOUND";
       if (sourceName != nullptr && sourceName[0] != '\0') forText = Format("%s OF %s", forText.c_str(), sourceName);
     }
-    EventObject* back = SelectTargetEmuISound(ctx, overview, depth, heading, forText.c_str(), rememberChoice,
-                                              sourceImageType, sourceHalf, newTarget ? 1 : 0, chosenHalf, &r,
-                                              &state);
+    EventObject* back = SelectTargetEmuISound(ctx, overview, depth,
+                                              {.heading = heading,
+                                               .forText = forText.c_str(),
+                                               .rememberChoice = rememberChoice,
+                                               .sourceImageType = sourceImageType,
+                                               .sourceHalf = sourceHalf,
+                                               .newTarget = newTarget ? 1 : 0},
+                                              chosenHalf, &r, &state);
     if (state == 2) shown = true;
     overview = back;
   }

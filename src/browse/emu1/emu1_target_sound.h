@@ -33,10 +33,21 @@ EventObject* SelectEmuITargetSound(CallContext& ctx, EventObject* current, int* 
                                    const EmuITargetSoundRequest& request, int* chosenHalf, ResultRecord* result,
                                    int* status);
 
+// The sound list SelectTargetEmuISound shows. forText and heading may be
+// null or empty; newTarget 1 lists the two empty halves of a new target.
+struct EmuISoundListRequest {
+  const char* heading = nullptr;
+  const char* forText = nullptr;
+  int rememberChoice = 0;
+  int sourceImageType = kImageTypeNone;
+  int sourceHalf = 0;
+  int newTarget = 0;
+};
+
 // The choice on the target's overview (`current`): pushes the sound list,
-// runs it and pops it. forText and heading may be null or empty.
-EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* depth, const char* heading,
-                                   const char* forText, int rememberChoice, int sourceImageType, int sourceHalf,
-                                   int newTarget, int* chosenHalf, ResultRecord* result, int* status);
+// runs it and pops it.
+EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* depth,
+                                   const EmuISoundListRequest& request, int* chosenHalf, ResultRecord* result,
+                                   int* status);
 
 } // namespace qorv
