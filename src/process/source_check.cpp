@@ -322,10 +322,14 @@ void WarnWrongPart(CallContext& ctx, int* depth, const SourceBankContext& c, boo
 
 } // namespace
 
-EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int* depth, int itemNumber,
-                                    int itemCount, LocationRecord location, const BankRecord& bank,
-                                    int errorsAutomatic, int* compatible, int* asked, ResultRecord* result,
-                                    int* shown, int* outcome) {
+EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int* depth, int itemNumber, int itemCount,
+                                    LocationRecord location, const BankRecord& bank, int errorsAutomatic,
+                                    const SampleRateCheckOutputs& outputs) {
+  int* const compatible = outputs.compatible;
+  int* const asked = outputs.asked;
+  ResultRecord* const result = outputs.result;
+  int* const shown = outputs.shown;
+  int* const outcome = outputs.outcome;
   ResultRecord r = InitResultRecord();
   int state = 1, showState = errorsAutomatic == 1 ? 0 : 1;
   if (shown != nullptr) *shown = 0;
@@ -653,7 +657,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
     int compatible = 0, asked = 0, rateShown = 0, rateState = 1;
     ResultRecord rateResult = InitResultRecord();
     current = CheckSourceSampleRates(ctx, current, depth, c.itemNumber, c.itemCount, location, *c.sourceBank,
-                                     c.errorAutomation, &compatible, &asked, &rateResult, &rateShown, &rateState);
+                                     c.errorAutomation, {&compatible, &asked, &rateResult, &rateShown, &rateState});
     if (asked == 1 && redraw != nullptr) *redraw = 1;
     if (rateShown == 1) showState = 2;
     state = rateState;

@@ -46,12 +46,21 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
                                  NextPartSource& next, int answeredBefore, int progressLevel, int* settled,
                                  int* asked, ResultRecord* result, int* shown, int* outcome);
 
+// Where CheckSourceSampleRates tells what it found; compatible must be
+// given, the others may be null. *asked 1: the user was asked.
+struct SampleRateCheckOutputs {
+  int* compatible = nullptr;
+  int* asked = nullptr;
+  ResultRecord* result = nullptr;
+  int* shown = nullptr;
+  int* outcome = nullptr;
+};
+
 // Whether the samples of an Emax II bank fit an Emax-I target under the
 // current compatibility mode; without automatic error handling the user may
 // change the mode and the check runs again.
 EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int* depth, int itemNumber,
                                     int itemCount, LocationRecord location, const BankRecord& bank,
-                                    int errorsAutomatic, int* compatible, int* asked, ResultRecord* result,
-                                    int* shown, int* outcome);
+                                    int errorsAutomatic, const SampleRateCheckOutputs& outputs);
 
 } // namespace qorv

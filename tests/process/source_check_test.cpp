@@ -206,8 +206,7 @@ TEST_F(SourceCheckTest, RatesAnEmaxICanNotTakeEndAnAutomatedItemWithoutAQuestion
   bank.samples.push_back(odd);
   int compatible = -1, asked = -1;
   keys.Clear();
-  CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 1, &compatible, &asked, &result, &shown,
-                         &outcome);
+  CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 1, {&compatible, &asked, &result, &shown, &outcome});
   EXPECT_EQ(outcome, 1);
   EXPECT_EQ(compatible, 0);
   EXPECT_EQ(asked, 0);
@@ -221,8 +220,8 @@ TEST_F(SourceCheckTest, WithoutAutomationTheUserIsAskedAboutTheRates) {
   bank.samples.push_back(odd);
   int compatible = -1, asked = -1;
   const std::string screen = ScreenAtFirstKey([&] {
-    CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 0, &compatible, &asked, &result, &shown,
-                           &outcome);
+    CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 0,
+                           {&compatible, &asked, &result, &shown, &outcome});
   });
   EXPECT_NE(screen.find("PROCESSING ITEM 2/4 - PLEASE CONFIRM"), std::string::npos) << screen;
   EXPECT_NE(screen.find("bank STRINGS"), std::string::npos) << screen;
@@ -231,15 +230,13 @@ TEST_F(SourceCheckTest, WithoutAutomationTheUserIsAskedAboutTheRates) {
       << screen;
   depth = 0;
   keys.Type("n");
-  CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 0, &compatible, &asked, &result, &shown,
-                         &outcome);
+  CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 0, {&compatible, &asked, &result, &shown, &outcome});
   EXPECT_EQ(outcome, 0);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(depth, 0);
   bank.samples.front().rate = 27778;
   keys.Clear();
-  CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 0, &compatible, &asked, &result, &shown,
-                         &outcome);
+  CheckSourceSampleRates(ctx, nullptr, &depth, 2, 4, source, bank, 0, {&compatible, &asked, &result, &shown, &outcome});
   EXPECT_EQ(outcome, 1);
   EXPECT_EQ(compatible, 1);
 }
