@@ -408,8 +408,13 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
 }
 
 EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* depth, const SourceBankContext& c,
-                                 NextPartSource& next, int answeredBefore, int progressLevel, int* settled,
-                                 int* asked, ResultRecord* result, int* shown, int* outcome) {
+                                 NextPartSource& next, int answeredBefore, int progressLevel,
+                                 const NextBankPartOutputs& outputs) {
+  int* const settled = outputs.settled;
+  int* const asked = outputs.asked;
+  ResultRecord* const result = outputs.result;
+  int* const shown = outputs.shown;
+  int* const outcome = outputs.outcome;
   ResultRecord r = InitResultRecord();
   int state = 1, showState = c.errorAutomation == 1 ? 0 : 1;
   if (shown != nullptr) *shown = 0;
@@ -632,8 +637,8 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
       if (borrowed) c.sourceBank = a.bank;
       int settled = 0, asked = 0, partShown = 0, partState = 1;
       ResultRecord partResult = InitResultRecord();
-      current = RequestNextBankPart(ctx, current, depth, c, next, answeredBefore, progressLevel, &settled, &asked,
-                                    &partResult, &partShown, &partState);
+      current = RequestNextBankPart(ctx, current, depth, c, next, answeredBefore, progressLevel,
+                                    {&settled, &asked, &partResult, &partShown, &partState});
       if (borrowed) c.sourceBank.reset();
       if (asked == 1) {
         answeredBefore = 1;

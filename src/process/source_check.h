@@ -38,13 +38,23 @@ bool HasOwnBankHeader(int samplerType);
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& context,
                              int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
 
+// Where RequestNextBankPart tells what it found; settled must be given, the
+// others may be null. *asked 1: the user was asked for the part.
+struct NextBankPartOutputs {
+  int* settled = nullptr;
+  int* asked = nullptr;
+  ResultRecord* result = nullptr;
+  int* shown = nullptr;
+  int* outcome = nullptr;
+};
+
 // Whether the loaded part of an Emax II bank is the one the stage needs;
 // when not, the next location to try (a known part file, one the user
 // chose, or the disk the user inserted) goes into `next`. *settled 1: the
 // loaded part is the right one or no further part is needed.
 EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* depth, const SourceBankContext& context,
-                                 NextPartSource& next, int answeredBefore, int progressLevel, int* settled,
-                                 int* asked, ResultRecord* result, int* shown, int* outcome);
+                                 NextPartSource& next, int answeredBefore, int progressLevel,
+                                 const NextBankPartOutputs& outputs);
 
 // Where CheckSourceSampleRates tells what it found; compatible must be
 // given, the others may be null. *asked 1: the user was asked.

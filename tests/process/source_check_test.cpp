@@ -264,8 +264,8 @@ protected:
   }
   void Request(int answeredBefore) {
     depth = 0;
-    RequestNextBankPart(ctx, nullptr, &depth, context, next, answeredBefore, 0, &settled, &asked, &result, &shown,
-                        &outcome);
+    RequestNextBankPart(ctx, nullptr, &depth, context, next, answeredBefore, 0,
+                        {&settled, &asked, &result, &shown, &outcome});
     EXPECT_EQ(depth, 0);
   }
   void AddSecondFile() {
@@ -355,8 +355,8 @@ TEST_F(NextPartTest, ThePartChoiceFromAFileOverviewLeavesTheOverview) {
   keys.Type("\x1b");
   EventObject* after = nullptr;
   try {
-    after = RequestNextBankPart(ctx, overview, &depth, context, next, 0, 0, &settled, &asked, &result, &shown,
-                                &outcome);
+    after =
+        RequestNextBankPart(ctx, overview, &depth, context, next, 0, 0, {&settled, &asked, &result, &shown, &outcome});
   } catch (const std::exception&) {
     ADD_FAILURE() << console.Dump();
   }
