@@ -639,8 +639,9 @@ SamplerFamily SoundFontFamily() {
             Sf2SampleList found;
             int refCount = 0;
             Sf2ExtractionCounts counts;
-            ResultRecord r = CollectSf2SamplesForExtraction(ctx, 1, 1, 0, request.sf2Info->header, request.sampleScreen,
-                                                            &table, expected, refs, &refCount, found, &counts);
+            ResultRecord r = CollectSf2SamplesForExtraction(
+                ctx, {.acceptStatus4 = 1, .zoneSettings = 1, .expected = expected}, request.sf2Info->header,
+                request.sampleScreen, &table, refs, &refCount, found, &counts);
             if (!r.ok()) return r;
             Sf2SampleRefList sorted;
             if (refCount > 0) {

@@ -15,10 +15,14 @@
 
 namespace qorv {
 
-ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4, int zoneSettings, int acceptEmpty,
+ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, const Sf2ExtractionRequest& request,
                                             const Sf2InfoHeader& header, EventObject* screen,
-                                            Sf2SampleZoneUsageList* usage, int expected, Sf2SampleRefList& refs,
-                                            int* refCount, Sf2SampleList& samples, Sf2ExtractionCounts* counts) {
+                                            Sf2SampleZoneUsageList* usage, Sf2SampleRefList& refs, int* refCount,
+                                            Sf2SampleList& samples, Sf2ExtractionCounts* counts) {
+  const int acceptStatus4 = request.acceptStatus4;
+  const int zoneSettings = request.zoneSettings;
+  const int acceptEmpty = request.acceptEmpty;
+  const int expected = request.expected;
   if (counts != nullptr) *counts = Sf2ExtractionCounts{};
   if (refCount != nullptr) *refCount = 0;
   std::string name;

@@ -20,10 +20,21 @@ struct Sf2ExtractionCounts {
   std::int32_t usable = 0;
 };
 
-ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, int acceptStatus4, int zoneSettings, int acceptEmpty,
+// Which samples CollectSf2SamplesForExtraction counts as usable: status 99,
+// with acceptStatus4 also 4, with acceptEmpty also 98 (no sound); with
+// zoneSettings 1 a sample's zone settings may make it one without sound.
+// With a usage table the bank must hold `expected` samples.
+struct Sf2ExtractionRequest {
+  int acceptStatus4 = 0;
+  int zoneSettings = 0;
+  int acceptEmpty = 0;
+  int expected = 0;
+};
+
+ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, const Sf2ExtractionRequest& request,
                                             const Sf2InfoHeader& header, EventObject* screen,
-                                            Sf2SampleZoneUsageList* usage, int expected, Sf2SampleRefList& refs,
-                                            int* refCount, Sf2SampleList& samples, Sf2ExtractionCounts* counts);
+                                            Sf2SampleZoneUsageList* usage, Sf2SampleRefList& refs, int* refCount,
+                                            Sf2SampleList& samples, Sf2ExtractionCounts* counts);
 
 struct Sf2ExtractionListCounts {
   std::int32_t dropped = 0;

@@ -219,14 +219,14 @@ TEST_F(Files, ExtractionOfAWholeFile) {
   Sf2SampleZoneUsageList usage;
   Sf2ExtractionCounts counts;
   int refCount = 0;
-  ResultRecord r = CollectSf2SamplesForExtraction(ctx, 0, 0, 0, h, nullptr, &usage, 3, refs, &refCount, samples, &counts);
+  ResultRecord r = CollectSf2SamplesForExtraction(ctx, {.expected = 3}, h, nullptr, &usage, refs, &refCount, samples, &counts);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(counts.total, 3);
   EXPECT_EQ(counts.usable, 3);
   EXPECT_EQ(refCount, 4);
-  EXPECT_EQ(CollectSf2SamplesForExtraction(ctx, 0, 0, 0, h, nullptr, &usage, 4, refs, &refCount, samples, &counts)
-                .code,
-            2106);
+  EXPECT_EQ(
+      CollectSf2SamplesForExtraction(ctx, {.expected = 4}, h, nullptr, &usage, refs, &refCount, samples, &counts).code,
+      2106);
 }
 
 TEST_F(Files, ShortLoops) {
