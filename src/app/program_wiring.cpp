@@ -140,15 +140,15 @@ ResultRecord NoSampleGuards(CallContext&, SamplerType, int, const SampleInfo&, i
 // their bank record.
 ResultRecord CollectBankItemSamples(CallContext& ctx, SampleListRequest& request) {
   std::vector<BankSample> found;
-  int count = 0, invalid = 0, valid = 0;
+  BankSampleCounts counts;
   const ResultRecord r = CollectBankSamples(ctx, 1, 0, request.source, request.bankRecord, 0, {},
-                                            request.sampleScreen, &found, &count, &invalid, &valid);
+                                            request.sampleScreen, &found, counts);
   if (!r.ok()) return r;
-  request.totalSamples = count;
-  request.invalidSamples = invalid;
-  request.convertibleSamples = valid;
+  request.totalSamples = counts.count;
+  request.invalidSamples = counts.invalid;
+  request.convertibleSamples = counts.valid;
   request.selectMarkA = request.selectMarkB = 99;
-  if (count > 0) request.bankSamples = std::move(found);
+  if (counts.count > 0) request.bankSamples = std::move(found);
   return r;
 }
 

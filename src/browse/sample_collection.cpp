@@ -14,8 +14,7 @@ namespace qorv {
 
 ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
                                 const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
-                                EventObject* selection, std::vector<BankSample>* samples, int* count, int* invalid,
-                                int* valid) {
+                                EventObject* selection, std::vector<BankSample>* samples, BankSampleCounts& counts) {
   if (header == nullptr) return MakeResult(1058, 'F', Format("Sample offsets can not be calculated for samplertype %d.", -2));
   const int samplerType = TranslateSamplerCode(ctx, header->samplerCode, 0);
   BankRecord bank = NewBankRecord(ctx);
@@ -60,9 +59,9 @@ ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, Loc
   int good = 0, bad = 0;
   for (const BankSample& s : list)
     (s.status == kStatusValid || (acceptShort == 1 && s.status == kStatusShort) ? good : bad) += 1;
-  if (valid != nullptr) *valid = good;
-  if (invalid != nullptr) *invalid = bad;
-  if (count != nullptr) *count = static_cast<int>(list.size());
+  counts.valid = good;
+  counts.invalid = bad;
+  counts.count = static_cast<int>(list.size());
   if (samples != nullptr) *samples = std::move(list);
   return r;
 }

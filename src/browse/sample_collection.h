@@ -33,12 +33,20 @@ struct SelectedSampleOutputs {
 ResultRecord CollectSelectedSamples(CallContext& ctx, EventObject* screen, int waitMode, int bankScreenRequired,
                                     const BankRecord* bank, int ramOnly, const SelectedSampleOutputs& outputs);
 
+// How many samples CollectBankSamples collected, and of them how many are
+// not and are valid.
+struct BankSampleCounts {
+  int count = 0;
+  int invalid = 0;
+  int valid = 0;
+};
+
 // The samples that playback and extraction work on: those of the bank (loaded
 // from the location, or from `data` when dataGiven is 1), or with a selection
 // those of the selected item. Valid means status 99, and 98 with acceptShort.
+// `counts` is set on success only.
 ResultRecord CollectBankSamples(CallContext& ctx, int mode, int acceptShort, LocationRecord location,
                                 const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
-                                EventObject* selection, std::vector<BankSample>* samples, int* count, int* invalid,
-                                int* valid);
+                                EventObject* selection, std::vector<BankSample>* samples, BankSampleCounts& counts);
 
 } // namespace qorv

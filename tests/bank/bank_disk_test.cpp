@@ -136,15 +136,14 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
   EXPECT_EQ(shifts.end, 1u);
 
   std::vector<BankSample> collected;
-  int count = 0, invalid = 0, valid = 0;
-  ASSERT_TRUE(CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, nullptr, &collected, &count, &invalid, &valid).ok());
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(valid, 3);
-  EXPECT_EQ(invalid, 1);
+  BankSampleCounts counts;
+  ASSERT_TRUE(CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, nullptr, &collected, counts).ok());
+  EXPECT_EQ(counts.count, 4);
+  EXPECT_EQ(counts.valid, 3);
+  EXPECT_EQ(counts.invalid, 1);
   // A screen with no bank list below it selects nothing.
   EventObject screen;
-  const ResultRecord none = CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, &screen, &collected, &count, &invalid,
-                                               &valid);
+  const ResultRecord none = CollectBankSamples(ctx, 1, 1, loc, &header, 0, {}, &screen, &collected, counts);
   EXPECT_EQ(none.code, 1400);
   EXPECT_EQ(none.severity, 'F');
 
