@@ -630,8 +630,12 @@ private:
                      PrefTables().DefaultPartitionProfile[it][pt] == -2;
     if (!ask || noProfile_ != 0) return true;
     int chosenProfile = -1, listStatus = 0;
-    list_ = OpenPartitionProfileList(ctx_, list_, depth_, key == 'V' ? 4 : 1, 0, partitionType_, imageType_,
-                                     profileIndex_, nullptr, &chosenProfile, nullptr, &listStatus);
+    list_ = OpenPartitionProfileList(ctx_, list_, depth_,
+                                     {.mode = key == 'V' ? 4 : 1,
+                                      .partitionType = partitionType_,
+                                      .imageType = imageType_,
+                                      .currentProfileId = profileIndex_},
+                                     nullptr, &chosenProfile, nullptr, &listStatus);
     if (listStatus == 1) {
       profileIndex_ = chosenProfile;
       noProfile_ = 0;

@@ -1047,8 +1047,12 @@ Outcome OverviewRun::PartitionKey(bool first, int selected) {
     if (needed || !first) {
       int chosen = -1, word = 0;
       listRan = true;
-      current_ = OpenPartitionProfileList(ctx_, current_, depth_, first ? 1 : 4, 0, partitionType_, imageType_,
-                                          profile_, nullptr, &chosen, &word, &listStatus);
+      current_ = OpenPartitionProfileList(ctx_, current_, depth_,
+                                          {.mode = first ? 1 : 4,
+                                           .partitionType = partitionType_,
+                                           .imageType = imageType_,
+                                           .currentProfileId = profile_},
+                                          nullptr, &chosen, &word, &listStatus);
       if (listStatus == 2) {
         Fail(InitResultRecord(), true);
         return Outcome::Failed;

@@ -6,13 +6,13 @@
 
 namespace qorv {
 
-EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
-                                      int partitionType, int imageType, int currentProfileId,
-                                      PartitionProfile* edited, int* selectedId, int* changed, int* status) {
+EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, int* depth,
+                                      const PartitionProfileListRequest& request, PartitionProfile* edited,
+                                      int* selectedId, int* changed, int* status) {
   const PartitionProfileListService* service = FindService<PartitionProfileListService>(ctx);
   if (service != nullptr && service->show != nullptr)
-    return service->show(ctx, current, depth, mode, noUpdate, partitionType, imageType, currentProfileId, edited,
-                         selectedId, changed, status);
+    return service->show(ctx, current, depth, request.mode, request.noUpdate, request.partitionType,
+                         request.imageType, request.currentProfileId, edited, selectedId, changed, status);
   // Only a context that hands no list down gets here.
   if (selectedId != nullptr) *selectedId = -1;
   if (changed != nullptr) *changed = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "records/partition_records.h"
 
 namespace qorv {
@@ -19,10 +20,19 @@ struct PartitionProfileListService {
   PartitionProfileListEntry show = nullptr;
 };
 
-// The profile list (mode 1 select for a disk or image, 4 the same without the
-// toggle line). *status 1 chosen, 0 ESC, 2 a failure (shown).
-EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
-                                      int partitionType, int imageType, int currentProfileId,
-                                      PartitionProfile* edited, int* selectedId, int* changed, int* status);
+// Which profile list OpenPartitionProfileList opens: mode 1 select for a
+// disk or image, 4 the same without the toggle line.
+struct PartitionProfileListRequest {
+  int mode = 1;
+  int noUpdate = 0;
+  int partitionType = 0;
+  int imageType = kImageTypeNone;
+  int currentProfileId = -1;
+};
+
+// *status 1 chosen, 0 ESC, 2 a failure (shown).
+EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, int* depth,
+                                      const PartitionProfileListRequest& request, PartitionProfile* edited,
+                                      int* selectedId, int* changed, int* status);
 
 } // namespace qorv

@@ -47,8 +47,10 @@ TEST_F(PartitionProfileEntryTest, TheListHandedDownGetsTheRequest) {
   partitionProfileEntrySeen.clear();
   PartitionProfile edited;
   int selected = -1, changed = 0, status = -1;
-  EventObject* after = OpenPartitionProfileList(ctx, screen, &depth, 4, 1, 3, kImageTypeEmaxIIHardDisk, 2, &edited,
-                                                &selected, &changed, &status);
+  EventObject* after = OpenPartitionProfileList(
+      ctx, screen, &depth,
+      {.mode = 4, .noUpdate = 1, .partitionType = 3, .imageType = kImageTypeEmaxIIHardDisk, .currentProfileId = 2},
+      &edited, &selected, &changed, &status);
   EXPECT_EQ(after, screen);
   EXPECT_EQ(partitionProfileEntrySeen, (std::vector<int>{4, 1, 3, kImageTypeEmaxIIHardDisk, 2, 1}));
   EXPECT_EQ(selected, 7);
@@ -61,8 +63,9 @@ TEST_F(PartitionProfileEntryTest, WithoutAListNothingIsChosen) {
   ctx.services = &services;
   keys.Type("\r");
   int selected = 5, changed = 1, status = -1;
-  OpenPartitionProfileList(ctx, screen, &depth, 1, 0, 3, kImageTypeEmaxIIHardDisk, 0, nullptr, &selected, &changed,
-                           &status);
+  OpenPartitionProfileList(ctx, screen, &depth,
+                           {.partitionType = 3, .imageType = kImageTypeEmaxIIHardDisk, .currentProfileId = 0},
+                           nullptr, &selected, &changed, &status);
   EXPECT_EQ(selected, -1);
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(status, 2);
