@@ -97,9 +97,11 @@ EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth
   return EndOsChoice(ctx, current, depth, r, state, result, status);
 }
 
-EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                               int samplerType, int nameVariant, int progressLevel, int* chosen, OsInfo* os,
-                               ResultRecord* result, int* status) {
+EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, const OsFormatTarget& target,
+                               int progressLevel, int* chosen, OsInfo* os, ResultRecord* result, int* status) {
+  const int targetImageType = target.targetImageType;
+  const int samplerType = target.samplerType;
+  const int nameVariant = target.nameVariant;
   OsInfo picked;
   InitOsInfo(ctx, &picked);
   picked.osType = -1; // no operating system

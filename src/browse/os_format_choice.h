@@ -6,6 +6,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/os_info.h"
 
 namespace qorv {
@@ -20,11 +22,18 @@ struct PortSettings;
 EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth, OsInfo os, int targetImageType,
                               int* accepted, ResultRecord* result, int* status);
 
+// What ChooseOsForFormat chooses a system for: the image type formatted or
+// created, its sampler and the variant of the sampler's name.
+struct OsFormatTarget {
+  ImageType targetImageType = kImageTypeNone;
+  SamplerType samplerType = kSamplerNone;
+  int nameVariant = 0;
+};
+
 // *chosen 1 with *os the accepted system; 0 with an empty record (kind -1)
 // when the OS part stays blank or nothing was chosen. *status 1 done (also
 // blank), 0 ESC, 2 failed (shown). A refused choice offers the list again.
-EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, int targetImageType,
-                               int samplerType, int nameVariant, int progressLevel, int* chosen, OsInfo* os,
-                               ResultRecord* result, int* status);
+EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, const OsFormatTarget& target,
+                               int progressLevel, int* chosen, OsInfo* os, ResultRecord* result, int* status);
 
 } // namespace qorv

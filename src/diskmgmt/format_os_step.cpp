@@ -48,8 +48,11 @@ EventObject* RunFormatOsStep(CallContext& ctx, EventObject* current, int* depth,
       }
       int chosen = 0, st = 1;
       OsInfo os;
-      current = ChooseOsForFormat(ctx, current, depth, run.imageType, c.samplerType, run.osVariant, 0, &chosen, &os,
-                                  nullptr, &st);
+      current = ChooseOsForFormat(ctx, current, depth,
+                                  {.targetImageType = run.imageType,
+                                   .samplerType = c.samplerType,
+                                   .nameVariant = run.osVariant},
+                                  0, &chosen, &os, nullptr, &st);
       a = st;
       if (st == 2) run.reported = 1;
       if (st == 1) {
