@@ -41,7 +41,7 @@ void BankAction(ApplicationState& app, int mode) {
 }
 
 void BankOverview(ApplicationState& app, int samplerType) {
-  app.current = Flows(app.ctx).RunBankOverviewScreen(app.ctx, app.current, &app.depth, samplerType, 0, 0, "-", "-", -1,
+  app.current = Flows(app.ctx).RunBankOverviewScreen(app.ctx, app.current, &app.depth, {.samplerType = samplerType},
                                                      &app.status, nullptr);
 }
 

@@ -285,11 +285,10 @@ private:
 
 } // namespace
 
-EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int samplerType,
-                                   int showNow, int driveFlag, const char* title, const char* driveText,
-                                   int listKind, int* status, int* recorded) {
-  return BankOverviewRun(ctx, depth, samplerType, driveFlag, driveText, listKind)
-      .Run(current, showNow, title, status, recorded);
+EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth,
+                                   const BankOverviewScreenRequest& request, int* status, int* recorded) {
+  return BankOverviewRun(ctx, depth, request.samplerType, request.driveFlag, request.driveText, request.listKind)
+      .Run(current, request.showNow, request.title, status, recorded);
 }
 
 } // namespace qorv

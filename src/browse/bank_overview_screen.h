@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
@@ -23,16 +24,26 @@ inline constexpr int kSelectedLocationMissing = 1403;
 // image type that has none.
 int GetBankOverviewScreenType(int imageType, bool* firstLineSelected);
 
-// samplerType filters the bank lines (-2 all, 3, 4, 10 one member of the
-// Emulator III family). driveFlag and driveText go to the drive check
-// (driveText null or "-" for none); title null or "-" keeps the screen's
-// own; listKind -1 stands for 2. *status: 1 built (and with showNow left
-// with a key other than ESC), 0 left with ESC or the drive check ended
-// without success, 2 failed. *recorded receives what the recording of the
-// drive outcome answered. Returns the screen current afterwards.
-EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth, int samplerType,
-                                   int showNow, int driveFlag, const char* title, const char* driveText,
-                                   int listKind, int* status, int* recorded);
+// What RunBankOverviewScreen builds. samplerType filters the bank lines
+// (kSamplerNone all, 3, 4, 10 one member of the Emulator III family).
+// driveFlag and driveText go to the drive check (driveText null or "-" for
+// none); title null or "-" keeps the screen's own; listKind -1 stands for 2.
+// showNow 1 runs the screen at once.
+struct BankOverviewScreenRequest {
+  int samplerType = kSamplerNone;
+  int showNow = 0;
+  int driveFlag = 0;
+  const char* title = "-";
+  const char* driveText = "-";
+  int listKind = -1;
+};
+
+// *status: 1 built (and with showNow left with a key other than ESC), 0 left
+// with ESC or the drive check ended without success, 2 failed. *recorded
+// receives what the recording of the drive outcome answered. Returns the
+// screen current afterwards.
+EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth,
+                                   const BankOverviewScreenRequest& request, int* status, int* recorded);
 
 // The location of the first selected line of a list screen, walking its
 // lines and locations in step; null when nothing is selected or the lists

@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/bank_overview_screen.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -15,9 +16,8 @@ namespace qorv {
 struct FlowCalls {
   using Screen = EventObject*;
   // Bank overview and drive screens.
-  Screen (*RunBankOverviewScreen)(CallContext&, EventObject*, int*, int samplerType, int showNow, int driveFlag,
-                                  const char* title, const char* driveText, int listKind, int* status,
-                                  int* recorded);
+  Screen (*RunBankOverviewScreen)(CallContext&, EventObject*, int*, const BankOverviewScreenRequest& request,
+                                  int* status, int* recorded);
   Screen (*RealignDriveScreenLocation)(CallContext&, EventObject*, int*, int eventType, int* changed,
                                        int* status);
   // Details and item lists.

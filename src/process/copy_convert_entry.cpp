@@ -160,7 +160,7 @@ void CopyConvertEntry::ReadDriveFirst() {
   EventObject* before = current_;
   if (drive->type == 70) {
     int recorded = 0;
-    current_ = RunBankOverviewScreen(ctx_, current_, depth_, kSamplerNone, 0, 1, "-", "-", -1, &driveState, &recorded);
+    current_ = RunBankOverviewScreen(ctx_, current_, depth_, {.driveFlag = 1}, &driveState, &recorded);
   } else {
     std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx_);
     SetupFileOverviewRequest(ctx_, kImageTypeAkaiFloppyDisk, request.get());

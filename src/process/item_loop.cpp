@@ -620,9 +620,12 @@ bool SelectedItemsLoop::InsertNextDisk() {
   }
   int status = 0, recorded = 0;
   EventObject* before = current_;
-  current_ = RunBankOverviewScreen(ctx_, current_, depth_, kSamplerNone, 0, 1, "-",
-                                   Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", commonLabel_.c_str()).c_str(),
-                                   13, &status, &recorded);
+  current_ = RunBankOverviewScreen(
+      ctx_, current_, depth_,
+      {.driveFlag = 1,
+       .driveText = Format("PLEASE INSERT THE NEXT %s OR PRESS ESCAPE", commonLabel_.c_str()).c_str(),
+       .listKind = 13},
+      &status, &recorded);
   if (sortFlag_ == 0) sortFlag_ = recorded;
   state_ = status;
   if (state_ != 1 || current_ == nullptr || current_ == before) return false;

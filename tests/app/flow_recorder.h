@@ -96,9 +96,9 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   Ports() = ports;
   Log().clear();
   FlowCalls f = Flows(ctx);
-  f.RunBankOverviewScreen = [](CallContext&, EventObject* c, int*, int s, int now, int drive, const char* title,
-                               const char* text, int kind, int*, int*) {
-    return Record(c, "RunBankOverviewScreen", s, now, drive, title, text, kind);
+  f.RunBankOverviewScreen = [](CallContext&, EventObject* c, int*, const BankOverviewScreenRequest& q, int*, int*) {
+    return Record(c, "RunBankOverviewScreen", q.samplerType, q.showNow, q.driveFlag, q.title, q.driveText,
+                  q.listKind);
   };
   f.RealignDriveScreenLocation = [](CallContext&, EventObject* c, int*, int type, int*, int*) {
     return Record(c, "RealignDriveScreenLocation", type);

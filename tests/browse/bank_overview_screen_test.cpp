@@ -124,7 +124,8 @@ protected:
     return false;
   }
   EventObject* Run(EventObject* current, int samplerType = kSamplerNone, int showNow = 0) {
-    return RunBankOverviewScreen(ctx, current, &depth, samplerType, showNow, 0, "-", "-", -1, &status, &recorded);
+    return RunBankOverviewScreen(ctx, current, &depth, {.samplerType = samplerType, .showNow = showNow}, &status,
+                                 &recorded);
   }
 
   ServiceRegistry services;

@@ -1093,7 +1093,9 @@ bool ExtractDriver::InsertNextDisk() {
   const std::string prompt = Format(never ? "PLEASE INSERT THE NEXT %s OR PRESS ESCAPE" : "PLEASE INSERT THE %s OR PRESS ESCAPE",
                                     seriesLabel_.c_str());
   int s = 1, recorded = 0;
-  current_ = Flows(ctx_).RunBankOverviewScreen(ctx_, current_, depth_, kSamplerNone, 0, 1, "-", prompt.c_str(), 11, &s, &recorded);
+  current_ = Flows(ctx_).RunBankOverviewScreen(ctx_, current_, depth_,
+                                               {.driveFlag = 1, .driveText = prompt.c_str(), .listKind = 11}, &s,
+                                               &recorded);
   if (orderFlag_ == 0) orderFlag_ = recorded;
   if (s != 1) {
     state_ = s == 0 ? 0 : 2;

@@ -184,9 +184,9 @@ TEST_F(ExtractDriverTest, ADiskSeriesAsksForEachNextDiskUntilEscape) {
   prompts.clear();
   // The driver reaches the overview through the flows its context hands down.
   FlowCalls flows = Flows(ctx);
-  flows.RunBankOverviewScreen = [](CallContext& c, EventObject* current, int* d, int, int, int, const char*,
-                                   const char* prompt, int, int* status, int*) -> EventObject* {
-    prompts.push_back(prompt);
+  flows.RunBankOverviewScreen = [](CallContext& c, EventObject* current, int* d,
+                                   const BankOverviewScreenRequest& request, int* status, int*) -> EventObject* {
+    prompts.push_back(request.driveText);
     if (prompts.size() > 1) {
       *status = 0;
       return current;
