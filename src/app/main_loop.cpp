@@ -67,8 +67,7 @@ void RunPendingFileOverview(ApplicationState& app) {
   if (!app.fileOverview.title.empty()) request.title = app.fileOverview.title;
   request.screenType = app.fileOverview.screenOverride;
   int status = 0;
-  app.current = RunOverviewScreen(app.ctx, app.current, &app.depth, &request, &app.ports[6], 0, 0, 0, 0, 0, nullptr,
-                                  &status);
+  app.current = RunOverviewScreen(app.ctx, app.current, &app.depth, &request, &app.ports[6], 0, {}, nullptr, &status);
   app.fileOverview.state = status == 1 ? kPendingShown : kPendingNone;
 }
 

@@ -243,7 +243,8 @@ bool FileNameFlow::RunOverview(bool& pickedSingle) {
   int status = 1;
   ResultRecord r = InitResultRecord();
   EventObject* below = current_;
-  EventObject* after = RunOverviewScreen(ctx_, current_, depth_, &o, player_, 0, 0, progressLevel_, 0, 0, &r, &status);
+  EventObject* after =
+      RunOverviewScreen(ctx_, current_, depth_, &o, player_, 0, {.progressLevel = progressLevel_}, &r, &status);
   if (status == 0) {
     current_ = after;
     Cancel();

@@ -273,7 +273,7 @@ struct OsCopyFlowRun {
     EventObject* before = current;
     int chosen = 0;
     ResultRecord r = InitResultRecord();
-    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, 0, 0, 0, &r, &chosen);
+    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {}, &r, &chosen);
     if (current != nullptr && current != before) current = PopEventObject(ctx, current, depth);
     if (chosen == 0) {
       state = 0;

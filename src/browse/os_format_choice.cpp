@@ -137,7 +137,8 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
     request->driveTitle = "-";
     EventObject* before = current;
     int listed = 0;
-    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, progressLevel, 0, 0, &r, &listed);
+    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {.progressLevel = progressLevel}, &r,
+                                &listed);
     if (listed != 1) {
       state = listed == 2 ? 2 : 0;
       if (state == 0) r = InitResultRecord();

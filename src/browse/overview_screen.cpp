@@ -1342,16 +1342,16 @@ EventObject* OverviewRun::Run(ResultRecord* result, int* status) {
 } // namespace
 
 EventObject* RunOverviewScreen(CallContext& ctx, EventObject* current, int* depth, OverviewRequest* request,
-                               PortSettings* link, int progressGiven, int progressShown, int progressLevel,
-                               int progressStart, int progressSpan, ResultRecord* result, int* status) {
+                               PortSettings* link, int progressGiven, const ProgressPart& progress,
+                               ResultRecord* result, int* status) {
   if (result != nullptr) *result = InitResultRecord();
   if (status != nullptr) *status = 1;
   if (request == nullptr) {
     if (status != nullptr) *status = 2;
     return current;
   }
-  OverviewRun run(ctx, current, depth, request, link, progressGiven, progressShown, progressLevel, progressStart,
-                  progressSpan);
+  OverviewRun run(ctx, current, depth, request, link, progressGiven, progress.progressOn, progress.progressLevel,
+                  progress.progressStart, progress.progressShare);
   return run.Run(result, status);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_overview_traits.h"
 #include "screen/screen_lines.h"
@@ -22,11 +23,13 @@ struct PortSettings;
 // In overview mode the overview screen is left on the stack with the pressed
 // key in it; in choice mode the chosen file comes back in the request (the
 // caller pops the screen). progressGiven 0 opens a progress level of its
-// own at progressLevel + 1; 1 works in the caller's. *status: 1 done, 0
-// cancelled, 2 failed (shown). Returns the screen current afterwards.
+// own at progress.progressLevel + 1; 1 works in the caller's. The list
+// building reports to the progress from progressStart on, over
+// progressShare. *status: 1 done, 0 cancelled, 2 failed (shown). Returns the
+// screen current afterwards.
 EventObject* RunOverviewScreen(CallContext& ctx, EventObject* current, int* depth, OverviewRequest* request,
-                               PortSettings* link, int progressGiven, int progressShown, int progressLevel,
-                               int progressStart, int progressSpan, ResultRecord* result, int* status);
+                               PortSettings* link, int progressGiven, const ProgressPart& progress,
+                               ResultRecord* result, int* status);
 
 // The overview screen of an image type (with the sampler type that picks a
 // variant), its list builder and the lists it keeps in step with its lines.

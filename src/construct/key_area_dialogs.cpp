@@ -208,7 +208,7 @@ ResultRecord ChooseVoiceWavFile(CallContext& ctx, const std::string* currentPath
   }
   int st = 1;
   ResultRecord outcome = InitResultRecord();
-  EventObject* after = RunOverviewScreen(ctx, own, &depth, request.get(), history, 0, 0, 0, 0, 0, &outcome, &st);
+  EventObject* after = RunOverviewScreen(ctx, own, &depth, request.get(), history, 0, {}, &outcome, &st);
   if (st == 1 && request->newFileChosen == 1) {
     *chosen = 1;
     *chosenFile = WavFileRecord{};

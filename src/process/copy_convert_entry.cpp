@@ -166,7 +166,8 @@ void CopyConvertEntry::ReadDriveFirst() {
     SetupFileOverviewRequest(ctx_, kImageTypeAkaiFloppyDisk, request.get());
     request->imageType = kImageTypeAkaiFloppyDisk;
     request->showList = 0; // act on the selected entry at once
-    current_ = calls_.RunOverviewScreen(ctx_, current_, depth_, request.get(), port_, 0, 1, 0, 0, 0, nullptr, &driveState);
+    current_ = calls_.RunOverviewScreen(ctx_, current_, depth_, request.get(), port_, 0, {.progressOn = 1}, nullptr,
+                                        &driveState);
   }
   if (current_ != before) drivePushed_ = current_;
   if (driveState == 2) state_ = 3;

@@ -517,8 +517,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
           request->purposeText = "source";
           int status = 0;
           EventObject* before = current;
-          current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, progressLevel, 0, 0, &r,
-                                      &status);
+          current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {.progressLevel = progressLevel},
+                                      &r, &status);
           if (status == 1) {
             if (request->chosenFile) {
               next.location = request->chosenFile->location;

@@ -149,7 +149,8 @@ private:
       request->checkFolderOnAccept = 0;
       int st = 1;
       ResultRecord overview = InitResultRecord();
-      current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, nestingLevel, 0, 0, &overview, &st);
+      current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {.progressLevel = nestingLevel},
+                                  &overview, &st);
       const bool chose = st == 1 && request->chosenFile && request->selectedCount >= 1;
       LocationRecord chosen;
       if (chose) chosen = request->chosenFile->location;

@@ -104,7 +104,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     }
     int listed = 1;
     EventObject* before = current;
-    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, 0, 0, 0, 0, &r, &listed);
+    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {}, &r, &listed);
     if (listed == 1) {
       if (request->newFileChosen == 1 && q.blankEntry == 1) {
         blank = 1;

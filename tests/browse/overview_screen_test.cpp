@@ -23,7 +23,7 @@ protected:
   EventObject* Run(OverviewRequest& request) {
     result = InitResultRecord();
     status = -1;
-    return RunOverviewScreen(ctx, menu, &depth, &request, nullptr, 0, 0, 0, 0, 0, &result, &status);
+    return RunOverviewScreen(ctx, menu, &depth, &request, nullptr, 0, {}, &result, &status);
   }
   // Runs until the keys run out; the overview screen stays for a look.
   std::string RunUntilKeysRunOut(OverviewRequest& request) {
@@ -166,7 +166,7 @@ TEST_F(OverviewScreenTest, AnAkaiFloppyNeedsADriveFromTheDriveList) {
   keys.Type("x");
   bool ended = false;
   try {
-    RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+    RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, {}, &result, &status);
   } catch (const plat::ProcessExit&) {
     ended = true;
   }
@@ -218,7 +218,7 @@ TEST_F(OverviewScreenTest, TheAkaiFloppyDriveIsCheckedWithThePurposeAndQualifier
   r.purposeText = "Copy Akai files";
   r.qualifierText = "source";
   r.driveTitle = "PLEASE INSERT THE SOURCE DISK";
-  RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  RunOverviewScreen(ctx, drives, &depth, &r, nullptr, 0, {}, &result, &status);
   ctx.services = nullptr;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Asked().calls, 1);
@@ -441,7 +441,7 @@ TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   old->source.locations.Set(LocationList{gone});
   OverviewRequest r = Browse();
   keys.Type("2\r");  // the first file, after the change-folder line
-  EventObject* current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  EventObject* current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, {}, &result, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(current, old);
   EXPECT_EQ(current->lineCount, 3);
@@ -449,7 +449,7 @@ TEST_F(OverviewOfFilesTest, InPlaceRefreshReusesTheOverviewScreen) {
   EXPECT_EQ(current->lines[0].text.find("A"), 0u);
 
   keys.Type("\x1b");  // the key left in the screen is not taken for a new one
-  current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, 0, 0, 0, 0, &result, &status);
+  current = RunOverviewScreen(ctx, old, &depth, &r, nullptr, 0, {}, &result, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(current, menu);  // a cancelled refresh leaves the screen
 }

@@ -277,7 +277,7 @@ TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly
   EntryDoubles doubles;
   CopyConvertEntryCalls c = doubles.Calls();
   c.RunOverviewScreen = [&](CallContext&, EventObject* current, int*, OverviewRequest* request, PortSettings*, int,
-                            int, int, int, int, ResultRecord*, int* status) {
+                            const ProgressPart&, ResultRecord*, int* status) {
     ++calls;
     overviewImageType = request->imageType;
     showList = request->showList;

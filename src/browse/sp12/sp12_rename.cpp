@@ -264,8 +264,8 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
   int listed = 0;
   ResultRecord overview = InitResultRecord();
   int scratch = newDepth;
-  EventObject* built = RunOverviewScreen(ctx, parent, &scratch, request.get(), nullptr, 1, 1, progressLevel, 0, 0,
-                                         &overview, &listed);
+  EventObject* built = RunOverviewScreen(ctx, parent, &scratch, request.get(), nullptr, 1,
+                                         {.progressOn = 1, .progressLevel = progressLevel}, &overview, &listed);
   newDepth = scratch;
   if (built == nullptr || built == parent || request->folderChanged == 1 || request->preselectionFound == 0 ||
       request->selectedCount != 1) {

@@ -249,7 +249,7 @@ bool ConfigImport::ChooseSourceFile(OsInfo& os, bool& osGiven) {
   ResultRecord r;
   int st = 0;
   EventObject* before = current_;
-  current_ = RunOverviewScreen(ctx_, current_, depth_, request.get(), nullptr, 0, 0, 0, 0, 0, &r, &st);
+  current_ = RunOverviewScreen(ctx_, current_, depth_, request.get(), nullptr, 0, {}, &r, &st);
   if (current_ != nullptr && current_ != before) current_ = PopEventObject(ctx_, current_, depth_);
   shown_ = true;
   if (st == 2) {
