@@ -47,11 +47,12 @@ void ShowCorruptItemNotice(CallContext& ctx, EventObject* current, int* depth, c
                         Format("It is not possible to show details of this %s.", noun.c_str()));
 }
 
+void DetailLines::Add(const std::array<ColumnField, 6>& columns) { SetScreenLineFields(*page_, next_++, columns); }
+
 void DetailLines::Add(int w0, const std::string& t0, int w1, const std::string& t1, int w2, const std::string& t2,
-                      int w3, const std::string& t3, int w4, const std::string& t4, int w5, const std::string& t5) {
-  SetScreenLineFields(*page_, next_++,
-                      {ColumnField{w0, t0}, ColumnField{w1, t1}, ColumnField{w2, t2}, ColumnField{w3, t3},
-                       ColumnField{w4, t4}, ColumnField{w5, t5}});
+                      int w3, const std::string& t3) {
+  Add({ColumnField{w0, t0}, ColumnField{w1, t1}, ColumnField{w2, t2}, ColumnField{w3, t3}, ColumnField{},
+       ColumnField{}});
 }
 
 void DetailLines::Text(const std::string& text) { SetScreenLine(*page_, next_++, text); }

@@ -45,10 +45,11 @@ void ShowCorruptItemNotice(CallContext& ctx, EventObject* current, int* depth, c
 class DetailLines {
 public:
   explicit DetailLines(EventObject& page) : page_(&page) {}
-  // One line of up to six columns (width, text); width 0 gives nothing.
+  // One line of up to six columns; a column of width 0 gives nothing.
+  void Add(const std::array<ColumnField, 6>& columns);
+  // The same for a line of up to four columns (width, text).
   void Add(int w0, const std::string& t0, int w1 = 0, const std::string& t1 = "", int w2 = 0,
-           const std::string& t2 = "", int w3 = 0, const std::string& t3 = "", int w4 = 0,
-           const std::string& t4 = "", int w5 = 0, const std::string& t5 = "");
+           const std::string& t2 = "", int w3 = 0, const std::string& t3 = "");
   void Text(const std::string& text);
   void Blank();                              // a line of one blank
   void Heading(const std::string& text);     // the text filled with dots to 79

@@ -103,10 +103,9 @@ public:
       return FinishDetailScreen(ctx_, current_, depth_, failure_, kDetailNothing, status);
     current_ = ShowDetailPage(ctx_, list_, depth_, title_, [&](DetailLines& lines) {
       for (const PageLine& line : page_) {
-        std::array<std::pair<int, std::string>, 6> c{};
+        std::array<ColumnField, 6> c{};
         for (std::size_t i = 0; i < line.size() && i < c.size(); ++i) c[i] = {line[i].width, line[i].text};
-        lines.Add(c[0].first, c[0].second, c[1].first, c[1].second, c[2].first, c[2].second, c[3].first, c[3].second,
-                  c[4].first, c[4].second, c[5].first, c[5].second);
+        lines.Add(c);
       }
     });
     return FinishDetailScreen(ctx_, current_, depth_, InitResultRecord(), kDetailShown, status);

@@ -225,9 +225,10 @@ ResultRecord BuildSp12MixLines(CallContext& ctx, DetailLines& l, const BankVoice
     if (!r.ok()) return r;
     int decayed = 0, volume = 0, channel = 0, code = p[static_cast<std::size_t>(i)];
     DecodeSp12MixSetting(ctx, 1, 0, &code, &decayed, &volume, &channel);
-    l.Add(7, Format("  %s.", FormatZeroPaddedNumber(ctx, i + 1, 2).c_str()), 20, name, 15,
-          decayed == 0 ? "Tuned" : "Decayed", 15, "Volume: " + RightAligned(ctx, Num(volume), 2), 15,
-          Format("Channel: %d", channel + 1), 7, "");
+    l.Add({ColumnField{7, Format("  %s.", FormatZeroPaddedNumber(ctx, i + 1, 2).c_str())}, ColumnField{20, name},
+           ColumnField{15, decayed == 0 ? "Tuned" : "Decayed"},
+           ColumnField{15, "Volume: " + RightAligned(ctx, Num(volume), 2)},
+           ColumnField{15, Format("Channel: %d", channel + 1)}, ColumnField{7, ""}});
   }
   return r;
 }

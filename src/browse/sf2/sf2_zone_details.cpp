@@ -74,11 +74,13 @@ void AddSf2ModulatorRows(CallContext& ctx, DetailLines& l, const Sf2ZonePage& p)
   for (const Sf2Modulator& m : p.modulators) {
     const Sf2RowTexts source = DescribeSf2ModulatorSource(ctx, m.source, 0);
     const std::string number = m.number == -1 ? std::string("       :") : Format("%-7d:", m.number);
-    l.Add(11, "Controller ", 9, number, 27, source.first, 10, source.second, 10, source.third, 10,
-          Sf2Origin(m.status, m.number));
+    l.Add({ColumnField{11, "Controller "}, ColumnField{9, number}, ColumnField{27, source.first},
+           ColumnField{10, source.second}, ColumnField{10, source.third},
+           ColumnField{10, Sf2Origin(m.status, m.number)}});
     if (m.destination >= 32768) {
-      l.Add(20, "  To Modulator    :", 27, Format("%d", m.destination - 32768), 11, "by amount:", 10,
-            Format("%d", m.amount), 10, "");
+      l.Add({ColumnField{20, "  To Modulator    :"}, ColumnField{27, Format("%d", m.destination - 32768)},
+             ColumnField{11, "by amount:"}, ColumnField{10, Format("%d", m.amount)}, ColumnField{10, ""},
+             ColumnField{}});
     } else {
       Sf2Generator target;
       target.op = m.destination;
@@ -91,7 +93,8 @@ void AddSf2ModulatorRows(CallContext& ctx, DetailLines& l, const Sf2ZonePage& p)
         t.third.clear();
       }
       if (m.destination == 51) t.third = "Cents";
-      l.Add(20, "  To Generator    :", 27, t.first, 11, "by amount:", 10, t.second, 10, t.third);
+      l.Add({ColumnField{20, "  To Generator    :"}, ColumnField{27, t.first}, ColumnField{11, "by amount:"},
+             ColumnField{10, t.second}, ColumnField{10, t.third}, ColumnField{}});
     }
     if (m.amountSource.index != 0 || m.amountSource.midiCc != 0) {
       const Sf2RowTexts amount = DescribeSf2ModulatorSource(ctx, m.amountSource, 1);
