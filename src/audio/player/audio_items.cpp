@@ -103,6 +103,8 @@ void FreeAudioItemBody(CallContext& ctx, AudioItem* item) {
   if (item == nullptr) return;
   if (item->preparationReport != nullptr) FreeEventObjectChain(ctx, item->preparationReport);
   item->preparationReport = nullptr;
+  FreeSampleItemList(ctx, item->sampleItems);
+  FreeInternalSampleList(ctx, item->internalSamples);
   InitAudioItem(ctx, item);
 }
 
