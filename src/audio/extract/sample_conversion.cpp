@@ -732,8 +732,8 @@ void SampleConverter::RecordFlow() {
 
 // The outputs, and the failure shown where no screen showed it yet.
 EventObject* SampleConverter::Finish() {
-  request_.sampleItems = items_;
-  request_.internalSamples = settingsList_;
+  request_.sampleItems = CopySampleItemList(ctx_, items_);
+  request_.internalSamples = CloneInternalSampleList(ctx_, settingsList_);
   if (request_.flow != nullptr && request_.flow->step)
     request_.flow->step->name = ConversionStepText(
         ctx_, request_.preparedSampleCount + request_.stereoFileCount - request_.retrievedCount, request_.itemName);
