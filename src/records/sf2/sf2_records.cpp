@@ -63,8 +63,16 @@ void FreeSf2FileInfoList(CallContext&, Sf2FileInfoList& list) { list.clear(); }
 Sf2FileInfoList CopySf2FileInfoList(CallContext&, const Sf2FileInfoList& list) { return list; }
 
 Sf2FileContext NewSf2FileContext(CallContext&) { return Sf2FileContext{}; }
-void FreeSf2FileContext(CallContext&, Sf2FileContext& context) { context = Sf2FileContext{}; }
-Sf2FileContext CopySf2FileContext(CallContext&, const Sf2FileContext& context) { return context; }
+void FreeSf2FileContext(CallContext& ctx, Sf2FileContext& context) {
+  FreeSf2FileInfoList(ctx, context.files);
+  FreeSf2Bank(ctx, context.bank);
+}
+Sf2FileContext CopySf2FileContext(CallContext& ctx, const Sf2FileContext& context) {
+  Sf2FileContext copy;
+  copy.files = CopySf2FileInfoList(ctx, context.files);
+  copy.bank = CopySf2Bank(ctx, context.bank);
+  return copy;
+}
 
 Sf2SampleRefEntry NewSf2SampleRefEntry(CallContext&) { return Sf2SampleRefEntry{}; }
 
