@@ -191,6 +191,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
       }
       rec.words[0] = inside;
       rec.words[1] = all;
+      FreeSf2KeyMapList(ctx, map);
     }
     out.push_back(rec);
   }
