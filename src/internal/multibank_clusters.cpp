@@ -511,8 +511,9 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     for (PresetNode& node : bank.presets)
       if (node.preset && node.preset->status == kPlaced) node.preset->status = kItemValid;
   };
+  PresetDemandList demands;
   for (;;) {
-    PresetDemandList demands;
+    FreePresetDemandList(ctx, demands); // the last round's
     std::int32_t count = 0;
     ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
     if (!r.ok()) {
