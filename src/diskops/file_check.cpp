@@ -88,6 +88,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
     list.front().location = location;
     r = GetSf2FileDetails(ctx, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
+    FreeSf2FileList(ctx, list);
     judge = JudgeSf2;
     break;
   }

@@ -153,6 +153,7 @@ ResultRecord CollectFolderEntries(CallContext& ctx, const FolderEntriesRequest& 
     if (list != nullptr) *list = entries;
     if (array != nullptr) *array = entries;
   }
+  FreeFolderEntryList(ctx, entries);
   return r;
 }
 

@@ -195,20 +195,35 @@ ResultRecord ComputeEmaxPresetSize(CallContext& ctx, int mode, const InternalBan
   return InitResultRecord();
 }
 
-BankCluster NewClusterState(CallContext&, const InternalBank& bank) {
-  BankCluster c;
+BankCluster NewClusterState(CallContext& ctx, const InternalBank& bank) {
+  BankCluster c = NewBankCluster(ctx);
   for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->status < kItemUnused) c.presets.push_back({node.preset->number, -1, 0, {}, {}});
+    if (node.preset && node.preset->status < kItemUnused) {
+      ClusterPreset entry = NewClusterPreset(ctx);
+      entry.number = node.preset->number;
+      c.presets.push_back(std::move(entry));
+    }
   for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) c.voices.push_back({v.number, 0});
+    if (v.status == kItemValid) {
+      ClusterVoice entry = NewClusterVoice(ctx);
+      entry.number = v.number;
+      c.voices.push_back(entry);
+    }
   for (const InternalSample& s : bank.samples)
-    if (s.status == kItemValid) c.samples.push_back({s.number, s.channels, s.sampleRate, s.length, -1, -1, 0});
+    if (s.status == kItemValid) {
+      ClusterSample entry = NewClusterSample(ctx);
+      entry.number = s.number;
+      entry.channels = s.channels;
+      entry.rate = s.sampleRate;
+      entry.length = s.length;
+      c.samples.push_back(entry);
+    }
   std::stable_sort(c.samples.begin(), c.samples.end(),
                    [](const ClusterSample& a, const ClusterSample& b) { return a.length > b.length; });
   return c;
 }
 
-ResultRecord CollectPresetDependencies(CallContext&, const InternalBank& bank, PresetDemandList* list,
+ResultRecord CollectPresetDependencies(CallContext& ctx, const InternalBank& bank, PresetDemandList* list,
                                        std::int32_t* count) {
   std::vector<const InternalPreset*> valid;
   for (const PresetNode& node : bank.presets)
@@ -217,7 +232,7 @@ ResultRecord CollectPresetDependencies(CallContext&, const InternalBank& bank, P
   std::vector<ClusterPreset> entries;
   entries.reserve(valid.size());
   for (const InternalPreset* q : valid) {
-    ClusterPreset entry;
+    ClusterPreset entry = NewClusterPreset(ctx);
     entry.number = q->number;
     entry.member = 1;
     std::vector<std::int32_t> voices, samples;
@@ -232,7 +247,7 @@ ResultRecord CollectPresetDependencies(CallContext&, const InternalBank& bank, P
   PresetDemandList demands;
   for (std::size_t i = 0; i < valid.size(); ++i) {
     const std::vector<ClusterSample>& own = entries[i].samples;
-    PresetDemand d;
+    PresetDemand d = NewPresetDemand(ctx);
     d.number = valid[i]->number;
     d.ownSamples = static_cast<std::int32_t>(own.size());
     d.presets = entries;
@@ -496,8 +511,9 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
     for (PresetNode& node : bank.presets)
       if (node.preset && node.preset->status == kPlaced) node.preset->status = kItemValid;
   };
+  PresetDemandList demands;
   for (;;) {
-    PresetDemandList demands;
+    FreePresetDemandList(ctx, demands); // the last round's
     std::int32_t count = 0;
     ResultRecord r = CollectPresetDependencies(ctx, bank, &demands, &count);
     if (!r.ok()) {

@@ -95,7 +95,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
     if (s.status >= kItemUnused || s.channels != 2) continue;
     const WavFileRecord* source = FindWavRecordByPath(ctx, wavList, s.wavPath);
     if (source == nullptr) return WavNotFound(s.wavPath);
-    StereoSplitRecord split;
+    StereoSplitRecord split = NewStereoSplitRecord(ctx);
     split.stereoSample = s.number;
     split.stereoWav = source->id;
     static const char* const kNamePrefix[3] = {"M-", "L-", "R-"};
@@ -131,7 +131,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
     static constexpr std::int32_t kPanning[3] = {0, -100, 100};
     for (const InternalVoice& v : bank.voices) {
       if (v.status >= kItemUnused || VoiceSample(v) != s.number) continue;
-      VoiceSplitRecord vs;
+      VoiceSplitRecord vs = NewVoiceSplitRecord(ctx);
       vs.voice = v.number;
       for (int kind = 0; kind < 3; ++kind) {
         InternalVoice part = v;
@@ -160,8 +160,8 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
   bank.samples.insert(bank.samples.end(), newSamples.begin(), newSamples.end());
   bank.voices.insert(bank.voices.end(), newVoices.begin(), newVoices.end());
   wavList.insert(wavList.end(), newWavs.begin(), newWavs.end());
-  if (splits != nullptr) *splits = madeSplits;
-  if (voiceSplits != nullptr) *voiceSplits = madeVoiceSplits;
+  if (splits != nullptr) *splits = CopyStereoSplitList(ctx, madeSplits);
+  if (voiceSplits != nullptr) *voiceSplits = CopyVoiceSplitList(ctx, madeVoiceSplits);
   if (voiceUses != nullptr) *voiceUses = uses;
   if (stereoCount != nullptr) *stereoCount = stereo;
   if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, stereo);

@@ -351,7 +351,7 @@ void InitHfeImageState(CallContext& ctx, int createMeta, ImageType imageType, st
   } else {
     state->geometryStatus = 0;
     state->geometryReason = -1;
-    state->meta.reset();
+    FreeHfeMeta(ctx, state->meta);
   }
 }
 

@@ -2,7 +2,11 @@
 
 namespace qorv {
 
-ItemNameNode NewItemNameNode(CallContext&) { return ItemNameNode{}; }
+ItemNameNode NewItemNameNode(CallContext&) {
+  ItemNameNode node;
+  InitItemNameNode(&node);
+  return node;
+}
 
 void InitItemNameNode(ItemNameNode* node) {
   if (node != nullptr) *node = ItemNameNode{};

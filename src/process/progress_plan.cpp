@@ -71,7 +71,7 @@ ResultRecord PlanProgressImage(CallContext& ctx, const FlowStage& stage, const P
       mediumWeight(stage.targetMediumClass),
       stage.lastKind == 1 && copyOrGeneration ? conversion / 2.0 + 1.0 : 0.0,
   };
-  image->children.assign(kImageSubSteps, ProgressPlanNode{});
+  image->children = NewProgressPlanNodes(ctx, kImageSubSteps);
   for (int i = 0; i < kImageSubSteps; ++i) image->children[static_cast<std::size_t>(i)].weight = weights[i];
   image->weight = SumProgressWeights(*image);
   return InitResultRecord();
@@ -107,14 +107,14 @@ ResultRecord PlanProgressStage(CallContext& ctx, const FlowStage& stage, int sta
   // per bank the conversion is expected to make.
   const bool estimated = mode == 0 && in.conversionIndex >= 0 && stageIndex > in.conversionIndex;
   const std::size_t partNodes = estimated ? static_cast<std::size_t>(std::max(in.bankCount, 1)) : stage.parts.size();
-  node->children.assign(partNodes, ProgressPlanNode{});
+  node->children = NewProgressPlanNodes(ctx, static_cast<int>(partNodes));
   for (std::size_t p = 0; p < partNodes && !stage.parts.empty(); ++p) {
     const FlowPart& part = stage.parts[std::min(p, stage.parts.size() - 1)];
     int images = 1;
     ResultRecord r = CountProgressImages(ctx, stage, part, in, &images);
     if (!r.ok()) return r;
     ProgressPlanNode& partNode = node->children[p];
-    partNode.children.assign(static_cast<std::size_t>(std::max(images, 1)), ProgressPlanNode{});
+    partNode.children = NewProgressPlanNodes(ctx, std::max(images, 1));
     for (ProgressPlanNode& image : partNode.children) {
       r = PlanProgressImage(ctx, stage, in, &image);
       if (!r.ok()) return r;
@@ -172,10 +172,10 @@ ResultRecord PlanItemProgress(CallContext& ctx, int mode, const FlowStageArray& 
     }
     return InitResultRecord();
   }
-  *root = ProgressPlanNode{};
+  InitProgressPlanNode(root);
   root->start = progressStart;
   root->size = std::max(progressSize, 0);
-  root->children.assign(stages.size(), ProgressPlanNode{});
+  root->children = NewProgressPlanNodes(ctx, static_cast<int>(stages.size()));
   for (int s = 0; s < n; ++s) {
     ResultRecord r = PlanProgressStage(ctx, stages[static_cast<std::size_t>(s)], s, 0, in,
                                        &root->children[static_cast<std::size_t>(s)]);

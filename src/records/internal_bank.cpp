@@ -118,19 +118,63 @@ InternalSample NewInternalSample(CallContext& ctx) {
   return sample;
 }
 
-void FreeInternalBank(CallContext&, std::unique_ptr<InternalBank>& bank) { bank.reset(); }
-void FreePresetNodeList(CallContext&, std::vector<PresetNode>& list) { list.clear(); }
-void FreeInternalPreset(CallContext&, std::optional<InternalPreset>& preset) { preset.reset(); }
+void FreeInternalBank(CallContext& ctx, std::unique_ptr<InternalBank>& bank) {
+  if (bank == nullptr) return;
+  FreeInternalSampleList(ctx, bank->samples);
+  FreeInternalVoiceList(ctx, bank->voices);
+  FreePresetNodeList(ctx, bank->presets);
+  bank.reset();
+}
+void FreePresetNodeList(CallContext& ctx, std::vector<PresetNode>& list) {
+  for (PresetNode& node : list) FreeInternalPreset(ctx, node.preset);
+  list.clear();
+}
+void FreeInternalPreset(CallContext& ctx, std::optional<InternalPreset>& preset) {
+  if (!preset) return;
+  FreeInternalVoicegroupList(ctx, preset->voicegroups);
+  preset.reset();
+}
 void FreeInternalVoicegroupList(CallContext&, std::vector<InternalVoicegroup>& list) { list.clear(); }
 void FreeInternalVoiceList(CallContext&, std::vector<InternalVoice>& list) { list.clear(); }
 void FreeInternalSampleList(CallContext&, std::vector<InternalSample>& list) { list.clear(); }
 
-std::unique_ptr<InternalBank> CloneInternalBank(CallContext&, const InternalBank* bank) {
-  return bank == nullptr ? nullptr : std::make_unique<InternalBank>(*bank);
+std::unique_ptr<InternalBank> CloneInternalBank(CallContext& ctx, const InternalBank* bank) {
+  if (bank == nullptr) return nullptr;
+  auto copy = std::make_unique<InternalBank>();
+  // The header fields whole; the three lists through their own copies.
+  InternalBank& c = *copy;
+  c.number = bank->number;
+  c.name = bank->name;
+  c.sourceName = bank->sourceName;
+  c.carriedHeaderWord1 = bank->carriedHeaderWord1;
+  c.totalSampleLength = bank->totalSampleLength;
+  c.currentPreset = bank->currentPreset;
+  c.carriedHeaderWord2 = bank->carriedHeaderWord2;
+  c.carriedHeaderWord3 = bank->carriedHeaderWord3;
+  c.currentVoice = bank->currentVoice;
+  c.sampleCount = bank->sampleCount;
+  c.presetCount = bank->presetCount;
+  c.voiceCount = bank->voiceCount;
+  c.reservedWord = bank->reservedWord;
+  c.status = bank->status;
+  c.backupFlag = bank->backupFlag;
+  c.samples = CloneInternalSampleList(ctx, bank->samples);
+  c.voices = CloneInternalVoiceList(ctx, bank->voices);
+  c.presets = ClonePresetNodeList(ctx, bank->presets);
+  return copy;
 }
-std::vector<PresetNode> ClonePresetNodeList(CallContext&, const std::vector<PresetNode>& list) { return list; }
-std::optional<InternalPreset> CloneInternalPreset(CallContext&, const InternalPreset* preset) {
-  return preset == nullptr ? std::nullopt : std::optional<InternalPreset>(*preset);
+std::vector<PresetNode> ClonePresetNodeList(CallContext& ctx, const std::vector<PresetNode>& list) {
+  std::vector<PresetNode> copy;
+  copy.reserve(list.size());
+  for (const PresetNode& node : list)
+    copy.push_back({CloneInternalPreset(ctx, node.preset ? &*node.preset : nullptr)});
+  return copy;
+}
+std::optional<InternalPreset> CloneInternalPreset(CallContext& ctx, const InternalPreset* preset) {
+  if (preset == nullptr) return std::nullopt;
+  std::optional<InternalPreset> copy(*preset);
+  copy->voicegroups = CloneInternalVoicegroupList(ctx, preset->voicegroups);
+  return copy;
 }
 std::vector<InternalVoicegroup> CloneInternalVoicegroupList(CallContext&,
                                                             const std::vector<InternalVoicegroup>& list) {

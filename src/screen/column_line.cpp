@@ -1,10 +1,12 @@
 #include "screen/column_line.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qorv {
 
-std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int underscoreFill) {
+void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscoreFill, int* outLength,
+                       std::string* outLine) {
   int last = -1;
   for (int n = 0; n < 6; ++n)
     if (columns[static_cast<std::size_t>(n)].width != 0) last = n;
@@ -21,14 +23,14 @@ std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int unders
     text.resize(width, ' ');
     line += text;
   }
-  return line;
+  if (outLength != nullptr) *outLength = static_cast<int>(line.size());
+  if (outLine != nullptr) *outLine = std::move(line);
 }
 
-void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscoreFill, int* outLength,
-                       std::string* outLine) {
-  const std::string line = ComposeColumns(columns, underscoreFill);
-  if (outLength != nullptr) *outLength = static_cast<int>(line.size());
-  if (outLine != nullptr) *outLine = line;
+std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int underscoreFill) {
+  std::string line;
+  ComposeColumnLine(columns, underscoreFill, nullptr, &line);
+  return line;
 }
 
 } // namespace qorv

@@ -13,10 +13,11 @@ namespace qorv {
 // blanks); width 0 leaves the column out. With underscoreFill 1 each text is
 // first filled with '_' to one less than its width (the last used column to
 // its full width), so underscored columns stay one blank apart.
-std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int underscoreFill);
-
-// The same into outputs; outLength and outLine may be null.
+// The line and its length go to the outputs; either may be null.
 void ComposeColumnLine(const std::array<ColumnField, 6>& columns, int underscoreFill, int* outLength,
                        std::string* outLine);
+
+// The same line as a value.
+std::string ComposeColumns(const std::array<ColumnField, 6>& columns, int underscoreFill);
 
 } // namespace qorv

@@ -293,6 +293,9 @@ void ExtractDriver::PrepareItem(ScreenLine& line) {
   CleanUpItem(item);
   if (play_ && pass_.entryIndex >= 0) KeepForPlay(item);
   RecordItemOutcome(item);
+  FreeSampleListRequest(ctx_, item.samples);
+  FreeNamingRequest(ctx_, item.naming);
+  FreeSourcePreparationRequest(ctx_, item.preparation);
 }
 
 // The item log: a new entry, or in play mode the one of an item prepared again.

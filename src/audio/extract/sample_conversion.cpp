@@ -20,6 +20,7 @@
 #include "records/sampler_family.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sp12/sp12_items.h"
+#include "samplers/sp12/sp12_sounds.h"
 #include "screen/event_object.h"
 #include "screen/progress.h"
 #include "screen/prompts.h"
@@ -277,7 +278,9 @@ void SampleConverter::FillWorkingLists() {
     } else if (request_.bankSamples != nullptr) {
       bankWork_ = *request_.bankSamples;
     }
-    totalLength_ = SumValidSampleLengths(ctx_, bankWork_);
+    // An SP-12 sample's end holds its length, not an end address.
+    totalLength_ = request_.samplerType == kSamplerSp12 ? SumSp12SampleLengths(ctx_, bankWork_)
+                                                         : SumValidSampleLengths(ctx_, bankWork_);
     break;
   }
   for (std::size_t i = 0; i < bankWork_.size(); ++i)
@@ -729,8 +732,8 @@ void SampleConverter::RecordFlow() {
 
 // The outputs, and the failure shown where no screen showed it yet.
 EventObject* SampleConverter::Finish() {
-  request_.sampleItems = items_;
-  request_.internalSamples = settingsList_;
+  request_.sampleItems = CopySampleItemList(ctx_, items_);
+  request_.internalSamples = CloneInternalSampleList(ctx_, settingsList_);
   if (request_.flow != nullptr && request_.flow->step)
     request_.flow->step->name = ConversionStepText(
         ctx_, request_.preparedSampleCount + request_.stereoFileCount - request_.retrievedCount, request_.itemName);

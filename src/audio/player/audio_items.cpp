@@ -59,14 +59,18 @@ const AudioIndexNode* FindAudioIndexNode(CallContext&, const AudioIndexList& ind
   return nullptr;
 }
 
-const AudioIndexNode& StoreAudioIndexNode(CallContext&, AudioIndexList& index, std::int32_t rate,
+const AudioIndexNode& StoreAudioIndexNode(CallContext& ctx, AudioIndexList& index, std::int32_t rate,
                                           std::int32_t channels, std::int32_t rateChanged,
                                           std::int32_t channelsChanged, std::int32_t outputRate,
                                           std::int32_t outputChannels) {
   auto it = std::find_if(index.begin(), index.end(),
                          [&](const AudioIndexNode& n) { return !KeyBelow(n, rate, channels); });
-  if (it == index.end() || it->sourceRate != rate || it->sourceChannels != channels)
-    it = index.insert(it, AudioIndexNode{rate, channels, 0, 0, 0, 0});
+  if (it == index.end() || it->sourceRate != rate || it->sourceChannels != channels) {
+    AudioIndexNode node = NewAudioIndexNode(ctx);
+    node.sourceRate = rate;
+    node.sourceChannels = channels;
+    it = index.insert(it, node);
+  }
   it->rateChanged = rateChanged;
   it->channelsChanged = channelsChanged;
   it->outputRate = outputRate;
@@ -99,6 +103,8 @@ void FreeAudioItemBody(CallContext& ctx, AudioItem* item) {
   if (item == nullptr) return;
   if (item->preparationReport != nullptr) FreeEventObjectChain(ctx, item->preparationReport);
   item->preparationReport = nullptr;
+  FreeSampleItemList(ctx, item->sampleItems);
+  FreeInternalSampleList(ctx, item->internalSamples);
   InitAudioItem(ctx, item);
 }
 

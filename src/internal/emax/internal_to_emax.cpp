@@ -335,6 +335,8 @@ ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, cons
     if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, sorted, wavList, 0);
     if (!r.ok()) return r;
   }
+  FreeStereoSplitList(ctx, splits);
+  FreeVoiceSplitList(ctx, voiceSplits);
   if (stereoResult != nullptr) *stereoResult = result;
   return InitResultRecord();
 }

@@ -65,6 +65,9 @@ ResultRecord HandleEiiiStereoSamples(CallContext& ctx, InternalBank& bank, int m
     if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, splits, temporaryWavs, 1);
     if (!r.ok()) return r;
   }
+  FreeStereoSplitList(ctx, splits);
+  FreeStereoSplitList(ctx, sorted);
+  FreeVoiceSplitList(ctx, voiceSplits);
   if (outcome != nullptr) *outcome = result;
   return InitResultRecord();
 }

@@ -253,7 +253,7 @@ ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, b
       if (v == e.voicegroups.end())
         return MakeResult(749, 'F', Format("Inconsistency error. Voicegroup %d not found during conversion of preset %d.",
                                            g, P.number));
-      EiiiKeyRange kr;
+      EiiiKeyRange kr = NewEiiiKeyRange(ctx);
       kr.rangeIndex = static_cast<std::int32_t>(e.keyRanges.size());
       kr.voicegroupNumber = g;
       kr.voicegroupStatus = kEiiiValid;

@@ -222,6 +222,8 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
   g.modulatorCount = *modulatorsAdded;
   *made = *generatorsAdded > 0 || *modulatorsAdded > 0 ? 1 : 0;
   if (global != nullptr) *global = g;
+  FreeSf2GeneratorTallyList(ctx, gens);
+  FreeSf2ModulatorTallyList(ctx, mods);
   return r;
 }
 

@@ -121,7 +121,7 @@ struct ZoneWork {
   void Set(int op, std::int32_t amount) { Gen(op).amount = amount; }
   Sf2Modulator& Mod(int destination, std::int32_t amount, int index, int curve, int polarity, int direction,
                     int midiCc) {
-    Sf2Modulator m;
+    Sf2Modulator m = NewSf2Modulator(ctx);
     const int number = firstModulator + static_cast<int>(mods.size() - modBase);
     (void)BuildSf2Modulator(ctx, m, number, destination, amount, index, curve, polarity, direction,
                             midiCc); // never fails

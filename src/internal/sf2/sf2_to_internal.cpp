@@ -63,7 +63,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   internal.voices.clear();
   internal.samples.clear();
   usage.clear();
-  sorted.clear();
+  FreeSf2SampleRefList(ctx, sorted);
   if (ResultRecord refused = RefuseSf2Bank(bank); !refused.ok()) return refused;
   std::vector<PresetNode> presets;
   std::vector<InternalVoice> voices;
@@ -77,6 +77,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
     refs.push_back(NewSf2SampleRefEntry(ctx));
     r = GetSortedSf2SampleRefs(ctx, &bank, 0, refs, nullptr, &refCount);
     if (r.ok() && refCount > 0) r = GetSortedSf2SampleRefs(ctx, &bank, 1, refs, &sorted, &refCount);
+    FreeSf2SampleRefList(ctx, refs); // the sorted copy is what the samples use
   }
   if (r.ok())
     r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);

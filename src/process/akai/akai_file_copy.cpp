@@ -1,6 +1,7 @@
 #include "process/akai/akai_file_copy.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -351,17 +352,19 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     }
   }
   if (Going()) {
-    DriveState state;
+    // Held so that a throw on the way out frees it too.
+    std::unique_ptr<DriveState> state(NewDriveState(ctx_));
     const std::string& path = target_.device.path;
-    state.driveLetter = path.size() > 4 ? path[4] : 0;
-    state.imageType = targetType_;
-    state.addressScheme = target_.addressScheme;
-    state.promptTitle = Format("%sPLEASE INSERT TARGET %s %s", prefix_.c_str(), family_.c_str(),
-                               CapitalsOf(targetNoun_).c_str());
-    state.role = 1;
-    state.writeAccess = 1;
+    state->driveLetter = path.size() > 4 ? path[4] : 0;
+    state->imageType = targetType_;
+    state->addressScheme = target_.addressScheme;
+    state->promptTitle = Format("%sPLEASE INSERT TARGET %s %s", prefix_.c_str(), family_.c_str(),
+                                CapitalsOf(targetNoun_).c_str());
+    state->role = 1;
+    state->writeAccess = 1;
     int shown = 0, st = 1;
-    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &state, 0, &r_, &shown, &st);
+    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, state.get(), 0, &r_, &shown, &st);
+    FreeDriveState(ctx_, state.release());
     Answer(st);
   }
 }

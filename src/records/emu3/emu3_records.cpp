@@ -3,13 +3,41 @@
 namespace qorv {
 
 EiiiBank NewEiiiBank(CallContext&) { return EiiiBank{}; }
-void FreeEiiiBank(CallContext&, EiiiBank& bank) { bank = EiiiBank{}; }
-EiiiBank CopyEiiiBank(CallContext&, const EiiiBank& bank) { return bank; }
+
+void FreeEiiiBank(CallContext& ctx, EiiiBank& bank) {
+  bank.header.reset();
+  FreeEiiiBankLayout(ctx, bank.layout);
+  FreeEiiiSampleList(ctx, bank.samples);
+  FreeEiiiPresetNodeList(ctx, bank.presets);
+}
+
+EiiiBank CopyEiiiBank(CallContext& ctx, const EiiiBank& bank) {
+  EiiiBank copy;
+  copy.header = bank.header;
+  copy.layout = CopyEiiiBankLayout(ctx, bank.layout);
+  copy.samples = CopyEiiiSampleList(ctx, bank.samples);
+  copy.presets = CopyEiiiPresetNodeList(ctx, bank.presets);
+  return copy;
+}
 
 EiiiBankLayout NewEiiiBankLayout(CallContext&) { return EiiiBankLayout{}; }
-void FreeEiiiBankLayout(CallContext&, std::optional<EiiiBankLayout>& layout) { layout.reset(); }
-std::optional<EiiiBankLayout> CopyEiiiBankLayout(CallContext&, const std::optional<EiiiBankLayout>& layout) {
-  return layout;
+
+void FreeEiiiBankLayout(CallContext& ctx, std::optional<EiiiBankLayout>& layout) {
+  if (!layout) return;
+  FreeEiiiPresetOffsetList(ctx, layout->presets);
+  FreeEiiiSampleOffsetList(ctx, layout->samples);
+  layout.reset();
+}
+
+std::optional<EiiiBankLayout> CopyEiiiBankLayout(CallContext& ctx, const std::optional<EiiiBankLayout>& layout) {
+  if (!layout) return std::nullopt;
+  EiiiBankLayout copy;
+  copy.bankNumber = layout->bankNumber;
+  copy.presetAreaStart = layout->presetAreaStart;
+  copy.sampleAreaStart = layout->sampleAreaStart;
+  copy.presets = CopyEiiiPresetOffsetList(ctx, layout->presets);
+  copy.samples = CopyEiiiSampleOffsetList(ctx, layout->samples);
+  return copy;
 }
 
 EiiiPresetOffset NewEiiiPresetOffset(CallContext&) { return EiiiPresetOffset{}; }
@@ -31,8 +59,16 @@ void FreeEiiiPresetLists(CallContext&, EiiiPreset& preset) {
   preset.voices.clear();
 }
 EiiiPreset CopyEiiiPreset(CallContext&, const EiiiPreset& preset) { return preset; }
-void FreeEiiiPresetNodeList(CallContext&, std::vector<EiiiPreset>& list) { list.clear(); }
-std::vector<EiiiPreset> CopyEiiiPresetNodeList(CallContext&, const std::vector<EiiiPreset>& list) { return list; }
+void FreeEiiiPresetNodeList(CallContext& ctx, std::vector<EiiiPreset>& list) {
+  for (EiiiPreset& preset : list) FreeEiiiPresetLists(ctx, preset);
+  list.clear();
+}
+std::vector<EiiiPreset> CopyEiiiPresetNodeList(CallContext& ctx, const std::vector<EiiiPreset>& list) {
+  std::vector<EiiiPreset> copy;
+  copy.reserve(list.size());
+  for (const EiiiPreset& preset : list) copy.push_back(CopyEiiiPreset(ctx, preset));
+  return copy;
+}
 EiiiVoicegroup NewEiiiVoicegroup(CallContext&) { return EiiiVoicegroup{}; }
 EiiiKeyRange NewEiiiKeyRange(CallContext&) { return EiiiKeyRange{}; }
 EiiiVoice NewEiiiVoice(CallContext&) { return EiiiVoice{}; }

@@ -3,8 +3,36 @@
 namespace qorv {
 
 Sf2Bank NewSf2Bank(CallContext&) { return Sf2Bank{}; }
-void FreeSf2Bank(CallContext&, Sf2Bank& bank) { bank = Sf2Bank{}; }
-Sf2Bank CopySf2Bank(CallContext&, const Sf2Bank& bank) { return bank; }
+
+void FreeSf2Bank(CallContext& ctx, Sf2Bank& bank) {
+  FreeSf2PresetList(ctx, bank.presets);
+  FreeSf2ZoneList(ctx, bank.presetZones);
+  FreeSf2ModulatorList(ctx, bank.presetModulators);
+  FreeSf2GeneratorList(ctx, bank.presetGenerators);
+  FreeSf2InstrumentList(ctx, bank.instruments);
+  FreeSf2ZoneList(ctx, bank.instrumentZones);
+  FreeSf2ModulatorList(ctx, bank.instrumentModulators);
+  FreeSf2GeneratorList(ctx, bank.instrumentGenerators);
+  FreeSf2SampleList(ctx, bank.samples);
+  // What is left (header, outcome words) goes back to a new bank's values.
+  bank = Sf2Bank{};
+}
+
+Sf2Bank CopySf2Bank(CallContext& ctx, const Sf2Bank& bank) {
+  Sf2Bank copy;
+  copy.header = bank.header;
+  copy.presets = CopySf2PresetList(ctx, bank.presets);
+  copy.presetZones = CopySf2ZoneList(ctx, bank.presetZones);
+  copy.presetModulators = CopySf2ModulatorList(ctx, bank.presetModulators);
+  copy.presetGenerators = CopySf2GeneratorList(ctx, bank.presetGenerators);
+  copy.instruments = CopySf2InstrumentList(ctx, bank.instruments);
+  copy.instrumentZones = CopySf2ZoneList(ctx, bank.instrumentZones);
+  copy.instrumentModulators = CopySf2ModulatorList(ctx, bank.instrumentModulators);
+  copy.instrumentGenerators = CopySf2GeneratorList(ctx, bank.instrumentGenerators);
+  copy.samples = CopySf2SampleList(ctx, bank.samples);
+  copy.outcomes = bank.outcomes;
+  return copy;
+}
 
 Sf2Preset NewSf2Preset(CallContext&) { return Sf2Preset{}; }
 void FreeSf2PresetList(CallContext&, Sf2PresetList& list) { list.clear(); }
@@ -35,8 +63,16 @@ void FreeSf2FileInfoList(CallContext&, Sf2FileInfoList& list) { list.clear(); }
 Sf2FileInfoList CopySf2FileInfoList(CallContext&, const Sf2FileInfoList& list) { return list; }
 
 Sf2FileContext NewSf2FileContext(CallContext&) { return Sf2FileContext{}; }
-void FreeSf2FileContext(CallContext&, Sf2FileContext& context) { context = Sf2FileContext{}; }
-Sf2FileContext CopySf2FileContext(CallContext&, const Sf2FileContext& context) { return context; }
+void FreeSf2FileContext(CallContext& ctx, Sf2FileContext& context) {
+  FreeSf2FileInfoList(ctx, context.files);
+  FreeSf2Bank(ctx, context.bank);
+}
+Sf2FileContext CopySf2FileContext(CallContext& ctx, const Sf2FileContext& context) {
+  Sf2FileContext copy;
+  copy.files = CopySf2FileInfoList(ctx, context.files);
+  copy.bank = CopySf2Bank(ctx, context.bank);
+  return copy;
+}
 
 Sf2SampleRefEntry NewSf2SampleRefEntry(CallContext&) { return Sf2SampleRefEntry{}; }
 

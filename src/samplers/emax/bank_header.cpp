@@ -318,7 +318,8 @@ ResultRecord ValidateBankHeader(CallContext& ctx, int lenient, LocationRecord lo
   bank->presetName = kNoName;
   const int startup = bank->startupPreset;
   if (startup >= 0 && startup < 100 && pa[static_cast<std::size_t>(startup)] != -1) {
-    r = ReadStartupPresetName(ctx, location, *bank, dataGiven, data, base + pa[static_cast<std::size_t>(startup)],
+    r = ReadStartupPresetName(ctx, location, *bank, dataGiven, data,
+                              base + pa[static_cast<std::size_t>(startup)] + GetEmaxPresetNameOffset(),
                               &reading.context);
     if (!r.ok()) return r;
   }

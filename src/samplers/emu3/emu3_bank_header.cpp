@@ -29,7 +29,7 @@ ResultRecord HeaderFailure(const BankHeader& header, const std::string& name, st
 }
 
 // The layout's lists and the two counts from the header bytes.
-void DeriveLayout(ByteReader& bytes, int samplerCode, std::uint32_t shift, std::uint32_t areaSize,
+void DeriveLayout(CallContext& ctx, ByteReader& bytes, int samplerCode, std::uint32_t shift, std::uint32_t areaSize,
                   EiiiBankLayout* layout, std::int32_t* presets, std::int32_t* samples) {
   const bool small = samplerCode == 3;
   const std::size_t presetTable = (small ? 0x6C : 0x17CA) + shift;
@@ -40,22 +40,31 @@ void DeriveLayout(ByteReader& bytes, int samplerCode, std::uint32_t shift, std::
   auto position = [&](std::uint32_t entry) {
     return static_cast<std::int32_t>(small ? entry - first : entry);
   };
-  layout->presets.clear();
+  auto presetAt = [&](std::int32_t number, std::int32_t offset) {
+    EiiiPresetOffset o = NewEiiiPresetOffset(ctx);
+    o.presetNumber = number;
+    o.offset = offset;
+    layout->presets.push_back(o);
+  };
+  FreeEiiiPresetOffsetList(ctx, layout->presets);
   *presets = 0;
   for (int i = 0; i < last; ++i) {
     const std::uint32_t entry = bytes.GetLe32(presetTable + 4 * static_cast<std::size_t>(i));
     if (bytes.GetLe32(presetTable + 4 * static_cast<std::size_t>(i + 1)) == entry) continue;
-    layout->presets.push_back({i, position(entry)});
+    presetAt(i, position(entry));
     ++*presets;
   }
-  layout->presets.push_back({last, position(bytes.GetLe32(presetTable + 4 * static_cast<std::size_t>(last)))});
+  presetAt(last, position(bytes.GetLe32(presetTable + 4 * static_cast<std::size_t>(last))));
   layout->presetAreaStart = small ? static_cast<std::int32_t>(first - kEiiiPresetAddressBase) : 11046;
-  layout->samples.clear();
+  FreeEiiiSampleOffsetList(ctx, layout->samples);
   *samples = 0;
   for (int i = 0; i < sampleEntries; ++i) {
     const std::uint32_t v = bytes.GetLe32(sampleTable + 4 * static_cast<std::size_t>(i));
     if (v == 0 || v - kEiiiSampleAddressBase >= areaSize) continue;
-    layout->samples.push_back({i + 1, static_cast<std::int32_t>(v - kEiiiSampleAddressBase)});
+    EiiiSampleOffset o = NewEiiiSampleOffset(ctx);
+    o.sampleNumber = i + 1;
+    o.offset = static_cast<std::int32_t>(v - kEiiiSampleAddressBase);
+    layout->samples.push_back(o);
     ++*samples;
   }
 }
@@ -143,7 +152,7 @@ ResultRecord CheckEiiiBankHeader(CallContext& ctx, LocationRecord location, Bank
   const std::uint32_t areaSize = in.GetLe32(0x34);
   layout->sampleAreaStart = static_cast<std::int32_t>(areaStart);
   std::int32_t presets = 0, samples = 0;
-  DeriveLayout(in, code, plain ? 0 : kEiiiDiskVariantShift, areaSize, layout, &presets, &samples);
+  DeriveLayout(ctx, in, code, plain ? 0 : kEiiiDiskVariantShift, areaSize, layout, &presets, &samples);
 
   std::fill_n(header->presetAddress.begin(), 101, 0);
   std::fill_n(header->sequenceAddress.begin(), 51, 0);

@@ -236,7 +236,7 @@ ResultRecord DecodeEiiiVoicegroup(CallContext& ctx, std::int32_t number, const B
   return InitResultRecord();
 }
 
-ResultRecord BuildEiiiKeyRanges(CallContext&, EiiiPreset* preset, std::int32_t* count) {
+ResultRecord BuildEiiiKeyRanges(CallContext& ctx, EiiiPreset* preset, std::int32_t* count) {
   preset->keyRanges.clear();
   std::int32_t runs = 0;
   int k = 0;
@@ -252,7 +252,7 @@ ResultRecord BuildEiiiKeyRanges(CallContext&, EiiiPreset* preset, std::int32_t* 
         return MakeResult(kEiiiKeyMapInconsistent, 'E',
                           Format("Inconsistency between voicegroups and keymap. Voicegroup %d not found.", value));
       }
-      EiiiKeyRange range;
+      EiiiKeyRange range = NewEiiiKeyRange(ctx);
       range.rangeIndex = runs;
       range.voicegroupNumber = g->number;
       range.voicegroupStatus = g->status;

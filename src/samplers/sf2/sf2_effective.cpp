@@ -259,7 +259,7 @@ const Sf2ModulatorList& DefaultModulators(CallContext& ctx) {
   static const Sf2ModulatorList kList = [&ctx] {
     Sf2ModulatorList list;
     for (const Default& d : kDefaults) {
-      Sf2Modulator m;
+      Sf2Modulator m = NewSf2Modulator(ctx);
       m.number = -1;
       m.status = 99;
       ParseSf2ModSource(ctx, m.source, static_cast<std::uint8_t>(d.source & 0xFF),

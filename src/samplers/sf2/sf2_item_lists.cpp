@@ -144,7 +144,7 @@ ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, S
 
 ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2InstrumentList& list,
                                     const Sf2Bank& bank, int preset) {
-  out.clear();
+  FreeSf2ZoneInfoList(ctx, out);
   std::span<const Sf2Zone> presetZones;
   if (preset != -1) {
     const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, preset);
@@ -155,7 +155,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
   }
   ResultRecord r = InitResultRecord();
   for (const Sf2Instrument& inst : list) {
-    Sf2ZoneInfoRecord rec;
+    Sf2ZoneInfoRecord rec = NewSf2ZoneInfoRecord(ctx);
     rec.zone = inst.number;
     rec.words.fill(-1);
     int lowOfInterest = 0;
@@ -191,6 +191,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
       }
       rec.words[0] = inside;
       rec.words[1] = all;
+      FreeSf2KeyMapList(ctx, map);
     }
     out.push_back(rec);
   }
@@ -211,9 +212,9 @@ ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank,
 
 ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2ZoneList& list,
                                      const Sf2Bank& bank, int preset, int instrument) {
-  out.clear();
+  FreeSf2ZoneInfoList(ctx, out);
   for (const Sf2Zone& z : list) {
-    Sf2ZoneInfoRecord rec;
+    Sf2ZoneInfoRecord rec = NewSf2ZoneInfoRecord(ctx);
     rec.zone = z.number;
     rec.words.fill(-1);
     if (z.status == 99) {

@@ -208,7 +208,7 @@ ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int 
 
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content) {
-  map.assign(128, Sf2KeyMapEntry{});
+  map.assign(128, NewSf2KeyMapEntry(ctx));
   for (int key = 0; key < 128; ++key) {
     map[static_cast<std::size_t>(key)].owner = owner;
     map[static_cast<std::size_t>(key)].key = key;

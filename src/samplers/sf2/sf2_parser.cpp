@@ -122,7 +122,7 @@ ResultRecord ParseSf2Modulators(CallContext& ctx, std::span<const std::uint8_t> 
   if (count <= 0) return InitResultRecord();
   ByteReader in(records);
   const std::size_t size = form == 0 ? 6 : 10;
-  out.assign(static_cast<std::size_t>(count), Sf2Modulator{});
+  out.assign(static_cast<std::size_t>(count), NewSf2Modulator(ctx));
   std::size_t invalid = 0;
   for (int i = 0; i < count; ++i) {
     Sf2Modulator& m = out[static_cast<std::size_t>(i)];

@@ -73,7 +73,7 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
 
 ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
                                        int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
-  out.clear();
+  FreeSf2ZoneInfoList(ctx, out);
   if (count != nullptr) *count = 0;
   Sf2GeneratorList ga;
   Sf2GeneratorList gb;
@@ -106,7 +106,7 @@ ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, in
         }
       }
       if (kind == 0) continue;
-      Sf2ZoneInfoRecord rec;
+      Sf2ZoneInfoRecord rec = NewSf2ZoneInfoRecord(ctx);
       rec.zone = -1;
       rec.words.fill(-1);
       rec.words[0] = kind;

@@ -178,6 +178,53 @@ TEST_F(SampleConversionTest, AnAkaiItemsOwnProgressLevelCountsOnlyValidSamples) 
   }
 }
 
+// An SP-12 sample's end holds its length: a long sample far into memory makes
+// the item long, whatever its start.
+TEST_F(SampleConversionTest, AnSp12ItemsOwnProgressLevelCountsSampleLengths) {
+  struct Case {
+    std::int32_t start;
+    std::int32_t length;
+    bool ownLevel;
+  };
+  const Case cases[] = {{0, 1000, false}, {350000, 350000, true}, {0, 350000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    ResetProgressForTest();
+    LocationRecord source;
+    InitLocation(ctx, &source);
+    source.imageType = kImageTypeEmuIIIHardDisk;
+    source.name = "SOUNDS";
+    source.fullPath = "T:\\SOUNDS";
+    const LocationList files{source};
+    BankSample sample;
+    sample.number = 1;
+    sample.status = kStatusValid;
+    sample.romFlag = 0;
+    sample.start = c.start;
+    sample.end = c.length;
+    const std::vector<BankSample> samples{sample};
+    SampleConversionRequest request;
+    request.samplerType = kSamplerSp12;
+    request.imageType = kImageTypeSp12SoundBank;
+    request.objectKind = 4;
+    request.itemIndex = request.itemCount = 1;
+    request.source = source;
+    request.temporaryFiles = &files;
+    request.temporaryCount = 1;
+    request.bankSamples = &samples;
+    request.preparedSampleCount = 1;
+    request.preparedConvertibleCount = 1;
+    request.selectMarkA = request.selectMarkB = 0; // none is converted: only the progress counts
+    InitFileNameRecord(ctx, &request.targetName);
+    (void)ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressOn = 1, .progressShare = 1000}, {});
+    EXPECT_EQ(GetProgressLevel(1).heading.rfind("PROCESSING ITEM 1/1", 0) == 0, c.ownLevel)
+        << GetProgressLevel(1).heading;
+    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+    menu->child = nullptr;
+    depth = 1;
+  }
+}
+
 // Three samples of an Emax-I bank file, the middle one empty.
 class ThreeSampleConversionTest : public SampleConversionTest {
 protected:
