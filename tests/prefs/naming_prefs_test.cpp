@@ -65,8 +65,8 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
 }
 
 TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
-  constexpr SamplerType kNoSuchSampler = 40;
   // Type 40 is no sampler type: it has no entry.
+  constexpr SamplerType kNoSuchSampler = 40;
   const struct { const char* what; int value; int expected; } cases[] = {
       {"flag B default of type 40", AccessNamingRuleFlagB(ctx, 1, 0, kNoSuchSampler, 0, nullptr), 1},
       {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, kNoSuchSampler, 0, nullptr), 1},
