@@ -175,7 +175,7 @@ void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key < '1' || turn.key > '4') return;
   const int option = turn.key - '1';
   app.current = Flows(app.ctx).UploadWavToSamplerKey(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(ports[option])],
-                                                     ports[option], 0, option >= 2 ? 1 : 0, &app.status);
+                                                     ports[option], kSamplerEmaxI, option >= 2 ? 1 : 0, &app.status);
 }
 
 void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn) {

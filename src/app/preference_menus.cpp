@@ -304,15 +304,15 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
            [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.status); }),
       Call(-204, '6', "ChooseSampleSettingsSource",
            [](ApplicationState& a) {
-             return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, 0, 0, &a.status);
+             return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, kSamplerAny, 0, &a.status);
            }),
       // AKAI S1000 RELATED COPY/CONVERSION PREFERENCES
       Call(-210, '1', "AskConversionSettingsFromMenu", TargetSettings<7>),
       // The Akai media types together, from the menu.
       Call(-210, '2', "ChooseCopiedFileNameFormat",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, -1, 0, nullptr,
-                                                                        &a.status);
+             return PreferenceScreens(a.ctx).ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, kImageTypeAny,
+                                                                        0, nullptr, &a.status);
            }),
       Call(-210, '3', "ChooseAkaiFileNameSize", Status<&PreferenceCalls::ChooseAkaiFileNameSize>),
       Call(-210, '4', "ChooseFileNameAssignment", NameAssignment<0>),
@@ -407,7 +407,7 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
            [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.status); }),
       // AUDIO PREFERENCES: the audio device is port entry 6, of no sampler.
       Call(-270, '1', "EditCommunicationSettings",
-           [](ApplicationState& a) { return Communication(a, 6, -1, kAudioDevice, 0); }),
+           [](ApplicationState& a) { return Communication(a, 6, kSamplerWav, kAudioDevice, 0); }),
       Call(-270, '2', "ChooseAlwaysAskDevice", AlwaysAskRow<2>),
       Call(-270, '3', "EditAudioCacheSize",
            [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),

@@ -11,7 +11,7 @@
 #include "audio/extract/sample_play_entry.h"
 #include "audio/player/device_caps.h"
 #include "samplers/emu2/emu2_sample_pads.h"
-#include "bank/emax_sample_guards.h"
+#include "samplers/emax/emax_sample_guards.h"
 #include "bank/sample_limits.h"
 #include "samplers/sp12/sp12_padding.h"
 #include "base/format.h"

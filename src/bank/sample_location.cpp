@@ -6,7 +6,6 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
-#include "bank/emax_sample_guards.h"
 #include "catalogue/image_types.h"
 #include "filesys/bank_clusters.h"
 #include "filesys/neighbour_services.h"

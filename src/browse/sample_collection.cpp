@@ -2,7 +2,6 @@
 
 #include "catalogue/sampler_types.h"
 #include "samplers/emax/bank_parameters.h"
-#include "bank/emax_sample_guards.h"
 #include "diskops/voice_sample_lists.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"

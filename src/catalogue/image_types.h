@@ -20,6 +20,8 @@ using ImageType = std::int32_t;
 
 inline constexpr ImageType kImageTypeNone = -2;
 inline constexpr ImageType kImageTypeWavAlias = -1; // WAV where a sampler-type-like value is taken
+// Where an image type filters or selects, -1 takes every type.
+inline constexpr ImageType kImageTypeAny = -1;
 
 // The image types, named after their labels.
 inline constexpr ImageType kImageTypeEmaxIEmx = 0;

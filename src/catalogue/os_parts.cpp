@@ -129,7 +129,7 @@ ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, int sam
       case 107: type = 4; break;
       case 108: case 109: type = 3; break;
       case 121: type = 2; break;
-      case 120: type = samplerType == -1 || samplerType == kSamplerEmaxII ? 1 : 0; break;
+      case 120: type = samplerType == kSamplerAny || samplerType == kSamplerEmaxII ? 1 : 0; break;
       default: return NotRelated(3, direction, key, samplerType);
     }
     otherKey = ConvertSamplerMenuIndex(ctx, type, 1, &found);

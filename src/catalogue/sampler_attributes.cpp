@@ -22,7 +22,7 @@ int GetImageTypeLastFlag(CallContext& ctx, int imageType) {
 }
 
 int IsEsiCompatibleDiskType(CallContext&, int imageType, int samplerType) {
-  return IsEmuIIIHardDiskType(imageType) && (samplerType == -1 || samplerType == kSamplerEsi) ? 1 : 0;
+  return IsEmuIIIHardDiskType(imageType) && (samplerType == kSamplerAny || samplerType == kSamplerEsi) ? 1 : 0;
 }
 
 int CompareAffiliatedImageTypes(CallContext& ctx, int imageTypeA, int imageTypeB, int* countA, int* countB) {

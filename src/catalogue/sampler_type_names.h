@@ -11,6 +11,8 @@ using SamplerType = std::int32_t;
 
 inline constexpr SamplerType kSamplerNone = -2;
 inline constexpr SamplerType kSamplerWav = -1;
+// Where a sampler type filters or selects, -1 takes every type (the WAV value).
+inline constexpr SamplerType kSamplerAny = -1;
 inline constexpr SamplerType kSamplerEmaxI = 0;
 inline constexpr SamplerType kSamplerEmaxII = 1;
 inline constexpr SamplerType kSamplerEmulatorII = 2;

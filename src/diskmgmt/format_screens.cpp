@@ -748,7 +748,7 @@ void FormatSizeChoice::CheckRequest() {
                            static_cast<int>(bits >> 32), static_cast<unsigned>(bits & 0xFFFFFFFFu)));
   }
   if (r_.ok() && q_.physicalSize > 0) usable_ = std::max<std::int64_t>(q_.physicalSize - 512, 0);
-  esi_ = IsEsiCompatibleDiskType(ctx_, imageType_, -1) == 1 ? q_.esiLimit : 0;
+  esi_ = IsEsiCompatibleDiskType(ctx_, imageType_, kSamplerAny) == 1 ? q_.esiLimit : 0;
 }
 
 // The target's words, the image type's samplers, label and kind.

@@ -7,7 +7,6 @@
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu3/emu3_bank_header.h"
 #include "bank/bank_values.h"
-#include "bank/emax_sample_guards.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/image_types.h"

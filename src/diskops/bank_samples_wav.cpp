@@ -16,7 +16,6 @@
 #include "wav/wav_loops.h"
 #include "wav/wav_output.h"
 #include "samplers/emax/emax_sample_info.h"
-#include "bank/emax_sample_guards.h"
 #include "diskops/voice_sample_lists.h"
 #include "samplers/emu2/emu2_sample_cut.h"
 #include "samplers/sp12/sp12_file.h"

@@ -258,7 +258,7 @@ private:
       if (sector > 1024)
         return MakeResult(479, 'E', Format("QORV can not write to %ss having a sectorsize bigger than 1024 Bytes",
                                            label_.c_str()));
-    } else if (IsSectorSizeSupported(ctx_, -1, sector) == 0) {
+    } else if (IsSectorSizeSupported(ctx_, kImageTypeAny, sector) == 0) {
       return MakeResult(478, 'E', Format("QORV can not write to %ss having a sectorsize of %d Bytes", label_.c_str(),
                                          static_cast<int>(sector)));
     }

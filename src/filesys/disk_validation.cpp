@@ -296,7 +296,7 @@ private:
     std::vector<ImageType> matched;
     if (mediumClass_ == kFloppyClass) {
       matched = MatchFloppyFormats();
-    } else if (req_.sectorSizeCheck != 1 || IsSectorSizeSupported(ctx_, -1, sector_) == 1) {
+    } else if (req_.sectorSizeCheck != 1 || IsSectorSizeSupported(ctx_, kImageTypeAny, sector_) == 1) {
       matched = types_;
       loc_.device.kind = 5;
     }

@@ -130,7 +130,7 @@ ResultRecord ValidateConstructionChange(CallContext& ctx, int wording, int check
                              .sp12Setting = header.settings[10]},
                             &ok, issue);
   if (!r.ok()) return finish(r);
-  if (mode == 2) r = UpdateBankCounters(ctx, -1, -1, contentFlag, contentFlag, minRate, *record.bank, nullptr);
+  if (mode == 2) r = UpdateBankCounters(ctx, kSamplerWav, -1, contentFlag, contentFlag, minRate, *record.bank, nullptr);
   return finish(r);
 }
 

@@ -9,6 +9,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "internal/target_limits.h"
@@ -532,8 +533,8 @@ ResultRecord WriteConstructionFile(CallContext& ctx, int temporary, Construction
   if (record->bank) {
     const std::int32_t mode = record->header.settings[5];
     const std::int32_t rate = record->header.settings[1];
-    r = UpdateBankCounters(ctx, -1, -1, GetConstructionModePart(ctx, 0, mode), GetConstructionModePart(ctx, 1, mode),
-                           rate, *record->bank, nullptr);
+    r = UpdateBankCounters(ctx, kSamplerWav, -1, GetConstructionModePart(ctx, 0, mode),
+                           GetConstructionModePart(ctx, 1, mode), rate, *record->bank, nullptr);
     if (!r.ok()) return r;
   }
   std::vector<std::uint8_t> stream;

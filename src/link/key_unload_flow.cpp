@@ -94,7 +94,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       break;
     case 3:
       if (Prefs().ReviewCopyConversion == 1)
-        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, -1, &st);
+        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, kSamplerAny, &st);
       break;
     case 4:
       if (Prefs().ReviewAutomation == 1) {

@@ -181,7 +181,7 @@ bool ListsWithFlag(CallContext& ctx, int imageType, int samplerType, bool* faile
   }
   if (present == 0) return false;
   for (int i = 0; i < info.SamplerTypeCount && i < kImageTypeInfoSlots; ++i)
-    if ((samplerType == -1 || info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) &&
+    if ((samplerType == kSamplerAny || info.SamplerTypes[static_cast<std::size_t>(i)] == samplerType) &&
         info.MultiDiskBanks[static_cast<std::size_t>(i)] == 1)
       return true;
   return false;

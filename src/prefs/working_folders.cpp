@@ -99,7 +99,7 @@ std::string PrepareName(CallContext& ctx, std::string_view name, int exact) {
 
 std::string GetTypeFolder(CallContext& ctx, int imageType) {
   if (imageType == kImageTypeWavAlias) imageType = kImageTypeWav;
-  if (!IsFolderImageType(imageType)) return GetDefaultFolder(ctx, 0, nullptr);
+  if (!IsFolderImageType(imageType)) return GetDefaultFolder(ctx, kImageTypeEmaxIEmx, nullptr); // the images folder
   return CompletePath(ctx, StoredFolder(imageType));
 }
 

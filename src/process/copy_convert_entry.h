@@ -7,7 +7,7 @@
 #include "base/call_context.h"
 #include "browse/overview_screen.h"
 #include "prefs/link_settings.h"
-#include "process/emax_to_akai.h"
+#include "process/bank_to_program_files.h"
 #include "process/copy_convert_run.h"
 #include "process/target_menus.h"
 #include "screen/event_object.h"

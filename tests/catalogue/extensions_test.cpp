@@ -266,6 +266,7 @@ TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
 }
 
 TEST_F(ExtensionPrefs, SettingAndClearingBits) {
+  constexpr ImageType kNoSuchImageType = 70;
   PreferenceTables& t = PrefTables();
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, 0, 1);
   EXPECT_EQ(t.GenericExtensionExcluded[4], 0b110);
@@ -279,7 +280,7 @@ TEST_F(ExtensionPrefs, SettingAndClearingBits) {
   EXPECT_EQ(t.GenericExtensionExcluded[4], 0b011);
   EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 0, 0), 0);
   const PreferenceTables before = t;
-  SetExtensionEnabled(ctx, 70, 0, 0, 1);  // no such image type
+  SetExtensionEnabled(ctx, kNoSuchImageType, 0, 0, 1);
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 7, 0, 1);
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, -1, 1, 1);
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, 2, 1);

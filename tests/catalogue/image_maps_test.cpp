@@ -284,9 +284,10 @@ TEST(ImageTypeMaps, ExtraBufferSizes) {
   EXPECT_EQ(GetExtraBufferSize(ctx, 1, 0, kSamplerEmulatorIII, kImageTypeEmuIIIOsFloppyDisk, 0), 0);
   EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, kSamplerEmulatorIIIX, kImageTypeEmuIIIOsFloppyDisk, 0), 32768);
   EXPECT_EQ(GetExtraBufferSize(ctx, 1, 1, kSamplerEmulatorII, kImageTypeEmaxFloppyDisk, 70), 0);
-  for (int event : {70, 75, 221}) EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, kSamplerNone, 0, event), 32768) << event;
-  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, kSamplerNone, 0, 316), 32768);
-  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, kSamplerNone, 0, 316), 0);
+  for (int event : {70, 75, 221})
+    EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, kSamplerNone, kImageTypeNone, event), 32768) << event;
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, kSamplerNone, kImageTypeNone, 316), 32768);
+  EXPECT_EQ(GetExtraBufferSize(ctx, 0, 0, kSamplerNone, kImageTypeNone, 316), 0);
   EXPECT_EQ(GetExtraBufferSize(ctx, 0, 1, kSamplerEmaxI, kImageTypeEmaxFloppyDisk, 69), 0);
 }
 

@@ -59,6 +59,7 @@ TEST(ImageTypeLabels, LongLabelsOfTheCatalogue) {
 }
 
 TEST(ImageTypeLabels, FormsAndCaseModes) {
+  constexpr ImageType kUnassignedImageType = 8;
   CallContext ctx;
   struct Case {
     int type, form, caseMode, familyCase, keep, withFamily, familyVariant;
@@ -88,7 +89,7 @@ TEST(ImageTypeLabels, FormsAndCaseModes) {
     EXPECT_EQ(out, c.text) << c.type << "/" << c.form << "/" << c.caseMode;
   }
   std::string out = "x";
-  const ResultRecord r = GetImageTypeLabel(ctx, 8, 1, 0, 0, 1, 0, 0, out);  // an unassigned image type
+  const ResultRecord r = GetImageTypeLabel(ctx, kUnassignedImageType, 1, 0, 0, 1, 0, 0, out);
   EXPECT_EQ(r.code, 1389);
 }
 
@@ -148,6 +149,7 @@ TEST(SamplerNames, DisplayLabelAndLinkNames) {
 }
 
 TEST(SamplerNames, UpperCaseNames) {
+  constexpr SamplerType kNoSuchSampler = 55;
   CallContext ctx;
   struct Case {
     int samplerType, familyVariant;
@@ -173,7 +175,7 @@ TEST(SamplerNames, UpperCaseNames) {
   int ok = -1;
   GetSamplerTypeNameUpperEx(ctx, kSamplerEsi, 1, 0, &out, &ok);
   EXPECT_EQ(out, "ESI");
-  GetSamplerTypeShortNameUpperEx(ctx, 55, 0, 0, &out, &ok);  // no such sampler type
+  GetSamplerTypeShortNameUpperEx(ctx, kNoSuchSampler, 0, 0, &out, &ok);
   EXPECT_EQ(out, "UNKNOWN");
   EXPECT_EQ(ok, 0);
 }

@@ -183,6 +183,7 @@ TEST_F(NamePatternsTest, Legend) {
 }
 
 TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
+  constexpr SamplerType kNoSuchSampler = 30;
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmulatorIII, "x$*");
   std::string text;
   EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternLeading, kSamplerEmulatorIII, text, nullptr), 1);
@@ -191,9 +192,9 @@ TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
   // Invalid texts store the default, the empty text.
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmulatorIII, "$Q");
   EXPECT_EQ(PrefTables().LeadingNamePattern[4], "");
-  SetNamePatternPref(ctx, kNamePatternTrailing, -1, std::string(41, 'a'));
+  SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerAny, std::string(41, 'a'));
   EXPECT_EQ(PrefTables().TrailingNamePattern[0], "");
-  SetNamePatternPref(ctx, kNamePatternLeading, 30, "abc"); // no row: nothing changes
+  SetNamePatternPref(ctx, kNamePatternLeading, kNoSuchSampler, "abc"); // no row: nothing changes
   // Replacements: printable, at most 12 characters, not empty.
   EXPECT_EQ(IsValidNameReplacement(ctx, "123456789012"), 1);
   EXPECT_EQ(IsValidNameReplacement(ctx, "1234567890123"), 0);
@@ -211,7 +212,8 @@ TEST_F(NamePatternsTest, StoredPatternsAndReplacements) {
 }
 
 TEST_F(NamePatternsTest, StoredPatternsFollowTheCommonEntry) {
-  SetNamePatternPref(ctx, kNamePatternTrailing, -1, "_$N$*");
+  constexpr SamplerType kNoSuchSampler = 40;
+  SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerAny, "_$N$*");
   SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerEmulatorII, "x");
   std::string text;
   int used = -1;
@@ -226,13 +228,13 @@ TEST_F(NamePatternsTest, StoredPatternsFollowTheCommonEntry) {
   EXPECT_EQ(text, "_$N$*");
   EXPECT_EQ(used, 1);
   // An empty common entry fails the check: the type's own entry is used.
-  SetNamePatternPref(ctx, kNamePatternTrailing, -1, "");
+  SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerAny, "");
   EXPECT_EQ(AccessNamePatternPref(ctx, 2, 2, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "x");
   EXPECT_EQ(used, 0);
   EXPECT_EQ(AccessNamePatternPref(ctx, 1, 2, kNamePatternTrailing, kSamplerEmulatorII, text, &used), 1);
   EXPECT_EQ(text, "");
-  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternTrailing, 40, text, &used), 1);  // no such sampler type
+  EXPECT_EQ(AccessNamePatternPref(ctx, 2, 0, kNamePatternTrailing, kNoSuchSampler, text, &used), 1);
   EXPECT_EQ(text, "");
 }
 

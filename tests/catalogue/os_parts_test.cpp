@@ -96,13 +96,13 @@ TEST(OsFileKinds, FromMenuIndexAndFailures) {
   const std::pair<int, int> menus[] = {{0, 120}, {1, 120}, {4, 121}, {5, 109}, {6, 107}};
   for (const auto& m : menus) {
     OsFileKindInfo info;
-    ASSERT_TRUE(GetOsFileKindName(ctx, 0, m.first, -1, 0, 1, &info).ok()) << m.first;
+    ASSERT_TRUE(GetOsFileKindName(ctx, 0, m.first, kSamplerAny, 0, 1, &info).ok()) << m.first;
     EXPECT_EQ(info.OtherKey, m.second);
   }
   OsFileKindInfo info;
-  ASSERT_TRUE(GetOsFileKindName(ctx, 0, 0, -1, 0, 1, &info).ok());
+  ASSERT_TRUE(GetOsFileKindName(ctx, 0, 0, kSamplerAny, 0, 1, &info).ok());
   EXPECT_EQ(info.Name, "EMAX1 Software");
-  ASSERT_TRUE(GetOsFileKindName(ctx, 0, 1, -1, 0, 1, &info).ok());
+  ASSERT_TRUE(GetOsFileKindName(ctx, 0, 1, kSamplerAny, 0, 1, &info).ok());
   EXPECT_EQ(info.Name, "EMAX2 Software");
 
   struct Case {

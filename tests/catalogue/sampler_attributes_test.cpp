@@ -34,7 +34,8 @@ TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
 }
 
 TEST_F(SamplerAttributes, ImageTypeQuestions) {
-  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDisk, -1), 1);
+  constexpr ImageType kNoSuchImageType = 999;
+  EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDisk, kSamplerAny), 1);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEsi), 1);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEmulatorIII), 0);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIBank, kSamplerEsi), 0);
@@ -43,7 +44,7 @@ TEST_F(SamplerAttributes, ImageTypeQuestions) {
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmuIIHardDiskImage), 1);
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmaxIBank), 0);
   EXPECT_EQ(GetStandardSectorSize(ctx), 512);
-  EXPECT_EQ(GetImageTypeLastFlag(ctx, 999), 1);  // no such image type
+  EXPECT_EQ(GetImageTypeLastFlag(ctx, kNoSuchImageType), 1);
 }
 
 TEST_F(SamplerAttributes, AlignToBlocks) {
@@ -135,6 +136,7 @@ TEST_F(SamplerAttributes, MenuOrder) {
 }
 
 TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
+  constexpr SamplerType kNoSuchSampler = 30;
   const struct {
     int column;
     std::vector<int> types;
@@ -149,7 +151,7 @@ TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
     EXPECT_EQ(ListSamplerTypesByAttribute(ctx, c.column, &types), static_cast<int>(c.types.size()));
     EXPECT_EQ(types, c.types) << c.column;
   }
-  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 0, 30), 0);  // no such sampler type
+  EXPECT_EQ(GetSamplerTypeAttribute(ctx, 0, kNoSuchSampler), 0);
   EXPECT_EQ(GetSamplerTypeAttribute(ctx, 2, kSamplerAkai), 0);
 }
 

@@ -359,6 +359,7 @@ TEST_F(SamplerTypes, LongNameForMessages) {
 }
 
 TEST_F(SamplerTypes, NameFailures) {
+  constexpr SamplerType kNoSuchSampler = 11;
   int memory = 777;
   std::string name = "untouched";
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmaxII, 1000, kValueIsMemory, kWithNames, kMediumName, kAsWritten,
@@ -381,8 +382,7 @@ TEST_F(SamplerTypes, NameFailures) {
                                kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
             1217);
-  // 11 is no sampler type.
-  EXPECT_EQ(GetSamplerTypeName(ctx, 11, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
+  EXPECT_EQ(GetSamplerTypeName(ctx, kNoSuchSampler, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
                                kKeepPunctuation, kFirstFamilyVariant, nullptr, nullptr, nullptr)
                 .code,
             1217);

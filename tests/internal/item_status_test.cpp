@@ -67,6 +67,7 @@ TEST_F(ItemStatusTest, MissingSampleData) {
 }
 
 TEST_F(ItemStatusTest, ReasonTextsByFamily) {
+  constexpr SamplerType kNoSuchSampler = 77;
   ItemStatusTexts emuI, sp12, emax;
   ASSERT_TRUE(GetItemStatusText(ctx, kSamplerEmulatorI, &emuI).ok());
   ASSERT_TRUE(GetItemStatusText(ctx, kSamplerSp12, &sp12).ok());
@@ -81,7 +82,7 @@ TEST_F(ItemStatusTest, ReasonTextsByFamily) {
   EXPECT_EQ(emax[6], "(Empty object)");
   EXPECT_EQ(emax[14], "(Subject of Stereo layers->Mono conversion)");
   ItemStatusTexts unknown;
-  ASSERT_TRUE(GetItemStatusText(ctx, 77, &unknown).ok());  // no such sampler type
+  ASSERT_TRUE(GetItemStatusText(ctx, kNoSuchSampler, &unknown).ok());
   EXPECT_EQ(unknown[1], "(Sample size exceeds sampler limit)");
   for (const ItemStatusTexts* t : {&emuI, &sp12, &emax, &unknown}) {
     EXPECT_EQ((*t)[18], (*t)[19]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 
 namespace qorv {
@@ -99,8 +100,8 @@ TEST_F(PresetOperationsTest, KeyRangeCountsTakeValidAreasAndDistinctSamples) {
   p.voicegroups[2].status = 2;
   p.keyMap[3] = 2;
   int areas = 0, samples = 0;
-  ASSERT_TRUE(CountKeyRangeVoicegroups(ctx, p, -1, &areas).ok());
-  ASSERT_TRUE(CountKeyRangeSamples(ctx, p, b.bank, -1, &samples).ok());
+  ASSERT_TRUE(CountKeyRangeVoicegroups(ctx, p, kSamplerWav, &areas).ok());
+  ASSERT_TRUE(CountKeyRangeSamples(ctx, p, b.bank, kSamplerWav, &samples).ok());
   EXPECT_EQ(areas, 2);
   EXPECT_EQ(samples, 1);
 }

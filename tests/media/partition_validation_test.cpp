@@ -275,11 +275,12 @@ TEST_F(PartitionValidation, FieldLimitsAndEntryChoice) {
 }
 
 TEST_F(PartitionValidation, AllowedTypesDefaultsAndUsage) {
+  constexpr ImageType kNoSuchImageType = 70;
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeEmuIIHardDiskImage, 0, 0), 0);
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeEmuIIHardDiskImage, 0, 1), 1);
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 0, kImageTypeNone, 1, 0), 1);
   EXPECT_EQ(IsPartitionTypeAllowed(ctx, 1, kImageTypeEmaxIIHardDiskImage, 0, 0), 0);
-  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, 70, 1), -1);  // no such image type
+  EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, kNoSuchImageType, 1), -1);
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, -1, kImageTypeEmaxIHardDisk, 0), -1);
   EXPECT_EQ(GetDefaultPartitionProfile(ctx, 0, 3, kImageTypeEmaxIHardDisk, 0), -1); // every entry disabled
   PrefTables().PartitionProfiles[2].entries[0].enabled = 99;

@@ -138,6 +138,7 @@ TEST_F(OsScanTest, TheSystemsOfAnEmulatorIIIDiskAreReadInOneGo) {
 }
 
 TEST_F(OsScanTest, FiltersKeepTheEntriesOfAFamilyAndTheirStatus) {
+  constexpr SamplerType kNoSuchSampler = 99;
   auto entry = [](int status, int model, const char* name) {
     OsInfo os;
     os.status = status;
@@ -168,7 +169,7 @@ TEST_F(OsScanTest, FiltersKeepTheEntriesOfAFamilyAndTheirStatus) {
   ASSERT_TRUE(FilterOsListBySampler(ctx, list, kSamplerEmulatorIII, 0, 1, &count).ok());
   EXPECT_EQ(count, 0);
   EXPECT_EQ(list.size(), all.size());
-  EXPECT_EQ(FilterOsListBySampler(ctx, list, 99, 0, 0, &count).code, 1685);  // no such sampler type
+  EXPECT_EQ(FilterOsListBySampler(ctx, list, kNoSuchSampler, 0, 0, &count).code, 1685);
 
   ASSERT_TRUE(FilterOsListByStatus(ctx, list, 0, &count).ok());
   EXPECT_EQ(count, 3);

@@ -14,6 +14,7 @@ protected:
 };
 
 TEST_F(BankOverviewMode, StoresOnlyValuesInTheTypesRange) {
+  constexpr SamplerType kNoSuchSampler = 30;
   EXPECT_EQ(SetBankOverviewModePref(ctx, kSamplerEmulatorII, 1), 1);
   EXPECT_EQ(PrefTables().BankOverviewMode[2], 1);
   EXPECT_EQ(SetBankOverviewModePref(ctx, kSamplerEmulatorII, 1), 0);  // unchanged
@@ -21,7 +22,7 @@ TEST_F(BankOverviewMode, StoresOnlyValuesInTheTypesRange) {
   EXPECT_EQ(PrefTables().BankOverviewMode[2], 0);
   EXPECT_EQ(SetBankOverviewModePref(ctx, kSamplerEmulatorIII, 1), 0);  // type 3 knows only mode 0
   EXPECT_EQ(PrefTables().BankOverviewMode[3], 0);
-  EXPECT_EQ(SetBankOverviewModePref(ctx, 30, 1), 0);  // no such sampler type
+  EXPECT_EQ(SetBankOverviewModePref(ctx, kNoSuchSampler, 1), 0);
 }
 
 TEST_F(BankOverviewMode, Names) {

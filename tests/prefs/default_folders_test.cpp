@@ -64,6 +64,7 @@ TEST_F(DefaultFoldersTest, ProgramFolderPath) {
 }
 
 TEST_F(DefaultFoldersTest, FolderRebase) {
+  constexpr ImageType kUnassignedImageType = 8;
   ASSERT_TRUE(drive_->MakeHostFolder("NEW/Wav"));
   std::string out = "stale";
   FolderPrefs().typeFolders[7] = "D:\\OLD\\Wav\\";
@@ -83,7 +84,7 @@ TEST_F(DefaultFoldersTest, FolderRebase) {
   // Disks and unknown types never do.
   FolderPrefs().typeFolders[2] = "Wav\\";
   EXPECT_EQ(CheckFolderRebase(ctx, kImageTypeEmaxFloppyDisk, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
-  EXPECT_EQ(CheckFolderRebase(ctx, 8, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);  // an unassigned image type
+  EXPECT_EQ(CheckFolderRebase(ctx, kUnassignedImageType, "D:\\OLD\\", "P:\\NEW\\", nullptr), 0);
 }
 
 FileNameSpec MakeRequest(CallContext& ctx, const std::string& folder, const std::string& base) {
@@ -235,6 +236,7 @@ TEST_F(DefaultFoldersTest, SamplerFormats) {
 }
 
 TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
+  constexpr ImageType kUnassignedImageType = 8;
   SamplerFormat f;
   f.imageType = 77; // no such image type: the refusals leave it
   for (int type : {kSamplerWav, kSamplerAkai, kSamplerMirage, 11, kSamplerConstruction}) { // 11: no such type
@@ -246,7 +248,7 @@ TEST_F(DefaultFoldersTest, UnsupportedSamplerFormat) {
     EXPECT_EQ(f.imageType, 77);
   }
   // A failing image-type lookup leaves the record too.
-  EXPECT_NE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, 8, &f).code, 0); // an unassigned image type
+  EXPECT_NE(BuildSamplerFormat(ctx, 0, kSamplerEmaxII, kUnassignedImageType, &f).code, 0);
   EXPECT_EQ(f.imageType, 77);
 }
 

@@ -26,6 +26,7 @@ protected:
 };
 
 TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
+  constexpr SamplerType kNoSuchSampler = 45;
   PreferenceTables& t = PrefTables();
   t.NamingRuleTens[Entry(kCommonNamingEntry)] = 1;
   const struct { int follow, type, useCommon, tens, used; } cases[] = {
@@ -55,7 +56,7 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
   // Mode 0 never follows.
   EXPECT_EQ(AccessNamingRuleTens(ctx, 0, 2, kSamplerEmulatorI, 2, &used), 0);
   EXPECT_EQ(used, 0);
-  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, 45, 0), 1);  // no such sampler type
+  EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kNoSuchSampler, 0), 1);
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 0, kSamplerEmaxI, 2), 0);
   SetCommonRulesFlag(ctx, kSamplerEmulatorIII, 7);
   EXPECT_EQ(t.UseCommonNamingRules[Entry(kSamplerEmulatorIII)], 1);
@@ -65,15 +66,16 @@ TEST_F(NamingPrefsTest, TypesFollowTheCommonEntryWhereItIsValidForThem) {
 
 TEST_F(NamingPrefsTest, TablesByTypeAndTheRowsOfTypesWithoutEntry) {
   // Type 40 is no sampler type: it has no entry.
+  constexpr SamplerType kNoSuchSampler = 40;
   const struct { const char* what; int value; int expected; } cases[] = {
-      {"flag B default of type 40", AccessNamingRuleFlagB(ctx, 1, 0, 40, 0, nullptr), 1},
-      {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, 40, 0, nullptr), 1},
-      {"flag B 0 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, 40, 0, nullptr), 0},
-      {"flag B 1 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, 40, 1, nullptr), 1},
+      {"flag B default of type 40", AccessNamingRuleFlagB(ctx, 1, 0, kNoSuchSampler, 0, nullptr), 1},
+      {"flag B current of type 40", AccessNamingRuleFlagB(ctx, 2, 0, kNoSuchSampler, 0, nullptr), 1},
+      {"flag B 0 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, kNoSuchSampler, 0, nullptr), 0},
+      {"flag B 1 for type 40", AccessNamingRuleFlagB(ctx, 0, 0, kNoSuchSampler, 1, nullptr), 1},
       {"flag B default of SP-12", AccessNamingRuleFlagB(ctx, 1, 0, kSamplerSp12, 0, nullptr), 1},
       {"flag B default of Emax-I", AccessNamingRuleFlagB(ctx, 1, 0, kSamplerEmaxI, 0, nullptr), 0},
-      {"flag A current of type 40", AccessNamingRuleFlagA(ctx, 2, 0, 40, 0, nullptr), 0},
-      {"flag A default of type 40", AccessNamingRuleFlagA(ctx, 1, 0, 40, 0, nullptr), 1},
+      {"flag A current of type 40", AccessNamingRuleFlagA(ctx, 2, 0, kNoSuchSampler, 0, nullptr), 0},
+      {"flag A default of type 40", AccessNamingRuleFlagA(ctx, 1, 0, kNoSuchSampler, 0, nullptr), 1},
       {"flag C current of type -2", AccessNamingRuleFlagC(ctx, 2, 0, kSamplerNone, 0, nullptr), 0},
       {"units of Emulator I", AccessNamingRuleUnits(ctx, 2, 0, kSamplerEmulatorI, 0, nullptr), 0},
       {"units 7", AccessNamingRuleUnits(ctx, 0, 0, kSamplerEmaxI, 7, nullptr), 0},
@@ -122,6 +124,7 @@ TEST_F(NamingPrefsTest, RuleCodes) {
 }
 
 TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
+  constexpr SamplerType kNoSuchSampler = 30;
   PreferenceTables& t = PrefTables();
   SetNamingRuleTens(ctx, kSamplerEmulatorI, 2);
   EXPECT_EQ(t.NamingRuleTens[Entry(kSamplerEmulatorI)], 0);
@@ -139,11 +142,12 @@ TEST_F(NamingPrefsTest, SettersStoreTheDefaultForRejectedValues) {
   EXPECT_EQ(t.NameLengthLimit[1][Entry(kSamplerEmulatorIIIX)], 40);
   SetNamingRuleOption(ctx, 3, kSamplerEmulatorIIIX, 2);
   EXPECT_EQ(t.NamingRuleOption[3][Entry(kSamplerEmulatorIIIX)], 2);
-  SetNamingRuleFlagA(ctx, 30, 0); // no entry: nothing changes
+  SetNamingRuleFlagA(ctx, kNoSuchSampler, 0); // no entry: nothing changes
   SetNamingRuleFlagC(ctx, kSamplerNone, 0);
 }
 
 TEST_F(NamingPrefsTest, PatternTestNames) {
+  constexpr SamplerType kNoSuchSampler = 30;
   const struct { std::string text; int flag; } cases[] = {
       {"BANK_01.eb1", 1}, {std::string(260, 'x'), 1}, {std::string(261, 'x'), 0}, {"", 0}, {"a:b", 0}, {"a\\b", 0}};
   for (const auto& c : cases) {
@@ -155,8 +159,8 @@ TEST_F(NamingPrefsTest, PatternTestNames) {
     EXPECT_EQ(out, c.flag == 1 ? c.text : "");
   }
   EXPECT_EQ(SetPatternTestName(ctx, kSamplerEmulatorIII, nullptr), 0);
-  EXPECT_EQ(SetPatternTestName(ctx, 30, "ok"), 0);  // no such sampler type
-  EXPECT_EQ(GetPatternTestName(ctx, 30, nullptr), 0);  // no such sampler type
+  EXPECT_EQ(SetPatternTestName(ctx, kNoSuchSampler, "ok"), 0);
+  EXPECT_EQ(GetPatternTestName(ctx, kNoSuchSampler, nullptr), 0);
   // A flag without a valid stored name reads as no name.
   PrefTables().PatternTestName[Entry(kCommonNamingEntry)] = "bad:name";
   PrefTables().PatternTestNameSet[Entry(kCommonNamingEntry)] = 1;
@@ -248,6 +252,7 @@ TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
 }
 
 TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
+  constexpr ImageType kUnassignedImageType = 8;
   const struct { int source, target, applicable; } presets[] = {
       {0, 1, 1}, {6, 9, 0}, {9, 9, 1}, {7, 0, 0}, {0, 5, 0}, {6, 0, 0}, {5, 6, 1}};
   for (const auto& p : presets)
@@ -273,7 +278,7 @@ TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
   EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerSoundFont, kImageTypeSoundFontBank, &fileNaming), 0);
 
   int flag = -1;
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, -1, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeWavAlias, &flag), 0);
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmulatorII, kImageTypeEmuIIHardDisk, &flag), 0); // a hard disk
   EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 1);
@@ -284,12 +289,13 @@ TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 0);
   EXPECT_EQ(flag, 0);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, kSamplerEmaxII, kImageTypeWav, -1, kImageTypeEmaxIIFloppyImage, &flag), 1);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 0, 0, kSamplerEmaxII, kImageTypeWav, kSamplerAny, kImageTypeEmaxIIFloppyImage, &flag), 1);
   EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmulatorII, kImageTypeEmuIIBank, &flag), 0);
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, 8, &flag), 0); // no such image type
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kUnassignedImageType, &flag), 0);
 }
 
 TEST_F(NamingPrefsTest, NamingRuleState) {
+  constexpr ImageType kUnassignedImageType = 8;
   const struct { int type, image, mode, flag, naming, single, suffix; } cases[] = {
       {kSamplerEmulatorIII, kImageTypeEmuIIIBank, 0, 0, 1, 1, 1},
       {kSamplerEmaxI, kImageTypeEmaxIBank, 0, 0, 2, 0, 1},
@@ -308,7 +314,7 @@ TEST_F(NamingPrefsTest, NamingRuleState) {
     EXPECT_EQ(suffix, c.suffix) << c.type << " " << c.image << " " << c.mode;
   }
   int naming = -1, source = -1, single = -1, suffix = -1;
-  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, 8, 0, 0, &naming, &source, &single, &suffix).ok());  // no such image type
+  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, kUnassignedImageType, 0, 0, &naming, &source, &single, &suffix).ok());
   EXPECT_EQ(naming, 0);
   EXPECT_EQ(suffix, 0);
 }

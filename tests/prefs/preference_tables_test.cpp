@@ -331,6 +331,8 @@ TEST_F(PreferenceTablesTest, GroupResets) {
 }
 
 TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
+  constexpr SamplerType kNoSuchSampler = 40;
+  constexpr SamplerType kUnknownSampler = 30;
   int lo = -1, hi = -1, def = -1, value = -1, flag = -1, defFlag = -1;
   GetAmplificationLimits(ctx, kSamplerEmulatorI, 0, &lo, &hi, &def, &value, &flag, &defFlag);
   EXPECT_EQ(lo, 0);
@@ -351,7 +353,7 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(hi, 101);
   EXPECT_EQ(def, 0);
   EXPECT_EQ(defFlag, 0);
-  GetAmplificationLimits(ctx, 40, 1, nullptr, nullptr, nullptr, &value, &flag, nullptr);  // no such sampler type
+  GetAmplificationLimits(ctx, kNoSuchSampler, 1, nullptr, nullptr, nullptr, &value, &flag, nullptr);
   EXPECT_EQ(value, 0);
   int exists = -1, minimum = -1, maximum = -1, defaultValue = -1;
   GetBankOverviewModePref(ctx, kSamplerEmulatorII, &exists, &value, &minimum, &maximum, &defaultValue);
@@ -359,7 +361,7 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(maximum, 1);
   GetBankOverviewModePref(ctx, kSamplerSoundFont, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(maximum, 0);
-  GetBankOverviewModePref(ctx, 30, &exists, &value, &minimum, &maximum, &defaultValue);  // no such sampler type
+  GetBankOverviewModePref(ctx, kUnknownSampler, &exists, &value, &minimum, &maximum, &defaultValue);
   EXPECT_EQ(exists, 0);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), kSamplerEsi);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), -2);

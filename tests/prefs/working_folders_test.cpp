@@ -84,12 +84,14 @@ TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {
+  constexpr ImageType kNoSuchImageType = 59;
+  constexpr ImageType kNoSuchSpecialImageType = 1003;
   const FolderPreferenceState before = FolderPrefs();
   SetTypeFolder(ctx, kImageTypeWav, 0, "-");
   SetTypeFolder(ctx, kImageTypeWav, 0, "");
   SetTypeFolder(ctx, kImageTypeWav, 0, nullptr);
-  SetTypeFolder(ctx, 59, 0, "D:\\X\\");  // no such image type
-  SetTypeFolder(ctx, 1003, 0, "D:\\X\\");  // no such image type
+  SetTypeFolder(ctx, kNoSuchImageType, 0, "D:\\X\\");
+  SetTypeFolder(ctx, kNoSuchSpecialImageType, 0, "D:\\X\\");
   for (std::size_t i = 0; i < before.typeFolders.size(); ++i)
     EXPECT_EQ(FolderPrefs().typeFolders[i], before.typeFolders[i]);
   for (std::size_t i = 0; i < before.extraFolders.size(); ++i)

@@ -47,7 +47,8 @@ TEST_F(EscapeChangesNothingTest, EveryScreen) {
       {"name size", "1", [&](int* s) { return ChooseAkaiFileNameSize(c, m, d, s); }},
       {"overwrite", "2", [&](int* s) { return ChooseOverwriteConfirmation(c, m, d, 1, s); }},
       {"assignment", "23", [&](int* s) { return ChooseFileNameAssignment(c, m, d, 0, 1, kImageTypeNone, 1, s); }},
-      {"copied names", "13", [&](int* s) { return ChooseCopiedFileNameFormat(c, m, d, 0, -1, 0, nullptr, s); }},
+      {"copied names", "13",
+       [&](int* s) { return ChooseCopiedFileNameFormat(c, m, d, 0, kImageTypeAny, 0, nullptr, s); }},
   };
   const std::vector<std::uint8_t> before = PreferencesImage();
   for (const Case& k : cases) {

@@ -63,7 +63,7 @@ TEST_F(FileAndUnloadChoicesTest, TheEmulatorIIUnloadsTruncatedSamplesByDefault) 
   PrefTables().UnloadTruncatedSamples[2] = 1;
   EXPECT_NE(PreferencesImage()[20781], before[20781]);
   Type("\r");
-  ExpectBack(ChooseTruncatedSampleUnload(ctx, menu, &depth, &value, 0, 0, 0, &proceed));
+  ExpectBack(ChooseTruncatedSampleUnload(ctx, menu, &depth, &value, 0, kSamplerEmaxI, 0, &proceed));
   EXPECT_TRUE(Marked("Unload original samples even if EMAX-I samples are truncated")) << console.Dump();
   EXPECT_EQ(PrefTables().UnloadTruncatedSamples[0], 0);
 }

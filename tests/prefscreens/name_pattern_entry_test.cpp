@@ -130,7 +130,7 @@ TEST_F(NamePatternEntryTest, RecallOffersOtherTypesTextsOnceAndNotTheOwnOne) {
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmaxI, "own"); // equal to the own text
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEmaxII, "shared");
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerEsi, "shared");
-  SetNamePatternPref(ctx, kNamePatternLeading, -1, "common");
+  SetNamePatternPref(ctx, kNamePatternLeading, kSamplerAny, "common");
   SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerEmulatorII, "tail");
   SetNamePatternPref(ctx, kNameReplacementLeading, kSamplerEmulatorII, "new");
   EXPECT_EQ(Recall(3, 0, 0, 0), (std::vector<std::string>{"shared", "common"}));

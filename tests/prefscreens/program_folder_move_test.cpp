@@ -146,6 +146,7 @@ TEST_F(ProgramFolderMoveTest, NoKeepsTheFoldersAndEscLeaves) {
 }
 
 TEST_F(ProgramFolderMoveTest, DisksAreNeverReBased) {
+  constexpr ImageType kNoSuchImageType = 59;
   ASSERT_TRUE(drive.MakeHostFolder("New/Disk"));
   FolderPrefs().typeFolders[2] = drive.Win("Old\\Disk\\"); // a floppy disk type
   std::string folder = "x";
@@ -154,7 +155,7 @@ TEST_F(ProgramFolderMoveTest, DisksAreNeverReBased) {
   FolderPrefs().typeFolders[0] = drive.Win("Old\\Disk\\");
   EXPECT_EQ(FindMovedTypeFolder(ctx, kImageTypeEmaxIEmx, drive.Win("OLD\\"), drive.Win("New\\"), &folder), 1);
   EXPECT_EQ(folder, drive.Win("New\\Disk\\"));
-  EXPECT_EQ(FindMovedTypeFolder(ctx, 59, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);  // no such image type
+  EXPECT_EQ(FindMovedTypeFolder(ctx, kNoSuchImageType, drive.Win("Old\\"), drive.Win("New\\"), &folder), 0);
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include "internal/numbered_names.h"
 #include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
-#include "process/emax_to_akai.h"
+#include "process/bank_to_program_files.h"
 #include "process/generate_convert.h"
 #include "records/emu3/emu3_records.h"
 #include "samplers/akai/akai_sample.h"

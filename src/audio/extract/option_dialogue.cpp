@@ -108,7 +108,7 @@ EventObject* ExtractionOptionDialogue::Run() {
       break;
     case 3:
       if (play_ == 0 && p_.ReviewCopyConversion == 1) {
-        current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 2, -1, &a.s);
+        current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 2, kSamplerAny, &a.s);
         a.shown = 1;
       } else {
         a.skipped = true;

@@ -695,7 +695,7 @@ void SampleConverter::Close() {
                                   : CutText(Format("_%s", name.c_str()),
                                             static_cast<std::size_t>(std::max(260 - TextLength(drive), 0))));
     }
-    if (MakeConversionReportName(ctx_, request_.samplerType, -1, tag, &reportName_).ok()) writeFile = 1;
+    if (MakeConversionReportName(ctx_, request_.samplerType, kSamplerWav, tag, &reportName_).ok()) writeFile = 1;
   }
   reportScreen_ = PushEventObject(ctx_, nullptr, &reportDepth_, 113);
   const ResultRecord reported =

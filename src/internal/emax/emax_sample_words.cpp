@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "bank/emax_sample_guards.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/memory_options.h"
 #include "internal/sample_settings.h"
+#include "samplers/emax/emax_sample_guards.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {

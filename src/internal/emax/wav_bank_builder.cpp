@@ -12,9 +12,9 @@
 #include "internal/bank_validation.h"
 #include "internal/construction_history.h"
 #include "internal/construction_key_changes.h"
-#include "internal/emu1_wav_keys.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
+#include "internal/layout_wav_keys.h"
 #include "internal/wav_key_assignment.h"
 #include "records/construction_record.h"
 

@@ -401,7 +401,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
       if (!r.ok()) return failed(r);
       out.name = name;
       std::string shortName;
-      MakeNumberedTargetName(ctx, 0, -1, kEmuISamplerType, &name, &shortName);
+      MakeNumberedTargetName(ctx, 0, kSamplerWav, kEmuISamplerType, &name, &shortName);
       out.presetName = shortName;
 
       std::vector<int> sounds;

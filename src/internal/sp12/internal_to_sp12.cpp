@@ -177,7 +177,7 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
                              {.name = &presetName});
     if (!r.ok()) return finish(r);
     std::string targetName = presetName;
-    MakeNumberedTargetName(ctx, 0, -1, kSamplerSp12, &presetName, &targetName);
+    MakeNumberedTargetName(ctx, 0, kSamplerWav, kSamplerSp12, &presetName, &targetName);
 
     Sp12PresetSounds sounds;
     r = BuildSp12SoundsFromPreset(ctx, bank, *preset, options, &sounds);

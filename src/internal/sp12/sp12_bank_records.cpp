@@ -290,7 +290,7 @@ ResultRecord BuildSp12BankHeader(CallContext& ctx, const std::vector<BankVoice>&
   AddressTable3(b).fill(-1);
   b.bankNumber = request.bankIndex;
   b.name = request.targetName;
-  MakeNumberedTargetName(ctx, 0, -1, kSamplerSp12, &request.targetName, &b.presetName);
+  MakeNumberedTargetName(ctx, 0, kSamplerWav, kSamplerSp12, &request.targetName, &b.presetName);
   b.diskNumber = 99;
   b.samplerCode = kSp12BankSamplerCode;
   b.status = kStatusValid;

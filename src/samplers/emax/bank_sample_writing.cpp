@@ -5,7 +5,6 @@
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "bank/sample_codecs.h"
-#include "bank/emax_sample_guards.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"

@@ -70,8 +70,8 @@ TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
   EXPECT_TRUE(CheckMirageDisk(ctx, 0, 0, &code).ok());
   EXPECT_EQ(code, 999);
 
-  EXPECT_EQ(IsSectorSizeSupported(ctx, -1, 256), 1);  // no type
-  EXPECT_EQ(IsSectorSizeSupported(ctx, -1, 4096), 0);  // no type
+  EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeAny, 256), 1);
+  EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeAny, 4096), 0);
   EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeEmaxIIHardDisk, 256), 0);
   EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeEmuIIHardDisk, 256), 1);
   EXPECT_EQ(IsSectorSizeSupported(ctx, kImageTypeEmaxIFloppyImage, 4096), 1);

@@ -66,7 +66,7 @@ TEST_F(AkaiNamePreferencesTest, FromAProcessTheToggleSaysDontShow) {
 
 TEST_F(AkaiNamePreferencesTest, CopiedNameFormat) {
   keys.Type("\x1b");
-  ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 0, -1, 0, nullptr, &status));
+  ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 0, kImageTypeAny, 0, nullptr, &status));
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Shows("DEFINE FORMAT OF AKAI S1000 FILE NAMES COPIED FROM")) << console.Dump();
   EXPECT_TRUE(Shows("AKAI S1000 FLOPPY DISK IMAGE FILES, FLOPPY DISKS OR HXC FLOPPY IMAGE FILES"));

@@ -20,7 +20,7 @@
 #include "platform/testing/virtual_console.h"
 #include "process/akai/akai_conversion_frame.h"
 #include "process/akai/wav_to_akai_run.h"
-#include "process/emax_to_akai.h"
+#include "process/bank_to_program_files.h"
 #include "process/emax_bank_files.h"
 #include "process/process_records.h"
 #include "records/file_name_request.h"

@@ -1,5 +1,5 @@
 #include "app/program_wiring.h"
-#include "internal/emu1_wav_keys.h"
+#include "internal/layout_wav_keys.h"
 
 #include <gtest/gtest.h>
 

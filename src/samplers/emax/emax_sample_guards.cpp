@@ -1,4 +1,4 @@
-#include "bank/emax_sample_guards.h"
+#include "samplers/emax/emax_sample_guards.h"
 
 #include <algorithm>
 #include <cstdint>

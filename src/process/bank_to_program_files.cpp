@@ -1,4 +1,4 @@
-#include "process/emax_to_akai.h"
+#include "process/bank_to_program_files.h"
 
 #include <algorithm>
 #include <cctype>

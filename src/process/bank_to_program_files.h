@@ -1,7 +1,9 @@
 // A whole Emax-I or Emax II bank as Akai S1000 sample and program files in a
 // folder of the computer, read again from the medium the bank lies on; and
 // the run over the selected banks of a bank list, in the frame of the
-// conversions into Akai files (process/akai/akai_conversion_frame).
+// conversions into Akai files (process/akai/akai_conversion_frame). It reads
+// one family's banks and writes another's files, so it lies in the shared
+// folder, which may include both families' folders.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "internal/emu1_wav_keys.h"
+#include "internal/layout_wav_keys.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "catalogue/image_types.h"
-#include "process/emax_to_akai.h"
+#include "process/bank_to_program_files.h"
 
 #include <gtest/gtest.h>
 

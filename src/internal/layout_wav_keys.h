@@ -1,8 +1,9 @@
 // Selected WAV files laid out over the key areas of the two Emulator I
 // sounds, the check of a selection against the Emulator I's sample count and
-// memory, and the key-area counts of a preset under construction. It sits
-// beside the translations because the WAV bank builder of every target lays
-// out Emulator I banks with it.
+// memory, and the key-area counts of a preset under construction. It is
+// shared, named for the two-sound layouts, because the WAV bank builder of
+// every target lays out Emulator I banks with it and may not include the
+// Emulator I's folder.
 #pragma once
 
 #include <array>
