@@ -320,7 +320,9 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
 
 ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
                                     const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
-                                    int progressShare, int progressFlag, int level, int step) {
+                                    const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int level = progress.progressLevel, step = progress.progressStep;
   *count = 0;
   // The list comes in as one empty record; it must not stand for sample 0.
   if (out.size() == 1 && out.front().path.empty()) out.clear();
@@ -534,8 +536,11 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBan
                                         .progressStart = progressStart}))
            .ok())
     return r;
-  return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount, progressAmount - first, progressFlag, level,
-                                step + 1);
+  return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount,
+                                {.progressOn = progressFlag,
+                                 .progressLevel = level,
+                                 .progressStep = step + 1,
+                                 .progressShare = progressAmount - first});
 }
 
 } // namespace qorv
