@@ -249,8 +249,12 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     if (r.ok()) w.bank->name = bankName;
     if (r.ok()) {
       const int share = progressAmount * 4 / 10;
-      r = CopyWavFilesForGeneration(ctx, *w.bank, constructionWavs, progressStart, share, progressOn, progressLevel,
-                                    progressStep);
+      r = CopyWavFilesForGeneration(ctx, *w.bank, constructionWavs,
+                                    {.progressOn = progressOn,
+                                     .progressLevel = progressLevel,
+                                     .progressStep = progressStep,
+                                     .progressShare = share,
+                                     .progressStart = progressStart});
       // What the copy made is deleted below, also after a failure.
       for (WavFileRecord& wav : constructionWavs) wav.id = -1;
       copied = true;
