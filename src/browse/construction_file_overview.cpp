@@ -213,8 +213,11 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
     }
   }
   if (r.ok()) {
-    r = LoadConstructionFileDetails(ctx, locations, &records, readShare, a.progressShown, a.progressLevel,
-                                    a.progressStart);
+    r = LoadConstructionFileDetails(ctx, locations, &records,
+                                    {.progressOn = a.progressShown,
+                                     .progressLevel = a.progressLevel,
+                                     .progressStep = a.progressStart,
+                                     .progressShare = readShare});
     if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare + readShare);
   }
   if (r.ok() && a.invalidFileWarnings == 1) {

@@ -93,7 +93,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   }
   case ImageFileCheck::kConstruction: {
     std::vector<std::int32_t> statuses;
-    r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, 1000, 0, 0, 0);
+    r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, {.progressShare = 1000});
     if (r.ok()) status = statuses.empty() ? 0 : statuses.front();
     judge = JudgeConstruction;
     break;
