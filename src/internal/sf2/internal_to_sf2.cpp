@@ -491,8 +491,12 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     AdvanceProgress(ctx, 0, level, step + 1, 1);
   }
   // 9., 10. Global zones and the order of the zone items.
-  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones, progressStart + share,
-                                          progressAmount - share, progressFlag, level, step))
+  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones,
+                                          {.progressOn = progressFlag,
+                                           .progressLevel = level,
+                                           .progressStep = step,
+                                           .progressShare = progressAmount - share,
+                                           .progressStart = progressStart + share}))
            .ok())
     return r;
   if (!(r = ArrangeSf2ZoneGenerators(ctx, sf2)).ok()) return r;
