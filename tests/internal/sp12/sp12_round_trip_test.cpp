@@ -156,7 +156,7 @@ protected:
     req.wavFiles = &run.workFiles;
     std::int32_t banks = 0, wavs = 0;
     run.result = ConvertBankToSp12(ctx, internal, req, &run.banks, &banks, &run.sp12Wavs, &wavs, nullptr, nullptr);
-    if (run.result.ok()) run.result = WriteSp12Banks(ctx, run.banks, 0, 0, 0, 0);
+    if (run.result.ok()) run.result = WriteSp12Banks(ctx, run.banks, {});
     return run;
   }
 };
