@@ -255,7 +255,7 @@ private:
     }
     EiiiBankLayoutList layouts;
     ResultRecord r = IsEmuIIIHardDiskType(item_.imageType)
-                         ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, 0, 0, 0, 0)
+                         ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, {})
                          : ReadImageDetails(ctx_, 1, details_, 0, 0, 0, 0);
     // The details are those of one disk: the failure of any of its parts is
     // the screen's; a reader still to come is a warning.

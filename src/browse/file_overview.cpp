@@ -528,8 +528,11 @@ private:
       r = ReadAkaiImageIndex(ctx_, &disk);
     }
     else if (eiii_)
-      r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts, readShare_, q_.progressOn, q_.progressLevel,
-                             step_);
+      r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts,
+                             {.progressOn = q_.progressOn,
+                              .progressLevel = q_.progressLevel,
+                              .progressStep = step_,
+                              .progressShare = readShare_});
     else
       r = ReadImageDetails(ctx_, 1, items_.details, readShare_, q_.progressOn, q_.progressLevel, step_);
     // A reader still to come leaves the items listed, unread.

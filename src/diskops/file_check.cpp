@@ -102,7 +102,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kEmuIIIBanks: {
     std::vector<ImageDetails> list(1);
     list.front().location = location;
-    r = GetEiiiBankDetails(ctx, 0, list, nullptr, 1000, 0, 0, 0);
+    r = GetEiiiBankDetails(ctx, 0, list, nullptr, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
     // The one image's own failure is the check's.
     if (r.ok() && !list.front().failure.ok()) r = list.front().failure;

@@ -369,7 +369,11 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
       r = InitResultRecord();
     }
   } else if (eiii) {
-    r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, req.progressFlag, req.progressLevel, step);
+    r = GetEiiiBankDetails(ctx, 0, details, &layouts,
+                           {.progressOn = req.progressFlag,
+                            .progressLevel = req.progressLevel,
+                            .progressStep = step,
+                            .progressShare = readShare});
     if (r.code == kNotAvailableYetCode) {
       KeepImagesUnread(details, &layouts, r);
       unread = true;

@@ -202,7 +202,7 @@ TEST_F(CatalogueTest, AnEmulatorIIIImageThatCannotBeReadDropsOutAlone) {
   WriteBytes("hd3/B.EZ3", cut.Build());
   WriteBytes("hd3/C.EZ3", good.Build());
   ImageDetailsList list = {Node("hd3/A.EZ3", 20), Node("hd3/B.EZ3", 20), Node("hd3/C.EZ3", 20)};
-  ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, 0, 0, 0, 0);
+  ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].location.status, 1);
   EXPECT_EQ(list[1].location.status, kImageReadFailed);
