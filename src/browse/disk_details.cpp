@@ -256,7 +256,7 @@ private:
     EiiiBankLayoutList layouts;
     ResultRecord r = IsEmuIIIHardDiskType(item_.imageType)
                          ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, {})
-                         : ReadImageDetails(ctx_, 1, details_, 0, 0, 0, 0);
+                         : ReadImageDetails(ctx_, 1, details_, {});
     // The details are those of one disk: the failure of any of its parts is
     // the screen's; a reader still to come is a warning.
     for (std::size_t i = 0; r.ok() && i < details_.size(); ++i) r = details_[i].failure;

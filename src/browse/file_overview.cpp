@@ -534,7 +534,11 @@ private:
                               .progressStep = step_,
                               .progressShare = readShare_});
     else
-      r = ReadImageDetails(ctx_, 1, items_.details, readShare_, q_.progressOn, q_.progressLevel, step_);
+      r = ReadImageDetails(ctx_, 1, items_.details,
+                           {.progressOn = q_.progressOn,
+                            .progressLevel = q_.progressLevel,
+                            .progressStep = step_,
+                            .progressShare = readShare_});
     // A reader still to come leaves the items listed, unread.
     const bool unread = r.code == 4991;
     if (unread) {

@@ -111,7 +111,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kImageDetails: {
     ImageDetailsList list(1);
     list.front().location = location;
-    r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+    r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
     // The one image's own failure is the check's.
     if (r.ok() && !list.front().failure.ok()) r = list.front().failure;
