@@ -22,7 +22,9 @@ constexpr std::int8_t kBankAssemblyFile = 3;
 } // namespace
 
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                            int progressShare, int progressOn, int progressLevel, int progressStep) {
+                            const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressOn != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
   int written = 0;
