@@ -47,7 +47,7 @@ ResultRecord WriteBankParts(CallContext& ctx, const BankRecord& bank, const Loca
   ResultRecord r = EncodeBankParameters(ctx, bank, block);
   if (!r.ok()) return r;
   BankReadingContext context = NewBankReadingContext(ctx);
-  r = WriteBankParameterData(ctx, bank, target, block, 0, 0, 0, 0, 0, &context);
+  r = WriteBankParameterData(ctx, bank, target, block, {}, &context);
   FreeBankReadingContext(ctx, &context);
   if (!r.ok()) return r;
 
