@@ -359,8 +359,11 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   // The clustering fills what the stereo handling leaves of the share.
   if (r.ok())
     r = BuildBankClusters(ctx, bank, &clusters, {req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB},
-                          &out.clusterCount, req.progressFlag, req.progressLevel, req.progressStep,
-                          req.progressShare - stereoShare);
+                          &out.clusterCount,
+                          {.progressOn = req.progressFlag,
+                           .progressLevel = req.progressLevel,
+                           .progressStep = req.progressStep,
+                           .progressShare = req.progressShare - stereoShare});
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;
