@@ -625,8 +625,11 @@ private:
       settings.IgnoreExtension = 0;
       settings.ShowExtension = 1;
     }
-    return MakeUniqueDisplayNames(ctx_, 1, settings, &items_.names, nullptr, nameShare_, q_.progressOn,
-                                  q_.progressLevel, step_);
+    return MakeUniqueDisplayNames(ctx_, 1, settings, &items_.names, nullptr,
+                                  {.progressOn = q_.progressOn,
+                                   .progressLevel = q_.progressLevel,
+                                   .progressStep = step_,
+                                   .progressShare = nameShare_});
   }
 
   ResultRecord SortItems() {

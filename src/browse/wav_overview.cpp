@@ -179,8 +179,11 @@ ResultRecord FullWavBuild(CallContext& ctx, EventObject* screen, int* depth, con
     settings.IgnoreExtension = 0;
     settings.ShowExtension = 1;
   }
-  r = MakeUniqueDisplayNames(ctx, 1, settings, &names, nullptr, nameShare, a.progressShown, a.progressLevel,
-                             a.progressStart);
+  r = MakeUniqueDisplayNames(ctx, 1, settings, &names, nullptr,
+                             {.progressOn = a.progressShown,
+                              .progressLevel = a.progressLevel,
+                              .progressStep = a.progressStart,
+                              .progressShare = nameShare});
   if (!r.ok()) return r;
   if (a.sortKey != -1 || a.direction == 1) {
     r = SortWavScreenLists(ctx, WavSortKey(a.sortKey), a.direction, static_cast<int>(records.size()), kWavImageType,
