@@ -194,8 +194,11 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
     break;
   case 3:
-    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progressSize, progressOn,
-                           progressLevel, progressStep);
+    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0,
+                           {.progressOn = progressOn,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep,
+                            .progressShare = progressSize});
     break;
   case 4: {
     int nameChanged = 0;
