@@ -36,9 +36,10 @@ void DeleteGeneratedWavFiles(CallContext& ctx, WavRecordList& list) {
 
 // A bank under construction is copied and checked against the target;
 // its samples are listed in the WAV files it already has.
-ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& request, int progressAmount,
-                                  int progressOn, int progressLevel, int progressStep,
+ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& request, const ProgressPart& progress,
                                   std::unique_ptr<InternalBank>& bank, WavRecordList& wavs, std::int32_t* count) {
+  const int progressAmount = progress.progressShare, progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   bank = CloneInternalBank(ctx, request.sourceInternalBank);
   if (!bank) return MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
   int usable = 0;
@@ -125,7 +126,12 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
   const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
   const SamplerFamily* family = FamilyOf(ctx, type);
   if (r.ok() && record == SourceBankRecord::kInternalBank) {
-    r = CopyConstructionBank(ctx, request, progressAmount, progressOn, progressLevel, progressStep, bank, wavs, &count);
+    r = CopyConstructionBank(ctx, request,
+                             {.progressOn = progressOn,
+                              .progressLevel = progressLevel,
+                              .progressStep = progressStep,
+                              .progressShare = progressAmount},
+                             bank, wavs, &count);
   } else if (r.ok() && family != nullptr && family->translateToInternal != nullptr) {
     // The source in the record the type's banks come in.
     FamilySourceTranslation source;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "process/copy_function_requests.h"
 #include "process/target_conversion.h"
