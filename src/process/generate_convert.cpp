@@ -108,8 +108,7 @@ ResultRecord GetGenerationWeight(CallContext&, const GenerationRequest& request,
   return InitResultRecord();
 }
 
-ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
-                                int progressOn, int progressLevel, int progressStep) {
+ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress) {
   request.internalBank.reset();
   FreeWavRecordList(ctx, request.wavFiles);
   request.wavCount = 0;
@@ -126,12 +125,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
   const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
   const SamplerFamily* family = FamilyOf(ctx, type);
   if (r.ok() && record == SourceBankRecord::kInternalBank) {
-    r = CopyConstructionBank(ctx, request,
-                             {.progressOn = progressOn,
-                              .progressLevel = progressLevel,
-                              .progressStep = progressStep,
-                              .progressShare = progressAmount},
-                             bank, wavs, &count);
+    r = CopyConstructionBank(ctx, request, progress, bank, wavs, &count);
   } else if (r.ok() && family != nullptr && family->translateToInternal != nullptr) {
     // The source in the record the type's banks come in.
     FamilySourceTranslation source;
@@ -142,11 +136,11 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
     source.targetSamplerType = request.targetSamplerType;
     source.sf2Option = request.sf2Option;
     source.eiKindChange = request.eiKindChange;
-    source.progressStart = progressStart;
-    source.progressAmount = progressAmount;
-    source.progressOn = progressOn;
-    source.progressLevel = progressLevel;
-    source.progressStep = progressStep;
+    source.progressStart = progress.progressStart;
+    source.progressAmount = progress.progressShare;
+    source.progressOn = progress.progressOn;
+    source.progressLevel = progress.progressLevel;
+    source.progressStep = progress.progressStep;
     if (source.bank == nullptr && source.eiiiBank == nullptr && source.sf2Bank == nullptr)
       r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
     else
@@ -197,7 +191,12 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
   }
   weight = static_cast<int>(static_cast<std::int64_t>(weight) * progressAmount / 1000);
   const auto generate = calls.Generate ? calls.Generate : GenerateTargetBank;
-  r = generate(ctx, *generation, progressStart, weight, progressOn, progressLevel, progressStep);
+  r = generate(ctx, *generation,
+               {.progressOn = progressOn,
+                .progressLevel = progressLevel,
+                .progressStep = progressStep,
+                .progressShare = weight,
+                .progressStart = progressStart});
 
   std::unique_ptr<TargetConversionRequest> target;
   if (r.ok()) {

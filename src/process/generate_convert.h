@@ -21,8 +21,7 @@ ResultRecord GetGenerationWeight(CallContext& ctx, const GenerationRequest& requ
 // The source family's translator into the internal bank, its slot of the
 // family table (999 a bank under construction, which is copied and checked
 // against the target). A type without translator is refused.
-ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
-                                int progressOn, int progressLevel, int progressStep);
+ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress);
 
 // What the step calls; the defaults are the real halves.
 struct GenerateConvertCalls {

@@ -153,7 +153,7 @@ protected:
     g.itemLocation = &l.location;
     g.sourceSamplerType = l.family;
     g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<Sound> sounds;
     for (WavFileRecord& w : g.wavFiles) {
@@ -309,7 +309,7 @@ protected:
     g.itemLocation = &l.location;
     g.sourceSamplerType = l.family;
     g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<SampleInfo> samples;
     if (g.internalBank) samples = g.internalBank->samples;
