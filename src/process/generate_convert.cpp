@@ -213,8 +213,13 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
     target->intermediateNumber = request.intermediateNumber;
     target->targetName = request.targetName;
     target->settings = s;
-    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, *target, progressStart + weight, progressAmount - weight,
-                               progressOn, progressLevel, progressStep, calls.target);
+    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, *target,
+                               {.progressOn = progressOn,
+                                .progressLevel = progressLevel,
+                                .progressStep = progressStep,
+                                .progressShare = progressAmount - weight,
+                                .progressStart = progressStart + weight},
+                               calls.target);
   }
   if (r.ok()) {
     request.reportScreen.CopyFrom(ctx, target->reportScreen.get());

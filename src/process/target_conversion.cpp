@@ -191,8 +191,11 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
 }
 
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
-                                    int progressStart, int progressAmount, int progressOn, int progressLevel,
-                                    int progressStep, const TargetConversionCalls& calls) {
+                                    const ProgressPart& progress, const TargetConversionCalls& calls) {
+  // Start and amount move on as the phases take their shares.
+  int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   const ConversionSettings& s = request.settings;
   const TargetConversionPhase translate = calls.Translate ? calls.Translate : TranslateToTargetFamily;
   const TargetConversionPhase write = calls.Write ? calls.Write : WriteTargetFamilyBanks;
