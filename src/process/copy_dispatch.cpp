@@ -112,11 +112,13 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   conversion->intermediateNumber = job.intermediateNumber;
   if (job.targetName != nullptr) conversion->targetName = *job.targetName;
   conversion->settings = job.settings;
-  ResultRecord r = calls.GenerateAndConvert
-                       ? calls.GenerateAndConvert(ctx, *conversion, progressStart, progressSize, progressOn,
-                                                  progressLevel, progressStep)
-                       : GenerateAndConvertBank(ctx, *conversion, progressStart, progressSize, progressOn,
-                                                progressLevel, progressStep);
+  const ProgressPart progress{.progressOn = progressOn,
+                              .progressLevel = progressLevel,
+                              .progressStep = progressStep,
+                              .progressShare = progressSize,
+                              .progressStart = progressStart};
+  ResultRecord r = calls.GenerateAndConvert ? calls.GenerateAndConvert(ctx, *conversion, progress)
+                                            : GenerateAndConvertBank(ctx, *conversion, progress);
   if (r.ok()) {
     job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
     job.reportName = conversion->reportName;

@@ -162,9 +162,11 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, co
   return r;
 }
 
-ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, int progressStart,
-                                    int progressAmount, int progressOn, int progressLevel, int progressStep,
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress,
                                     const GenerateConvertCalls& calls) {
+  const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   const ConversionSettings& s = request.settings;
   const bool construction = s.sourceSamplerType == kSamplerConstruction;
   std::unique_ptr<GenerationRequest> generation = NewGenerationRequest(ctx);

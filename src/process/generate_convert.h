@@ -32,8 +32,7 @@ struct GenerateConvertCalls {
 // The temporary WAV files of a bank generated from a family source are
 // deleted at the end, also after a failure; a bank under construction keeps
 // its files.
-ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, int progressStart,
-                                    int progressAmount, int progressOn, int progressLevel, int progressStep,
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress,
                                     const GenerateConvertCalls& calls = {});
 
 } // namespace qorv

@@ -131,7 +131,7 @@ TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResult
     job.copyFunction = function;
     CopyDispatchCalls c;
     int seen = 0;
-    c.GenerateAndConvert = [&](CallContext& ctx2, ConversionRequest& q, int, int, int, int, int) {
+    c.GenerateAndConvert = [&](CallContext& ctx2, ConversionRequest& q, const ProgressPart&) {
       ++seen;
       q.bankCount = 0;
       int d = 0;

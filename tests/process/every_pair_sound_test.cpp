@@ -253,7 +253,7 @@ protected:
     request.settings.imageSubtype = imageSubtype;
     // The memory model the target's menu would offer first.
     request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
-    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
     if (bankNames != nullptr) *bankNames = request.bankNames;
     return Names(folder);
   }
@@ -297,7 +297,7 @@ protected:
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
     return Names(folder);
   }
   // The internal samples that the family's translation makes of a loaded bank.

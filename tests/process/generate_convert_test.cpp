@@ -158,7 +158,7 @@ TEST_F(GenerateConvertTest, ATypeWithoutItsSourceRecordIsRefusedByWeightAndTrans
 
 TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
   bank.status = 3;
-  const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles(""));
+  const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles(""));
   EXPECT_EQ(r.code, 1728);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Bank is invalid or corrupt. QORV can not convert invalid banks.");
@@ -166,7 +166,7 @@ TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
 }
 
 TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
-  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles("")).ok());
+  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles("")).ok());
   EXPECT_EQ(calls, (std::vector<std::string>{"generate 400", "translate 480", "write 120", "report 0"}));
   EXPECT_EQ(request.bankCount, 1);
 }
@@ -174,7 +174,7 @@ TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
 TEST_F(GenerateConvertTest, NoGeneratedWavFileRemainsWhateverFails) {
   for (const std::string failAt : {"generate", "translate", "write", "report", ""}) {
     calls.clear();
-    const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles(failAt));
+    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles(failAt));
     EXPECT_EQ(r.ok(), failAt.empty()) << failAt;
     EXPECT_TRUE(drive().ReadHostFile("Temp/GEN1.WAV").empty()) << failAt;
   }
