@@ -97,8 +97,7 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int 
   return r;
 }
 
-ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, int progressStart,
-                                        int progressSize, int progressOn, int progressLevel, int progressStep,
+ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
                                         const CopyDispatchCalls& calls) {
   std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
   conversion->sourceName = job.sourceName;
@@ -112,11 +111,6 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   conversion->intermediateNumber = job.intermediateNumber;
   if (job.targetName != nullptr) conversion->targetName = *job.targetName;
   conversion->settings = job.settings;
-  const ProgressPart progress{.progressOn = progressOn,
-                              .progressLevel = progressLevel,
-                              .progressStep = progressStep,
-                              .progressShare = progressSize,
-                              .progressStart = progressStart};
   ResultRecord r = calls.GenerateAndConvert ? calls.GenerateAndConvert(ctx, *conversion, progress)
                                             : GenerateAndConvertBank(ctx, *conversion, progress);
   if (r.ok()) {
@@ -217,7 +211,12 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 9:
   case 10:
   case 12:
-    r = ConvertThroughInternalBank(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep,
+    r = ConvertThroughInternalBank(ctx, job,
+                                   {.progressOn = progressOn,
+                                    .progressLevel = progressLevel,
+                                    .progressStep = progressStep,
+                                    .progressShare = progressSize,
+                                    .progressStart = progressStart},
                                    calls);
     break;
   case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
