@@ -37,8 +37,8 @@ void FrameProgress(CallContext& ctx, int on, int level, int step, int amount, bo
     AdvanceProgress(ctx, 0, level, step + 1, amount);
 }
 
-ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int progressStart, int progressSize,
-                                int progressOn, int progressLevel, int progressStep, const CopyDispatchCalls& calls) {
+ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
+                                const CopyDispatchCalls& calls) {
   const bool merge = job.mergePoint == 1;
   const bool split = job.splitPoint == 1;
   std::int32_t first = merge ? (job.sourcePartNumber != 0 ? job.sourcePartNumber : job.partIteration + 1) : 1;
@@ -58,11 +58,11 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int 
   req.partCount = last;
   req.givenParameterData = job.sourceData != nullptr && !job.sourceData->empty() ? job.sourceData->data() : nullptr;
   req.pairVoices = job.familyCopy == 2 ? 1 : 0;
-  req.progressShare = progressSize;
-  req.progressStart = progressStart;
-  req.progressOn = progressOn;
-  req.progressLevel = progressLevel;
-  req.progressStep = progressStep;
+  req.progressShare = progress.progressShare;
+  req.progressStart = progress.progressStart;
+  req.progressOn = progress.progressOn;
+  req.progressLevel = progress.progressLevel;
+  req.progressStep = progress.progressStep;
   BankCopyConversionRun run;
   run.sourceImageNumber = &first;
   run.targetImageNumber = &targetPart;
@@ -173,7 +173,13 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
 
   switch (job.copyFunction) {
   case 0:
-    r = CopyEmaxFamilyBank(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep, calls);
+    r = CopyEmaxFamilyBank(ctx, job,
+                           {.progressOn = progressOn,
+                            .progressLevel = progressLevel,
+                            .progressStep = progressStep,
+                            .progressShare = progressSize,
+                            .progressStart = progressStart},
+                           calls);
     break;
   case 1: {
     const int sourceKind = EmuIPartKind(source, job.sourceSelection);
