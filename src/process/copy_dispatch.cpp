@@ -129,8 +129,7 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   return r;
 }
 
-ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int progressStart, int progressSize,
-                            int progressOn, int progressLevel, int progressStep) {
+ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress) {
   int haveName = 0;
   std::string name;
   if (job.lastKind == 1) {
@@ -152,9 +151,7 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int prog
     }
   }
   return CopyImageBasic(ctx, LocationOf(ctx, job.sourceName), LocationOf(ctx, job.targetName), 1,
-                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr,
-                        {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
-                         .progressShare = progressSize, .progressStart = progressStart});
+                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr, progress);
 }
 
 } // namespace
@@ -225,7 +222,14 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
                                     .progressStart = progressStart},
                                    calls);
     break;
-  case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
+  case 11:
+    r = CopyWholeImage(ctx, job,
+                       {.progressOn = progressOn,
+                        .progressLevel = progressLevel,
+                        .progressStep = progressStep,
+                        .progressShare = progressSize,
+                        .progressStart = progressStart});
+    break;
   case 13:
     r = CopyOperatingSystem(ctx, &job, transfer, targetOs,
                             {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
