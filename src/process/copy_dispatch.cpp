@@ -29,12 +29,14 @@ LocationRecord LocationOf(CallContext& ctx, const FileNameRecord* name) {
   return l;
 }
 
-void FrameProgress(CallContext& ctx, int on, int level, int step, int amount, bool begin) {
-  if (on == 0) return;
+// The whole share as one unit, for a copy that does not report its own.
+void FrameProgress(CallContext& ctx, const ProgressPart& progress, bool begin) {
+  if (progress.progressOn == 0) return;
+  const int amount = progress.progressShare;
   if (begin)
-    BeginProgressStep(ctx, level, step + 1, amount, amount);
+    BeginProgressStep(ctx, progress.progressLevel, progress.progressStep + 1, amount, amount);
   else
-    AdvanceProgress(ctx, 0, level, step + 1, amount);
+    AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, amount);
 }
 
 ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
@@ -157,8 +159,8 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const Pr
 } // namespace
 
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
-                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
-                              int progressLevel, int progressStep, const CopyDispatchCalls& calls) {
+                              TargetOsContext* targetOs, const ProgressPart& progress,
+                              const CopyDispatchCalls& calls) {
   ResultRecord r = InitResultRecord();
   job.numberingOut = job.numberingIn;
   job.kindChange = -1;
@@ -170,41 +172,29 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
 
   switch (job.copyFunction) {
   case 0:
-    r = CopyEmaxFamilyBank(ctx, job,
-                           {.progressOn = progressOn,
-                            .progressLevel = progressLevel,
-                            .progressStep = progressStep,
-                            .progressShare = progressSize,
-                            .progressStart = progressStart},
-                           calls);
+    r = CopyEmaxFamilyBank(ctx, job, progress, calls);
     break;
   case 1: {
     const int sourceKind = EmuIPartKind(source, job.sourceSelection);
     const int targetKind = EmuIPartKind(target, job.targetSelection);
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
+    FrameProgress(ctx, progress, true);
     r = CopyEmuIImagePart(ctx, source, sourceKind, target, targetKind, job.lastKind != 1 ? 1 : 0);
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
+    FrameProgress(ctx, progress, false);
     job.kindChange = sourceKind != targetKind ? 1 : 0;
     break;
   }
   case 2:
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
+    FrameProgress(ctx, progress, true);
     r = CopyEiiBankFile(ctx, source, 1, target, 1, job.lastKind != 1 ? 1 : 0);
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
+    FrameProgress(ctx, progress, false);
     break;
   case 3:
-    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0,
-                           {.progressOn = progressOn,
-                            .progressLevel = progressLevel,
-                            .progressStep = progressStep,
-                            .progressShare = progressSize});
+    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progress);
     break;
   case 4: {
     int nameChanged = 0;
     std::string name;
-    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name,
-                          {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
-                           .progressShare = progressSize});
+    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, progress);
     break;
   }
   case 5:
@@ -214,26 +204,11 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 9:
   case 10:
   case 12:
-    r = ConvertThroughInternalBank(ctx, job,
-                                   {.progressOn = progressOn,
-                                    .progressLevel = progressLevel,
-                                    .progressStep = progressStep,
-                                    .progressShare = progressSize,
-                                    .progressStart = progressStart},
-                                   calls);
+    r = ConvertThroughInternalBank(ctx, job, progress, calls);
     break;
-  case 11:
-    r = CopyWholeImage(ctx, job,
-                       {.progressOn = progressOn,
-                        .progressLevel = progressLevel,
-                        .progressStep = progressStep,
-                        .progressShare = progressSize,
-                        .progressStart = progressStart});
-    break;
+  case 11: r = CopyWholeImage(ctx, job, progress); break;
   case 13:
-    r = CopyOperatingSystem(ctx, &job, transfer, targetOs,
-                            {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
-                             .progressShare = progressSize});
+    r = CopyOperatingSystem(ctx, &job, transfer, targetOs, progress);
     break;
   default:
     r = MakeResult(1829, 'F',

@@ -26,7 +26,7 @@ struct CopyDispatchCalls {
 // numbering, the Emulator I sound-kind change and files made by the Emax
 // family's copy (kept also after a failure).
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
-                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
-                              int progressLevel, int progressStep, const CopyDispatchCalls& calls = {});
+                              TargetOsContext* targetOs, const ProgressPart& progress,
+                              const CopyDispatchCalls& calls = {});
 
 } // namespace qorv

@@ -43,7 +43,7 @@ protected:
     return c;
   }
 
-  ResultRecord Dispatch() { return IterateBankParts(ctx, job, nullptr, nullptr, 0, 1000, 0, 0, 0, Doubles()); }
+  ResultRecord Dispatch() { return IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000}, Doubles()); }
 };
 
 TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
@@ -138,7 +138,7 @@ TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResult
       q.reportScreen = ScreenCopy(PushEventObject(ctx2, nullptr, &d, 113));
       return InitResultRecord();
     };
-    ASSERT_TRUE(IterateBankParts(ctx, job, nullptr, nullptr, 0, 1000, 0, 0, 0, c).ok());
+    ASSERT_TRUE(IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000}, c).ok());
     EXPECT_EQ(seen, 1) << function;
     EXPECT_EQ(job.bankCount, 0);
     EXPECT_TRUE(job.bankNames.empty());
