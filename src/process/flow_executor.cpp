@@ -112,7 +112,8 @@ ResultRecord PlanExecutorProgress(CallContext& ctx, const FlowExecution& run, co
   const int runMode = !stages.empty() && stages.back().lastKind == 2 ? 1
                       : work.firstSourceSamplerType == kSamplerConstruction ? 2
                                                                          : 0;
-  return PlanItemProgress(ctx, 0, stages, &progress.plan, run.progressStart, run.progressEnd - run.progressStart,
+  return PlanItemProgress(ctx, 0, stages, &progress.plan,
+                          {.progressShare = run.progressEnd - run.progressStart, .progressStart = run.progressStart},
                           banks, imagesPerPart, runMode, 1);
 }
 
@@ -370,8 +371,10 @@ void FlowRun::PlanTargetParts(int* partStatus) {
     if (!r.ok() && first.ok()) first = r;
   }
   if (*partStatus == 1 && first.ok() && progress_.on)
-    first = PlanItemProgress(ctx_, 1, *stages_, &progress_.plan, run_.progressStart,
-                             run_.progressEnd - run_.progressStart, work_.bankCount, 1, 0, 1);
+    first = PlanItemProgress(ctx_, 1, *stages_, &progress_.plan,
+                             {.progressShare = run_.progressEnd - run_.progressStart,
+                              .progressStart = run_.progressStart},
+                             work_.bankCount, 1, 0, 1);
   if (!first.ok()) {
     FailImage(first, partStatus, &itemResult_);
     if (showMode_ != 0) showMode_ = 1;
