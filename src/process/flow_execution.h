@@ -33,8 +33,8 @@ struct FlowSubSteps {
   std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, int, int*, ResultRecord*, int*,
                              int*)>
       CheckSourceBank = &qorv::CheckSourceBank;
-  std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, int, int,
-                             const SubStepOutputs&)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, const ProgressPart&,
+                             int, const SubStepOutputs&)>
       ExecuteItemStep = &qorv::ExecuteItemStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, OsTransferContext&, int,
                              const std::vector<std::uint8_t>*, const ProgressPart&, const SubStepOutputs&)>

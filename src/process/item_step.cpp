@@ -1419,7 +1419,7 @@ void HandOnStepResults(CallContext& ctx, ItemStepContext& c, StepWork& w) {
 } // namespace
 
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
-                             int progressLevel, int nextProgressLevel, const SubStepOutputs& outputs) {
+                             const ProgressPart& progress, int nextProgressLevel, const SubStepOutputs& outputs) {
   int* const redraw = outputs.redraw;
   ResultRecord* const result = outputs.result;
   int* const shown = outputs.shown;
@@ -1436,7 +1436,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
   if (w.status == 1) CountStepTargets(ctx, c, w, sourceSampler);
   if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) ReuseMergedTarget(c, w);
   if (w.status == 1)
-    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progressLevel, nextProgressLevel);
+    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progress.progressLevel, nextProgressLevel);
   if (w.status == 1) CompleteStep(ctx, c, w);
   if (w.status == 1) SettleTargetHeader(ctx, c, w);
   if (w.status == 1) HandOnStepResults(ctx, c, w);
