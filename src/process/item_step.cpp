@@ -1274,7 +1274,7 @@ void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, i
 
 // The names, the texts and the target of a last stage.
 EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int sourceSampler, int progressLevel, int nextProgressLevel) {
+                              int sourceSampler, const ProgressPart& progress, int nextProgressLevel) {
   const FlowStage& stage = *c.stage;
   const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
   SamplerTypeInfo targetInfo, namingInfo;
@@ -1285,7 +1285,7 @@ EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth
   if (w.status == 1) CheckStepImageTypes(ctx, c, w, sourceSampler);
   if (w.status == 1 && stage.lastKind == 1) ComposeStepTexts(ctx, c, w, sourceSampler);
   if (w.status == 1 && stage.lastKind == 1)
-    current = ChooseTarget(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+    current = ChooseTarget(ctx, current, depth, c, w, progress.progressLevel, nextProgressLevel);
   return current;
 }
 
@@ -1436,7 +1436,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
   if (w.status == 1) CountStepTargets(ctx, c, w, sourceSampler);
   if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) ReuseMergedTarget(c, w);
   if (w.status == 1)
-    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progress.progressLevel, nextProgressLevel);
+    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progress, nextProgressLevel);
   if (w.status == 1) CompleteStep(ctx, c, w);
   if (w.status == 1) SettleTargetHeader(ctx, c, w);
   if (w.status == 1) HandOnStepResults(ctx, c, w);
