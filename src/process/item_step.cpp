@@ -843,7 +843,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
 // Choose, then name; ESC in the name step chooses again where there is
 // something to choose again.
 EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                          int progressLevel, int nextProgressLevel) {
+                          const ProgressPart& progress, int nextProgressLevel) {
   const int kind = c.stage->targetMediumClass;
   const bool prefixTarget = !w.prefix.empty() && w.namesPerPart == 0;
   int chooseAgain = 0;
@@ -859,9 +859,9 @@ EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, It
       w.status = 1;
       w.targetName.reset();
       w.targetHeader.reset();
-      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progressLevel);
-      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progressLevel);
-      else current = ChooseTargetBank(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progress.progressLevel);
+      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progress.progressLevel);
+      else current = ChooseTargetBank(ctx, current, depth, c, w, progress.progressLevel, nextProgressLevel);
     } else {
       current = RunNameStep(ctx, current, depth, c, w);
     }
@@ -1285,7 +1285,7 @@ EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth
   if (w.status == 1) CheckStepImageTypes(ctx, c, w, sourceSampler);
   if (w.status == 1 && stage.lastKind == 1) ComposeStepTexts(ctx, c, w, sourceSampler);
   if (w.status == 1 && stage.lastKind == 1)
-    current = ChooseTarget(ctx, current, depth, c, w, progress.progressLevel, nextProgressLevel);
+    current = ChooseTarget(ctx, current, depth, c, w, progress, nextProgressLevel);
   return current;
 }
 
