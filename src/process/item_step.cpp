@@ -721,7 +721,7 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
 // when the run chooses targets itself, else from the list; never one of the
 // selected source banks.
 EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel, int nextProgressLevel) {
+                              const ProgressPart& progress, int nextProgressLevel) {
   const int kind = c.stage->targetMediumClass;
   EventObject* overview = nullptr;
   int state = 1;
@@ -785,7 +785,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
         state = 0;
         break;
       }
-      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progress.progressLevel, nextProgressLevel);
       continue;
     }
     int conflict = 0;
@@ -861,7 +861,7 @@ EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, It
       w.targetHeader.reset();
       if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progress.progressLevel);
       else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progress.progressLevel);
-      else current = ChooseTargetBank(ctx, current, depth, c, w, progress.progressLevel, nextProgressLevel);
+      else current = ChooseTargetBank(ctx, current, depth, c, w, progress, nextProgressLevel);
     } else {
       current = RunNameStep(ctx, current, depth, c, w);
     }
