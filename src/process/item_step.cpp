@@ -679,14 +679,14 @@ ResultRecord TargetBankConflicts(CallContext& ctx, const ItemStepContext& c, con
 // source the source medium must still be the one the run started from.
 // Returns the state: 1 a new location, 0 cancelled, 2 failed.
 int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel, int nextProgressLevel) {
+                              const ProgressPart& progress, int nextProgressLevel) {
   const int sourceKind = c.stages->front().sourceMediumClass;
   for (;;) {
     int shownFlag = 0;
     int chosen = 0;
     ResultRecord chosenResult = InitResultRecord();
     current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0, 0,
-                                   Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progressLevel,
+                                   Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount), progress.progressLevel,
                                    &w.stepLocation, &chosenResult, &shownFlag, &chosen);
     if (chosen == 2) {
       w.showMark = 2;
@@ -785,7 +785,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
         state = 0;
         break;
       }
-      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progress.progressLevel, nextProgressLevel);
+      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progress, nextProgressLevel);
       continue;
     }
     int conflict = 0;
