@@ -420,7 +420,7 @@ NameSuffixPlan StepSuffixPlan(const ItemStepContext& c, const StepWork& w) {
 
 // A target file (or the prefix of a set) in a folder.
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel) {
+                              const ProgressPart& progress) {
   const FlowStage& stage = *c.stage;
   const bool single = w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
@@ -513,7 +513,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     w.redraw = 1;
     int status = 0;
     ResultRecord screenResult = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progressLevel, &screenResult, &status);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progress.progressLevel, &screenResult, &status);
     if (status == 1) {
       proposal = request.result;
       if (request.folderChanged == 1) {
@@ -859,7 +859,7 @@ EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, It
       w.status = 1;
       w.targetName.reset();
       w.targetHeader.reset();
-      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progress.progressLevel);
+      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progress);
       else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progress.progressLevel);
       else current = ChooseTargetBank(ctx, current, depth, c, w, progress, nextProgressLevel);
     } else {
