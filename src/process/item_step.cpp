@@ -564,7 +564,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
 
 // A whole floppy disk in a drive.
 EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel) {
+                              const ProgressPart& progress) {
   int state = 1;
   while (state == 1) {
     w.redraw = 1;
@@ -581,7 +581,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     drive.escAllowed = 1;
     ResultRecord r = InitResultRecord();
     int shown = 0, status = 0;
-    current = CheckDriveAndDisk(ctx, current, depth, &drive, progressLevel, &r, &shown, &status);
+    current = CheckDriveAndDisk(ctx, current, depth, &drive, progress.progressLevel, &r, &shown, &status);
     if (status == 1) {
       w.stepLocation.device.path = Format("\\\\.\\%c:", drive.driveLetter);
       state = 3;
@@ -613,7 +613,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
       ResultRecord chosenResult = InitResultRecord();
       current = Screens(c).SelectTargetLocation(ctx, current, depth, 0, c.stage->targetImageType, c.stage->targetSamplerType, 0,
                                      w.askMark == 0 ? 1 : 0, Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
-                                     progressLevel, &w.stepLocation, &chosenResult, &shownFlag, &chosen);
+                                     progress.progressLevel, &w.stepLocation, &chosenResult, &shownFlag, &chosen);
       if (chosen == 2) {
         w.showMark = 2;
         Fail(w, MakeResult(1493, 'E',
@@ -860,7 +860,7 @@ EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, It
       w.targetName.reset();
       w.targetHeader.reset();
       if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progress);
-      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progress.progressLevel);
+      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progress);
       else current = ChooseTargetBank(ctx, current, depth, c, w, progress, nextProgressLevel);
     } else {
       current = RunNameStep(ctx, current, depth, c, w);
