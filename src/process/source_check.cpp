@@ -548,7 +548,9 @@ bool HasOwnBankHeader(int samplerType) {
 }
 
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,
-                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                             const ProgressPart& progress, int* redraw, ResultRecord* result, int* shown,
+                             int* outcome) {
+  const int progressLevel = progress.progressLevel;
   ResultRecord r = InitResultRecord();
   if (result != nullptr) *result = InitResultRecord();
   if (redraw != nullptr) *redraw = 0;

@@ -65,8 +65,8 @@ public:
 
   FlowSubSteps Steps() {
     FlowSubSteps steps;
-    steps.CheckSourceBank = [this](CallContext&, EventObject* screen, int*, SourceBankContext& c, int, int* redraw,
-                                   ResultRecord* result, int* shown, int* outcome) {
+    steps.CheckSourceBank = [this](CallContext&, EventObject* screen, int*, SourceBankContext& c, const ProgressPart&,
+                                   int* redraw, ResultRecord* result, int* shown, int* outcome) {
       calls.push_back(Format("source %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
       previousData.push_back(c.prevData);
       FileNameRecord name;
