@@ -576,9 +576,10 @@ void TargetNaming::AskName() {
 } // namespace
 
 EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request,
-                                     PortSettings* playerContext, int progressLevel, int* askedUser,
+                                     PortSettings* playerContext, const ProgressPart& progress, int* askedUser,
                                      ResultRecord* result, int* problemShown, int* status) {
-  return TargetNaming(ctx, current, depth, request, playerContext, progressLevel, askedUser, problemShown, status)
+  return TargetNaming(ctx, current, depth, request, playerContext, progress.progressLevel, askedUser, problemShown,
+                      status)
       .Run(result);
 }
 
