@@ -686,8 +686,8 @@ private:
 } // namespace
 
 EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, FolderSelection* selection,
-                          int progressLevelBase, ResultRecord* result, int* status) {
-  return FolderSelectionRun(ctx, depth, selection, progressLevelBase).Run(current, result, status);
+                          const ProgressPart& progress, ResultRecord* result, int* status) {
+  return FolderSelectionRun(ctx, depth, selection, progress.progressLevel).Run(current, result, status);
 }
 
 } // namespace qorv

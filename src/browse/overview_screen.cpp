@@ -1116,7 +1116,7 @@ Outcome OverviewRun::ChangeFolder() {
   selection->checkUsable = req().checkFolderOnAccept;
   int status = 1;
   ResultRecord r = InitResultRecord();
-  current_ = SelectFolder(ctx_, current_, depth_, selection, progressLevel_, &r, &status);
+  current_ = SelectFolder(ctx_, current_, depth_, selection, {.progressLevel = progressLevel_}, &r, &status);
   const std::string chosen = selection->chosenFolder;
   if (status == 2) {
     Fail(r, true);

@@ -249,7 +249,7 @@ private:
     selection->markName.clear();
     int st = 1;
     ResultRecord folder = InitResultRecord();
-    current = SelectFolder(ctx, current, depth, selection.get(), nestingLevel, &folder, &st);
+    current = SelectFolder(ctx, current, depth, selection.get(), {.progressLevel = nestingLevel}, &folder, &st);
     if (st != 1) return Left(st, folder);
     if (!selection->chosenFolder.empty()) work.fullPath = selection->chosenFolder;
     return true;
