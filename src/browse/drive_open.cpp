@@ -86,7 +86,7 @@ EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth,
     selection->exclusionLines = state->exclusionLines;
     selection->allowRelatedType = state->allowRelatedType;
     state->changeRequested = 1;
-    current = SelectDrive(ctx, current, depth, selection, progressLevelBase, nullptr, &st);
+    current = SelectDrive(ctx, current, depth, selection, {.progressLevel = progressLevelBase}, nullptr, &st);
     wasShown = 1;
     if (st == 1) {
       state->driveAccepted = 1;

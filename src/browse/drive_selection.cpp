@@ -841,8 +841,8 @@ private:
 } // namespace
 
 EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, DriveSelection* request,
-                         int progressLevelBase, ResultRecord* result, int* status) {
-  return DriveSelectionRun(ctx, depth, request, progressLevelBase).Run(current, result, status);
+                         const ProgressPart& progress, ResultRecord* result, int* status) {
+  return DriveSelectionRun(ctx, depth, request, progress.progressLevel).Run(current, result, status);
 }
 
 } // namespace qorv

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "browse/drive_check.h"
 #include "catalogue/sampler_types.h"
@@ -98,6 +99,6 @@ struct TargetDriveDetailsService {
 // the record), 0 the user left, 2 a failure (shown). `result` (may be null)
 // receives the failure. Returns the screen current afterwards.
 EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, DriveSelection* selection,
-                         int progressLevelBase, ResultRecord* result, int* status);
+                         const ProgressPart& progress, ResultRecord* result, int* status);
 
 } // namespace qorv

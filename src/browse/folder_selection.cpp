@@ -576,7 +576,7 @@ private:
     sel_.driveChanged = 1;
     int driveStatus = 0;
     ResultRecord driveResult;
-    list_ = SelectDrive(ctx_, list_, depth_, drive.get(), level_, &driveResult, &driveStatus);
+    list_ = SelectDrive(ctx_, list_, depth_, drive.get(), {.progressLevel = level_}, &driveResult, &driveStatus);
     if (driveStatus == 1) {
       driveChosen_ = true;
       const char chosenLetter = plat::RawDriveLetter(drive->chosenDevicePath);

@@ -244,7 +244,7 @@ struct OsCopyFlowRun {
     }
     int chosen = 0;
     ResultRecord r = InitResultRecord();
-    current = SelectDrive(ctx, current, depth, selection.get(), 0, &r, &chosen);
+    current = SelectDrive(ctx, current, depth, selection.get(), {}, &r, &chosen);
     if (chosen == 0) {
       state = 0;
       return;

@@ -303,7 +303,7 @@ void BackupTargetChoice::SelectTargetDrive() {
   askDriveAgain_ = 0;
   recheckMode_ = 1;
   ResultRecord selected;
-  current_ = SelectDrive(ctx_, current_, depth_, selection.get(), 0, &selected, &st_);
+  current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &selected, &st_);
   if (st_ == 1) {
     targetDrive_ = selection->chosenDrive;
     q_->target = targetDrive_.location;

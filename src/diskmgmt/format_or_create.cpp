@@ -133,7 +133,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     selection->devicePath = run.target.device.path;
     selection->addressScheme = run.target.addressScheme;
     ResultRecord r;
-    current = SelectDrive(ctx, current, depth, selection.get(), 0, &r, &a);
+    current = SelectDrive(ctx, current, depth, selection.get(), {}, &r, &a);
     if (a == 1) {
       run.target.device.path = selection->chosenDevicePath.empty() ? selection->devicePath
                                                                   : selection->chosenDevicePath;

@@ -316,7 +316,7 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
           selection->nounPrefix = "default";
           selection->nameByImageType = e.neutral;
           selection->title = UpperCaseCopy(Format("SELECT A NEW DRIVE FOR %s", FolderEntryName(e).c_str()));
-          SelectDrive(ctx, list, depth, selection.get(), 0, nullptr, &stepStatus);
+          SelectDrive(ctx, list, depth, selection.get(), {}, nullptr, &stepStatus);
           changed = selection->driveChanged;
         } else {
           auto selection = NewFolderSelection(ctx);

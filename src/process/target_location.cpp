@@ -226,7 +226,7 @@ private:
     selection->role = 1;
     int st = 1;
     ResultRecord drive = InitResultRecord();
-    current = SelectDrive(ctx, current, depth, selection.get(), nestingLevel, &drive, &st);
+    current = SelectDrive(ctx, current, depth, selection.get(), {.progressLevel = nestingLevel}, &drive, &st);
     if (st != 1) return Left(st, drive);
     work = selection->chosenDrive.location;
     return true;

@@ -343,7 +343,7 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     selection->title = Format("%sSELECT TARGET %s %s DRIVE", prefix_.c_str(), family_.c_str(),
                               CapitalsOf(targetNoun_).c_str());
     int st = 1;
-    current_ = SelectDrive(ctx_, current_, depth_, selection.get(), 0, &r_, &st);
+    current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &r_, &st);
     Answer(st);
     if (st == 1) {
       target_.device.path = selection->devicePath;
