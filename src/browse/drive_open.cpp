@@ -47,7 +47,8 @@ EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth,
   int wasShown = 0;
   ViewState scanState{};
   if (driveScreen != nullptr) scanState = driveScreen->viewState;
-  current = CheckDriveAndDisk(ctx, current, depth, state, progressLevelBase, nullptr, &wasShown, &st);
+  current = CheckDriveAndDisk(ctx, current, depth, state, {.progressLevel = progressLevelBase}, nullptr, &wasShown,
+                              &st);
   const bool fixedAfterSuccess = st == 1 && state->driveChange == 2 && state->driveInfo.removable != 1;
   bool changed = false;
   if ((st == 0 && state->changeRequested == 1) || fixedAfterSuccess) {

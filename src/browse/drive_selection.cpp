@@ -675,7 +675,7 @@ private:
     InitDriveState(ctx_, &check);
     PrepareDriveCheck(d, &check);
     int checkStatus = 0;
-    list_ = CheckDriveAndDisk(ctx_, list_, depth_, &check, level_, nullptr, nullptr, &checkStatus);
+    list_ = CheckDriveAndDisk(ctx_, list_, depth_, &check, {.progressLevel = level_}, nullptr, nullptr, &checkStatus);
     if (checkStatus != 1 || check.driveAccepted != 1) {
       if (checkStatus == 1 || checkStatus == 2) again_ = true;
       return;

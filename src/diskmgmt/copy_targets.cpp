@@ -128,7 +128,7 @@ EventObject* SelectCopyTargetDisk(CallContext& ctx, EventObject* current, int* d
     check.acceptCurrent = 1;
     ResultRecord checked;
     int st = 1;
-    current = CheckDriveAndDisk(ctx, current, depth, &check, 0, &checked, nullptr, &st);
+    current = CheckDriveAndDisk(ctx, current, depth, &check, {}, &checked, nullptr, &st);
     state = st;
     const std::string confirmTitle = Format("PROCESSING ITEM %s - PLEASE CONFIRM", q.numberText.c_str());
     if (state == 1) {

@@ -581,7 +581,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     drive.escAllowed = 1;
     ResultRecord r = InitResultRecord();
     int shown = 0, status = 0;
-    current = CheckDriveAndDisk(ctx, current, depth, &drive, progress.progressLevel, &r, &shown, &status);
+    current = CheckDriveAndDisk(ctx, current, depth, &drive, progress, &r, &shown, &status);
     if (status == 1) {
       w.stepLocation.device.path = Format("\\\\.\\%c:", drive.driveLetter);
       state = 3;
