@@ -161,8 +161,8 @@ private:
     check.acceptCurrent = 1;
     check.escAllowed = 1;
     checkStatus_ = 0;
-    current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 5, &check, progressLevelBase_, nullptr, nullptr,
-                               &checkStatus_);
+    current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 5, &check, {.progressLevel = progressLevelBase_},
+                               nullptr, nullptr, &checkStatus_);
     if (checkStatus_ == 1) {
       item_ = check.driveInfo.location;
       BeginProgressLevel(ctx_, "FINDING DISK INFORMATION", "QORV is looking for disk information",

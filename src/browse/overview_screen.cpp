@@ -387,7 +387,7 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
   int opened = 0;
   ResultRecord openResult = InitResultRecord();
   current_ =
-      DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
+      DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, {}, &openResult, nullptr, &opened);
   (void)DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
   if (opened != 1) {
     // 0 the user went back; 2 the check failed and said so.

@@ -336,7 +336,7 @@ bool BackupTargetChoice::CheckTargetDrive() {
   check.acceptCurrent = 1;
   check.escAllowed = 0;
   ResultRecord opened;
-  current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &check, 0, &opened, nullptr, &st_);
+  current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &check, {}, &opened, nullptr, &st_);
   if (st_ == 1) {
     targetDrive_ = check.driveInfo;
     q->target = targetDrive_.location;

@@ -467,8 +467,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         drive.acceptCurrent = answeredBefore == 0 ? 1 : 0;
         drive.escAllowed = 1;
         int driveShown = 0, driveStatus = 0;
-        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &drive, progressLevel, &r, &driveShown,
-                                  &driveStatus);
+        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &drive, {.progressLevel = progressLevel}, &r,
+                                  &driveShown, &driveStatus);
         state = driveStatus;
         if (state == 2) showState = 2;
       } else if (file) {

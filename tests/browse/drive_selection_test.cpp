@@ -277,7 +277,7 @@ protected:
     state->driveChange = 1;
     state->escAllowed = 1;
     int status = -1;
-    EventObject* after = OpenDriveDevice(ctx, top, &depth, driveScreen, updateMode, state, 0, nullptr, nullptr, &status);
+    EventObject* after = OpenDriveDevice(ctx, top, &depth, driveScreen, updateMode, state, {}, nullptr, nullptr, &status);
     EXPECT_EQ(after, top);
     changeRequested = state->changeRequested;
     FreeDriveState(ctx, state);

@@ -361,7 +361,7 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     state.role = 1;
     state.writeAccess = 1;
     int shown = 0, st = 1;
-    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &state, 0, &r_, &shown, &st);
+    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &state, {}, &r_, &shown, &st);
     Answer(st);
   }
 }
