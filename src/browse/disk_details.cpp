@@ -472,9 +472,9 @@ private:
 
 } // namespace
 
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase, int listKind,
-                             int* status) {
-  return DiskDetailsRun(ctx, depth, progressLevelBase, listKind).Run(current, status);
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, const ProgressPart& progress,
+                             int listKind, int* status) {
+  return DiskDetailsRun(ctx, depth, progress.progressLevel, listKind).Run(current, status);
 }
 
 } // namespace qorv

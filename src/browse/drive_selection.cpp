@@ -738,7 +738,7 @@ private:
                                       (key == 'W' && listType_ == 330));
     const TargetDriveDetailsService* service = FindService<TargetDriveDetailsService>(ctx_);
     if (details && service != nullptr && service->show != nullptr)
-      entry = service->show(ctx_, entry, depth_, progressLevelBase_, 10, &detailStatus);
+      entry = service->show(ctx_, entry, depth_, {.progressLevel = progressLevelBase_}, 10, &detailStatus);
     list_ = PopEventObject(ctx_, entry, depth_);
     if (detailStatus == 1) return;
     EndPass(detailStatus == 0 ? PassEnd::kLeft : PassEnd::kFailed, detailStatus == 0 ? 0 : 2);

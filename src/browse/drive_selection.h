@@ -89,8 +89,8 @@ std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext& ctx, const Drive
 // The details page that a target drive's Details key shows. The disk details
 // screen itself checks drives through the selection, so the program hands it
 // down in the context's services; without it the key shows nothing.
-using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase,
-                                          int listKind, int* status);
+using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth,
+                                          const ProgressPart& progress, int listKind, int* status);
 struct TargetDriveDetailsService {
   TargetDetailsCall show = nullptr;
 };

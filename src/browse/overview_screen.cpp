@@ -1078,7 +1078,7 @@ Outcome OverviewRun::Details() {
   int status = 1;
   switch (DetailsKindOf(eventType_)) {
   case 1: current_ = ShowBankDetails(ctx_, current_, depth_, &status); break;
-  case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
+  case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, {.progressLevel = progressLevel_}, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
     if (const auto* service = FindService<PlaySelectedItemsService>(ctx_); service != nullptr && service->play) {
