@@ -250,7 +250,7 @@ bool BackupTargetChoice::AskTargetFile() {
                             q->sourceText.name.c_str());
   }
   ResultRecord screenResult;
-  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, 0, &screenResult, &st_);
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, {}, &screenResult, &st_);
   if (st_ != 1) {
     targetState_ = 2;
     if (st_ == 2) q->failureShown = 1;

@@ -225,7 +225,7 @@ EventObject* AskCopyTargetFile(CallContext& ctx, EventObject* current, int* dept
   }
   ResultRecord screen;
   int st = 1;
-  current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &screen, &st);
+  current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &screen, &st);
   if (st == 1) {
     *target = ask.result.location;
     target->imageType = item.itemTargetImageType;

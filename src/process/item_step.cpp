@@ -513,7 +513,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     w.redraw = 1;
     int status = 0;
     ResultRecord screenResult = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progress.progressLevel, &screenResult, &status);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progress, &screenResult, &status);
     if (status == 1) {
       proposal = request.result;
       if (request.folderChanged == 1) {

@@ -562,7 +562,8 @@ void TargetNaming::AskName() {
   }
   int s = 1;
   ResultRecord screenResult = InitResultRecord();
-  current_ = RunFileNameScreen(ctx_, current_, depth_, &screen, playerContext_, progressLevel_, &screenResult, &s);
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &screen, playerContext_, {.progressLevel = progressLevel_},
+                               &screenResult, &s);
   if (s == 1) {
     chosen_ = screen.result;
   } else {

@@ -171,7 +171,7 @@ EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int*
     ask.introLine1 = Format("Ready to save %s %s with updated %s names.", m.c_str(), t.fileNoun, t.item);
     int asked = 1;
     ResultRecord screenResult = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &screenResult, &asked);
+    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &screenResult, &asked);
     if (asked == 2) {
       out.state = 2;
       out.shown = true;

@@ -385,7 +385,7 @@ void AkaiFileCopyRun::ChooseImageTarget() {
     ask.overwriteText1 = Format("It may be an important backup-file of one of your %s disks.", family_.c_str());
     ask.offerAlways = 1;
     int st = 1;
-    current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, 0, &r_, &st);
+    current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, {}, &r_, &st);
     questions_ = 1;
     Answer(st);
     if (st == 1) {
