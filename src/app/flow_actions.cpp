@@ -51,7 +51,7 @@ void OsOverview(ApplicationState& app) {
 }
 
 void DiskDetails(ApplicationState& app) {
-  app.current = Flows(app.ctx).ShowDiskDetails(app.ctx, app.current, &app.depth, 0, 0, &app.status);
+  app.current = Flows(app.ctx).ShowDiskDetails(app.ctx, app.current, &app.depth, {}, 0, &app.status);
 }
 
 void BankDetails(ApplicationState& app) {

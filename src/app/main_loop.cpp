@@ -99,7 +99,7 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
       selection->title = "PLEASE SELECT A SAMPLER DRIVE";
     }
     status = 0;
-    app.current = SelectDrive(app.ctx, app.current, &app.depth, selection, 0, nullptr, &status);
+    app.current = SelectDrive(app.ctx, app.current, &app.depth, selection, {}, nullptr, &status);
     app.driveSelection.state = status == 1 ? kPendingShown : kPendingNone;
   }
   SetOverviewReturnRequest(app.ctx, -1);

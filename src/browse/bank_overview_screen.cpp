@@ -172,7 +172,7 @@ private:
     check.escAllowed = 1;
     int checked = 0;
     current_ =
-        DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, source_, 5, &check, 0, nullptr, nullptr, &checked);
+        DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, source_, 5, &check, {}, nullptr, nullptr, &checked);
     const bool accepted = checked == 1 && check.driveAccepted == 1;
     if (accepted && !check.driveInfo.location.fullPath.empty()) location_ = check.driveInfo.location;
     recordedValue_ =

@@ -142,7 +142,7 @@ ResultRecord ResortConstructionLines(CallContext& ctx, EventObject* screen, cons
   held->resize(skip);
   DisplayNameList names;
   ResultRecord r = MakeNameListFromLocations(ctx, locations, names, nullptr);
-  if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, 0, 0, 0, 0);
+  if (r.ok()) r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, {});
   if (r.ok() && (names.size() != lines.size() || records.size() != lines.size()))
     r = MakeResult(2338, 'F',
                    Format("Inconsistency error. Number of items in overview is wrong. Reasoncode is %d/%d/%d/%d. "
@@ -213,8 +213,11 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
     }
   }
   if (r.ok()) {
-    r = LoadConstructionFileDetails(ctx, locations, &records, readShare, a.progressShown, a.progressLevel,
-                                    a.progressStart);
+    r = LoadConstructionFileDetails(ctx, locations, &records,
+                                    {.progressOn = a.progressShown,
+                                     .progressLevel = a.progressLevel,
+                                     .progressStep = a.progressStart,
+                                     .progressShare = readShare});
     if (progress) AdvanceProgress(ctx, 0, a.progressLevel, step, listShare + readShare);
   }
   if (r.ok() && a.invalidFileWarnings == 1) {
@@ -230,8 +233,11 @@ ResultRecord ShowConstructionFileOverview(CallContext& ctx, EventObject* screen,
   if (r.ok()) {
     r = MakeNameListFromLocations(ctx, locations, names, nullptr);
     if (r.ok())
-      r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, nameShare, a.progressShown,
-                                 a.progressLevel, a.progressStart);
+      r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr,
+                                 {.progressOn = a.progressShown,
+                                  .progressLevel = a.progressLevel,
+                                  .progressStep = a.progressStart,
+                                  .progressShare = nameShare});
   }
   if (r.ok() && (sortKey != -1 || direction != 0) && count > 0) {
     const int key = std::clamp(sortKey + 1, 0, 2);

@@ -160,8 +160,8 @@ private:
     check.acceptCurrent = 1;
     check.escAllowed = 1;
     checkStatus_ = 0;
-    current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 5, &check, progressLevelBase_, nullptr, nullptr,
-                               &checkStatus_);
+    current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 5, &check, {.progressLevel = progressLevelBase_},
+                               nullptr, nullptr, &checkStatus_);
     if (checkStatus_ == 1) {
       item_ = check.driveInfo.location;
       BeginProgressLevel(ctx_, "FINDING DISK INFORMATION", "QORV is looking for disk information",
@@ -254,8 +254,8 @@ private:
     }
     EiiiBankLayoutList layouts;
     ResultRecord r = IsEmuIIIHardDiskType(item_.imageType)
-                         ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, 0, 0, 0, 0)
-                         : ReadImageDetails(ctx_, 1, details_, 0, 0, 0, 0);
+                         ? GetEiiiBankDetails(ctx_, 1, details_, &layouts, {})
+                         : ReadImageDetails(ctx_, 1, details_, {});
     // The details are those of one disk: the failure of any of its parts is
     // the screen's; a reader still to come is a warning.
     for (std::size_t i = 0; r.ok() && i < details_.size(); ++i) r = details_[i].failure;
@@ -471,9 +471,9 @@ private:
 
 } // namespace
 
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase, int listKind,
-                             int* status) {
-  return DiskDetailsRun(ctx, depth, progressLevelBase, listKind).Run(current, status);
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, const ProgressPart& progress,
+                             int listKind, int* status) {
+  return DiskDetailsRun(ctx, depth, progress.progressLevel, listKind).Run(current, status);
 }
 
 } // namespace qorv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 
 namespace qorv {
 
@@ -11,7 +12,7 @@ struct EventObject;
 // and disk check). listKind -1 counts as 4. *status 1 shown, 0 the user left
 // the drive check, 2 nothing could be shown (told). Returns the screen
 // current afterwards.
-EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase, int listKind,
-                             int* status);
+EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, const ProgressPart& progress,
+                             int listKind, int* status);
 
 } // namespace qorv

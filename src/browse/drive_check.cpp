@@ -721,8 +721,8 @@ private:
 } // namespace
 
 EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* depth, DriveState* state,
-                               int progressLevelBase, ResultRecord* result, int* shown, int* status) {
-  return DriveCheckRun(ctx, depth, state, progressLevelBase).Run(current, result, shown, status);
+                               const ProgressPart& progress, ResultRecord* result, int* shown, int* status) {
+  return DriveCheckRun(ctx, depth, state, progress.progressLevel).Run(current, result, shown, status);
 }
 
 } // namespace qorv

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -120,6 +121,6 @@ std::vector<std::string> DescribeVerdict(int verdict, int reason, const DriveInf
 // another drive, 2 a failure (shown). *shown 1 when a prompt or result screen
 // was shown. Outputs may be null. Returns the screen current afterwards.
 EventObject* CheckDriveAndDisk(CallContext& ctx, EventObject* current, int* depth, DriveState* state,
-                               int progressLevelBase, ResultRecord* result, int* shown, int* status);
+                               const ProgressPart& progress, ResultRecord* result, int* shown, int* status);
 
 } // namespace qorv

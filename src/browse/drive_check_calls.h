@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "screen/event_object.h"
 
@@ -13,8 +14,8 @@ struct DriveState;
 
 struct DriveCheckCalls {
   EventObject* (*OpenDriveDevice)(CallContext&, EventObject*, int*, EventObject* driveScreen, int updateMode,
-                                  DriveState* state, int progressBase, ResultRecord* result, int* shown,
-                                  int* status);
+                                  DriveState* state, const ProgressPart& progress, ResultRecord* result,
+                                  int* shown, int* status);
   int (*UpdateOverviewReturnRequest)(CallContext&, EventObject* screen, int level, int enable, int listKind);
 };
 // The table the context hands down; the real one without it.

@@ -40,14 +40,14 @@ void WriteDrive(EventObject& screen, const DriveInfo& drive, const ViewState& sc
 } // namespace
 
 EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth, EventObject* driveScreen,
-                             int updateMode, DriveState* state, int progressLevelBase, ResultRecord* result,
+                             int updateMode, DriveState* state, const ProgressPart& progress, ResultRecord* result,
                              int* shown, int* status) {
   if (result != nullptr) *result = InitResultRecord();
   int st = 1;
   int wasShown = 0;
   ViewState scanState{};
   if (driveScreen != nullptr) scanState = driveScreen->viewState;
-  current = CheckDriveAndDisk(ctx, current, depth, state, progressLevelBase, nullptr, &wasShown, &st);
+  current = CheckDriveAndDisk(ctx, current, depth, state, progress, nullptr, &wasShown, &st);
   const bool fixedAfterSuccess = st == 1 && state->driveChange == 2 && state->driveInfo.removable != 1;
   bool changed = false;
   if ((st == 0 && state->changeRequested == 1) || fixedAfterSuccess) {
@@ -86,7 +86,7 @@ EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth,
     selection->exclusionLines = state->exclusionLines;
     selection->allowRelatedType = state->allowRelatedType;
     state->changeRequested = 1;
-    current = SelectDrive(ctx, current, depth, selection, progressLevelBase, nullptr, &st);
+    current = SelectDrive(ctx, current, depth, selection, progress, nullptr, &st);
     wasShown = 1;
     if (st == 1) {
       state->driveAccepted = 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 
 namespace qorv {
@@ -20,7 +21,7 @@ struct DriveState;
 // 0 none. *status and *shown as for CheckDriveAndDisk (after a change, the
 // selection's status). Outputs may be null.
 EventObject* OpenDriveDevice(CallContext& ctx, EventObject* current, int* depth, EventObject* driveScreen,
-                             int updateMode, DriveState* state, int progressLevelBase, ResultRecord* result,
+                             int updateMode, DriveState* state, const ProgressPart& progress, ResultRecord* result,
                              int* shown, int* status);
 
 } // namespace qorv

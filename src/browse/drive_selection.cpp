@@ -679,7 +679,7 @@ private:
     InitDriveState(ctx_, &check);
     PrepareDriveCheck(d, &check);
     int checkStatus = 0;
-    list_ = CheckDriveAndDisk(ctx_, list_, depth_, &check, level_, nullptr, nullptr, &checkStatus);
+    list_ = CheckDriveAndDisk(ctx_, list_, depth_, &check, {.progressLevel = level_}, nullptr, nullptr, &checkStatus);
     if (checkStatus != 1 || check.driveAccepted != 1) {
       if (checkStatus == 1 || checkStatus == 2) again_ = true;
       return;
@@ -742,7 +742,7 @@ private:
                                       (key == 'W' && listType_ == 330));
     const TargetDriveDetailsService* service = FindService<TargetDriveDetailsService>(ctx_);
     if (details && service != nullptr && service->show != nullptr)
-      entry = service->show(ctx_, entry, depth_, progressLevelBase_, 10, &detailStatus);
+      entry = service->show(ctx_, entry, depth_, {.progressLevel = progressLevelBase_}, 10, &detailStatus);
     list_ = PopEventObject(ctx_, entry, depth_);
     if (detailStatus == 1) return;
     EndPass(detailStatus == 0 ? PassEnd::kLeft : PassEnd::kFailed, detailStatus == 0 ? 0 : 2);
@@ -845,8 +845,8 @@ private:
 } // namespace
 
 EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, DriveSelection* request,
-                         int progressLevelBase, ResultRecord* result, int* status) {
-  return DriveSelectionRun(ctx, depth, request, progressLevelBase).Run(current, result, status);
+                         const ProgressPart& progress, ResultRecord* result, int* status) {
+  return DriveSelectionRun(ctx, depth, request, progress.progressLevel).Run(current, result, status);
 }
 
 } // namespace qorv

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "browse/drive_check.h"
 #include "catalogue/sampler_types.h"
@@ -88,8 +89,8 @@ std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext& ctx, const Drive
 // The details page that a target drive's Details key shows. The disk details
 // screen itself checks drives through the selection, so the program hands it
 // down in the context's services; without it the key shows nothing.
-using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth, int progressLevelBase,
-                                          int listKind, int* status);
+using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth,
+                                          const ProgressPart& progress, int listKind, int* status);
 struct TargetDriveDetailsService {
   TargetDetailsCall show = nullptr;
 };
@@ -98,6 +99,6 @@ struct TargetDriveDetailsService {
 // the record), 0 the user left, 2 a failure (shown). `result` (may be null)
 // receives the failure. Returns the screen current afterwards.
 EventObject* SelectDrive(CallContext& ctx, EventObject* current, int* depth, DriveSelection* selection,
-                         int progressLevelBase, ResultRecord* result, int* status);
+                         const ProgressPart& progress, ResultRecord* result, int* status);
 
 } // namespace qorv

@@ -588,7 +588,7 @@ EventObject* FileNameFlow::Run(ResultRecord* outResult, int* outStatus) {
 } // namespace
 
 EventObject* RunFileNameScreen(CallContext& ctx, EventObject* screen, int* depth, FileNameRequest* request,
-                               PortSettings* playerContext, int progressLevel, ResultRecord* outResult,
+                               PortSettings* playerContext, const ProgressPart& progress, ResultRecord* outResult,
                                int* outStatus) {
   if (const int reason = CheckRequest(request); reason != 0) {
     const ResultRecord r = Inconsistent(reason);
@@ -596,7 +596,7 @@ EventObject* RunFileNameScreen(CallContext& ctx, EventObject* screen, int* depth
     if (outStatus != nullptr) *outStatus = 2;
     return ShowResultScreen(ctx, r, screen, 0, depth);
   }
-  FileNameFlow flow(ctx, screen, depth, *request, playerContext, progressLevel);
+  FileNameFlow flow(ctx, screen, depth, *request, playerContext, progress.progressLevel);
   return flow.Run(outResult, outStatus);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 
 namespace qorv {
@@ -13,11 +14,11 @@ struct FileNameRequest;
 struct PortSettings;
 
 // Writes the request's result fields. *outStatus (may be null): 1 accepted,
-// 0 cancelled by the user, 2 failed (shown). playerContext and
-// progressLevel go to the overview of existing files. Returns the screen
+// 0 cancelled by the user, 2 failed (shown). playerContext and the
+// progress's level go to the overview of existing files. Returns the screen
 // current afterwards.
 EventObject* RunFileNameScreen(CallContext& ctx, EventObject* screen, int* depth, FileNameRequest* request,
-                               PortSettings* playerContext, int progressLevel, ResultRecord* outResult,
+                               PortSettings* playerContext, const ProgressPart& progress, ResultRecord* outResult,
                                int* outStatus);
 
 } // namespace qorv

@@ -528,10 +528,17 @@ private:
       r = ReadAkaiImageIndex(ctx_, &disk);
     }
     else if (eiii_)
-      r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts, readShare_, q_.progressOn, q_.progressLevel,
-                             step_);
+      r = GetEiiiBankDetails(ctx_, 0, items_.details, &items_.layouts,
+                             {.progressOn = q_.progressOn,
+                              .progressLevel = q_.progressLevel,
+                              .progressStep = step_,
+                              .progressShare = readShare_});
     else
-      r = ReadImageDetails(ctx_, 1, items_.details, readShare_, q_.progressOn, q_.progressLevel, step_);
+      r = ReadImageDetails(ctx_, 1, items_.details,
+                           {.progressOn = q_.progressOn,
+                            .progressLevel = q_.progressLevel,
+                            .progressStep = step_,
+                            .progressShare = readShare_});
     // A reader still to come leaves the items listed, unread.
     const bool unread = r.code == 4991;
     if (unread) {
@@ -618,8 +625,11 @@ private:
       settings.IgnoreExtension = 0;
       settings.ShowExtension = 1;
     }
-    return MakeUniqueDisplayNames(ctx_, 1, settings, &items_.names, nullptr, nameShare_, q_.progressOn,
-                                  q_.progressLevel, step_);
+    return MakeUniqueDisplayNames(ctx_, 1, settings, &items_.names, nullptr,
+                                  {.progressOn = q_.progressOn,
+                                   .progressLevel = q_.progressLevel,
+                                   .progressStep = step_,
+                                   .progressShare = nameShare_});
   }
 
   ResultRecord SortItems() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "browse/bank_overview_screen.h"
 #include "prefs/link_settings.h"
@@ -21,7 +22,7 @@ struct FlowCalls {
   Screen (*RealignDriveScreenLocation)(CallContext&, EventObject*, int*, int eventType, int* changed,
                                        int* status);
   // Details and item lists.
-  Screen (*ShowDiskDetails)(CallContext&, EventObject*, int*, int progressBase, int listKind, int* status);
+  Screen (*ShowDiskDetails)(CallContext&, EventObject*, int*, const ProgressPart& progress, int listKind, int* status);
   Screen (*ShowBankDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*ShowPresetDetails)(CallContext&, EventObject*, int*, int* status);
   Screen (*ShowVoiceDetails)(CallContext&, EventObject*, int*, int* status);

@@ -138,7 +138,7 @@ ResultRecord NameSubfolders(CallContext& ctx, const LocationList& list, int show
   // The names serve the display alone: they are shown as the console shows them.
   for (DisplayNameNode& node : *names) node.name = plat::NameToConsoleText(node.name);
   if (!names->empty()) {
-    r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, names, nullptr, 0, 0, 0, 0);
+    r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FolderNameDisplay, names, nullptr, {});
     if (!r.ok()) return r;
   }
   return InitResultRecord();

@@ -576,7 +576,7 @@ private:
     sel_.driveChanged = 1;
     int driveStatus = 0;
     ResultRecord driveResult;
-    list_ = SelectDrive(ctx_, list_, depth_, drive.get(), level_, &driveResult, &driveStatus);
+    list_ = SelectDrive(ctx_, list_, depth_, drive.get(), {.progressLevel = level_}, &driveResult, &driveStatus);
     if (driveStatus == 1) {
       driveChosen_ = true;
       const char chosenLetter = plat::RawDriveLetter(drive->chosenDevicePath);
@@ -686,8 +686,8 @@ private:
 } // namespace
 
 EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, FolderSelection* selection,
-                          int progressLevelBase, ResultRecord* result, int* status) {
-  return FolderSelectionRun(ctx, depth, selection, progressLevelBase).Run(current, result, status);
+                          const ProgressPart& progress, ResultRecord* result, int* status) {
+  return FolderSelectionRun(ctx, depth, selection, progress.progressLevel).Run(current, result, status);
 }
 
 } // namespace qorv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_types.h"
 #include "records/location.h"
@@ -60,6 +61,6 @@ std::unique_ptr<FolderSelection> CopyFolderSelection(CallContext& ctx, const Fol
 // cancelled or no folders for the image type, 2 a failure (shown). The
 // returned screen's key is cleared unless the status is 1.
 EventObject* SelectFolder(CallContext& ctx, EventObject* current, int* depth, FolderSelection* selection,
-                          int progressLevelBase, ResultRecord* result, int* status);
+                          const ProgressPart& progress, ResultRecord* result, int* status);
 
 } // namespace qorv

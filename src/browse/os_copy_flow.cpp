@@ -244,7 +244,7 @@ struct OsCopyFlowRun {
     }
     int chosen = 0;
     ResultRecord r = InitResultRecord();
-    current = SelectDrive(ctx, current, depth, selection.get(), 0, &r, &chosen);
+    current = SelectDrive(ctx, current, depth, selection.get(), {}, &r, &chosen);
     if (chosen == 0) {
       state = 0;
       return;
@@ -486,7 +486,7 @@ struct OsCopyFlowRun {
     }
     int named = 0;
     ResultRecord r = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &r, &named);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &r, &named);
     if (named == 0) {
       state = 0;
       return;
@@ -637,7 +637,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     if (outShown != nullptr) *outShown = 1;
     int named = 0;
     ResultRecord r = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &r, &named);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &r, &named);
     if (named != 1) {
       state = named;
       newFile = 1;

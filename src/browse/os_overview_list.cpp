@@ -185,7 +185,7 @@ ResultRecord MakeOsDisplayNames(CallContext& ctx, const std::vector<OsInfo>& lis
     settings.IgnoreExtension = 0;
     settings.ShowExtension = 1;
   }
-  return MakeUniqueDisplayNames(ctx, 1, settings, names, nullptr, 0, 0, 0, 0);
+  return MakeUniqueDisplayNames(ctx, 1, settings, names, nullptr, {});
 }
 
 ScreenLine MakeOsLine(CallContext& ctx, const EventObject& screen, const OsInfo& os, const std::string& display,

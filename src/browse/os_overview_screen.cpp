@@ -58,7 +58,7 @@ EventObject* OpenOsSourceDrive(CallContext& ctx, EventObject* current, int* dept
   check.expectedContent = IsFloppyDriveList(list->type) ? 2 : 4;
   check.acceptCurrent = 1;
   check.escAllowed = 1;
-  current = OpenDriveDevice(ctx, current, depth, list, 5, &check, 0, nullptr, nullptr, opened);
+  current = OpenDriveDevice(ctx, current, depth, list, 5, &check, {}, nullptr, nullptr, opened);
   (void)UpdateOverviewReturnRequest(ctx, current, *opened, check.changeRequested, 3);
   if (*opened == 1) location = check.driveInfo.location;
   return current;

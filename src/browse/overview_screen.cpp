@@ -387,7 +387,7 @@ bool OverviewRun::OpenAkaiFloppyDrive() {
   int opened = 0;
   ResultRecord openResult = InitResultRecord();
   current_ =
-      DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, 0, &openResult, nullptr, &opened);
+      DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, list, 5, &check, {}, &openResult, nullptr, &opened);
   (void)DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, opened, check.changeRequested, 1);
   if (opened != 1) {
     // 0 the user went back; 2 the check failed and said so.
@@ -1082,7 +1082,7 @@ Outcome OverviewRun::Details() {
   int status = 1;
   switch (DetailsKindOf(eventType_)) {
   case 1: current_ = ShowBankDetails(ctx_, current_, depth_, &status); break;
-  case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, progressLevel_, 1, &status); break;
+  case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, {.progressLevel = progressLevel_}, 1, &status); break;
   case 3: current_ = ShowEmuIBankDetails(ctx_, current_, depth_, &status); break;
   case 4:
     if (const auto* service = FindService<PlaySelectedItemsService>(ctx_); service != nullptr && service->play) {
@@ -1120,7 +1120,7 @@ Outcome OverviewRun::ChangeFolder() {
   selection->checkUsable = req().checkFolderOnAccept;
   int status = 1;
   ResultRecord r = InitResultRecord();
-  current_ = SelectFolder(ctx_, current_, depth_, selection, progressLevel_, &r, &status);
+  current_ = SelectFolder(ctx_, current_, depth_, selection, {.progressLevel = progressLevel_}, &r, &status);
   const std::string chosen = selection->chosenFolder;
   if (status == 2) {
     Fail(r, true);

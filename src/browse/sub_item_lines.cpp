@@ -67,7 +67,7 @@ ResultRecord UniqueNames(CallContext& ctx, const Records& records, int width, Di
   settings.MaxSize = width;
   settings.IgnoreExtension = 0;
   settings.ShowExtension = 0;
-  return MakeUniqueDisplayNames(ctx, 1, settings, &names, nullptr, 0, 0, 0, 0);
+  return MakeUniqueDisplayNames(ctx, 1, settings, &names, nullptr, {});
 }
 
 // "%d", or "%dK" from 100000 on, right-aligned in 5.

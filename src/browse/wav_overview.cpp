@@ -141,8 +141,11 @@ ResultRecord FullWavBuild(CallContext& ctx, EventObject* screen, int* depth, con
   screen->lines.clear();
   screen->lineCount = 0;
   int count = 0;
-  ResultRecord r = ScanFolderForWavFiles(ctx, folder, records, &count, scanShare, a.progressShown, a.progressLevel,
-                                         a.progressStart);
+  ResultRecord r = ScanFolderForWavFiles(ctx, folder, records, &count,
+                                         {.progressOn = a.progressShown,
+                                          .progressLevel = a.progressLevel,
+                                          .progressStep = a.progressStart,
+                                          .progressShare = scanShare});
   if (!r.ok()) return r;
   if (a.progressShown == 1) AdvanceProgress(ctx, 0, a.progressLevel, step, scanShare);
   if (count == 0 || records.empty()) return MakeResult(152, 'E', Format("No %s files found.", t.wavName.c_str()));
@@ -176,8 +179,11 @@ ResultRecord FullWavBuild(CallContext& ctx, EventObject* screen, int* depth, con
     settings.IgnoreExtension = 0;
     settings.ShowExtension = 1;
   }
-  r = MakeUniqueDisplayNames(ctx, 1, settings, &names, nullptr, nameShare, a.progressShown, a.progressLevel,
-                             a.progressStart);
+  r = MakeUniqueDisplayNames(ctx, 1, settings, &names, nullptr,
+                             {.progressOn = a.progressShown,
+                              .progressLevel = a.progressLevel,
+                              .progressStep = a.progressStart,
+                              .progressShare = nameShare});
   if (!r.ok()) return r;
   if (a.sortKey != -1 || a.direction == 1) {
     r = SortWavScreenLists(ctx, WavSortKey(a.sortKey), a.direction, static_cast<int>(records.size()), kWavImageType,

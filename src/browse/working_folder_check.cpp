@@ -36,7 +36,7 @@ EventObject* SelectNewDefaultFolder(CallContext& ctx, EventObject* current, int*
   selection->checkUsable = 1;
   selection->warnFallback = firstAttempt;
   int st = 0;
-  current = SelectFolder(ctx, current, depth, selection, 0, result, &st);
+  current = SelectFolder(ctx, current, depth, selection, {}, result, &st);
   if (st == 0) {
     EventObject* question = PushEventObject(ctx, current, depth, kPromptScreenType);
     int n = 1;

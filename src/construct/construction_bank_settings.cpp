@@ -171,7 +171,7 @@ EventObject* EditConstructionFileName(CallContext& ctx, EventObject* current, in
   request.introLine2 = "The file name defined here will be used when choosing the SAVE option.";
   int named = 0;
   ResultRecord outcome = InitResultRecord();
-  current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &outcome, &named);
+  current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &outcome, &named);
   if (named == 2) {
     *goOn = 2;
     return current;

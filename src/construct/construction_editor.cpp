@@ -321,7 +321,7 @@ ResultRecord BuildConstructionKeyLines(CallContext& ctx, EventObject* screen, in
   if (!names.empty()) {
     const NameDisplaySettings& p = PrefTables().FileNameDisplay;
     const NameDisplaySettings shown{15, p.LeadPercent, 2, 1, p.PlaceholderCharacter, 1, 0, 1, 1, 0, p.UniqueNames};
-    r = MakeUniqueDisplayNames(ctx, 1, shown, &names, nullptr, 0, 0, 0, 0);
+    r = MakeUniqueDisplayNames(ctx, 1, shown, &names, nullptr, {});
     if (!r.ok()) return r;
   }
   const int lowest = secondRange == 1 ? info.LowestOriginalKey : info.LowestKey;

@@ -147,7 +147,7 @@ EventObject* SaveConstructedBank(CallContext& ctx, EventObject* current, int* de
         Format("The constructed %s bank will be saved to an %s file.", t.targetShown.c_str(), t.typeName.c_str());
     int named = 0;
     ResultRecord outcome = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &outcome, &named);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &outcome, &named);
     if (named != 1) return current;
     const std::string chosenName = request.result.location.name;
     const std::string chosenFolder = CompleteHostPath(ctx, FolderOf(request.result.location.fullPath));

@@ -250,7 +250,7 @@ bool BackupTargetChoice::AskTargetFile() {
                             q->sourceText.name.c_str());
   }
   ResultRecord screenResult;
-  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, 0, &screenResult, &st_);
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, {}, &screenResult, &st_);
   if (st_ != 1) {
     targetState_ = 2;
     if (st_ == 2) q->failureShown = 1;
@@ -303,7 +303,7 @@ void BackupTargetChoice::SelectTargetDrive() {
   askDriveAgain_ = 0;
   recheckMode_ = 1;
   ResultRecord selected;
-  current_ = SelectDrive(ctx_, current_, depth_, selection.get(), 0, &selected, &st_);
+  current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &selected, &st_);
   if (st_ == 1) {
     targetDrive_ = selection->chosenDrive;
     q_->target = targetDrive_.location;
@@ -336,7 +336,7 @@ bool BackupTargetChoice::CheckTargetDrive() {
   check.acceptCurrent = 1;
   check.escAllowed = 0;
   ResultRecord opened;
-  current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &check, 0, &opened, nullptr, &st_);
+  current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, &check, {}, &opened, nullptr, &st_);
   if (st_ == 1) {
     targetDrive_ = check.driveInfo;
     q->target = targetDrive_.location;

@@ -177,7 +177,7 @@ EventObject* ApplyNameChanges(CallContext& ctx, EventObject* current, int* depth
                                          processed);
   BeginProgressLevel(ctx, UpperCaseCopy(heading), first, "This can take a while", 1, 0);
   ShowProgressLevel(ctx, 0);
-  *r = RenameBanks(ctx, sameImage ? 1 : 0, processed, requests.data(), &applied, 1000, 1, 0, 0);
+  *r = RenameBanks(ctx, sameImage ? 1 : 0, processed, requests.data(), &applied, {.progressOn = 1, .progressShare = 1000});
   if (r->ok()) {
     EventObject* done = PushEventObject(ctx, current, depth, kNameScreenType);
     if (applied == 1) {

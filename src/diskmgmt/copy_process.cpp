@@ -631,7 +631,7 @@ void MediumCopyRun::AskForNextDisk(const MediumCopyItem& item) {
   ResultRecord opened;
   int shownFlag = 0;
   int st = 1;
-  current_ = DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, selection_, 5, &prompt, 0, &opened, &shownFlag,
+  current_ = DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, selection_, 5, &prompt, {}, &opened, &shownFlag,
                                                &st);
   if (st == 1) {
     inserted_ = prompt.driveInfo.location;

@@ -128,7 +128,7 @@ EventObject* SelectCopyTargetDisk(CallContext& ctx, EventObject* current, int* d
     check.acceptCurrent = 1;
     ResultRecord checked;
     int st = 1;
-    current = CheckDriveAndDisk(ctx, current, depth, &check, 0, &checked, nullptr, &st);
+    current = CheckDriveAndDisk(ctx, current, depth, &check, {}, &checked, nullptr, &st);
     state = st;
     const std::string confirmTitle = Format("PROCESSING ITEM %s - PLEASE CONFIRM", q.numberText.c_str());
     if (state == 1) {
@@ -225,7 +225,7 @@ EventObject* AskCopyTargetFile(CallContext& ctx, EventObject* current, int* dept
   }
   ResultRecord screen;
   int st = 1;
-  current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &screen, &st);
+  current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &screen, &st);
   if (st == 1) {
     *target = ask.result.location;
     target->imageType = item.itemTargetImageType;

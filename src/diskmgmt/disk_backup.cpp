@@ -317,7 +317,7 @@ void DiskBackupRun::ReadSourceDisk(BackupItemState& s, int entered) {
   check.tolerateDiskError = 0;
   int shown = 0;
   ResultRecord opened;
-  current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 4, &check, 0, &opened, &shown, &s.st);
+  current_ = OpenDriveDevice(ctx_, current_, depth_, list_, 4, &check, {}, &opened, &shown, &s.st);
   if (s.st == 1 && shown == 0 && entered == 0) {
     s.st = 0;
   } else if (s.st == 1) {

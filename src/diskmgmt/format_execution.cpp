@@ -181,7 +181,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
   const std::string imagePath = run.target.fullPath;
   if (st == 1 && run.containerImageType == kImageTypePartitionedHardDiskImage) {
     run.last = CreateFilledFile(ctx, imagePath, static_cast<std::int64_t>(run.profileImageSize), 0,
-                                run.amountLeft * 8 / 10, run.progress, 0, 0, 1, &image);
+                                {.progressOn = run.progress, .progressShare = run.amountLeft * 8 / 10}, 1, &image);
     if (!run.last.ok()) st = 2;
     else
       for (FormatTarget& t : run.targets)

@@ -133,7 +133,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     selection->devicePath = run.target.device.path;
     selection->addressScheme = run.target.addressScheme;
     ResultRecord r;
-    current = SelectDrive(ctx, current, depth, selection.get(), 0, &r, &a);
+    current = SelectDrive(ctx, current, depth, selection.get(), {}, &r, &a);
     if (a == 1) {
       run.target.device.path = selection->chosenDevicePath.empty() ? selection->devicePath
                                                                   : selection->chosenDevicePath;
@@ -167,7 +167,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
     d.escAllowed = 1;
     ++run.driveChecks;
     int shown = 0;
-    current = OpenDriveDevice(ctx, current, depth, run.selectionScreen, run.selectionScreen != nullptr ? 5 : 0, &d, 0,
+    current = OpenDriveDevice(ctx, current, depth, run.selectionScreen, run.selectionScreen != nullptr ? 5 : 0, &d, {},
                               &run.last, &shown, &a);
     if (a == 1) {
       const int type = run.target.imageType;

@@ -196,7 +196,7 @@ EventObject* RunFormatTargetStep(CallContext& ctx, EventObject* current, int* de
       request.introLine1 = Format("Preparing for creating a new %s", run.longLabel.c_str());
       request.blankAfterIntro = 1;
       int st = 1;
-      current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, nullptr, &st);
+      current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, nullptr, &st);
       a = st;
       if (st == 1) {
         run.previousName = request.result;

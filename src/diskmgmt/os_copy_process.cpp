@@ -444,7 +444,7 @@ bool OsCopyRun::AskNextDisk(const OsCopyItem& item) {
   ResultRecord opened;
   int shownFlag = 0;
   st_ = 1;
-  current_ = DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, S_, 5, &prompt, 0, &opened, &shownFlag, &st_);
+  current_ = DriveChecks(ctx_).OpenDriveDevice(ctx_, current_, depth_, S_, 5, &prompt, {}, &opened, &shownFlag, &st_);
   if (st_ == 1) {
     diskLocation_ = prompt.driveInfo.location;
     haveDisk_ = 1;

@@ -496,7 +496,7 @@ EventObject* AskDremFileName(CallContext& ctx, EventObject* current, int* depth,
     request.nounText = "file name";
     request.introLine1 = Format("Preparing for generating %s %s", article.c_str(), object.c_str());
     request.blankAfterIntro = 1;
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, nullptr, &st);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, nullptr, &st);
     wasShown = request.screenShown;
     if (st == 1) drem = request.result.location;
   } else {

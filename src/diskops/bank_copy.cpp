@@ -242,8 +242,10 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
 }
 
 ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
-                                const LocationRecord& target, const BankHeader* targetBank, int, int progressShare,
-                                int progressOn, int progressLevel, int progressStep) {
+                                const LocationRecord& target, const BankHeader* targetBank, int,
+                                const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   CopyFacts f;
   ResultRecord r = CheckCopy(ctx, false, source, sourceLocation, target, f);
   if (!r.ok()) return r;

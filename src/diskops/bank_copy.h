@@ -29,6 +29,6 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
 // place of an existing one only once the whole bank was read.
 ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, const LocationRecord& sourceLocation,
                                 const LocationRecord& target, const BankHeader* targetBank, int unused,
-                                int progressShare, int progressOn, int progressLevel, int progressStep);
+                                const ProgressPart& progress);
 
 } // namespace qorv

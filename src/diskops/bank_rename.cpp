@@ -248,7 +248,9 @@ ResultRecord RenameBankInImage(CallContext& ctx, BankRenameRequest request, Bank
 }
 
 ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankRenameRequest* requests,
-                         int* applied, int progressShare, int progressFlag, int progressLevel, int progressStep) {
+                         int* applied, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (applied != nullptr) *applied = 0;
   if (count > 0 && requests == nullptr)
     return MakeResult(2585, 'F',

@@ -11,6 +11,7 @@
 #include "catalogue/sampler_types.h"
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
 #include "records/location.h"
@@ -47,7 +48,7 @@ std::string FormatHdBankLabel(CallContext& ctx, int samplerType, int bankNumber)
 // in the bank header). Otherwise file by file. *applied (may be null) counts
 // the requests applied. `requests` holds `count` requests or is null.
 ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankRenameRequest* requests,
-                         int* applied, int progressShare, int progressFlag, int progressLevel, int progressStep);
+                         int* applied, const ProgressPart& progress);
 
 // Renames the first entry of the context's index with the bank number, a
 // kind compatible with the sampler code and the current name (trailing blanks

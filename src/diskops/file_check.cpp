@@ -94,7 +94,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   }
   case ImageFileCheck::kConstruction: {
     std::vector<std::int32_t> statuses;
-    r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, 1000, 0, 0, 0);
+    r = ReadConstructionFileDetails(ctx, LocationList{location}, &statuses, {.progressShare = 1000});
     if (r.ok()) status = statuses.empty() ? 0 : statuses.front();
     judge = JudgeConstruction;
     break;
@@ -103,7 +103,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kEmuIIIBanks: {
     std::vector<ImageDetails> list(1);
     list.front().location = location;
-    r = GetEiiiBankDetails(ctx, 0, list, nullptr, 1000, 0, 0, 0);
+    r = GetEiiiBankDetails(ctx, 0, list, nullptr, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
     // The one image's own failure is the check's.
     if (r.ok() && !list.front().failure.ok()) r = list.front().failure;
@@ -112,7 +112,7 @@ ResultRecord ValidateFileOfType(CallContext& ctx, int readOnlyCheck, int level, 
   case ImageFileCheck::kImageDetails: {
     ImageDetailsList list(1);
     list.front().location = location;
-    r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+    r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
     if (r.ok()) status = list.front().location.status;
     // The one image's own failure is the check's.
     if (r.ok() && !list.front().failure.ok()) r = list.front().failure;

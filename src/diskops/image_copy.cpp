@@ -161,8 +161,9 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
 }
 
 ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::int64_t size, std::uint8_t fill,
-                              int progressShare, int progressShown, int progressLevel, int progressStep, int redraw,
-                              plat::FileReplacement* kept) {
+                              const ProgressPart& progress, int redraw, plat::FileReplacement* kept) {
+  const int progressShare = progress.progressShare, progressShown = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (size <= 0) return InitResultRecord();
   const std::uint64_t bytes = static_cast<std::uint64_t>(size);
   const std::uint64_t pieces = bytes / kFilledFilePiece + (bytes % kFilledFilePiece != 0 ? 1 : 0);

@@ -32,7 +32,6 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
 // new file stays beside the old one, kept in that replacement (closed, at
 // its temporary path) for the caller to write further and commit.
 ResultRecord CreateFilledFile(CallContext& ctx, const std::string& path, std::int64_t size, std::uint8_t fill,
-                              int progressShare, int progressShown, int progressLevel, int progressStep,
-                              int redraw, plat::FileReplacement* kept = nullptr);
+                              const ProgressPart& progress, int redraw, plat::FileReplacement* kept = nullptr);
 
 } // namespace qorv

@@ -230,8 +230,9 @@ template <class T> void KeepPositions(std::vector<T>* list, const std::vector<st
 
 } // namespace
 
-ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, int progressShare,
-                              int progressFlag, int progressLevel, int progressStep) {
+ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const int step = progressStep + 1;
   const auto total = static_cast<double>(list.size());
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, total, progressShare);
@@ -369,14 +370,22 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
       r = InitResultRecord();
     }
   } else if (eiii) {
-    r = GetEiiiBankDetails(ctx, 0, details, &layouts, readShare, req.progressFlag, req.progressLevel, step);
+    r = GetEiiiBankDetails(ctx, 0, details, &layouts,
+                           {.progressOn = req.progressFlag,
+                            .progressLevel = req.progressLevel,
+                            .progressStep = step,
+                            .progressShare = readShare});
     if (r.code == kNotAvailableYetCode) {
       KeepImagesUnread(details, &layouts, r);
       unread = true;
       r = InitResultRecord();
     }
   } else {
-    r = ReadImageDetails(ctx, 1, details, readShare, req.progressFlag, req.progressLevel, step);
+    r = ReadImageDetails(ctx, 1, details,
+                         {.progressOn = req.progressFlag,
+                          .progressLevel = req.progressLevel,
+                          .progressStep = step,
+                          .progressShare = readShare});
   }
   if (!r.ok()) return r;
 

@@ -9,6 +9,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "records/image_details_record.h"
@@ -24,8 +25,7 @@ namespace qorv {
 // kImageReadFailed, one whose reader is still to come stays listed with its
 // warning, and the walk goes on; only a fatal failure stops it (nodes already
 // read keep their details). `mode` goes to the hard-disk details.
-ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, int progressShare,
-                              int progressFlag, int progressLevel, int progressStep);
+ResultRecord ReadImageDetails(CallContext& ctx, int mode, ImageDetailsList& list, const ProgressPart& progress);
 
 // After the reader of a whole list turned out to be still to come: every
 // image stays listed, unread, with the warning; `layouts` (may be null) gets

@@ -5,15 +5,14 @@
 namespace qorv {
 
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
-                                         std::vector<std::int32_t>* statuses, int progressShare, int progressFlag,
-                                         int progressLevel, int progressStep) {
+                                         std::vector<std::int32_t>* statuses, const ProgressPart& progress) {
   const ConstructionFileServices* services = FindService<ConstructionFileServices>(ctx);
   if (services == nullptr || services->readDetails == nullptr) {
     ResultRecord r;
     NotAvailableYet(r, "ReadConstructionFileDetails");
     return r;
   }
-  return services->readDetails(ctx, locations, statuses, progressShare, progressFlag, progressLevel, progressStep);
+  return services->readDetails(ctx, locations, statuses, progress);
 }
 
 } // namespace qorv

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/location.h"
 
 namespace qorv {
 
 using ConstructionFileDetailsService = ResultRecord (*)(CallContext& ctx, const LocationList& locations,
-                                                        std::vector<std::int32_t>* statuses, int progressShare,
-                                                        int progressFlag, int progressLevel, int progressStep);
+                                                        std::vector<std::int32_t>* statuses,
+                                                        const ProgressPart& progress);
 
 struct ConstructionFileServices {
   ConstructionFileDetailsService readDetails = nullptr;
@@ -22,7 +23,6 @@ struct ConstructionFileServices {
 
 // statuses[i] receives the file status of location i's construction file.
 ResultRecord ReadConstructionFileDetails(CallContext& ctx, const LocationList& locations,
-                                         std::vector<std::int32_t>* statuses, int progressShare,
-                                         int progressFlag, int progressLevel, int progressStep);
+                                         std::vector<std::int32_t>* statuses, const ProgressPart& progress);
 
 } // namespace qorv

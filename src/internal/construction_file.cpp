@@ -386,11 +386,10 @@ void ParseHeaderRecords(ByteReader& in, ConstructionRecord* record) {
 } // namespace
 
 ResultRecord ConstructionDetailsService(CallContext& ctx, const LocationList& locations,
-                                        std::vector<std::int32_t>* statuses, int share, int progressFlag,
-                                        int progressLevel, int progressStep) {
+                                        std::vector<std::int32_t>* statuses, const ProgressPart& progress) {
   LocationList copy = locations;
   ConstructionRecordList nodes;
-  ResultRecord r = LoadConstructionFileDetails(ctx, copy, &nodes, share, progressFlag, progressLevel, progressStep);
+  ResultRecord r = LoadConstructionFileDetails(ctx, copy, &nodes, progress);
   if (statuses != nullptr) {
     statuses->clear();
     for (const auto& node : nodes) statuses->push_back(node ? node->header.version : 0);
@@ -639,7 +638,9 @@ ResultRecord ReadConstructionFile(CallContext& ctx, LocationRecord location, Con
 }
 
 ResultRecord LoadConstructionFileDetails(CallContext& ctx, LocationList& locations, ConstructionRecordList* nodes,
-                                         int share, int progressFlag, int progressLevel, int progressStep) {
+                                         const ProgressPart& progress) {
+  const int share = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   nodes->clear();
   const double total = static_cast<double>(locations.size());
   if (progressFlag == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, share);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "records/construction_record.h"
@@ -89,12 +90,11 @@ std::int32_t ParseConstructionStream(CallContext& ctx, std::span<const std::uint
 // One new record per location with its header read. A file that cannot be
 // read is no failure: its record carries the verdict.
 ResultRecord LoadConstructionFileDetails(CallContext& ctx, LocationList& locations, ConstructionRecordList* nodes,
-                                         int share, int progressFlag, int progressLevel, int progressStep);
+                                         const ProgressPart& progress);
 // The verdicts of LoadConstructionFileDetails alone, as the file checks
 // below this layer reach it.
 ResultRecord ConstructionDetailsService(CallContext& ctx, const LocationList& locations,
-                                        std::vector<std::int32_t>* statuses, int share, int progressFlag,
-                                        int progressLevel, int progressStep);
+                                        std::vector<std::int32_t>* statuses, const ProgressPart& progress);
 // Keeps the entries whose record is valid, in order; none kept leaves both
 // lists as they were with *count 0.
 void KeepValidConstructionFiles(CallContext& ctx, LocationList& locations, ConstructionRecordList& nodes, int* count);

@@ -486,8 +486,10 @@ ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankInd
 }
 
 ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
-                               const ClusterTarget& target, std::int32_t* clusterCount, int progressFlag,
-                               int progressLevel, int progressStep, int progressShare) {
+                               const ClusterTarget& target, std::int32_t* clusterCount,
+                               const ProgressPart& progress) {
+  const int progressFlag = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep, progressShare = progress.progressShare;
   const int memoryOption = target.memoryOption;
   const std::int32_t reserveB = target.reserveB;
   if (clusterCount != nullptr) *clusterCount = 0;

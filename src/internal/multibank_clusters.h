@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/bank_index.h"
 #include "records/internal_bank.h"
@@ -103,8 +104,8 @@ struct ClusterTarget {
 // A bank of status 500 or more is 667 'E'. The progress step takes
 // progressShare per mille of the bar.
 ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
-                               const ClusterTarget& target, std::int32_t* clusterCount, int progressFlag,
-                               int progressLevel, int progressStep, int progressShare);
+                               const ClusterTarget& target, std::int32_t* clusterCount,
+                               const ProgressPart& progress);
 
 ResultRecord FillBankCluster(CallContext& ctx, InternalBank& bank, const BankIndex* index, const PresetDemand& seed,
                              BankCluster* cluster, const ClusterTarget& target, std::int32_t clusterNumber);

@@ -166,8 +166,10 @@ ResultRecord BuildSampleWavList(CallContext& ctx, int readFlag, int refreshFlag,
   return InitResultRecord();
 }
 
-ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, WavRecordList& list, int, int,
-                                       int progressFlag, int progressLevel, int progressStep) {
+ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, WavRecordList& list,
+                                       const ProgressPart& progress) {
+  const int progressFlag = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   WavRecordList copies;
   std::vector<bool> moved(bank.samples.size(), false);
   const std::vector<InternalSample> before = bank.samples;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "wav/wav_records.h"
@@ -24,8 +25,8 @@ ResultRecord BuildSampleWavList(CallContext& ctx, int readFlag, int refreshFlag,
 // points the valid samples of each file at its first copy. After a failure
 // the list names only the copies made (which the caller deletes) and the
 // samples name their files as before.
-ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, WavRecordList& list, int unused1,
-                                       int unused2, int progressFlag, int progressLevel, int progressStep);
+ResultRecord CopyWavFilesForGeneration(CallContext& ctx, InternalBank& bank, WavRecordList& list,
+                                       const ProgressPart& progress);
 
 // Every usable stereo voicegroup becomes a one-voice voicegroup playing a
 // mono mix of its two WAV files; what no longer has a user gets 514. The WAV

@@ -100,7 +100,7 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
       ask.blankAfterIntro = 1;
       int st = 0;
       ResultRecord asked = InitResultRecord();
-      current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &asked, &st);
+      current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &asked, &st);
       if (st != 1) break;
       targetFile = ask.result.location;
       targetFile.imageType = imageType;

@@ -510,7 +510,7 @@ bool KeySampleUnloadRun::AskWavFileName(int choice, const UniqueNameRequest& uni
                           wavDisplay_.c_str());
   ResultRecord asked = InitResultRecord();
   int answer = 0;
-  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, a_.overviewState, 0, &asked, &answer);
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, a_.overviewState, {}, &asked, &answer);
   if (answer == 1) {
     BuildFileNameRecord(ctx_, ask.proposal.location, &file);
     destination_.fullPath = file.folder;

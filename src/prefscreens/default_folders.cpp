@@ -316,7 +316,7 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
           selection->nounPrefix = "default";
           selection->nameByImageType = e.neutral;
           selection->title = UpperCaseCopy(Format("SELECT A NEW DRIVE FOR %s", FolderEntryName(e).c_str()));
-          SelectDrive(ctx, list, depth, selection.get(), 0, nullptr, &stepStatus);
+          SelectDrive(ctx, list, depth, selection.get(), {}, nullptr, &stepStatus);
           changed = selection->driveChanged;
         } else {
           auto selection = NewFolderSelection(ctx);
@@ -327,7 +327,7 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
           selection->nounPrefix = "default";
           selection->title = UpperCaseCopy(
               Format("SELECT A NEW FOLDER FOR %s (%s)", FolderEntryName(e).c_str(), e.extension.c_str()));
-          SelectFolder(ctx, list, depth, selection.get(), 0, nullptr, &stepStatus);
+          SelectFolder(ctx, list, depth, selection.get(), {}, nullptr, &stepStatus);
           changed = selection->changed;
         }
         if (stepStatus == 1) {

@@ -546,7 +546,7 @@ public:
                                    Format("CREATED FROM THE %s BANK IN FILE ", sourceLong.c_str()), location.name);
       int s = 1;
       ResultRecord screenResult = InitResultRecord();
-      current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &screenResult, &s);
+      current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &screenResult, &s);
       item.state = s;
       if (s == 1) {
         record = request.result;

@@ -187,8 +187,12 @@ EventObject* RunConversionStep(CallContext& ctx, EventObject* current, int* dept
     progressLevel += 1;
   }
   if (r.ok())
-    r = IterateBankParts(ctx, job, transfer, targetOs, progressStart, progressSize, progressOn, progressLevel,
-                         progressStep);
+    r = IterateBankParts(ctx, job, transfer, targetOs,
+                         {.progressOn = progressOn,
+                          .progressLevel = progressLevel,
+                          .progressStep = progressStep,
+                          .progressShare = progressSize,
+                          .progressStart = progressStart});
   if (!r.ok()) {
     *outcome = 2;
     if (r.severity == 'F') {

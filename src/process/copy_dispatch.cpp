@@ -29,16 +29,18 @@ LocationRecord LocationOf(CallContext& ctx, const FileNameRecord* name) {
   return l;
 }
 
-void FrameProgress(CallContext& ctx, int on, int level, int step, int amount, bool begin) {
-  if (on == 0) return;
+// The whole share as one unit, for a copy that does not report its own.
+void FrameProgress(CallContext& ctx, const ProgressPart& progress, bool begin) {
+  if (progress.progressOn == 0) return;
+  const int amount = progress.progressShare;
   if (begin)
-    BeginProgressStep(ctx, level, step + 1, amount, amount);
+    BeginProgressStep(ctx, progress.progressLevel, progress.progressStep + 1, amount, amount);
   else
-    AdvanceProgress(ctx, 0, level, step + 1, amount);
+    AdvanceProgress(ctx, 0, progress.progressLevel, progress.progressStep + 1, amount);
 }
 
-ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int progressStart, int progressSize,
-                                int progressOn, int progressLevel, int progressStep, const CopyDispatchCalls& calls) {
+ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
+                                const CopyDispatchCalls& calls) {
   const bool merge = job.mergePoint == 1;
   const bool split = job.splitPoint == 1;
   std::int32_t first = merge ? (job.sourcePartNumber != 0 ? job.sourcePartNumber : job.partIteration + 1) : 1;
@@ -58,11 +60,11 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int 
   req.partCount = last;
   req.givenParameterData = job.sourceData != nullptr && !job.sourceData->empty() ? job.sourceData->data() : nullptr;
   req.pairVoices = job.familyCopy == 2 ? 1 : 0;
-  req.progressShare = progressSize;
-  req.progressStart = progressStart;
-  req.progressOn = progressOn;
-  req.progressLevel = progressLevel;
-  req.progressStep = progressStep;
+  req.progressShare = progress.progressShare;
+  req.progressStart = progress.progressStart;
+  req.progressOn = progress.progressOn;
+  req.progressLevel = progress.progressLevel;
+  req.progressStep = progress.progressStep;
   BankCopyConversionRun run;
   run.sourceImageNumber = &first;
   run.targetImageNumber = &targetPart;
@@ -97,8 +99,7 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, int 
   return r;
 }
 
-ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, int progressStart,
-                                        int progressSize, int progressOn, int progressLevel, int progressStep,
+ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress,
                                         const CopyDispatchCalls& calls) {
   std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
   conversion->sourceName = job.sourceName;
@@ -112,11 +113,8 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   conversion->intermediateNumber = job.intermediateNumber;
   if (job.targetName != nullptr) conversion->targetName = *job.targetName;
   conversion->settings = job.settings;
-  ResultRecord r = calls.GenerateAndConvert
-                       ? calls.GenerateAndConvert(ctx, *conversion, progressStart, progressSize, progressOn,
-                                                  progressLevel, progressStep)
-                       : GenerateAndConvertBank(ctx, *conversion, progressStart, progressSize, progressOn,
-                                                progressLevel, progressStep);
+  ResultRecord r = calls.GenerateAndConvert ? calls.GenerateAndConvert(ctx, *conversion, progress)
+                                            : GenerateAndConvertBank(ctx, *conversion, progress);
   if (r.ok()) {
     job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
     job.reportName = conversion->reportName;
@@ -133,8 +131,7 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
   return r;
 }
 
-ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int progressStart, int progressSize,
-                            int progressOn, int progressLevel, int progressStep) {
+ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress) {
   int haveName = 0;
   std::string name;
   if (job.lastKind == 1) {
@@ -156,16 +153,14 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, int prog
     }
   }
   return CopyImageBasic(ctx, LocationOf(ctx, job.sourceName), LocationOf(ctx, job.targetName), 1,
-                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr,
-                        {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
-                         .progressShare = progressSize, .progressStart = progressStart});
+                        job.lastKind == 1 ? 1 : 0, haveName, haveName ? name.c_str() : nullptr, progress);
 }
 
 } // namespace
 
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
-                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
-                              int progressLevel, int progressStep, const CopyDispatchCalls& calls) {
+                              TargetOsContext* targetOs, const ProgressPart& progress,
+                              const CopyDispatchCalls& calls) {
   ResultRecord r = InitResultRecord();
   job.numberingOut = job.numberingIn;
   job.kindChange = -1;
@@ -177,32 +172,29 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
 
   switch (job.copyFunction) {
   case 0:
-    r = CopyEmaxFamilyBank(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep, calls);
+    r = CopyEmaxFamilyBank(ctx, job, progress, calls);
     break;
   case 1: {
     const int sourceKind = EmuIPartKind(source, job.sourceSelection);
     const int targetKind = EmuIPartKind(target, job.targetSelection);
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
+    FrameProgress(ctx, progress, true);
     r = CopyEmuIImagePart(ctx, source, sourceKind, target, targetKind, job.lastKind != 1 ? 1 : 0);
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
+    FrameProgress(ctx, progress, false);
     job.kindChange = sourceKind != targetKind ? 1 : 0;
     break;
   }
   case 2:
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, true);
+    FrameProgress(ctx, progress, true);
     r = CopyEiiBankFile(ctx, source, 1, target, 1, job.lastKind != 1 ? 1 : 0);
-    FrameProgress(ctx, progressOn, progressLevel, progressStep, progressSize, false);
+    FrameProgress(ctx, progress, false);
     break;
   case 3:
-    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progressSize, progressOn,
-                           progressLevel, progressStep);
+    r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progress);
     break;
   case 4: {
     int nameChanged = 0;
     std::string name;
-    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name,
-                          {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
-                           .progressShare = progressSize});
+    r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, progress);
     break;
   }
   case 5:
@@ -212,14 +204,11 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   case 9:
   case 10:
   case 12:
-    r = ConvertThroughInternalBank(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep,
-                                   calls);
+    r = ConvertThroughInternalBank(ctx, job, progress, calls);
     break;
-  case 11: r = CopyWholeImage(ctx, job, progressStart, progressSize, progressOn, progressLevel, progressStep); break;
+  case 11: r = CopyWholeImage(ctx, job, progress); break;
   case 13:
-    r = CopyOperatingSystem(ctx, &job, transfer, targetOs,
-                            {.progressOn = progressOn, .progressLevel = progressLevel, .progressStep = progressStep,
-                             .progressShare = progressSize});
+    r = CopyOperatingSystem(ctx, &job, transfer, targetOs, progress);
     break;
   default:
     r = MakeResult(1829, 'F',

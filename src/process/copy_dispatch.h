@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "process/copy_function_requests.h"
 #include "process/generate_convert.h"
@@ -18,14 +19,14 @@ namespace qorv {
 // The operations the copy functions call; the defaults are the real ones.
 struct CopyDispatchCalls {
   std::function<decltype(CopyConvertBanksWithSd4emax)> CopyEmaxBank;
-  std::function<ResultRecord(CallContext&, ConversionRequest&, int, int, int, int, int)> GenerateAndConvert;
+  std::function<ResultRecord(CallContext&, ConversionRequest&, const ProgressPart&)> GenerateAndConvert;
 };
 
 // Writes back what the executor takes over: produced banks, report,
 // numbering, the Emulator I sound-kind change and files made by the Emax
 // family's copy (kept also after a failure).
 ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTransferContext* transfer,
-                              TargetOsContext* targetOs, int progressStart, int progressSize, int progressOn,
-                              int progressLevel, int progressStep, const CopyDispatchCalls& calls = {});
+                              TargetOsContext* targetOs, const ProgressPart& progress,
+                              const CopyDispatchCalls& calls = {});
 
 } // namespace qorv

@@ -30,11 +30,11 @@ namespace qorv {
 // The five sub-steps of an image, in the order the executor calls them; the
 // real ones unless a test puts doubles in their place.
 struct FlowSubSteps {
-  std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, int, int*, ResultRecord*, int*,
-                             int*)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, const ProgressPart&, int*,
+                             ResultRecord*, int*, int*)>
       CheckSourceBank = &qorv::CheckSourceBank;
-  std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, int, int,
-                             const SubStepOutputs&)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, const ProgressPart&,
+                             int, const SubStepOutputs&)>
       ExecuteItemStep = &qorv::ExecuteItemStep;
   std::function<EventObject*(CallContext&, EventObject*, int*, OsTransferContext&, int,
                              const std::vector<std::uint8_t>*, const ProgressPart&, const SubStepOutputs&)>

@@ -112,7 +112,8 @@ ResultRecord PlanExecutorProgress(CallContext& ctx, const FlowExecution& run, co
   const int runMode = !stages.empty() && stages.back().lastKind == 2 ? 1
                       : work.firstSourceSamplerType == kSamplerConstruction ? 2
                                                                          : 0;
-  return PlanItemProgress(ctx, 0, stages, &progress.plan, run.progressStart, run.progressEnd - run.progressStart,
+  return PlanItemProgress(ctx, 0, stages, &progress.plan,
+                          {.progressShare = run.progressEnd - run.progressStart, .progressStart = run.progressStart},
                           banks, imagesPerPart, runMode, 1);
 }
 
@@ -370,8 +371,10 @@ void FlowRun::PlanTargetParts(int* partStatus) {
     if (!r.ok() && first.ok()) first = r;
   }
   if (*partStatus == 1 && first.ok() && progress_.on)
-    first = PlanItemProgress(ctx_, 1, *stages_, &progress_.plan, run_.progressStart,
-                             run_.progressEnd - run_.progressStart, work_.bankCount, 1, 0, 1);
+    first = PlanItemProgress(ctx_, 1, *stages_, &progress_.plan,
+                             {.progressShare = run_.progressEnd - run_.progressStart,
+                              .progressStart = run_.progressStart},
+                             work_.bankCount, 1, 0, 1);
   if (!first.ok()) {
     FailImage(first, partStatus, &itemResult_);
     if (showMode_ != 0) showMode_ = 1;
@@ -412,8 +415,8 @@ void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
   FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                         work_, *img.source);
   SubStepOutcome step;
-  screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, progress_.level, &step.redraw,
-                                          &step.result, &step.shown, &step.outcome);
+  screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, {.progressLevel = progress_.level},
+                                          &step.redraw, &step.result, &step.shown, &step.outcome);
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   img.sourceRead = img.status == 1;
   if (sortOrder_ == 0 && img.source->listSortOrder != 0) sortOrder_ = img.source->listSortOrder;
@@ -437,8 +440,8 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
   FillItemStepContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                       *img.source, work_, item);
   SubStepOutcome step;
-  screen_ = run_.subSteps.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, progress_.level, progress_.level + 1,
-                                          step.Outputs());
+  screen_ = run_.subSteps.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, {.progressLevel = progress_.level},
+                                          progress_.level + 1, step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   if (img.status == 1) {
     if (run_.targetLocation != nullptr) *run_.targetLocation = item.chosenLocation;

@@ -36,9 +36,10 @@ void DeleteGeneratedWavFiles(CallContext& ctx, WavRecordList& list) {
 
 // A bank under construction is copied and checked against the target;
 // its samples are listed in the WAV files it already has.
-ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& request, int progressAmount,
-                                  int progressOn, int progressLevel, int progressStep,
+ResultRecord CopyConstructionBank(CallContext& ctx, const GenerationRequest& request, const ProgressPart& progress,
                                   std::unique_ptr<InternalBank>& bank, WavRecordList& wavs, std::int32_t* count) {
+  const int progressAmount = progress.progressShare, progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   bank = CloneInternalBank(ctx, request.sourceInternalBank);
   if (!bank) return MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
   int usable = 0;
@@ -107,8 +108,7 @@ ResultRecord GetGenerationWeight(CallContext&, const GenerationRequest& request,
   return InitResultRecord();
 }
 
-ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
-                                int progressOn, int progressLevel, int progressStep) {
+ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress) {
   request.internalBank.reset();
   FreeWavRecordList(ctx, request.wavFiles);
   request.wavCount = 0;
@@ -125,7 +125,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
   const SourceBankRecord record = ConversionSourceTraitsOf(type).record;
   const SamplerFamily* family = FamilyOf(ctx, type);
   if (r.ok() && record == SourceBankRecord::kInternalBank) {
-    r = CopyConstructionBank(ctx, request, progressAmount, progressOn, progressLevel, progressStep, bank, wavs, &count);
+    r = CopyConstructionBank(ctx, request, progress, bank, wavs, &count);
   } else if (r.ok() && family != nullptr && family->translateToInternal != nullptr) {
     // The source in the record the type's banks come in.
     FamilySourceTranslation source;
@@ -136,11 +136,11 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
     source.targetSamplerType = request.targetSamplerType;
     source.sf2Option = request.sf2Option;
     source.eiKindChange = request.eiKindChange;
-    source.progressStart = progressStart;
-    source.progressAmount = progressAmount;
-    source.progressOn = progressOn;
-    source.progressLevel = progressLevel;
-    source.progressStep = progressStep;
+    source.progressStart = progress.progressStart;
+    source.progressAmount = progress.progressShare;
+    source.progressOn = progress.progressOn;
+    source.progressLevel = progress.progressLevel;
+    source.progressStep = progress.progressStep;
     if (source.bank == nullptr && source.eiiiBank == nullptr && source.sf2Bank == nullptr)
       r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
     else
@@ -162,9 +162,11 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, in
   return r;
 }
 
-ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, int progressStart,
-                                    int progressAmount, int progressOn, int progressLevel, int progressStep,
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress,
                                     const GenerateConvertCalls& calls) {
+  const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   const ConversionSettings& s = request.settings;
   const bool construction = s.sourceSamplerType == kSamplerConstruction;
   std::unique_ptr<GenerationRequest> generation = NewGenerationRequest(ctx);
@@ -191,7 +193,12 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
   }
   weight = static_cast<int>(static_cast<std::int64_t>(weight) * progressAmount / 1000);
   const auto generate = calls.Generate ? calls.Generate : GenerateTargetBank;
-  r = generate(ctx, *generation, progressStart, weight, progressOn, progressLevel, progressStep);
+  r = generate(ctx, *generation,
+               {.progressOn = progressOn,
+                .progressLevel = progressLevel,
+                .progressStep = progressStep,
+                .progressShare = weight,
+                .progressStart = progressStart});
 
   std::unique_ptr<TargetConversionRequest> target;
   if (r.ok()) {
@@ -208,8 +215,13 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
     target->intermediateNumber = request.intermediateNumber;
     target->targetName = request.targetName;
     target->settings = s;
-    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, *target, progressStart + weight, progressAmount - weight,
-                               progressOn, progressLevel, progressStep, calls.target);
+    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, *target,
+                               {.progressOn = progressOn,
+                                .progressLevel = progressLevel,
+                                .progressStep = progressStep,
+                                .progressShare = progressAmount - weight,
+                                .progressStart = progressStart + weight},
+                               calls.target);
   }
   if (r.ok()) {
     request.reportScreen.CopyFrom(ctx, target->reportScreen.get());

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "process/copy_function_requests.h"
 #include "process/target_conversion.h"
@@ -20,8 +21,7 @@ ResultRecord GetGenerationWeight(CallContext& ctx, const GenerationRequest& requ
 // The source family's translator into the internal bank, its slot of the
 // family table (999 a bank under construction, which is copied and checked
 // against the target). A type without translator is refused.
-ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, int progressStart, int progressAmount,
-                                int progressOn, int progressLevel, int progressStep);
+ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress);
 
 // What the step calls; the defaults are the real halves.
 struct GenerateConvertCalls {
@@ -32,8 +32,7 @@ struct GenerateConvertCalls {
 // The temporary WAV files of a bank generated from a family source are
 // deleted at the end, also after a failure; a bank under construction keeps
 // its files.
-ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, int progressStart,
-                                    int progressAmount, int progressOn, int progressLevel, int progressStep,
+ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request, const ProgressPart& progress,
                                     const GenerateConvertCalls& calls = {});
 
 } // namespace qorv

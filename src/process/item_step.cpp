@@ -420,7 +420,7 @@ NameSuffixPlan StepSuffixPlan(const ItemStepContext& c, const StepWork& w) {
 
 // A target file (or the prefix of a set) in a folder.
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel) {
+                              const ProgressPart& progress) {
   const FlowStage& stage = *c.stage;
   const bool single = w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0) && c.imageIndex == 0;
@@ -513,7 +513,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
     w.redraw = 1;
     int status = 0;
     ResultRecord screenResult = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progressLevel, &screenResult, &status);
+    current = RunFileNameScreen(ctx, current, depth, &request, nullptr, progress, &screenResult, &status);
     if (status == 1) {
       proposal = request.result;
       if (request.folderChanged == 1) {
@@ -571,7 +571,7 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
 
 // A whole floppy disk in a drive.
 EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel) {
+                              const ProgressPart& progress) {
   int state = 1;
   while (state == 1) {
     w.redraw = 1;
@@ -588,7 +588,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     drive.escAllowed = 1;
     ResultRecord r = InitResultRecord();
     int shown = 0, status = 0;
-    current = CheckDriveAndDisk(ctx, current, depth, &drive, progressLevel, &r, &shown, &status);
+    current = CheckDriveAndDisk(ctx, current, depth, &drive, progress, &r, &shown, &status);
     if (status == 1) {
       w.stepLocation.device.path = Format("\\\\.\\%c:", drive.driveLetter);
       state = 3;
@@ -624,7 +624,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
            .samplerType = c.stage->targetSamplerType,
            .userChoosesFolders = w.askMark == 0 ? 1 : 0,
            .itemName = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
-           .nestingLevel = progressLevel},
+           .nestingLevel = progress.progressLevel},
           &w.stepLocation, &chosenResult, &shownFlag, &chosen);
       if (chosen == 2) {
         w.showMark = 2;
@@ -691,7 +691,7 @@ ResultRecord TargetBankConflicts(CallContext& ctx, const ItemStepContext& c, con
 // source the source medium must still be the one the run started from.
 // Returns the state: 1 a new location, 0 cancelled, 2 failed.
 int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel, int nextProgressLevel) {
+                              const ProgressPart& progress, int nextProgressLevel) {
   const int sourceKind = c.stages->front().sourceMediumClass;
   for (;;) {
     int shownFlag = 0;
@@ -702,7 +702,7 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
         {.imageType = c.stage->targetImageType,
          .samplerType = c.stage->targetSamplerType,
          .itemName = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
-         .nestingLevel = progressLevel},
+         .nestingLevel = progress.progressLevel},
         &w.stepLocation, &chosenResult, &shownFlag, &chosen);
     if (chosen == 2) {
       w.showMark = 2;
@@ -737,7 +737,7 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
 // when the run chooses targets itself, else from the list; never one of the
 // selected source banks.
 EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int progressLevel, int nextProgressLevel) {
+                              const ProgressPart& progress, int nextProgressLevel) {
   const int kind = c.stage->targetMediumClass;
   EventObject* overview = nullptr;
   int state = 1;
@@ -807,7 +807,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
         state = 0;
         break;
       }
-      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+      state = ChooseAnotherTargetMedium(ctx, current, depth, c, w, progress, nextProgressLevel);
       continue;
     }
     int conflict = 0;
@@ -865,7 +865,7 @@ EventObject* ChooseTargetBank(CallContext& ctx, EventObject* current, int* depth
 // Choose, then name; ESC in the name step chooses again where there is
 // something to choose again.
 EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                          int progressLevel, int nextProgressLevel) {
+                          const ProgressPart& progress, int nextProgressLevel) {
   const int kind = c.stage->targetMediumClass;
   const bool prefixTarget = !w.prefix.empty() && w.namesPerPart == 0;
   int chooseAgain = 0;
@@ -881,9 +881,9 @@ EventObject* ChooseTarget(CallContext& ctx, EventObject* current, int* depth, It
       w.status = 1;
       w.targetName.reset();
       w.targetHeader.reset();
-      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progressLevel);
-      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progressLevel);
-      else current = ChooseTargetBank(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+      if (kind == 0 || kind == 1) current = ChooseTargetFile(ctx, current, depth, c, w, progress);
+      else if (kind == 3) current = ChooseTargetDisk(ctx, current, depth, c, w, progress);
+      else current = ChooseTargetBank(ctx, current, depth, c, w, progress, nextProgressLevel);
     } else {
       current = RunNameStep(ctx, current, depth, c, w);
     }
@@ -1296,7 +1296,7 @@ void ComposeStepTexts(CallContext& ctx, const ItemStepContext& c, StepWork& w, i
 
 // The names, the texts and the target of a last stage.
 EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
-                              int sourceSampler, int progressLevel, int nextProgressLevel) {
+                              int sourceSampler, const ProgressPart& progress, int nextProgressLevel) {
   const FlowStage& stage = *c.stage;
   const int namingSampler = sourceSampler == kSamplerConstruction ? stage.targetSamplerType : sourceSampler;
   SamplerTypeInfo targetInfo, namingInfo;
@@ -1307,7 +1307,7 @@ EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth
   if (w.status == 1) CheckStepImageTypes(ctx, c, w, sourceSampler);
   if (w.status == 1 && stage.lastKind == 1) ComposeStepTexts(ctx, c, w, sourceSampler);
   if (w.status == 1 && stage.lastKind == 1)
-    current = ChooseTarget(ctx, current, depth, c, w, progressLevel, nextProgressLevel);
+    current = ChooseTarget(ctx, current, depth, c, w, progress, nextProgressLevel);
   return current;
 }
 
@@ -1441,7 +1441,7 @@ void HandOnStepResults(CallContext& ctx, ItemStepContext& c, StepWork& w) {
 } // namespace
 
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
-                             int progressLevel, int nextProgressLevel, const SubStepOutputs& outputs) {
+                             const ProgressPart& progress, int nextProgressLevel, const SubStepOutputs& outputs) {
   int* const redraw = outputs.redraw;
   ResultRecord* const result = outputs.result;
   int* const shown = outputs.shown;
@@ -1458,7 +1458,7 @@ EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth,
   if (w.status == 1) CountStepTargets(ctx, c, w, sourceSampler);
   if (w.status == 1 && c.part->mergePoint == 1 && c.imageIndex > 0) ReuseMergedTarget(c, w);
   if (w.status == 1)
-    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progressLevel, nextProgressLevel);
+    current = SettleStepTarget(ctx, current, depth, c, w, sourceSampler, progress, nextProgressLevel);
   if (w.status == 1) CompleteStep(ctx, c, w);
   if (w.status == 1) SettleTargetHeader(ctx, c, w);
   if (w.status == 1) HandOnStepResults(ctx, c, w);

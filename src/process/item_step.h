@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "browse/emu1/emu1_target_sound.h"
 #include "browse/target_bank_overview.h"
@@ -75,7 +76,7 @@ struct ItemStepScreens {
 // sourceChangeFlag goes to the source-change check of a hard-disk target.
 // *outputs.outcome: 1 settled, 2 failed (the result says why), 0 cancelled.
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
-                             int reserved1, int reserved2, int sourceChangeFlag, int progressLevel,
+                             int reserved1, int reserved2, int sourceChangeFlag, const ProgressPart& progress,
                              int nextProgressLevel, const SubStepOutputs& outputs);
 
 // The titles, prompts and nouns of the step's screens.

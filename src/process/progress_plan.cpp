@@ -144,8 +144,8 @@ std::vector<ProgressPlanNode> CopyProgressPlan(CallContext&, const std::vector<P
 }
 
 ResultRecord PlanItemProgress(CallContext& ctx, int mode, const FlowStageArray& stages, ProgressPlanNode* root,
-                              int progressStart, int progressSize, int bankCount, int imagesPerTargetPart,
-                              int runMode, int readsSource) {
+                              const ProgressPart& progress, int bankCount, int imagesPerTargetPart, int runMode,
+                              int readsSource) {
   if (root == nullptr) return InitResultRecord();
   ProgressInputs in;
   in.bankCount = bankCount;
@@ -173,8 +173,8 @@ ResultRecord PlanItemProgress(CallContext& ctx, int mode, const FlowStageArray& 
     return InitResultRecord();
   }
   InitProgressPlanNode(root);
-  root->start = progressStart;
-  root->size = std::max(progressSize, 0);
+  root->start = progress.progressStart;
+  root->size = std::max(progress.progressShare, 0);
   root->children = NewProgressPlanNodes(ctx, static_cast<int>(stages.size()));
   for (int s = 0; s < n; ++s) {
     ResultRecord r = PlanProgressStage(ctx, stages[static_cast<std::size_t>(s)], s, 0, in,

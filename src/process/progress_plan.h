@@ -12,6 +12,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "process/process_records.h"
 #include "os/os_copy.h"
@@ -50,8 +51,8 @@ std::vector<ProgressPlanNode> NewProgressPlanNodes(CallContext& ctx, int count);
 void FreeProgressPlan(CallContext& ctx, ProgressPlanNode* node);
 std::vector<ProgressPlanNode> CopyProgressPlan(CallContext& ctx, const std::vector<ProgressPlanNode>& nodes);
 
-// Plans the item's progress range progressStart .. progressStart + progressSize
-// into *root. Mode 0 makes a new plan, in which every stage after the
+// Plans the item's progress range, the part's start .. start + share, into
+// *root. Mode 0 makes a new plan, in which every stage after the
 // conversion stage gets bankCount parts (the banks the conversion is expected
 // to make) and a part with a multi-part target not planned yet
 // imagesPerTargetPart images. Mode 1 re-plans the stages after the
@@ -60,8 +61,8 @@ std::vector<ProgressPlanNode> CopyProgressPlan(CallContext& ctx, const std::vect
 // 1 when the first stage reads the source. A target image type without
 // information is 1534 'F'.
 ResultRecord PlanItemProgress(CallContext& ctx, int mode, const FlowStageArray& stages, ProgressPlanNode* root,
-                              int progressStart, int progressSize, int bankCount, int imagesPerTargetPart,
-                              int runMode, int readsSource);
+                              const ProgressPart& progress, int bankCount, int imagesPerTargetPart, int runMode,
+                              int readsSource);
 
 // The node of a sub-step of an image, or nullptr when the plan has none
 // (progress off, or parts the plan does not know).

@@ -476,8 +476,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         drive.acceptCurrent = answeredBefore == 0 ? 1 : 0;
         drive.escAllowed = 1;
         int driveShown = 0, driveStatus = 0;
-        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &drive, progressLevel, &r, &driveShown,
-                                  &driveStatus);
+        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &drive, {.progressLevel = progressLevel}, &r,
+                                  &driveShown, &driveStatus);
         state = driveStatus;
         if (state == 2) showState = 2;
       } else if (file) {
@@ -557,7 +557,9 @@ bool HasOwnBankHeader(int samplerType) {
 }
 
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,
-                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                             const ProgressPart& progress, int* redraw, ResultRecord* result, int* shown,
+                             int* outcome) {
+  const int progressLevel = progress.progressLevel;
   ResultRecord r = InitResultRecord();
   if (result != nullptr) *result = InitResultRecord();
   if (redraw != nullptr) *redraw = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "process/process_records.h"
 #include "records/bank_record.h"
@@ -36,7 +37,8 @@ bool HasOwnBankHeader(int samplerType);
 // ctx.compressedMode may change when the user changes the compatibility
 // mode. *redraw 1: a screen was shown, the progress display is redrawn.
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& context,
-                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome);
+                             const ProgressPart& progress, int* redraw, ResultRecord* result, int* shown,
+                             int* outcome);
 
 // Where RequestNextBankPart tells what it found; settled must be given, the
 // others may be null. *asked 1: the user was asked for the part.

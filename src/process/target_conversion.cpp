@@ -191,8 +191,11 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
 }
 
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
-                                    int progressStart, int progressAmount, int progressOn, int progressLevel,
-                                    int progressStep, const TargetConversionCalls& calls) {
+                                    const ProgressPart& progress, const TargetConversionCalls& calls) {
+  // Start and amount move on as the phases take their shares.
+  int progressStart = progress.progressStart, progressAmount = progress.progressShare;
+  const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   const ConversionSettings& s = request.settings;
   const TargetConversionPhase translate = calls.Translate ? calls.Translate : TranslateToTargetFamily;
   const TargetConversionPhase write = calls.Write ? calls.Write : WriteTargetFamilyBanks;
@@ -249,8 +252,12 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     if (r.ok()) w.bank->name = bankName;
     if (r.ok()) {
       const int share = progressAmount * 4 / 10;
-      r = CopyWavFilesForGeneration(ctx, *w.bank, constructionWavs, progressStart, share, progressOn, progressLevel,
-                                    progressStep);
+      r = CopyWavFilesForGeneration(ctx, *w.bank, constructionWavs,
+                                    {.progressOn = progressOn,
+                                     .progressLevel = progressLevel,
+                                     .progressStep = progressStep,
+                                     .progressShare = share,
+                                     .progressStart = progressStart});
       // What the copy made is deleted below, also after a failure.
       for (WavFileRecord& wav : constructionWavs) wav.id = -1;
       copied = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "process/copy_function_requests.h"
@@ -93,7 +94,6 @@ TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
 // request's report screen, report name, produced count, numbers, names and
 // locations are filled.
 ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
-                                    int progressStart, int progressAmount, int progressOn, int progressLevel,
-                                    int progressStep, const TargetConversionCalls& calls = {});
+                                    const ProgressPart& progress, const TargetConversionCalls& calls = {});
 
 } // namespace qorv

@@ -227,7 +227,7 @@ private:
     selection->role = 1;
     int st = 1;
     ResultRecord drive = InitResultRecord();
-    current = SelectDrive(ctx, current, depth, selection.get(), nestingLevel, &drive, &st);
+    current = SelectDrive(ctx, current, depth, selection.get(), {.progressLevel = nestingLevel}, &drive, &st);
     if (st != 1) return Left(st, drive);
     work = selection->chosenDrive.location;
     return true;
@@ -250,7 +250,7 @@ private:
     selection->markName.clear();
     int st = 1;
     ResultRecord folder = InitResultRecord();
-    current = SelectFolder(ctx, current, depth, selection.get(), nestingLevel, &folder, &st);
+    current = SelectFolder(ctx, current, depth, selection.get(), {.progressLevel = nestingLevel}, &folder, &st);
     if (st != 1) return Left(st, folder);
     if (!selection->chosenFolder.empty()) work.fullPath = selection->chosenFolder;
     return true;

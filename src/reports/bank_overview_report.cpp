@@ -733,7 +733,7 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   request.updateFolderPrefs = Prefs().UpdateLocationPrefs != 0 ? 1 : 0;
   int nameStatus = 0;
   ResultRecord nameResult = InitResultRecord();
-  current = RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &nameResult, &nameStatus);
+  current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &nameResult, &nameStatus);
   if (nameStatus != 1) {
     run.status = nameStatus == 0 ? 0 : 2;
     run.shown = true;

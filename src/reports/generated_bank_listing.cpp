@@ -408,7 +408,7 @@ ResultRecord ListGeneratedBank(CallContext& ctx, const GeneratedBankListing& lis
   settings.IgnoreExtension = in.sourceKind == kListingSourceWav ? 1 : 0;
   settings.ShowExtension = in.sourceKind == kListingSourceWav ? 1 : 0;
   settings.UniqueNames = pref.UniqueNames;
-  if (!L.nodes.empty() && !(r = MakeUniqueDisplayNames(ctx, 1, settings, &L.nodes, nullptr, 0, 0, 0, 0)).ok())
+  if (!L.nodes.empty() && !(r = MakeUniqueDisplayNames(ctx, 1, settings, &L.nodes, nullptr, {})).ok())
     return r;
 
   std::string presetName;

@@ -248,8 +248,9 @@ private:
 
 ResultRecord MakeUniqueDisplayNames(CallContext& ctx, int mode, NameDisplaySettings settings,
                                     DisplayNameList* list, DisplayNameNode* single,
-                                    int progressShare, int progressFlag, int progressLevel,
-                                    int progressStep) {
+                                    const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const NameDisplaySettings& s = settings;
   const int lead = s.MaxSize * std::clamp(s.LeadPercent, 0, 100) / 100;
   if (mode != 0 && mode != 1) return DisplayNameSettingsFailure();

@@ -2,6 +2,7 @@
 // within the screen's width, with progress on the screen.
 #pragma once
 
+#include "base/progress_part.h"
 #include "catalogue/display_names.h"
 
 namespace qorv {
@@ -11,8 +12,7 @@ namespace qorv {
 // 1725 (width too small for extension and placeholders).
 ResultRecord MakeUniqueDisplayNames(CallContext& ctx, int mode, NameDisplaySettings settings,
                                     DisplayNameList* list, DisplayNameNode* single,
-                                    int progressShare, int progressFlag, int progressLevel,
-                                    int progressStep);
+                                    const ProgressPart& progress);
 
 // Sort order of two nodes by name, case-blind: negative, 0 or positive.
 int CompareDisplayNameNodes(CallContext& ctx, const DisplayNameNode& a, const DisplayNameNode& b);

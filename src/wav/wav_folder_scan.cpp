@@ -69,8 +69,10 @@ WavCompare WavComparison(int key, int descending, int exactNames) {
 } // namespace
 
 ResultRecord ScanFolderForWavFiles(CallContext& ctx, const std::string& folder, WavRecordList& list, int* count,
-                                   int progressShare, int progressFlag, int progressLevel, int progressStep) {
-  const int step = progressStep + 1;
+                                   const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel;
+  const int step = progress.progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, 4, progressShare);
   auto finish = [&](ResultRecord r, int found) {
     if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, step, 4);

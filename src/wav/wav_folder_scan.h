@@ -25,7 +25,7 @@ inline constexpr int kWavSortBySize = 2;
 // file the list stays as it was and *count is 0. With the flag set, step
 // `step + 1` of the level reports 4 units.
 ResultRecord ScanFolderForWavFiles(CallContext& ctx, const std::string& folder, WavRecordList& list, int* count,
-                                   int progressShare, int progressFlag, int progressLevel, int progressStep);
+                                   const ProgressPart& progress);
 
 // Reads the header of every record of status 1 or 2; a file that no share
 // mode opens gets 9. The first failure ends the walk, the records behind it

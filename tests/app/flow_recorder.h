@@ -103,8 +103,8 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.RealignDriveScreenLocation = [](CallContext&, EventObject* c, int*, int type, int*, int*) {
     return Record(c, "RealignDriveScreenLocation", type);
   };
-  f.ShowDiskDetails = [](CallContext&, EventObject* c, int*, int base, int kind, int*) {
-    return Record(c, "ShowDiskDetails", base, kind);
+  f.ShowDiskDetails = [](CallContext&, EventObject* c, int*, const ProgressPart& progress, int kind, int*) {
+    return Record(c, "ShowDiskDetails", progress.progressLevel, kind);
   };
   f.ShowBankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowBankDetails"); };
   f.ShowPresetDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowPresetDetails"); };

@@ -48,7 +48,7 @@ DriveCheckScript& Script() {
 }
 
 EventObject* CheckDrive(CallContext&, EventObject* current, int*, EventObject*, int updateMode, DriveState* state,
-                        int, ResultRecord*, int*, int* status) {
+                        const ProgressPart&, ResultRecord*, int*, int* status) {
   DriveCheckScript& s = Script();
   ++s.calls;
   s.updateMode = updateMode;

@@ -78,7 +78,7 @@ protected:
   int Show(EventObject* list) {
     keys.Press(plat::Key::Escape);
     int status = -1;
-    EventObject* after = ShowDiskDetails(ctx, list, &depth, 0, 1, &status);
+    EventObject* after = ShowDiskDetails(ctx, list, &depth, {}, 1, &status);
     EXPECT_EQ(after, list);
     EXPECT_EQ(depth, 2);
     return status;
@@ -192,7 +192,7 @@ TEST_F(DiskDetailsTest, AnImageWithoutAFileSystemOfItsTypeIsRefused) {
   EventObject* list = ImageList("blank.img", 1048576);
   keys.Type("x");
   int status = -1;
-  ShowDiskDetails(ctx, list, &depth, 0, 1, &status);
+  ShowDiskDetails(ctx, list, &depth, {}, 1, &status);
   EXPECT_EQ(status, 2);
   EXPECT_TRUE(ScreenShows("No EMAX-I hard disk image found. No details can be displayed.")) << console.Dump();
   EXPECT_EQ(list->key, 0);
@@ -205,7 +205,7 @@ TEST_F(DiskDetailsTest, NoSelectedLineIsFatal) {
   list->selectedCount = 0;
   keys.Type("x");
   int status = -1;
-  EXPECT_THROW(ShowDiskDetails(ctx, list, &depth, 0, 1, &status), plat::ProcessExit);
+  EXPECT_THROW(ShowDiskDetails(ctx, list, &depth, {}, 1, &status), plat::ProcessExit);
   PopEventObject(ctx, list, &depth);
 }
 

@@ -212,7 +212,7 @@ TEST_F(DriveCheckTest, AFloppyTypeOnACdDriveAsksForAnotherDrive) {
     s->escAllowed = 1;
     keys.Type("x");
     int status = -1, shown = -1;
-    EventObject* after = CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, &shown, &status);
+    EventObject* after = CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, &shown, &status);
     EXPECT_EQ(after, menu);
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(status, 0);
@@ -235,7 +235,7 @@ TEST_F(DriveCheckTest, AnOpenCatalogueIsFatal) {
   s->imageType = kImageTypeEmaxFloppyDisk;
   s->openCatalogue = &open;
   keys.Type("x");
-  EXPECT_THROW(CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, nullptr), plat::ProcessExit);
+  EXPECT_THROW(CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, nullptr), plat::ProcessExit);
   EXPECT_TRUE(ScreenShows("No disk device should be open"));
   FreeDriveState(ctx, s);
 }
@@ -266,7 +266,7 @@ TEST_F(DriveCheckTest, NoDiskAsksForADiskThenForAnother) {
     s->escAllowed = 1;
     for (const Key k : c.script) keys.Press(k);
     int status = -1;
-    CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+    CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s->diskConfirmed, c.script.size() > 1 ? 1 : 0);
     EXPECT_TRUE(ScreenShows(c.title)) << console.Dump();
@@ -291,7 +291,7 @@ TEST_F(DriveCheckTest, AWrongDiskInAFixedDriveRefusesTheDrive) {
     s->promptTitle = title;
     keys.Type("x");
     int status = -1;
-    CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+    CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s->diskState, 2);
     EXPECT_TRUE(ScreenShows(*title != '\0' ? title : "WARNING")) << console.Dump();
@@ -318,7 +318,7 @@ TEST_F(DriveCheckTest, DriveFirstAsksForTheDiskWithoutAVerdict) {
   s->escAllowed = 1;
   keys.Press(Key::Escape);
   int status = -1;
-  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(ScreenShows("PLEASE INSERT A DISK IN DRIVE B")) << console.Dump();
   EXPECT_TRUE(ScreenShows("Please insert a disk in drive B and press ENTER"));
@@ -349,7 +349,7 @@ TEST_F(DriveCheckTest, AnEmaxFloppyIsOfferedForAnOsFloppyAndYAcceptsIt) {
   s->escAllowed = 1;
   keys.Type("y");
   int status = -1;
-  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
   EXPECT_EQ(status, 1) << console.Dump();
   EXPECT_EQ(s->driveAccepted, 1);
   EXPECT_EQ(s->detectedImageType, kImageTypeEmaxFloppyDisk);
@@ -374,7 +374,7 @@ TEST_F(DriveCheckTest, AWindowsDiskIsInAPcFormat) {
   s->expectedContent = 3;
   keys.Type("x");
   int status = -1;
-  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(ScreenShows("The disk in drive T is in")) << console.Dump();
   EXPECT_TRUE(ScreenShows("format")) << console.Dump();
@@ -418,7 +418,7 @@ TEST_F(HardDiskCheckTest, AShortDiskIsToleratedAndWarnedAboutAfterTheCheck) {
   DriveState* s = Request();
   keys.Type("x");
   int status = -1, shown = -1;
-  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, &shown, &status);
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, &shown, &status);
   EXPECT_EQ(status, 1) << console.Dump();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(s->diskState, 1);
@@ -440,7 +440,7 @@ TEST_F(HardDiskCheckTest, TheWarningPreferencesSetUpTheChecks) {
   EXPECT_EQ(s->rememberDrive, 0);
   EXPECT_EQ(NewDriveSelection(ctx)->tolerateDiskError, 0);
   int status = -1, shown = -1;
-  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, &shown, &status);
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, &shown, &status);
   EXPECT_EQ(status, 1) << console.Dump();
   EXPECT_EQ(s->driveAccepted, 1);
   EXPECT_FALSE(ScreenShows("Warningcode 480")) << console.Dump();
@@ -479,7 +479,7 @@ TEST_F(DriveCheckTest, AFolderDriveNamesTheFormatOfItsVolume) {
     s.expectedContent = 3;
     keys.Type("x");
     int status = -1;
-    CheckDriveAndDisk(ctx, menu, &depth, &s, 0, nullptr, nullptr, &status);
+    CheckDriveAndDisk(ctx, menu, &depth, &s, {}, nullptr, nullptr, &status);
     EXPECT_EQ(status, 0) << letter;
     EXPECT_TRUE(ScreenShows(Format("The disk in drive %c is in %s format", letter, fileSystem.c_str())))
         << letter << console.Dump();
@@ -533,7 +533,7 @@ TEST_F(DriveCheckTest, AnEmaxFloppyDriveComesBackAsAFloppyDrive) {
   s->diskCheck = 2; // as the drive selection asks when no disk is required
   s->escAllowed = 1;
   int status = -1;
-  CheckDriveAndDisk(ctx, menu, &depth, s, 0, nullptr, nullptr, &status);
+  CheckDriveAndDisk(ctx, menu, &depth, s, {}, nullptr, nullptr, &status);
   ASSERT_EQ(status, 1) << console.Dump();
   const DeviceRecord& device = s->driveInfo.location.device;
   EXPECT_EQ(device.path, "\\\\.\\A:");

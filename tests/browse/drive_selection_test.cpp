@@ -98,7 +98,7 @@ TEST_F(DriveSelectionTest, ALegendKeyChoosesTheMarkedDriveForANewDriveScreen) {
     s.devicePath = "\\\\.\\B:";
     keys.Type(c.key);
     int status = -1;
-    EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+    EventObject* after = SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
     ASSERT_EQ(status, 1) << console.Dump();
     ASSERT_NE(after, menu);
     EXPECT_EQ(after->type, 70);
@@ -123,7 +123,7 @@ TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
   keys.Type("RS");
   keys.Press(Key::Escape);
   int status = -1;
-  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(after, menu);
   EXPECT_EQ(depth, 1);
@@ -139,7 +139,7 @@ TEST_F(DriveSelectionTest, ARememberedDriveTheMapDoesNotHaveIsNotCurrent) {
   s.devicePath = "\\\\.\\H:";
   keys.Press(Key::Escape);
   int status = -1;
-  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(ScreenShows("CURRENT DRIVE = H")) << console.Dump();
   EXPECT_TRUE(ScreenShows("CURRENT DRIVE = (NONE)")) << console.Dump();
@@ -150,7 +150,7 @@ TEST_F(DriveSelectionTest, EscapeAsksTheDefaultQuestionWhenConfirmIsSet) {
   s.confirmCancel = 1;
   keys.Press(Key::Escape).Type("n").Press(Key::Escape).Type("y");
   int status = -1;
-  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(ScreenShows("Are you sure you want to cancel the selection process ?"));
   EXPECT_EQ(keys.Remaining(), 0u);
@@ -161,7 +161,7 @@ TEST_F(DriveSelectionTest, EnterWithoutAMarkedLineKeepsTheList) {
   s.markMode = 0;
   keys.Press(Key::Enter).Press(Key::Escape);
   int status = -1;
-  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(keys.Remaining(), 0u);
 }
@@ -171,7 +171,7 @@ TEST_F(DriveSelectionTest, NoUsableDriveAsksToSearchAgain) {
   DriveSelection s = Request(2);
   keys.Type("yn");
   int status = -1;
-  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(after, menu);
   EXPECT_TRUE(ScreenShows("No available drives were found by QORV."));
@@ -187,7 +187,7 @@ TEST_F(DriveSelectionTest, TheExcludedDriveShowsItsLinesAndIsNotTaken) {
   s.exclusionLines = {"The source drive can not be the target drive.", "", ""};
   keys.Press(Key::Enter).Type("x").Press(Key::Escape);
   int status = -1;
-  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(keys.Remaining(), 0u);
 }
@@ -277,7 +277,7 @@ protected:
     state->driveChange = 1;
     state->escAllowed = 1;
     int status = -1;
-    EventObject* after = OpenDriveDevice(ctx, top, &depth, driveScreen, updateMode, state, 0, nullptr, nullptr, &status);
+    EventObject* after = OpenDriveDevice(ctx, top, &depth, driveScreen, updateMode, state, {}, nullptr, nullptr, &status);
     EXPECT_EQ(after, top);
     changeRequested = state->changeRequested;
     FreeDriveState(ctx, state);
@@ -328,7 +328,7 @@ TEST_F(DriveSelectionTest, WithScanOnRefreshAndScanTypeKeepTheProfileInTheRuler)
   s.devicePath = "\\\\.\\E:";
   keys.Type("R").Type("S").Press(Key::Escape);
   int status = -1;
-  SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_TRUE(ScreenShows("[SCSI2SD #2-MY CARD SCAN ON DRIVE E]")) << console.Dump();
@@ -377,7 +377,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
   // Details: the disk in E is checked first, and leaving its prompt leaves.
   keys.Type("D").Press(Key::Escape);
   int status = -1;
-  EventObject* after = SelectDrive(ctx, menu, &depth, &s, 0, nullptr, &status);
+  EventObject* after = SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(after, menu);
   EXPECT_EQ(depth, 1);

@@ -29,7 +29,7 @@ protected:
   EventObject* Run(FileNameRequest& q) {
     result = InitResultRecord();
     status = -1;
-    return RunFileNameScreen(ctx, menu, &depth, &q, nullptr, 0, &result, &status);
+    return RunFileNameScreen(ctx, menu, &depth, &q, nullptr, {}, &result, &status);
   }
   // Runs until the keys run out and returns the screen shown then.
   std::string RunUntilKeysRunOut(FileNameRequest& q) {
@@ -246,7 +246,7 @@ TEST_F(FileNameScreenTest, InconsistentRequestsAreFatal) {
   }
   keys.Type("x");
   try {
-    RunFileNameScreen(ctx, menu, &depth, nullptr, nullptr, 0, &result, &status);
+    RunFileNameScreen(ctx, menu, &depth, nullptr, nullptr, {}, &result, &status);
   } catch (const plat::ProcessExit&) {
   }
   EXPECT_EQ(status, 2);

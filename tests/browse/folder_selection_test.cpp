@@ -65,7 +65,7 @@ protected:
   // Runs the selection of image type 1 from its working folder.
   int Select(FolderSelection& s) {
     int status = -1;
-    EventObject* after = SelectFolder(ctx, menu, &depth, &s, 0, nullptr, &status);
+    EventObject* after = SelectFolder(ctx, menu, &depth, &s, {}, nullptr, &status);
     EXPECT_EQ(after, menu);
     EXPECT_EQ(depth, 1);
     return status;

@@ -185,8 +185,8 @@ AkaiDriveAsked& Asked() {
   static AkaiDriveAsked a;
   return a;
 }
-EventObject* RecordAkaiDriveCheck(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int,
-                                  ResultRecord*, int*, int* status) {
+EventObject* RecordAkaiDriveCheck(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state,
+                                  const ProgressPart&, ResultRecord*, int*, int* status) {
   ++Asked().calls;
   Asked().title = state->promptTitle;
   Asked().name = state->name;

@@ -578,8 +578,8 @@ LocationRecord g_insertedDisk;
 int g_insertCalls = 0;
 
 // The first insert prompt finds the disk in the drive; the second is left with ESC.
-EventObject* InsertOnce(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int,
-                        ResultRecord*, int*, int* status) {
+EventObject* InsertOnce(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state,
+                        const ProgressPart&, ResultRecord*, int*, int* status) {
   ++g_insertCalls;
   if (g_insertCalls == 1) {
     state->driveInfo.location = g_insertedDisk;
@@ -689,9 +689,10 @@ namespace {
 std::vector<std::string> g_promptTitles;
 
 EventObject* InsertOnceRecording(CallContext& ctx, EventObject* current, int* depth, EventObject* screen, int mode,
-                                 DriveState* state, int level, ResultRecord* result, int* shown, int* status) {
+                                 DriveState* state, const ProgressPart& progress, ResultRecord* result, int* shown,
+                                 int* status) {
   g_promptTitles.push_back(state->promptTitle);
-  return InsertOnce(ctx, current, depth, screen, mode, state, level, result, shown, status);
+  return InsertOnce(ctx, current, depth, screen, mode, state, progress, result, shown, status);
 }
 
 TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
@@ -753,8 +754,8 @@ TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
   };
   services_.Put(calls);
   UseDriveChecks(
-      [](CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int, ResultRecord*, int*,
-         int* status) {
+      [](CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, const ProgressPart&,
+         ResultRecord*, int*, int* status) {
         titles.push_back(state->promptTitle);
         *status = 0;
         return current;

@@ -99,7 +99,7 @@ TEST_F(EiiHardDiskFlowTest, BanksAreListedCopiedOutAndRemoved) {
 
   // Copied out, the bank file holds the slot's bank as it is.
   const LocationRecord file = FileLocation("b1.eii", kImageTypeEmuIIBank);
-  ResultRecord r = CopyBankToBankFile(ctx, banks[1], location_, file, nullptr, 0, 0, 0, 0, 0);
+  ResultRecord r = CopyBankToBankFile(ctx, banks[1], location_, file, nullptr, 0, {});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> copied = HostFile("b1.eii");
   ASSERT_FALSE(copied.empty());
@@ -169,7 +169,7 @@ TEST_F(EiiHardDiskFlowTest, ABankFileIsCopiedIntoASlot) {
   BankList banks = Banks();
   ASSERT_EQ(banks.size(), 2u);
   const LocationRecord file = FileLocation("b1.eii", kImageTypeEmuIIBank);
-  ResultRecord r = CopyBankToBankFile(ctx, banks[1], location_, file, nullptr, 0, 0, 0, 0, 0);
+  ResultRecord r = CopyBankToBankFile(ctx, banks[1], location_, file, nullptr, 0, {});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::vector<std::uint8_t> copied = HostFile("b1.eii");
 

@@ -108,7 +108,7 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
   const plat::HANDLE holder = plat::CreateFileA(list[2].location.fullPath, plat::GENERIC_READ, 0, nullptr,
                                                 plat::OPEN_EXISTING, 0, 0);
   ASSERT_NE(holder, plat::INVALID_HANDLE_VALUE);
-  const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  const ResultRecord r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   plat::CloseHandle(holder);
   ASSERT_TRUE(r.ok()) << r.text;
   // The wrong sizes are found without the bank being read.
@@ -125,7 +125,7 @@ TEST_F(CatalogueTest, ReadsDetailsOfSingleBankImages) {
 TEST_F(CatalogueTest, AnHxcImageThatIsNoneGetsItsReason) {
   WriteBytes("bad.hfe", std::vector<std::uint8_t>(4096, 'x'));
   ImageDetailsList list = {Node("bad.hfe", 46)};
-  const ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  const ResultRecord r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_GE(list[0].location.status, 101);
   EXPECT_EQ(list[0].indexData.mediumSize, 0u) << "not read further";
@@ -137,7 +137,7 @@ TEST_F(CatalogueTest, ABrokenBankLeavesItsImageListedAndTheWalkGoesOn) {
   WriteBytes("any.wav", {1});
   ImageDetailsList list = {Node("bank.eii", 22), Node("next.emx", 0)};
   // An Emulator II bank of zeros fails its first header check.
-  ResultRecord r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  ResultRecord r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].indexData.dataSizeLow, 485887u) << "the summary was read first";
   EXPECT_EQ(list[0].location.status, 567 - 507) << "listed with its failing check";
@@ -146,7 +146,7 @@ TEST_F(CatalogueTest, ABrokenBankLeavesItsImageListedAndTheWalkGoesOn) {
   EXPECT_TRUE(list[1].failure.ok());
   // A fatal failure still ends the walk.
   list = {Node("any.wav", 7), Node("next.emx", 0)};
-  r = ReadImageDetails(ctx, 0, list, 1000, 0, 0, 0);
+  r = ReadImageDetails(ctx, 0, list, {.progressShare = 1000});
   EXPECT_EQ(r.code, 217);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Impossible to get imagedetails for the requested image type. Reasoncode is 7. QORV can not "
@@ -166,7 +166,7 @@ TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
   WriteBytes("hd/A.EZ2", cut.Build());
   WriteBytes("hd/B.EZ2", good.Build());
   ImageDetailsList list = {Node("hd/A.EZ2", 4), Node("hd/B.EZ2", 4)};
-  ResultRecord r = ReadImageDetails(ctx, 1, list, 1000, 0, 0, 0);
+  ResultRecord r = ReadImageDetails(ctx, 1, list, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].location.status, kImageReadFailed);
   EXPECT_EQ(list[0].failure.code, 4701);
@@ -202,7 +202,7 @@ TEST_F(CatalogueTest, AnEmulatorIIIImageThatCannotBeReadDropsOutAlone) {
   WriteBytes("hd3/B.EZ3", cut.Build());
   WriteBytes("hd3/C.EZ3", good.Build());
   ImageDetailsList list = {Node("hd3/A.EZ3", 20), Node("hd3/B.EZ3", 20), Node("hd3/C.EZ3", 20)};
-  ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, 0, 0, 0, 0);
+  ResultRecord r = GetEiiiBankDetails(ctx, 0, list, nullptr, {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(list[0].location.status, 1);
   EXPECT_EQ(list[1].location.status, kImageReadFailed);

@@ -134,7 +134,7 @@ QORV_FUZZ_TARGET(emax_translation) {
   if (r.ok()) r = MarkMissingReferences(ctx, internal);
   BankClusterList clusters;
   std::int32_t count = 0;
-  if (r.ok()) r = BuildBankClusters(ctx, internal, &clusters, {10000, 44100, option, 0, 0}, &count, 0, 0, 0, 0);
+  if (r.ok()) r = BuildBankClusters(ctx, internal, &clusters, {10000, 44100, option, 0, 0}, &count, {});
   if (!r.ok()) return;
   QORV_FUZZ_CHECK(count == static_cast<std::int32_t>(clusters.size()));
   BankPointerList banks;

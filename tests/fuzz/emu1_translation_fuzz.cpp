@@ -123,7 +123,7 @@ QORV_FUZZ_TARGET(emu1_translation) {
     QORV_FUZZ_CHECK(made == 0 && files == 0);
     return;
   }
-  QORV_FUZZ_CHECK(ConvertBankToEmuI(ctx, banks, kTargets[target][1], "", 0, 0, 0, 0).ok());
+  QORV_FUZZ_CHECK(ConvertBankToEmuI(ctx, banks, kTargets[target][1], "", {}).ok());
   for (const BankRecord& b : banks) {
     BankRecord back = NewBankRecord(ctx);
     QORV_FUZZ_CHECK(ParseEmuIImage(ctx, b.locations.front(), 0, {}, &back).ok());

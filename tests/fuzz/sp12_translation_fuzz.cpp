@@ -68,7 +68,7 @@ QORV_FUZZ_TARGET(sp12_translation) {
   // A sample of fewer frames than a WAV file needs can not come back.
   for (WavFileRecord w : wavs)
     if (!ReadWavFile(ctx, 1, w).ok() || w.status != kWavValid) return;
-  QORV_FUZZ_CHECK(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
+  QORV_FUZZ_CHECK(WriteSp12Banks(ctx, banks, {}).ok());
   for (const BankRecord& b : banks) {
     BankRecord back;
     std::int32_t why = -1;

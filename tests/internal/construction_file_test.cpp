@@ -302,7 +302,7 @@ TEST_F(ConstructionFileTest, DetailsOfAListAndKeepingTheValidOnes) {
   ASSERT_TRUE(BuildConstructionStream(ctx, *OneOfEach(), &stream, &length, &file).ok());
   LocationList locations{Put("A.QORV", std::vector<std::uint8_t>(512, 0)), Put("B.QORV", Blocks(stream, file, 0))};
   ConstructionRecordList nodes;
-  ASSERT_TRUE(LoadConstructionFileDetails(ctx, locations, &nodes, 1000, 0, 0, 0).ok());
+  ASSERT_TRUE(LoadConstructionFileDetails(ctx, locations, &nodes, {.progressShare = 1000}).ok());
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0]->header.version, 900);
   EXPECT_EQ(nodes[1]->header.version, 1);
@@ -315,7 +315,7 @@ TEST_F(ConstructionFileTest, DetailsOfAListAndKeepingTheValidOnes) {
   EXPECT_EQ(locations[0].name, "B.QORV");
   LocationList bad{Put("C.QORV", std::vector<std::uint8_t>(10, 0))};
   ConstructionRecordList none;
-  ASSERT_TRUE(LoadConstructionFileDetails(ctx, bad, &none, 1000, 0, 0, 0).ok());
+  ASSERT_TRUE(LoadConstructionFileDetails(ctx, bad, &none, {.progressShare = 1000}).ok());
   KeepValidConstructionFiles(ctx, bad, none, &count);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(bad.size(), 1u);

@@ -24,7 +24,7 @@ protected:
                         ResultRecord* result = nullptr) {
     BankClusterList clusters;
     std::int32_t count = -1;
-    const ResultRecord r = BuildBankClusters(ctx, bank, &clusters, {minRate, maxRate, option, 0, 0}, &count, 0, 0, 0, 0);
+    const ResultRecord r = BuildBankClusters(ctx, bank, &clusters, {minRate, maxRate, option, 0, 0}, &count, {});
     if (result != nullptr) *result = r;
     else EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(count, static_cast<std::int32_t>(clusters.size()));

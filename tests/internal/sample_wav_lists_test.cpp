@@ -68,7 +68,7 @@ TEST_F(SampleWavListsTest, GenerationCopiesMoveEverySampleOnce) {
   b.Sample(1, 1, 100, 44100, Path("a.wav"));
   b.Sample(2, 1, 100, 44100, Path("B.WAV")).status = 500;
   WavRecordList list{Read("A.WAV"), Read("A.WAV")};
-  ASSERT_TRUE(CopyWavFilesForGeneration(ctx, b.bank, list, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(CopyWavFilesForGeneration(ctx, b.bank, list, {}).ok());
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(Names("Temp").size(), 2u);
   EXPECT_NE(list[0].path, list[1].path);
@@ -85,7 +85,7 @@ TEST_F(SampleWavListsTest, FailedCopyLeavesOnlyTheCopiesToDelete) {
   b.Sample(1, 1, 100, 44100, Path("B.WAV"));
   WavRecordList list{Read("A.WAV"), Read("B.WAV")};
   FailNthCall(FaultCall::WriteFile, "*\\TEMP\\B*", 1, plat::ERROR_DISK_FULL);
-  ResultRecord r = CopyWavFilesForGeneration(ctx, b.bank, list, 0, 0, 0, 0, 0);
+  ResultRecord r = CopyWavFilesForGeneration(ctx, b.bank, list, {});
   EXPECT_FALSE(r.ok());
   ASSERT_EQ(list.size(), 1u) << "the list names the first copy only";
   EXPECT_NE(list[0].path.find("\\Temp\\"), std::string::npos) << list[0].path;
@@ -103,7 +103,7 @@ TEST_F(SampleWavListsTest, FailedCopyLeavesOnlyTheCopiesToDelete) {
 TEST_F(SampleWavListsTest, UnreadRecordIsRefused) {
   b.Sample(0, 1, 100, 44100, Path("A.WAV"));
   WavRecordList list{Record("A.WAV")};
-  ResultRecord r = CopyWavFilesForGeneration(ctx, b.bank, list, 0, 0, 0, 0, 0);
+  ResultRecord r = CopyWavFilesForGeneration(ctx, b.bank, list, {});
   EXPECT_EQ(r.code, 1743);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_TRUE(list.empty());

@@ -18,8 +18,8 @@
 namespace qorv {
 namespace {
 
-EventObject* AcceptDrive(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state, int,
-                         ResultRecord*, int*, int* status) {
+EventObject* AcceptDrive(CallContext&, EventObject* current, int*, EventObject*, int, DriveState* state,
+                         const ProgressPart&, ResultRecord*, int*, int* status) {
   state->driveAccepted = 1;
   state->driveChanged = 0;
   *status = 1;

@@ -43,7 +43,7 @@ protected:
     return c;
   }
 
-  ResultRecord Dispatch() { return IterateBankParts(ctx, job, nullptr, nullptr, 0, 1000, 0, 0, 0, Doubles()); }
+  ResultRecord Dispatch() { return IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000}, Doubles()); }
 };
 
 TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
@@ -131,14 +131,14 @@ TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResult
     job.copyFunction = function;
     CopyDispatchCalls c;
     int seen = 0;
-    c.GenerateAndConvert = [&](CallContext& ctx2, ConversionRequest& q, int, int, int, int, int) {
+    c.GenerateAndConvert = [&](CallContext& ctx2, ConversionRequest& q, const ProgressPart&) {
       ++seen;
       q.bankCount = 0;
       int d = 0;
       q.reportScreen = ScreenCopy(PushEventObject(ctx2, nullptr, &d, 113));
       return InitResultRecord();
     };
-    ASSERT_TRUE(IterateBankParts(ctx, job, nullptr, nullptr, 0, 1000, 0, 0, 0, c).ok());
+    ASSERT_TRUE(IterateBankParts(ctx, job, nullptr, nullptr, {.progressShare = 1000}, c).ok());
     EXPECT_EQ(seen, 1) << function;
     EXPECT_EQ(job.bankCount, 0);
     EXPECT_TRUE(job.bankNames.empty());

@@ -67,7 +67,7 @@ TEST_F(EmaxToEmuITest, EachSampleKeepsItsSoundInTheImage) {
   request.settings.targetSamplerType = kSamplerEmulatorI;
   request.settings.targetImageType = kImageTypeEmuIFloppyImage;
   request.settings.imageSubtype = 4;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, {});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, {});
   ASSERT_TRUE(r.ok()) << r.text;
 
   LocationRecord l;

@@ -153,7 +153,7 @@ protected:
     g.itemLocation = &l.location;
     g.sourceSamplerType = l.family;
     g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<Sound> sounds;
     for (WavFileRecord& w : g.wavFiles) {
@@ -253,7 +253,7 @@ protected:
     request.settings.imageSubtype = imageSubtype;
     // The memory model the target's menu would offer first.
     request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, target, request.settings.targetImageType);
-    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
     if (bankNames != nullptr) *bankNames = request.bankNames;
     return Names(folder);
   }
@@ -297,7 +297,7 @@ protected:
     request.settings.layerSelection = format.layerSelection;
     request.settings.stereoLayerMode = format.stereoLayerMode;
     request.settings.stereoMode = format.stereoSampleHandling;
-    *result = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, {});
+    *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
     return Names(folder);
   }
   // The internal samples that the family's translation makes of a loaded bank.
@@ -309,7 +309,7 @@ protected:
     g.itemLocation = &l.location;
     g.sourceSamplerType = l.family;
     g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, 0, 1000, 0, 0, 0);
+    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     std::vector<SampleInfo> samples;
     if (g.internalBank) samples = g.internalBank->samples;

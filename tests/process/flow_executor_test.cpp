@@ -65,8 +65,8 @@ public:
 
   FlowSubSteps Steps() {
     FlowSubSteps steps;
-    steps.CheckSourceBank = [this](CallContext&, EventObject* screen, int*, SourceBankContext& c, int, int* redraw,
-                                   ResultRecord* result, int* shown, int* outcome) {
+    steps.CheckSourceBank = [this](CallContext&, EventObject* screen, int*, SourceBankContext& c, const ProgressPart&,
+                                   int* redraw, ResultRecord* result, int* shown, int* outcome) {
       calls.push_back(Format("source %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
       previousData.push_back(c.prevData);
       FileNameRecord name;
@@ -83,7 +83,7 @@ public:
       return Finish(screen, onSource, c, redraw, result, shown, outcome);
     };
     steps.ExecuteItemStep = [this](CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int,
-                                   int, int, const SubStepOutputs& out) {
+                                   const ProgressPart&, int, const SubStepOutputs& out) {
       calls.push_back(Format("item %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
       const bool last = c.lastKind != 0;
       FileNameRecord name;

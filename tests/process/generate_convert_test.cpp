@@ -51,8 +51,8 @@ protected:
   // A generation that writes one temporary WAV file of the bank.
   GenerateConvertCalls Doubles(const std::string& failAt) {
     GenerateConvertCalls c;
-    c.Generate = [this, failAt](CallContext&, GenerationRequest& g, int, int amount, int, int, int) {
-      calls.push_back("generate " + std::to_string(amount));
+    c.Generate = [this, failAt](CallContext&, GenerationRequest& g, const ProgressPart& progress) {
+      calls.push_back("generate " + std::to_string(progress.progressShare));
       g.internalBank = std::make_unique<InternalBank>();
       drive().WriteHostFile("Temp/GEN1.WAV", "RIFF");
       WavFileRecord wav;
@@ -148,7 +148,7 @@ TEST_F(GenerateConvertTest, ATypeWithoutItsSourceRecordIsRefusedByWeightAndTrans
     g->sourceSamplerType = c.type;
     int weight = -1;
     EXPECT_EQ(GetGenerationWeight(ctx, *g, &weight).code, c.weightCode) << "sampler type " << c.type;
-    const ResultRecord r = GenerateTargetBank(ctx, *g, 0, 100, 0, 0, 0);
+    const ResultRecord r = GenerateTargetBank(ctx, *g, {.progressShare = 100});
     EXPECT_EQ(r.code, c.generateCode) << "sampler type " << c.type;
     EXPECT_EQ(r.severity, 'E') << "sampler type " << c.type;
     EXPECT_FALSE(g->internalBank) << "sampler type " << c.type;
@@ -158,7 +158,7 @@ TEST_F(GenerateConvertTest, ATypeWithoutItsSourceRecordIsRefusedByWeightAndTrans
 
 TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
   bank.status = 3;
-  const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles(""));
+  const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles(""));
   EXPECT_EQ(r.code, 1728);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "Bank is invalid or corrupt. QORV can not convert invalid banks.");
@@ -166,7 +166,7 @@ TEST_F(GenerateConvertTest, AnInvalidSourceIsRefusedBeforeAnythingIsCalled) {
 }
 
 TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
-  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles("")).ok());
+  ASSERT_TRUE(GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles("")).ok());
   EXPECT_EQ(calls, (std::vector<std::string>{"generate 400", "translate 480", "write 120", "report 0"}));
   EXPECT_EQ(request.bankCount, 1);
 }
@@ -174,7 +174,7 @@ TEST_F(GenerateConvertTest, TheStepIsSharedBetweenGenerationAndConversion) {
 TEST_F(GenerateConvertTest, NoGeneratedWavFileRemainsWhateverFails) {
   for (const std::string failAt : {"generate", "translate", "write", "report", ""}) {
     calls.clear();
-    const ResultRecord r = GenerateAndConvertBank(ctx, request, 0, 1000, 0, 0, 0, Doubles(failAt));
+    const ResultRecord r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, Doubles(failAt));
     EXPECT_EQ(r.ok(), failAt.empty()) << failAt;
     EXPECT_TRUE(drive().ReadHostFile("Temp/GEN1.WAV").empty()) << failAt;
   }
@@ -184,7 +184,7 @@ TEST_F(GenerateConvertTest, ASourceTypeWithoutTranslatorIsRefusedInsteadOfConver
   std::unique_ptr<GenerationRequest> g = NewGenerationRequest(ctx);
   g->sourceBank = &bank;
   g->sourceSamplerType = kSamplerAkai;
-  const ResultRecord r = GenerateTargetBank(ctx, *g, 0, 100, 0, 0, 0);
+  const ResultRecord r = GenerateTargetBank(ctx, *g, {.progressShare = 100});
   EXPECT_EQ(r.code, 1838);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(g->internalBank);

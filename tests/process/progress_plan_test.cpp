@@ -37,7 +37,7 @@ protected:
 TEST_F(ProgressPlanTest, OneFloppyDiskToAnother) {
   const FlowStageArray stages{MakeStage(3, 3, 1, 1)};
   ProgressPlanNode root;
-  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, 100, 1000, 1, 1, 0, 1).ok());
+  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, {.progressShare = 1000, .progressStart = 100}, 1, 1, 0, 1).ok());
   const ProgressPlanNode* image = FindProgressNode(root, 0, 0, 0, -1);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(SubStepWeights(*image), (std::vector<double>{0.5, 6.0, 1.0, 6.0, 1.5}));
@@ -56,7 +56,7 @@ TEST_F(ProgressPlanTest, OneFloppyDiskToAnother) {
   EXPECT_EQ(FindProgressNode(root, 1, 0, 0, 0), nullptr);
 
   // A flow whose result goes to its caller neither reads first nor writes last.
-  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, 0, 1000, 1, 1, 1, 1).ok());
+  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, {.progressShare = 1000}, 1, 1, 1, 1).ok());
   EXPECT_EQ(SubStepWeights(*FindProgressNode(root, 0, 0, 0, -1)), (std::vector<double>{0.0, 6.0, 1.0, 6.0, 0.0}));
 }
 
@@ -68,7 +68,7 @@ TEST_F(ProgressPlanTest, PartsAndStagesAreCapped) {
   stage.parts.resize(4, stage.parts[0]);
   const FlowStageArray stages{MakeStage(0, 0, 1, 0), stage};
   ProgressPlanNode root;
-  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, 0, 100000, 1, 1, 0, 1).ok());
+  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, {.progressShare = 100000}, 1, 1, 0, 1).ok());
   const ProgressPlanNode& capped = root.children[1];
   ASSERT_EQ(capped.children.size(), 4u);
   ASSERT_EQ(capped.children[0].children.size(), 10u);
@@ -88,7 +88,7 @@ TEST_F(ProgressPlanTest, StagesAfterTheConversionFollowTheBanks) {
   insertion.targetImageType = kImageTypeEmaxIIFloppyImage;
   const FlowStageArray stages{conversion, insertion};
   ProgressPlanNode root;
-  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, 0, 1000, 3, 2, 0, 1).ok());
+  ASSERT_TRUE(PlanItemProgress(ctx, 0, stages, &root, {.progressShare = 1000}, 3, 2, 0, 1).ok());
   // The conversion weighs 1 + 2% of the weights of SoundFont 2 (100) and the Emax-I (40).
   EXPECT_DOUBLE_EQ(root.children[0].children[0].children[0].children[kSubStepConversion].weight, 3.8);
   ASSERT_EQ(root.children[1].children.size(), 3u) << "one part per expected bank";
@@ -101,7 +101,7 @@ TEST_F(ProgressPlanTest, StagesAfterTheConversionFollowTheBanks) {
   known[1].parts[0].targetPartCount = 1;
   known[1].parts[1].targetPartCount = 4;
   const int start = root.children[1].start, size = root.children[1].size;
-  ASSERT_TRUE(PlanItemProgress(ctx, 1, known, &root, 0, 1000, 3, 2, 0, 1).ok());
+  ASSERT_TRUE(PlanItemProgress(ctx, 1, known, &root, {.progressShare = 1000}, 3, 2, 0, 1).ok());
   ASSERT_EQ(root.children[1].children.size(), 2u);
   EXPECT_EQ(root.children[1].children[1].children.size(), 4u);
   EXPECT_EQ(root.children[1].start, start);
@@ -114,7 +114,7 @@ TEST_F(ProgressPlanTest, AMultiPartTargetOfAnUnknownTypeIsFatal) {
   stage.targetImageType = 8; // an unassigned image type
   stage.parts[0].targetMulti = 1;
   ProgressPlanNode root;
-  const ResultRecord r = PlanItemProgress(ctx, 0, FlowStageArray{stage}, &root, 0, 1000, 1, 1, 0, 1);
+  const ResultRecord r = PlanItemProgress(ctx, 0, FlowStageArray{stage}, &root, {.progressShare = 1000}, 1, 1, 0, 1);
   EXPECT_EQ(r.code, 1534);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error. No sampler information found for image type 8. QORV can not continue.");

@@ -95,7 +95,7 @@ protected:
   ResultRecord Convert(int target, int amount = 1000) {
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = kImageTypeSoundFontBank;
-    return ConvertToTargetSampler(ctx, 0, request, 0, amount, 0, 0, 0, Doubles());
+    return ConvertToTargetSampler(ctx, 0, request, {.progressShare = amount}, Doubles());
   }
 };
 
@@ -136,7 +136,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
     bank.sampleCount = c.samples;
     request.settings.targetSamplerType = kSamplerSoundFont;
     request.settings.targetImageType = kImageTypeSoundFontBank;
-    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, 0, 1000, 0, 0, 0, Doubles());
+    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000}, Doubles());
     ASSERT_TRUE(r.ok()) << c.samples << ": " << r.text;
     EXPECT_EQ(shares, c.shares) << c.samples;
   }
@@ -159,7 +159,7 @@ TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIs
 TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTranslator) {
   request.settings.targetSamplerType = kSamplerSp12;
   request.settings.memoryVariant = 1;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, TargetConversionCalls{});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, TargetConversionCalls{});
   EXPECT_EQ(r.code, 1850);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(request.reportScreen);
@@ -174,12 +174,12 @@ TEST_F(TargetConversionTest, AnEmulatorITargetReportsItsMappedSubtypeOrRefusesAn
     return InitResultRecord();
   };
   request.settings.targetSamplerType = kSamplerEmulatorI;
-  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, c).ok());
+  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, c).ok());
   EXPECT_EQ(subtype, 1);
   for (const int bad : {5, -1}) {
     calls.clear();
     request.settings.imageSubtype = bad;
-    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, 0, 1000, 0, 0, 0, Doubles());
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}, Doubles());
     EXPECT_EQ(r.code, 1499) << bad;
     EXPECT_EQ(r.severity, 'F');
     EXPECT_TRUE(calls.empty()) << "nothing is translated";
@@ -213,7 +213,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
   request.itemLocation = &where;
   request.settings.targetSamplerType = kSamplerSoundFont;
   request.settings.targetImageType = kImageTypeSoundFontBank;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, 0, 1000, 0, 0, 0, Doubles());
+  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000}, Doubles());
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(drive().ReadHostFile("Mine/KICK.WAV"), "RIFF");

@@ -14,7 +14,7 @@ DisplayNameList MakeList(std::initializer_list<const char*> names) {
 }
 
 ResultRecord GiveNames(DisplayNameList& list, NameDisplaySettings s = DefaultFileNameDisplay()) {
-  return MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, 0, 0, 0, 0);
+  return MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, {});
 }
 
 TEST(MakeUniqueListName, NumbersWithinTheWidth) {
@@ -92,7 +92,7 @@ TEST(MakeUniqueDisplayNames, LongNamesKeepTheCharacterThatTellsThemApart) {
   // Mode 0 gives the one name its text against the list's names.
   DisplayNameNode single;
   InitNameNode(ctx, a, single);
-  ASSERT_TRUE(MakeUniqueDisplayNames(ctx, 0, DefaultFileNameDisplay(), &list, &single, 0, 1, 0, 0).ok());
+  ASSERT_TRUE(MakeUniqueDisplayNames(ctx, 0, DefaultFileNameDisplay(), &list, &single, {.progressOn = 1}).ok());
   EXPECT_EQ(single.displayName, "ABCDEFGHIJKLMN...jklmnX0123...");
 }
 
@@ -124,7 +124,7 @@ TEST(MakeUniqueDisplayNames, IdenticalNamesAndPlainCuts) {
 TEST(MakeUniqueDisplayNames, RefusesSettingsAndWidthsThatCannotWork) {
   DisplayNameList list = MakeList({"name.wav"});
   const auto code = [&](NameDisplaySettings s, int mode = 1, DisplayNameNode* single = nullptr) {
-    return MakeUniqueDisplayNames(ctx, mode, s, &list, single, 0, 0, 0, 0).code;
+    return MakeUniqueDisplayNames(ctx, mode, s, &list, single, {}).code;
   };
   NameDisplaySettings s = DefaultFileNameDisplay();
   EXPECT_EQ(code(s, 2), 1221);
@@ -141,7 +141,7 @@ TEST(MakeUniqueDisplayNames, RefusesSettingsAndWidthsThatCannotWork) {
   s.MaxSize = 9;
   s.LeadPercent = 0;
   s.ShowExtension = 1;
-  const ResultRecord r = MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, 0, 0, 0, 0);
+  const ResultRecord r = MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, {});
   EXPECT_EQ(r.code, 1725);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Internal error. Impossible to create displayable string. QORV can not continue.");
@@ -193,7 +193,7 @@ TEST(MakeUniqueDisplayNames, NeverPassesTheColumn) {
       if (next(2)) name += std::string(".") + std::string(next(8), 'e');
       AddNameToNameList(ctx, name, list);
     }
-    const ResultRecord r = MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, 0, 0, 0, 0);
+    const ResultRecord r = MakeUniqueDisplayNames(ctx, 1, s, &list, nullptr, {});
     if (!r.ok()) {
       EXPECT_TRUE(r.code == 1221 || r.code == 1725) << r.code;
       continue;

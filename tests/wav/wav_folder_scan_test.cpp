@@ -20,7 +20,7 @@ protected:
     PutPcm(name, 1, 44100, std::vector<std::int16_t>(frames, 7));
   }
   ResultRecord Scan(WavRecordList& list, int* count) {
-    return ScanFolderForWavFiles(ctx, Win("Wav"), list, count, 1000, 0, 0, 0);
+    return ScanFolderForWavFiles(ctx, Win("Wav"), list, count, {.progressShare = 1000});
   }
   static std::vector<std::string> NamesOf(const WavRecordList& list) {
     std::vector<std::string> names;
@@ -79,7 +79,7 @@ TEST_F(WavFolderScanTest, AnEmptyMissingOrUnreadableFolder) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(NamesOf(list), std::vector<std::string>{"KEPT"}) << "the list stays as it was";
 
-  ResultRecord r = ScanFolderForWavFiles(ctx, Win("NOWHERE"), list, &count, 0, 0, 0, 0);
+  ResultRecord r = ScanFolderForWavFiles(ctx, Win("NOWHERE"), list, &count, {});
   EXPECT_EQ(r.code, 1657);
   EXPECT_EQ(r.text, "Path " + Win("NOWHERE\\") + " is not valid or does not exist.");
 

@@ -589,8 +589,8 @@ void ExtractDriver::DeriveTargetNames(DriverItem& item) {
   naming.target = request_.targetLocation;
   int asked = 0, shown = 0, s = 1;
   ResultRecord n = InitResultRecord();
-  current_ = DeriveSampleTargetNames(ctx_, current_, depth_, naming, request_.portSettings, level_, &asked, &n,
-                                     &shown, &s);
+  current_ = DeriveSampleTargetNames(ctx_, current_, depth_, naming, request_.portSettings,
+                                     {.progressLevel = level_}, &asked, &n, &shown, &s);
   if (shown == 1) pass_.itemShown = 1;
   if (s != 1) {
     Fail(item, n);

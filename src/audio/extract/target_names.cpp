@@ -562,7 +562,8 @@ void TargetNaming::AskName() {
   }
   int s = 1;
   ResultRecord screenResult = InitResultRecord();
-  current_ = RunFileNameScreen(ctx_, current_, depth_, &screen, playerContext_, progressLevel_, &screenResult, &s);
+  current_ = RunFileNameScreen(ctx_, current_, depth_, &screen, playerContext_, {.progressLevel = progressLevel_},
+                               &screenResult, &s);
   if (s == 1) {
     chosen_ = screen.result;
   } else {
@@ -576,9 +577,10 @@ void TargetNaming::AskName() {
 } // namespace
 
 EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request,
-                                     PortSettings* playerContext, int progressLevel, int* askedUser,
+                                     PortSettings* playerContext, const ProgressPart& progress, int* askedUser,
                                      ResultRecord* result, int* problemShown, int* status) {
-  return TargetNaming(ctx, current, depth, request, playerContext, progressLevel, askedUser, problemShown, status)
+  return TargetNaming(ctx, current, depth, request, playerContext, progress.progressLevel, askedUser, problemShown,
+                      status)
       .Run(result);
 }
 

@@ -11,6 +11,7 @@
 
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
 
@@ -56,7 +57,7 @@ ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record)
 // *askedUser 1 when the file-name screen was shown; *problemShown 1 when a
 // result screen was shown or the user cancelled. result may be null.
 EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request,
-                                     PortSettings* playerContext, int progressLevel, int* askedUser,
+                                     PortSettings* playerContext, const ProgressPart& progress, int* askedUser,
                                      ResultRecord* result, int* problemShown, int* status);
 
 } // namespace qorv

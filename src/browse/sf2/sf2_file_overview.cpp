@@ -190,8 +190,11 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
     for (const Sf2FileListEntry& e : entries) locations.push_back(e.location);
     r = MakeNameListFromSf2Items(ctx, entries, names, nullptr);
     if (r.ok())
-      r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr, nameShare, a.progressShown,
-                                 a.progressLevel, a.progressStart);
+      r = MakeUniqueDisplayNames(ctx, 1, PrefTables().FileNameDisplay, &names, nullptr,
+                                 {.progressOn = a.progressShown,
+                                  .progressLevel = a.progressLevel,
+                                  .progressStep = a.progressStart,
+                                  .progressShare = nameShare});
   }
   if (r.ok() && (sortMode != -1 || direction != 0) && count > 0) {
     const int key = std::clamp(sortMode + 1, 0, 2);

@@ -171,7 +171,7 @@ EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int*
     ask.introLine1 = Format("Ready to save %s %s with updated %s names.", m.c_str(), t.fileNoun, t.item);
     int asked = 1;
     ResultRecord screenResult = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &screenResult, &asked);
+    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &screenResult, &asked);
     if (asked == 2) {
       out.state = 2;
       out.shown = true;
@@ -208,7 +208,9 @@ ResultRecord SaveRenamedSp12Items(CallContext& ctx, const LocationRecord& where,
 } // namespace
 
 EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int* depth, FileNameRecord written,
-                                    int progressOn, int progressLevel, int progressStep, int amount, int* state) {
+                                    const ProgressPart& progress, int amount, int* state) {
+  const int progressOn = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep;
   if (state) *state = 1;
   ResultRecord r = InitResultRecord();
   int selected = 0, check = 1;
@@ -467,7 +469,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
   AdvanceProgress(ctx, 0, 0, 0, 100);
   int rebuilt = 1;
   target.location = where;
-  current = RebuildSp12ScreenStack(ctx, current, depth, target, 1, 0, 0, 900, &rebuilt);
+  current = RebuildSp12ScreenStack(ctx, current, depth, target, {.progressOn = 1}, 900, &rebuilt);
   AdvanceProgress(ctx, 0, 0, 0, 1000);
   st = 1;
   return finish(current);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
@@ -15,6 +16,6 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
 
 // *state 1 rebuilt, 2 not (the old screens stand again).
 EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int* depth, FileNameRecord written,
-                                    int progressOn, int progressLevel, int progressStep, int amount, int* state);
+                                    const ProgressPart& progress, int amount, int* state);
 
 } // namespace qorv

@@ -254,8 +254,9 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
 }
 
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           int targetImageType, const std::string& osPath, int progressShare, int progressFlag,
-                           int progressLevel, int progressStep) {
+                           int targetImageType, const std::string& osPath, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
   std::size_t next = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/location.h"
@@ -19,8 +20,7 @@ namespace qorv {
 // Each bank takes the next sampleCount records of the WAV list; the first
 // failure ends the list. An empty osPath writes no operating system.
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                           int targetImageType, const std::string& osPath, int progressShare, int progressFlag,
-                           int progressLevel, int progressStep);
+                           int targetImageType, const std::string& osPath, const ProgressPart& progress);
 ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, int targetImageType,
                           const std::string& osPath);
 

@@ -227,8 +227,9 @@ ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& 
 
 ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank, const StereoSplitList& splits,
                                            const VoiceSplitList& voiceSplits, const EmaxTranslationRequest& req,
-                                           int progressShare, int* result) {
-  const int progressFlag = req.progressFlag, progressLevel = req.progressLevel, progressStep = req.progressStep;
+                                           const ProgressPart& progress, int* result) {
+  const int progressFlag = progress.progressOn, progressLevel = progress.progressLevel;
+  const int progressStep = progress.progressStep, progressShare = progress.progressShare;
   std::vector<std::int32_t> numbers;
   for (const PresetNode& node : bank.presets)
     if (node.preset && Below(node.preset->status, kItemUnused)) numbers.push_back(node.preset->number);
@@ -311,7 +312,7 @@ ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank,
 }
 
 ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
-                                      WavRecordList& wavList, int progressShare, int* stereoResult) {
+                                      WavRecordList& wavList, const ProgressPart& progress, int* stereoResult) {
   if (req.stereoMode != 1) {
     if (stereoResult != nullptr) *stereoResult = 3;
     return MixStereoSamplesToMono(ctx, bank, wavList);
@@ -320,17 +321,22 @@ ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, cons
   VoiceSplitList voiceSplits;
   std::int32_t uses = 0, stereo = 0;
   ResultRecord r = NameSplitStereoSamples(ctx, bank, &splits, &voiceSplits, wavList, &uses, &stereo,
-                                          {.progressOn = req.progressFlag,
-                                           .progressLevel = req.progressLevel,
-                                           .progressStep = req.progressStep,
-                                           .progressShare = progressShare / 2});
+                                          {.progressOn = progress.progressOn,
+                                           .progressLevel = progress.progressLevel,
+                                           .progressStep = progress.progressStep,
+                                           .progressShare = progress.progressShare / 2});
   if (!r.ok()) return r;
   int result = 0;
   if (stereo > 0) {
     StereoSplitList sorted;
     r = SortStereoSplitsBySampleLength(ctx, bank, splits, &sorted);
     if (r.ok())
-      r = ChooseStereoHandlingPerPreset(ctx, bank, sorted, voiceSplits, req, progressShare / 2, &result);
+      r = ChooseStereoHandlingPerPreset(ctx, bank, sorted, voiceSplits, req,
+                                        {.progressOn = progress.progressOn,
+                                         .progressLevel = progress.progressLevel,
+                                         .progressStep = progress.progressStep,
+                                         .progressShare = progress.progressShare / 2},
+                                        &result);
     if (r.ok()) r = MarkUnusedVoicesAndSamples(ctx, bank, kItemReplacedByStereo);
     if (r.ok()) r = WriteStereoSplitWavFiles(ctx, bank, sorted, wavList, 0);
     if (!r.ok()) return r;
@@ -355,14 +361,22 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   const int stereoShare = req.progressShare * 4 / 10;
   if (r.ok())
-    r = PrepareEmaxStereoSamples(ctx, bank, req, wavList, stereoShare, &out.stereoResult);
+    r = PrepareEmaxStereoSamples(ctx, bank, req, wavList,
+                                 {.progressOn = req.progressFlag,
+                                  .progressLevel = req.progressLevel,
+                                  .progressStep = req.progressStep,
+                                  .progressShare = stereoShare},
+                                 &out.stereoResult);
   (void)req.progressStart; // the progress engine keeps its own position
   BankClusterList clusters;
   // The clustering fills what the stereo handling leaves of the share.
   if (r.ok())
     r = BuildBankClusters(ctx, bank, &clusters, {req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB},
-                          &out.clusterCount, req.progressFlag, req.progressLevel, req.progressStep,
-                          req.progressShare - stereoShare);
+                          &out.clusterCount,
+                          {.progressOn = req.progressFlag,
+                           .progressLevel = req.progressLevel,
+                           .progressStep = req.progressStep,
+                           .progressShare = req.progressShare - stereoShare});
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;

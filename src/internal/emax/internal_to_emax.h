@@ -9,6 +9,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "internal/emax/emax_assembly.h"
 #include "internal/stereo_passes.h"
@@ -62,11 +63,12 @@ ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
 ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& bank);
 
 // The stereo handling of the request's stereo mode, memory option,
-// reserves and lowest rate; progressShare stands for the request's share.
+// reserves and lowest rate; the progress stands for the request's, with a
+// share of its own.
 ResultRecord PrepareEmaxStereoSamples(CallContext& ctx, InternalBank& bank, const EmaxTranslationRequest& req,
-                                      WavRecordList& wavList, int progressShare, int* stereoResult);
+                                      WavRecordList& wavList, const ProgressPart& progress, int* stereoResult);
 ResultRecord ChooseStereoHandlingPerPreset(CallContext& ctx, InternalBank& bank, const StereoSplitList& splits,
                                            const VoiceSplitList& voiceSplits, const EmaxTranslationRequest& req,
-                                           int progressShare, int* result);
+                                           const ProgressPart& progress, int* result);
 
 } // namespace qorv

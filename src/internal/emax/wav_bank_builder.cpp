@@ -6,6 +6,7 @@
 
 #include "bank/layout_key_areas.h"
 #include "base/format.h"
+#include "base/progress_part.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/sound_assignment.h"
@@ -89,7 +90,7 @@ ResultRecord MakeWavKeyAreas(CallContext& ctx, ConstructionRecord& record, const
 // Each slot's file assigned to its key area; counts the files assigned.
 ResultRecord AssignWavsToKeyAreas(CallContext& ctx, ConstructionRecord& record, const WavBankRequest& request, int p,
                                   const std::vector<WavKeySlot>& slots, const WavRecordList& files,
-                                  const std::string& wavLabel, int progressStep, int& assigned) {
+                                  const std::string& wavLabel, const ProgressPart& progress, int& assigned) {
   ResultRecord r = InitResultRecord();
   for (std::size_t k = 0; r.ok() && k < slots.size(); ++k) {
     const WavKeySlot& s = slots[k];
@@ -116,7 +117,7 @@ ResultRecord AssignWavsToKeyAreas(CallContext& ctx, ConstructionRecord& record, 
     r = AssignWavToPresetKeys(ctx, *record.bank, how, *wav, &counts);
     if (!r.ok()) break;
     ++assigned;
-    if (request.progressDrawn != 0) AdvanceProgress(ctx, 1, request.progressLevel, progressStep, assigned);
+    if (progress.progressOn != 0) AdvanceProgress(ctx, 1, progress.progressLevel, progress.progressStep + 1, assigned);
   }
   return r;
 }
@@ -235,7 +236,12 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
       }
     }
     r = MakeWavKeyAreas(ctx, *record, request, p, slots);
-    if (r.ok()) r = AssignWavsToKeyAreas(ctx, *record, request, p, slots, files, wavLabel, progressStep, assigned);
+    if (r.ok())
+      r = AssignWavsToKeyAreas(ctx, *record, request, p, slots, files, wavLabel,
+                               {.progressOn = request.progressDrawn,
+                                .progressLevel = request.progressLevel,
+                                .progressStep = request.progressStep},
+                               assigned);
     // The Emulator I lays every file out in its one preset.
     if (emuI) assigned = n;
   }

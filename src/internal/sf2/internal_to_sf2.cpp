@@ -320,7 +320,9 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
 
 ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
                                     const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
-                                    int progressShare, int progressFlag, int level, int step) {
+                                    const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int level = progress.progressLevel, step = progress.progressStep;
   *count = 0;
   // The list comes in as one empty record; it must not stand for sample 0.
   if (out.size() == 1 && out.front().path.empty()) out.clear();
@@ -489,8 +491,12 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     AdvanceProgress(ctx, 0, level, step + 1, 1);
   }
   // 9., 10. Global zones and the order of the zone items.
-  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones, progressStart + share,
-                                          progressAmount - share, progressFlag, level, step))
+  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones,
+                                          {.progressOn = progressFlag,
+                                           .progressLevel = level,
+                                           .progressStep = step,
+                                           .progressShare = progressAmount - share,
+                                           .progressStart = progressStart + share}))
            .ok())
     return r;
   if (!(r = ArrangeSf2ZoneGenerators(ctx, sf2)).ok()) return r;
@@ -534,8 +540,11 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBan
                                         .progressStart = progressStart}))
            .ok())
     return r;
-  return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount, progressAmount - first, progressFlag, level,
-                                step + 1);
+  return WriteSf2SampleWavFiles(ctx, bank, sf2, bankWavs, wavs, wavCount,
+                                {.progressOn = progressFlag,
+                                 .progressLevel = level,
+                                 .progressStep = step + 1,
+                                 .progressShare = progressAmount - first});
 }
 
 } // namespace qorv

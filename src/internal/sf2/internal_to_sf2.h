@@ -66,7 +66,7 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
 // What was made before a failure stays in `out` for the caller to delete.
 ResultRecord WriteSf2SampleWavFiles(CallContext& ctx, const InternalBank& bank, const Sf2Bank& sf2,
                                     const WavRecordList& bankWavs, WavRecordList& out, std::int32_t* count,
-                                    int progressShare, int progressFlag, int level, int step);
+                                    const ProgressPart& progress);
 
 // "%s %d, %d" of an English month, day and year.
 std::string FormatSf2CreationDate(int year, int month, int day);

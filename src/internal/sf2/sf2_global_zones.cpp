@@ -328,8 +328,10 @@ ResultRecord InsertSf2GlobalZones(CallContext&, Sf2Bank& bank, const Sf2ZoneList
 }
 
 ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std::int32_t* generatorCount,
-                                           std::int32_t* modulatorCount, std::int32_t* zoneCount, int,
-                                           int progressAmount, int progressFlag, int level, int step) {
+                                           std::int32_t* modulatorCount, std::int32_t* zoneCount,
+                                           const ProgressPart& progress) {
+  const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
+  const int level = progress.progressLevel, step = progress.progressStep;
   int valid = 0;
   for (const Sf2Instrument& ins : bank.instruments)
     if (ins.status == 99) ++valid;

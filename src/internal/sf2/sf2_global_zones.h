@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
 
@@ -20,8 +21,7 @@ inline constexpr std::int32_t kSf2ItemMoved = 97;
 // Recounts the instrument generators, modulators and zones.
 ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std::int32_t* generatorCount,
                                            std::int32_t* modulatorCount, std::int32_t* zoneCount,
-                                           int progressStart, int progressAmount, int progressFlag, int level,
-                                           int step);
+                                           const ProgressPart& progress);
 ResultRecord DropSf2DefaultZoneItems(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone,
                                      std::int32_t zoneCount, std::int32_t* droppedGenerators,
                                      std::int32_t* droppedModulators);

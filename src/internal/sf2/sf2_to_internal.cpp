@@ -57,8 +57,6 @@ ResultRecord RefuseSf2Bank(const Sf2Bank& bank) {
 ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, LocationRecord source,
                                      std::int32_t bankNumber, InternalBank& internal, Sf2SampleZoneUsageList& usage,
                                      Sf2SampleRefList& sorted, const ProgressPart& progress) {
-  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
-  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   internal.presets.clear();
   internal.voices.clear();
   internal.samples.clear();
@@ -69,8 +67,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   std::vector<InternalVoice> voices;
   std::vector<InternalSample> samples;
   int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
-  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progressShare,
-                                       progressFlag, progressLevel, progressStep);
+  ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   Sf2SampleRefList refs;
   if (r.ok()) {

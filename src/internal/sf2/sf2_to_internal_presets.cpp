@@ -238,7 +238,9 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
 
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 int progressShare, int progressFlag, int progressLevel, int progressStep) {
+                                 const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   presets.clear();
   voices.clear();
   if (presetCount != nullptr) *presetCount = static_cast<int>(bank.presets.size());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
@@ -34,7 +35,7 @@ ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const S
 // One preset per SoundFont preset into `presets`, their voices into `voices`.
 ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 int progressShare, int progressFlag, int progressLevel, int progressStep);
+                                 const ProgressPart& progress);
 ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
                                 int* voiceCount);

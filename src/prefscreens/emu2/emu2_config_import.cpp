@@ -219,7 +219,7 @@ bool ConfigImport::ChooseSourceDrive() {
   }
   ResultRecord r;
   int st = 0;
-  current_ = SelectDrive(ctx_, current_, depth_, selection.get(), 0, &r, &st);
+  current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &r, &st);
   shown_ = true;
   if (st == 2) {
     state_ = 2;

@@ -269,7 +269,7 @@ EventObject* NameAkaiComputerTarget(CallContext& ctx, EventObject* current, int*
     ask.titleKind = 2;
     int st = 1;
     ResultRecord asked = InitResultRecord();
-    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, 0, &asked, &st);
+    current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &asked, &st);
     if (questionsShown != nullptr) *questionsShown = 1;
     if (st != 1) {
       *loop = st == 2 && !asked.ok() ? 2 : (st == 2 ? 2 : 0);

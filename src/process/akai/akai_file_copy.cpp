@@ -344,7 +344,7 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     selection->title = Format("%sSELECT TARGET %s %s DRIVE", prefix_.c_str(), family_.c_str(),
                               CapitalsOf(targetNoun_).c_str());
     int st = 1;
-    current_ = SelectDrive(ctx_, current_, depth_, selection.get(), 0, &r_, &st);
+    current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &r_, &st);
     Answer(st);
     if (st == 1) {
       target_.device.path = selection->devicePath;
@@ -363,7 +363,7 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     state->role = 1;
     state->writeAccess = 1;
     int shown = 0, st = 1;
-    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, state.get(), 0, &r_, &shown, &st);
+    current_ = OpenDriveDevice(ctx_, current_, depth_, nullptr, 0, state.get(), {}, &r_, &shown, &st);
     FreeDriveState(ctx_, state.release());
     Answer(st);
   }
@@ -388,7 +388,7 @@ void AkaiFileCopyRun::ChooseImageTarget() {
     ask.overwriteText1 = Format("It may be an important backup-file of one of your %s disks.", family_.c_str());
     ask.offerAlways = 1;
     int st = 1;
-    current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, 0, &r_, &st);
+    current_ = RunFileNameScreen(ctx_, current_, depth_, &ask, nullptr, {}, &r_, &st);
     questions_ = 1;
     Answer(st);
     if (st == 1) {

@@ -276,7 +276,7 @@ private:
                                  Format("CREATED FROM %s FILE ", run.sourceLong.c_str()), base);
     int s = 1;
     ResultRecord screenResult = InitResultRecord();
-    current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, 0, &screenResult, &s);
+    current = calls.RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &screenResult, &s);
     item.state = s;
     if (s == 1) {
       *record = request.result;

@@ -40,7 +40,11 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmaxTargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return WriteEmaxBanks(ctx, w.banks, w.outputWavs, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
+  return WriteEmaxBanks(ctx, w.banks, w.outputWavs,
+                        {.progressOn = w.progressOn,
+                         .progressLevel = w.progressLevel,
+                         .progressStep = w.progressStep,
+                         .progressShare = w.progressShare});
 }
 
 ResultRecord ReportEmaxTargetTranslation(CallContext& ctx, TargetConversionWork& w) {

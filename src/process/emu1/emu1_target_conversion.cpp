@@ -37,8 +37,11 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmuITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "", w.progressShare, w.progressOn,
-                           w.progressLevel, w.progressStep);
+  return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "",
+                           {.progressOn = w.progressOn,
+                            .progressLevel = w.progressLevel,
+                            .progressStep = w.progressStep,
+                            .progressShare = w.progressShare});
 }
 
 ResultRecord ReportEmuITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -36,8 +36,11 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "", w.progressShare, w.progressOn,
-                       w.progressLevel, w.progressStep);
+  return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "",
+                       {.progressOn = w.progressOn,
+                        .progressLevel = w.progressLevel,
+                        .progressStep = w.progressStep,
+                        .progressShare = w.progressShare});
 }
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -45,8 +45,12 @@ ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) 
 }
 
 ResultRecord WriteEmuIIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs, w.progressStart, w.progressShare, w.progressOn,
-                           w.progressLevel, w.progressStep);
+  return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs,
+                           {.progressOn = w.progressOn,
+                            .progressLevel = w.progressLevel,
+                            .progressStep = w.progressStep,
+                            .progressShare = w.progressShare,
+                            .progressStart = w.progressStart});
 }
 
 ResultRecord ReportEmuIIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -32,8 +32,12 @@ ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteSf2TargetFile(CallContext& ctx, TargetConversionWork& w) {
-  return WriteSf2File(ctx, w.sf2, w.outputWavs, w.progressStart, w.progressShare, w.progressOn, w.progressLevel,
-                      w.progressStep);
+  return WriteSf2File(ctx, w.sf2, w.outputWavs,
+                      {.progressOn = w.progressOn,
+                       .progressLevel = w.progressLevel,
+                       .progressStep = w.progressStep,
+                       .progressShare = w.progressShare,
+                       .progressStart = w.progressStart});
 }
 
 ResultRecord ReportSf2TargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -42,7 +42,11 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteSp12TargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return WriteSp12Banks(ctx, w.banks, w.progressShare, w.progressOn, w.progressLevel, w.progressStep);
+  return WriteSp12Banks(ctx, w.banks,
+                        {.progressOn = w.progressOn,
+                         .progressLevel = w.progressLevel,
+                         .progressStep = w.progressStep,
+                         .progressShare = w.progressShare});
 }
 
 ResultRecord ReportSp12TargetTranslation(CallContext& ctx, TargetConversionWork& w) {

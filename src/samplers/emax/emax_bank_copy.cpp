@@ -73,35 +73,34 @@ ResultRecord WriteStateFile(CallContext& ctx, const BankHeader& bank, int number
 } // namespace
 
 ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
-                                   std::span<std::uint8_t> buffer, int progressShare, int progressStart,
-                                   int progressOn, int progressLevel, int progressStep, BankReadingContext* context) {
+                                   std::span<std::uint8_t> buffer, const ProgressPart& progress,
+                                   BankReadingContext* context) {
   const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
   return ReadBankClusters(ctx, bank.bankNumber, location,
                           {.first = first,
                            .last = first + kEmaxParameterBytes - 1,
                            .buffer = buffer,
-                           .progressTotal = progressShare,
-                           .progressStart = progressStart,
-                           .progressFlag = progressOn,
-                           .progressLevel = progressLevel,
-                           .progressStep = progressStep},
+                           .progressTotal = progress.progressShare,
+                           .progressStart = progress.progressStart,
+                           .progressFlag = progress.progressOn,
+                           .progressLevel = progress.progressLevel,
+                           .progressStep = progress.progressStep},
                           context);
 }
 
 ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
-                                    std::span<const std::uint8_t> buffer, int progressShare, int progressStart,
-                                    int progressOn, int progressLevel, int progressStep,
+                                    std::span<const std::uint8_t> buffer, const ProgressPart& progress,
                                     BankReadingContext* context) {
   const std::uint32_t first = IsEmaxFloppyLayoutType(location.imageType) ? kEmaxFloppyLayout.bankParameters.first : 0;
   return WriteBankClusters(ctx, bank, location,
                            {.first = first,
                             .last = first + kEmaxParameterBytes - 1,
                             .data = buffer,
-                            .progressTotal = progressShare,
-                            .progressStart = progressStart,
-                            .progressFlag = progressOn,
-                            .progressLevel = progressLevel,
-                            .progressStep = progressStep},
+                            .progressTotal = progress.progressShare,
+                            .progressStart = progress.progressStart,
+                            .progressFlag = progress.progressOn,
+                            .progressLevel = progress.progressLevel,
+                            .progressStep = progress.progressStep},
                            context, SavingArgs{});
 }
 
@@ -165,7 +164,7 @@ ResultRecord GatherSource(CallContext& ctx, const BankRecord& source, const Loca
   if (part.sourceNumber == 1 || part.partNumber == 1) {
     std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
     if (part.given != nullptr) std::copy_n(part.given, kEmaxParameterBytes, block.begin());
-    else r = ReadBankParameterData(ctx, source, image, block, 0, 0, 0, 0, 0, &c);
+    else r = ReadBankParameterData(ctx, source, image, block, {}, &c);
     if (r.ok() && part.partNumber == 1 && part.sourceNumber != 1 && multi) {
       block[0] = source.samplerCode == 0 ? 0xAC : 0xAD;
       block[1] = 0x81;
@@ -343,7 +342,7 @@ ResultRecord WriteTarget(CallContext& ctx, const BankRecord& source, const BankR
     return hardDisk ? KeepOverwritten(ctx, target, location, first, last, &c, undo) : InitResultRecord();
   };
   if (r.ok()) r = keep(0, kEmaxParameterBytes - 1);
-  if (r.ok()) r = WriteBankParameterData(ctx, target, location, block, 0, 0, 0, 0, 0, &c);
+  if (r.ok()) r = WriteBankParameterData(ctx, target, location, block, {}, &c);
   if (r.ok()) progress.Share(progress.targetParameters);
   for (std::size_t i = 0; r.ok() && i < pieces.size(); ++i) {
     const Piece& p = pieces[i];

@@ -17,11 +17,10 @@ namespace qorv {
 
 // The bank's 28672 bytes of parameter data, at their place on the image type.
 ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
-                                   std::span<std::uint8_t> buffer, int progressShare, int progressStart,
-                                   int progressOn, int progressLevel, int progressStep, BankReadingContext* context);
+                                   std::span<std::uint8_t> buffer, const ProgressPart& progress,
+                                   BankReadingContext* context);
 ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationRecord location,
-                                    std::span<const std::uint8_t> buffer, int progressShare, int progressStart,
-                                    int progressOn, int progressLevel, int progressStep,
+                                    std::span<const std::uint8_t> buffer, const ProgressPart& progress,
                                     BankReadingContext* context);
 // Sample-memory addresses first..last written into the bank's clusters (the
 // cluster writer of a copy; the writer of WAV sample data is

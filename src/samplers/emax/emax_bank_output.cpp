@@ -22,7 +22,9 @@ constexpr std::int8_t kBankAssemblyFile = 3;
 } // namespace
 
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                            int progressShare, int progressOn, int progressLevel, int progressStep) {
+                            const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressOn = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressOn != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
   int written = 0;
@@ -45,7 +47,7 @@ ResultRecord WriteBankParts(CallContext& ctx, const BankRecord& bank, const Loca
   ResultRecord r = EncodeBankParameters(ctx, bank, block);
   if (!r.ok()) return r;
   BankReadingContext context = NewBankReadingContext(ctx);
-  r = WriteBankParameterData(ctx, bank, target, block, 0, 0, 0, 0, 0, &context);
+  r = WriteBankParameterData(ctx, bank, target, block, {}, &context);
   FreeBankReadingContext(ctx, &context);
   if (!r.ok()) return r;
 

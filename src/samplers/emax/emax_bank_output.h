@@ -6,6 +6,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
@@ -14,7 +15,7 @@ namespace qorv {
 
 // Each bank to its first location, in order; the first failure stops the list.
 ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
-                            int progressShare, int progressOn, int progressLevel, int progressStep);
+                            const ProgressPart& progress);
 // An empty sequence or SE file name leaves those areas zero.
 ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                            const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile);

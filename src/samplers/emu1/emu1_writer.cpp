@@ -211,8 +211,9 @@ ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int im
 }
 
 ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, int imageType,
-                               const std::string& osPath, int progressShare, int progressFlag, int progressLevel,
-                               int progressStep) {
+                               const std::string& osPath, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressFlag != 0)
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
   double done = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 
@@ -16,8 +17,7 @@ namespace qorv {
 // Writes every bank to its first location; osPath (may be empty) fills the
 // operating system area of disk and HxC images. The first failure stops.
 ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, int imageType,
-                               const std::string& osPath, int progressShare, int progressFlag, int progressLevel,
-                               int progressStep);
+                               const std::string& osPath, const ProgressPart& progress);
 ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, int imageType, const std::string& osPath);
 // Lays one sound into its 57,344 bytes; a sample that would not lie inside
 // the sound, or would overlap another, is 1306 'F' and nothing is laid. A

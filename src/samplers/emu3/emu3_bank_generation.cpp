@@ -653,8 +653,10 @@ ResultRecord GenerateEiiiBank(CallContext& ctx, const EiiiBank& bank, LocationRe
   return WriteBufferToFile(ctx, target.imageType, target.fullPath, scheme, 0, image.size() - 1, 0, image);
 }
 
-ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, const WavRecordList& wavs, double,
-                               int progressShare, int showProgress, int progressLevel, int progressStep) {
+ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, const WavRecordList& wavs,
+                               const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, showProgress = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const double total = static_cast<double>(banks.size()) + 0.1;
   if (showProgress == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressShare);
   int done = 0;

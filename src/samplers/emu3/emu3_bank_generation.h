@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/location.h"
@@ -78,7 +79,6 @@ ResultRecord GenerateEiiiBank(CallContext& ctx, const EiiiBank& bank, LocationRe
 // Every bank of the list to the first location of its header, in order;
 // the first failure stops the list.
 ResultRecord GenerateEiiiBanks(CallContext& ctx, const EiiiBankList& banks, const WavRecordList& wavs,
-                               double progressStart, int progressShare, int showProgress, int progressLevel,
-                               int progressStep);
+                               const ProgressPart& progress);
 
 } // namespace qorv

@@ -193,8 +193,9 @@ ResultRecord ReadEiiiBankHeader(CallContext& ctx, LocationRecord location, BankH
 }
 
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
-                                EiiiBankLayoutList* layouts, int progressShare, int progressFlag,
-                                int progressLevel, int progressStep) {
+                                EiiiBankLayoutList* layouts, const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const double total = static_cast<double>(list.size());
   const int step = progressStep + 1;
   if (progressFlag != 0) BeginProgressStep(ctx, progressLevel, step, total, progressShare);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/disk_index.h"
@@ -47,8 +48,7 @@ ResultRecord ReadEiiiBankHeader(CallContext& ctx, LocationRecord location, BankH
 // kImageReadFailed and the walk goes on. The layouts, when asked for, get
 // one entry per record examined, in order.
 ResultRecord GetEiiiBankDetails(CallContext& ctx, int mode, std::vector<ImageDetails>& list,
-                                EiiiBankLayoutList* layouts, int progressShare, int progressFlag,
-                                int progressLevel, int progressStep);
+                                EiiiBankLayoutList* layouts, const ProgressPart& progress);
 
 // The n-th layout of the list counted from 1 (1 or less: the first); null and
 // found 0 beyond its end.

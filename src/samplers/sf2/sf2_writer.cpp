@@ -358,20 +358,21 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
 }
 
 ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
-                               std::vector<std::uint8_t>& image, int progressShare, int progressFlag,
-                               int progressLevel, int progressStep) {
+                               std::vector<std::uint8_t>& image, const ProgressPart& progress) {
   return BuildSf2FileImageInPlace(
       ctx, bank, sound,
       [&](std::size_t size) {
         image.resize(size);
         return std::span<std::uint8_t>(image);
       },
-      progressShare, progressFlag, progressLevel, progressStep);
+      progress);
 }
 
 ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
                                       const std::function<std::span<std::uint8_t>(std::size_t)>& place,
-                                      int progressShare, int progressFlag, int progressLevel, int progressStep) {
+                                      const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   std::string sf2 = "SOUNDFONT2";
   int ok = 0;
   std::string name;
@@ -465,8 +466,8 @@ ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, con
   return r;
 }
 
-ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs, int,
-                          int progressShare, int progressFlag, int progressLevel, int progressStep) {
+ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs,
+                          const ProgressPart& progress) {
   std::string wavName = "WAV";
   std::string name;
   int ok = 0;
@@ -504,7 +505,7 @@ ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vect
         image = std::span<std::uint8_t>(memory.get(), size);
         return image;
       },
-      progressShare, progressFlag, progressLevel, progressStep);
+      progress);
   if (!r.ok()) return r;
   const LocationRecord& target = bank.header.location;
   return WriteBufferToFile(ctx, target.imageType, target.fullPath, &target.addressScheme, 0, image.size() - 1, 0,

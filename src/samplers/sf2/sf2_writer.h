@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
 
@@ -44,19 +45,16 @@ ResultRecord CheckSf2BankForWriting(CallContext& ctx, const Sf2Bank& bank);
 // The whole file in memory, after the outcome and consistency checks. The
 // image is given its size (the header's file length) and every byte.
 ResultRecord BuildSf2FileImage(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
-                               std::vector<std::uint8_t>& image, int progressShare = 0, int progressFlag = 0,
-                               int progressLevel = 0, int progressStep = 0);
+                               std::vector<std::uint8_t>& image, const ProgressPart& progress = {});
 // The same into memory the caller provides, once `size` says how much:
 // `place` is called with the file's length and returns where it goes.
 ResultRecord BuildSf2FileImageInPlace(CallContext& ctx, const Sf2Bank& bank, const Sf2SoundSource& sound,
                                       const std::function<std::span<std::uint8_t>(std::size_t)>& place,
-                                      int progressShare = 0, int progressFlag = 0, int progressLevel = 0,
-                                      int progressStep = 0);
+                                      const ProgressPart& progress = {});
 
 // Writes the bank to the file its header's location names; every sample's
 // sound comes from the WAV file whose identifier is its number.
 ResultRecord WriteSf2File(CallContext& ctx, const Sf2Bank& bank, const std::vector<WavFileRecord>& wavs,
-                          int progressValue, int progressShare, int progressFlag, int progressLevel,
-                          int progressStep);
+                          const ProgressPart& progress);
 
 } // namespace qorv

@@ -40,8 +40,10 @@ bool HasPlayableSample(const BankVoice& v) {
 
 } // namespace
 
-ResultRecord WriteSp12Banks(CallContext& ctx, const std::vector<BankRecord>& banks, int progressShare,
-                            int progressFlag, int progressLevel, int progressStep) {
+ResultRecord WriteSp12Banks(CallContext& ctx, const std::vector<BankRecord>& banks,
+                            const ProgressPart& progress) {
+  const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
+  const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   const double count = static_cast<double>(banks.size());
   if (progressFlag == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, count + 0.1, progressShare);
   ResultRecord r = InitResultRecord();

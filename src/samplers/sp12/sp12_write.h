@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 
@@ -18,8 +19,8 @@ inline constexpr int kSp12DirectorySize = 1024;
 
 // Writes every bank in order; the first failure ends the run (files of the
 // banks before it stay).
-ResultRecord WriteSp12Banks(CallContext& ctx, const std::vector<BankRecord>& banks, int progressShare,
-                            int progressFlag, int progressLevel, int progressStep);
+ResultRecord WriteSp12Banks(CallContext& ctx, const std::vector<BankRecord>& banks,
+                            const ProgressPart& progress);
 // One sound file at the bank's first location.
 ResultRecord WriteSp12BankFile(CallContext& ctx, const BankRecord* bank);
 // The sample memory (memorySize bytes) and the saved-word table; outs may be null.

@@ -218,7 +218,7 @@ protected:
     keys_.Type(typed);
     status_ = asked_ = shown_ = -1;
     result_ = MakeResult(1, 'E', "stale");
-    EXPECT_EQ(DeriveSampleTargetNames(ctx_, base_, &depth_, request_, nullptr, 0, &asked_, &result_, &shown_, &status_),
+    EXPECT_EQ(DeriveSampleTargetNames(ctx_, base_, &depth_, request_, nullptr, {}, &asked_, &result_, &shown_, &status_),
               base_);
     EXPECT_EQ(keys_.Remaining(), 0u);
     EXPECT_EQ(depth_, 1);
@@ -335,7 +335,7 @@ TEST_F(DeriveTargetNamesTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen)
   keys.Type("\x1b");
   int asked = -1, shown = -1, status = -1;
   ResultRecord result;
-  (void)DeriveSampleTargetNames(ctx, menu, &depth, request, nullptr, 0, &asked, &result, &shown, &status);
+  (void)DeriveSampleTargetNames(ctx, menu, &depth, request, nullptr, {}, &asked, &result, &shown, &status);
   EXPECT_EQ(status, 2) << console.Dump();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(shown, 1);

@@ -60,7 +60,7 @@ TEST_F(BankRenameTest, IndexRouteRenamesEveryEntryAndKeepsTheData) {
   std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings   ", "Violins"), Request(l, 5, 1, "Piano", "Piano"),
                                    Request(l, 5, 1, "Piano", "Grand"), Request(l, 9, 1, "Organ", "Hammond")};
   int applied = -1;
-  ASSERT_TRUE(RenameBanks(ctx, 1, 4, q.data(), &applied, 1000, 0, 0, 0).ok());
+  ASSERT_TRUE(RenameBanks(ctx, 1, 4, q.data(), &applied, {.progressShare = 1000}).ok());
   EXPECT_EQ(applied, 3);
   EXPECT_EQ(Names(l), (std::vector<std::string>{"120:EMAX2 Software", "2:Violins", "5:Grand", "9:Hammond"}));
   const std::vector<std::uint8_t> after = Bytes("hd.img");
@@ -77,7 +77,7 @@ TEST_F(BankRenameTest, ThreeIndexChangesMakeOneRewrite) {
       WriteBytes("hd.img", ThreeBanks().Build());
       plat::testing::ResetFaults();
       plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("hd.img"), n, 23);
-      (void)RenameBanks(ctx, 1, static_cast<int>(q.size()), q.data(), nullptr, 1000, 0, 0, 0);
+      (void)RenameBanks(ctx, 1, static_cast<int>(q.size()), q.data(), nullptr, {.progressShare = 1000});
       if (plat::testing::PendingFaults() == 1) return n - 1;
     }
     return -1;
@@ -97,7 +97,7 @@ TEST_F(BankRenameTest, AMissingEntryLeavesTheImageByteIdentical) {
   std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings", "Violins"), Request(l, 5, 1, "Pianola", "Grand"),
                                    Request(l, 9, 1, "Organ", "Hammond")};
   int applied = -1;
-  const ResultRecord r = RenameBanks(ctx, 1, 3, q.data(), &applied, 1000, 0, 0, 0);
+  const ResultRecord r = RenameBanks(ctx, 1, 3, q.data(), &applied, {.progressShare = 1000});
   EXPECT_EQ(r.code, 2591);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find("bank B05  Pianola can't be found"), std::string::npos) << r.text;
@@ -132,14 +132,14 @@ TEST_F(BankRenameTest, OnlyAKindCompatibleEntryOfTheNumberIsRenamed) {
 }
 
 TEST_F(BankRenameTest, InputFaultsAreRefused) {
-  EXPECT_EQ(RenameBanks(ctx, 1, 2, nullptr, nullptr, 1000, 0, 0, 0).code, 2585);
-  EXPECT_EQ(RenameBanks(ctx, 1, 2, nullptr, nullptr, 1000, 0, 0, 0).severity, 'F');
-  EXPECT_TRUE(RenameBanks(ctx, 1, 0, nullptr, nullptr, 1000, 0, 0, 0).ok());
+  EXPECT_EQ(RenameBanks(ctx, 1, 2, nullptr, nullptr, {.progressShare = 1000}).code, 2585);
+  EXPECT_EQ(RenameBanks(ctx, 1, 2, nullptr, nullptr, {.progressShare = 1000}).severity, 'F');
+  EXPECT_TRUE(RenameBanks(ctx, 1, 0, nullptr, nullptr, {.progressShare = 1000}).ok());
   // A bank file cannot take part in a same-image run.
   WriteBytes("bank.e3b", std::vector<std::uint8_t>(2048, 0));
   const LocationRecord file = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
   BankRenameRequest q = Request(file, -1, 3, "Strings", "Violins");
-  const ResultRecord r = RenameBanks(ctx, 1, 1, &q, nullptr, 1000, 0, 0, 0);
+  const ResultRecord r = RenameBanks(ctx, 1, 1, &q, nullptr, {.progressShare = 1000});
   EXPECT_EQ(r.code, 2586);
   EXPECT_EQ(r.severity, 'F');
 }
@@ -156,7 +156,7 @@ TEST_F(BankRenameTest, EmulatorIIIBanksGetBothHeaderNameFieldsAndTheirIndexEntry
   q[0].bank.bankSize = 20000;
   q[1].bank.bankSize = 66536;
   int applied = 0;
-  const ResultRecord r = RenameBanks(ctx, 1, 2, q.data(), &applied, 1000, 0, 0, 0);
+  const ResultRecord r = RenameBanks(ctx, 1, 2, q.data(), &applied, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(applied, 2);
   EXPECT_EQ(Names(l), (std::vector<std::string>{"3:Violins", "4:Horns"}));
@@ -189,7 +189,7 @@ TEST_F(BankRenameTest, AnEmulatorIIIBankNotFoundInTheIndexKeepsItsHeader) {
   q[0].bank.bankSize = 20000;
   q[1].bank.bankSize = 66536;
   int applied = -1;
-  const ResultRecord r = RenameBanks(ctx, 1, 2, q.data(), &applied, 1000, 0, 0, 0);
+  const ResultRecord r = RenameBanks(ctx, 1, 2, q.data(), &applied, {.progressShare = 1000});
   EXPECT_EQ(r.code, 2591);
   EXPECT_EQ(applied, 1);
   EXPECT_EQ(Names(l), (std::vector<std::string>{"3:Violins", "4:Brass"}));
@@ -205,7 +205,7 @@ TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
   const LocationRecord l = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
   BankRenameRequest q = Request(l, -1, 3, "Strings", "Violins");
   int applied = 0;
-  const ResultRecord r = RenameBanks(ctx, 0, 1, &q, &applied, 1000, 0, 0, 0);
+  const ResultRecord r = RenameBanks(ctx, 0, 1, &q, &applied, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(applied, 1);
   std::vector<std::uint8_t> expected = file;
@@ -233,7 +233,7 @@ TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChan
 
   BankRenameRequest q = Request(l, -1, 5, "Organ", "A much longer organ name");
   q.sf2Header = h;
-  ASSERT_TRUE(RenameBanks(ctx, 0, 1, &q, nullptr, 1000, 0, 0, 0).ok());
+  ASSERT_TRUE(RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000}).ok());
   Sf2InfoHeader renamed;
   ASSERT_TRUE(LoadSf2File(ctx, l, renamed).ok());
   EXPECT_EQ(renamed.name, "A much longer organ name");
@@ -242,7 +242,7 @@ TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChan
 
   // The listed header no longer fits the file: refused, not fatal, and nothing written.
   const std::vector<std::uint8_t> now = Bytes("a.sf2");
-  const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, 1000, 0, 0, 0);
+  const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});
   EXPECT_EQ(r.code, 2600);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(Bytes("a.sf2"), now);
@@ -266,7 +266,7 @@ TEST_F(BankRenameTest, AFailedSoundFontWriteLeavesTheOldFile) {
     BankRenameRequest q = Request(l, -1, 5, "Organ", name);
     q.sf2Header = h;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, l.fullPath.substr(0, 2), 1, plat::ERROR_DISK_FULL);
-    const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, 1000, 0, 0, 0);
+    const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});
     plat::testing::ResetFaults();
     EXPECT_EQ(r.code, 616) << name << ": " << r.text;
     EXPECT_EQ(Bytes("a.sf2"), image) << name;

@@ -117,22 +117,22 @@ TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
   const std::string path = drive_->Win("fill.img");
   // The third write asks one byte: a write kept to one byte still succeeds.
   plat::testing::ShortenNthWrite("*.tmp", 3, 1);
-  ASSERT_TRUE(CreateFilledFile(ctx, path, 1048577, 0x5A, 1000, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(CreateFilledFile(ctx, path, 1048577, 0x5A, {.progressShare = 1000}, 0).ok());
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
   plat::testing::ResetFaults();
 
-  EXPECT_TRUE(CreateFilledFile(ctx, drive_->Win("none.img"), 0, 0, 1000, 0, 0, 0, 0).ok());
+  EXPECT_TRUE(CreateFilledFile(ctx, drive_->Win("none.img"), 0, 0, {.progressShare = 1000}, 0).ok());
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("none.img")));
 
-  const ResultRecord big = CreateFilledFile(ctx, drive_->Win("big.img"), std::int64_t{1} << 51, 0, 1000, 0, 0, 0, 0);
+  const ResultRecord big = CreateFilledFile(ctx, drive_->Win("big.img"), std::int64_t{1} << 51, 0, {.progressShare = 1000}, 0);
   EXPECT_EQ(big.code, 2233);
   EXPECT_NE(big.text.find("Reasoncode is 524288/0."), std::string::npos) << big.text;
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("big.img")));
 
   // A write that stops short fails, and the file that was there stays.
   plat::testing::ShortenNthWrite("*.tmp", 2, 100);
-  const ResultRecord shortWrite = CreateFilledFile(ctx, path, 1048577, 0, 1000, 0, 0, 0, 0);
+  const ResultRecord shortWrite = CreateFilledFile(ctx, path, 1048577, 0, {.progressShare = 1000}, 0);
   EXPECT_EQ(shortWrite.code, 2235);
   EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()),
@@ -140,13 +140,13 @@ TEST_F(ImageCopyTest, FilledFilesAreWrittenInPiecesOrNotAtAll) {
             1);
   // A replacement that cannot be put in place leaves the earlier file too.
   plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, path.substr(0, 2), 1, 5);
-  EXPECT_EQ(CreateFilledFile(ctx, path, 1048577, 0, 1000, 0, 0, 0, 0).code, 2236);
+  EXPECT_EQ(CreateFilledFile(ctx, path, 1048577, 0, {.progressShare = 1000}, 0).code, 2236);
   EXPECT_TRUE(drive_->ReadHostFile("fill.img") == std::string(1048577, 'Z'));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive_->hostRoot()),
                           std::filesystem::directory_iterator{}),
             1);
   // An open that fails deletes nothing.
-  const ResultRecord open = CreateFilledFile(ctx, drive_->Win("missing\\x.img"), 10, 0, 1000, 0, 0, 0, 0);
+  const ResultRecord open = CreateFilledFile(ctx, drive_->Win("missing\\x.img"), 10, 0, {.progressShare = 1000}, 0);
   EXPECT_EQ(open.code, 2234);
 }
 

@@ -67,7 +67,7 @@ TEST_F(BankCopyTest, EmaxIIBankFileToASlotAndBack) {
   EXPECT_TRUE(std::equal(bank.begin(), bank.end(), img.begin() + 265216));
 
   const LocationRecord back = FileLocation("back.eb2", kImageTypeEmaxIIBank);
-  ASSERT_TRUE(CopyBankToBankFile(ctx, Bank(7, "Piano", 552960, 1), disk, back, nullptr, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(CopyBankToBankFile(ctx, Bank(7, "Piano", 552960, 1), disk, back, nullptr, 0, {}).ok());
   EXPECT_EQ(ReadAll("back.eb2"), bank);
 }
 
@@ -84,7 +84,7 @@ TEST_F(BankCopyTest, RefusedKindsAndEmptySources) {
   WriteBytes("hd.img", HardDiskImageBuilder{}.Build());
   const ResultRecord e =
       CopyBankToBankFile(ctx, Bank(7, "B", 1000, 1), FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage),
-                         FileLocation("t.eb2", kImageTypeEmaxIIBank), nullptr, 0, 0, 0, 0, 0);
+                         FileLocation("t.eb2", kImageTypeEmaxIIBank), nullptr, 0, {});
   EXPECT_EQ(e.code, 495);
   EXPECT_EQ(e.text, "No banks found on source file.");
   EXPECT_EQ(ReadAll("t.eb2"), Pattern(10));

@@ -21,7 +21,7 @@ protected:
                            ResultRecord* result = nullptr) {
     BankClusterList clusters;
     std::int32_t count = 0;
-    EXPECT_TRUE(BuildBankClusters(ctx, bank, &clusters, {10000, 44100, option, 0, 0}, &count, 0, 0, 0, 0).ok());
+    EXPECT_TRUE(BuildBankClusters(ctx, bank, &clusters, {10000, 44100, option, 0, 0}, &count, {}).ok());
     BankPointerList banks;
     int flag = -1;
     const EmaxTargetNaming naming{

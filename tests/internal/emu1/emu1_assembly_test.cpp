@@ -213,7 +213,7 @@ TEST_F(Emu1Assembly, SamplesTheWriterAndParserTakeBack) {
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     const BankSample& made = r.banks[0].samples[0];
     EXPECT_EQ(made.end - made.start - made.leadPoints - made.tailPoints, 1000 - c.start);
-    ASSERT_TRUE(ConvertBankToEmuI(ctx, r.banks, kImageTypeEmuIHalfBank, "", 0, 0, 0, 0).ok());
+    ASSERT_TRUE(ConvertBankToEmuI(ctx, r.banks, kImageTypeEmuIHalfBank, "", {}).ok());
     const BankRecord back = Load(File("OUT.EIB"), 28, "OUT.EIB");
     ASSERT_EQ(back.samples.size(), 1u);
     EXPECT_EQ(back.samples[0].status, kStatusValid);

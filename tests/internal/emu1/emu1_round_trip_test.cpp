@@ -51,7 +51,7 @@ protected:
     EXPECT_EQ(tuning, 1) << "no tuning had to be held";
     EXPECT_TRUE(temp.empty());
     if (image) banks.front().locations.front().imageType = type;
-    r = ConvertBankToEmuI(ctx, banks, type, "", 0, 0, 0, 0);
+    r = ConvertBankToEmuI(ctx, banks, type, "", {});
     EXPECT_TRUE(r.ok()) << r.text;
     return Load(File(target), type, target);
   }

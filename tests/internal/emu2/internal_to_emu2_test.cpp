@@ -117,7 +117,7 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   EXPECT_EQ(made.presetAddress[0], 1792);
   ASSERT_EQ(made.samples.size(), 1u);
   EXPECT_EQ(made.samples[0].start, made.sampleParameterAddress);
-  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0);
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", {});
   ASSERT_TRUE(r.ok()) << r.text;
 
   const BankRecord back = ReadBack("OUT.EII");
@@ -195,7 +195,7 @@ TEST_F(InternalToEmuIITest, AFailedWriteLeavesNoTarget) {
        {plat::testing::FaultCall::WriteFile, plat::testing::FaultCall::ReadFile,
         plat::testing::FaultCall::FlushFileBuffers, plat::testing::FaultCall::MoveFileExA}) {
     plat::testing::FailNthCall(call, "P:", 1, plat::ERROR_GEN_FAILURE);
-    const ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0);
+    const ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", {});
     plat::testing::ResetFaults();
     EXPECT_FALSE(r.ok()) << static_cast<int>(call);
     EXPECT_TRUE(drive_->ReadHostFile("QORV/Images/OUT.EII").empty()) << static_cast<int>(call);
@@ -264,18 +264,18 @@ TEST_F(InternalToEmuIITest, FloppyImageTarget) {
   Touch("Images/OUT.EMUIIFD", "old contents");
   // A failure on the way leaves the old image as it was.
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:", 2, plat::ERROR_GEN_FAILURE);
-  ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIFloppyImage, "", 0, 0, 0, 0);
+  ResultRecord r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIFloppyImage, "", {});
   plat::testing::ResetFaults();
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(drive_->ReadHostFile("QORV/Images/OUT.EMUIIFD"), "old contents");
   const std::vector<std::string> temp = Names("Temp");
-  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIFloppyImage, "", 0, 0, 0, 0);
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIFloppyImage, "", {});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(Names("Temp"), temp);
   const std::string image = drive_->ReadHostFile("QORV/Images/OUT.EMUIIFD");
   ASSERT_GE(image.size(), 78848u + 485887u);
   // The bank lies 78848 bytes in, as in the bank file.
-  ASSERT_TRUE(WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", {}).ok());
   const std::string file = drive_->ReadHostFile("QORV/Images/OUT.EII");
   ASSERT_EQ(file.size(), 485887u);
   EXPECT_EQ(image.substr(78848, 1280), file.substr(0, 1280));
@@ -306,7 +306,7 @@ TEST_F(InternalToEmuIITest, EachBankTakesItsOwnWavFiles) {
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(banks.size(), 2u);
   ASSERT_EQ(clusterWavs_.size(), 2u);
-  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", 0, 0, 0, 0);
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", {});
   ASSERT_TRUE(r.ok()) << r.text;
   for (int i = 0; i < 2; ++i) {
     const BankRecord back = ReadBack("OUT_" + std::to_string(i + 1) + ".EII");

@@ -177,7 +177,7 @@ TEST_P(InternalToEmu3RoundTrip, TranslatedBanksAreWrittenAndReadBackEqual) {
     EXPECT_EQ(b.presets[0].voices[0].submix, 0) << "the Emulator III has no submix";
   }
 
-  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, {}).ok());
   BankHeader header;
   EiiiBankLayout layout;
   LocationRecord l = b.header->locations.front();
@@ -302,7 +302,7 @@ TEST_F(InternalToEmu3Test, LoopPointsComeBackFromTheWrittenBank) {
     std::vector<EiiiBank> banks;
     int tuning = 1;
     ASSERT_TRUE(AssembleEiiiBanks(ctx, {cluster}, bank, &wavs, Target(-1, 0), &banks, 31, 0, &tuning).ok());
-    ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, 0, 0, 0, 0, 0).ok());
+    ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, wavs, {}).ok());
     BankHeader header;
     EiiiBankLayout layout;
     LocationRecord l = banks[0].header->locations.front();
@@ -493,7 +493,7 @@ TEST_P(InternalToEmu3Stereo, AWholeBankIsTranslatedWrittenAndReadBack) {
     EXPECT_EQ(outcome.stereoOutcome, 1) << "every preset keeps its stereo sample";
     EXPECT_EQ(stereo, 1);
   }
-  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, {}).ok());
   LocationRecord l = banks[0].header->locations.front();
   BankHeader header;
   EiiiBankLayout layout;

@@ -105,7 +105,7 @@ TEST_F(InternalToSf2Test, AnEmaxBankBecomesAFileWhosePointsAreTheInternalWavs) {
   EXPECT_EQ(samples, (std::vector<int>{0, 1}));
   // The second sample starts 46 points after the first (with any padding).
   EXPECT_EQ(sf2.samples[1].start, sf2.samples[0].end + 46);
-  ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, {}).ok());
   const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
   ASSERT_FALSE(file.empty());
   Sf2Bank read;

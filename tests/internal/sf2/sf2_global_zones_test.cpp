@@ -36,7 +36,7 @@ struct GlobalZones : ::testing::Test {
     }
     b.Finish(ctx);
     std::int32_t g = 0, m = 0, z = 0;
-    const ResultRecord r = BuildSf2GlobalInstrumentZones(ctx, b.bank, &g, &m, &z, 0, 0, 0, 0, 0);
+    const ResultRecord r = BuildSf2GlobalInstrumentZones(ctx, b.bank, &g, &m, &z, {});
     EXPECT_TRUE(r.ok()) << r.text;
     return b.bank;
   }

@@ -69,7 +69,7 @@ protected:
     Sf2Bank sf2 = NewSf2Bank(ctx);
     WavRecordList wavs;
     ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, naming, sf2, wavs, bankWavs, &count, {}).ok());
-    ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, 0, 0, 0, 0, 0).ok());
+    ASSERT_TRUE(WriteSf2File(ctx, sf2, wavs, {}).ok());
     DeleteAll(wavs);
     const std::string file = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
     ASSERT_FALSE(file.empty());

@@ -117,7 +117,7 @@ TEST_F(InternalToSp12Test, ThreeValidPresetsBecomeThreeNumberedBanksThatLoadAndG
   }
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(banks[static_cast<std::size_t>(i)].locations.front().name, Format("KIT_%d.SP12", i + 1));
-  ASSERT_TRUE(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSp12Banks(ctx, banks, {}).ok());
 
   // The third bank: three sounds on sounds 0..2, each sample packed.
   const BankRecord loaded = LoadFile(banks[2].locations.front().fullPath);
@@ -151,7 +151,7 @@ TEST_F(InternalToSp12Test, ASampleStartingInsideItsFileIsWrittenAndLoads) {
     ASSERT_TRUE(ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr)
                     .ok())
         << assignment;
-    const ResultRecord w = WriteSp12Banks(ctx, banks, 0, 0, 0, 0);
+    const ResultRecord w = WriteSp12Banks(ctx, banks, {});
     ASSERT_TRUE(w.ok()) << assignment << " " << w.text;
     EXPECT_EQ(LoadFile(banks.front().locations.front().fullPath).status, kStatusValid) << assignment;
     sourceFiles.clear();
@@ -177,7 +177,7 @@ TEST_F(InternalToSp12Test, SamplesOnlyGivesMonoWavFilesAtTheSp12Rate) {
     EXPECT_EQ(read.sampleRate, 26040);
   }
   EXPECT_EQ(banks.front().locations.front().name, "KIT.SP12");
-  ASSERT_TRUE(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSp12Banks(ctx, banks, {}).ok());
   EXPECT_EQ(LoadFile(banks.front().locations.front().fullPath).status, kStatusValid);
 }
 
@@ -227,7 +227,7 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   std::int32_t bankCount = 0, wavCount = 0;
   ASSERT_TRUE(ConvertBankToSp12(ctx, first, Request(&files), &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr)
                   .ok());
-  ASSERT_TRUE(WriteSp12Banks(ctx, banks, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSp12Banks(ctx, banks, {}).ok());
   const BankRecord loaded = LoadFile(banks.front().locations.front().fullPath);
   ASSERT_EQ(loaded.status, kStatusValid);
 
@@ -252,7 +252,7 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   EXPECT_EQ(RamSoundCount(again.front()), 2);
   for (int s = 0; s < 2; ++s)
     EXPECT_EQ(again.front().voices[static_cast<std::size_t>(s)].name, loaded.voices[static_cast<std::size_t>(s)].name);
-  ASSERT_TRUE(WriteSp12Banks(ctx, again, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(WriteSp12Banks(ctx, again, {}).ok());
   EXPECT_EQ(LoadFile(again.front().locations.front().fullPath).status, kStatusValid);
 }
 

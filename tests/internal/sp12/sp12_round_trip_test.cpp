@@ -156,7 +156,7 @@ protected:
     req.wavFiles = &run.workFiles;
     std::int32_t banks = 0, wavs = 0;
     run.result = ConvertBankToSp12(ctx, internal, req, &run.banks, &banks, &run.sp12Wavs, &wavs, nullptr, nullptr);
-    if (run.result.ok()) run.result = WriteSp12Banks(ctx, run.banks, 0, 0, 0, 0);
+    if (run.result.ok()) run.result = WriteSp12Banks(ctx, run.banks, {});
     return run;
   }
 };
@@ -278,7 +278,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
   ResultRecord r = TranslateInternalToEmuIII(ctx, internal, request, &banks, temporary, clusterWavs, nullptr);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(banks.size(), 1u);
-  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, 0, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GenerateEiiiBanks(ctx, banks, clusterWavs, {}).ok());
   const LocationRecord l = banks[0].header->locations.front();
   BankHeader header;
   EiiiBankLayout layout;

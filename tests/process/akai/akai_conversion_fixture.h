@@ -68,7 +68,7 @@ protected:
       return InitResultRecord();
     };
     calls.RunFileNameScreen = [this](CallContext&, EventObject* current, int*, FileNameRequest* request,
-                                     PortSettings*, int, ResultRecord*, int* status) {
+                                     PortSettings*, const ProgressPart&, ResultRecord*, int* status) {
       seen.screens.push_back("file name " + request->proposal.baseName);
       request->result = request->proposal;
       if (!typedPrefix.empty()) {

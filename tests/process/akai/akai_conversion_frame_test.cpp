@@ -127,7 +127,7 @@ TEST_F(AkaiConversionFrameTest, CancelStopsAndEarlierItemsStayReported) {
   Prefs().PerConversionReport = 0;
   std::vector<std::string> folders;
   calls.RunFileNameScreen = [&](CallContext&, EventObject* current, int*, FileNameRequest* request, PortSettings*,
-                                int, ResultRecord*, int* status) {
+                                const ProgressPart&, ResultRecord*, int* status) {
     folders.push_back(request->proposal.folder);
     request->result = request->proposal;
     request->result.folder = "P:\\QORV\\AkaiS1000\\";

@@ -261,7 +261,7 @@ TEST_F(EmaxCopyTest, MergeIntoGeneratedHardDiskAndSplitAgain) {
   ASSERT_TRUE(ValidateBankHeader(ctx, 0, slot, &onDisk, 0, {}, 0, nullptr).ok() || true);
   std::vector<std::uint8_t> head(28672);
   BankHeader five = target;
-  ASSERT_TRUE(ReadBankParameterData(ctx, five, disk, head, 0, 0, 0, 0, 0, nullptr).ok());
+  ASSERT_TRUE(ReadBankParameterData(ctx, five, disk, head, {}, nullptr).ok());
   EXPECT_EQ(head[0], 0xAC);
   EXPECT_EQ(head[1], 0x81);
 

@@ -49,7 +49,7 @@ TEST_F(EmaxBankOutputTest, BankFileReachesItsFullSize) {
   PutPcm("s.wav", 1, 31250, points);
   Put("OUT.EB2", Bytes(40000, 0x55));
   const WavRecordList wavs = {Read("s.wav")};
-  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, 0, 0, 0, 0);
+  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("OUT.EB2")}, wavs, {});
   ASSERT_TRUE(r.ok()) << r.text;
   const Bytes file = Get("OUT.EB2");
   ASSERT_EQ(file.size(), 28672u + 200 + 64);
@@ -64,7 +64,7 @@ TEST_F(EmaxBankOutputTest, BankFileReachesItsFullSize) {
 TEST_F(EmaxBankOutputTest, FailedBankLeavesTheOldFile) {
   const Bytes old(5000, 0x66);
   Put("KEEP.EB2", old);
-  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("KEEP.EB2")}, {}, 0, 0, 0, 0);
+  const ResultRecord r = WriteEmaxBanks(ctx, {MakeBank("KEEP.EB2")}, {}, {});
   EXPECT_EQ(r.code, 605);
   EXPECT_EQ(Get("KEEP.EB2"), old);
   EXPECT_TRUE(Names("Temp").empty());

@@ -167,7 +167,7 @@ TEST_F(EmaxLayoutTest, CopyIntoSd4emaxTargetTakesItsExtension) {
 }
 
 TEST_F(EmaxLayoutTest, WritingConvertedBanks) {
-  EXPECT_TRUE(WriteEmaxBanks(ctx, {}, {}, 0, 0, 0, 0).ok());
+  EXPECT_TRUE(WriteEmaxBanks(ctx, {}, {}, {}).ok());
 
   BankRecord bank;
   ASSERT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
@@ -181,14 +181,14 @@ TEST_F(EmaxLayoutTest, WritingConvertedBanks) {
   BankRecord first = bank, second = bank;
   first.locations = {FileLocation("ONE.EB2", kImageTypeEmaxIIBank)};
   second.locations = {FileLocation("TWO.EB2", kImageTypeEmaxIIBank)};
-  const ResultRecord r = WriteEmaxBanks(ctx, {first, second}, {}, 0, 0, 0, 0);
+  const ResultRecord r = WriteEmaxBanks(ctx, {first, second}, {}, {});
   EXPECT_EQ(r.code, 605);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("TWO.EB2")));
 
   // A target that is no bank file is refused before anything is written.
   BankRecord floppy = bank;
   floppy.locations = {FileLocation("F.IMG", kImageTypeEmaxIIFloppyImage)};
-  EXPECT_EQ(WriteEmaxBanks(ctx, {floppy}, {}, 0, 0, 0, 0).code, 621);
+  EXPECT_EQ(WriteEmaxBanks(ctx, {floppy}, {}, {}).code, 621);
   EXPECT_FALSE(std::filesystem::exists(drive_->Host("F.IMG")));
 }
 

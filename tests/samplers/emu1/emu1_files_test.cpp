@@ -220,7 +220,7 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
     BankRecord bank = ConvertedBank(*this, a, b);
     const std::string name = "OUT" + std::to_string(type) + (type == 44 ? ".HFE" : ".EI");
     bank.locations = {FileLocation(name, type)};
-    ResultRecord r = ConvertBankToEmuI(ctx, {bank}, type, "", 0, 0, 0, 0);
+    ResultRecord r = ConvertBankToEmuI(ctx, {bank}, type, "", {});
     ASSERT_TRUE(r.ok()) << type << " " << r.text;
     BankRecord back = NewBankRecord(ctx);
     r = ParseEmuIImage(ctx, FileLocation(name, type), 0, {}, &back);
@@ -272,13 +272,13 @@ TEST_F(Emu1Files, AnImageKeepsNoBytesOfTheOneBefore) {
   BankRecord one = ConvertedBank(*this, a, b);
   one.presets.pop_back();
   one.locations = {FileLocation("ONE.EI", kImageTypeEmuIBank)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", {}).ok());
   const std::vector<std::uint8_t> first = ReadAll("ONE.EI");
   BankRecord full = ConvertedBank(*this, a, b);
   full.locations = {FileLocation("FULL.EI", kImageTypeEmuIBank)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {full}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {full}, kImageTypeEmuIBank, "", {}).ok());
   one.locations = {FileLocation("AGAIN.EI", kImageTypeEmuIBank)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {one}, kImageTypeEmuIBank, "", {}).ok());
   const std::vector<std::uint8_t> again = ReadAll("AGAIN.EI");
   ASSERT_EQ(again.size(), 118272u);
   EXPECT_EQ(again, first);
@@ -291,7 +291,7 @@ TEST_F(Emu1Files, AGivenAttenuationDecidesTheExtractedLevel) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   BankRecord bank = ConvertedBank(*this, a, b);
   bank.locations = {FileLocation("LEVEL.EI", kImageTypeEmuIBank)};
-  ASSERT_TRUE(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", 0, 0, 0, 0).ok());
+  ASSERT_TRUE(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", {}).ok());
   BankRecord back = NewBankRecord(ctx);
   ASSERT_TRUE(ParseEmuIImage(ctx, FileLocation("LEVEL.EI", kImageTypeEmuIBank), 0, {}, &back).ok());
   auto points = [&](const char* name, int level, int enabled) {
@@ -337,7 +337,7 @@ TEST_F(Emu1Files, WriterRefusesWhatWouldNotFit) {
     if (w == "overlap") bank.samples[1].start = 300, bank.samples[1].end = 604;
     if (w == "wav length") bank.samples[1].end += 1;
     if (w == "five areas") bank.presets[1].params[kEmuISoundAreaCount] = 5;
-    EXPECT_EQ(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", 0, 0, 0, 0).code, c.code) << c.what;
+    EXPECT_EQ(ConvertBankToEmuI(ctx, {bank}, kImageTypeEmuIBank, "", {}).code, c.code) << c.what;
     EXPECT_FALSE(std::filesystem::exists(drive_->Host("BAD.EI"))) << c.what;
   }
 }

@@ -613,7 +613,7 @@ TEST_F(EiiiBankGenerationTest, AFailedBankStopsTheListAndLeavesTheFilesAfterItAl
     list.push_back(b);
   }
   plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, Win("Images\\B.E3B"), 1, 5);
-  EXPECT_FALSE(GenerateEiiiBanks(ctx, list, wavs, 0, 100, 0, 0, 0).ok());
+  EXPECT_FALSE(GenerateEiiiBanks(ctx, list, wavs, {.progressShare = 100}).ok());
   plat::testing::ResetFaults();
   EXPECT_NE(drive_->ReadHostFile("QORV/Images/A.E3B"), "old A.E3B") << "the first bank is written";
   EXPECT_EQ(drive_->ReadHostFile("QORV/Images/B.E3B"), "old B.E3B");

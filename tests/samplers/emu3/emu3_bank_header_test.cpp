@@ -93,7 +93,7 @@ TEST_F(EiiiBankHeaderTest, InformationValuesOfNoneAreRead) {
   PutLe32At(b, 0x5C, 0xFFFFFFFF);
   std::vector<ImageDetails> list(1);
   list[0].location = PutBank("A.ESI", b, 58);
-  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, nullptr, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, nullptr, {}).ok());
   EXPECT_EQ(list[0].location.status, 1);
   EXPECT_EQ(list[0].bank.samplerCode, 9);
 }
@@ -192,7 +192,7 @@ TEST_F(EiiiBankHeaderTest, OverviewStatusesAndLayouts) {
   list[4].location = PutBank("E.E3B", good);
   list[4].location.status = 5;
   EiiiBankLayoutList layouts;
-  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, &layouts, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, &layouts, {}).ok());
   EXPECT_EQ(list[0].location.status, 1);
   EXPECT_EQ(list[1].location.status, 35);
   EXPECT_EQ(list[2].location.status, 30);
@@ -210,11 +210,11 @@ TEST_F(EiiiBankHeaderTest, OverviewStatusesAndLayouts) {
   std::vector<ImageDetails> missing(1);
   missing[0].location = list[0].location;
   missing[0].location.fullPath = Win("Images\\NONE.E3B");
-  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, missing, nullptr, 0, 0, 0, 0).ok());
+  ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, missing, nullptr, {}).ok());
   EXPECT_EQ(missing[0].location.status, 9) << "a file that cannot be opened";
   missing[0].location = list[0].location;
   missing[0].location.imageType = kImageTypeEmaxIBank;
-  EXPECT_EQ(GetEiiiBankDetails(ctx, 0, missing, nullptr, 0, 0, 0, 0).code, 511);
+  EXPECT_EQ(GetEiiiBankDetails(ctx, 0, missing, nullptr, {}).code, 511);
 }
 
 // The family's hard disks, their images and its bank files hold banks of the

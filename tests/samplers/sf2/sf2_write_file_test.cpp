@@ -70,7 +70,7 @@ struct WriteFile : ::testing::Test {
 };
 
 TEST_F(WriteFile, TheFileHoldsTheSoundsOfTheWavFiles) {
-  ResultRecord r = WriteSf2File(ctx, b.bank, wavs, 0, 1000, 0, 0, 0);
+  ResultRecord r = WriteSf2File(ctx, b.bank, wavs, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
   const std::string written = drive.ReadHostFile("out.sf2");
   const std::vector<std::uint8_t> expected = sf2test::Image(ctx, b.bank);
@@ -80,7 +80,7 @@ TEST_F(WriteFile, TheFileHoldsTheSoundsOfTheWavFiles) {
 
 TEST_F(WriteFile, MissingOrShortWavFilesWriteNothing) {
   std::vector<WavFileRecord> missing(wavs.begin(), wavs.begin() + 2);
-  ResultRecord r = WriteSf2File(ctx, b.bank, missing, 0, 1000, 0, 0, 0);
+  ResultRecord r = WriteSf2File(ctx, b.bank, missing, {.progressShare = 1000});
   EXPECT_EQ(r.code, 948);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Inconsistency error. WAV file not found. Reasoncode is 2. QORV can not continue");
@@ -88,7 +88,7 @@ TEST_F(WriteFile, MissingOrShortWavFilesWriteNothing) {
   Sf2Sample cut = b.bank.samples[0];
   cut.end -= 1;
   shorter[0] = MakeWav(cut, 1);
-  r = WriteSf2File(ctx, b.bank, shorter, 0, 1000, 0, 0, 0);
+  r = WriteSf2File(ctx, b.bank, shorter, {.progressShare = 1000});
   EXPECT_EQ(r.code, 3950);
   EXPECT_EQ(Files(), (std::vector<std::string>{"s0.wav", "s1.wav", "s2.wav"}));
 }
@@ -106,7 +106,7 @@ TEST_F(WriteFile, TooManySamplesCreateNoFile) {
   // As the translation marks a header that does not fit.
   b.bank.outcomes[kSf2OutBank] = 0;
   b.bank.outcomes[kSf2OutHeader] = 0;
-  ResultRecord r = WriteSf2File(ctx, b.bank, wavs, 0, 1000, 0, 0, 0);
+  ResultRecord r = WriteSf2File(ctx, b.bank, wavs, {.progressShare = 1000});
   EXPECT_EQ(r.code, 948);
   EXPECT_NE(r.text.find("Too many samples in SOUNDFONT2 file."), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(drive.Host("out.sf2")));
@@ -120,14 +120,14 @@ TEST_F(WriteFile, AFailureAtAnyStepLeavesTheOldFile) {
     plat::testing::ResetFaults();
     const std::string where = step == FaultCall::ReadFile ? drive.Win("s1.wav") : drive.Win("out_t*");
     plat::testing::FailNthCall(step, where, 1, plat::ERROR_GEN_FAILURE);
-    ResultRecord r = WriteSf2File(ctx, b.bank, wavs, 0, 1000, 0, 0, 0);
+    ResultRecord r = WriteSf2File(ctx, b.bank, wavs, {.progressShare = 1000});
     EXPECT_FALSE(r.ok()) << static_cast<int>(step);
     EXPECT_EQ(drive.ReadHostFile("out.sf2"), "the old bank") << static_cast<int>(step);
     EXPECT_EQ(Files(), (std::vector<std::string>{"out.sf2", "s0.wav", "s1.wav", "s2.wav"})) << static_cast<int>(step);
   }
   plat::testing::ResetFaults();
   plat::testing::ShortenNthWrite(drive.Win("out_t*"), 1, 100);
-  EXPECT_FALSE(WriteSf2File(ctx, b.bank, wavs, 0, 1000, 0, 0, 0).ok());
+  EXPECT_FALSE(WriteSf2File(ctx, b.bank, wavs, {.progressShare = 1000}).ok());
   EXPECT_EQ(drive.ReadHostFile("out.sf2"), "the old bank");
 }
 
