@@ -54,8 +54,11 @@ ResultRecord ComposeBankOverviewLine(CallContext& ctx, const BankHeader& bank, i
   line->text = FitTextToWidth(ctx, Format("B%s %s", bankNumber.c_str(), bank.name.c_str()), 20, 0, 0);
   const int samplerType = TranslateSamplerCode(ctx, bank.samplerCode, 0);
   std::string family;
-  r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithoutNames, kLongName, kAllCapitals,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType,
+                         {.wantNames = kWithoutNames,
+                          .wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &family, nullptr);
   if (!r.ok()) return r;
   family = FitTextToWidth(ctx, family, 10, 0, 0);
   line->columns[0] = family.size() < 10 ? " " + family : family;

@@ -86,8 +86,9 @@ bool WarnAboutConstructionFile(CallContext& ctx, EventObject* screen, int* depth
 }
 
 ResultRecord DescribeChooser(CallContext& ctx, const OverviewBuilderArgs& a, ChooserTexts& t) {
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kMediumName,
-                                      kAllCapitals, kKeepPunctuation, 0, nullptr, &t.typeName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction,
+                                      {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &t.typeName, nullptr);
   if (!r.ok()) return r;
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, kImageTypeConstruction, kind);
@@ -111,8 +112,8 @@ ResultRecord DescribeChooser(CallContext& ctx, const OverviewBuilderArgs& a, Cho
 
 std::string TargetColumn(CallContext& ctx, const ConstructionRecord& record) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, record.header.targetSamplerType, -1, kValueIsOption, kWithNames, kMediumName,
-                          kAsWritten, kKeepPunctuation, 0, nullptr, &name, nullptr)
+  if (!GetSamplerTypeName(ctx, record.header.targetSamplerType, {.wording = {.keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr)
            .ok())
     name.clear();
   return FitTextToWidth(ctx, name, 10, 0, 0);

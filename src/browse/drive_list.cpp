@@ -34,9 +34,10 @@ std::string FittingLabel(CallContext& ctx, const DriveInfo& d, std::size_t width
   const std::string label = UpperCaseCopy(d.volumeLabel);
   if (label.size() <= width || d.foundSamplerType < -1) return label;
   std::string name;
-  const ResultRecord r = GetSamplerTypeName(ctx, d.foundSamplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
-                                            kAllCapitals, kKeepPunctuation, std::max(d.foundVariant, 0), nullptr,
-                                            &name, nullptr);
+  const ResultRecord r = GetSamplerTypeName(ctx, d.foundSamplerType,
+                                            {.wording = {.caseMode = kAllCapitals,
+                                                         .keepPunctuation = kKeepPunctuation, .familyVariant = std::max(d.foundVariant, 0)}},
+                                            nullptr, &name, nullptr);
   return r.ok() && !name.empty() && name.size() <= width ? name : label;
 }
 

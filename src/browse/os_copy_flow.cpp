@@ -161,8 +161,10 @@ struct OsCopyFlowRun {
                              Format("The operating system %s %s %s %s is not supported.", model.c_str(),
                                     where.preposition.c_str(), where.noun.c_str(), where.name.c_str())));
     }
-    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &samplerName, nullptr);
+    r = GetSamplerTypeName(ctx, samplerType,
+                           {.wording = {.form = kLongName, .caseMode = kFirstCapital,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &samplerName, nullptr);
     if (!r.ok()) return Fail(r);
     samplerArticle = GetIndefiniteArticle(ctx, samplerName, 0);
     unwind = source.location.imageType == targetType;
@@ -386,8 +388,10 @@ struct OsCopyFlowRun {
     const int presentType = ConvertSamplerMenuIndex(ctx, present.modelIndex, 0, &found);
     if (found == 1) {
       std::string name;
-      if (GetSamplerTypeName(ctx, presentType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
-                             kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr)
+      if (GetSamplerTypeName(ctx, presentType,
+                             {.wording = {.form = kLongName, .caseMode = kFirstCapital,
+                                          .keepPunctuation = kKeepPunctuation}},
+                             nullptr, &name, nullptr)
               .ok() &&
           !name.empty())
         presentName = name;

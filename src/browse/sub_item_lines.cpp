@@ -29,8 +29,10 @@ int StatusCode(std::uint8_t status) { return static_cast<std::int8_t>(status); }
 
 std::string LongName(CallContext& ctx, int samplerType, ResultRecord& r) {
   std::string name;
-  r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType,
+                         {.wording = {.form = kLongName, .caseMode = kFirstCapital,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &name, nullptr);
   return name;
 }
 

@@ -136,8 +136,10 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
   const int imageType = GetScreenImageType(ctx, found->type);
   const int samplerType = TranslateSamplerCode(ctx, selected->samplerCode, 0);
   std::string name;
-  r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType,
+                         {.wording = {.form = kLongName, .caseMode = kFirstCapital,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &name, nullptr);
   if (!r.ok()) return r;
   if (waitMode == kWaitFull || waitMode == kWaitShort) {
     const std::string title = UpperCaseCopy(Format("LOADING %s %s DETAILS", name.c_str(), noun));

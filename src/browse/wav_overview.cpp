@@ -46,8 +46,8 @@ ResultRecord DescribeWavOverview(CallContext& ctx, const OverviewBuilderArgs& ar
   r = GetImageTypeObjectKind(ctx, kWavImageType, kind);
   if (!r.ok()) return r;
   t->noun = kind == 3 || kind == 4 ? "disks" : "files";
-  r = GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &t->wavName, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerWav, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &t->wavName, nullptr);
   if (!r.ok()) return r;
   t->targetWord = IsGivenText(args.qualifier) ? args.qualifier : args.mode == 1 ? "target " : "";
   t->titlePrefix = IsGivenText(args.purposePrefix) ? args.purposePrefix : "";

@@ -260,8 +260,10 @@ ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, i
                              "QORV can not continue.",
                              kind));
   std::string name;
-  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? -1 : 999, kNoOption, kValueIsOption, kWithNames, form, caseMode,
-                                      keepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kind == 2 ? -1 : 999,
+                                      {.wording = {.form = form, .caseMode = caseMode,
+                                                   .keepPunctuation = keepPunctuation}},
+                                      nullptr, &name, nullptr);
   if (!r.ok()) return r;
   std::string suffix = kind == 0 ? "file" : kind == 2 ? "file set" : "";
   for (std::size_t i = 0; i < suffix.size(); ++i) {

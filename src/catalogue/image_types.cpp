@@ -857,8 +857,10 @@ ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int 
   }
   samplerType = SamplerTypeOf(imageType);
   if (name == nullptr) return InitResultRecord();
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, familyCaseMode,
-                            keepPunctuation, familyVariant, nullptr, name, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = form, .caseMode = familyCaseMode,
+                                         .keepPunctuation = keepPunctuation, .familyVariant = familyVariant}},
+                            nullptr, name, nullptr);
 }
 
 ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int& samplerType) {

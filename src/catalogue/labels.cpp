@@ -211,8 +211,10 @@ ResultRecord GetSamplerTypeDisplayName(CallContext& ctx, int samplerType, int va
     return UnsupportedSampler(1, samplerType, variant);
   std::string n, d;
   if (wantName == 1) {
-    ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, caseMode,
-                                        keepPunctuation, familyVariant, nullptr, &n, nullptr);
+    ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                        {.wording = {.form = form, .caseMode = caseMode,
+                                                     .keepPunctuation = keepPunctuation, .familyVariant = familyVariant}},
+                                        nullptr, &n, nullptr);
     if (!r.ok()) return r;
     if (variant == 0) {
       d = n;

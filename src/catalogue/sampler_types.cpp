@@ -725,20 +725,18 @@ void ApplyFamilyVariantNames(int samplerType, int familyVariant, FamilyNames& na
 
 } // namespace
 
-ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, int valueIsMemory,
-                                int wantNames, int form, int caseMode, int keepPunctuation,
-                                int familyVariant, int* memoryOrOption, std::string* name,
-                                std::string* memoryName) {
-  const SamplerNameWording wording{
-      .form = form, .caseMode = caseMode, .keepPunctuation = keepPunctuation, .familyVariant = familyVariant};
-  return GetSamplerTypeNameEx(ctx, samplerType, 0, value, valueIsMemory, wantNames, wording, memoryOrOption, name,
-                              memoryName);
+ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, const SamplerNameQuery& query,
+                                int* memoryOrOption, std::string* name, std::string* memoryName) {
+  return GetSamplerTypeNameEx(ctx, samplerType, 0, query.value, query.valueIsMemory, query.wantNames, query.wording,
+                              memoryOrOption, name, memoryName);
 }
 
 std::string SamplerLongName(CallContext& ctx, int samplerType) {
   std::string name;
-  (void)GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr); // unnamed types stay empty
+  (void)GetSamplerTypeName(ctx, samplerType,
+                           {.wording = {.form = kLongName, .caseMode = kFirstCapital,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &name, nullptr); // unnamed types stay empty
   return name;
 }
 
@@ -996,8 +994,9 @@ ResultRecord GetOsTypeName(CallContext& ctx, int familyIndex, int osType, std::s
                       Format("OS Type %d not supported. QORV can not continue.", osType));
 
   std::string family;
-  ResultRecord r = GetSamplerTypeName(ctx, type, kNoOption, kValueIsOption, kWithNames, kMediumName, caseMode,
-                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &family, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, type,
+                                      {.wording = {.caseMode = caseMode, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      &family, nullptr);
   if (!r.ok()) return r;
   if (model != nullptr) *model = text;
   if (familyName != nullptr) *familyName = family;

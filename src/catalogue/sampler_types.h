@@ -84,20 +84,6 @@ struct SamplerTypeInfo {
   std::int32_t TranslationParamB = 0;
 };
 
-// Names of a sampler type. `value` is an option (subtype) or, with
-// valueIsMemory 1, a memory size in KB; -1 none. Form 0 short, 1 long, other
-// tag. Case mode 0 as is, 1 all upper, 2 first character upper, 3 first
-// character and every character after a blank upper. With keepPunctuation 0
-// '-' and blanks leave the name and '/' becomes '_'; '-' leaves the memory
-// name. Each out (may be null) is written only for a supported type; names
-// only with wantNames 1. catalogue/name_flags.h names the flags.
-ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, int value, int valueIsMemory,
-                                int wantNames, int form, int caseMode, int keepPunctuation,
-                                int familyVariant, int* memoryOrOption, std::string* name,
-                                std::string* memoryName);
-// The long name with its first character in upper case ("Emax-II"); empty for
-// a type without one.
-std::string SamplerLongName(CallContext& ctx, int samplerType);
 // How a sampler type's name is written: its form, case, punctuation and
 // family variant, as GetSamplerTypeName takes them.
 struct SamplerNameWording {
@@ -107,7 +93,28 @@ struct SamplerNameWording {
   int familyVariant = kFirstFamilyVariant;
 };
 
-// The same; esiVariant 1 names the ESI "esi" instead of "esi-v3".
+// What a sampler type's name is asked with. `value` is an option (subtype)
+// or, with valueIsMemory kValueIsMemory, a memory size in KB; kNoOption none.
+// The name texts come only with wantNames kWithNames.
+struct SamplerNameQuery {
+  int value = kNoOption;
+  int valueIsMemory = kValueIsOption;
+  int wantNames = kWithNames;
+  SamplerNameWording wording;
+};
+
+// Names of a sampler type. Form 0 short, 1 long, other tag. Case mode 0 as
+// is, 1 all upper, 2 first character upper, 3 first character and every
+// character after a blank upper. With keepPunctuation 0 '-' and blanks leave
+// the name and '/' becomes '_'; '-' leaves the memory name. Each out (may be
+// null) is written only for a supported type. catalogue/name_flags.h names
+// the flags.
+ResultRecord GetSamplerTypeName(CallContext& ctx, int samplerType, const SamplerNameQuery& query,
+                                int* memoryOrOption, std::string* name, std::string* memoryName);
+// The long name with its first character in upper case ("Emax-II"); empty for
+// a type without one.
+std::string SamplerLongName(CallContext& ctx, int samplerType);
+// As GetSamplerTypeName; esiVariant 1 names the ESI "esi" instead of "esi-v3".
 ResultRecord GetSamplerTypeNameEx(CallContext& ctx, int samplerType, int esiVariant, int value, int valueIsMemory,
                                   int wantNames, const SamplerNameWording& wording, int* memoryOrOption,
                                   std::string* name, std::string* memoryName);

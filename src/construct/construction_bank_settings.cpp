@@ -117,8 +117,10 @@ ResultRecord RunSettingChoice(CallContext& ctx, EventObject* current, int* depth
 }
 
 ResultRecord GetFamilyInfo(CallContext& ctx, int samplerType, std::string* name, SamplerTypeInfo* info) {
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                      kKeepPunctuation, 0, nullptr, name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, name, nullptr);
   if (r.ok() && info != nullptr) r = GetSamplerTypeInfo(ctx, samplerType, -1, info);
   return r;
 }
@@ -130,8 +132,8 @@ EventObject* EditConstructionFileName(CallContext& ctx, EventObject* current, in
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, nullptr);
   if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, extension);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, record->header.targetSamplerType, -1, kValueIsOption, kWithNames, kMediumName,
-                           kAllCapitals, kBlankPunctuation, 0, nullptr, &target, nullptr);
+    r = GetSamplerTypeName(ctx, record->header.targetSamplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr,
+                           &target, nullptr);
   if (!r.ok()) {
     *failure = r;
     *goOn = 2;

@@ -14,11 +14,15 @@ namespace qorv {
 ResultRecord GetConstructionTypeNames(CallContext& ctx, std::string* constructionName, std::string* wavName) {
   ResultRecord r = InitResultRecord();
   if (constructionName != nullptr)
-    r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kKeepPunctuation, 0, nullptr, constructionName, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerConstruction,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, constructionName, nullptr);
   if (r.ok() && wavName != nullptr)
-    r = GetSamplerTypeName(ctx, kSamplerWav, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
-                           0, nullptr, wavName, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerWav,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, wavName, nullptr);
   return r;
 }
 
@@ -26,9 +30,11 @@ ResultRecord GetConstructionTarget(CallContext& ctx, const ConstructionRecord& r
                                    int* variant, SamplerTypeInfo* info) {
   int found = -1;
   std::string text;
-  ResultRecord r = GetSamplerTypeName(ctx, record.header.targetSamplerType, record.header.settings[0],
-                                      kValueIsMemory, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0, &found,
-                                      &text, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, record.header.targetSamplerType,
+                                      {.value = record.header.settings[0], .valueIsMemory = kValueIsMemory,
+                                       .wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      &found, &text, nullptr);
   if (!r.ok()) return r;
   if (name != nullptr) *name = text;
   if (variant != nullptr) *variant = found;

@@ -54,9 +54,10 @@ ResultRecord GetConstructionFamily(CallContext& ctx, const ConstructionRecord& r
                                    std::string* name) {
   int variant = -1;
   std::string found;
-  ResultRecord r = GetSamplerTypeName(ctx, record.header.targetSamplerType, record.header.settings[0], kValueIsMemory,
-                                      kWithNames, kLongName, kAsWritten, kKeepPunctuation, 0, &variant, &found,
-                                      nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, record.header.targetSamplerType,
+                                      {.value = record.header.settings[0], .valueIsMemory = kValueIsMemory,
+                                       .wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                                      &variant, &found, nullptr);
   if (!r.ok()) return r;
   if (name != nullptr) *name = found;
   return GetSamplerTypeInfo(ctx, record.header.targetSamplerType, variant, info);
@@ -451,8 +452,9 @@ ResultRecord DescribeEditorScreen(CallContext& ctx, EventObject* screen, int typ
   const ConstructionRecord* record = GetScreenConstruction(screen, &reason);
   if (record == nullptr) return NoConstructionBank(reason);
   std::string name;
-  r = GetSamplerTypeName(ctx, record->header.targetSamplerType, -1, kValueIsOption, kWithNames, kLongName,
-                         kAsWritten, kKeepPunctuation, 0, nullptr, &name, nullptr);
+  r = GetSamplerTypeName(ctx, record->header.targetSamplerType,
+                         {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,
+                         nullptr);
   if (!r.ok()) return r;
   const char* first = type == kPresetListScreen ? "PRESET SELECTION FOR BANK CONSTRUCTION"
                                                 : "KEY SELECTION FOR KEY AREA CONSTRUCTION";

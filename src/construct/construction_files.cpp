@@ -32,8 +32,8 @@ bool SameTime(const plat::SystemTime& a, const plat::SystemTime& b) {
 }
 
 ResultRecord GetTargetName(CallContext& ctx, int type, std::string* name) {
-  return GetSamplerTypeName(ctx, type, -1, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation, 0,
-                            nullptr, name, nullptr);
+  return GetSamplerTypeName(ctx, type, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                            name, nullptr);
 }
 
 // Makes the record's state the first step of its history and pushes the

@@ -53,15 +53,17 @@ struct SaveTexts {
 };
 
 ResultRecord GetSaveTexts(CallContext& ctx, int targetType, SaveTexts* t) {
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction, -1, kValueIsOption, kWithNames, kLongName,
-                                      kAllCapitals, kKeepPunctuation, 0, nullptr, &t->typeName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &t->typeName, nullptr);
   if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, t->extension);
   if (!r.ok() || targetType < -1) return r;
-  r = GetSamplerTypeName(ctx, targetType, -1, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                         kBlankPunctuation, 0, nullptr, &t->target, nullptr);
+  r = GetSamplerTypeName(ctx, targetType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &t->target, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, targetType, -1, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                           kKeepPunctuation, 0, nullptr, &t->targetShown, nullptr);
+    r = GetSamplerTypeName(ctx, targetType,
+                           {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                           &t->targetShown, nullptr);
   return r;
 }
 

@@ -136,8 +136,10 @@ ResultRecord DescribeConstructionSetting(CallContext& ctx, const ConstructionRec
   const auto slot = [&](int i) { return h.settings[static_cast<std::size_t>(i)]; };
   switch (settingId) {
   case kSettingTargetType:
-    return GetSamplerTypeName(ctx, h.targetSamplerType, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                              kKeepPunctuation, 0, nullptr, text, nullptr);
+    return GetSamplerTypeName(ctx, h.targetSamplerType,
+                              {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                           .keepPunctuation = kKeepPunctuation}},
+                              nullptr, text, nullptr);
   case kSettingFileName: *text = NameWithoutExtension(h.fileName); return InitResultRecord();
   case kSettingBankName:
     if (record.bank) *text = record.bank->name;

@@ -261,8 +261,10 @@ ResultRecord DescribeCopyTarget(CallContext& ctx, const CopyItemRequest& q, Copy
     }
     targetVariant = info.SamplerTypeCount >= 2 ? info.FamilyVariant : 0;
   }
-  r = GetSamplerTypeName(ctx, targetSampler, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                         kKeepPunctuation, targetVariant, nullptr, &id.targetShortName, nullptr);
+  r = GetSamplerTypeName(ctx, targetSampler,
+                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                      .familyVariant = targetVariant}},
+                         nullptr, &id.targetShortName, nullptr);
   if (!r.ok()) {
     *status = 2;
     return r;
@@ -275,8 +277,10 @@ ResultRecord DescribeCopyTarget(CallContext& ctx, const CopyItemRequest& q, Copy
   }
   id.targetLabel = Format("%s %s", id.targetShortName.c_str(), q.targetLabelPlain.c_str());
   id.targetNoun = IsDiskKind(kind) ? id.targetLabel : Format("%s file", id.targetLabel.c_str());
-  r = GetSamplerTypeName(ctx, id.itemSamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                         kKeepPunctuation, 0, nullptr, &id.itemSamplerName, nullptr);
+  r = GetSamplerTypeName(ctx, id.itemSamplerType,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &id.itemSamplerName, nullptr);
   if (!r.ok()) *status = 4;
   return r;
 }

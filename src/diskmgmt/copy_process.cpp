@@ -77,11 +77,15 @@ ResultRecord ComposeMediumCopyTexts(CallContext& ctx, int sourceType, int target
   if (!r.ok()) return r;
   t.sourceNoun = IsDiskKind(t.sourceKind) ? t.sourceLabel : Format("%s file", t.sourceLabel.c_str());
   t.mediumWord = IsDiskKind(t.sourceKind) ? "disk" : "file";
-  r = GetSamplerTypeName(ctx, t.sourceSampler, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                         kKeepPunctuation, 1, nullptr, &t.sourceSamplerName, nullptr);
+  r = GetSamplerTypeName(ctx, t.sourceSampler,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                         nullptr, &t.sourceSamplerName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, t.sourceSampler, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kBlankPunctuation, t.sourceVariant != 0 ? 1 : 0, nullptr, &t.filePart, nullptr);
+    r = GetSamplerTypeName(ctx, t.sourceSampler,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .familyVariant = t.sourceVariant != 0 ? 1 : 0}},
+                           nullptr, &t.filePart, nullptr);
   if (!r.ok()) return r;
   if (IsAllowedMediumCopyPair(sourceType, targetType) != 1)
     return MakeResult(2178, 'F',
@@ -106,8 +110,10 @@ ResultRecord ComposeMediumCopyTexts(CallContext& ctx, int sourceType, int target
   t.targetVariant = FamilyVariantOfInfo(targetInfo);
   r = GetImageTypeSamplerType(ctx, targetType, t.targetSampler);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, t.targetSampler, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                           kKeepPunctuation, t.targetVariant, nullptr, &t.targetShortName, nullptr);
+    r = GetSamplerTypeName(ctx, t.targetSampler,
+                           {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                        .familyVariant = t.targetVariant}},
+                           nullptr, &t.targetShortName, nullptr);
   if (!r.ok()) return r;
   t.targetLabel = Format("%s %s", t.targetShortName.c_str(), t.targetLabelPlain.c_str());
   t.targetNoun = IsDiskKind(t.targetKind) ? t.targetLabel : Format("%s file", t.targetLabel.c_str());

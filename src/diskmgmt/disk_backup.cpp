@@ -230,14 +230,15 @@ bool DiskBackupRun::SetUpRequest(BackupItemState& s) {
   s.variant = GetSamplerVariantCount(ctx_, q.samplerType) >= 2 ? info.FamilyVariant : 0;
   std::string plainName, eiiiName;
   if (r.ok())
-    r = GetSamplerTypeName(ctx_, q.samplerType, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                           kKeepPunctuation, s.variant, nullptr, &q.warningSamplerName, nullptr);
+    r = GetSamplerTypeName(ctx_, q.samplerType,
+                           {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation,
+                                        .familyVariant = s.variant}},
+                           nullptr, &q.warningSamplerName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx_, q.samplerType, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                           kBlankPunctuation, s.variant, nullptr, &plainName, nullptr);
+    r = GetSamplerTypeName(ctx_, q.samplerType, {.wording = {.form = kLongName, .familyVariant = s.variant}}, nullptr,
+                           &plainName, nullptr);
   if (r.ok() && q.samplerType == kSamplerEmulatorIII)
-    r = GetSamplerTypeName(ctx_, q.samplerType, -1, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                           kBlankPunctuation, kFirstFamilyVariant, nullptr, &eiiiName, nullptr);
+    r = GetSamplerTypeName(ctx_, q.samplerType, {.wording = {.form = kLongName}}, nullptr, &eiiiName, nullptr);
   q.fileSamplerName = q.samplerType == kSamplerEmulatorIII ? eiiiName : plainName;
   // The item's own words, until the partition step names the chosen source.
   if (r.ok()) r = ComposeBackupLabels(ctx_, item->imageType, 1, s.variant, &q.sourceLongLabel, &q.sourceShortLabel);

@@ -458,8 +458,10 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
   ResultRecord r = InitResultRecord();
   std::string sampler, label;
   int kind = 0;
-  r = GetSamplerTypeName(ctx, kSamplerAkai, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation,
-                         0, nullptr, &sampler, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerAkai,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &sampler, nullptr);
   if (r.ok())
     r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, 0, label);
@@ -763,8 +765,10 @@ void FormatSizeChoice::DescribeTarget() {
   n_ = std::max(0, std::min<int>(info_.SamplerTypeCount, kImageTypeInfoSlots));
   const int variant = n_ >= 2 ? info_.FamilyVariant : 0;
   if (n_ > 0)
-    r_ = GetSamplerTypeName(ctx_, info_.SamplerTypes[0], -1, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, variant, nullptr, &familyName_, nullptr);
+    r_ = GetSamplerTypeName(ctx_, info_.SamplerTypes[0],
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation, .familyVariant = variant}},
+                            nullptr, &familyName_, nullptr);
   if (r_.ok())
     r_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation, kWithoutFamily, 0,
                            label_);
@@ -777,7 +781,9 @@ void FormatSizeChoice::ReadSamplers() {
   for (int i = 0; i < n_ && r_.ok(); ++i) {
     SizeLimitsOfSampler s;
     const int type = info_.SamplerTypes[static_cast<std::size_t>(i)];
-    r_ = GetSamplerTypeName(ctx_, type, -1, kValueIsOption, kWithNames, kLongName, kAllCapitals, kKeepPunctuation, 0,
+    r_ = GetSamplerTypeName(ctx_, type,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
                             nullptr, &s.name, nullptr);
     if (r_.ok() && i == q_.samplerIndex) titleSampler_ = s.name;
     if (r_.ok() && (kind_ == kKindHardDiskImage || kind_ == kKindHardDisk)) {

@@ -68,9 +68,10 @@ EventObject* ChooseSelectedOrEntire(CallContext& ctx, EventObject* current, int*
       r = GetImageTypeLabel(ctx, source.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                             kWithoutFamily, kFirstFamilyVariant, kindNoun);
     if (r.ok())
-      r = GetSamplerTypeName(ctx, info.SamplerTypes[0], -1, kValueIsOption, kWithNames, 0, kAllCapitals,
-                             kKeepPunctuation, info.SamplerTypeCount > 1 ? info.FamilyVariant : 0, nullptr,
-                             &samplerName, nullptr);
+      r = GetSamplerTypeName(ctx, info.SamplerTypes[0],
+                             {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                          .familyVariant = info.SamplerTypeCount > 1 ? info.FamilyVariant : 0}},
+                             nullptr, &samplerName, nullptr);
     const int partitionType = scheme.profile.partitionType;
     PartitionTypeInfo part;
     if (r.ok()) r = GetPartitionTypeInfo(ctx, partitionType, part);

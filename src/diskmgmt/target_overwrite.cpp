@@ -120,8 +120,10 @@ ResultRecord TargetFormatName(CallContext& ctx, bool isDisk, const DriveInfo* dr
   ResultRecord r = GetImageTypeInfo(ctx, target.imageType, info, present);
   if (!r.ok() || present == 0) return r;
   std::string sampler;
-  r = GetSamplerTypeName(ctx, info.SamplerTypes[0], -1, kValueIsOption, kWithNames, 0, kAllCapitals,
-                         kKeepPunctuation, FamilyVariantOf(info), nullptr, &sampler, nullptr);
+  r = GetSamplerTypeName(ctx, info.SamplerTypes[0],
+                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                      .familyVariant = FamilyVariantOf(info)}},
+                         nullptr, &sampler, nullptr);
   if (r.ok()) *name = sampler;
   return r;
 }

@@ -16,7 +16,10 @@ namespace {
 const char* const kPlaceholderWav = "DUMMYWAV";
 
 ResultRecord VoiceListSamplerName(CallContext& ctx, int samplerType, std::string* name) {
-  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, name, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, name, nullptr);
 }
 
 } // namespace

@@ -13,11 +13,10 @@ namespace qorv {
 ResultRecord MakeConversionReportName(CallContext& ctx, int sourceSamplerType, int targetSamplerType,
                                       const std::string& tag, FileNameRecord* out) {
   std::string source, target;
-  ResultRecord r = GetSamplerTypeName(ctx, sourceSamplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
-                                      kAllCapitals, kBlankPunctuation, kFirstFamilyVariant, nullptr, &source, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, sourceSamplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &source,
+                                      nullptr);
   if (!r.ok()) return r;
-  r = GetSamplerTypeName(ctx, targetSamplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                         kBlankPunctuation, kFirstFamilyVariant, nullptr, &target, nullptr);
+  r = GetSamplerTypeName(ctx, targetSamplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &target, nullptr);
   if (!r.ok()) return r;
   const std::string base = tag.empty() ? Format("%s2%s", source.c_str(), target.c_str())
                                        : Format("%s2%s_%s", source.c_str(), target.c_str(), tag.c_str());

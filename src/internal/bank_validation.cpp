@@ -102,8 +102,10 @@ ResultRecord ValidateConstructionChange(CallContext& ctx, int wording, int check
   };
   const ConstructionFileHeader& header = record.header;
   int subtype = -1;
-  ResultRecord r = GetSamplerTypeName(ctx, header.targetSamplerType, header.settings[0], 1, 0, 0, 0, 1, 0, &subtype,
-                                      nullptr, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, header.targetSamplerType,
+                                      {.value = header.settings[0], .valueIsMemory = kValueIsMemory, .wantNames = kWithoutNames,
+                                       .wording = {.keepPunctuation = kKeepPunctuation}},
+                                      &subtype, nullptr, nullptr);
   if (!r.ok()) return finish(r);
   if (!record.bank) return finish(r);
   const std::int32_t minRate = header.settings[1];

@@ -12,8 +12,8 @@ namespace qorv {
 ResultRecord GetItemStatusText(CallContext& ctx, int samplerType, ItemStatusTexts* table) {
   std::string target;
   const ResultRecord named =
-      GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &target, nullptr);
+      GetSamplerTypeName(ctx, samplerType, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &target, nullptr);
   if (!named.ok() || target.empty()) target = "sampler";
   const SamplerTypeTraits& w = GetSamplerTypeTraits(samplerType);
   const char* name = target.c_str();

@@ -75,7 +75,9 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
   auto deliver = [&] { fit = {.valid = good, .issues = found, .changed = done}; };
   deliver();
   std::string targetName;
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &targetName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                      {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      &targetName, nullptr);
   if (!r.ok()) return r;
   if (g.priVoice != -1 || g.secVoice != -1) {
     int allowed = 0;

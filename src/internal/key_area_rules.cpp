@@ -75,7 +75,10 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
   if (fits != nullptr) *fits = 1;
   const int type = settings.targetSamplerType;
   int subtype = -1;
-  ResultRecord r = GetSamplerTypeName(ctx, type, settings.settings[kConstructionVariantSetting], 1, 0, 0, 0, 1, 0, &subtype, nullptr, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, type,
+                                      {.value = settings.settings[kConstructionVariantSetting], .valueIsMemory = kValueIsMemory, .wantNames = kWithoutNames,
+                                       .wording = {.keepPunctuation = kKeepPunctuation}},
+                                      &subtype, nullptr, nullptr);
   if (!r.ok()) return r;
   SamplerTypeInfo info;
   r = GetSamplerTypeInfo(ctx, type, subtype, &info);

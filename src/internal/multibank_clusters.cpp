@@ -495,9 +495,10 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
   if (clusterCount != nullptr) *clusterCount = 0;
   auto refused = [&]() {
     std::string typeName;
-    (void)GetSamplerTypeName(ctx, memoryOption == 0 ? 0 : 1, memoryOption == 0 ? -1 : memoryOption, kValueIsOption,
-                             kWithNames, kMediumName, kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr,
-                             &typeName, nullptr); // an unnamed type leaves the name empty
+    (void)GetSamplerTypeName(ctx, memoryOption == 0 ? 0 : 1,
+                             {.value = memoryOption == 0 ? -1 : memoryOption,
+                              .wording = {.keepPunctuation = kKeepPunctuation}},
+                             nullptr, &typeName, nullptr); // an unnamed type leaves the name empty
     return MakeResult(667, 'E',
                       Format("Bank %s can not be translated because none of its presets or samples are valid, or "
                              "because all presets contain at least one invalid object, or because none of its "

@@ -40,9 +40,8 @@ std::string SequenceSuffix(int style, std::int32_t number) {
 std::string ShortTypeName(CallContext& ctx, int samplerType) {
   if (samplerType == kSamplerConstruction) return "QORV";
   std::string name;
-  const ResultRecord named = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
-                                                kAllCapitals, kBlankPunctuation, kFirstFamilyVariant, nullptr, &name,
-                                                nullptr);
+  const ResultRecord named = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr,
+                                                &name, nullptr);
   return named.ok() ? name : std::string();
 }
 
@@ -406,8 +405,10 @@ ResultRecord MakeTargetBaseName(CallContext& ctx, int targetSamplerType, int sou
     GetDefaultObjectNames(ctx, targetSamplerType, &fallback, nullptr);
   } else {
     std::string source, target;
-    r = GetSamplerTypeName(ctx, sourceKind == 1 ? 999 : -1, -1, 0, 1, 0, 1, 0, 0, nullptr, &source, nullptr);
-    if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &target, nullptr);
+    r = GetSamplerTypeName(ctx, sourceKind == 1 ? 999 : -1, {.wording = {.caseMode = kAllCapitals}}, nullptr, &source,
+                           nullptr);
+    if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr,
+                                       &target, nullptr);
     if (!r.ok()) return r;
     fallback = Format("%s2%s", source.c_str(), target.c_str());
   }

@@ -29,7 +29,8 @@ std::string UpperWavLabel(CallContext& ctx) {
 
 std::string AssignmentWavName(CallContext& ctx) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr).ok() || name.empty())
+  if (!GetSamplerTypeName(ctx, kSamplerWav, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr).ok() || name.empty())
     return "WAV";
   return name;
 }

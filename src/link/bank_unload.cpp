@@ -52,7 +52,8 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
   int samplerType = -2, portMedium = 0, portType = 0, variant = 0;
   std::string samplerName, shortName, target, label;
   r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &samplerName);
-  if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 0, 0, nullptr, &shortName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &shortName,
+                                     nullptr);
   if (r.ok()) r = GetLinkPortKind(ctx, portIndex, &portMedium, &portType, &variant);
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, portType, variant, 1, 1, 1, 1, 0, nullptr, &target);
   if (r.ok()) r = GetImageTypeLabel(ctx, imageType, 1, 0, 0, 1, 0, 0, label);

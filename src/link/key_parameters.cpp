@@ -28,7 +28,10 @@ std::string Hex(CallContext& ctx, int value) {
 
 std::string DialogueSamplerName(CallContext& ctx, int linkFamily, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, linkFamily == kLinkFamilyEmuII ? 2 : 0, -1, 0, 1, 1, 1, 1, 1, nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, linkFamily == kLinkFamilyEmuII ? 2 : 0,
+                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                       .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                          nullptr, &name, nullptr);
   return name;
 }
 

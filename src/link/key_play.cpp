@@ -68,7 +68,10 @@ ResultRecord PlayNoteOnSampler(CallContext& ctx, PortSettings settings, PortReco
 EventObject* PlaySamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int samplerType,
                             int medium) {
   std::string sampler;
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, &sampler, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                      nullptr, &sampler, nullptr);
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
   const char* mediumText = medium == 0 ? "RS422" : "MIDI";
 

@@ -53,7 +53,8 @@ struct AreaPlan {
 
 std::string UnloadName(CallContext& ctx, int type, int form, int keep, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, type, -1, 0, 1, form, 1, keep, 0, nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, type, {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = keep}},
+                          nullptr, &name, nullptr);
   return name;
 }
 

@@ -80,7 +80,10 @@ ResultRecord ReadSamplerStatus(CallContext& ctx, const PresetExchangeLink& link,
   status = SamplerStatus{};
   const bool eii = link.linkFamily == kLinkFamilyEmuII;
   std::string sampler;
-  ResultRecord r = GetSamplerTypeName(ctx, eii ? 2 : 0, -1, 0, 1, 1, 1, 1, 1, nullptr, &sampler, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, eii ? 2 : 0,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                      nullptr, &sampler, nullptr);
   if (r.code != 0) return r;
   EiiFileSystemValues fs{};
   if ((r = GetEiiFileSystemInfo(ctx, kImageTypeEmuIIBank, &fs)).code != 0) return r;

@@ -92,7 +92,10 @@ EventObject* RetrieveCurrentPreset(CallContext& ctx, EventObject* current, int* 
   if (q.header != nullptr) *q.header = header;
 
   std::string sampler;
-  ResultRecord r = GetSamplerTypeName(ctx, q.samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, &sampler, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, q.samplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                      nullptr, &sampler, nullptr);
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
   int medium = 0, portType = 0, variant = 0;
   r = GetLinkPortKind(ctx, q.portIndex, &medium, &portType, &variant);

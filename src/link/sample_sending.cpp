@@ -158,7 +158,10 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
   std::string sampler;
   int option = 0;
   std::string memoryName;
-  ResultRecord r = GetSamplerTypeName(ctx, q.samplerType, -1, 0, 1, 1, 1, 1, 0, &option, &sampler, &memoryName);
+  ResultRecord r = GetSamplerTypeName(ctx, q.samplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      &option, &sampler, &memoryName);
   if (r.code != 0) return r;
   const bool eii = q.samplerType == kSamplerEmulatorII;
   const int family = eii ? kLinkFamilyEmuII : kLinkFamilyEmax;

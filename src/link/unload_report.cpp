@@ -183,9 +183,15 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   };
   if (itemData) {
     std::string sampler, wavName;
-    if ((r = GetSamplerTypeName(ctx, firstFlow->step->samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &sampler, nullptr)).code != 0)
+    if ((r = GetSamplerTypeName(ctx, firstFlow->step->samplerType,
+                                {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                             .keepPunctuation = kKeepPunctuation}},
+                                nullptr, &sampler, nullptr)).code != 0)
       return finish(r);
-    if ((r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &wavName, nullptr)).code != 0)
+    if ((r = GetSamplerTypeName(ctx, kSamplerWav,
+                                {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                             .keepPunctuation = kKeepPunctuation}},
+                                nullptr, &wavName, nullptr)).code != 0)
       return finish(r);
     const std::string& description = firstFlow->step->name;
     const std::size_t colon = description.find(':');

@@ -66,9 +66,15 @@ int PreselectFor(const std::vector<ChoiceItem>& items, int remembered, int first
 }
 
 ResultRecord UploadNames(CallContext& ctx, int samplerType, std::string* target, std::string* wav) {
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, target, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                      nullptr, target, nullptr);
   if (!r.ok()) return r;
-  return GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, wav, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerWav,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, wav, nullptr);
 }
 
 } // namespace
@@ -169,8 +175,14 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
   const std::string shortName = ShortenLinkPath(ctx, wav.name, 43);
   std::string target, wavName, model, emaxII;
   ResultRecord r = UploadNames(ctx, q.samplerType, &target, &wavName);
-  if (r.ok()) r = GetSamplerTypeName(ctx, sampler.samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, &model, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerEmaxII, -1, 0, 1, 1, 1, 1, 1, nullptr, &emaxII, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, sampler.samplerType,
+                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                  .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                     nullptr, &model, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerEmaxII,
+                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                  .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                     nullptr, &emaxII, nullptr);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
   const std::string title = Format("SELECT DESTINATION SAMPLE RATE FOR %s", shortName.c_str());
 

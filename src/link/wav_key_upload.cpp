@@ -482,8 +482,14 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
     if (screen != nullptr) screen->key = 0;
     return screen;
   };
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 1, nullptr, &run.target, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, &run.wav, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                      nullptr, &run.target, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerWav,
+                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                  .keepPunctuation = kKeepPunctuation}},
+                                     nullptr, &run.wav, nullptr);
   if (r.ok()) r = GetFileExtensions(ctx, kImageTypeWavAlias, 0, 0, run.extension);
   if (!r.ok()) {
     *outcome = 2;

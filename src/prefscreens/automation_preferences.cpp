@@ -55,9 +55,10 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   std::string itemNoun = "banks";
   if (samplerType != kSamplerNone) {
     std::string name;
-    const ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName,
-                                              kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name,
-                                              nullptr);
+    const ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                              {.wording = {.caseMode = kAllCapitals,
+                                                           .keepPunctuation = kKeepPunctuation}},
+                                              nullptr, &name, nullptr);
     if (!r.ok()) {
       st = 2;
       return ShowResultScreen(ctx, r, parent, 0, depth);

@@ -20,8 +20,10 @@ namespace {
 constexpr int kBankModeLineWidth = 65;
 
 ResultRecord BankModeSamplerName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kFirstCapital,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kFirstCapital,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 // The text with the tail right-aligned so that the line is 65 wide.

@@ -35,8 +35,10 @@ struct ModelLine {
 using Table = std::array<int, kCopyPreferenceTypes>;
 
 ResultRecord TypeName(CallContext& ctx, int samplerType, int form, int family, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
-                            kKeepPunctuation, family, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                         .familyVariant = family}},
+                            nullptr, &out, nullptr);
 }
 
 bool IsSourceType(const int* sourceTypes, int targetType, int t) {

@@ -100,8 +100,10 @@ EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, 
     r.severity = 'F';
     r.text = Format("Sampler subtype %d of samplertype %d not supported", -1, samplerType);
   } else {
-    r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kKeepPunctuation, variant, nullptr, &family, nullptr);
+    r = GetSamplerTypeName(ctx, samplerType,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation, .familyVariant = variant}},
+                           nullptr, &family, nullptr);
   }
   if (!r.ok()) {
     if (proceed != nullptr) *proceed = 2;

@@ -18,8 +18,11 @@ namespace qorv {
 namespace {
 
 ResultRecord LongCapitalName(CallContext& ctx, int samplerType, int value, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, value, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.value = value,
+                             .wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 } // namespace

@@ -15,8 +15,10 @@ namespace qorv {
 namespace {
 
 ResultRecord LayerFamilyName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 // A value without an option marks the section's first option.

@@ -80,13 +80,17 @@ EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int*
   std::string eiiix;
   std::string eiii;
   std::string esi;
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                      kAllCapitals, kKeepPunctuation, 1, nullptr, &family, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                      nullptr, &family, nullptr);
   const int types[3] = {kSamplerEmulatorIIIX, kSamplerEmulatorIII, kSamplerEsi};
   std::string* tags[3] = {&eiiix, &eiii, &esi};
   for (int i = 0; i < 3 && r.ok(); ++i)
-    r = GetSamplerTypeName(ctx, types[i], kNoOption, kValueIsOption, kWithNames, kShortestName, kAllCapitals,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, tags[i], nullptr);
+    r = GetSamplerTypeName(ctx, types[i],
+                           {.wording = {.form = kShortestName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, tags[i], nullptr);
   if (!r.ok()) {
     EventObject* after = ShowResultScreen(ctx, r, parent, 0, depth);
     if (proceed != nullptr) *proceed = 2;

@@ -18,11 +18,14 @@ EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, in
   std::string titleName;
   std::string lineName;
   ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &titleName, nullptr);
+      GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &titleName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &lineName, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                           {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                           &lineName, nullptr);
   EventObject* after = parent;
   if (r.ok()) {
     const int marked = GetNameCharsetPref(ctx) == 0 ? 1 : 2;

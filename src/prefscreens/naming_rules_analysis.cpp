@@ -29,7 +29,9 @@ std::string NamingUpper(std::string text) {
 
 std::string FamilyName(CallContext& ctx, int samplerType, int form) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, samplerType, -1, 0, 1, form, 1, 1, 0, nullptr, &name, nullptr).ok()) name.clear();
+  if (!GetSamplerTypeName(ctx, samplerType,
+                          {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr).ok()) name.clear();
   return name;
 }
 

@@ -71,7 +71,10 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
   int remembered = -1;
   std::string family;
   if (st == 1) {
-    if (!GetSamplerTypeName(ctx, choice.sourceType, -1, 0, 1, 1, 1, 1, 0, nullptr, &family, nullptr).ok()) family.clear();
+    if (!GetSamplerTypeName(ctx, choice.sourceType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &family, nullptr).ok()) family.clear();
     if (shown != nullptr) *shown = 1;
   }
   while (st == 1) {

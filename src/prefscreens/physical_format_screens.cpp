@@ -75,8 +75,9 @@ std::int64_t PfSizeBytes(const PhysicalFormat& f) {
 // The Emulator II family name and the long names of a hard disk and a
 // hard-disk image.
 ResultRecord PfNames(CallContext& ctx, std::string* family, std::string* hardDisk, std::string* image) {
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                      kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, family, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                                      {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      family, nullptr);
   if (!r.ok()) return r;
   r = GetObjectKindNameEx(ctx, kPfHardDiskKind, kLongName, kAsWritten, kKeepPunctuation, 0, *hardDisk);
   if (!r.ok()) return r;

@@ -21,8 +21,10 @@ namespace {
 constexpr int kKeepOriginalLevel = 101; // no level chosen yet
 
 ResultRecord AmplificationFamilyName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 // The values of one direction with their default.

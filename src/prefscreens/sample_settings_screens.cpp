@@ -16,8 +16,9 @@ namespace qorv {
 namespace {
 
 ResultRecord SettingsFamilyName(CallContext& ctx, int samplerType, int form, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 } // namespace

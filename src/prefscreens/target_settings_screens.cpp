@@ -18,8 +18,10 @@ namespace qorv {
 namespace {
 
 ResultRecord TargetFamilyName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 bool InSamplerTable(int samplerType) { return samplerType >= 0 && samplerType < kSamplerTableSize; }
@@ -352,9 +354,11 @@ ResultRecord ChooseSp12Model(CallContext& ctx, EventObject* parent, int* depth, 
   std::vector<std::string> options;
   for (int model = 1; model <= count && r.ok(); ++model) {
     std::string name, withModel;
-    r = GetSamplerTypeName(ctx, kSamplerSp12, GetSamplerSubtypeOfIndex(ctx, kSamplerSp12, model), kValueIsOption,
-                           kWithNames, kLongName, kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name,
-                           &withModel);
+    r = GetSamplerTypeName(ctx, kSamplerSp12,
+                           {.value = GetSamplerSubtypeOfIndex(ctx, kSamplerSp12, model),
+                            .wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &name, &withModel);
     options.push_back(Format("%s %dKB Percussion Sampler", (withModel.empty() ? name : withModel).c_str(),
                              GetSamplerMemorySize(ctx, kSamplerSp12, model)));
   }

@@ -125,8 +125,10 @@ EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject
 EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status) {
   std::string wav;
   const ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &wav, nullptr);
+      GetSamplerTypeName(ctx, kSamplerWav,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &wav, nullptr);
   if (!r.ok()) {
     *status = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

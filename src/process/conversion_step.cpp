@@ -150,7 +150,10 @@ ResultRecord ComposeConversionHeading(CallContext& ctx, const CopyFunctionReques
   if (present == 0) return NoSamplerInformation(1558, imageType);
   const int variant = labelInfo.FamilyNaming == 1 && labelInfo.SamplerTypeCount > 1 ? labelInfo.FamilyVariant : 0;
   std::string samplerName;
-  r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, variant, nullptr, &samplerName, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation, .familyVariant = variant}},
+                         nullptr, &samplerName, nullptr);
   if (!r.ok()) return r;
   out->line1 = Format("QORV is %s the %s %s", verb, samplerName.c_str(), label.c_str());
   out->line2 = Format("(%s)", diskText.c_str());

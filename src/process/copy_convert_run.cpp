@@ -43,7 +43,10 @@ constexpr std::array<std::int32_t, 32> kCopyableOverviews{69,  220, 66,  218, 75
 
 std::string ShortSamplerName(CallContext& ctx, int samplerType) {
   std::string raw, out;
-  if (!GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr).ok()) return out;
+  if (!GetSamplerTypeName(ctx, samplerType,
+                          {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                       .familyVariant = 1}},
+                          nullptr, &raw, nullptr).ok()) return out;
   for (char c : raw) {
     if (c == '-' || c == ' ') continue;
     out += c == '/' ? '_' : c;
@@ -351,7 +354,8 @@ void CopyConvertRun::ComposeTexts() {
   }
   std::string longName;
   if (single_ >= 0)
-    (void)GetSamplerTypeName(ctx_, single_, -1, 0, 1, 1, 0, 1, 0, nullptr, &longName, nullptr); // empty when unknown
+    (void)GetSamplerTypeName(ctx_, single_, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                             nullptr, &longName, nullptr); // empty when unknown
   const std::string items = commonFlag_ == 1 ? Format("selected %s(s)", commonLabel_.c_str())
                             : selected_ == 1 ? std::string("selected item")
                                              : std::string("selected items");
@@ -424,7 +428,9 @@ void CopyConvertRun::Report() {
   const std::string shortName = samplerForName >= 0 ? ShortSamplerName(ctx_, samplerForName) : std::string();
   std::string reportLong;
   if (samplerForName >= 0)
-    (void)GetSamplerTypeName(ctx_, samplerForName, -1, 0, 1, 1, 0, 1, 0, nullptr, &reportLong, nullptr);
+    (void)GetSamplerTypeName(ctx_, samplerForName,
+                             {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                             &reportLong, nullptr);
   plat::SystemTime now{};
   plat::GetLocalTime(&now);
   const std::string stamp = FormatSystemTime(ctx_, 0, now);

@@ -239,8 +239,14 @@ void GenerationRun::NameSingleTarget() {
   if (runState_ != 1 || single_ < 0) return;
   const TargetImageSpec& s = specs_[static_cast<std::size_t>(single_)];
   std::string raw;
-  ResultRecord r = GetSamplerTypeName(ctx_, single_, -1, 0, 1, 0, 1, 1, 1, nullptr, &raw, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx_, single_, -1, 0, 1, 1, 1, 1, 1, nullptr, &longName_, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx_, single_,
+                                      {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                                   .familyVariant = 1}},
+                                      nullptr, &raw, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx_, single_,
+                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                  .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
+                                     nullptr, &longName_, nullptr);
   shortName_ = WithoutDashesAndBlanks(raw);
   std::string label;
   if (r.ok()) r = GetImageTypeLabel(ctx_, s.format.imageType, 1, 0, 1, 1, 0, 0, label);
@@ -356,7 +362,9 @@ std::string GenerationRun::ReportBaseName() {
   const std::string stamp = FormatSystemTime(ctx_, 0, now);
   if (common_ == 2) {
     std::string wav;
-    (void)GetSamplerTypeName(ctx_, kSamplerWav, -1, 0, 1, 0, 1, 1, 0, nullptr, &wav, nullptr); // empty on failure
+    (void)GetSamplerTypeName(ctx_, kSamplerWav,
+                             {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                             &wav, nullptr); // empty on failure
     return Format("QORV%s%s%sLOG_%s", single_ >= 0 ? "" : "COPY", WithoutDashesAndBlanks(wav).c_str(),
                   single_ >= 0 ? Format("2%s", shortName_.c_str()).c_str() : "", stamp.c_str());
   }
@@ -452,8 +460,10 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
   const int target = chosen->header.targetSamplerType;
   std::string extension, targetName, sourceName;
   r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, extension);
-  if (r.ok()) r = GetSamplerTypeName(ctx, target, -1, 0, 1, 0, 0, 1, 0, nullptr, &targetName, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, sourceType, -1, 0, 1, 0, 0, 1, 0, nullptr, &sourceName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, target, {.wording = {.keepPunctuation = kKeepPunctuation}}, nullptr,
+                                     &targetName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, sourceType, {.wording = {.keepPunctuation = kKeepPunctuation}}, nullptr,
+                                     &sourceName, nullptr);
   if (!r.ok()) {
     if (state != nullptr) *state = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);

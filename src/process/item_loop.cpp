@@ -120,7 +120,10 @@ void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, in
   *t = ItemTexts{};
   t->conversionWording = conversion;
   t->bankName = FitTextToWidth(ctx, item.name, 16, 1, 0);
-  (void)GetSamplerTypeName(ctx, item.samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &t->sourceSamplerName, nullptr).ok();
+  (void)GetSamplerTypeName(ctx, item.samplerType,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &t->sourceSamplerName, nullptr).ok();
   DetailTextRecord text;
   DescribeLocationWithArticle(ctx, 0, 1, location, &text);
   if (generation) {
@@ -140,8 +143,10 @@ void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, in
   if (GetImageTypeInfo(ctx, targetImageType, info, present).ok() && present == 1 && info.FamilyNaming == 1 &&
       info.SamplerTypeCount > 1)
     variant = info.FamilyVariant;
-  (void)GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 1, 1, 1, variant, nullptr, &t->targetSamplerName,
-                           nullptr)
+  (void)GetSamplerTypeName(ctx, targetSamplerType,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation, .familyVariant = variant}},
+                           nullptr, &t->targetSamplerName, nullptr)
       .ok();
   (void)GetImageTypeLabel(ctx, targetImageType, 1, 0, 0, 1, 0, 0, t->targetLabel).ok();
   int kind = 0;

@@ -963,13 +963,21 @@ ResultRecord StepTextsComposer::Run() {
 // The samplers' and image types' names of both sides.
 ResultRecord StepTextsComposer::NameSides() {
   const int sourceSampler = construction_ ? stage_.targetSamplerType : first_.sourceSamplerType;
-  ResultRecord r = GetSamplerTypeName(ctx_, stage_.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr,
-                                      &t_.targetSamplerLong, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx_, stage_.targetSamplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &t_.targetSamplerLong, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx_, stage_.targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &t_.targetSampler, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx_, sourceSampler, -1, 0, 1, 0, 1, 0, 0, nullptr, &t_.sourceSampler, nullptr);
+    r = GetSamplerTypeName(ctx_, stage_.targetSamplerType,
+                           {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                           &t_.targetSampler, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx_, sourceSampler, {.wording = {.caseMode = kAllCapitals}}, nullptr,
+                                     &t_.sourceSampler, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx_, sourceSampler, -1, 0, 1, 1, 1, 1, 0, nullptr, &t_.sourceSamplerLong, nullptr);
+    r = GetSamplerTypeName(ctx_, sourceSampler,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &t_.sourceSamplerLong, nullptr);
   if (r.ok()) r = GetImageTypeLabel(ctx_, stage_.targetImageType, 1, 0, 1, 1, 0, 0, t_.targetLabel);
   if (r.ok()) r = GetImageTypeLabel(ctx_, stage_.targetImageType, 1, 1, 1, 1, 0, 0, t_.targetLabelUpper);
   if (r.ok() && !construction_)

@@ -45,7 +45,10 @@ EventObject* EndOsStep(CallContext& ctx, EventObject* current, int* depth, int o
 
 std::string TargetSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, samplerType,
+                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                       .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr);
   return name;
 }
 

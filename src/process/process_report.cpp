@@ -88,11 +88,17 @@ bool SameFolderNoCase(const std::string& a, const std::string& b) {
 }
 
 ResultRecord ShortSamplerName(CallContext& ctx, int samplerType, int family, std::string* out) {
-  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 0, 1, 1, family, nullptr, out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                         .familyVariant = family}},
+                            nullptr, out, nullptr);
 }
 
 ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out) {
-  return GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, out, nullptr);
 }
 
 std::string OsSavedText(CallContext& ctx, const OsInfo& os, const char* tail, ResultRecord* r) {

@@ -220,7 +220,9 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   ResultRecord r = MapImageSubtype(ctx, 0, s.targetSamplerType, s.imageSubtype, &w.reportSubtype);
   std::string typeName;
   if (r.ok())
-    r = GetSamplerTypeName(ctx, s.targetSamplerType, -1, 0, 1, 1, 0, 1, 0, nullptr, &typeName, nullptr);
+    r = GetSamplerTypeName(ctx, s.targetSamplerType,
+                           {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &typeName,
+                           nullptr);
   if (request.itemLocation != nullptr)
     w.sourceImageType = request.itemLocation->imageType;
   else if (request.sourceName != nullptr)

@@ -60,8 +60,13 @@ EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* 
   *shown = 0;
   *state = 1;
   std::string longName, shortName;
-  ResultRecord r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &longName, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType, -1, 0, 1, 0, 1, 1, 0, nullptr, &shortName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, targetSamplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &longName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType,
+                                     {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                     nullptr, &shortName, nullptr);
   if (!r.ok()) {
     *state = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);

@@ -66,7 +66,10 @@ public:
     r = GetObjectKindNameEx(ctx, kind, 1, 1, 1, 0, kindUpper);
     if (r.ok()) r = GetObjectKindNameEx(ctx, kind, 1, 0, 1, 0, kindLower);
     const int family = nameVariant != 0 && GetImageTypeLastFlag(ctx, imageType) == 1 ? 1 : 0;
-    if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, -1, 0, 1, 1, 1, 1, family, nullptr, &samplerName, nullptr);
+    if (r.ok()) r = GetSamplerTypeName(ctx, samplerType,
+                                       {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = family}},
+                                       nullptr, &samplerName, nullptr);
     if (!r.ok()) return FailShown(r);
     upperKind = kindUpper.empty() ? std::string() : kindUpper + " ";
     lowerKind = kindLower.empty() ? std::string() : kindLower + " ";

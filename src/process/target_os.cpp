@@ -32,9 +32,14 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
   if (r.ok()) r = GetObjectKindNameEx(ctx, kind, 0, 1, 1, 0, kindShort);
   if (r.ok()) r = GetObjectKindNameEx(ctx, kind, 1, 1, 1, 0, kindLong);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, q.targetSamplerType, -1, 0, 1, 1, 1, 1, q.nameVariant, nullptr, &samplerVariantName,
-                           nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, q.targetSamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &samplerName, nullptr);
+    r = GetSamplerTypeName(ctx, q.targetSamplerType,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation, .familyVariant = q.nameVariant}},
+                           nullptr, &samplerVariantName, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, q.targetSamplerType,
+                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                  .keepPunctuation = kKeepPunctuation}},
+                                     nullptr, &samplerName, nullptr);
   const std::string upperArticle = GetIndefiniteArticle(ctx, samplerName, 1);
   const std::string lowerArticle = GetIndefiniteArticle(ctx, samplerName, 0);
   if (!r.ok()) st = 2;

@@ -268,8 +268,10 @@ ResultRecord FillBankEntry(CallContext& ctx, const OverviewEntryRequest& q, cons
 // The sampler type's names: NAME (short, punctuation kept) in the plain or
 // the family form, capitals.
 ResultRecord OverviewSamplerName(CallContext& ctx, int code, int family, int keepPunctuation, std::string* out) {
-  return GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, code, 0), kNoOption, kValueIsOption, kWithNames,
-                            kMediumName, kAllCapitals, keepPunctuation, family, nullptr, out, nullptr);
+  return GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, code, 0),
+                            {.wording = {.caseMode = kAllCapitals, .keepPunctuation = keepPunctuation,
+                                         .familyVariant = family}},
+                            nullptr, out, nullptr);
 }
 
 // A choice screen: the options as lines, one marked; Enter gives the marked

@@ -31,8 +31,7 @@ struct ConstructedBank {
 
 std::string ConstructionSamplerName(CallContext& ctx, int type, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, type, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                          kBlankPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, type, {.wording = {.caseMode = kAllCapitals}}, nullptr, &name, nullptr);
   return name;
 }
 

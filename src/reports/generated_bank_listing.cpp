@@ -57,8 +57,9 @@ struct ListingFacts {
 
 std::string ListingSamplerName(CallContext& ctx, int type, int form, int keepPunctuation, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, type, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals, keepPunctuation,
-                          kFirstFamilyVariant, nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, type,
+                          {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = keepPunctuation}},
+                          nullptr, &name, nullptr);
   return name;
 }
 

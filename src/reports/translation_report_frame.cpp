@@ -57,8 +57,9 @@ std::vector<const Item*> FirstUntranslatedPerSource(const std::vector<Item>& lis
 
 std::string ReportSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, samplerType,
+                          {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,
+                          nullptr);
   return name;
 }
 

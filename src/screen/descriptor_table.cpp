@@ -461,11 +461,15 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, const Event
   // The two names that titles embed.
   std::string emaxIName;
   std::string emulatorIIIName;
-  result = GetSamplerTypeName(ctx, kSamplerEmaxI, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                              kKeepPunctuation, kFirstFamilyVariant, nullptr, &emaxIName, nullptr);
+  result = GetSamplerTypeName(ctx, kSamplerEmaxI,
+                              {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                           .keepPunctuation = kKeepPunctuation}},
+                              nullptr, &emaxIName, nullptr);
   if (!result.ok()) return result;
-  result = GetSamplerTypeName(ctx, kSamplerEmulatorIII, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                              kKeepPunctuation, kFirstFamilyVariant, nullptr, &emulatorIIIName, nullptr);
+  result = GetSamplerTypeName(ctx, kSamplerEmulatorIII,
+                              {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                           .keepPunctuation = kKeepPunctuation}},
+                              nullptr, &emulatorIIIName, nullptr);
   if (!result.ok()) return result;
 
   const DescriptorEntry entry = descriptor >= 1 && descriptor <= 354 ? GetDescriptorEntry(descriptor)
@@ -486,8 +490,10 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, const Event
   const bool longForm = form == 1;
   std::string samplerName;
   if ((samplerPrefix == 1 || wantSamplerName == 1 || wantHeader == 1) && entry.samplerType != kSamplerNone) {
-    result = GetSamplerTypeName(ctx, entry.samplerType, kNoOption, kValueIsOption, kWithNames, longForm ? 1 : 0,
-                                samplerCaseMode, kKeepPunctuation, entry.familyVariant, nullptr, &samplerName, nullptr);
+    result = GetSamplerTypeName(ctx, entry.samplerType,
+                                {.wording = {.form = longForm ? 1 : 0, .caseMode = samplerCaseMode,
+                                             .keepPunctuation = kKeepPunctuation, .familyVariant = entry.familyVariant}},
+                                nullptr, &samplerName, nullptr);
     if (!result.ok()) return result;
   }
 

@@ -48,8 +48,9 @@ ResultRecord BuildNounText(CallContext& ctx, std::span<const std::int32_t> wante
     text = noun;
     if (samplerType != kSamplerNone) {
       std::string name;
-      ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                          kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+      ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                          {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                                          nullptr, &name, nullptr);
       if (!r.ok()) return r;
       text = name + " " + text;
     }

@@ -67,8 +67,10 @@ ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double ga
   record.status = kWavValid;
   const std::string name = GetWavNameText(ctx, record);
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, 0, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                                      kKeepPunctuation, kFirstFamilyVariant, nullptr, &typeName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
+                                      {.value = 0,
+                                       .wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &typeName, nullptr);
   if (!r.ok()) return r;
   r = ReadWavFile(ctx, 0, record);
   if (!r.ok()) return r;

@@ -48,8 +48,8 @@ TEST_F(MemoryOptions, ConfigurationBySubtype) {
     EXPECT_EQ(flags[1], c.flags[1]) << c.subtype;
     EXPECT_EQ(flags[2], c.flags[2]) << c.subtype;
     std::string memoryName;
-    ASSERT_TRUE(GetSamplerTypeName(ctx, c.type, c.subtype, kValueIsOption, kWithNames, kMediumName, kAsWritten,
-                                   kKeepPunctuation, kFirstFamilyVariant, nullptr, nullptr, &memoryName)
+    ASSERT_TRUE(GetSamplerTypeName(ctx, c.type, {.value = c.subtype, .wording = {.keepPunctuation = kKeepPunctuation}},
+                                   nullptr, nullptr, &memoryName)
                     .ok());
     EXPECT_EQ(memoryName, c.hardwareName);
   }

@@ -362,44 +362,52 @@ TEST_F(SamplerTypes, NameFailures) {
   constexpr SamplerType kNoSuchSampler = 11;
   int memory = 777;
   std::string name = "untouched";
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmaxII, 1000, kValueIsMemory, kWithNames, kMediumName, kAsWritten,
-                                      kKeepPunctuation, kFirstFamilyVariant, &memory, &name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmaxII,
+                                      {.value = 1000, .valueIsMemory = kValueIsMemory,
+                                       .wording = {.keepPunctuation = kKeepPunctuation}},
+                                      &memory, &name, nullptr);
   EXPECT_EQ(r.code, 1217);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Sampler subtype 1000 of samplertype 1 not supported");
   EXPECT_EQ(memory, 777);
   EXPECT_EQ(name, "untouched");
 
-  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerEmaxII, 9, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
-                               kFirstFamilyVariant, nullptr, nullptr, nullptr)
+  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerEmaxII, {.value = 9, .wording = {.keepPunctuation = kKeepPunctuation}},
+                               nullptr, nullptr, nullptr)
                 .code,
             1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerEmulatorIII, 4000, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
-                               kFirstFamilyVariant, nullptr, nullptr, nullptr)
+  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerEmulatorIII,
+                               {.value = 4000, .valueIsMemory = kValueIsMemory,
+                                .wording = {.keepPunctuation = kKeepPunctuation}},
+                               nullptr, nullptr, nullptr)
                 .code,
             1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerSp12, 3, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
-                               kFirstFamilyVariant, nullptr, nullptr, nullptr)
+  EXPECT_EQ(GetSamplerTypeName(ctx, kSamplerSp12, {.value = 3, .wording = {.keepPunctuation = kKeepPunctuation}},
+                               nullptr, nullptr, nullptr)
                 .code,
             1217);
-  EXPECT_EQ(GetSamplerTypeName(ctx, kNoSuchSampler, kNoOption, kValueIsOption, kWithNames, kMediumName, kAsWritten,
-                               kKeepPunctuation, kFirstFamilyVariant, nullptr, nullptr, nullptr)
+  EXPECT_EQ(GetSamplerTypeName(ctx, kNoSuchSampler, {.wording = {.keepPunctuation = kKeepPunctuation}}, nullptr,
+                               nullptr, nullptr)
                 .code,
             1217);
   // A configuration that does not resolve returns the configuration's record.
-  r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX, 51, kValueIsOption, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
-                         kFirstFamilyVariant, nullptr, nullptr, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerEmulatorIIIX, {.value = 51, .wording = {.keepPunctuation = kKeepPunctuation}},
+                         nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2525);
-  r = GetSamplerTypeName(ctx, kSamplerEsi, 20480, kValueIsMemory, kWithNames, kMediumName, kAsWritten, kKeepPunctuation,
-                         kFirstFamilyVariant, nullptr, nullptr, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerEsi,
+                         {.value = 20480, .valueIsMemory = kValueIsMemory,
+                          .wording = {.keepPunctuation = kKeepPunctuation}},
+                         nullptr, nullptr, nullptr);
   EXPECT_EQ(r.code, 2525); // 20 MB is no configuration
 }
 
 TEST_F(SamplerTypes, NamesOnlyWhenAsked) {
   int memory = 0;
   std::string name = "untouched";
-  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII, 4, kValueIsOption, kWithoutNames, kMediumName, kAsWritten, kKeepPunctuation,
-                                 kFirstFamilyVariant, &memory, &name, nullptr)
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII,
+                                 {.value = 4, .wantNames = kWithoutNames,
+                                  .wording = {.keepPunctuation = kKeepPunctuation}},
+                                 &memory, &name, nullptr)
                   .ok());
   EXPECT_EQ(memory, 4096);
   EXPECT_EQ(name, "untouched");

@@ -102,8 +102,10 @@ TEST(TargetBaseNameTest, AnUnnamedBankTakesAPresetNameOrTheFallback) {
   ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 2, &bank, &name, &origin).ok());
   EXPECT_EQ(origin, 2);
   std::string wav, emax;
-  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 0, 1, 0, 0, nullptr, &wav, nullptr).ok());
-  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII, -1, 0, 1, 0, 1, 0, 0, nullptr, &emax, nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerWav, {.wording = {.caseMode = kAllCapitals}}, nullptr, &wav,
+                                 nullptr).ok());
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmaxII, {.wording = {.caseMode = kAllCapitals}}, nullptr, &emax,
+                                 nullptr).ok());
   EXPECT_EQ(name, wav + "2" + emax);
   bank.name = "STRINGS";
   ASSERT_TRUE(MakeTargetBaseName(ctx, kSamplerEmaxII, 2, &bank, &name, &origin).ok());

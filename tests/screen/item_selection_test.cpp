@@ -113,8 +113,9 @@ TEST_F(ItemSelectionTest, SilentModesReportNothing) {
 TEST_F(ItemSelectionTest, SamplerNameGoesBeforeAGivenNoun) {
   Push(31, 1, 0);
   std::string name;
-  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                                 kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr)
+  ASSERT_TRUE(GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                                 {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,
+                                 nullptr)
                   .ok());
   Check({31}, "Bank file", 2, 2, -1);
   EXPECT_EQ(result.text, "No selected " + name + " Bank file item found. Subcode 77.");

@@ -12,9 +12,10 @@ namespace qorv {
 
 ResultRecord GetExtractSamplerName(CallContext& ctx, int samplerType, int, int family, std::string* out) {
   out->clear();
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
-                            kAllCapitals, kKeepPunctuation, family == 1 ? 1 : 0, nullptr,
-                            out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation, .familyVariant = family == 1 ? 1 : 0}},
+                            nullptr, out, nullptr);
 }
 
 ResultRecord GetExtractKindLabel(CallContext& ctx, int imageType, std::string* out) {

@@ -397,8 +397,8 @@ EventObject* WavFilesPlay::Run(int* status) {
 // false when the play ends before it starts.
 bool WavFilesPlay::Begin() {
   // The noun stays empty on failure.
-  (void)GetSamplerTypeName(ctx_, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &p_.noun, nullptr);
+  (void)GetSamplerTypeName(ctx_, kSamplerWav, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &p_.noun, nullptr);
   static const std::int32_t kWanted[] = {87, 185};
   ItemSelectionCheck check;
   check.subcode = 1312;

@@ -247,10 +247,11 @@ private:
 
 EventObject* SamplePlayPreparation::Run(int* status, int* driverValue) {
   InitLocation(ctx_, &target_);
-  (void)GetSamplerTypeName(ctx_, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                           kKeepPunctuation, 0, nullptr, &wavLong_, nullptr); // the WAV type always has its names
-  (void)GetSamplerTypeName(ctx_, kSamplerWav, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                           kBlankPunctuation, 0, nullptr, &wavShort_, nullptr);
+  (void)GetSamplerTypeName(ctx_, kSamplerWav,
+                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                        .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &wavLong_, nullptr); // the WAV type always has its names
+  (void)GetSamplerTypeName(ctx_, kSamplerWav, {.wording = {.caseMode = kAllCapitals}}, nullptr, &wavShort_, nullptr);
   CheckSelection();
   if (internal_ == 1 && sampleScreen_ == nullptr && itemCount_ > 0) CheckPlayItems();
   CheckItems();
@@ -400,11 +401,13 @@ void SamplePlayPreparation::NameTypes() {
   if (types == 1 || (types > 1 && sibling == 1)) {
     const int family = types == 1 ? 0 : 1;
     std::string longName, shortName;
-    ResultRecord r = GetSamplerTypeName(ctx_, first, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                                        kKeepPunctuation, family, nullptr, &longName, nullptr);
+    ResultRecord r = GetSamplerTypeName(ctx_, first,
+                                        {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                     .keepPunctuation = kKeepPunctuation, .familyVariant = family}},
+                                        nullptr, &longName, nullptr);
     if (r.ok())
-      r = GetSamplerTypeName(ctx_, first, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                             kBlankPunctuation, family, nullptr, &shortName, nullptr);
+      r = GetSamplerTypeName(ctx_, first, {.wording = {.caseMode = kAllCapitals, .familyVariant = family}}, nullptr,
+                             &shortName, nullptr);
     if (!r.ok()) Fail(r);
     typeName_ = longName + " ";
     fileTypeName_ = shortName;

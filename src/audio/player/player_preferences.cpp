@@ -24,7 +24,10 @@ constexpr std::size_t kHeadingWidth = 72;
 
 // The name of WAV files in the texts; a failure is shown and ends the screen.
 bool WavTypeName(CallContext& ctx, EventObject** current, int* depth, int* status, std::string* name) {
-  const ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 1, 1, 0, nullptr, name, nullptr);
+  const ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
+                                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                         .keepPunctuation = kKeepPunctuation}},
+                                            nullptr, name, nullptr);
   if (r.ok()) return true;
   *current = ShowResultScreen(ctx, r, *current, 0, depth);
   if (status != nullptr) *status = 2;

@@ -38,8 +38,10 @@ constexpr std::uint32_t kAkaiSampleHeaderBytes = 150;
 constexpr int kAkaiMaxDirectoryEntries = 64;
 
 ResultRecord AkaiFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerAkai,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 ResultRecord AkaiTypeLabel(CallContext& ctx, int imageType, int withFamily, std::string& out) {

@@ -44,8 +44,10 @@ struct EmuIPageNames {
 ResultRecord GetEmuIPageNames(CallContext& ctx, EmuIPageNames& names) {
   ResultRecord r = GetEmuIFamilyName(ctx, names.family);
   if (!r.ok()) return r;
-  return GetSamplerTypeName(ctx, kEmuISamplerType, kNoOption, kValueIsOption, kWithNames, kShortestName,
-                            kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &names.shortName, nullptr);
+  return GetSamplerTypeName(ctx, kEmuISamplerType,
+                            {.wording = {.form = kShortestName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &names.shortName, nullptr);
 }
 
 // A missing or surplus selected line is an error that leaves the screen as

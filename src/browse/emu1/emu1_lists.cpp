@@ -143,8 +143,10 @@ void ReplaceLoadedBank(EventObject& list, BankRecord& bank) {
 } // namespace
 
 ResultRecord GetEmuIFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kEmuISamplerType, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kEmuISamplerType,
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 int ShiftEmuIUpperKey(int key, int isHighest) { return isHighest == 1 && key == 38 ? 63 : key + 24; }

@@ -52,8 +52,10 @@ EventObject* FindSelectionScreen(CallContext& ctx, EventObject* from, std::span<
 
 ResultRecord FamilyName(CallContext& ctx, const EiiiBank& bank, std::string* name) {
   const int code = bank.header ? bank.header->samplerCode : kSamplerCodeEiii;
-  return GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, code, 0), kNoOption, kValueIsOption, kWithNames,
-                            kLongName, kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, name, nullptr);
+  return GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, code, 0),
+                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, name, nullptr);
 }
 
 int SamplerCodeOf(const EiiiBank& bank) { return bank.header ? bank.header->samplerCode : kSamplerCodeEiii; }

@@ -52,9 +52,10 @@ ResultRecord CollectEiiiSelectedSamples(CallContext& ctx, LocationRecord locatio
   if (invalid != nullptr) *invalid = 0;
   if (valid != nullptr) *valid = 0;
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0), kNoOption,
-                                      kValueIsOption, kWithNames, kLongName, kTitleCase, kKeepPunctuation,
-                                      kFirstFamilyVariant, nullptr, &typeName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0),
+                                      {.wording = {.form = kLongName, .caseMode = kTitleCase,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &typeName, nullptr);
   if (!r.ok()) return r;
   std::vector<EiiiSample> found;
   if (screen == nullptr) {

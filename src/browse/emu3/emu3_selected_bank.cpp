@@ -71,9 +71,10 @@ ResultRecord LoadSelectedEiiiBank(CallContext& ctx, EventObject* current, int*, 
   if (header == nullptr || header->status != kStatusValid)
     return MakeResult(791, 'E', "It's not possible to show details of an invalid bank");
   std::string family;
-  r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header->samplerCode, 0), kNoOption, kValueIsOption,
-                         kWithNames, kLongName, kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr,
-                         &family, nullptr);
+  r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header->samplerCode, 0),
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &family, nullptr);
   if (!r.ok()) return r;
   // A full wait draws the progress screen also where the console is updated by position.
   ShowWaitScreen(ctx, full ? nullptr : current, Format("LOADING %s BANK DETAILS", family.c_str()),

@@ -26,8 +26,9 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, const Sf2Extractio
   if (counts != nullptr) *counts = Sf2ExtractionCounts{};
   if (refCount != nullptr) *refCount = 0;
   std::string name;
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerSoundFont, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                      kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerSoundFont,
+                                      {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      &name, nullptr);
   if (!r.ok()) return r;
   Sf2Bank own;
   const Sf2Bank* bank = &own;

@@ -61,9 +61,10 @@ Sf2FileContext& EnsureSf2Context(CallContext& ctx, EventObject& screen) {
 }
 
 ResultRecord GetSf2SamplerName(CallContext& ctx, int longName, std::string& out) {
-  return GetSamplerTypeName(ctx, kSamplerSoundFont, kNoOption, kValueIsOption, kWithNames,
-                            longName == 1 ? kLongName : kMediumName, kAllCapitals, kKeepPunctuation,
-                            kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerSoundFont,
+                            {.wording = {.form = longName == 1 ? kLongName : kMediumName, .caseMode = kAllCapitals,
+                                         .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 std::string Sf2TitleName(CallContext& ctx, const std::string& bankName) {

@@ -724,7 +724,9 @@ ResultRecord HandOutChosenArea(Detector& d, const DetectionPhase& used, std::siz
                                  [number](const RatedRecord& n) { return n.number == number; });
   if (node == used.nodes.end()) {
     std::string sampler;
-    (void)GetSamplerTypeName(d.ctx, kSamplerEmulatorII, -1, 0, 1, 1, 0, 1, 0, nullptr, &sampler, nullptr); // name only
+    (void)GetSamplerTypeName(d.ctx, kSamplerEmulatorII,
+                             {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &sampler,
+                             nullptr); // name only
     return MakeResult(2495, 'F',
                       Format("Inconsistency error. %s filesystem reference can not be found in memory. Reasoncode "
                              "is %d/%d. QORV can not continue",

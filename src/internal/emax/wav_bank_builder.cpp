@@ -129,8 +129,11 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
   if (report != nullptr) *report = InitResultRecord();
   const int type = request.targetSamplerType;
   std::string wavLabel = "WAV", samplerLabel = "sampler";
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 0, 1, 0, nullptr, &wavLabel, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, type, -1, 0, 1, 1, 0, 1, 0, nullptr, &samplerLabel, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
+                                      {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      &wavLabel, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, type, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                                     nullptr, &samplerLabel, nullptr);
   if (!r.ok()) return r;
   const int n = static_cast<int>(files.size());
   if (request.mode == 1 && n != 1)
@@ -162,7 +165,10 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
   if (startAtUser == 1) firstKey = info.HighestKey - 7;
   const int presetsNeeded = perPreset > 0 ? (n + perPreset - 1) / perPreset : 0;
   int memory = 0;
-  r = GetSamplerTypeName(ctx, type, request.memoryVariant, 0, 0, 0, 0, 1, 0, &memory, nullptr, nullptr);
+  r = GetSamplerTypeName(ctx, type,
+                         {.value = request.memoryVariant, .wantNames = kWithoutNames,
+                          .wording = {.keepPunctuation = kKeepPunctuation}},
+                         &memory, nullptr, nullptr);
   if (!r.ok()) return r;
   if (presetsNeeded > info.MaxPresets)
     return MakeResult(1872, 'E',

@@ -338,7 +338,10 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   const int passes = soundMode == 3 ? 2 : 1;
   const int bothInOne = soundMode == 0 || soundMode == 4 ? 1 : 0;
   std::string longName;
-  ResultRecord r = GetSamplerTypeName(ctx, kEmuISamplerType, -1, 0, 1, 1, 1, 1, 0, nullptr, &longName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kEmuISamplerType,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &longName, nullptr);
   if (!r.ok()) return r;
   if (bank.status >= kItemUnused)
     return MakeResult(1823, 'E',

@@ -244,7 +244,10 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
   if (count != nullptr) *count = 0;
   std::string typeName;
   ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerEmulatorII, -1, 0, 1, 1, 1, 1, 0, nullptr, &typeName, nullptr);
+      GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                      .keepPunctuation = kKeepPunctuation}},
+                         nullptr, &typeName, nullptr);
   if (!r.ok()) return r;
   const auto refuse = [&] {
     return MakeResult(634, 'E',

@@ -55,8 +55,9 @@ ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, s
     }
   if (preset == nullptr) {
     std::string name;
-    ResultRecord r = GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                        kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &name, nullptr);
+    ResultRecord r = GetSamplerTypeName(ctx, samplerType,
+                                        {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                        &name, nullptr);
     if (!r.ok()) return r;
     return MakeResult(738, 'F', Format("Inconsistency error. Preset %d not found during translation to %s format.",
                                        presetNumber, name.c_str()));

@@ -29,7 +29,8 @@ namespace {
 
 std::string Sp12FileFamilyName(CallContext& ctx) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, kSamplerSp12, -1, 0, 1, 1, 0, 0, 0, nullptr, &name, nullptr).ok() || name.empty())
+  if (!GetSamplerTypeName(ctx, kSamplerSp12, {.wording = {.form = kLongName}}, nullptr, &name,
+                          nullptr).ok() || name.empty())
     return "sp12";
   return name;
 }

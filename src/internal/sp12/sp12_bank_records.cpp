@@ -32,7 +32,8 @@ std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
 
 std::string Sp12WavFamilyName(CallContext& ctx) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, kSamplerWav, -1, 0, 1, 1, 0, 1, 0, nullptr, &name, nullptr).ok() || name.empty())
+  if (!GetSamplerTypeName(ctx, kSamplerWav, {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr).ok() || name.empty())
     return "WAV";
   return name;
 }
@@ -41,7 +42,9 @@ std::string Sp12WavFamilyName(CallContext& ctx) {
 
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, kSamplerSp12, -1, 0, 1, 1, caseMode, 1, 0, nullptr, &name, nullptr).ok() ||
+  if (!GetSamplerTypeName(ctx, kSamplerSp12,
+                          {.wording = {.form = kLongName, .caseMode = caseMode, .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr).ok() ||
       name.empty())
     return "SP-12";
   return name;

@@ -22,8 +22,9 @@ namespace {
 constexpr int kHardDiskImageKind = 2;
 
 ResultRecord FamilyName(CallContext& ctx, int form, std::string& out) {
-  return GetSamplerTypeName(ctx, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerAkai,
+                            {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 ResultRecord Label(CallContext& ctx, int imageType, int form, int withFamily, std::string& out) {

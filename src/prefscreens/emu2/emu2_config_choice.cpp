@@ -144,8 +144,9 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
   }
   std::string sampler;
   if (r.ok())
-    r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &sampler, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                           {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &sampler,
+                           nullptr);
   std::array<std::string, 5> nouns, bares;
   for (std::size_t i = 0; i < nouns.size() && r.ok(); ++i)
     r = CcSourceNoun(ctx, sampler, kEmuIIConfigSourceTypes[i], &nouns[i], &bares[i]);

@@ -379,8 +379,9 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
   PhysicalConfiguration work = config != nullptr ? *config : PhysicalConfiguration{};
   std::string samplerLong, hd, img;
   if (failure.ok())
-    failure = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                                 kKeepPunctuation, kFirstFamilyVariant, nullptr, &samplerLong, nullptr);
+    failure = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                                 {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                 &samplerLong, nullptr);
   if (failure.ok()) failure = GetObjectKindNameEx(ctx, 4, kLongName, kAsWritten, kKeepPunctuation, 0, hd);
   if (failure.ok()) failure = GetObjectKindNameEx(ctx, 2, kLongName, kAsWritten, kKeepPunctuation, 0, img);
   if (!failure.ok()) state = 3; // shown at the end

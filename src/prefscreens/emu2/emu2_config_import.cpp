@@ -136,8 +136,9 @@ void ConfigImport::NameSource() {
                           Format("Internal error. Configuration importmode is invalid. Reasoncode is %d. QORV can not continue",
                                  importMode_));
   if (failure_.ok())
-    failure_ = GetSamplerTypeName(ctx_, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten,
-                                  kKeepPunctuation, kFirstFamilyVariant, nullptr, &sampler_, nullptr);
+    failure_ = GetSamplerTypeName(ctx_, kSamplerEmulatorII,
+                                  {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                  &sampler_, nullptr);
   if (failure_.ok())
     failure_ = GetImageTypeLabel(ctx_, imageType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                                  kFirstFamilyVariant, label_);

@@ -104,11 +104,14 @@ struct ClPhrases {
 
 ResultRecord BuildClPhrases(CallContext& ctx, ClPhrases* p) {
   std::string longName, shortName, hd, img, hdShort, imgShort;
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                      kAsWritten, kKeepPunctuation, kFirstFamilyVariant, nullptr, &longName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                                      {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      &longName, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithoutNames, kLongName, kAsWritten,
-                           kKeepPunctuation, kFirstFamilyVariant, nullptr, &shortName, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                           {.wantNames = kWithoutNames,
+                            .wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}},
+                           nullptr, &shortName, nullptr);
   if (r.ok()) r = GetObjectKindNameEx(ctx, kKindHardDisk, kLongName, kAsWritten, kKeepPunctuation, 0, hd);
   if (r.ok()) r = GetObjectKindNameEx(ctx, kKindHardDiskImage, kLongName, kAsWritten, kKeepPunctuation, 0, img);
   if (r.ok()) r = GetObjectKindNameEx(ctx, kKindHardDisk, kMediumName, kAsWritten, kKeepPunctuation, 0, hdShort);

@@ -32,12 +32,14 @@ struct EiiNames {
 };
 
 ResultRecord ReadEiiNames(CallContext& ctx, EiiNames& n) {
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kLongName,
-                                      kAllCapitals, kKeepPunctuation, kFirstFamilyVariant, nullptr, &n.longName,
-                                      nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                                   .keepPunctuation = kKeepPunctuation}},
+                                      nullptr, &n.longName, nullptr);
   if (!r.ok()) return r;
-  r = GetSamplerTypeName(ctx, kSamplerEmulatorII, kNoOption, kValueIsOption, kWithNames, kMediumName, kAllCapitals,
-                         kKeepPunctuation, kFirstFamilyVariant, nullptr, &n.shortName, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
+                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                         &n.shortName, nullptr);
   if (!r.ok()) return r;
   const struct {
     int kind;

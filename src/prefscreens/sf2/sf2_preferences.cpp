@@ -18,8 +18,10 @@ namespace qorv {
 namespace {
 
 ResultRecord Sf2Name(CallContext& ctx, int samplerType, int form, int family, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
-                            kKeepPunctuation, family, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation,
+                                         .familyVariant = family}},
+                            nullptr, &out, nullptr);
 }
 
 // "Note: option %d has no effect for A, B", cut to 67 characters.

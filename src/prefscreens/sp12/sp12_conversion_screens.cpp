@@ -29,8 +29,9 @@ constexpr int kFirstUserSound = 24;
 constexpr int kLastKey = 87;
 
 ResultRecord Sp12ScreenName(CallContext& ctx, int samplerType, int form, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType, kNoOption, kValueIsOption, kWithNames, form, kAllCapitals,
-                            kKeepPunctuation, kFirstFamilyVariant, nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType,
+                            {.wording = {.form = form, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                            nullptr, &out, nullptr);
 }
 
 // The names of the first sound and of the first User sound.

@@ -187,11 +187,13 @@ void AkaiFileCopyRun::Answer(int st) {
 }
 
 void AkaiFileCopyRun::NameFamily() {
-  r_ = GetSamplerTypeName(ctx_, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                          kKeepPunctuation, kFirstFamilyVariant, nullptr, &family_, nullptr);
+  r_ = GetSamplerTypeName(ctx_, kSamplerAkai,
+                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                       .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &family_, nullptr);
   if (r_.ok())
-    r_ = GetSamplerTypeName(ctx_, kSamplerAkai, kNoOption, kValueIsOption, kWithNames, kLongName, kAllCapitals,
-                            kBlankPunctuation, kFirstFamilyVariant, nullptr, &familyTag_, nullptr);
+    r_ = GetSamplerTypeName(ctx_, kSamplerAkai, {.wording = {.form = kLongName, .caseMode = kAllCapitals}}, nullptr,
+                            &familyTag_, nullptr);
   nameLength_ = GetAkaiNameLength(ctx_, 0);
 }
 

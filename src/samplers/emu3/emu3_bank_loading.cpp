@@ -419,9 +419,9 @@ ResultRecord LoadEiiiBank(CallContext& ctx, LocationRecord location, BankHeader 
   DetailTextRecord words;
   DescribeLocation(ctx, location, &words);
   std::string typeName;
-  ResultRecord r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0), kNoOption,
-                                      kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                                      kFirstFamilyVariant, nullptr, &typeName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0),
+                                      {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr,
+                                      &typeName, nullptr);
   if (!r.ok()) return r;
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, location.imageType, kind);

@@ -177,8 +177,9 @@ ResultRecord Sf2SampleHasLoopedZone(CallContext& ctx, const Sf2Bank& bank, Sf2Sa
 
 ResultRecord MissingSf2BankResult(CallContext& ctx) {
   std::string name;
-  (void)GetSamplerTypeName(ctx, kSamplerSoundFont, kNoOption, kValueIsOption, kWithNames, kLongName, kAsWritten, kKeepPunctuation,
-                           kFirstFamilyVariant, nullptr, &name, nullptr); // the name only
+  (void)GetSamplerTypeName(ctx, kSamplerSoundFont,
+                           {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,
+                           nullptr); // the name only
   return MakeResult(1739, 'F',
                     Format("The input bank for checking instrument zone samples is not a valid %s bank. QORV can "
                            "not continue.",

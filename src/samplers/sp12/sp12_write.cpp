@@ -29,7 +29,10 @@ constexpr int kSp12SavedWordCount = 5;
 
 std::string Sp12WriterName(CallContext& ctx) {
   std::string name;
-  if (!GetSamplerTypeName(ctx, kSamplerSp12, -1, 0, 1, 1, 1, 1, 0, nullptr, &name, nullptr).ok() || name.empty())
+  if (!GetSamplerTypeName(ctx, kSamplerSp12,
+                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
+                                       .keepPunctuation = kKeepPunctuation}},
+                          nullptr, &name, nullptr).ok() || name.empty())
     return "SP-12";
   return name;
 }
