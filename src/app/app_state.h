@@ -90,7 +90,7 @@ struct ApplicationState {
   // Shows a result on the result screen and pops extraLevels screens more;
   // a fatal result ends the program there.
   void ShowResult(const ResultRecord& r, int extraLevels = 0);
-  void RequestFileOverview(int imageType, int samplerType = -2, int contentsFlag = 0,
+  void RequestFileOverview(int imageType, int samplerType = kSamplerNone, int contentsFlag = 0,
                            const std::string& title = std::string(), int screenOverride = kNoScreenOverride);
   void RequestDriveSelection(int imageType, int driveClass);
   void ClearKey();

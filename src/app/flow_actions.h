@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/app_state.h"
+#include "catalogue/sampler_types.h"
 
 namespace qorv::flow {
 
@@ -34,8 +35,8 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
 
 // mode 0 copy, 1 convert, 2 samples to WAV files, 3 play.
 void BankAction(ApplicationState& app, int mode);
-// The banks of the selected disk or image; samplerType -2 all of them.
-void BankOverview(ApplicationState& app, int samplerType = -2);
+// The banks of the selected disk or image; with kSamplerNone all of them.
+void BankOverview(ApplicationState& app, int samplerType = kSamplerNone);
 void OsOverview(ApplicationState& app);
 void DiskDetails(ApplicationState& app);
 void BankDetails(ApplicationState& app);

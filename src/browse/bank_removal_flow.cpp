@@ -11,6 +11,7 @@
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/name_flags.h"
+#include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "filesys/bank_removal.h"
 #include "media/location_text.h"
@@ -136,7 +137,7 @@ ResultRecord DescribeRemovalMedium(CallContext& ctx, const LocationRecord& mediu
   if (r.ok())
     r = GetImageTypeLabel(ctx, medium.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                           kWithoutFamily, variant, w.withoutFamily);
-  int samplerType = -1;
+  int samplerType = kSamplerNotChosen;
   if (r.ok())
     r = GetImageTypeSamplerType(ctx, medium.imageType, kLongName, kAsWritten, kKeepPunctuation, variant,
                                 samplerType, &w.familyName);

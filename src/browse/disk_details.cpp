@@ -219,7 +219,7 @@ private:
     const ResultRecord r = OpenPartitionOfLocation(ctx_,
                                                    {.keepMode = 1,
                                                     .imageType = item_.imageType,
-                                                    .partitionImageType = -1,
+                                                    .partitionImageType = kImageTypeNotChosen,
                                                     .count = 1,
                                                     .partitionedList = 1,
                                                     .partitionType = scheme.profile.partitionType,

@@ -34,7 +34,7 @@ struct DriveCatalogueLink {
 struct DriveState {
   char driveLetter = 0;
   AddressScheme addressScheme;
-  int companionImageType = -1;
+  int companionImageType = kImageTypeNotChosen;
   int imageType = kImageTypeNone;          // -1 stands for 7
   int nameByImageType = 0;
   int samplerType = kSamplerNone;        // -2: the image type's

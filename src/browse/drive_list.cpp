@@ -32,7 +32,7 @@ const char* const kPlaceholder = "    -";
 // name: "EMULATOR-III" into "EMULATOR-I") is given in its everyday form.
 std::string FittingLabel(CallContext& ctx, const DriveInfo& d, std::size_t width) {
   const std::string label = UpperCaseCopy(d.volumeLabel);
-  if (label.size() <= width || d.foundSamplerType < -1) return label;
+  if (label.size() <= width || d.foundSamplerType < kSamplerWav) return label;
   std::string name;
   const ResultRecord r = GetSamplerTypeName(ctx, d.foundSamplerType,
                                             {.wording = {.caseMode = kAllCapitals,
@@ -87,8 +87,9 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, con
   const int step = req.progressStep + 1;
   if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressAmount, 1000);
   const int companion = req.imageType == kImageTypePartitionedHardDisk
-                            ? (req.companionImageType == -1 ? kImageTypeEmaxIIHardDisk : req.companionImageType)
-                            : -1;
+                            ? (req.companionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDisk
+                                                                             : req.companionImageType)
+                            : kImageTypeNotChosen;
   if (list == nullptr || list->source.contexts.empty())
     return MakeResult(1670, 'F', "Internal error. No memory available for drive information. QORV can not continue.");
   const std::string prefix = IsGivenText(req.nounPrefix) ? std::string(req.nounPrefix) : std::string();
@@ -126,7 +127,7 @@ ResultRecord BuildDriveList(CallContext& ctx, EventObject* list, int* depth, con
                  {.letter = req.currentLetter,
                   .withDiskInfo = req.disksMode,
                   .imageType = req.imageType,
-                  .samplerType = -2,
+                  .samplerType = kSamplerNone,
                   .partitionedList = req.scanOn,
                   .partitionType = req.partitionType,
                   .profileId = req.profileUse == 1 ? req.profileIndex : -1,

@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "filesys/drive_info.h"
 #include "screen/event_object.h"
 
@@ -33,7 +34,7 @@ struct DriveListRequest {
   int profileUse = 0;
   int partitionType = 0;
   int profileIndex = -1;
-  int companionImageType = -1;
+  int companionImageType = kImageTypeNotChosen;
   int progressAmount = 0;
   int progressFlag = 0;
   int progressLevel = 0;

@@ -227,8 +227,9 @@ private:
     const DriveSelection& sel = *sel_;
     markScheme_ = sel.markSource == 0 ? sel.markScheme : sel.markSource == 3 ? driveScreenScheme_ : sel.addressScheme;
     companion_ = imageType_ == kImageTypePartitionedHardDisk
-                     ? (sel.companionImageType == -1 ? kImageTypeEmaxIIHardDisk : sel.companionImageType)
-                     : -1;
+                     ? (sel.companionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDisk
+                                                                      : sel.companionImageType)
+                     : kImageTypeNotChosen;
     r_ = GetImageTypeObjectKind(ctx_, imageType_, objectKind_);
     if (!r_.ok()) return Fail(r_);
     std::string label;
@@ -765,7 +766,8 @@ private:
     if (sel.rememberDrive == 1 && (objectKind_ == 3 || objectKind_ == 4) &&
         (sel.driveChanged == 1 || imageType_ == kImageTypePartitionedHardDisk)) {
       RememberDriveFor(imageType_);
-      if (imageType_ == kImageTypePartitionedHardDisk && sel.companionImageType != -1 && sel.driveChanged == 1)
+      if (imageType_ == kImageTypePartitionedHardDisk && sel.companionImageType != kImageTypeNotChosen &&
+          sel.driveChanged == 1)
         RememberDriveFor(companion_);
     }
     if (sel.pushEntryScreen == 1 && IsDriveScreen(imageType_)) {

@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "browse/drive_check.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
@@ -29,7 +30,7 @@ struct DriveSelection {
   int profileIndex = -1;           // 0..9; -1 none
   int noProfile = 0;               // 1: partitions scanned without a profile
   int profileUse = -1;             // 1 use a profile, 0 not, -1 the remembered value
-  int companionImageType = -1;     // image type 50 only; -1 means 3
+  int companionImageType = kImageTypeNotChosen; // image type 50 only; not chosen: the Emax II hard disk
   int imageType = 0;               // -1 stands for 7
   int samplerType = kSamplerNone;            // named in texts; -2 none
   int diskRequired = 0;            // 1: the disk in the chosen drive must be present

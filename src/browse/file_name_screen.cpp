@@ -557,7 +557,8 @@ void FileNameFlow::Accept() {
       const std::string folder =
           IsRelativePath(result.folder) == 1 ? MakeProgramFolderPath(ctx_, result.folder) : result.folder;
       SetTypeFolder(ctx_, q_.imageType, 1, folder.c_str());
-      if (q_.imageType == kImageTypePartitionedHardDiskImage && folderChanged_ && q_.memberImageType != -1)
+      if (q_.imageType == kImageTypePartitionedHardDiskImage && folderChanged_ &&
+          q_.memberImageType != kImageTypeNotChosen)
         SetTypeFolder(ctx_, q_.memberImageType, 1, folder.c_str());
     }
   }

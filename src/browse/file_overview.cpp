@@ -766,9 +766,9 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
   FileOverviewRequest q = request;
   Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const int t = q.imageType;
-  q.partitionImageType = t != kImageTypePartitionedHardDiskImage ? -1
-                         : q.partitionImageType == -1            ? kImageTypeEmaxIIHardDiskImage
-                                                                 : q.partitionImageType;
+  q.partitionImageType = t != kImageTypePartitionedHardDiskImage      ? kImageTypeNotChosen
+                         : q.partitionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDiskImage
+                                                                       : q.partitionImageType;
   if (q.resortOnly != 1 || t == kImageTypeAkaiFloppyDisk) q.resortOnly = 0;
   ResultRecord r = DescribeRequest(c);
   if (!r.ok()) return r;

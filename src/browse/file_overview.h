@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -29,7 +30,7 @@ struct FileOverviewRequest {
   int partitionType = 0;
   int profileIndex = 0;
   int keepPartitions = 0;
-  int partitionImageType = -1;   // image type 49 only; -1 the Emax II hard-disk image
+  int partitionImageType = kImageTypeNotChosen; // image type 49 only; not chosen: the Emax II hard-disk image
   const LocationRecord* location = nullptr;
   int resortOnly = 0;
   int sortColumn = -1;           // -1 name, 0 time, 1 size

@@ -521,8 +521,9 @@ bool OverviewRun::CallBuilder(bool resort, ResultRecord& kept) {
     f.profileIndex = profile_;
     f.keepPartitions = scanOn_ == 1 ? partitionNumber_ : 0;
     f.partitionImageType = imageType_ == kImageTypePartitionedHardDiskImage
-                               ? (req().memberImageType == -1 ? kImageTypeEmaxIIHardDiskImage : req().memberImageType)
-                               : -1;
+                               ? (req().memberImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDiskImage
+                                                                               : req().memberImageType)
+                               : kImageTypeNotChosen;
     f.location = scanOn_ == 1 && singleFile_ ? &*singleFile_ : nullptr;
     f.resortOnly = resort ? 1 : 0;
     f.sortColumn = sortKey_;
@@ -1279,7 +1280,7 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
     out.folderChanged = 1;
     if (req().updateFolderPrefs == 1 && imageType_ != kImageTypeAkaiFloppyDisk) {
       SetTypeFolder(ctx_, imageType_, 1, folder_.c_str());
-      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != -1)
+      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != kImageTypeNotChosen)
         SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
     }
   }
@@ -1291,7 +1292,7 @@ void OverviewRun::End(Outcome outcome, ResultRecord* result, int* status) {
     if (req().updateFolderPrefs == 1 &&
         ((changed && imageType_ != kImageTypeAkaiFloppyDisk) || imageType_ == kImageTypePartitionedHardDiskImage)) {
       SetTypeFolder(ctx_, imageType_, 1, folder_.c_str());
-      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != -1 && changed)
+      if (imageType_ == kImageTypePartitionedHardDiskImage && req().memberImageType != kImageTypeNotChosen && changed)
         SetTypeFolder(ctx_, req().memberImageType, 1, folder_.c_str());
     }
     out.selectedCount = chosenLocation_ ? chosenCount_ : 0;

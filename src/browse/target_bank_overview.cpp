@@ -179,7 +179,7 @@ EventObject* ShowTargetBankOverview(CallContext& ctx, LocationRecord target, Eve
     r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
                           meta.SamplerTypeCount > 1 ? meta.FamilyVariant : 0, label);
   SamplerTypeInfo sampler;
-  int samplerType = -1;
+  int samplerType = kSamplerNotChosen;
   if (r.ok()) r = GetImageTypeSamplerType(ctx, target.imageType, samplerType);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, samplerType, -1, &sampler);
 

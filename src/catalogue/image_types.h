@@ -22,6 +22,9 @@ inline constexpr ImageType kImageTypeNone = -2;
 inline constexpr ImageType kImageTypeWavAlias = -1; // WAV where a sampler-type-like value is taken
 // Where an image type filters or selects, -1 takes every type.
 inline constexpr ImageType kImageTypeAny = -1;
+// A type not given (or not chosen yet): whoever reads it takes its default.
+// Unlike kImageTypeNone, which says the thing has no type.
+inline constexpr ImageType kImageTypeNotChosen = -1;
 
 // The image types, named after their labels.
 inline constexpr ImageType kImageTypeEmaxIEmx = 0;

@@ -225,7 +225,7 @@ ResultRecord FindSmallestSubtypeForBankSize(CallContext& ctx, int samplerType, i
   std::int64_t header = 0;
   if (samplerType == kSamplerEmulatorIII || samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
     int kind = -2;
-    const bool known = imageType != -1 && GetImageTypeObjectKind(ctx, imageType, kind).ok();
+    const bool known = imageType != kImageTypeNotChosen && GetImageTypeObjectKind(ctx, imageType, kind).ok();
     header = (known && (kind == 1 || kind == 3 || kind == 19)) ? 512 : 76;
   }
   return WalkOptionsSmallestFirst(ctx, samplerType, subtype, [&](const SamplerTypeInfo& info) {

@@ -123,18 +123,20 @@ ResultRecord GetOsImageParts(CallContext&, int imageType, OsPartSlots* codes, Os
 
 ResultRecord GetOsFileKindName(CallContext& ctx, int direction, int key, int samplerType, std::uint32_t size,
                                int fullSize, OsFileKindInfo* info) {
-  int code = key, type = -2, otherKey = 0, found = 0;
+  int code = key, type = kSamplerNone, otherKey = 0, found = 0;
   if (direction == 1) {
     switch (key) {
-      case 107: type = 4; break;
-      case 108: case 109: type = 3; break;
-      case 121: type = 2; break;
-      case 120: type = samplerType == kSamplerAny || samplerType == kSamplerEmaxII ? 1 : 0; break;
+      case 107: type = kSamplerEmulatorIIIX; break;
+      case 108: case 109: type = kSamplerEmulatorIII; break;
+      case 121: type = kSamplerEmulatorII; break;
+      case 120:
+        type = samplerType == kSamplerAny || samplerType == kSamplerEmaxII ? kSamplerEmaxII : kSamplerEmaxI;
+        break;
       default: return NotRelated(3, direction, key, samplerType);
     }
     otherKey = ConvertSamplerMenuIndex(ctx, type, 1, &found);
     if (found == 0) return NotRelated(4, direction, key, samplerType);
-    if (samplerType != -1 && samplerType != type) return NotRelated(5, direction, key, samplerType);
+    if (samplerType != kSamplerAny && samplerType != type) return NotRelated(5, direction, key, samplerType);
   } else {
     switch (key) {
       case 0: case 1: code = 120; break;

@@ -13,6 +13,9 @@ inline constexpr SamplerType kSamplerNone = -2;
 inline constexpr SamplerType kSamplerWav = -1;
 // Where a sampler type filters or selects, -1 takes every type (the WAV value).
 inline constexpr SamplerType kSamplerAny = -1;
+// A type not given (or not chosen yet); unlike kSamplerNone, which says the
+// thing has no sampler type.
+inline constexpr SamplerType kSamplerNotChosen = -1;
 inline constexpr SamplerType kSamplerEmaxI = 0;
 inline constexpr SamplerType kSamplerEmaxII = 1;
 inline constexpr SamplerType kSamplerEmulatorII = 2;

@@ -32,9 +32,9 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& 
   if (!r.ok()) return finish(r);
   const int type = request.sourceType;
   int sourceLow = 0, sourceHigh = 87;
-  if (type >= -1) {
+  if (type >= kSamplerWav) {
     SamplerTypeInfo source;
-    const int subtype = type == -1 || type == kSamplerConstruction ? kSamplerSp12 : -1;
+    const int subtype = type == kSamplerWav || type == kSamplerConstruction ? kSamplerSp12 : -1;
     r = GetSamplerTypeInfo(ctx, type, subtype, &source);
     if (!r.ok()) return finish(r);
     sourceLow = source.LowestKey;
@@ -42,7 +42,7 @@ ResultRecord MapSp12SoundsToKeys(CallContext& ctx, const Sp12KeyMappingRequest& 
   }
   int low = sourceLow, high = sourceHigh;
   int windowEnd = high, firstNatural = low, lastNatural = high;
-  const bool files = type == -1 || type == kSamplerConstruction;
+  const bool files = type == kSamplerWav || type == kSamplerConstruction;
   if (type != kSamplerSp12 && !files) {
     if (!(type == kSamplerEmulatorI && request.emulatorISelector >= 0)) {
       low = std::max(Prefs().SoundRangeLowKey, sourceLow);

@@ -102,7 +102,7 @@ int ReadRenamedBank(CallContext& ctx, const RenameSources& from, const ScreenLin
     const Sf2FileInfo* info =
         from.sf2Files != nullptr ? GetNthSf2FileInfo(ctx, *from.sf2Files, line.number, &found) : nullptr;
     if (info != nullptr) {
-      int samplerType = -1;
+      int samplerType = kSamplerNotChosen;
       (void)GetImageTypeSamplerType(ctx, from.imageType, samplerType); // the type was checked above
       q.samplerType = samplerType;
       q.currentName = info->header.name;

@@ -296,7 +296,7 @@ void MediumCopyRun::CheckSelection() {
   if (status_ == 1) {
     driveMode_ = selection_->type == 70 || selection_->type == 4 || selection_->type == 316 ? 1 : 0;
     const int sourceType = GetScreenImageType(ctx_, selection_->type);
-    if (sourceType == -2)
+    if (sourceType == kImageTypeNone)
       result_ = MakeResult(1989, 'F',
                            Format("Inconsistency problem. The image type (%d) of the selected items is not supported. "
                                   "QORV can not continue.",

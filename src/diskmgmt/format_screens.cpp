@@ -87,13 +87,13 @@ ResultRecord ComposeFormatKindTexts(CallContext& ctx, const FormatKindRequest& r
                                     const std::array<std::int32_t, kPartitionTypeCount>& allowed, int n,
                                     FormatKindTexts& out) {
   const int imageType = req.imageType;
-  const int working = imageType != -1 ? imageType
-                                      : (req.genericDisk == 1 ? kImageTypePartitionedHardDisk
-                                                              : kImageTypePartitionedHardDiskImage);
+  const int working = imageType != kImageTypeNotChosen ? imageType
+                                                       : (req.genericDisk == 1 ? kImageTypePartitionedHardDisk
+                                                                               : kImageTypePartitionedHardDiskImage);
   ResultRecord r = InitResultRecord();
   int variant = 0;
   int withFamily = kWithoutFamily;
-  if (imageType != -1) {
+  if (imageType != kImageTypeNotChosen) {
     ImageTypeInfo info;
     int present = 0;
     r = GetImageTypeInfo(ctx, working, info, present);

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "media/location_text.h"
 #include "records/location.h"
@@ -25,7 +26,7 @@ struct FormatKindRequest {
   int profileStep = 0;
   int verbMode = 0;
   int genericDisk = 0;
-  int imageType = -1;
+  int imageType = kImageTypeNotChosen;
   int preselectType = -1;
 };
 

@@ -286,7 +286,7 @@ ResultRecord RenameBanks(CallContext& ctx, int sameImage, int count, const BankR
                                "%d. QORV can not continue",
                                words.preposition.c_str(), words.noun.c_str(), words.taggedName.c_str(),
                                loc.imageType));
-    int samplerType = -1;
+    int samplerType = kSamplerNotChosen;
     r = GetImageTypeSamplerType(ctx, loc.imageType, samplerType);
     if (!r.ok()) return r;
     SamplerTypeInfo info;

@@ -55,7 +55,7 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
                       Format("Inconsistency error. Basic copy of image is not possible because source image is not a "
                              "file. Reasoncode %d. QORV can not continue.",
                              source.imageType));
-  int samplerType = -1;
+  int samplerType = kSamplerNotChosen;
   r = GetImageTypeSamplerType(ctx, source.imageType, samplerType);
   if (!r.ok()) return r;
   if (!((kind == kKindFloppyImage || kind == kKindHxcImage) && IsOsFamily(samplerType))) {

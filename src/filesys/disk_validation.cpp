@@ -417,7 +417,7 @@ private:
     DiskContentOutcome out;
     std::int32_t mayBeCompatible = 0;
     for (std::size_t i = 0; i < types_.size() && out.code != 0 && out.osFound == 0; ++i) {
-      if (types_[i] == -2) continue;
+      if (types_[i] == kImageTypeNone) continue;
       const ImageType type = types_[i];
       ResultRecord checked = CheckSamplerDiskContent(ctx_, in, types_, i, out);
       if (!checked.ok()) return Fail(checked, 0);

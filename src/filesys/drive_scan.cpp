@@ -29,9 +29,9 @@ public:
         step_(request.progressStep + 1) {}
 
   ResultRecord Run(DriveInfoList* outDrives, DriveGroupList* outGroups, int* outCount) {
-    if (!anyPartitioned_) req_.partitionImageType = -1;
-    diskImageType_ = anyPartitioned_ ? (req_.partitionImageType == -1 ? kImageTypeEmaxIIHardDisk
-                                                                       : req_.partitionImageType)
+    if (!anyPartitioned_) req_.partitionImageType = kImageTypeNotChosen;
+    diskImageType_ = anyPartitioned_ ? (req_.partitionImageType == kImageTypeNotChosen ? kImageTypeEmaxIIHardDisk
+                                                                                        : req_.partitionImageType)
                                      : req_.imageType;
     ListDrives();
     if (req_.withProgress == 1)

@@ -66,7 +66,7 @@ public:
   ResultRecord Run(LocationList& locations, int* outCount, int* outExpanded) {
     if (outExpanded != nullptr) *outExpanded = 0;
     if (outCount != nullptr) *outCount = req_.count;
-    if (req_.partitionImageType == -1) req_.partitionImageType = req_.imageType;
+    if (req_.partitionImageType == kImageTypeNotChosen) req_.partitionImageType = req_.imageType;
     r_ = GetImageTypeObjectKind(ctx_, req_.imageType, kind_);
     if (!r_.ok()) return r_;
     if ((kind_ != 2 && kind_ != 4) || req_.count < 1 || req_.partitionedList != 1 || locations.empty()) return r_;

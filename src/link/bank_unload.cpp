@@ -49,7 +49,7 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
   const char* noun = sequences ? "sequences" : "bank";
   const int itemKind = sequences ? 2 : 1;
 
-  int samplerType = -2, portMedium = 0, portType = 0, variant = 0;
+  int samplerType = kSamplerNone, portMedium = 0, portType = 0, variant = 0;
   std::string samplerName, shortName, target, label;
   r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &samplerName);
   if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &shortName,

@@ -327,7 +327,7 @@ private:
   int selected_ = 0;
   EventObject* screen_ = nullptr; // the selection
   int imageType_ = kImageTypeNone;
-  int samplerType_ = -2, objectKind_ = 0;
+  int samplerType_ = kSamplerNone, objectKind_ = 0;
   std::string samplerName_, label_;
   SamplerTypeInfo info_;
   UploadClass kind_;
@@ -401,7 +401,7 @@ bool ItemsUpload::Prepare() {
   int checkState = 0;
   screen_ = CheckItemSelection(ctx_, current_,
                                {.subcode = 997, .wantedTypes = kUploadScreens, .noun = nullptr,
-                                .samplerType = -2, .reserved = 0, .noListMode = kReportFatal,
+                                .samplerType = kSamplerNone, .reserved = 0, .noListMode = kReportFatal,
                                 .noneSelectedMode = kReportFatal, .tooManyMode = kReportNone,
                                 .maxSelected = -1, .showFlag = 1},
                                &selected_, &checkState, nullptr);

@@ -560,7 +560,7 @@ void KeySampleUnloadRun::RecordWrittenFiles(ProcessFlow& flow, const AreaPlan& p
   int kind = 12;
   if (GetImageTypeObjectKind(ctx_, kImageTypeWav, kind).code != 0) kind = 12; // a missing kind is only a label
   files.mediumClass = kind;
-  files.samplerType = -1;
+  files.samplerType = kSamplerWav;
   files.locationCount = static_cast<std::int32_t>(u.written.size());
   files.locations = u.written;
   const std::array<int, 2>& loopsWritten = u.loopsWritten;

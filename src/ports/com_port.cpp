@@ -81,8 +81,9 @@ void MarkComClosed(PortRecord& record) {
 struct LinkPortRow {
   int medium, samplerType, variant;
 };
-constexpr LinkPortRow kLinkPortRows[8] = {{0, 0, 0}, {0, 2, 0}, {1, 0, 0}, {0, 1, 0},
-                                          {1, 1, 0}, {1, 9, 0}, {2, -1, 0}, {0, 2, 1}};
+constexpr LinkPortRow kLinkPortRows[8] = {
+    {0, kSamplerEmaxI, 0},  {0, kSamplerEmulatorII, 0}, {1, kSamplerEmaxI, 0}, {0, kSamplerEmaxII, 0},
+    {1, kSamplerEmaxII, 0}, {1, kSamplerSp12, 0},       {2, kSamplerWav, 0},   {0, kSamplerEmulatorII, 1}};
 
 } // namespace
 
@@ -252,7 +253,7 @@ ResultRecord GetLinkPortIndex(CallContext&, int medium, int samplerType, int var
     i = variant == 1 ? 7 : 1;
   } else if (samplerType == kSamplerSp12 && medium == 1) {
     i = 5;
-  } else if (samplerType == -1 && medium == 2) {
+  } else if (samplerType == kSamplerWav && medium == 2) {
     i = 6;
   } else {
     SetResult(r, 1924, 'F',
@@ -264,7 +265,7 @@ ResultRecord GetLinkPortIndex(CallContext&, int medium, int samplerType, int var
 
 ResultRecord GetLinkPortKind(CallContext&, int index, int* medium, int* samplerType, int* variant) {
   ResultRecord r = InitResultRecord();
-  LinkPortRow row{-1, -2, -1};
+  LinkPortRow row{-1, kSamplerNone, -1};
   if (index >= 0 && index < 8) row = kLinkPortRows[index];
   else
     SetResult(r, 1923, 'F',

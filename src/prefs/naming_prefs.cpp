@@ -217,7 +217,7 @@ NamingTable DefaultNamingRuleSource() {
 
 // ---- Accessors --------------------------------------------------------------------
 
-int HasNamingEntry(int samplerType) { return InRange(samplerType, -1, 29) ? 1 : 0; }
+int HasNamingEntry(int samplerType) { return InRange(samplerType, kSamplerAny, 29) ? 1 : 0; }
 
 int AccessCommonRulesFlag(CallContext&, int mode, int samplerType, int value) {
   if (mode == 1) return 1;
@@ -399,11 +399,11 @@ int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, int sourceSample
   if (sourceImageType == kImageTypeConstruction || sourceImageType == kImageTypeWav) mode = 0;
   if (mode != 1) return 0;
   int result = IsNamingTarget(targetSamplerType) &&
-                       (sourceSamplerType == -1 || IsPresetNamingApplicable(ctx, sourceSamplerType, targetSamplerType))
+                       (sourceSamplerType == kSamplerAny || IsPresetNamingApplicable(ctx, sourceSamplerType, targetSamplerType))
                    ? 1
                    : 0;
   bool sourceNamesTargets = false;
-  if (result == 1 && targetImageType >= 0 && sourceSamplerType != -1) {
+  if (result == 1 && targetImageType >= 0 && sourceSamplerType != kSamplerAny) {
     bool known = false;
     const int sourceKind = ObjectKindOf(ctx, sourceImageType, &known);
     const bool mediumSource = known && IsOneOf(sourceKind, {2, 3, 4});
@@ -426,14 +426,14 @@ int IsNamingRuleOffered(CallContext& ctx, int mode, int follow, int sourceSample
 int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamplerType, int sourceImageType,
                             int targetSamplerType, int targetImageType, int* outFlag) {
   if (outFlag != nullptr) *outFlag = 0;
-  if (targetImageType == -1) return 0;
+  if (targetImageType == kImageTypeNotChosen) return 0;
   bool known = false;
   const int targetKind = ObjectKindOf(ctx, targetImageType, &known);
   if (!known || targetKind == 3 || targetKind == 4) return 0;
   bool failed = false;
   const bool targetFound = ListsWithFlag(ctx, targetImageType, targetSamplerType, &failed);
   bool sourceFound = false;
-  if (!IsOneOf(sourceImageType, {-1, kImageTypeConstruction, kImageTypeWav}))
+  if (!IsOneOf(sourceImageType, {kImageTypeNotChosen, kImageTypeConstruction, kImageTypeWav}))
     sourceFound = ListsWithFlag(ctx, sourceImageType, sourceSamplerType, &failed);
   if (failed) return 0;
   if (mode == 1) {

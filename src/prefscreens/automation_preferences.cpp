@@ -45,11 +45,11 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   }
 
   int samplerType = kSamplerNone;
-  if (codeGiven == 1 && targetCode == kTargetWavFiles) samplerType = -1;
+  if (codeGiven == 1 && targetCode == kTargetWavFiles) samplerType = kSamplerWav;
   else if (codeGiven == 1 && (targetCode == kTargetAkaiSamples || targetCode == kTargetAkaiFiles))
     samplerType = kSamplerAkai;
   else if (codeGiven != 1 && imageType != kImageTypeNone) {
-    int found = -2;
+    int found = kSamplerNone;
     if (GetImageTypeSamplerType(ctx, imageType, found).ok()) samplerType = found;
   }
   std::string itemNoun = "banks";

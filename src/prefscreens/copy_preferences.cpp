@@ -76,7 +76,7 @@ struct CopyQuestionArgs {
   int show = 0;
   const int* sourceTypes = nullptr;
   int targetType = 0;
-  int targetImageType = -1;
+  int targetImageType = kImageTypeAny;
   int affiliated = 0;
   int usePassed = 0;
   int sameTypeQuestion = 0;
@@ -158,7 +158,8 @@ EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, 
   if (r.ok()) r = GroupBySamplerType();
   // Cross-type blocks first, as they decide whether same-type blocks stay.
   for (int x = 0; x < kCopyPreferenceTypes && r.ok(); ++x) r = AddCrossBlock(x);
-  if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.targetImageType != -1 && !cross_.empty())) r = AddSameBlocks();
+  if (r.ok() && a_.sameTypeQuestion == 1 && !(a_.targetImageType != kImageTypeAny && !cross_.empty()))
+    r = AddSameBlocks();
   if (!r.ok()) return Fail(r, st);
   if (sameBlocks_.empty() && cross_.empty()) {
     StoreTables();
@@ -186,7 +187,7 @@ void CopyPreferenceQuestions::AddCollected(int imageType) {
 // The target image types: all that hold banks, the given one, or it with its
 // affiliated types.
 ResultRecord CopyPreferenceQuestions::CollectTargetImageTypes() {
-  if (a_.targetImageType == -1) {
+  if (a_.targetImageType == kImageTypeAny) {
     for (int it = 0; it < kImageTypeCount; ++it) AddCollected(it);
   } else if (a_.affiliated == 1) {
     int count = 0;
@@ -311,7 +312,7 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
   ResultRecord r = TypeName(ctx_, a_.targetType, kMediumName, sourceCount == 1 ? kFirstFamilyVariant : 1, model);
   if (r.ok()) r = TypeName(ctx_, a_.targetType, kMediumName, 1, shortFamily);
   if (!r.ok()) return r;
-  if (a_.targetImageType != -1 && a_.affiliated != 1) {
+  if (a_.targetImageType != kImageTypeAny && a_.affiliated != 1) {
     ImageTypeInfo info;
     int present = 0;
     r = GetImageTypeInfo(ctx_, a_.targetImageType, info, present);

@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -38,7 +39,7 @@ struct FileNameRulesRequest {
   int fileNames = 0; // 1: the derived names are file names
   int quiet = 0;     // 1: a failure is only handed back
   std::string title;
-  int samplerType = -1; // whose rules: for the pattern entry's recall and test name
+  int samplerType = kSamplerAny; // whose rules: for the pattern entry's recall and test name
   std::string targetName;
 };
 

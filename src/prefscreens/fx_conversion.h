@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -31,9 +32,9 @@ using SamplerConversionTable = std::array<std::array<std::int32_t, 10>, 30>;
 struct FxQuestionRequest {
   int conversionMode = 0; // 1: a conversion asks; the titles name its source and target
   int question = 0;
-  int sourceType = -2;
+  int sourceType = kSamplerNone;
   int severalSources = 0;
-  int targetType = -2;
+  int targetType = kSamplerNone;
   int severalTargets = 0;
   int situation = -1; // -1 none; 0 no usable effects processor; 1 SoundFont 2 presets; 2 both
 };

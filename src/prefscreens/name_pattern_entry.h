@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -24,7 +25,7 @@ struct NamePatternRequest {
   int mode = kPatternEntryPattern;
   int fileNames = 0;
   int direction = 0;
-  int samplerType = -1;
+  int samplerType = kSamplerAny;
   const char* current = nullptr; // null: "-"
 };
 

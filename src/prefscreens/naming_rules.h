@@ -10,6 +10,8 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -21,11 +23,11 @@ struct NamingRulesRequest {
   int callerMode = 0;
   int common = 0;
   int operation = 2;
-  int sourceType = -1;
-  int sourceImageType = -1;
+  int sourceType = kSamplerAny;
+  int sourceImageType = kImageTypeNotChosen;
   int soundFlag = 0;
   std::vector<int> targets;
-  int targetImageType = -1;
+  int targetImageType = kImageTypeNotChosen;
   int affiliated = 0;
   int quiet = 0;
 };
@@ -39,8 +41,8 @@ struct NamingRulesOutcome {
   std::array<int, 2> targetFlags{}; // bank name in the bank; target has files
   int onlyX = 0;
   int namesAreFiles = 0;
-  int targetType = -1;
-  int targetImageType = -1;
+  int targetType = kSamplerNotChosen;
+  int targetImageType = kImageTypeNotChosen;
   std::array<std::string, 2> examples; // bank, file
   std::array<int, 2> exampleKinds{};   // 0 none, 1 without rules, 2 with rules
   std::string entryTitle;
@@ -57,11 +59,11 @@ EventObject* EditNamingRules(CallContext& ctx, EventObject* parent, int* depth, 
 // The run's choice of the family's own or the common rules, one target.
 struct NamingRulesChoice {
   int operation = 0;
-  int sourceType = -1;
-  int sourceImageType = -1;
+  int sourceType = kSamplerAny;
+  int sourceImageType = kImageTypeNotChosen;
   int soundFlag = 0;
-  int targetType = -1;
-  int targetImageType = -1;
+  int targetType = kSamplerNotChosen;
+  int targetImageType = kImageTypeNotChosen;
   int affiliated = 0;
 };
 

@@ -129,15 +129,15 @@ void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
   }
   a.stateOperation = q.operation == 3 ? 1 : q.operation;
   if (q.callerMode == 0) {
-    q.sourceImageType = -1;
-    q.targetImageType = -1;
+    q.sourceImageType = kImageTypeNotChosen;
+    q.targetImageType = kImageTypeNotChosen;
     q.targets.clear();
   }
   if (q.callerMode == 2) q.quiet = 1;
-  if (q.sourceType == -1) q.sourceImageType = -1;
+  if (q.sourceType == kSamplerAny) q.sourceImageType = kImageTypeNotChosen;
   a.soundMode = (q.sourceType == kSamplerEmulatorI && q.soundFlag == 1) ? 3 : 0;
   const int count = static_cast<int>(q.targets.size());
-  a.commonScope = q.common == 1 || (q.sourceType == -1 && count == 0);
+  a.commonScope = q.common == 1 || (q.sourceType == kSamplerAny && count == 0);
   a.follow = a.commonScope ? 2 : 0;
   a.origin = 0;
   if (q.operation == 0 && q.sourceImageType == kImageTypeConstruction) a.origin = 1; // construction
@@ -147,16 +147,16 @@ void NormaliseNamingRequest(const NamingRulesRequest& in, NamingAnalysis& a) {
 ResultRecord CheckNamingInputs(CallContext& ctx, const NamingRulesRequest& in, const NamingRulesRequest& q) {
   const int count = static_cast<int>(q.targets.size());
   int targetKind = -1;
-  if (q.targetImageType != -1) {
+  if (q.targetImageType != kImageTypeNotChosen) {
     ResultRecord r = GetImageTypeObjectKind(ctx, q.targetImageType, targetKind);
     if (!r.ok()) return r;
   }
-  if (in.targets.size() > 0 && q.callerMode != 0 && q.targetImageType == -1)
+  if (in.targets.size() > 0 && q.callerMode != 0 && q.targetImageType == kImageTypeNotChosen)
     return Fatal2576(Format("Internal error. Input meta data is missing for asking bank/file naming rules. "
                             "Reasoncode is 1/%d/%d. QORV can not continue",
                             count, q.targetImageType));
   if (count > 0) {
-    if (q.sourceType == -1)
+    if (q.sourceType == kSamplerAny)
       return Fatal2576(Format("Internal error. Source sampler data is missing for asking bank/file naming rules. "
                               "Reasoncode is 2/%d. QORV can not continue",
                               count));
@@ -165,7 +165,7 @@ ResultRecord CheckNamingInputs(CallContext& ctx, const NamingRulesRequest& in, c
                               "samplers is not possible. Reasoncode is 3/%d/%d/%d. QORV can not continue",
                               count, q.sourceType, q.operation));
   }
-  if (q.sourceType != -1 && count > 1 &&
+  if (q.sourceType != kSamplerAny && count > 1 &&
       std::find(q.targets.begin(), q.targets.end(), q.sourceType) == q.targets.end())
     return MakeResult(2578, 'F',
                       Format("Inconsistency error. Target samper type does not match source sampler type. Asking "
@@ -177,10 +177,10 @@ ResultRecord CheckNamingInputs(CallContext& ctx, const NamingRulesRequest& in, c
 ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& f) {
   const NamingRulesRequest& q = a.request;
   bool sourceUsesCurrentPreset = false;
-  if (q.sourceType != -1) {
+  if (q.sourceType != kSamplerAny) {
     ResultRecord r = GetSamplerTypeInfo(ctx, q.sourceType, -1, &f.sourceInfo);
     if (!r.ok()) return r;
-    if (q.sourceImageType != -1) {
+    if (q.sourceImageType != kImageTypeNotChosen) {
       r = GetImageTypeObjectKind(ctx, q.sourceImageType, f.sourceKind);
       if (!r.ok()) return r;
       ImageTypeInfo info;
@@ -252,7 +252,7 @@ ResultRecord ReadNamingTargets(CallContext& ctx, NamingAnalysis& a, NamingFacts&
 // targets take, and the source's media.
 ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFacts& f) {
   const NamingRulesRequest& q = a.request;
-  f.anySource = q.sourceType == -1;
+  f.anySource = q.sourceType == kSamplerAny;
   f.noTargets = f.targets.empty();
   const bool anySource = f.anySource;
   f.sourceBankNames = anySource || ((f.sourceInfo.NamingMark1 != 0 || f.sourceInfo.NamingMark2 != 0) && !f.wav);
@@ -261,7 +261,7 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
     int nameClass = 0;
     const int allowed = AccessNamingRuleSource(ctx, 0, a.follow, q.sourceType, 1, nullptr, &nameClass);
     bool excluded = false;
-    if (q.sourceImageType != -1) {
+    if (q.sourceImageType != kImageTypeNotChosen) {
       if (nameClass == 1) excluded = IsMediumKind(f.sourceKind);
       if (nameClass == 2) excluded = f.sourceKind == kKindHardDisk || f.sourceKind == kKindHardDiskImage;
     }
@@ -294,11 +294,11 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
             .ok()) {
       for (int k : {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk})
         if (std::find(kinds.begin(), kinds.end(), k) != kinds.end()) a.sourceMedia.push_back(k);
-      if (q.sourceImageType == -1)
+      if (q.sourceImageType == kImageTypeNotChosen)
         for (int k : kinds)
           if (!IsMediumKind(k)) f.sourceInFiles = true;
     }
-    if (q.sourceImageType != -1 && !IsMediumKind(f.sourceKind)) f.sourceInFiles = true;
+    if (q.sourceImageType != kImageTypeNotChosen && !IsMediumKind(f.sourceKind)) f.sourceInFiles = true;
   }
   f.severalPresets = anySource || (f.sourceInfo.MaxPresets >= 2 && !f.wav);
   return InitResultRecord();
@@ -354,7 +354,7 @@ void ChooseNamingSections(CallContext& ctx, NamingAnalysis& a, const NamingFacts
   a.fileNameNote = s[2] == 0 && f.targetFiles && a.namesAreFiles == 0;
   bool any = false;
   for (int i = 1; i <= 6; ++i) any = any || s[i] != 0;
-  if (any && q.callerMode == 0 && q.sourceType != -1) s[7] = 1;
+  if (any && q.callerMode == 0 && q.sourceType != kSamplerAny) s[7] = 1;
   s[0] = any ? 1 : 0;
   a.onlyX = (s[1] != 1 && s[2] != 1 && s[3] != 1 && s[4] != 1 && s[5] != 1) ? 1 : 0;
   a.targetBankNames = f.targetBankNames;
@@ -542,7 +542,7 @@ ResultRecord BuildNamingExamples(CallContext& ctx, NamingAnalysis& a) {
   const NamingRulesRequest& q = a.request;
   a.examples = {};
   a.exampleKinds = {};
-  if (q.sourceType == -1 || q.sourceImageType == -1 || a.targetType < 0 || a.targetImage < 0)
+  if (q.sourceType == kSamplerAny || q.sourceImageType == kImageTypeNotChosen || a.targetType < 0 || a.targetImage < 0)
     return InitResultRecord();
   const std::array<int, 8>& s = a.sections;
   a.exampleKinds[0] = !a.targetBankNames ? 0 : (s[1] == 1 || s[3] == 1 || s[4] == 1 || s[6] == 1) ? 2 : 1;

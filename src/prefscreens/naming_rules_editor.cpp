@@ -111,7 +111,7 @@ struct EditorLine {
 // The sections' lines in screen order.
 std::vector<std::vector<EditorLine>> EditorSections(const NamingAnalysis& a) {
   const std::array<int, 8>& s = a.sections;
-  const bool common = a.request.sourceType == -1;
+  const bool common = a.request.sourceType == kSamplerAny;
   const std::string& noun = a.nameNoun;
   std::vector<std::vector<EditorLine>> out;
   if (s[1] == 1) {

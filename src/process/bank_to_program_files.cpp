@@ -414,7 +414,7 @@ public:
   }
 
   ResultRecord Prepare(CallContext& ctx, EventObject* screen, AkaiRunShared& run) override {
-    int samplerType = -1;
+    int samplerType = kSamplerNotChosen;
     ResultRecord r = DescribeEventType(ctx, screen, screen->type, {}, {.samplerType = &samplerType});
     std::string extension;
     if (r.ok()) r = GetFileExtensions(ctx, kImageTypeAkaiProgram, kSamplerAkai, -1, extension);

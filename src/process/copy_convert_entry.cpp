@@ -98,9 +98,9 @@ private:
   int state_ = 1;
   int driveSource_ = 0, sampleList_ = 0, fixed_ = 0, sourceImageType_ = kImageTypeNone;
   std::array<int, 30> counts_{};
-  int sourceSamplerType_ = -2, familySource_ = 0, familyWide_ = 0;
+  int sourceSamplerType_ = kSamplerNone, familySource_ = 0, familyWide_ = 0;
   std::vector<int> exclusions_;
-  int targetSamplerType_ = -2, targetImageType_ = -2, pair_ = 0, produced_ = 0;
+  int targetSamplerType_ = kSamplerNone, targetImageType_ = kImageTypeNone, pair_ = 0, produced_ = 0;
   std::string sourceName_, sourceLabel_;
   const std::string emaxName_;
   EventObject* drivePushed_ = nullptr; // the list that reading the disk pushed
@@ -124,7 +124,7 @@ EventObject* CopyConvertEntry::Run(int* status) {
   ChooseSourceSamplerType();
 
   if (mode_ == 2 || mode_ == 3) {
-    targetSamplerType_ = -1;
+    targetSamplerType_ = kSamplerWav;
     step_ = 3;
   }
   if (state_ != 1) step_ = 0;

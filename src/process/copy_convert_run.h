@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/sampler_type_names.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -12,7 +13,7 @@ namespace qorv {
 // What a copy or conversion request makes of the selection.
 struct CopyConvertTarget {
   int imageType = 0;
-  int samplerType = -2;    // -2: a copy (the image type decides)
+  int samplerType = kSamplerNone; // none: a copy (the image type decides)
   int affiliated = 0;
   int convertSameType = 0; // 1 converts items already of the target sampler type too
   int diskSelection = 0;   // 1 when the selected lines are disks

@@ -13,6 +13,7 @@
 
 #include "records/bank_record.h"
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "process/process_records.h"
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
@@ -27,7 +28,7 @@ struct ConversionSettings {
   std::int32_t sourceSamplerType = 0;     // 999 for a bank under construction
   std::int32_t constructionSubtype = 999; // 0 construction file, 1 plain, 2 file set; 999 none
   std::int32_t targetSamplerType = 0;
-  std::int32_t targetImageType = -1;
+  std::int32_t targetImageType = kImageTypeNotChosen;
   std::int32_t memoryVariant = 0;
   std::int32_t imageSubtype = 0;
   std::int32_t lowerRate = 0;

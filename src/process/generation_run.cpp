@@ -637,7 +637,7 @@ void WavFilesConversion::ChooseTargetSampler(int* st) {
 }
 
 void WavFilesConversion::ChooseTargetType(int* st) {
-  int imageType = -2, kind = 0, pair = 0, typeShown = 0;
+  int imageType = kImageTypeNone, kind = 0, pair = 0, typeShown = 0;
   const TargetTypeMenuRequest menu{.targetSamplerType = target_,
                                    .useRemembered = 1,
                                    .remember = 1,

@@ -85,7 +85,7 @@ private:
   bool hardDisk_ = false, loopTypeFlag_ = false, sp12_ = false;
   int subtypeCount_[3] = {0, 0, 0};
   const bool loops_, severalKinds_, severalOfKind_;
-  int commonKind_ = -2, commonImageType_ = -2;
+  int commonKind_ = -2, commonImageType_ = kImageTypeNone;
   bool kindChanged_ = false;
   std::vector<int> osTypes_;
   bool backwards_ = false;
@@ -226,7 +226,7 @@ void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
       std::string name;
       int ok = 0;
       GetSamplerTypeNameUpper(ctx_, t, 0, &name, &ok);
-      int imageType = -2, kind = 0, pair = 0, menuShown = 0;
+      int imageType = kImageTypeNone, kind = 0, pair = 0, menuShown = 0;
       const TargetTypeMenuRequest menu{.targetSamplerType = t,
                                        .useRemembered = 1,
                                        .remember = 1,

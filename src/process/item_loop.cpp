@@ -90,7 +90,7 @@ struct LoopItem {
   int objectKind = 0;
   const LocationList* locations = nullptr;
   LocationRecord location;
-  int samplerType = -1;
+  int samplerType = kSamplerNotChosen;
   ProcessStep mainStep;
   std::optional<BankRecord> bank;
   const Sf2FileInfo* soundFont = nullptr;

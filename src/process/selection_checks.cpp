@@ -123,7 +123,7 @@ ResultRecord CheckSelectedItems(CallContext& ctx, const EventObject& selection, 
                                      line.number, line.ownerType));
       locations.push_back(*where);
     }
-    int samplerType = -1;
+    int samplerType = kSamplerNotChosen;
     int parts = 1;
     if (line.ownerType == kSoundFontOverview) {
       int found = 0;

@@ -125,7 +125,7 @@ void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
     int sourceType = s.sourceSamplerType;
     std::string tag;
     if (w.construction && s.constructionSubtype == 2) {
-      sourceType = -1;
+      sourceType = kSamplerWav;
     } else {
       tag = FitTextToWidth(ctx, w.bank->sourceName, 32, 0, 0);
       while (!tag.empty() && tag.back() == ' ') tag.pop_back();

@@ -36,7 +36,7 @@ struct TargetNamingGroup {
   int namingCode = 0;
   int namingFlag = 0;
   int namingOption = 0;
-  int targetImageType = -1;
+  int targetImageType = kImageTypeNotChosen;
   int namingMode = 0;
 };
 

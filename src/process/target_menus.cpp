@@ -241,7 +241,7 @@ public:
     tableIndex = GetIndexOfSamplerType(ctx, targetSamplerType);
     indexOk = tableIndex >= 0 && tableIndex < kTargetTableSize;
     const int bankType = GetSamplerBankImageType(ctx, targetSamplerType);
-    int wantType = -2, wantPair = 0;
+    int wantType = kImageTypeNone, wantPair = 0;
     if (useRemembered && indexOk) {
       wantType = PrefTables().TargetFileType[static_cast<std::size_t>(tableIndex)];
       wantPair = familyWide ? PrefTables().TargetTypeAffiliated[static_cast<std::size_t>(tableIndex)] : 0;

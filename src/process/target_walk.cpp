@@ -1002,9 +1002,9 @@ private:
   RunTypeTable table_{};
   RunTargetSpecs specs_;
   int locations_ = 0, partial_ = 0, conflicts_ = 0;
-  int sourceImageType_ = -1;
+  int sourceImageType_ = kImageTypeNotChosen;
   int targetKind_ = 0;
-  int targetType_ = -2;
+  int targetType_ = kSamplerNone;
   ImageTypeInfo requestedInfo_;
   std::vector<int> targets_;
   std::array<int, kTypes> imageTypes_{};

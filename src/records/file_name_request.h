@@ -28,7 +28,7 @@ struct FileNameRequest {
   std::int32_t partitionMode = -1;
   std::int32_t partitionKeys = 0;
   std::int32_t partitionNumber = 0;
-  std::int32_t memberImageType = -1;
+  std::int32_t memberImageType = kImageTypeNotChosen;
   std::int32_t composeName = 0;      // 1: composed from baseNameText, suffixText, folder and extension
   std::int32_t uniqueName = 0;
   std::int32_t uniqueSet = 0;        // with uniqueName: a unique prefix for memberSuffixes

@@ -97,7 +97,7 @@ EventObject* CheckItemSelection(CallContext& ctx, EventObject* screen, const Ite
   if (outStatus != nullptr) *outStatus = 1;
   if (outCount != nullptr) *outCount = 0;
   // A noun of many types carries no sampler name.
-  const int samplerType = check.wantedTypes.size() > kMaxNouns ? -2 : check.samplerType;
+  const int samplerType = check.wantedTypes.size() > kMaxNouns ? kSamplerNone : check.samplerType;
   const Reporter reporter{ctx, screen, check.showFlag, outStatus, outResult};
 
   std::string nounText;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "records/location.h"
 #include "records/record_slot.h"
@@ -32,7 +33,7 @@ struct OverviewRequest {
   std::int32_t partitionMode = -1;   // -1 keep; else stored for the image and partition type
   std::int32_t partitionKeys = 0;    // 0 both partition keys, 1 the profile key only, 2 none
   std::int32_t partitionNumber = 0;  // handed to the builder while the scan is on
-  std::int32_t memberImageType = -1; // image type 49 only; -1 means 4
+  std::int32_t memberImageType = kImageTypeNotChosen; // image type 49 only; not chosen: the Emax II hard-disk image
   std::string folder;                // the folder to scan
   std::int32_t offerChangeFolder = 0;
   std::int32_t offerNewFile = 0;     // choice mode only

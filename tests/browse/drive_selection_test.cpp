@@ -390,7 +390,7 @@ TEST_F(DriveSelectionTest, TargetDetailsCheckTheDiskBeforeTheyShowIt) {
 TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
   LocationRecord own;
   InitLocationForImageType(ctx, kImageTypeEmaxFloppyDisk, &own);
-  for (const int foreignType : {2, 1}) {
+  for (const int foreignType : {kImageTypeEmaxFloppyDisk, kImageTypeEmaxIBank}) {
     EventObject* screen = PushEventObject(ctx, menu, &depth, 70);
     LocationRecord shown = own;
     shown.imageType = foreignType;
@@ -402,9 +402,9 @@ TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
     int changed = -1, status = -1;
     RealignDriveScreenLocation(ctx, screen, &depth, 70, &changed, &status);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(changed, foreignType == 2 ? 0 : 1);
-    EXPECT_EQ((*screen->source.locations)[0].imageType, 2);
-    EXPECT_EQ((*screen->source.locations)[0].fullPath, foreignType == 2 ? "T:\\BANK.EI" : own.fullPath);
+    EXPECT_EQ(changed, foreignType == kImageTypeEmaxFloppyDisk ? 0 : 1);
+    EXPECT_EQ((*screen->source.locations)[0].imageType, kImageTypeEmaxFloppyDisk);
+    EXPECT_EQ((*screen->source.locations)[0].fullPath, foreignType == kImageTypeEmaxFloppyDisk ? "T:\\BANK.EI" : own.fullPath);
     PopEventObject(ctx, screen, &depth);
   }
 }

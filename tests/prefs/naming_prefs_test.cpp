@@ -278,7 +278,7 @@ TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
   EXPECT_EQ(IsNamingRuleOffered(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerSoundFont, kImageTypeSoundFontBank, &fileNaming), 0);
 
   int flag = -1;
-  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeWavAlias, &flag), 0);
+  EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeNotChosen, &flag), 0);
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmulatorII, kImageTypeEmuIIHardDisk, &flag), 0); // a hard disk
   EXPECT_EQ(IsTargetNamingSupported(ctx, 1, 0, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &flag), 1);

@@ -273,7 +273,7 @@ TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly
   list->lines.back().selected = 1;
   list->lines.back().ownerType = 4;
   list->selectedCount = 1;
-  int overviewImageType = -1, showList = -1, calls = 0;
+  int overviewImageType = kImageTypeNotChosen, showList = -1, calls = 0;
   EntryDoubles doubles;
   CopyConvertEntryCalls c = doubles.Calls();
   c.RunOverviewScreen = [&](CallContext&, EventObject* current, int*, OverviewRequest* request, PortSettings*, int,

@@ -91,10 +91,10 @@ protected:
     return l;
   }
   // The family's reader on a file of it.
-  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, int imageType = -1) {
+  std::unique_ptr<Loaded> Load(int family, const std::string& folder, const std::string& name, int imageType = kImageTypeNotChosen) {
     auto l = std::make_unique<Loaded>();
     l->family = family;
-    l->location = Location(folder, name, imageType == -1 ? GetSamplerBankImageType(ctx, family) : imageType);
+    l->location = Location(folder, name, imageType == kImageTypeNotChosen ? GetSamplerBankImageType(ctx, family) : imageType);
     l->eiii = NewEiiiBank(ctx);
     ResultRecord& r = l->result;
     switch (family) {
@@ -224,7 +224,7 @@ protected:
   // Converts the source into the target family's bank file in the folder;
   // the files made there.
   std::vector<std::string> Convert(int source, const Loaded* loaded, const InternalBank* construction, int target,
-                                   const std::string& folder, ResultRecord* result, int imageType = -1,
+                                   const std::string& folder, ResultRecord* result, int imageType = kImageTypeNotChosen,
                                    int imageSubtype = 0, std::vector<std::string>* bankNames = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     ConversionRequest request;
@@ -245,7 +245,7 @@ protected:
     request.targetName.baseName = "OUT";
     request.targetName.folder = Win(folder + "\\");
     request.targetName.extension = Extension(target);
-    if (imageType == -1) imageType = GetSamplerBankImageType(ctx, target);
+    if (imageType == kImageTypeNotChosen) imageType = GetSamplerBankImageType(ctx, target);
     request.targetName.location.imageType = imageType;
     request.settings.sourceSamplerType = source;
     request.settings.targetSamplerType = target;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "process/copy_function_requests.h"
 #include "screen/event_object.h"
 
@@ -114,7 +115,7 @@ TEST_F(ProcessRecordsTest, FreshWorkingRecords) {
 TEST_F(ProcessRecordsTest, AFreshCopyFunctionRequest) {
   std::unique_ptr<CopyFunctionRequest> request = NewCopyFunctionRequest(ctx);
   EXPECT_EQ(request->settings.constructionSubtype, 999);
-  EXPECT_EQ(request->settings.targetImageType, -1);
+  EXPECT_EQ(request->settings.targetImageType, kImageTypeNotChosen);
   EXPECT_EQ(request->settings.eiKindChange, -1);
   EXPECT_EQ(request->kindChange, -1);
   EXPECT_EQ(request->settings.reportOption, 1);

@@ -291,7 +291,7 @@ void ExtractionOptionDialogue::AskDevice(StepAnswer& a) {
     return;
   }
   DevicePortRequest req;
-  req.samplerType = -1; // the audio device belongs to no sampler
+  req.samplerType = kSamplerWav; // the audio device belongs to no sampler
   req.medium = 2;
   req.firstName = &device1_;
   req.secondName = &device2_; // the audio device, which the player names

@@ -224,7 +224,7 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
     if (p.table[i].state != kPlayEntrySkipped) ++position;
   item->itemPosition = position;
   item->itemCount = p.selected;
-  item->samplerType = -1;
+  item->samplerType = kSamplerWav;
   item->imageType = kWavImageType;
   item->objectKind = p.objectKind;
   if (status == 1) {
@@ -274,7 +274,7 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
       current = ChooseLoopSelection(ctx, current, depth, 1, 0, &answer);
     } else {
       DevicePortRequest req;
-      req.samplerType = -1; // the audio device belongs to no sampler
+      req.samplerType = kSamplerWav; // the audio device belongs to no sampler
       req.medium = 2;
       req.secondName = deviceCaption; // the audio device is the second name slot
       int out = 0;

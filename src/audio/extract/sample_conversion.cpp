@@ -594,7 +594,7 @@ void SampleConverter::AddTargetLocation(const SampleRun& s) {
     int wavKind = 0;
     (void)GetImageTypeObjectKind(ctx_, kWavImageType, wavKind); // the WAV type is always known
     targetStep.mediumClass = wavKind;
-    targetStep.samplerType = -1;
+    targetStep.samplerType = kSamplerWav;
     targetStep.number = -1;
     targetStep.name = request_.prefixMode == 1 ? request_.targetName.baseName : std::string();
     request_.flow->steps.assign(1, targetStep);

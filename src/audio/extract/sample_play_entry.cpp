@@ -79,7 +79,7 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
                             line.number, line.ownerType));
       break;
     }
-    int samplerType = -1, kind = 0;
+    int samplerType = kSamplerNotChosen, kind = 0;
     r = GetImageTypeSamplerType(ctx, location->imageType, samplerType);
     if (r.ok()) r = GetImageTypeObjectKind(ctx, location->imageType, kind);
     if (!r.ok()) break;
@@ -228,7 +228,7 @@ private:
   int itemCount_ = 0;
   std::vector<ScreenLine> savedLines_;
   int ignored_ = 0;
-  int sameImageType_ = 0, commonImageType_ = -1;
+  int sameImageType_ = 0, commonImageType_ = kImageTypeNotChosen;
   ExtractSamplerOptionTable rows_{};
   LocationList locations_;
   ItemNameList names_;
@@ -341,7 +341,7 @@ void SamplePlayPreparation::FindSettingsSource() {
     }
     return;
   }
-  int samplerType = -1;
+  int samplerType = kSamplerNotChosen;
   const ResultRecord r = DescribeEventType(ctx_, itemScreen_, itemScreen_->type, {}, {.samplerType = &samplerType});
   if (!r.ok()) Fail(r);
   else if (samplerType == kSamplerEmulatorII || samplerType == kSamplerSoundFont || samplerType == kSamplerSp12)

@@ -11,6 +11,7 @@
 #include "audio/player/sample_items.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "records/internal_bank.h"
 
@@ -38,7 +39,7 @@ struct AudioItem {
   std::int32_t itemCount = 0;
   std::int32_t sampleCount = 0;
   std::int32_t samplerType = kSamplerNone;
-  std::int32_t imageType = -1;
+  std::int32_t imageType = kImageTypeNotChosen;
   std::int32_t objectKind = -1;
   std::string bankName;
   std::string bankLabel;

@@ -27,7 +27,7 @@ ResultRecord BuildEmuISoundFileOverviewList(CallContext& ctx, EventObject* scree
   f.invalidWarnings = a.invalidFileWarnings;
   f.folder = a.folder.c_str();
   f.sizeWarnings = 0;
-  f.partitionImageType = -1;
+  f.partitionImageType = kImageTypeNotChosen;
   f.resortOnly = a.resortOnly;
   f.sortColumn = a.sortKey;
   f.sortOrder = a.direction;

@@ -143,7 +143,7 @@ ResultRecord AddWavFilesToBank(CallContext& ctx, InternalBank& bank, const WavBa
   if (type == kSamplerSp12 && request.mode == 0) {
     Sp12ConversionOptions plan;
     r = MapSp12SoundsToKeys(ctx,
-                            {.sourceType = -1, .emulatorISelector = -1, .filesFlag = 1,
+                            {.sourceType = kSamplerWav, .emulatorISelector = -1, .filesFlag = 1,
                              .pairingMode = request.memoryVariant, .itemCount = n, .presetCount = -1, .midiFlag = 0},
                             &plan);
     if (!r.ok()) return r;

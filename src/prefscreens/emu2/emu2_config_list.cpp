@@ -237,8 +237,8 @@ struct ClArgs {
   LocationRecord* target = nullptr;
   DriveInfo* targetDrive = nullptr;
   std::int64_t* targetSize = nullptr;
-  int titleImageType = -1;
-  int sourceImageType = -1;
+  int titleImageType = kImageTypeNotChosen;
+  int sourceImageType = kImageTypeNotChosen;
   int* bankCount = nullptr;
   int layoutFlag = 0;
   int preselectedId = -1;
@@ -316,7 +316,7 @@ private:
 // The labels of the target and the source, and the target's object kind.
 void ConfigListRun::DescribeTarget() {
   const int imageType = a_.target != nullptr ? a_.target->imageType : a_.titleImageType;
-  if (imageType == -1 || (restoreLike_ && a_.target == nullptr)) {
+  if (imageType == kImageTypeNotChosen || (restoreLike_ && a_.target == nullptr)) {
     r_ = MakeResult(2426, 'F', "Internal error. Image information is missing. QORV can not continue");
     return;
   }

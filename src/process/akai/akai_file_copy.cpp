@@ -134,7 +134,7 @@ private:
   int selected_ = 0;
   std::string targetNoun_, word_ = "file", preposition_ = "in";
   const std::vector<LocationRecord>* sourceLocations_ = nullptr;
-  int sourceType_ = -2;
+  int sourceType_ = kImageTypeNone;
   bool sourceVolume_ = false;
   const DiskIndexRecord* catalogue_ = nullptr;
   std::string folder_;
@@ -232,7 +232,7 @@ void AkaiFileCopyRun::DescribeTarget() {
 
 void AkaiFileCopyRun::CheckPairing() {
   sourceLocations_ = sourceScreen_ != nullptr ? sourceScreen_->source.locations.get() : nullptr;
-  sourceType_ = sourceLocations_ != nullptr && !sourceLocations_->empty() ? sourceLocations_->front().imageType : -2;
+  sourceType_ = sourceLocations_ != nullptr && !sourceLocations_->empty() ? sourceLocations_->front().imageType : kImageTypeNone;
   sourceVolume_ = IsAkaiVolumeSide(sourceType_);
   if (Going()) {
     if (!sourceVolume_ && !IsAkaiComputerSide(sourceType_))

@@ -135,7 +135,7 @@ public:
     const WavFileRecord& w = (*found->source.wavRecords)[index];
     step.imageType = kImageTypeWav;
     step.mediumClass = AkaiRunObjectKind(ctx, kImageTypeWav, sourceKindFallback);
-    step.samplerType = -1;
+    step.samplerType = kSamplerWav;
     step.name = StripCharacter(ctx, w.name, ' ', 1);
     step.locationCount = 1;
     step.locations.assign(1, MakeLocationFromWavRecord(ctx, w));

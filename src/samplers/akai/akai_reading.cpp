@@ -483,7 +483,7 @@ ResultRecord GetAkaiFileImageType(CallContext&, int kind, int* imageType) {
   static constexpr ImageType kTypes[4] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums,
                                           kImageTypeAkaiOs};
   if (kind < 1 || kind > 4) {
-    if (imageType != nullptr) *imageType = -1;
+    if (imageType != nullptr) *imageType = kImageTypeNotChosen;
     return MakeResult(1421, 'F', Format("Bank index type %d not known. QORV can not continue.", kind));
   }
   if (imageType != nullptr) *imageType = kTypes[kind - 1];

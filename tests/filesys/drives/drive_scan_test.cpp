@@ -29,7 +29,7 @@ protected:
                       .partitionedList = 1,
                       .partitionLetter = partitionLetter,
                       .profileId = 1,
-                      .partitionImageType = -1,
+                      .partitionImageType = kImageTypeNotChosen,
                       .progressShare = 100},
                      &o.drives, &o.groups, &o.count);
     return o;
@@ -130,7 +130,7 @@ TEST_F(DriveScan, NoDriveFound) {
                        {.imageType = kImageTypeNone,
                         .samplerType = kSamplerEmaxII,
                         .profileId = 1,
-                        .partitionImageType = -1,
+                        .partitionImageType = kImageTypeNotChosen,
                         .progressShare = 100,
                         .withProgress = 1},
                        &empty.drives, &empty.groups, &empty.count);

@@ -35,7 +35,7 @@ protected:
                                   {.keepMode = keepMode,
                                    .extraEntry = extraEntry,
                                    .imageType = imageType,
-                                   .partitionImageType = -1,
+                                   .partitionImageType = kImageTypeNotChosen,
                                    .firstSlot = 10,
                                    .matchLocation = match,
                                    .mediumSizes = sizes,
@@ -188,7 +188,7 @@ TEST_F(PartitionOpening, DiskSectorsMatchLocationAndNothingToDo) {
   LocationList list{card};
   int count = -1, expanded = -1;
   ResultRecord r = OpenPartitionOfLocation(
-      ctx, {.imageType = kImageTypeEmaxIIHardDiskImage, .partitionImageType = -1, .count = 1, .partitionedList = 1, .profileId = 99}, list, &count,
+      ctx, {.imageType = kImageTypeEmaxIIHardDiskImage, .partitionImageType = kImageTypeNotChosen, .count = 1, .partitionedList = 1, .profileId = 99}, list, &count,
       &expanded);
   EXPECT_EQ(r.code, 2203);
   EXPECT_EQ(count, 1);

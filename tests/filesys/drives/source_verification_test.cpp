@@ -36,7 +36,7 @@ protected:
                             .withDiskInfo = 1,
                             .imageType = kImageTypeEmaxFloppyDisk,
                             .samplerType = kSamplerEmaxII,
-                            .partitionImageType = -1},
+                            .partitionImageType = kImageTypeNotChosen},
                            &drives, nullptr, &count)
                     .ok());
     EXPECT_EQ(count, 1);
