@@ -1,5 +1,7 @@
 #include "bank/sample_loop_marks.h"
 
+#include "bank/sample_location.h"
+
 namespace qorv {
 
 ResultRecord GetBankSampleLoopMark(CallContext&, BankSample sample, int* mark) {
@@ -9,15 +11,13 @@ ResultRecord GetBankSampleLoopMark(CallContext&, BankSample sample, int* mark) {
   return InitResultRecord();
 }
 
+// The report's loop test of a bank is the bank's own option-flag test.
 ResultRecord ListBankSamplesForReport(CallContext& ctx, const std::vector<BankSample>& samples, int* flag) {
   int found = 0;
-  for (const BankSample& s : samples) {
-    ResultRecord r = GetBankSampleLoopMark(ctx, s, &found);
-    if (!r.ok()) return r;
-    if (found == 1) break;
-  }
+  ResultRecord r = AnySampleHasOptionFlag(ctx, samples, &found);
+  if (!r.ok()) return r;
   *flag = found;
-  return InitResultRecord();
+  return r;
 }
 
 } // namespace qorv

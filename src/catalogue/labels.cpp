@@ -248,12 +248,12 @@ void GetSamplerLinkName(CallContext& ctx, int samplerType, int variant, int fami
 }
 
 void GetSamplerTypeNameUpper(CallContext& ctx, int samplerType, int familyVariant, std::string* out, int* ok) {
-  UpperName(ctx, samplerType, 0, familyVariant, 1, out, ok);
+  GetSamplerTypeNameUpperEx(ctx, samplerType, 0, familyVariant, out, ok);
 }
 
 void GetSamplerTypeShortNameUpper(CallContext& ctx, int samplerType, int familyVariant, std::string* out,
                                   int* ok) {
-  UpperName(ctx, samplerType, 0, familyVariant, 0, out, ok);
+  GetSamplerTypeShortNameUpperEx(ctx, samplerType, 0, familyVariant, out, ok);
 }
 
 void GetSamplerTypeNameUpperEx(CallContext& ctx, int samplerType, int samplerVariant, int familyVariant,

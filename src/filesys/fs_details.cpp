@@ -11,6 +11,7 @@
 #include "filesys/cluster_chains.h"
 #include "filesys/fs_validation.h"
 #include "filesys/index_summary.h"
+#include "media/address_scheme.h"
 #include "media/disk_access.h"
 #include "media/location_text.h"
 
@@ -34,7 +35,9 @@ std::int32_t StatusOfVerdict(std::int32_t code) {
 } // namespace
 
 std::uint64_t ComputeByteAddress(CallContext&, const DiskIndexData& d) {
-  return static_cast<std::uint64_t>(d.clusterSize) * d.clusterCount + d.dataStart;
+  const std::int64_t clusters = Calc64('D', 'D', '*', d.clusterSize, static_cast<std::int32_t>(d.clusterSize),
+                                       d.clusterCount, static_cast<std::int32_t>(d.clusterCount));
+  return static_cast<std::uint64_t>(clusters) + d.dataStart;
 }
 
 ResultRecord ComputeBankAddressRange(CallContext& ctx, const DiskIndexData& indexData, const ClusterChain* chain,

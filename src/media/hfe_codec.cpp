@@ -851,7 +851,7 @@ ResultRecord DecodeHfeTrack(CallContext& ctx, HfeImageState* state, const std::u
     std::int32_t bytes = 0;
     std::int32_t outcome = kHfeSideFailed;
     std::string text;
-    const ResultRecord r = DecodeSide(ctx, &s, decoded.data(), &bytes, &outcome, &text);
+    const ResultRecord r = DecodeHfeTrackSide(ctx, state, &s, decoded.data(), &bytes, &outcome, &text);
     if (!r.ok()) {
       if (copied != nullptr) *copied = done;
       return r;

@@ -37,7 +37,10 @@ constexpr std::array<KnownEmaxName, 11> kKnownEmaxNames{{
 
 constexpr std::size_t kEiiiDateDataLength = 32688;
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+// The working texts are upper-cased already: the search keeps to case.
+bool Contains(CallContext& ctx, std::string_view text, std::string_view part) {
+  return FindText(ctx, text, part, 1) != -1;
+}
 
 // The number of the name ("%d.%d"), or "N/A" when it has none or is too long.
 std::string RevisionVersionText(int ok, int integer, int fraction) {
@@ -68,13 +71,13 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
         if (out != nullptr) *out = found;
         return InitResultRecord();
       }
-    if (!Contains(text, "EMAX") && !Contains(text, "SOFTWARE")) {
+    if (!Contains(ctx, text, "EMAX") && !Contains(ctx, text, "SOFTWARE")) {
       found.recognised = 0;
     } else {
       ParseDecimalText(ctx, text, 1, &ok, &integer, &fraction);
-      if (!Contains(text, "II ")) {
+      if (!Contains(ctx, text, "II ")) {
         const bool earlier = integer < 3 || (integer == 3 && fraction < 1);
-        const bool variant = Contains(text, "SE") || Contains(text, "HD") || Contains(text, "PLUS");
+        const bool variant = Contains(ctx, text, "SE") || Contains(ctx, text, "HD") || Contains(ctx, text, "PLUS");
         found.revision = ok == 1 && earlier && !variant ? -2 : -3;
       } else {
         found.revision = ok == 1 && integer < 2 ? -4 : -5;
@@ -103,11 +106,11 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
       }
     }
     if (!complete) {
-      if (!Contains(text, "EIII") && !Contains(text, "      ")) {
+      if (!Contains(ctx, text, "EIII") && !Contains(ctx, text, "      ")) {
         found.recognised = 0;
       } else {
         ParseDecimalText(ctx, text, 1, &ok, &integer, &fraction);
-        if (!Contains(text, "IIIX")) {
+        if (!Contains(ctx, text, "IIIX")) {
           model = 5;
           const bool earlier = integer < 2 || (integer == 2 && fraction < 42);
           found.revision = ok == 1 && earlier ? -2 : -3;

@@ -122,7 +122,10 @@ void ValidateDefaultPartitionProfiles(CallContext& ctx) {
   for (int image = 0; image < kImageTableSize; ++image)
     for (int type = 0; type < kPartitionTypeCount; ++type) {
       std::int32_t& value = PrefTables().DefaultPartitionProfile[At(image)][At(type)];
-      if (value != -2 && IsKeptDefaultPartitionProfile(ctx, type, value) == 0) value = -1;
+      if (value == -2) continue; // older files: always ask, kept as read
+      std::int32_t valid = 0;
+      IsDefaultProfileValid(ctx, image, type, &valid);
+      if (valid == 0) value = -1;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "catalogue/code_maps.h"
 #include "catalogue/extensions.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -85,7 +86,10 @@ int CompareLocations(CallContext& ctx, const LocationRecord& a, const LocationRe
   if (answer == 1 && (a.status != b.status || a.imageType != b.imageType)) answer = 0;
   // A file may be reached through different device records; a disk may not.
   if (answer == 1 && IsSameDevice(ctx, a.device, b.device) == 0 && physical) answer = 0;
-  if (answer == 1 && matchTag == 1 && a.matchTag != b.matchTag) answer = 0;
+  if (answer == 1 && matchTag == 1 &&
+      IsSameWordPair(ctx, static_cast<std::int32_t>(a.matchTag[0]), static_cast<std::int32_t>(a.matchTag[1]),
+                     static_cast<std::int32_t>(b.matchTag[0]), static_cast<std::int32_t>(b.matchTag[1])) == 0)
+    answer = 0;
   if (answer == 1 && matchSlot == 1 && a.slot != b.slot) answer = 0;
   return answer;
 }

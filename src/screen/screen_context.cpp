@@ -1,6 +1,7 @@
 #include "screen/screen_context.h"
 
 #include "records/location.h"
+#include "records/sampler_link.h"
 
 namespace qorv {
 
@@ -12,8 +13,18 @@ RecordSlot<ScreenContextSet> NewScreenContextSet(CallContext&) {
 
 void FreeScreenContextSet(CallContext&, RecordSlot<ScreenContextSet>& set) { set.reset(); }
 
-RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext&, const RecordSlot<ScreenContextSet>& set) {
-  return set;
+RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext& ctx, const RecordSlot<ScreenContextSet>& set) {
+  if (!set) return {};
+  RecordSlot<ScreenContextSet> copy;
+  ScreenContextSet& fresh = copy.Set(ScreenContextSet{});
+  fresh.akaiIndex = set->akaiIndex;
+  fresh.emu3Catalogue = set->emu3Catalogue;
+  fresh.sf2File = set->sf2File;
+  if (set->link) fresh.link.Set(CopySamplerLinkContext(ctx, *set->link));
+  fresh.internalBank = set->internalBank;
+  fresh.construction = set->construction;
+  fresh.drives = set->drives;
+  return copy;
 }
 
 DeviceRecord NewDeviceRecord() { return DeviceRecord{}; }

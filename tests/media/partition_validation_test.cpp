@@ -6,6 +6,7 @@
 #include "catalogue/image_types.h"
 #include "media/address_scheme.h"
 #include "media/partition.h"
+#include "prefs/partition_prefs.h"
 #include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
 
@@ -295,6 +296,19 @@ TEST_F(PartitionValidation, AllowedTypesDefaultsAndUsage) {
   AddProfileUsage(ctx, 0, 4, 1);
   EXPECT_EQ(IsProfileInUse(ctx, 0, 4, 4), 1);
   EXPECT_EQ(IsProfileInUse(ctx, 0, 4, 11), 2);
+}
+
+TEST_F(PartitionValidation, ValidatingDefaultProfilesDropsRefusedOnes) {
+  struct Case {
+    int image;
+    std::int32_t stored;
+    std::int32_t kept;
+  };
+  const Case cases[] = {{5, 3, 3}, {6, -1, -1}, {7, -2, -2}, {8, 9999, -1}, {9, 0, -1}};
+  for (const Case& c : cases) PrefTables().DefaultPartitionProfile[static_cast<std::size_t>(c.image)][0] = c.stored;
+  ValidateDefaultPartitionProfiles(ctx);
+  for (const Case& c : cases)
+    EXPECT_EQ(PrefTables().DefaultPartitionProfile[static_cast<std::size_t>(c.image)][0], c.kept) << c.stored;
 }
 
 TEST_F(PartitionValidation, AccessorsOutOfRange) {

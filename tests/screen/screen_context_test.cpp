@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "records/location.h"
+#include "records/sampler_link.h"
 
 namespace qorv {
 namespace {
@@ -34,6 +35,25 @@ TEST_F(ScreenContextTest, NewCopyAndFree) {
   EXPECT_FALSE(CopyScreenContextSet(ctx, none));
   FreeScreenContextSet(ctx, none);
   EXPECT_FALSE(none);
+}
+
+TEST_F(ScreenContextTest, CopyHoldsItsOwnLinkContext) {
+  RecordSlot<ScreenContextSet> set = NewScreenContextSet(ctx);
+  SamplerLinkContext link = NewSamplerLinkContext(ctx);
+  link.hasStatus = true;
+  SamplerKeyRecord key = NewSamplerKeyRecord(ctx);
+  key.keyNumber = 40;
+  link.keys.push_back(key);
+  set->link.Set(link);
+  RecordSlot<ScreenContextSet> copy = CopyScreenContextSet(ctx, set);
+  set->link->keys.front().keyNumber = 41;
+  set.reset();
+  ASSERT_TRUE(copy);
+  ASSERT_TRUE(copy->link);
+  EXPECT_TRUE(copy->link->hasStatus);
+  ASSERT_EQ(copy->link->keys.size(), 1u);
+  EXPECT_EQ(copy->link->keys.front().keyNumber, 40);
+  EXPECT_TRUE(copy->akaiIndex.empty() && copy->drives.empty());
 }
 
 TEST_F(ScreenContextTest, DeviceRecordCopies) {

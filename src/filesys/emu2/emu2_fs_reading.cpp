@@ -56,6 +56,10 @@ ResultRecord ReadAdditionalCylinderBlocks(CallContext& ctx, const LocationRecord
   struct Noted {
     int place;
     std::uint64_t offset;
+    // The place as a defect-list entry, so that places sort as defect addresses do.
+    ErrorLogEntry Entry() const {
+      return {place, 0, static_cast<std::int32_t>(offset & 0xFFFFFFFFu), static_cast<std::int32_t>(offset >> 32)};
+    }
   };
   std::vector<Noted> noted;
   for (int p = 0; p < kEiiCandidatePlaces; ++p) {
@@ -67,7 +71,8 @@ ResultRecord ReadAdditionalCylinderBlocks(CallContext& ctx, const LocationRecord
     const std::uint64_t disk = cylinder * static_cast<std::uint64_t>(f.cylinders);
     if (imageSize == disk + cylinder) noted.push_back({p, disk});
   }
-  std::stable_sort(noted.begin(), noted.end(), [](const Noted& a, const Noted& b) { return a.offset < b.offset; });
+  std::stable_sort(noted.begin(), noted.end(),
+                   [](const Noted& a, const Noted& b) { return CompareDefectAddresses(a.Entry(), b.Entry()) < 0; });
   std::array<std::uint8_t, kEiiCylinderBlockSize> sector{};
   std::uint64_t position = 0;
   for (std::size_t i = 0; i < noted.size(); ++i) {

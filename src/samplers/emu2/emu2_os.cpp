@@ -212,7 +212,7 @@ ResultRecord ParseEiiSoftwareRevision(CallContext& ctx, std::span<const std::uin
   else if (upper == "SOFTWARE REV 2.3") c = 3, shown = "2.3";
   else if (upper == "SOFTWARE REV.3.0") c = 1000, shown = "3.0";
   else if (upper == "SOFTWARE REV.3.1") c = 1001, shown = "3.1";
-  else if (upper.find("SOFTWARE") == std::string::npos) f = 0;
+  else if (FindText(ctx, upper, "SOFTWARE", 1) == -1) f = 0;
   else {
     int ok = 0, major = 0, minor = 0;
     ParseDecimalText(ctx, upper, 1, &ok, &major, &minor);
