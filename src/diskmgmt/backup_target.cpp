@@ -519,14 +519,21 @@ void BackupTargetChoice::ConfirmOverwrite() {
 // The source as it was measured, before anything is written.
 void BackupTargetChoice::VerifySource() {
   DiskBackupRequest* q = q_;
-  int retarget = 0;
-  ResultRecord verified;
-  const auto low = [](std::int64_t v) { return LowHalf(v); };
-  const auto high = [](std::int64_t v) { return static_cast<std::uint32_t>(HighHalf(v)); };
-  current_ = VerifySourceUnchanged(ctx_, current_, depth_, q->itemImageType, q->source, nullptr, low(q->mediumSize),
-                                   high(q->mediumSize), q->mediumKnown, low(q->formattedSize),
-                                   high(q->formattedSize), q->formattedKnown, q->sectorSize, q->source, &q->target,
-                                   &retarget, nullptr, 1, 0, nullptr, &verified, &st_);
+  SourceRecheckRequest check;
+  check.imageType = q->itemImageType;
+  check.original = q->source;
+  check.measured = {.size = q->mediumSize,
+                    .checkSize = q->mediumKnown,
+                    .formattedSize = q->formattedSize,
+                    .checkFormattedSize = q->formattedKnown,
+                    .sectorSize = q->sectorSize};
+  check.currentSource = q->source;
+  check.target = &q->target;
+  check.progress.progressOn = 1;
+  SourceRecheckOutcome verified;
+  current_ = VerifySourceUnchanged(ctx_, current_, depth_, check, verified);
+  st_ = verified.status;
+  const int retarget = verified.retarget;
   if (st_ == 1 && retarget == 1) {
     targetState_ = 2;
     if (q->targetIsDisk == 1) askDriveAgain_ = 1;
