@@ -19,6 +19,7 @@ struct NamingRulesRequest;
 struct NameDisplaySettings;
 struct PartitionProfile;
 struct PhysicalConfiguration;
+struct PhysicalConfigurationListRequest;
 
 struct PreferenceCalls {
   using Screen = EventObject*;
@@ -66,11 +67,8 @@ struct PreferenceCalls {
                                      int showFailures, int* status);
   Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, int imageType,
                                        int useGiven, int* value, int* status);
-  Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
-                                          int packedOptions, int skip, LocationRecord* target,
-                                          DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
-                                          int sourceImageType, int* bankCount, int layoutFlag, int preselectedId,
-                                          PhysicalConfiguration* sourceConfiguration, int* chosen, int* shown,
+  Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
+                                          const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
                                           int* status);
   // Console window, look and feel.
   Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, int* status);

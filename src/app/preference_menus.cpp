@@ -11,6 +11,7 @@
 #include "catalogue/sampler_type_names.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "prefscreens/emu2/emu2_detection_screens.h"
 #include "prefscreens/file_and_unload_choices.h"
 #include "prefscreens/fx_conversion.h"
@@ -475,9 +476,8 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
            }),
       Call(-334, '2', "ShowPhysicalConfigurationList",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(
-                 a.ctx, a.current, &a.depth, 0, 0, 0, 0, nullptr, nullptr, nullptr, -1, -1, nullptr, 0, -1,
-                 nullptr, nullptr, nullptr, &a.status);
+             return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
+                                                                           nullptr, &a.status);
            }),
       Call(-334, '3', "ChooseDremCreationOptions",
            [](ApplicationState& a) {

@@ -458,10 +458,19 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
     return true;
   }
   int chosen = -1, value = 0;
-  current_ = ShowPhysicalConfigurationList(ctx_, current_, depth_, 7, 0, 0, Prefs().AskPhysicalConfig == 1 ? 0 : 1,
-                                           &q->target, &targetDrive_, &q->targetSize, q->target.imageType,
-                                           q->source.imageType, &value, 1, q->configSlot, &q->sourceConfig, &chosen,
-                                           nullptr, &st_);
+  current_ = ShowPhysicalConfigurationList(ctx_, current_, depth_,
+                                           {.mode = 7,
+                                            .skip = Prefs().AskPhysicalConfig == 1 ? 0 : 1,
+                                            .target = &q->target,
+                                            .targetDrive = &targetDrive_,
+                                            .targetSize = &q->targetSize,
+                                            .titleImageType = q->target.imageType,
+                                            .sourceImageType = q->source.imageType,
+                                            .bankCount = &value,
+                                            .layoutFlag = 1,
+                                            .preselectedId = q->configSlot,
+                                            .sourceConfiguration = &q->sourceConfig},
+                                           &chosen, nullptr, &st_);
   if (st_ == 1) {
     q->configSlot = chosen;
     q->targetMeta = q->sourceMeta;

@@ -17,6 +17,7 @@
 #include "base/stand_in_answers.h"
 #include "prefs/config_image.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 
@@ -165,14 +166,14 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                     int* value, int* status) {
     return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
-  p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d, int mode, int noUpdate, int packed,
-                                       int skip, LocationRecord* target, DriveInfo* drive, std::int64_t* size,
-                                       int titleType, int sourceType, int* banks, int layout, int preselected,
-                                       PhysicalConfiguration* source, int* chosen, int* shown, int* status) {
-    return Record(x, c, d, "ShowPhysicalConfigurationList", mode, noUpdate, packed, skip,
-                  static_cast<const void*>(target), static_cast<const void*>(drive),
-                  static_cast<const void*>(size), titleType, sourceType, banks, layout, preselected,
-                  static_cast<const void*>(source), chosen, shown, status);
+  p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d,
+                                       const PhysicalConfigurationListRequest& q, int* chosen, int* shown,
+                                       int* status) {
+    return Record(x, c, d, "ShowPhysicalConfigurationList", q.mode, q.noUpdate, q.packedOptions, q.skip,
+                  static_cast<const void*>(q.target), static_cast<const void*>(q.targetDrive),
+                  static_cast<const void*>(q.targetSize), q.titleImageType, q.sourceImageType, q.bankCount,
+                  q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), chosen, shown,
+                  status);
   };
   p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, int* status) {
     return Record(x, c, d, "DefineScreenHeight", status);
