@@ -293,10 +293,18 @@ private:
     for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = mask32[static_cast<std::size_t>(t)];
     const int entry = dir_;
     int asked = 0, sameAsked = 0, crossAsked = 0, st = 1;
-    current_ = DefineCopyPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, mask.data(), targetType_,
-                                     q_.targetImageType, q_.affiliated, 0,
-                                     q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1, same.data(),
-                                     other.data(), targets.data(), &asked, &sameAsked, &crossAsked, &st);
+    current_ = DefineCopyPreferences(
+        ctx_, current_, depth_,
+        {.show = Asking() ? 1 : 0,
+         .sourceTypes = mask.data(),
+         .targetType = targetType_,
+         .targetImageType = q_.targetImageType,
+         .affiliated = q_.affiliated,
+         .sameTypeQuestion = q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1,
+         .sameTypeAnswers = same.data(),
+         .methods = other.data(),
+         .targetTypes = targets.data()},
+        &asked, &sameAsked, &crossAsked, &st);
     if (((asked == 0 || !Asking()) && entry != 1) || st != 1) {
       if (asked == 0 || !Asking()) st = st == 1 ? entry : st;
       if (st == 0 || st == 1) dir_ = st;
