@@ -380,8 +380,12 @@ void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
   } else if (osTypes_.size() == 1 && Prefs().ReviewOs == 1) {
     int source = 0;
     const SamplerFormat& f = work_[static_cast<std::size_t>(osTypes_.front())].format;
-    current_ = DefineOsPreferences(ctx_, current_, depth_, f.objectKind, 1, 0, 0, 0, f.objectKind != 3 ? 1 : 0,
-                                   f.objectKind == 3 ? 1 : 0, &fileValue, &diskValue, &source, st);
+    current_ = DefineOsPreferences(ctx_, current_, depth_,
+                                   {.objectKind = f.objectKind,
+                                    .form = 1,
+                                    .fileFlag = f.objectKind != 3 ? 1 : 0,
+                                    .diskFlag = f.objectKind == 3 ? 1 : 0},
+                                   &fileValue, &diskValue, &source, st);
     *shown = 1;
   }
   for (int t : osTypes_) {

@@ -680,8 +680,15 @@ private:
     if (asking) {
       osMode_ = computed;
       osSecond_ = Prefs().OsOnTargetDisks;
-      current_ = DefineOsPreferences(ctx_, current_, depth_, targetKind_, 1, locations_, carry, 1, floppy ? 0 : 1,
-                                     floppy, &osMode_, &osSecond_, &osReuse_, &st);
+      current_ = DefineOsPreferences(ctx_, current_, depth_,
+                                     {.objectKind = targetKind_,
+                                      .form = 1,
+                                      .split = locations_,
+                                      .sourceQuestion = carry,
+                                      .usePassed = 1,
+                                      .fileFlag = floppy ? 0 : 1,
+                                      .diskFlag = floppy},
+                                     &osMode_, &osSecond_, &osReuse_, &st);
     }
     if (st == 1) {
       if (asking) {
