@@ -332,8 +332,10 @@ void MediumCopyRun::ChooseTargetNaming() {
       const int flags = Prefs().AutomaticProcessingFlags;
       int offered = flags & 1;
       int shownFlag = 0;
-      current_ = DefineAutomationPreferences(ctx_, current_, depth_, kImageTypeNone, kTargetBankFileShort, 1, 1, 0, 0, &offered,
-                                             nullptr, nullptr, &shownFlag, &st);
+      current_ = DefineAutomationPreferences(
+          ctx_, current_, depth_,
+          {.imageType = kImageTypeNone, .targetCode = kTargetBankFileShort, .codeGiven = 1, .askTargets = 1},
+          &offered, nullptr, nullptr, &shownFlag, &st);
       if (st == 1) {
         level_ = offered == 1 ? 1 : 0;
         Prefs().AutomaticProcessingFlags = (flags & ~1) | level_;

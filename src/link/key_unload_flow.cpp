@@ -99,7 +99,13 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
     case 4:
       if (Prefs().ReviewAutomation == 1) {
         int targets = 0, partial = 0, conflicts = 0, shown = 0;
-        current = DefineAutomationPreferences(ctx, current, depth, kImageTypeNone, -7, 1, 1, 0, 1, &targets, &partial, &conflicts, &shown, &st);
+        current = DefineAutomationPreferences(ctx, current, depth,
+                                              {.imageType = kImageTypeNone,
+                                               .targetCode = kTargetWavFiles,
+                                               .codeGiven = 1,
+                                               .askTargets = 1,
+                                               .askConflicts = 1},
+                                              &targets, &partial, &conflicts, &shown, &st);
         if (shown == 0 && before != 1) {
           st = before;
         } else if (st == 1) {

@@ -373,8 +373,13 @@ private:
     conflicts_ = Prefs().TargetTypeChoiceC;
     const int entry = dir_;
     int shown = 0, st = 1;
-    current_ = DefineAutomationPreferences(ctx_, current_, depth_, q_.targetImageType, -2, 0, 1, askPartial ? 1 : 0,
-                                           1, &locations_, &partial_, &conflicts_, &shown, &st);
+    current_ = DefineAutomationPreferences(ctx_, current_, depth_,
+                                           {.imageType = q_.targetImageType,
+                                            .targetCode = kTargetDiskOrFile,
+                                            .askTargets = 1,
+                                            .askPartialFiles = askPartial ? 1 : 0,
+                                            .askConflicts = 1},
+                                           &locations_, &partial_, &conflicts_, &shown, &st);
     if (!shown && entry != 1) {
       locations_ = savedL;
       partial_ = savedP;

@@ -210,9 +210,14 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
     autoTargets_ = p_.TargetTypeChoiceA;
     autoProblems_ = p_.TargetTypeChoiceC;
   }
-  current_ = DefineAutomationPreferences(ctx_, current_, depth_, kImageTypeWav, kTargetBankFile, 1, askTargets_,
-                                         askRelated, askProblems_, &autoTargets_, &autoPartial_, &autoProblems_,
-                                         &a.shown, &a.s);
+  current_ = DefineAutomationPreferences(ctx_, current_, depth_,
+                                         {.imageType = kImageTypeWav,
+                                          .targetCode = kTargetBankFile,
+                                          .codeGiven = 1,
+                                          .askTargets = askTargets_,
+                                          .askPartialFiles = askRelated,
+                                          .askConflicts = askProblems_},
+                                         &autoTargets_, &autoPartial_, &autoProblems_, &a.shown, &a.s);
   if (a.s == 1) {
     const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
     const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;
