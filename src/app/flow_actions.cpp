@@ -59,13 +59,15 @@ void BankDetails(ApplicationState& app) {
 }
 
 void FormatDisk(ApplicationState& app, int imageType) {
-  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 1, nullptr, 0, 1, 1,
-                                                 &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(
+      app.ctx, app.current, &app.depth,
+      {.imageType = imageType, .refresh = 1, .progress = {.progressOn = 1}, .completion = 1}, &app.status);
 }
 
 void CreateBlankImage(ApplicationState& app, int imageType) {
-  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
-                                                 &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(
+      app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
+      &app.status);
 }
 
 void DiskCopy(ApplicationState& app, int targetImageType) {

@@ -7,6 +7,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
+#include "records/format_or_create_request.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
@@ -77,9 +78,7 @@ struct FlowCalls {
   Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, int targetImageType, int* status);
   Screen (*RunOsCopyProcess)(CallContext&, EventObject*, int*, int* status);
   Screen (*RunDiskBackupRestore)(CallContext&, EventObject*, int*, int targetKind, int* status);
-  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, int imageType, int highDensity, int refresh,
-                              const LocationRecord* target, int targetConfirmed, int progress, int completion,
-                              int* status);
+  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, const FormatOrCreateRequest& request, int* status);
   Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
   Screen (*ShowOsDetails)(CallContext&, EventObject*, int*, int* status);
   // Adds the selected disk, image or operating system to the default

@@ -193,9 +193,9 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.RunDiskBackupRestore = [](CallContext&, EventObject* c, int*, int kind, int*) {
     return Record(c, "RunDiskBackupRestore", kind);
   };
-  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, int type, int density, int refresh,
-                           const LocationRecord* target, int confirmed, int progress, int completion, int*) {
-    return Record(c, "RunFormatOrCreate", type, density, refresh, target, confirmed, progress, completion);
+  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, const FormatOrCreateRequest& q, int*) {
+    return Record(c, "RunFormatOrCreate", q.imageType, q.highDensity, q.refresh, q.target, q.targetConfirmed,
+                  q.progress.progressOn, q.completion);
   };
   f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
     return Record(c, "CreateBankOverviewReport", form);
