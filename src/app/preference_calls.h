@@ -18,6 +18,7 @@ struct NamingRulesOutcome;
 struct NamingRulesRequest;
 struct NameDisplaySettings;
 struct PartitionProfile;
+struct WavNameFormatRequest;
 struct PhysicalConfiguration;
 struct PhysicalConfigurationListRequest;
 
@@ -32,9 +33,9 @@ struct PreferenceCalls {
   // Audio playback and sample extraction.
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
                                      int show, int* shown, int* status);
-  Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, int mode, int generated, int count,
-                                    const int* samplerTypes, int noNames, int* numberedFormat, int* namedFormat,
-                                    int* bankNamePrefix, int show, int* shown, int* status);
+  Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
+                                    int* numberedFormat, int* namedFormat, int* bankNamePrefix, int* shown,
+                                    int* status);
   Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
   Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
   Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/preference_calls.h"
+#include "audio/extract/extraction_screens.h"
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
@@ -288,9 +289,9 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
       // sample names.
       Call(-204, '1', "DefineWavFileNameFormat",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth, 1, 0, 0, nullptr, 1,
-                                                                     nullptr, nullptr, nullptr, 1, &a.scratch,
-                                                                     &a.status);
+             return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth,
+                                                                     {.mode = 1, .noNames = 1, .show = 1}, nullptr,
+                                                                     nullptr, nullptr, &a.scratch, &a.status);
            }),
       // WAV loops and sample settings in both directions, for any sampler.
       Call(-204, '2', "EditLoopConversionPreferences",

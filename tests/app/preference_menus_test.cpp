@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "audio/extract/extraction_screens.h"
 #include "app/menu_texts.h"
 #include "app/preference_calls.h"
 #include "app/program_entry.h"
@@ -86,11 +87,10 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                   int* shown, int* status) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
-  p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, int mode, int generated, int count,
-                                 const int* types, int noNames, int* numbered, int* named, int* prefix, int show,
-                                 int* shown, int* status) {
-    return Record(x, c, d, "DefineWavFileNameFormat", mode, generated, count, types, noNames, numbered, named,
-                  prefix, show, shown, status);
+  p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, const WavNameFormatRequest& q,
+                                 int* numbered, int* named, int* prefix, int* shown, int* status) {
+    return Record(x, c, d, "DefineWavFileNameFormat", q.mode, q.generated, q.count, q.samplerTypes, q.noNames,
+                  numbered, named, prefix, q.show, shown, status);
   };
   p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
   p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {

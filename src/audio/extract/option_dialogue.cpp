@@ -124,9 +124,13 @@ EventObject* ExtractionOptionDialogue::Run() {
       break;
     case 6:
       if (fileNameStep_ == 1) {
-        current_ = DefineWavFileNameFormat(ctx_, current_, depth_, 0, autoTargets_,
-                                           static_cast<int>(namedTypes_.size()), namedTypes_.data(), noNames_,
-                                           &numbered_, &named_, &bankPrefix_, 1, &a.shown, &a.s);
+        current_ = DefineWavFileNameFormat(ctx_, current_, depth_,
+                                           {.generated = autoTargets_,
+                                            .count = static_cast<int>(namedTypes_.size()),
+                                            .samplerTypes = namedTypes_.data(),
+                                            .noNames = noNames_,
+                                            .show = 1},
+                                           &numbered_, &named_, &bankPrefix_, &a.shown, &a.s);
       } else {
         a.skipped = true;
       }
