@@ -96,8 +96,9 @@ void ItemList(ApplicationState& app, char kind) {
 }
 
 void Upload(ApplicationState& app, int port) {
-  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[port], port, 0, 0, 0, 0,
-                                                    1, nullptr, nullptr, &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth,
+                                                    {.port = &app.ports[port], .portIndex = port, .selectPort = 1},
+                                                    &app.status);
 }
 
 void SendWav(ApplicationState& app, int port, int samplerType, int link) {

@@ -181,8 +181,9 @@ void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn) {
 void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key != '1' && turn.key != '2') return;
   const int port = turn.key == '1' ? 0 : 3;
-  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], port,
-                                                    0, 0, 0, 0, 1, nullptr, nullptr, &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(
+      app.ctx, app.current, &app.depth,
+      {.port = &app.ports[static_cast<std::size_t>(port)], .portIndex = port, .selectPort = 1}, &app.status);
 }
 
 void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {

@@ -6,6 +6,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/link_flow_requests.h"
 #include "prefs/link_settings.h"
 #include "records/format_or_create_request.h"
 #include "records/location.h"
@@ -66,9 +67,7 @@ struct FlowCalls {
   Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
   Screen (*PrepareSamplePlay)(CallContext&, EventObject*, int*, int fromDiskListing, int play, PortSettings* port,
                               int* status, int* driverValue);
-  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
-                                 int individualItems, int medium, int wavUpload, int deleteSource, int selectPort,
-                                 const char* previousItem, const char* currentItem, int* outcome);
+  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, const ItemsUploadRequest& request, int* outcome);
   Screen (*UploadWavToSamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
                                   int samplerType, int medium, int* outcome);
   // Banks, operating systems, disks and reports.

@@ -169,9 +169,9 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int*) {
     return Record(c, "PlaySelectedItems", port);
   };
-  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int single,
-                              int medium, int wav, int del, int ask, const char* previous, const char* now, int*) {
-    return Record(c, "UploadItemsToSampler", port, index, single, medium, wav, del, ask, previous, now);
+  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, const ItemsUploadRequest& q, int*) {
+    return Record(c, "UploadItemsToSampler", q.port, q.portIndex, q.individualItems, q.medium, q.wavUpload,
+                  q.deleteSource, q.selectPort, q.previousItem, q.currentItem);
   };
   f.UploadWavToSamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int family,
                                int link, int*) {
