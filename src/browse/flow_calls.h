@@ -98,9 +98,7 @@ struct FlowCalls {
                              int medium);
   // The keys of a sampler's current preset.
   Screen (*ShowSamplerKeyDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, PortSettings* port, PortSettings* audioPort,
-                                  int samplerType, int medium, int unloadMode, int askSettings, LocationRecord* target,
-                                  int* status);
+  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, const KeyUnloadRequest& request, int* status);
   Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType, int medium);
 };
 

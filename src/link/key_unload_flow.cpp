@@ -130,17 +130,6 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
   return step > 5 ? 1 : 0;
 }
 
-// The arguments of one unload, as the entry point was given them.
-struct UnloadArgs {
-  PortSettings* port = nullptr;
-  PortSettings* overviewState = nullptr;
-  int samplerType = 0;
-  int medium = 0;
-  int unloadMode = 0;
-  int askSettings = 0;
-  LocationRecord* target = nullptr;
-};
-
 // What one key area's unload gathers for its request.
 struct AreaUnload {
   std::string itemTitle, keyText;
@@ -161,7 +150,7 @@ const char* const kUnloadSuffixes[] = {"_PRI", "_SEC", ""};
 // step is a member.
 class KeySampleUnloadRun {
 public:
-  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const UnloadArgs& args, int* status)
+  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const KeyUnloadRequest& args, int* status)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), status_(status) {}
 
   EventObject* Run();
@@ -182,7 +171,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const UnloadArgs a_;
+  const KeyUnloadRequest a_;
   int* status_;
 
   int truncatedChoice_ = 0;
@@ -614,18 +603,9 @@ void KeySampleUnloadRun::ShowReport() {
 
 } // namespace
 
-EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   PortSettings* overviewState, int samplerType, int medium, int unloadMode,
-                                   int askSettings, LocationRecord* target, int* status) {
-  KeySampleUnloadRun run(ctx, current, depth,
-                         {.port = port,
-                          .overviewState = overviewState,
-                          .samplerType = samplerType,
-                          .medium = medium,
-                          .unloadMode = unloadMode,
-                          .askSettings = askSettings,
-                          .target = target},
-                         status);
+EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
+                                   const KeyUnloadRequest& request, int* status) {
+  KeySampleUnloadRun run(ctx, current, depth, request, status);
   return run.Run();
 }
 

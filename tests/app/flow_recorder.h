@@ -236,10 +236,10 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     *status = 1;
     return Record(c, "ShowSamplerKeyDetails");
   };
-  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, PortSettings* port, PortSettings* audio, int type,
-                               int medium, int mode, int ask, LocationRecord*, int* status) {
+  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, const KeyUnloadRequest& q, int* status) {
     *status = 1;
-    return Record(c, "UnloadKeySamplesToWav", port, audio, type, medium, mode, ask);
+    return Record(c, "UnloadKeySamplesToWav", q.port, q.overviewState, q.samplerType, q.medium, q.unloadMode,
+                  q.askSettings);
   };
   f.PlaySamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int type, int medium) {
     return Record(c, "PlaySamplerKey", port, type, medium);
