@@ -354,9 +354,10 @@ void MediumCopyRun::ChooseTargetNaming() {
       InitLocationForImageType(ctx_, targetImageType_, &targetLocation_);
       ResultRecord chosen;
       int shownFlag = 0;
-      current_ = CallSelectTargetLocation(ctx_, current_, depth_, 0, targetImageType_, t_.sourceSampler,
-                                          t_.sourceVariant, 0, std::string(), 0, &targetLocation_, &chosen,
-                                          &shownFlag, &st);
+      current_ = CallSelectTargetLocation(
+          ctx_, current_, depth_,
+          {.imageType = targetImageType_, .samplerType = t_.sourceSampler, .nameVariant = t_.sourceVariant},
+          &targetLocation_, &chosen, &shownFlag, &st);
       if (st == 1) {
         if (!IsDiskKind(t_.targetKind)) {
           FileNameRecord folder;

@@ -12,6 +12,7 @@
 #include "base/result_record.h"
 #include "records/location.h"
 #include "records/os_info.h"
+#include "records/target_location_request.h"
 
 namespace qorv {
 
@@ -28,9 +29,8 @@ struct MediumCopyServices {
   EventObject* (*SelectTargetOs)(CallContext&, EventObject*, int*, int, int, int, int, OsInfo*, int*) = nullptr;
 };
 
-EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
-                                      int samplerType, int nameVariant, int userChoosesFolders,
-                                      const std::string& title, int nestingLevel, LocationRecord* location,
+EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth,
+                                      const TargetLocationRequest& request, LocationRecord* location,
                                       ResultRecord* result, int* shown, int* status);
 ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
                                              std::string* label);
