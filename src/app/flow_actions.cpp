@@ -59,13 +59,15 @@ void BankDetails(ApplicationState& app) {
 }
 
 void FormatDisk(ApplicationState& app, int imageType) {
-  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 1, nullptr, 0, 1, 1,
-                                                 &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(
+      app.ctx, app.current, &app.depth,
+      {.imageType = imageType, .refresh = 1, .progress = {.progressOn = 1}, .completion = 1}, &app.status);
 }
 
 void CreateBlankImage(ApplicationState& app, int imageType) {
-  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
-                                                 &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(
+      app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
+      &app.status);
 }
 
 void DiskCopy(ApplicationState& app, int targetImageType) {
@@ -94,8 +96,9 @@ void ItemList(ApplicationState& app, char kind) {
 }
 
 void Upload(ApplicationState& app, int port) {
-  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[port], port, 0, 0, 0, 0,
-                                                    1, nullptr, nullptr, &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth,
+                                                    {.port = &app.ports[port], .portIndex = port, .selectPort = 1},
+                                                    &app.status);
 }
 
 void SendWav(ApplicationState& app, int port, int samplerType, int link) {

@@ -71,9 +71,15 @@ void EnterUnloadKeyMap(ApplicationState& app, int port, int medium) {
 
 void Unload(ApplicationState& app, const KeyMapLink& link, int mode) {
   int status = 0;
-  app.current = Flows(app.ctx).UnloadKeySamplesToWav(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(link.port)],
-                                                     &app.ports[kAudioPort], link.samplerType, link.medium, mode,
-                                                     app.unloadAskSettings, &app.unloadTarget, &status);
+  app.current = Flows(app.ctx).UnloadKeySamplesToWav(app.ctx, app.current, &app.depth,
+                                                     {.port = &app.ports[static_cast<std::size_t>(link.port)],
+                                                      .overviewState = &app.ports[kAudioPort],
+                                                      .samplerType = link.samplerType,
+                                                      .medium = link.medium,
+                                                      .unloadMode = mode,
+                                                      .askSettings = app.unloadAskSettings,
+                                                      .target = &app.unloadTarget},
+                                                     &status);
   if (status != 0) app.unloadAskSettings = 0;
 }
 
@@ -181,8 +187,9 @@ void HandleWavUploadMenu(ApplicationState& app, const EventObject& turn) {
 void HandleRs422UploadMenu(ApplicationState& app, const EventObject& turn) {
   if (turn.key != '1' && turn.key != '2') return;
   const int port = turn.key == '1' ? 0 : 3;
-  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[static_cast<std::size_t>(port)], port,
-                                                    0, 0, 0, 0, 1, nullptr, nullptr, &app.status);
+  app.current = Flows(app.ctx).UploadItemsToSampler(
+      app.ctx, app.current, &app.depth,
+      {.port = &app.ports[static_cast<std::size_t>(port)], .portIndex = port, .selectPort = 1}, &app.status);
 }
 
 void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {

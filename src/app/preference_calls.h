@@ -18,7 +18,9 @@ struct NamingRulesOutcome;
 struct NamingRulesRequest;
 struct NameDisplaySettings;
 struct PartitionProfile;
+struct WavNameFormatRequest;
 struct PhysicalConfiguration;
+struct PhysicalConfigurationListRequest;
 
 struct PreferenceCalls {
   using Screen = EventObject*;
@@ -31,9 +33,9 @@ struct PreferenceCalls {
   // Audio playback and sample extraction.
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
                                      int show, int* shown, int* status);
-  Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, int mode, int generated, int count,
-                                    const int* samplerTypes, int noNames, int* numberedFormat, int* namedFormat,
-                                    int* bankNamePrefix, int show, int* shown, int* status);
+  Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
+                                    int* numberedFormat, int* namedFormat, int* bankNamePrefix, int* shown,
+                                    int* status);
   Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
   Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
   Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);
@@ -66,11 +68,8 @@ struct PreferenceCalls {
                                      int showFailures, int* status);
   Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, int imageType,
                                        int useGiven, int* value, int* status);
-  Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
-                                          int packedOptions, int skip, LocationRecord* target,
-                                          DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
-                                          int sourceImageType, int* bankCount, int layoutFlag, int preselectedId,
-                                          PhysicalConfiguration* sourceConfiguration, int* chosen, int* shown,
+  Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
+                                          const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
                                           int* status);
   // Console window, look and feel.
   Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, int* status);

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "app/preference_calls.h"
+#include "audio/extract/extraction_screens.h"
 #include "base/result_record.h"
 #include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/display_format_screens.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "prefscreens/emu2/emu2_detection_screens.h"
 #include "prefscreens/file_and_unload_choices.h"
 #include "prefscreens/fx_conversion.h"
@@ -287,9 +289,9 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
       // sample names.
       Call(-204, '1', "DefineWavFileNameFormat",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth, 1, 0, 0, nullptr, 1,
-                                                                     nullptr, nullptr, nullptr, 1, &a.scratch,
-                                                                     &a.status);
+             return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth,
+                                                                     {.mode = 1, .noNames = 1, .show = 1}, nullptr,
+                                                                     nullptr, nullptr, &a.scratch, &a.status);
            }),
       // WAV loops and sample settings in both directions, for any sampler.
       Call(-204, '2', "EditLoopConversionPreferences",
@@ -475,9 +477,8 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
            }),
       Call(-334, '2', "ShowPhysicalConfigurationList",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(
-                 a.ctx, a.current, &a.depth, 0, 0, 0, 0, nullptr, nullptr, nullptr, -1, -1, nullptr, 0, -1,
-                 nullptr, nullptr, nullptr, &a.status);
+             return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
+                                                                           nullptr, &a.status);
            }),
       Call(-334, '3', "ChooseDremCreationOptions",
            [](ApplicationState& a) {

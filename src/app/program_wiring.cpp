@@ -128,9 +128,8 @@ ResultRecord NoFamilyLimits(CallContext&, const FamilyLimitQuery&, InternalBank&
 }
 
 // The Emax's tuning range, which the families without one of their own share.
-ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
-                        int* defaultTuning, int* step) {
-  return GetEmaxTuningRange(ctx, lowest, highest, defaultTuning, step);
+ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
+  return GetEmaxTuningRange(ctx, &range.lowest, &range.highest, &range.defaultTuning, &range.step);
 }
 
 // A family that keeps no guard points around its samples.
@@ -241,8 +240,9 @@ SamplerFamily EmulatorIFamily() {
           // Its original keys are chosen as the Emax's are.
           .limitOriginalKey = &ChooseEmaxZoneRoot,
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
-                            int* lowest, int* highest, int* defaultTuning, int* step) {
-            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+                            FamilyTuningRange& range) {
+            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, &range.lowest, &range.highest,
+                                      &range.defaultTuning, &range.step);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                int* before, int* after) {
@@ -324,9 +324,8 @@ SamplerFamily EmulatorIIFamily() {
                                  int* lowest, int* highest, int* found) {
             return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
           },
-          .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, int* lowest, int* highest,
-                            int* defaultTuning, int* step) {
-            return GetEiiTuningLimits(lowest, highest, defaultTuning, step);
+          .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
+            return GetEiiTuningLimits(&range.lowest, &range.highest, &range.defaultTuning, &range.step);
           },
           .readBankParameters = &ReadEiiBankParameters,
           .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
@@ -392,15 +391,8 @@ SamplerFamily EmulatorIIIFamily() {
           .checkKeyArea = &CheckEiiiKeyArea,
           .limitOriginalKey = &CheckEiiiKeyZone,
           .tuningRange = [](CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
-                            int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning, int* step) {
-            FamilyTuningRange limits;
-            const ResultRecord r =
-                GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, limits);
-            if (lowest != nullptr) *lowest = limits.lowest;
-            if (highest != nullptr) *highest = limits.highest;
-            if (defaultTuning != nullptr) *defaultTuning = limits.defaultTuning;
-            if (step != nullptr) *step = limits.step;
-            return r;
+                            int originalKey, int narrow, FamilyTuningRange& range) {
+            return GetEiiiTuningLimits(ctx, samplerType, narrow, dataSelector, lowKey, highKey, originalKey, range);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int, const SampleInfo& info, int* before,
                                int* after) { return EvaluateEiiiSample(ctx, info, samplerType, before, after); },
@@ -482,8 +474,9 @@ SamplerFamily Sp12Family() {
             return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
-                            int* lowest, int* highest, int* defaultTuning, int* step) {
-            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, lowest, highest, defaultTuning, step);
+                            FamilyTuningRange& range) {
+            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, &range.lowest, &range.highest,
+                                      &range.defaultTuning, &range.step);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
                                int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
@@ -595,9 +588,8 @@ SamplerFamily SoundFontFamily() {
                                  int* lowest, int* highest, int* found) {
             return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
           },
-          .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, int* lowest, int* highest,
-                            int* defaultTuning, int* step) {
-            return GetSf2TuningRange(ctx, lowest, highest, defaultTuning, step);
+          .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
+            return GetSf2TuningRange(ctx, &range.lowest, &range.highest, &range.defaultTuning, &range.step);
           },
           // Its samples carry no guard points.
           .evaluateSample = [](CallContext&, SamplerType, int, const SampleInfo&, int* before, int* after) {

@@ -8,7 +8,9 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "browse/bank_overview_screen.h"
+#include "browse/link_flow_requests.h"
 #include "prefs/link_settings.h"
+#include "records/format_or_create_request.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
@@ -66,9 +68,7 @@ struct FlowCalls {
   Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
   Screen (*PrepareSamplePlay)(CallContext&, EventObject*, int*, int fromDiskListing, int play, PortSettings* port,
                               int* status, int* driverValue);
-  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
-                                 int individualItems, int medium, int wavUpload, int deleteSource, int selectPort,
-                                 const char* previousItem, const char* currentItem, int* outcome);
+  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, const ItemsUploadRequest& request, int* outcome);
   Screen (*UploadWavToSamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
                                   int samplerType, int medium, int* outcome);
   // Banks, operating systems, disks and reports.
@@ -78,9 +78,7 @@ struct FlowCalls {
   Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, int targetImageType, int* status);
   Screen (*RunOsCopyProcess)(CallContext&, EventObject*, int*, int* status);
   Screen (*RunDiskBackupRestore)(CallContext&, EventObject*, int*, int targetKind, int* status);
-  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, int imageType, int highDensity, int refresh,
-                              const LocationRecord* target, int targetConfirmed, int progress, int completion,
-                              int* status);
+  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, const FormatOrCreateRequest& request, int* status);
   Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
   Screen (*ShowOsDetails)(CallContext&, EventObject*, int*, int* status);
   // Adds the selected disk, image or operating system to the default
@@ -101,9 +99,7 @@ struct FlowCalls {
                              int medium);
   // The keys of a sampler's current preset.
   Screen (*ShowSamplerKeyDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, PortSettings* port, PortSettings* audioPort,
-                                  int samplerType, int medium, int unloadMode, int askSettings, LocationRecord* target,
-                                  int* status);
+  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, const KeyUnloadRequest& request, int* status);
   Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType, int medium);
 };
 

@@ -458,10 +458,19 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
     return true;
   }
   int chosen = -1, value = 0;
-  current_ = ShowPhysicalConfigurationList(ctx_, current_, depth_, 7, 0, 0, Prefs().AskPhysicalConfig == 1 ? 0 : 1,
-                                           &q->target, &targetDrive_, &q->targetSize, q->target.imageType,
-                                           q->source.imageType, &value, 1, q->configSlot, &q->sourceConfig, &chosen,
-                                           nullptr, &st_);
+  current_ = ShowPhysicalConfigurationList(ctx_, current_, depth_,
+                                           {.mode = 7,
+                                            .skip = Prefs().AskPhysicalConfig == 1 ? 0 : 1,
+                                            .target = &q->target,
+                                            .targetDrive = &targetDrive_,
+                                            .targetSize = &q->targetSize,
+                                            .titleImageType = q->target.imageType,
+                                            .sourceImageType = q->source.imageType,
+                                            .bankCount = &value,
+                                            .layoutFlag = 1,
+                                            .preselectedId = q->configSlot,
+                                            .sourceConfiguration = &q->sourceConfig},
+                                           &chosen, nullptr, &st_);
   if (st_ == 1) {
     q->configSlot = chosen;
     q->targetMeta = q->sourceMeta;
@@ -519,14 +528,21 @@ void BackupTargetChoice::ConfirmOverwrite() {
 // The source as it was measured, before anything is written.
 void BackupTargetChoice::VerifySource() {
   DiskBackupRequest* q = q_;
-  int retarget = 0;
-  ResultRecord verified;
-  const auto low = [](std::int64_t v) { return LowHalf(v); };
-  const auto high = [](std::int64_t v) { return static_cast<std::uint32_t>(HighHalf(v)); };
-  current_ = VerifySourceUnchanged(ctx_, current_, depth_, q->itemImageType, q->source, nullptr, low(q->mediumSize),
-                                   high(q->mediumSize), q->mediumKnown, low(q->formattedSize),
-                                   high(q->formattedSize), q->formattedKnown, q->sectorSize, q->source, &q->target,
-                                   &retarget, nullptr, 1, 0, nullptr, &verified, &st_);
+  SourceRecheckRequest check;
+  check.imageType = q->itemImageType;
+  check.original = q->source;
+  check.measured = {.size = q->mediumSize,
+                    .checkSize = q->mediumKnown,
+                    .formattedSize = q->formattedSize,
+                    .checkFormattedSize = q->formattedKnown,
+                    .sectorSize = q->sectorSize};
+  check.currentSource = q->source;
+  check.target = &q->target;
+  check.progress.progressOn = 1;
+  SourceRecheckOutcome verified;
+  current_ = VerifySourceUnchanged(ctx_, current_, depth_, check, verified);
+  st_ = verified.status;
+  const int retarget = verified.retarget;
   if (st_ == 1 && retarget == 1) {
     targetState_ = 2;
     if (q->targetIsDisk == 1) askDriveAgain_ = 1;

@@ -338,8 +338,10 @@ void MediumCopyRun::ChooseTargetNaming() {
       const int flags = Prefs().AutomaticProcessingFlags;
       int offered = flags & 1;
       int shownFlag = 0;
-      current_ = DefineAutomationPreferences(ctx_, current_, depth_, kImageTypeNone, kTargetBankFileShort, 1, 1, 0, 0, &offered,
-                                             nullptr, nullptr, &shownFlag, &st);
+      current_ = DefineAutomationPreferences(
+          ctx_, current_, depth_,
+          {.imageType = kImageTypeNone, .targetCode = kTargetBankFileShort, .codeGiven = 1, .askTargets = 1},
+          &offered, nullptr, nullptr, &shownFlag, &st);
       if (st == 1) {
         level_ = offered == 1 ? 1 : 0;
         Prefs().AutomaticProcessingFlags = (flags & ~1) | level_;
@@ -358,9 +360,10 @@ void MediumCopyRun::ChooseTargetNaming() {
       InitLocationForImageType(ctx_, targetImageType_, &targetLocation_);
       ResultRecord chosen;
       int shownFlag = 0;
-      current_ = CallSelectTargetLocation(ctx_, current_, depth_, 0, targetImageType_, t_.sourceSampler,
-                                          t_.sourceVariant, 0, std::string(), 0, &targetLocation_, &chosen,
-                                          &shownFlag, &st);
+      current_ = CallSelectTargetLocation(
+          ctx_, current_, depth_,
+          {.imageType = targetImageType_, .samplerType = t_.sourceSampler, .nameVariant = t_.sourceVariant},
+          &targetLocation_, &chosen, &shownFlag, &st);
       if (st == 1) {
         if (!IsDiskKind(t_.targetKind)) {
           FileNameRecord folder;

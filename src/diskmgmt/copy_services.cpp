@@ -16,21 +16,12 @@ const MediumCopyServices& MediumCopyCalls(const CallContext& ctx) {
 
 } // namespace
 
-EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
-                                      int samplerType, int nameVariant, int userChoosesFolders,
-                                      const std::string& title, int nestingLevel, LocationRecord* location,
+EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth,
+                                      const TargetLocationRequest& request, LocationRecord* location,
                                       ResultRecord* result, int* shown, int* status) {
   const MediumCopyServices& calls = MediumCopyCalls(ctx);
   if (calls.SelectTargetLocation != nullptr)
-    return calls.SelectTargetLocation(ctx, current, depth,
-                                      {.internal = internal,
-                                       .imageType = imageType,
-                                       .samplerType = samplerType,
-                                       .nameVariant = nameVariant,
-                                       .userChoosesFolders = userChoosesFolders,
-                                       .itemName = title,
-                                       .nestingLevel = nestingLevel},
-                                      location, result, shown, status);
+    return calls.SelectTargetLocation(ctx, current, depth, request, location, result, shown, status);
   ResultRecord r;
   NotAvailableYet(r, "SelectTargetLocation");
   if (result != nullptr) *result = r;

@@ -28,9 +28,8 @@ struct MediumCopyServices {
   EventObject* (*SelectTargetOs)(CallContext&, EventObject*, int*, int, int, int, int, OsInfo*, int*) = nullptr;
 };
 
-EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth, int internal, int imageType,
-                                      int samplerType, int nameVariant, int userChoosesFolders,
-                                      const std::string& title, int nestingLevel, LocationRecord* location,
+EventObject* CallSelectTargetLocation(CallContext& ctx, EventObject* current, int* depth,
+                                      const TargetLocationRequest& request, LocationRecord* location,
                                       ResultRecord* result, int* shown, int* status);
 ResultRecord CallGetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
                                              std::string* label);

@@ -90,8 +90,10 @@ EventObject* SelectCopyTargetDisk(CallContext& ctx, EventObject* current, int* d
     LocationRecord chosen = *drive;
     ResultRecord selection;
     int shown = 0, st = 1;
-    current = CallSelectTargetLocation(ctx, current, depth, 0, q.targetImageType, q.sourceSamplerType, q.sourceVariant, 0,
-                                   std::string(), 0, &chosen, &selection, &shown, &st);
+    current = CallSelectTargetLocation(
+        ctx, current, depth,
+        {.imageType = q.targetImageType, .samplerType = q.sourceSamplerType, .nameVariant = q.sourceVariant}, &chosen,
+        &selection, &shown, &st);
     if (st != 1) {
       *result = selection;
       *outcome = st == 2 ? kCopyTargetStop : kCopyTargetCancelled;
@@ -167,9 +169,12 @@ EventObject* SelectCopyTargetDisk(CallContext& ctx, EventObject* current, int* d
         LocationRecord chosen = *drive;
         ResultRecord selection;
         int shown = 0, sel = 1;
-        current = CallSelectTargetLocation(ctx, current, depth, 0, item.itemTargetImageType, item.itemSamplerType,
-                                       item.itemVariant, 0, Format("PROCESSING ITEM %s", q.numberText.c_str()), 0,
-                                       &chosen, &selection, &shown, &sel);
+        current = CallSelectTargetLocation(ctx, current, depth,
+                                           {.imageType = item.itemTargetImageType,
+                                            .samplerType = item.itemSamplerType,
+                                            .nameVariant = item.itemVariant,
+                                            .itemName = Format("PROCESSING ITEM %s", q.numberText.c_str())},
+                                           &chosen, &selection, &shown, &sel);
         if (sel == 1) {
           *drive = chosen;
         } else if (sel == 2) {

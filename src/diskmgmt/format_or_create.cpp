@@ -422,18 +422,18 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
 
 } // namespace
 
-EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
-                               int refresh, const LocationRecord* target, int targetConfirmed, int progress,
-                               int completion, int* status) {
+EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth,
+                               const FormatOrCreateRequest& request, int* status) {
+  const LocationRecord* const target = request.target;
   int st = 1;
   FormatRun run;
-  run.imageType = imageType;
-  run.highDensity = highDensity;
-  run.refresh = refresh;
+  run.imageType = request.imageType;
+  run.highDensity = request.highDensity;
+  run.refresh = request.refresh;
   run.targetGiven = target != nullptr ? 1 : 0;
-  run.targetConfirmed = targetConfirmed;
-  run.progress = progress;
-  run.completion = completion;
+  run.targetConfirmed = request.targetConfirmed;
+  run.progress = request.progress.progressOn;
+  run.completion = request.completion;
   run.last = InitResultRecord();
   InitLocationForImageType(ctx, kImageTypeEmuIIDremConfig, &run.dremFile);
   InitLocation(ctx, &run.target);

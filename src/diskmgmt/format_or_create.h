@@ -6,17 +6,15 @@
 #pragma once
 
 #include "base/call_context.h"
-#include "records/location.h"
+#include "records/format_or_create_request.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// target (may be null): a location the caller chose; targetConfirmed 1 then
-// skips the final confirmation. *status 1 done, 0 left with ESC at the first
-// question, 2 failed (shown). Returns the current screen, its key cleared.
-EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth, int imageType, int highDensity,
-                               int refresh, const LocationRecord* target, int targetConfirmed, int progress,
-                               int completion, int* status);
+// *status 1 done, 0 left with ESC at the first question, 2 failed (shown).
+// Returns the current screen, its key cleared.
+EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth,
+                               const FormatOrCreateRequest& request, int* status);
 
 } // namespace qorv

@@ -23,6 +23,7 @@
 namespace qorv {
 
 struct EventObject;
+struct PhysicalConfigurationListRequest;
 
 inline constexpr std::size_t kFormatTargetMax = 10;
 inline constexpr std::size_t kFormatOsChoiceMax = 30;
@@ -131,12 +132,8 @@ struct FormatServiceCalls {
                                         const SamplerFileSystemOutputs&);
   ResultRecord (*BuildConfigFromFileSystemMeta)(CallContext&, int deriveFormat, EiiFileSystemMeta meta,
                                                 PhysicalConfiguration* config);
-  EventObject* (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
-                                                int packedOptions, int skip, LocationRecord* target,
-                                                DriveInfo* targetDrive, std::int64_t* targetSize,
-                                                int titleImageType, int sourceImageType, int* bankCount,
-                                                int layoutFlag, int preselectedId,
-                                                PhysicalConfiguration* sourceConfiguration, int* chosen,
+  EventObject* (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
+                                                const PhysicalConfigurationListRequest& request, int* chosen,
                                                 int* shown, int* status);
   ResultRecord (*WriteDremConfigFile)(CallContext&, PhysicalConfiguration config, LocationRecord dremFile,
                                       int* supported);

@@ -38,19 +38,13 @@ std::string HeadAndName(CallContext& ctx, const std::string& head, const std::st
                 ShortenForRecheck(ctx, name, 76 - static_cast<int>(head.size())).c_str());
 }
 
-std::uint64_t Join(std::uint32_t low, std::uint32_t high) {
-  return (static_cast<std::uint64_t>(high) << 32) | low;
-}
-
 } // namespace
 
-EventObject* VerifySourceUnchanged(CallContext& ctx, EventObject* current, int* depth, int imageType,
-                                   LocationRecord original, const void* inputData, std::uint32_t sizeLow,
-                                   std::uint32_t sizeHigh, int sizeKnown, std::uint32_t formattedLow,
-                                   std::uint32_t formattedHigh, int formattedKnown, std::uint32_t sectorSize,
-                                   LocationRecord currentSource, const LocationRecord* target, int* retarget,
-                                   const char* titlePrefix, int progress, int level, int* comparisonShown,
-                                   ResultRecord* result, int* status) {
+EventObject* VerifySourceUnchanged(CallContext& ctx, EventObject* current, int* depth,
+                                   const SourceRecheckRequest& request, SourceRecheckOutcome& outcome) {
+  const LocationRecord& original = request.original;
+  const LocationRecord& currentSource = request.currentSource;
+  const LocationRecord* const target = request.target;
   int st = 1;
   int verdict = 0;
   int sameMedium = 0;
@@ -61,22 +55,15 @@ EventObject* VerifySourceUnchanged(CallContext& ctx, EventObject* current, int* 
   DescribeLocation(ctx, currentSource, &c);
   if (target != nullptr) DescribeLocation(ctx, *target, &t);
   std::string prefix;
-  if (titlePrefix != nullptr && titlePrefix[0] != 0)
-    prefix = UpperCaseCopy(Format("%s - ", FitTextToWidth(ctx, titlePrefix, 32, 0, 0).c_str()));
+  if (!request.titlePrefix.empty())
+    prefix = UpperCaseCopy(Format("%s - ", FitTextToWidth(ctx, request.titlePrefix, 32, 0, 0).c_str()));
 
   int originalKind = -1, currentKind = -1;
   r = GetImageTypeObjectKind(ctx, original.imageType, originalKind);
   if (r.ok()) r = GetImageTypeObjectKind(ctx, currentSource.imageType, currentKind);
   if (!r.ok()) st = 2;
-  const bool withProgress = progress != 0 && (originalKind == kKindFloppyDisk || originalKind == kKindHardDisk);
-
-  SourceFingerprint fingerprint;
-  fingerprint.inputData = static_cast<const BankReadingContext*>(inputData);
-  fingerprint.size = static_cast<std::int64_t>(Join(sizeLow, sizeHigh));
-  fingerprint.checkSize = sizeKnown;
-  fingerprint.formattedSize = static_cast<std::int64_t>(Join(formattedLow, formattedHigh));
-  fingerprint.checkFormattedSize = formattedKnown;
-  fingerprint.sectorSize = sectorSize;
+  const bool withProgress =
+      request.progress.progressOn != 0 && (originalKind == kKindFloppyDisk || originalKind == kKindHardDisk);
 
   bool firstAttempt = true;
   while (st == 1) {
@@ -92,10 +79,11 @@ EventObject* VerifySourceUnchanged(CallContext& ctx, EventObject* current, int* 
                        ShortenForRecheck(ctx, o.taggedShortName, 76 - static_cast<int>(line2.size())).c_str());
       }
       BeginProgressLevel(ctx, UpperCaseCopy(Format("%sVERIFYING SOURCE %s", prefix.c_str(), o.mediumNoun.c_str())),
-                         line1, line2, 0, level);
-      ShowProgressLevel(ctx, level);
+                         line1, line2, 0, request.progress.progressLevel);
+      ShowProgressLevel(ctx, request.progress.progressLevel);
     }
-    r = VerifySourceLocation(ctx, imageType, original, fingerprint, currentSource, target, &verdict, &sameMedium);
+    r = VerifySourceLocation(ctx, request.imageType, original, request.measured, currentSource, target, &verdict,
+                             &sameMedium);
     if (!r.ok()) {
       st = 2;
       break;
@@ -139,10 +127,10 @@ EventObject* VerifySourceUnchanged(CallContext& ctx, EventObject* current, int* 
   }
   if (st == kAccepted) st = 1;
   if (st == 2) current = ShowResultScreen(ctx, r, current, 0, depth);
-  if (result != nullptr) *result = r;
-  if (status != nullptr) *status = st;
-  if (retarget != nullptr) *retarget = sameMedium;
-  if (comparisonShown != nullptr) *comparisonShown = shownFlag;
+  outcome.result = r;
+  outcome.status = st;
+  outcome.retarget = sameMedium;
+  outcome.comparisonShown = shownFlag;
   return current;
 }
 

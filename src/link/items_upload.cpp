@@ -259,19 +259,6 @@ void ComposeUploadBankTexts(CallContext& ctx, int samplerType, int objectKind, c
 
 namespace {
 
-// The arguments of one upload, as the entry point was given them.
-struct UploadArgs {
-  PortSettings* port = nullptr;
-  int portIndex = 0;
-  int individualItems = 0;
-  int medium = 0;
-  int wavUpload = 0;
-  int deleteSource = 0;
-  int selectPort = 0;
-  const char* previousItem = nullptr;
-  const char* currentItem = nullptr;
-};
-
 // The texts of one item's questions and progress.
 struct UploadItemTexts {
   std::string numberText, nameText;
@@ -285,7 +272,7 @@ struct UploadItemTexts {
 // member.
 class ItemsUpload {
 public:
-  ItemsUpload(CallContext& ctx, EventObject* current, int* depth, const UploadArgs& args)
+  ItemsUpload(CallContext& ctx, EventObject* current, int* depth, const ItemsUploadRequest& args)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), individualItems_(args.individualItems) {}
 
   EventObject* Run(int* outcome);
@@ -313,7 +300,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const UploadArgs a_;
+  const ItemsUploadRequest a_;
   int individualItems_;
 
   ResultRecord r_ = InitResultRecord();
@@ -815,19 +802,9 @@ void ItemsUpload::DeleteTemporary() {
 
 } // namespace
 
-EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
-                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome) {
-  ItemsUpload upload(ctx, current, depth,
-                     {.port = port,
-                      .portIndex = portIndex,
-                      .individualItems = individualItems,
-                      .medium = medium,
-                      .wavUpload = wavUpload,
-                      .deleteSource = deleteSource,
-                      .selectPort = selectPort,
-                      .previousItem = previousItem,
-                      .currentItem = currentItem});
+EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth,
+                                  const ItemsUploadRequest& request, int* outcome) {
+  ItemsUpload upload(ctx, current, depth, request);
   return upload.Run(outcome);
 }
 

@@ -7,6 +7,7 @@
 #include "prefs/link_settings.h"
 #include <string>
 
+#include "browse/link_flow_requests.h"
 #include "catalogue/sampler_types.h"
 #include "process/process_records.h"
 #include "records/bank_record.h"
@@ -15,12 +16,10 @@
 
 namespace qorv {
 
-// medium 1 names MIDI in the texts; wavUpload 1 when a WAV upload hands over
-// an SP-12 file made from one WAV file. *outcome 0 cancelled, 1 done, 2
-// failed. Returns the current screen with its key cleared.
-EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                  int portIndex, int individualItems, int medium, int wavUpload, int deleteSource,
-                                  int selectPort, const char* previousItem, const char* currentItem, int* outcome);
+// *outcome 0 cancelled, 1 done, 2 failed. Returns the current screen with
+// its key cleared.
+EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth,
+                                  const ItemsUploadRequest& request, int* outcome);
 
 // The bank texts of an item's questions: " %s" with the name without
 // trailing blanks for the Emax-I (0) and the Emulator II (2), and on a hard

@@ -100,7 +100,13 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
     case 4:
       if (Prefs().ReviewAutomation == 1) {
         int targets = 0, partial = 0, conflicts = 0, shown = 0;
-        current = DefineAutomationPreferences(ctx, current, depth, kImageTypeNone, -7, 1, 1, 0, 1, &targets, &partial, &conflicts, &shown, &st);
+        current = DefineAutomationPreferences(ctx, current, depth,
+                                              {.imageType = kImageTypeNone,
+                                               .targetCode = kTargetWavFiles,
+                                               .codeGiven = 1,
+                                               .askTargets = 1,
+                                               .askConflicts = 1},
+                                              &targets, &partial, &conflicts, &shown, &st);
         if (shown == 0 && before != 1) {
           st = before;
         } else if (st == 1) {
@@ -128,17 +134,6 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
   return step > 5 ? 1 : 0;
 }
 
-// The arguments of one unload, as the entry point was given them.
-struct UnloadArgs {
-  PortSettings* port = nullptr;
-  PortSettings* overviewState = nullptr;
-  int samplerType = 0;
-  int medium = 0;
-  int unloadMode = 0;
-  int askSettings = 0;
-  LocationRecord* target = nullptr;
-};
-
 // What one key area's unload gathers for its request.
 struct AreaUnload {
   std::string itemTitle, keyText;
@@ -159,7 +154,7 @@ const char* const kUnloadSuffixes[] = {"_PRI", "_SEC", ""};
 // step is a member.
 class KeySampleUnloadRun {
 public:
-  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const UnloadArgs& args, int* status)
+  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const KeyUnloadRequest& args, int* status)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), status_(status) {}
 
   EventObject* Run();
@@ -180,7 +175,7 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const UnloadArgs a_;
+  const KeyUnloadRequest a_;
   int* status_;
 
   int truncatedChoice_ = 0;
@@ -612,18 +607,9 @@ void KeySampleUnloadRun::ShowReport() {
 
 } // namespace
 
-EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   PortSettings* overviewState, int samplerType, int medium, int unloadMode,
-                                   int askSettings, LocationRecord* target, int* status) {
-  KeySampleUnloadRun run(ctx, current, depth,
-                         {.port = port,
-                          .overviewState = overviewState,
-                          .samplerType = samplerType,
-                          .medium = medium,
-                          .unloadMode = unloadMode,
-                          .askSettings = askSettings,
-                          .target = target},
-                         status);
+EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
+                                   const KeyUnloadRequest& request, int* status) {
+  KeySampleUnloadRun run(ctx, current, depth, request, status);
   return run.Run();
 }
 

@@ -3,17 +3,15 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "browse/link_flow_requests.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// unloadMode 0 stereo where the key is a pair, 1 both mono, 2 primary, 3
-// secondary. overviewState goes to the file-name screen. *status 1 done, 0
-// the rest cancelled, 2 failed.
-EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   PortSettings* overviewState, int samplerType, int medium, int unloadMode,
-                                   int askSettings, LocationRecord* target, int* status);
+// *status 1 done, 0 the rest cancelled, 2 failed.
+EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
+                                   const KeyUnloadRequest& request, int* status);
 
 } // namespace qorv

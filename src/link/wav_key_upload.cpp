@@ -433,8 +433,16 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   list->lineCount = 1;
   list->selectedCount = 1;
   int uploaded = 0;
-  EventObject* after = Sp12WavUploadCallsInUse(ctx).upload(ctx, list, depth, run.port, run.portIndex, 1, run.medium, 1,
-                                                           1, run.firstUpload, run.previous.c_str(), wav.name.c_str(),
+  EventObject* after = Sp12WavUploadCallsInUse(ctx).upload(ctx, list, depth,
+                                                           {.port = run.port,
+                                                            .portIndex = run.portIndex,
+                                                            .individualItems = 1,
+                                                            .medium = run.medium,
+                                                            .wavUpload = 1,
+                                                            .deleteSource = 1,
+                                                            .selectPort = run.firstUpload,
+                                                            .previousItem = run.previous.c_str(),
+                                                            .currentItem = wav.name.c_str()},
                                                            &uploaded);
   current = PopKeyListLevels(ctx, after, depth, before);
   dropGenerated(0);

@@ -28,10 +28,15 @@ struct AutomationQuestion {
 
 } // namespace
 
-EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, int imageType,
-                                         int targetCode, int codeGiven, int askTargets, int askPartialFiles,
-                                         int askConflicts, int* targetAnswer, int* partialAnswer,
-                                         int* conflictAnswer, int* shown, int* status) {
+EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                         const AutomationQuestionRequest& request, int* targetAnswer,
+                                         int* partialAnswer, int* conflictAnswer, int* shown, int* status) {
+  const int imageType = request.imageType;
+  const int codeGiven = request.codeGiven;
+  const int askPartialFiles = request.askPartialFiles;
+  const int askConflicts = request.askConflicts;
+  int targetCode = request.targetCode;
+  int askTargets = request.askTargets;
   int ownStatus = 1;
   int ownShown = 0;
   int& st = status != nullptr ? *status : ownStatus;
@@ -158,8 +163,13 @@ EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, in
   int a1 = flags & 1;
   int a2 = (flags >> 1) & 1;
   int a3 = (flags >> 2) & 1;
-  EventObject* current = DefineAutomationPreferences(ctx, parent, depth, kImageTypeNone, kTargetDiskOrFile, 0, 1, 1, 1, &a1,
-                                                     &a2, &a3, nullptr, &st);
+  EventObject* current = DefineAutomationPreferences(ctx, parent, depth,
+                                                     {.imageType = kImageTypeNone,
+                                                      .targetCode = kTargetDiskOrFile,
+                                                      .askTargets = 1,
+                                                      .askPartialFiles = 1,
+                                                      .askConflicts = 1},
+                                                     &a1, &a2, &a3, nullptr, &st);
   if (st == 1) Prefs().AutomaticProcessingFlags = a1 + 2 * a2 + 4 * a3;
   return current;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -20,12 +21,23 @@ inline constexpr int kTargetAkaiSamples = -6;
 inline constexpr int kTargetWavFiles = -7;
 inline constexpr int kTargetBankFileShort = -8;
 
+// What the automation questions are asked about: the target image type, or
+// with codeGiven 1 the target code in its place, and which of the three
+// questions are asked.
+struct AutomationQuestionRequest {
+  int imageType = kImageTypeNone;
+  int targetCode = kTargetDiskOrFile;
+  int codeGiven = 0;
+  int askTargets = 0;
+  int askPartialFiles = 0;
+  int askConflicts = 0;
+};
+
 // Answers are 0 (the user decides) or 1 (QORV decides). shown and status may
 // be null.
-EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, int imageType,
-                                         int targetCode, int codeGiven, int askTargets, int askPartialFiles,
-                                         int askConflicts, int* targetAnswer, int* partialAnswer,
-                                         int* conflictAnswer, int* shown, int* status);
+EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                         const AutomationQuestionRequest& request, int* targetAnswer,
+                                         int* partialAnswer, int* conflictAnswer, int* shown, int* status);
 
 // The menu's form: the three bits of the stored flags.
 EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status);

@@ -43,7 +43,7 @@ EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* p
       {Format("%s Original Compressed Samples, not 100%% %s compatible", emaxI.c_str(), emaxII.c_str()),
        Format("%s Optimized Compressed Samples, not 100%% %s compatible", emaxII.c_str(), emaxI.c_str()),
        Format("%s and %s Compatible Compressed Samples", emaxI.c_str(), emaxII.c_str())},
-      marked, &chosen, &st, 1, true, 0, nullptr, 3, 64);
+      marked, &chosen, &st, {.failureLevels = 1, .withFields = true, .fieldWidth = 64});
   if (st == 1 && chosen > 0) {
     current = chosen - 1;
     CompatibilityMode = chosen - 1;

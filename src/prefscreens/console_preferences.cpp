@@ -52,8 +52,7 @@ EventObject* DefineScreenHeight(CallContext& ctx, EventObject* parent, int* dept
   for (;;) {
     int chosen = 0;
     current = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title, options,
-                                     Prefs().ScreenLineCount - (kLowestHeight - 1), &chosen, &st, 0, false, 0,
-                                     nullptr, 2);
+                                     Prefs().ScreenLineCount - (kLowestHeight - 1), &chosen, &st, {.layout = 2});
     if (st == 2) return current;
     st = 1;
     if (chosen == 0) return current; // ESC

@@ -70,27 +70,12 @@ std::vector<int> HeldTypes(const ImageTypeInfo& info) {
 // Kind list order: file, floppy image, hard-disk image, floppy disk, hard disk.
 int KindOrder(int kind) { return kind < 0 || kind > 4 ? 0 : kind; }
 
-// The arguments of one copy-preference question, as the entry point was
-// given them.
-struct CopyQuestionArgs {
-  int show = 0;
-  const int* sourceTypes = nullptr;
-  int targetType = 0;
-  int targetImageType = kImageTypeAny;
-  int affiliated = 0;
-  int usePassed = 0;
-  int sameTypeQuestion = 0;
-  int* sameTypeAnswers = nullptr;
-  int* methods = nullptr;
-  int* targetTypes = nullptr;
-};
-
 // The copy preferences of the target image types: the blocks of lines are
 // built from the types collected and the tables of answers, so each step is
 // a member; a step that fails returns its result.
 class CopyPreferenceQuestions {
 public:
-  CopyPreferenceQuestions(CallContext& ctx, EventObject* parent, int* depth, const CopyQuestionArgs& args)
+  CopyPreferenceQuestions(CallContext& ctx, EventObject* parent, int* depth, const CopyPreferenceRequest& args)
       : ctx_(ctx), parent_(parent), depth_(depth), a_(args) {}
 
   EventObject* Run(int& st, int& askedOut, int& sameOut, int& crossOut);
@@ -110,7 +95,7 @@ private:
   CallContext& ctx_;
   EventObject* parent_;
   int* depth_;
-  const CopyQuestionArgs a_;
+  const CopyPreferenceRequest a_;
   Table same_{};
   Table method_{};
   Table target_{};
@@ -400,11 +385,9 @@ EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int
 
 } // namespace
 
-EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int show,
-                                   const int* sourceTypes, int targetType, int targetImageType, int affiliated,
-                                   int usePassed, int sameTypeQuestion, int* sameTypeAnswers, int* methods,
-                                   int* targetTypes, int* asked, int* sameTypeAsked, int* crossTypeAsked,
-                                   int* status) {
+EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                   const CopyPreferenceRequest& request, int* asked, int* sameTypeAsked,
+                                   int* crossTypeAsked, int* status) {
   int own = 1;
   int& st = status != nullptr ? *status : own;
   st = 1;
@@ -413,17 +396,7 @@ EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* d
   int& sameOut = sameTypeAsked != nullptr ? *sameTypeAsked : ownSame;
   int& crossOut = crossTypeAsked != nullptr ? *crossTypeAsked : ownCross;
   askedOut = sameOut = crossOut = 0;
-  CopyPreferenceQuestions questions(ctx, parent, depth,
-                                    {.show = show,
-                                     .sourceTypes = sourceTypes,
-                                     .targetType = targetType,
-                                     .targetImageType = targetImageType,
-                                     .affiliated = affiliated,
-                                     .usePassed = usePassed,
-                                     .sameTypeQuestion = sameTypeQuestion,
-                                     .sameTypeAnswers = sameTypeAnswers,
-                                     .methods = methods,
-                                     .targetTypes = targetTypes});
+  CopyPreferenceQuestions questions(ctx, parent, depth, request);
   return questions.Run(st, askedOut, sameOut, crossOut);
 }
 
@@ -431,8 +404,14 @@ EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* dep
   std::vector<int> same(kCopyPreferenceTypes);
   std::vector<int> methods(kCopyPreferenceTypes);
   std::vector<int> targets(kCopyPreferenceTypes);
-  return DefineCopyPreferences(ctx, parent, depth, 1, nullptr, samplerType, -1, 0, 0, 1, same.data(), methods.data(),
-                               targets.data(), nullptr, nullptr, nullptr, status);
+  return DefineCopyPreferences(ctx, parent, depth,
+                               {.show = 1,
+                                .targetType = samplerType,
+                                .sameTypeQuestion = 1,
+                                .sameTypeAnswers = same.data(),
+                                .methods = methods.data(),
+                                .targetTypes = targets.data()},
+                               nullptr, nullptr, nullptr, status);
 }
 
 } // namespace qorv

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 
@@ -13,16 +15,28 @@ struct EventObject;
 
 inline constexpr int kCopyPreferenceTypes = 30;
 
-// show 0: nothing shown, the marks are taken as they are. sourceTypes: 30
-// flags, or null for the target type alone. targetImageType -1 for all.
-// The three arrays (30 entries each, may be null) receive the values on
-// status 1 and give the current ones with usePassed 1. Out flags may be
-// null.
-EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int show,
-                                   const int* sourceTypes, int targetType, int targetImageType, int affiliated,
-                                   int usePassed, int sameTypeQuestion, int* sameTypeAnswers, int* methods,
-                                   int* targetTypes, int* asked, int* sameTypeAsked, int* crossTypeAsked,
-                                   int* status);
+// What the copy preferences are asked for. show 0: nothing shown, the marks
+// are taken as they are. sourceTypes: 30 flags, or null for the target type
+// alone. targetImageType -1 for all. The three arrays (30 entries each, may
+// be null) receive the values on status 1 and give the current ones with
+// usePassed 1.
+struct CopyPreferenceRequest {
+  int show = 0;
+  const int* sourceTypes = nullptr;
+  SamplerType targetType = kSamplerEmaxI;
+  int targetImageType = kImageTypeAny;
+  int affiliated = 0;
+  int usePassed = 0;
+  int sameTypeQuestion = 0;
+  int* sameTypeAnswers = nullptr;
+  int* methods = nullptr;
+  int* targetTypes = nullptr;
+};
+
+// Out flags may be null.
+EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                   const CopyPreferenceRequest& request, int* asked, int* sameTypeAsked,
+                                   int* crossTypeAsked, int* status);
 
 EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status);
 

@@ -32,7 +32,8 @@ EventObject* RunValueChoice(CallContext& ctx, EventObject* parent, int* depth, c
   const int current = c.usePassed == 1 && c.value != nullptr ? *c.value : stored;
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options,
-                                              LineOfValue(current, count), &chosen, &st, 1, false, 0, nullptr, 2);
+                                              LineOfValue(current, count), &chosen, &st,
+                                              {.failureLevels = 1, .layout = 2});
   if (st == 1 && chosen > 0) {
     if (c.value != nullptr) *c.value = chosen - 1;
     stored = chosen - 1;
@@ -132,7 +133,7 @@ EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* paren
       "WHENEVER A SOURCE OR TARGET FOLDER/DRIVE HAS BEEN CHANGED BY THE USER",
       {"When selecting another folder/drive, do not update the preferences",
        "When selecting another folder/drive, update the preferences as well"},
-      stored == 0 ? 1 : 2, &chosen, &st, 1, true, 0, nullptr, 2, 67);
+      stored == 0 ? 1 : 2, &chosen, &st, {.failureLevels = 1, .withFields = true, .layout = 2, .fieldWidth = 67});
   if (st == 1) stored = chosen == 1 ? 0 : 1;
   return after;
 }

@@ -71,8 +71,8 @@ EventObject* ChooseKeyboardHalf(CallContext& ctx, EventObject* parent, int* dept
   const int count = static_cast<int>(options.size());
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options,
-                                              LineOfValue(current, count), &chosen, &st, 1, true, 0, nullptr,
-                                              3, 65);
+                                              LineOfValue(current, count), &chosen, &st,
+                                              {.failureLevels = 1, .withFields = true});
   if (st == 1 && chosen > 0) {
     if (value != nullptr) *value = chosen - 1;
     preference = chosen - 1;

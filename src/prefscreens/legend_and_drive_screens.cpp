@@ -58,7 +58,7 @@ EventObject* ChooseKeyLegendMode(CallContext& ctx, EventObject* parent, int* dep
       UpperCaseCopy("DEFINE WHAT TYPE OF AVAILABLE KEYS SHOULD BE DISPLAYED\nAT THE BOTTOM OF ITEM LIST SCREENS IN QORV"),
       {"Always show control keys, show shortcut keys as well if available",
        "Only show shortcut keys (unless no shortcut keys are available)"},
-      Prefs().LegendKeyMode + 1, &chosen, &st, 1, false, 3, nullptr, 0);
+      Prefs().LegendKeyMode + 1, &chosen, &st, {.failureLevels = 1, .numbering = 3, .layout = 0});
   if (st == 1 && chosen > 0) Prefs().LegendKeyMode = chosen - 1;
   return after;
 }

@@ -57,7 +57,7 @@ EventObject* ChooseAlwaysAskDevice(CallContext& ctx, EventObject* parent, int* d
       ctx, parent, depth, kPreferenceScreenType, title,
       {Format("No, only ask for %s if previously set %s %s not found", noun.c_str(), word.c_str(), verb.c_str()),
        Format("Yes, always ask for %s", noun.c_str())},
-      stored + 1, &chosen, &st, 1, false, 3, nullptr, 0);
+      stored + 1, &chosen, &st, {.failureLevels = 1, .numbering = 3, .layout = 0});
   if (st == 1 && chosen > 0) stored = chosen - 1;
   return after;
 }
@@ -75,7 +75,7 @@ EventObject* ChooseBaudRateMode(CallContext& ctx, EventObject* parent, int* dept
       {"Use NORMAL baud rate values, typically 31250 and 500000 baud",
        "Use POSIX compliant values, e.g. when running QORV in Wine",
        Format("Let QORV decide (current mode would be: %s)", RunningUnderWine == 1 ? "POSIX/Wine" : "NORMAL/Windows")},
-      Prefs().PosixBaudRates + 1, &chosen, &st, 1);
+      Prefs().PosixBaudRates + 1, &chosen, &st, {.failureLevels = 1});
   if (st == 1 && chosen > 0) Prefs().PosixBaudRates = chosen - 1;
   return after;
 }

@@ -37,7 +37,7 @@ EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, in
                titleName.c_str()),
         {Format("Only use official %s characterset (a->z, A->Z, 0->9, ' ', #)", lineName.c_str()),
          "Allow all characters from basic ASCII standard (ASCII 32->126)"},
-        marked, &chosen, &st, 0, true, 0, &r, 3, 64);
+        marked, &chosen, &st, {.withFields = true, .failure = &r, .fieldWidth = 64});
     if (st == 1 && chosen > 0) SetNameCharsetPref(ctx, chosen == 1 ? 0 : 1);
   } else {
     st = 2;

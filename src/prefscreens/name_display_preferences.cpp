@@ -162,7 +162,7 @@ EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int*
   std::int32_t& field = NameSettingField(record, setting);
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType, title, options,
-                                              field == 1 ? 2 : 1, &chosen, &st, 0, true, 1);
+                                              field == 1 ? 2 : 1, &chosen, &st, {.withFields = true, .numbering = 1});
   if (st != 1) return after;
   if (chosen == 0) {
     st = 0;

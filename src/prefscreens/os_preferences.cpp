@@ -13,9 +13,16 @@
 
 namespace qorv {
 
-EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int objectKind, int form,
-                                 int split, int sourceQuestion, int usePassed, int fileFlag, int diskFlag,
-                                 int* fileAnswer, int* diskAnswer, int* sourceAnswer, int* status) {
+EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                 const OsPreferenceRequest& request, int* fileAnswer, int* diskAnswer,
+                                 int* sourceAnswer, int* status) {
+  const int objectKind = request.objectKind;
+  const int form = request.form;
+  const int fileFlag = request.fileFlag;
+  const int diskFlag = request.diskFlag;
+  int split = request.split;
+  int sourceQuestion = request.sourceQuestion;
+  int usePassed = request.usePassed;
   int own = 1;
   int& st = status != nullptr ? *status : own;
   st = 1;
@@ -151,7 +158,9 @@ EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth
   int file = 1;
   int disk = 1;
   int source = 1;
-  return DefineOsPreferences(ctx, parent, depth, -2, 0, 0, 1, 0, 1, 1, &file, &disk, &source, status);
+  return DefineOsPreferences(ctx, parent, depth,
+                             {.objectKind = -2, .sourceQuestion = 1, .fileFlag = 1, .diskFlag = 1}, &file, &disk,
+                             &source, status);
 }
 
 } // namespace qorv

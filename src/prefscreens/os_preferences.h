@@ -8,13 +8,24 @@ namespace qorv {
 
 struct EventObject;
 
-// Forms: 0 the menu, 1 a run for one target kind (1 floppy image, 3 floppy
-// disk, 19 HxC image), 2 a run for several target types. split asks files
-// and disks apart; fileFlag and diskFlag say which the request involves.
+// What the operating-system questions are asked for. Forms: 0 the menu, 1 a
+// run for one target kind (1 floppy image, 3 floppy disk, 19 HxC image), 2 a
+// run for several target types. split asks files and disks apart; fileFlag
+// and diskFlag say which the request involves.
+struct OsPreferenceRequest {
+  int objectKind = 0;
+  int form = 0;
+  int split = 0;
+  int sourceQuestion = 0;
+  int usePassed = 0;
+  int fileFlag = 0;
+  int diskFlag = 0;
+};
+
 // Answers may be null.
-EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int objectKind, int form,
-                                 int split, int sourceQuestion, int usePassed, int fileFlag, int diskFlag,
-                                 int* fileAnswer, int* diskAnswer, int* sourceAnswer, int* status);
+EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth,
+                                 const OsPreferenceRequest& request, int* fileAnswer, int* diskAnswer,
+                                 int* sourceAnswer, int* status);
 
 EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status);
 

@@ -36,14 +36,16 @@ ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& ti
 
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
-                                    int markedLine, int* chosen, int* status, int failureLevels, bool withFields,
-                                    int numbering, ResultRecord* failure, int layout, int fieldWidth) {
+                                    int markedLine, int* chosen, int* status, const PlainListOptions& shown) {
+  const int failureLevels = shown.failureLevels;
+  const int fieldWidth = shown.fieldWidth;
+  ResultRecord* const failure = shown.failure;
   *status = 1;
   *chosen = 0;
   EventObject* obj = PushEventObject(ctx, parent, depth, eventType);
   for (std::size_t i = 0; i < options.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
-    if (withFields) {
+    if (shown.withFields) {
       std::array<ColumnField, 6> fields{};
       fields[0] = ColumnField{fieldWidth, options[i]};
       SetScreenLineFields(*obj, n, fields);
@@ -55,7 +57,7 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
     line->selected = 1;
     obj->selectedCount = 1;
   }
-  const ResultRecord r = RunChoice(ctx, obj, title, layout, 0, numbering, nullptr);
+  const ResultRecord r = RunChoice(ctx, obj, title, shown.layout, 0, shown.numbering, nullptr);
   if (r.code != 0) {
     *status = 2;
     if (failure != nullptr) {

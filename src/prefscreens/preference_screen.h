@@ -30,19 +30,27 @@ inline constexpr int kOnlyOption = 4;
 
 // ---- Plain list ----
 
-// Runs one question: the options as lines 1..k, line `markedLine` marked (a
-// line outside 1..k marks nothing). Returns the screen current afterwards
-// and, on Enter, the first marked line in *chosen (0 otherwise). A failure
-// is shown with `failureLevels` extra levels: 0 after the screen was popped,
-// 1 with the screen still pushed (the same screens are left behind).
-// withFields appends the options as one column of width fieldWidth. With `failure`
+// How a plain list shows its options and its failure. A failure is shown
+// with `failureLevels` extra levels: 0 after the screen was popped, 1 with
+// the screen still pushed (the same screens are left behind). withFields
+// appends the options as one column of width fieldWidth. With `failure`
 // given, a failure is handed back there instead of being shown (the screen
 // is popped all the same), for screens that return their results.
+struct PlainListOptions {
+  int failureLevels = 0;
+  bool withFields = false;
+  int numbering = 0;
+  ResultRecord* failure = nullptr;
+  int layout = 3;
+  int fieldWidth = 65;
+};
+
+// Runs one question: the options as lines 1..k, line `markedLine` marked (a
+// line outside 1..k marks nothing). Returns the screen current afterwards
+// and, on Enter, the first marked line in *chosen (0 otherwise).
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
-                                    int markedLine, int* chosen, int* status, int failureLevels = 0,
-                                    bool withFields = false, int numbering = 0, ResultRecord* failure = nullptr,
-                                    int layout = 3, int fieldWidth = 65);
+                                    int markedLine, int* chosen, int* status, const PlainListOptions& shown = {});
 
 // The line that shows a value whose options are lines 1..lineCount, option n
 // standing for value n - 1; a value without a line marks line 1.

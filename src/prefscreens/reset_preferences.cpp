@@ -67,7 +67,7 @@ EventObject* ResetPreferencesScreen(CallContext& ctx, EventObject* parent, int* 
     int chosen = 0;
     int listStatus = 1;
     EventObject* current = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title, options,
-                                                  marked, &chosen, &listStatus, 1, false, 0, nullptr, 2);
+                                                  marked, &chosen, &listStatus, {.failureLevels = 1, .layout = 2});
     if (listStatus == 2) {
       st = 2;
       return current;

@@ -214,7 +214,7 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
       int chosen = 0, s = 1;
       current = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType,
                                        EnableTitle(names, direction, request.context), options, marked, &chosen, &s,
-                                       1, true, 0, nullptr, 3, 64);
+                                       {.failureLevels = 1, .withFields = true, .fieldWidth = 64});
       if (s != 1) {
         status = s;
       } else if (chosen == 1) {
@@ -268,7 +268,8 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
       int chosen = 0, s = 1;
       current = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType,
                                        Format("SUPPORTED LEVELS FOR %s SAMPLE AMPLIFICATION", names.sampler.c_str()),
-                                       options, marked, &chosen, &s, 1, true, 0, nullptr, 3, 64);
+                                       options, marked, &chosen, &s,
+                                       {.failureLevels = 1, .withFields = true, .fieldWidth = 64});
       if (s == 2) {
         status = 2;
       } else if (s == 0) {

@@ -105,7 +105,7 @@ EventObject* ChooseNaturalReleaseMode(CallContext& ctx, EventObject* parent, int
   EventObject* after = RunPlainPreferenceList(
       ctx, parent, depth, kPreferenceScreenType,
       Format("ENABLE OR DISABLE NATURAL RELEASE SETTING FOR %s CONVERSION", emulatorI.c_str()), options,
-      stored + 1, &chosen, &st, 1);
+      stored + 1, &chosen, &st, {.failureLevels = 1});
   if (st == 1 && chosen > 0) stored = chosen - 1;
   return after;
 }

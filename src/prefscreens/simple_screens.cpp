@@ -60,7 +60,7 @@ EventObject* DefineEscapePreference(CallContext& ctx, EventObject* parent, int* 
       {"Don't ask for any confirmation, cancel all remaining requests",
        "Always ask for confirmation to cancel remaining requests",
        "Don't ask for any confirmation, process the next request"},
-      marked, &chosen, status, 1, true, 1);
+      marked, &chosen, status, {.failureLevels = 1, .withFields = true, .numbering = 1});
   if (*status == 1 && chosen > 0) preference = chosen == 1 ? 0 : chosen == 2 ? 1 : 2;
   return current;
 }

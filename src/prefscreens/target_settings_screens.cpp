@@ -34,7 +34,11 @@ ResultRecord RunTargetSettingList(CallContext& ctx, EventObject* parent, int* de
   ResultRecord failure = InitResultRecord();
   int status = 1;
   (void)RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options, markedLine, chosen,
-                               &status, 0, fieldWidth > 0, 0, &failure, 2, fieldWidth > 0 ? fieldWidth : 65);
+                               &status,
+                               {.withFields = fieldWidth > 0,
+                                .failure = &failure,
+                                .layout = 2,
+                                .fieldWidth = fieldWidth > 0 ? fieldWidth : 65});
   *proceed = status == 2 ? 1 : status;
   return failure;
 }

@@ -158,8 +158,8 @@ EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* 
   };
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title,
-                                              orders, Prefs().LoopTypePriority + 1, &chosen, &p.st, 1, false, 3,
-                                              nullptr, 0);
+                                              orders, Prefs().LoopTypePriority + 1, &chosen, &p.st,
+                                              {.failureLevels = 1, .numbering = 3, .layout = 0});
   if (p.st == 1 && chosen > 0) Prefs().LoopTypePriority = chosen - 1;
   return after;
 }
@@ -275,7 +275,7 @@ EventObject* ChooseLoopNumber(CallContext& ctx, EventObject* parent, int* depth,
   else if (v < 1 || v > 240) line = 1;
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title, lines, line, &chosen,
-                                              &p.st, 1, false, 3, nullptr, 0);
+                                              &p.st, {.failureLevels = 1, .numbering = 3, .layout = 0});
   if (p.st == 1 && chosen > 0) out = chosen == kLastLoopLine ? 0 : chosen;
   return after;
 }

@@ -282,8 +282,14 @@ void GenerationTargetSteps::SummariseKinds() {
 void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
   if ((hardDisk_ || kindChanged_ || !preparing_) && Prefs().ReviewAutomation == 1 && !preparing_) {
     int target = flags_[0], partial = flags_[1], conflicts = flags_[2];
-    current_ = DefineAutomationPreferences(ctx_, current_, depth_, commonImageType_, commonKind_, 1, 1, 1, 1, &target,
-                                           &partial, &conflicts, shown, st);
+    current_ = DefineAutomationPreferences(ctx_, current_, depth_,
+                                           {.imageType = commonImageType_,
+                                            .targetCode = commonKind_,
+                                            .codeGiven = 1,
+                                            .askTargets = 1,
+                                            .askPartialFiles = 1,
+                                            .askConflicts = 1},
+                                           &target, &partial, &conflicts, shown, st);
     if (*st == 1) {
       flags_[0] = target;
       flags_[1] = partial;
@@ -380,8 +386,12 @@ void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
   } else if (osTypes_.size() == 1 && Prefs().ReviewOs == 1) {
     int source = 0;
     const SamplerFormat& f = work_[static_cast<std::size_t>(osTypes_.front())].format;
-    current_ = DefineOsPreferences(ctx_, current_, depth_, f.objectKind, 1, 0, 0, 0, f.objectKind != 3 ? 1 : 0,
-                                   f.objectKind == 3 ? 1 : 0, &fileValue, &diskValue, &source, st);
+    current_ = DefineOsPreferences(ctx_, current_, depth_,
+                                   {.objectKind = f.objectKind,
+                                    .form = 1,
+                                    .fileFlag = f.objectKind != 3 ? 1 : 0,
+                                    .diskFlag = f.objectKind == 3 ? 1 : 0},
+                                   &fileValue, &diskValue, &source, st);
     *shown = 1;
   }
   for (int t : osTypes_) {

@@ -714,22 +714,31 @@ int ChooseAnotherTargetMedium(CallContext& ctx, EventObject*& current, int* dept
     if (chosen != 1) return 0;
     if (!IsBankLocation(sourceKind) || c.itemLocation == nullptr) return 1;
     const OpenSourceMedium& m = c.openSource;
-    int retarget = 0, shown = 0, status = 0;
-    ResultRecord verified = InitResultRecord();
-    current = Screens(c).VerifySourceUnchanged(
-        ctx, current, depth, c.itemLocation->imageType, *c.itemLocation, nullptr, static_cast<std::uint32_t>(m.handle),
-        static_cast<std::uint32_t>(m.handleHigh), m.opened, static_cast<std::uint32_t>(m.addressLow),
-        static_cast<std::uint32_t>(m.addressHigh), m.indexRead, static_cast<std::uint32_t>(m.further),
-        *c.itemLocation, &w.stepLocation, &retarget,
-        Format("PROCESSING ITEM %d/%d - ", c.itemNumber, c.itemCount).c_str(), 1, nextProgressLevel, &shown,
-        &verified, &status);
-    if (status == 2) {
+    // The run measured the source's sizes as halves of 32 bits.
+    const auto whole = [](std::int32_t low, std::int32_t high) {
+      return static_cast<std::int64_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) |
+                                       static_cast<std::uint32_t>(low));
+    };
+    const SourceRecheckRequest check{.imageType = c.itemLocation->imageType,
+                                     .original = *c.itemLocation,
+                                     .measured = {.size = whole(m.handle, m.handleHigh),
+                                                  .checkSize = m.opened,
+                                                  .formattedSize = whole(m.addressLow, m.addressHigh),
+                                                  .checkFormattedSize = m.indexRead,
+                                                  .sectorSize = static_cast<std::uint32_t>(m.further)},
+                                     .currentSource = *c.itemLocation,
+                                     .target = &w.stepLocation,
+                                     .titlePrefix = Format("PROCESSING ITEM %d/%d - ", c.itemNumber, c.itemCount),
+                                     .progress = {.progressOn = 1, .progressLevel = nextProgressLevel}};
+    SourceRecheckOutcome verified;
+    current = Screens(c).VerifySourceUnchanged(ctx, current, depth, check, verified);
+    if (verified.status == 2) {
       w.showMark = 2;
-      Fail(w, verified);
+      Fail(w, verified.result);
       return 2;
     }
-    if (status != 1) return 0;
-    if (retarget == 0) return 1;
+    if (verified.status != 1) return 0;
+    if (verified.retarget == 0) return 1;
   }
 }
 

@@ -63,9 +63,7 @@ struct ItemStepScreens {
   std::function<EventObject*(CallContext&, EventObject*, int*, const TargetLocationRequest&, LocationRecord*,
                              ResultRecord*, int*, int*)>
       SelectTargetLocation = &qorv::SelectTargetLocation;
-  std::function<EventObject*(CallContext&, EventObject*, int*, int, LocationRecord, const void*, std::uint32_t,
-                             std::uint32_t, int, std::uint32_t, std::uint32_t, int, std::uint32_t, LocationRecord,
-                             const LocationRecord*, int*, const char*, int, int, int*, ResultRecord*, int*)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, const SourceRecheckRequest&, SourceRecheckOutcome&)>
       VerifySourceUnchanged = &qorv::VerifySourceUnchanged;
   std::function<EventObject*(CallContext&, EventObject*, int*, const EmuITargetSoundRequest&, int*, ResultRecord*,
                              int*)>

@@ -293,10 +293,18 @@ private:
     for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = mask32[static_cast<std::size_t>(t)];
     const int entry = dir_;
     int asked = 0, sameAsked = 0, crossAsked = 0, st = 1;
-    current_ = DefineCopyPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, mask.data(), targetType_,
-                                     q_.targetImageType, q_.affiliated, 0,
-                                     q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1, same.data(),
-                                     other.data(), targets.data(), &asked, &sameAsked, &crossAsked, &st);
+    current_ = DefineCopyPreferences(
+        ctx_, current_, depth_,
+        {.show = Asking() ? 1 : 0,
+         .sourceTypes = mask.data(),
+         .targetType = targetType_,
+         .targetImageType = q_.targetImageType,
+         .affiliated = q_.affiliated,
+         .sameTypeQuestion = q_.targetSamplerType == kSamplerNone && q_.affiliated == 0 ? 0 : 1,
+         .sameTypeAnswers = same.data(),
+         .methods = other.data(),
+         .targetTypes = targets.data()},
+        &asked, &sameAsked, &crossAsked, &st);
     if (((asked == 0 || !Asking()) && entry != 1) || st != 1) {
       if (asked == 0 || !Asking()) st = st == 1 ? entry : st;
       if (st == 0 || st == 1) dir_ = st;
@@ -365,8 +373,13 @@ private:
     conflicts_ = Prefs().TargetTypeChoiceC;
     const int entry = dir_;
     int shown = 0, st = 1;
-    current_ = DefineAutomationPreferences(ctx_, current_, depth_, q_.targetImageType, -2, 0, 1, askPartial ? 1 : 0,
-                                           1, &locations_, &partial_, &conflicts_, &shown, &st);
+    current_ = DefineAutomationPreferences(ctx_, current_, depth_,
+                                           {.imageType = q_.targetImageType,
+                                            .targetCode = kTargetDiskOrFile,
+                                            .askTargets = 1,
+                                            .askPartialFiles = askPartial ? 1 : 0,
+                                            .askConflicts = 1},
+                                           &locations_, &partial_, &conflicts_, &shown, &st);
     if (!shown && entry != 1) {
       locations_ = savedL;
       partial_ = savedP;
@@ -672,8 +685,15 @@ private:
     if (asking) {
       osMode_ = computed;
       osSecond_ = Prefs().OsOnTargetDisks;
-      current_ = DefineOsPreferences(ctx_, current_, depth_, targetKind_, 1, locations_, carry, 1, floppy ? 0 : 1,
-                                     floppy, &osMode_, &osSecond_, &osReuse_, &st);
+      current_ = DefineOsPreferences(ctx_, current_, depth_,
+                                     {.objectKind = targetKind_,
+                                      .form = 1,
+                                      .split = locations_,
+                                      .sourceQuestion = carry,
+                                      .usePassed = 1,
+                                      .fileFlag = floppy ? 0 : 1,
+                                      .diskFlag = floppy},
+                                     &osMode_, &osSecond_, &osReuse_, &st);
     }
     if (st == 1) {
       if (asking) {

@@ -14,6 +14,7 @@
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/tuning_ranges.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
@@ -127,8 +128,7 @@ struct SamplerFamily {
   // and step (1 any cents, 100 whole semitones); narrow 1 when the area does
   // not transpose with the keys.
   ResultRecord (*tuningRange)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
-                              int originalKey, int narrow, int* lowest, int* highest, int* defaultTuning,
-                              int* step) = nullptr;
+                              int originalKey, int narrow, FamilyTuningRange& range) = nullptr;
   // The parameter data of one of the family's banks that the Emax's reader
   // meets in its bank record; empty for a family whose banks it does not
   // carry (the Emax reads its own).

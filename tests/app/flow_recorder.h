@@ -169,9 +169,9 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int*) {
     return Record(c, "PlaySelectedItems", port);
   };
-  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int single,
-                              int medium, int wav, int del, int ask, const char* previous, const char* now, int*) {
-    return Record(c, "UploadItemsToSampler", port, index, single, medium, wav, del, ask, previous, now);
+  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, const ItemsUploadRequest& q, int*) {
+    return Record(c, "UploadItemsToSampler", q.port, q.portIndex, q.individualItems, q.medium, q.wavUpload,
+                  q.deleteSource, q.selectPort, q.previousItem, q.currentItem);
   };
   f.UploadWavToSamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, int family,
                                int link, int*) {
@@ -193,9 +193,9 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.RunDiskBackupRestore = [](CallContext&, EventObject* c, int*, int kind, int*) {
     return Record(c, "RunDiskBackupRestore", kind);
   };
-  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, int type, int density, int refresh,
-                           const LocationRecord* target, int confirmed, int progress, int completion, int*) {
-    return Record(c, "RunFormatOrCreate", type, density, refresh, target, confirmed, progress, completion);
+  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, const FormatOrCreateRequest& q, int*) {
+    return Record(c, "RunFormatOrCreate", q.imageType, q.highDensity, q.refresh, q.target, q.targetConfirmed,
+                  q.progress.progressOn, q.completion);
   };
   f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
     return Record(c, "CreateBankOverviewReport", form);
@@ -236,10 +236,10 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     *status = 1;
     return Record(c, "ShowSamplerKeyDetails");
   };
-  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, PortSettings* port, PortSettings* audio, int type,
-                               int medium, int mode, int ask, LocationRecord*, int* status) {
+  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, const KeyUnloadRequest& q, int* status) {
     *status = 1;
-    return Record(c, "UnloadKeySamplesToWav", port, audio, type, medium, mode, ask);
+    return Record(c, "UnloadKeySamplesToWav", q.port, q.overviewState, q.samplerType, q.medium, q.unloadMode,
+                  q.askSettings);
   };
   f.PlaySamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int type, int medium) {
     return Record(c, "PlaySamplerKey", port, type, medium);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "audio/extract/extraction_screens.h"
 #include "app/menu_texts.h"
 #include "app/preference_calls.h"
 #include "app/program_entry.h"
@@ -17,6 +18,7 @@
 #include "base/stand_in_answers.h"
 #include "prefs/config_image.h"
 #include "prefs/preference_tables.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "screen/flow_test_support.h"
 #include "settings/preferences.h"
 
@@ -85,11 +87,10 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                   int* shown, int* status) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
-  p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, int mode, int generated, int count,
-                                 const int* types, int noNames, int* numbered, int* named, int* prefix, int show,
-                                 int* shown, int* status) {
-    return Record(x, c, d, "DefineWavFileNameFormat", mode, generated, count, types, noNames, numbered, named,
-                  prefix, show, shown, status);
+  p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, const WavNameFormatRequest& q,
+                                 int* numbered, int* named, int* prefix, int* shown, int* status) {
+    return Record(x, c, d, "DefineWavFileNameFormat", q.mode, q.generated, q.count, q.samplerTypes, q.noNames,
+                  numbered, named, prefix, q.show, shown, status);
   };
   p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
   p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {
@@ -165,14 +166,14 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                     int* value, int* status) {
     return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
-  p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d, int mode, int noUpdate, int packed,
-                                       int skip, LocationRecord* target, DriveInfo* drive, std::int64_t* size,
-                                       int titleType, int sourceType, int* banks, int layout, int preselected,
-                                       PhysicalConfiguration* source, int* chosen, int* shown, int* status) {
-    return Record(x, c, d, "ShowPhysicalConfigurationList", mode, noUpdate, packed, skip,
-                  static_cast<const void*>(target), static_cast<const void*>(drive),
-                  static_cast<const void*>(size), titleType, sourceType, banks, layout, preselected,
-                  static_cast<const void*>(source), chosen, shown, status);
+  p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d,
+                                       const PhysicalConfigurationListRequest& q, int* chosen, int* shown,
+                                       int* status) {
+    return Record(x, c, d, "ShowPhysicalConfigurationList", q.mode, q.noUpdate, q.packedOptions, q.skip,
+                  static_cast<const void*>(q.target), static_cast<const void*>(q.targetDrive),
+                  static_cast<const void*>(q.targetSize), q.titleImageType, q.sourceImageType, q.bankCount,
+                  q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), chosen, shown,
+                  status);
   };
   p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, int* status) {
     return Record(x, c, d, "DefineScreenHeight", status);

@@ -80,7 +80,13 @@ protected:
   int Run(int imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
     int status = -9;
     EventObject* after =
-        RunFormatOrCreate(ctx, menu, &depth, imageType, 0, 0, target, confirmed, progress, completion, &status);
+        RunFormatOrCreate(ctx, menu, &depth,
+                          {.imageType = imageType,
+                           .target = target,
+                           .targetConfirmed = confirmed,
+                           .progress = {.progressOn = progress},
+                           .completion = completion},
+                          &status);
     EXPECT_EQ(after, menu);
     EXPECT_EQ(depth, 1);
     return status;
@@ -217,8 +223,8 @@ TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIO
   // without asking, then N.
   watching.Type("\r").Type("3\r").Type("y").Type("y").Type("\r").Type("y").Type("n");
   int status = -9;
-  EventObject* after = RunFormatOrCreate(ctx, overview, &depth, kImageTypeEmaxFloppyDisk, 0, 1, nullptr, 0, 0, 1,
-                                         &status);
+  EventObject* after = RunFormatOrCreate(
+      ctx, overview, &depth, {.imageType = kImageTypeEmaxFloppyDisk, .refresh = 1, .completion = 1}, &status);
   EXPECT_EQ(after, overview);
   EXPECT_EQ(status, 1) << Seen();
   EXPECT_EQ(depth, 2);

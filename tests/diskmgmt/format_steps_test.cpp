@@ -12,6 +12,7 @@
 #include "catalogue/image_types.h"
 #include "platform/testing/faults.h"
 #include "prefs/folder_prefs.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "records/partition_records.h"
 #include "screen/event_object.h"
 #include "settings/preferences.h"
@@ -55,11 +56,10 @@ ResultRecord CountingBuild(CallContext&, int, EiiFileSystemMeta, PhysicalConfigu
   config->name = "FROM OS DISK";
   return InitResultRecord();
 }
-EventObject* CountingList(CallContext&, EventObject* current, int*, int, int, int, int, LocationRecord*, DriveInfo*,
-                          std::int64_t*, int, int, int*, int, int, PhysicalConfiguration* source, int* chosen,
-                          int* shown, int* status) {
+EventObject* CountingList(CallContext&, EventObject* current, int*, const PhysicalConfigurationListRequest& request,
+                          int* chosen, int* shown, int* status) {
   ++Eii().lists;
-  if (source != nullptr) ++Eii().withSource;
+  if (request.sourceConfiguration != nullptr) ++Eii().withSource;
   *chosen = -1;
   *shown = 1;
   *status = 1;

@@ -37,12 +37,20 @@ protected:
     Outcome o;
     int depth = 0;
     const LocationRecord image = FileLocation("hd.ez2", kImageTypeEmaxIIHardDiskImage);
-    ResultRecord r;
-    EXPECT_EQ(VerifySourceUnchanged(ctx, nullptr, &depth, kImageTypeEmaxIIHardDiskImage, image, nullptr, recordedSize,
-                                    0, recordedSize > 0 ? 1 : 0,
-                                    0, 0, 0, 512, image, target, &o.retarget, "Processing item 1/1", 1, 0,
-                                    &o.shown, &r, &o.status),
-              nullptr);
+    const SourceRecheckRequest check{.imageType = kImageTypeEmaxIIHardDiskImage,
+                                     .original = image,
+                                     .measured = {.size = recordedSize,
+                                                  .checkSize = recordedSize > 0 ? 1 : 0,
+                                                  .sectorSize = 512},
+                                     .currentSource = image,
+                                     .target = target,
+                                     .titlePrefix = "Processing item 1/1",
+                                     .progress = {.progressOn = 1}};
+    SourceRecheckOutcome got;
+    EXPECT_EQ(VerifySourceUnchanged(ctx, nullptr, &depth, check, got), nullptr);
+    o.retarget = got.retarget;
+    o.shown = got.comparisonShown;
+    o.status = got.status;
     EXPECT_EQ(depth, 0);
     return o;
   }

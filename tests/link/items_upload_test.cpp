@@ -76,7 +76,9 @@ protected:
   }
   std::string Run(int* outcome) {
     try {
-      EXPECT_EQ(UploadItemsToSampler(ctx_, list_, &depth_, &port_, 0, 0, 0, 0, 0, 0, "", "", outcome), list_);
+      EXPECT_EQ(UploadItemsToSampler(ctx_, list_, &depth_, {.port = &port_, .previousItem = "", .currentItem = ""},
+                                     outcome),
+                list_);
     } catch (const plat::testing::ScriptExhausted& e) {
       while (list_->child != nullptr) {
         EventObject* top = list_;
@@ -295,7 +297,13 @@ protected:
   // Runs the upload; the screen that waited for a key when the keys ran out.
   std::string Run(int portIndex, int individual, int medium, int* outcome = nullptr) {
     try {
-      EXPECT_EQ(UploadItemsToSampler(ctx, list, &depth, &port, portIndex, individual, medium, 0, 0, 0, "", "",
+      EXPECT_EQ(UploadItemsToSampler(ctx, list, &depth,
+                                     {.port = &port,
+                                      .portIndex = portIndex,
+                                      .individualItems = individual,
+                                      .medium = medium,
+                                      .previousItem = "",
+                                      .currentItem = ""},
                                      outcome),
                 list);
     } catch (const plat::testing::ScriptExhausted& e) {

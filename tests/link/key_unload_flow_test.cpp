@@ -60,7 +60,13 @@ protected:
   int Unload(int mode, LocationRecord* target) {
     keys_.Type("\x1b");
     int status = -1;
-    EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, mode, 0, target, &status),
+    EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_,
+                                    {.port = &settings_,
+                                     .samplerType = kSamplerEmaxI,
+                                     .medium = kPortMediumMidi,
+                                     .unloadMode = mode,
+                                     .target = target},
+                                    &status),
               list_);
     return status;
   }
@@ -78,7 +84,14 @@ TEST_F(KeyUnloadFlowTest, TwoMonoFilesOfOneKeyAndTheReport) {
   target.fullPath = drive_.Win("");
   keys_.Type("\x1b");
   int status = -1;
-  EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, 1, 0, &target, &status), list_);
+  EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_,
+                                  {.port = &settings_,
+                                   .samplerType = kSamplerEmaxI,
+                                   .medium = kPortMediumMidi,
+                                   .unloadMode = 1,
+                                   .target = &target},
+                                  &status),
+            list_);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();
   EXPECT_TRUE(Shows("_PRI.WAV")) << console_.Dump();
@@ -102,7 +115,13 @@ TEST_F(KeyUnloadFlowTest, AMissingPrimaryVoiceIsReported) {
   target.fullPath = drive_.Win("");
   keys_.Type("\x1b");
   int status = -1;
-  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, 2, 0, &target, &status);
+  UnloadKeySamplesToWav(ctx_, list_, &depth_,
+                        {.port = &settings_,
+                         .samplerType = kSamplerEmaxI,
+                         .medium = kPortMediumMidi,
+                         .unloadMode = 2,
+                         .target = &target},
+                        &status);
   EXPECT_TRUE(Shows("No unload possible because there are no samples on the selected key")) << console_.Dump();
 }
 
@@ -170,7 +189,13 @@ TEST_F(KeyUnloadFlowTest, AShownFailureWithWorkLeftAsksAndYesStopsTheRunBeforeTh
   keys_.Type("Y"); // cancel the rest
   keys_.Type("\x1b");
   int status = -1;
-  UnloadKeySamplesToWav(ctx_, list_, &depth_, &settings_, nullptr, kSamplerEmaxI, kPortMediumMidi, 2, 0, &target, &status);
+  UnloadKeySamplesToWav(ctx_, list_, &depth_,
+                        {.port = &settings_,
+                         .samplerType = kSamplerEmaxI,
+                         .medium = kPortMediumMidi,
+                         .unloadMode = 2,
+                         .target = &target},
+                        &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(WavFiles().empty());
   EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();

@@ -314,12 +314,12 @@ EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, in
   return current;
 }
 
-EventObject* AnswerUpload(CallContext&, EventObject* current, int*, PortSettings*, int, int, int, int, int,
-                          int selectPort, const char* previous, const char* item, int* outcome) {
+EventObject* AnswerUpload(CallContext&, EventObject* current, int*, const ItemsUploadRequest& request,
+                          int* outcome) {
   Sp12Doubles& d = Doubles();
-  d.previous.push_back(previous);
-  d.current.push_back(item);
-  d.selectPort.push_back(selectPort);
+  d.previous.push_back(request.previousItem);
+  d.current.push_back(request.currentItem);
+  d.selectPort.push_back(request.selectPort);
   *outcome = d.answers.size() >= d.current.size() ? d.answers[d.current.size() - 1] : 1;
   return current;
 }
@@ -423,9 +423,8 @@ TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) 
 
 // The upload sees the file that the real generation made: a readable SP-12
 // sound file in Temp.
-EventObject* CheckGeneratedAndAnswer(CallContext& ctx, EventObject* current, int* depth, PortSettings* port, int index,
-                                     int individual, int medium, int wavUpload, int deleteSource, int selectPort,
-                                     const char* previous, const char* item, int* outcome) {
+EventObject* CheckGeneratedAndAnswer(CallContext& ctx, EventObject* current, int* depth,
+                                     const ItemsUploadRequest& request, int* outcome) {
   const LocationList* files = current != nullptr && current->source.locations ? &*current->source.locations : nullptr;
   EXPECT_TRUE(files != nullptr && files->size() == 1u);
   if (files != nullptr && !files->empty()) {
@@ -435,8 +434,7 @@ EventObject* CheckGeneratedAndAnswer(CallContext& ctx, EventObject* current, int
     std::int32_t reason = 0;
     EXPECT_EQ(ReadSp12FileItems(ctx, files->front(), 1, &bank, &reason).code, 0) << files->front().fullPath;
   }
-  return AnswerUpload(ctx, current, depth, port, index, individual, medium, wavUpload, deleteSource, selectPort,
-                      previous, item, outcome);
+  return AnswerUpload(ctx, current, depth, request, outcome);
 }
 
 TEST_F(WavSp12UploadTest, TheRealGenerationMakesOneSoundFileThatGoesUpAndThenAway) {

@@ -8,8 +8,14 @@ namespace {
 class AutomationPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
   EventObject* Define(int imageType, int code, int codeGiven, int q1, int q2, int q3) {
-    return DefineAutomationPreferences(ctx, menu, &depth, imageType, code, codeGiven, q1, q2, q3, &a1, &a2, &a3,
-                                       &shown, &status);
+    return DefineAutomationPreferences(ctx, menu, &depth,
+                                       {.imageType = imageType,
+                                        .targetCode = code,
+                                        .codeGiven = codeGiven,
+                                        .askTargets = q1,
+                                        .askPartialFiles = q2,
+                                        .askConflicts = q3},
+                                       &a1, &a2, &a3, &shown, &status);
   }
   int a1 = 1, a2 = 1, a3 = 1, shown = -1, status = -1;
 };

@@ -84,8 +84,13 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
   t.SiblingCopyTarget[1] = 1;
   std::vector<int> same(30, 9), methods(30, 9), targets(30, 9);
   int asked = -1, sameAsked = -1, crossAsked = -1, status = -1;
-  ExpectBack(DefineCopyPreferences(ctx, menu, &depth, 0, nullptr, kSamplerEmaxII, -1, 0, 0, 1, same.data(),
-                                   methods.data(), targets.data(), &asked, &sameAsked, &crossAsked, &status));
+  ExpectBack(DefineCopyPreferences(ctx, menu, &depth,
+                                   {.targetType = kSamplerEmaxII,
+                                    .sameTypeQuestion = 1,
+                                    .sameTypeAnswers = same.data(),
+                                    .methods = methods.data(),
+                                    .targetTypes = targets.data()},
+                                   &asked, &sameAsked, &crossAsked, &status));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(methods[1], 1);
@@ -94,8 +99,14 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
   EXPECT_EQ(t.SiblingCopyMode[1], 1);
 
   // An Emax-I bank file alone holds no other type, and the same-type question is off.
-  ExpectBack(DefineCopyPreferences(ctx, menu, &depth, 1, nullptr, 0, kImageTypeEmaxIBank, 0, 0, 0, same.data(),
-                                   methods.data(), targets.data(), &asked, &sameAsked, &crossAsked, &status));
+  ExpectBack(DefineCopyPreferences(ctx, menu, &depth,
+                                   {.show = 1,
+                                    .targetType = kSamplerEmaxI,
+                                    .targetImageType = kImageTypeEmaxIBank,
+                                    .sameTypeAnswers = same.data(),
+                                    .methods = methods.data(),
+                                    .targetTypes = targets.data()},
+                                   &asked, &sameAsked, &crossAsked, &status));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(asked, 0);
 }
@@ -103,8 +114,13 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
 TEST_F(CopyPreferencesTest, AnAffiliatedTypeThatDoesNotExistEndsTheProgram) {
   keys.Type("x");
   int status = -1;
-  EXPECT_THROW(DefineCopyPreferences(ctx, menu, &depth, 1, nullptr, kSamplerSoundFont, kImageTypeSoundFontBank, 1, 0,
-                                     1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
+  EXPECT_THROW(DefineCopyPreferences(ctx, menu, &depth,
+                                     {.show = 1,
+                                      .targetType = kSamplerSoundFont,
+                                      .targetImageType = kImageTypeSoundFontBank,
+                                      .affiliated = 1,
+                                      .sameTypeQuestion = 1},
+                                     nullptr, nullptr, nullptr, &status),
                plat::ProcessExit);
   EXPECT_TRUE(Shows("Errorcode 2529")) << console.Dump();
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);

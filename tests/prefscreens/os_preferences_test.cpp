@@ -8,8 +8,15 @@ namespace {
 class OsPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
   EventObject* Define(int kind, int form, int split, int source, int usePassed, int files, int disks) {
-    return DefineOsPreferences(ctx, menu, &depth, kind, form, split, source, usePassed, files, disks, &file, &disk,
-                               &src, &status);
+    return DefineOsPreferences(ctx, menu, &depth,
+                               {.objectKind = kind,
+                                .form = form,
+                                .split = split,
+                                .sourceQuestion = source,
+                                .usePassed = usePassed,
+                                .fileFlag = files,
+                                .diskFlag = disks},
+                               &file, &disk, &src, &status);
   }
   int file = 0, disk = 0, src = 0, status = -1;
 };

@@ -533,14 +533,12 @@ protected:
       *state = 1;
       return current;
     };
-    screens.VerifySourceUnchanged = [this](CallContext&, EventObject* current, int*, int, LocationRecord,
-                                           const void*, std::uint32_t sizeLow, std::uint32_t, int, std::uint32_t,
-                                           std::uint32_t, int, std::uint32_t, LocationRecord, const LocationRecord*,
-                                           int* retarget, const char*, int, int, int*, ResultRecord*, int* status) {
+    screens.VerifySourceUnchanged = [this](CallContext&, EventObject* current, int*,
+                                           const SourceRecheckRequest& request, SourceRecheckOutcome& outcome) {
       ++verifyCalls;
-      verifiedSize = sizeLow;
-      *retarget = 0;
-      *status = 1;
+      verifiedSize = static_cast<std::uint32_t>(request.measured.size);
+      outcome.retarget = 0;
+      outcome.status = 1;
       return current;
     };
     context.screens = &screens;

@@ -31,8 +31,13 @@ void CopyAkaiFiles(ApplicationState& app, int targetImageType) {
 }
 
 void FormatAkaiFloppy(ApplicationState& app, int highDensity) {
-  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, kImageTypeAkaiFloppyDisk,
-                                                 highDensity, 1, nullptr, 0, 1, 1, &app.status);
+  app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth,
+                                                 {.imageType = kImageTypeAkaiFloppyDisk,
+                                                  .highDensity = highDensity,
+                                                  .refresh = 1,
+                                                  .progress = {.progressOn = 1},
+                                                  .completion = 1},
+                                                 &app.status);
 }
 
 // Rebuilds the catalogue of an image or file list on its drawing turn; a
@@ -278,8 +283,9 @@ void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType, kSamplerNone, 1); return;
   case '2':
-    app.current = Flows(app.ctx).RunFormatOrCreate(app.ctx, app.current, &app.depth, imageType, 0, 0, nullptr, 0, 1, 1,
-                                                   &app.status);
+    app.current = Flows(app.ctx).RunFormatOrCreate(
+        app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
+        &app.status);
     return;
   default: return;
   }

@@ -20,8 +20,12 @@ void Items(ApplicationState& app, char letter) { flow::FileDetailsKey(app, lette
 // Sends the selected files; single 1 lets the drum machine take one sound or
 // segment of a file.
 void SendFiles(ApplicationState& app, int single) {
-  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort],
-                                                    kSp12MidiPort, single, kMidiLink, 0, 0, 1, nullptr, nullptr,
+  app.current = Flows(app.ctx).UploadItemsToSampler(app.ctx, app.current, &app.depth,
+                                                    {.port = &app.ports[kSp12MidiPort],
+                                                     .portIndex = kSp12MidiPort,
+                                                     .individualItems = single,
+                                                     .medium = kMidiLink,
+                                                     .selectPort = 1},
                                                     &app.status);
 }
 

@@ -107,9 +107,13 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
   return current;
 }
 
-EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth, int mode, int generated,
-                                     int count, const int* samplerTypes, int noNames, int* numberedFormat,
-                                     int* namedFormat, int* bankNamePrefix, int show, int* shown, int* status) {
+EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth,
+                                     const WavNameFormatRequest& request, int* numberedFormat, int* namedFormat,
+                                     int* bankNamePrefix, int* shown, int* status) {
+  const int mode = request.mode;
+  const int count = request.count;
+  const int* const samplerTypes = request.samplerTypes;
+  int noNames = request.noNames;
   int own = 1, ownShown = 0;
   int& st = status != nullptr ? *status : own;
   int& put = shown != nullptr ? *shown : ownShown;
@@ -129,10 +133,10 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const char* w = wav.c_str();
-  const char* word = generated == 1 ? "generated" : "assignable";
+  const char* word = request.generated == 1 ? "generated" : "assignable";
   const std::string title = Format("DEFINE FORMAT OF %s FILE NAMES%s", w,
                                    mode == 1 ? Format(" WHEN CONVERTING SAMPLES TO %s FILES", w).c_str() : "");
-  if (show == 0) {
+  if (request.show == 0) {
     handBack();
     return current;
   }

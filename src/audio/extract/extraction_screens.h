@@ -14,12 +14,22 @@ struct EventObject;
 // 0 back, 2 failed.
 EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int mode,
                                       int samplerType, int* answer, int show, int* shown, int* status);
-// mode 0 from the option dialogue (with `count` sampler types), 1 from the
-// preference menu; generated 1 names the "generated" prefix, 0 the
-// "assignable" one; the three pointers (may be null) receive the numbered
-// and named formats and the bank-name prefix.
-EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth, int mode, int generated,
-                                     int count, const int* samplerTypes, int noNames, int* numberedFormat,
-                                     int* namedFormat, int* bankNamePrefix, int show, int* shown, int* status);
+// How the WAV file-name formats are asked: mode 0 from the option dialogue
+// (with `count` sampler types), 1 from the preference menu; generated 1
+// names the "generated" prefix, 0 the "assignable" one.
+struct WavNameFormatRequest {
+  int mode = 0;
+  int generated = 0;
+  int count = 0;
+  const int* samplerTypes = nullptr;
+  int noNames = 0;
+  int show = 0;
+};
+
+// The three pointers (may be null) receive the numbered and named formats
+// and the bank-name prefix.
+EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth,
+                                     const WavNameFormatRequest& request, int* numberedFormat, int* namedFormat,
+                                     int* bankNamePrefix, int* shown, int* status);
 
 } // namespace qorv

@@ -124,9 +124,13 @@ EventObject* ExtractionOptionDialogue::Run() {
       break;
     case 6:
       if (fileNameStep_ == 1) {
-        current_ = DefineWavFileNameFormat(ctx_, current_, depth_, 0, autoTargets_,
-                                           static_cast<int>(namedTypes_.size()), namedTypes_.data(), noNames_,
-                                           &numbered_, &named_, &bankPrefix_, 1, &a.shown, &a.s);
+        current_ = DefineWavFileNameFormat(ctx_, current_, depth_,
+                                           {.generated = autoTargets_,
+                                            .count = static_cast<int>(namedTypes_.size()),
+                                            .samplerTypes = namedTypes_.data(),
+                                            .noNames = noNames_,
+                                            .show = 1},
+                                           &numbered_, &named_, &bankPrefix_, &a.shown, &a.s);
       } else {
         a.skipped = true;
       }
@@ -210,9 +214,14 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
     autoTargets_ = p_.TargetTypeChoiceA;
     autoProblems_ = p_.TargetTypeChoiceC;
   }
-  current_ = DefineAutomationPreferences(ctx_, current_, depth_, kImageTypeWav, kTargetBankFile, 1, askTargets_,
-                                         askRelated, askProblems_, &autoTargets_, &autoPartial_, &autoProblems_,
-                                         &a.shown, &a.s);
+  current_ = DefineAutomationPreferences(ctx_, current_, depth_,
+                                         {.imageType = kImageTypeWav,
+                                          .targetCode = kTargetBankFile,
+                                          .codeGiven = 1,
+                                          .askTargets = askTargets_,
+                                          .askPartialFiles = askRelated,
+                                          .askConflicts = askProblems_},
+                                         &autoTargets_, &autoPartial_, &autoProblems_, &a.shown, &a.s);
   if (a.s == 1) {
     const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
     const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;

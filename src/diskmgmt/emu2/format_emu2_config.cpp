@@ -9,6 +9,7 @@
 #include "os/os_list.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/physical_formats.h"
+#include "prefscreens/emu2/emu2_config_screens.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"
 #include "settings/preferences.h"
@@ -107,9 +108,19 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
     int slots = t.bankSlots, chosen = -1, listShown = 0, st = 2;
     const bool disk = run.objectKind == kKindHardDisk;
     current = FormatCalls(ctx).ShowPhysicalConfigurationList(
-        ctx, current, depth, 1, 0, 0, Prefs().PhysicalConfigOption4 != 1 ? 1 : 0, &t.location,
-        disk ? &run.driveInfo : nullptr, &size, t.location.imageType, sourceType, &slots, 1, t.configIndex,
-        derived != nullptr ? &offered : nullptr, &chosen, &listShown, &st);
+        ctx, current, depth,
+        {.mode = 1,
+         .skip = Prefs().PhysicalConfigOption4 != 1 ? 1 : 0,
+         .target = &t.location,
+         .targetDrive = disk ? &run.driveInfo : nullptr,
+         .targetSize = &size,
+         .titleImageType = t.location.imageType,
+         .sourceImageType = sourceType,
+         .bankCount = &slots,
+         .layoutFlag = 1,
+         .preselectedId = t.configIndex,
+         .sourceConfiguration = derived != nullptr ? &offered : nullptr},
+        &chosen, &listShown, &st);
     if (listShown == 1) shown = true;
     a = st;
     if (st == 2) {

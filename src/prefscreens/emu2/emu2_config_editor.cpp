@@ -145,8 +145,9 @@ EventObject* CeCopyOtherConfiguration(CallContext& ctx, EventObject* current, in
   ResultRecord& failure = p.failure;
   int& state = p.state;
   int chosen = -1, listShown = 0, st = 0;
-  current = ShowPhysicalConfigurationList(ctx, current, depth, 2, 1, 0, 0, nullptr, nullptr, nullptr, -1, -1,
-                                          bankCount, 0, -1, &work, &chosen, &listShown, &st);
+  current = ShowPhysicalConfigurationList(
+      ctx, current, depth, {.mode = 2, .noUpdate = 1, .bankCount = bankCount, .sourceConfiguration = &work}, &chosen,
+      &listShown, &st);
   if (listShown == 1) shown = true;
   if (st == 2) {
     actionState = 2;

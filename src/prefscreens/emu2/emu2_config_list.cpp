@@ -227,24 +227,6 @@ EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int*
 
 namespace {
 
-// The arguments of one showing of the list, as the entry point was given them.
-struct ClArgs {
-  int mode = 0;
-  int subMode = 0;
-  int noUpdate = 0;
-  int packedOptions = 0;
-  int skip = 0;
-  LocationRecord* target = nullptr;
-  DriveInfo* targetDrive = nullptr;
-  std::int64_t* targetSize = nullptr;
-  int titleImageType = kImageTypeNotChosen;
-  int sourceImageType = kImageTypeNotChosen;
-  int* bankCount = nullptr;
-  int layoutFlag = 0;
-  int preselectedId = -1;
-  PhysicalConfiguration* sourceConfiguration = nullptr;
-};
-
 // What the marked lines of one Enter or Update picked.
 struct ClPick {
   bool picked = false;
@@ -258,8 +240,10 @@ struct ClPick {
 // state, so each step is a member.
 class ConfigListRun {
 public:
-  ConfigListRun(CallContext& ctx, EventObject* current, int* depth, const ClArgs& args)
-      : ctx_(ctx), current_(current), depth_(depth), a_(args), mode_(args.mode), skip_(args.skip) {}
+  // mode is the request's with a sub-mode (50..59) split off.
+  ConfigListRun(CallContext& ctx, EventObject* current, int* depth, const PhysicalConfigurationListRequest& args,
+                int mode, int subMode)
+      : ctx_(ctx), current_(current), depth_(depth), a_(args), mode_(mode), subMode_(subMode), skip_(args.skip) {}
 
   EventObject* Run(int* chosenOut, int* shownOut, int* statusOut);
 
@@ -281,8 +265,9 @@ private:
   CallContext& ctx_;
   EventObject* current_;
   int* depth_;
-  const ClArgs a_;
+  const PhysicalConfigurationListRequest a_;
   const int mode_;
+  const int subMode_;
   int skip_;
   bool restoreLike_ = false;
   bool sourceCounts_ = false;
@@ -358,10 +343,10 @@ void ConfigListRun::ComposeTitle() {
   const int nameWidth = 79 - static_cast<int>(shownLabel.size() + prefix.size());
   const std::string name = ClShorten(ctx_, locationName_, nameWidth);
   std::string subLine;
-  if (a_.subMode == 2)
+  if (subMode_ == 2)
     subLine = target != nullptr ? "\nIF IT DOES NOT CONTAIN AN OPERATING SYSTEM YET"
                                 : "\nIF THEY DON'T CONTAIN AN OPERATING SYSTEM YET";
-  else if (a_.subMode == 3)
+  else if (subMode_ == 3)
     subLine = target != nullptr ? "\nIF IT DOES NOT CONTAIN AN OPERATING SYSTEM YET OR IF ITS OS IS UNKNOWN"
                                 : "\nIF THEY DON'T CONTAIN AN OPERATING SYSTEM YET OR IF THEIR OS IS UNKNOWN";
   std::string title;
@@ -836,32 +821,16 @@ void ConfigListRun::StoreOptionLines() {
 
 } // namespace
 
-EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                           int noUpdate, int packedOptions, int skip, LocationRecord* target,
-                                           DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
-                                           int sourceImageType, int* bankCount, int layoutFlag,
-                                           int preselectedId, PhysicalConfiguration* sourceConfiguration,
-                                           int* chosenOut, int* shownOut, int* statusOut) {
+EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
+                                           const PhysicalConfigurationListRequest& request, int* chosenOut,
+                                           int* shownOut, int* statusOut) {
+  int mode = request.mode;
   int subMode = 0;
   if (mode >= 50 && mode <= 59) {
     subMode = mode - 50;
     mode = 5;
   }
-  ConfigListRun run(ctx, current, depth,
-                    {.mode = mode,
-                     .subMode = subMode,
-                     .noUpdate = noUpdate,
-                     .packedOptions = packedOptions,
-                     .skip = skip,
-                     .target = target,
-                     .targetDrive = targetDrive,
-                     .targetSize = targetSize,
-                     .titleImageType = titleImageType,
-                     .sourceImageType = sourceImageType,
-                     .bankCount = bankCount,
-                     .layoutFlag = layoutFlag,
-                     .preselectedId = preselectedId,
-                     .sourceConfiguration = sourceConfiguration});
+  ConfigListRun run(ctx, current, depth, request, mode, subMode);
   return run.Run(chosenOut, shownOut, statusOut);
 }
 
@@ -887,10 +856,14 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
     DriveInfo drive = choice.drive != nullptr ? *choice.drive : DriveInfo{};
     const bool hasTarget = !target.fullPath.empty() || !target.name.empty();
     int chosen = -1, listShown = 0;
-    current = ShowPhysicalConfigurationList(ctx, current, depth, 50 + choice.subMode, 0, choice.packedOptions, 0,
-                                            hasTarget ? &target : nullptr, &drive, nullptr, choice.targetImageType,
-                                            choice.sourceImageType, nullptr, 0, -1, nullptr, &chosen, &listShown,
-                                            &state);
+    current = ShowPhysicalConfigurationList(ctx, current, depth,
+                                            {.mode = 50 + choice.subMode,
+                                             .packedOptions = choice.packedOptions,
+                                             .target = hasTarget ? &target : nullptr,
+                                             .targetDrive = &drive,
+                                             .titleImageType = choice.targetImageType,
+                                             .sourceImageType = choice.sourceImageType},
+                                            &chosen, &listShown, &state);
     index = chosen;
     if (asked != nullptr) *asked = listShown;
   }
@@ -939,8 +912,10 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   int state = 0;
-  current = ShowPhysicalConfigurationList(ctx, current, depth, 3, 0, 0, 0, &medium, nullptr, nullptr, medium.imageType,
-                                          medium.imageType, nullptr, 0, -1, nullptr, nullptr, nullptr, &state);
+  current = ShowPhysicalConfigurationList(
+      ctx, current, depth,
+      {.mode = 3, .target = &medium, .titleImageType = medium.imageType, .sourceImageType = medium.imageType},
+      nullptr, nullptr, &state);
   if (status != nullptr) *status = state;
   return current;
 }

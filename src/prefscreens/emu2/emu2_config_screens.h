@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 #include "filesys/drive_info.h"
 #include "filesys/emu2/emu2_config_choice.h"
 #include "prefs/pref_records.h"
@@ -23,17 +24,32 @@ struct EventObject;
 
 // ---- The configuration list --------------------------------------------------
 
-// Modes: 0 define, 1 format or create, 2 the editor's copy source, 3 assign a
-// medium, 5 (or 50 + sub-mode) save a hard-disk operating system, 7 restore,
-// backup or copy. Every pointer may be null. *chosen the identifier (0..5, -1
-// the source's or none), *shown 1 when something was shown, *status 1 done,
-// 0 left, 2 a failure.
-EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                           int noUpdate, int packedOptions, int skip, LocationRecord* target,
-                                           DriveInfo* targetDrive, std::int64_t* targetSize, int titleImageType,
-                                           int sourceImageType, int* bankCount, int layoutFlag,
-                                           int preselectedId, PhysicalConfiguration* sourceConfiguration,
-                                           int* chosen, int* shown, int* status);
+// What one showing of the list is for. Modes: 0 define, 1 format or create,
+// 2 the editor's copy source, 3 assign a medium, 5 (or 50 + sub-mode) save a
+// hard-disk operating system, 7 restore, backup or copy. Every pointer may be
+// null.
+struct PhysicalConfigurationListRequest {
+  int mode = 0;
+  int noUpdate = 0;
+  int packedOptions = 0;
+  int skip = 0;
+  LocationRecord* target = nullptr;
+  DriveInfo* targetDrive = nullptr;
+  std::int64_t* targetSize = nullptr;
+  int titleImageType = kImageTypeNotChosen;
+  int sourceImageType = kImageTypeNotChosen;
+  int* bankCount = nullptr;
+  int layoutFlag = 0;
+  int preselectedId = -1;
+  PhysicalConfiguration* sourceConfiguration = nullptr;
+};
+
+// *chosen the identifier (0..5, -1 the source's or none), *shown 1 when
+// something was shown, *status 1 done, 0 left, 2 a failure. Every pointer
+// may be null.
+EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
+                                           const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
+                                           int* status);
 
 // Assigns the physical format of the selected disk, image or operating-system
 // file to a configuration (the "ToConfig" action). *status 1 done, 0 left, 2 a

@@ -236,7 +236,7 @@ EventObject* ChooseMappingKey(CallContext& ctx, EventObject* parent, int* depth,
                                    w[0], w[1], s, s, s, w[2]);
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, lines, current,
-                                              &chosen, &status, 0);
+                                              &chosen, &status);
   if (status == 1 && chosen > 0) {
     const int key = chosen - 1;
     preference = key;
@@ -336,7 +336,8 @@ EventObject* RunSp12OptionList(CallContext& ctx, EventObject* parent, int* depth
   int chosen = 0;
   EventObject* after =
       RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, texts.title, texts.options,
-                             LineOfValue(preference, static_cast<int>(texts.options.size())), &chosen, &st, 1);
+                             LineOfValue(preference, static_cast<int>(texts.options.size())), &chosen, &st,
+                             {.failureLevels = 1});
   if (st == 1 && chosen > 0) preference = chosen - 1;
   return after;
 }

@@ -120,7 +120,12 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
         passed = 1;
       } else {
         int bit0 = run.automaticNames, unused = 0, bit2 = run.skipErrors, unusedShown = 0, s = 1;
-        current = work.calls.DefineAutomationPreferences(ctx, current, depth, kImageTypeNone, work.screenCode, 1, 1, 0, 1,
+        current = work.calls.DefineAutomationPreferences(ctx, current, depth,
+                                                         {.imageType = kImageTypeNone,
+                                                          .targetCode = work.screenCode,
+                                                          .codeGiven = 1,
+                                                          .askTargets = 1,
+                                                          .askConflicts = 1},
                                                          &bit0, &unused, &bit2, &unusedShown, &s);
         *status = s;
         if (s == 1) {

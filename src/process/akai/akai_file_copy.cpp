@@ -404,8 +404,12 @@ void AkaiFileCopyRun::ChooseImageTarget() {
   if (Going() && missing == 1) {
     if (req_.targetLocation == nullptr) {
       int st = 1;
-      current_ = Flows(ctx_).RunFormatOrCreate(ctx_, current_, depth_, targetType_, 0, 0, &target_, 1,
-                                               req_.progressFlag, 0, &st);
+      current_ = Flows(ctx_).RunFormatOrCreate(ctx_, current_, depth_,
+                                               {.imageType = targetType_,
+                                                .target = &target_,
+                                                .targetConfirmed = 1,
+                                                .progress = {.progressOn = req_.progressFlag}},
+                                               &st);
       Answer(st);
       created_ = st == 1;
     } else {

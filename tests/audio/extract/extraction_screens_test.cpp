@@ -28,8 +28,9 @@ TEST_F(ExtractionScreensTest, OnlyTheSoundFontHasAStereoLinkScreen) {
 TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
   const int types[] = {5};
   keys.Type("\x1b");
-  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, 0, 1, 1, types, 0, nullptr, nullptr, nullptr, 1, &shown,
-                                     &status));
+  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth,
+                                     {.generated = 1, .count = 1, .samplerTypes = types, .show = 1}, nullptr,
+                                     nullptr, nullptr, &shown, &status));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Shows("FOR SOURCE SAMPLERS SUPPORTING SAMPLE NAMES AND SAMPLE NUMBERS:")) << console.Dump();
@@ -46,8 +47,8 @@ TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
 TEST_F(ExtractionScreensTest, ThePreferenceMenuFormShowsBothGroupsAndEscKeepsThem) {
   int numbered = -1, named = -1;
   keys.Type("\x1b");
-  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, 1, 0, 0, nullptr, 1, &numbered, &named, nullptr, 1, &shown,
-                                     &status));
+  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, {.mode = 1, .noNames = 1, .show = 1}, &numbered, &named,
+                                     nullptr, &shown, &status));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(numbered, 2);
   EXPECT_EQ(named, 2);

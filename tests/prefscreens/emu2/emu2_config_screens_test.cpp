@@ -53,9 +53,16 @@ protected:
   int List(const std::string& typed, const ListRun& run, int* chosen = nullptr, int* shown = nullptr) {
     Script(typed);
     int status = -1;
-    ExpectBack(ShowPhysicalConfigurationList(ctx, menu, &depth, run.mode, run.noUpdate, 0, run.skip, run.target,
-                                             nullptr, nullptr, run.titleType, run.titleType, nullptr, 0,
-                                             run.preselected, run.source, chosen, shown, &status));
+    ExpectBack(ShowPhysicalConfigurationList(ctx, menu, &depth,
+                                             {.mode = run.mode,
+                                              .noUpdate = run.noUpdate,
+                                              .skip = run.skip,
+                                              .target = run.target,
+                                              .titleImageType = run.titleType,
+                                              .sourceImageType = run.titleType,
+                                              .preselectedId = run.preselected,
+                                              .sourceConfiguration = run.source},
+                                             chosen, shown, &status));
     return status;
   }
   // An Emulator II hard disk of 23 null preset banks as drive D, with the

@@ -64,9 +64,10 @@ TEST_F(AkaiConversionFrameTest, AutomationStepStoresBitsZeroAndTwo) {
   Prefs().AutomaticProcessingFlags = 2;
   Prefs().ReviewOs = 1;
   int asked = 0;
-  calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*, int, int code, int, int, int,
-                                          int, int* names, int*, int* errors, int*, int* state) {
-    EXPECT_EQ(code, -5);
+  calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*,
+                                          const AutomationQuestionRequest& request, int* names, int*, int* errors,
+                                          int*, int* state) {
+    EXPECT_EQ(request.targetCode, -5);
     *names = 1;
     *errors = 1;
     *state = asked++ == 0 ? 1 : 0;
