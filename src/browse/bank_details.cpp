@@ -39,8 +39,7 @@ constexpr std::array<std::int32_t, 27> kBankLists{66,  218, 75,  221, 69,  220, 
 std::string LongNameUpper(CallContext& ctx, int samplerCode, ResultRecord& r) {
   std::string name;
   r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, samplerCode, 0),
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
+                         {.wording = kLongCapitalsWording},
                          nullptr, &name, nullptr);
   return name;
 }

@@ -137,10 +137,7 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   const int listType = ListTypeFor(key, samplerType);
   std::string family;
-  r = GetSamplerTypeName(ctx, samplerType,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &family, nullptr);
+  r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &family, nullptr);
   if (!r.ok()) return Fail(ctx, current, depth, r, 0, status);
   r = DescribeEventType(ctx, current, listType, {.form = 1}, {.header = &header});
   if (!r.ok()) {

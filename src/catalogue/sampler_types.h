@@ -93,6 +93,11 @@ struct SamplerNameWording {
   int familyVariant = kFirstFamilyVariant;
 };
 
+// The wording of most names in headings and messages: long, in capitals,
+// punctuation kept.
+inline constexpr SamplerNameWording kLongCapitalsWording{
+    .form = kLongName, .caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation};
+
 // What a sampler type's name is asked with. `value` is an option (subtype)
 // or, with valueIsMemory kValueIsMemory, a memory size in KB; kNoOption none.
 // The name texts come only with wantNames kWithNames.

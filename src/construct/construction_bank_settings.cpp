@@ -117,10 +117,7 @@ ResultRecord RunSettingChoice(CallContext& ctx, EventObject* current, int* depth
 }
 
 ResultRecord GetFamilyInfo(CallContext& ctx, int samplerType, std::string* name, SamplerTypeInfo* info) {
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
-                                      nullptr, name, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, name, nullptr);
   if (r.ok() && info != nullptr) r = GetSamplerTypeInfo(ctx, samplerType, -1, info);
   return r;
 }

@@ -15,14 +15,10 @@ ResultRecord GetConstructionTypeNames(CallContext& ctx, std::string* constructio
   ResultRecord r = InitResultRecord();
   if (constructionName != nullptr)
     r = GetSamplerTypeName(ctx, kSamplerConstruction,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
+                           {.wording = kLongCapitalsWording},
                            nullptr, constructionName, nullptr);
   if (r.ok() && wavName != nullptr)
-    r = GetSamplerTypeName(ctx, kSamplerWav,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
-                           nullptr, wavName, nullptr);
+    r = GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, wavName, nullptr);
   return r;
 }
 

@@ -328,10 +328,7 @@ EventObject* ChangePresetParameter(CallContext& ctx, EventObject* current, int* 
   InternalPreset& preset = *node->preset;
   std::string family;
   SamplerTypeInfo info;
-  r = GetSamplerTypeName(ctx, change.targetSamplerType,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &family, nullptr);
+  r = GetSamplerTypeName(ctx, change.targetSamplerType, {.wording = kLongCapitalsWording}, nullptr, &family, nullptr);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, change.targetSamplerType, change.modelVariant, &info);
   if (!r.ok()) {
     *status = 2;

@@ -54,8 +54,7 @@ struct SaveTexts {
 
 ResultRecord GetSaveTexts(CallContext& ctx, int targetType, SaveTexts* t) {
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerConstruction,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
+                                      {.wording = kLongCapitalsWording},
                                       nullptr, &t->typeName, nullptr);
   if (r.ok()) r = GetFileExtensionsOfVariant(ctx, kImageTypeConstruction, 0, -1, t->extension);
   if (!r.ok() || targetType < -1) return r;

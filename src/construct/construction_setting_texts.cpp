@@ -136,10 +136,7 @@ ResultRecord DescribeConstructionSetting(CallContext& ctx, const ConstructionRec
   const auto slot = [&](int i) { return h.settings[static_cast<std::size_t>(i)]; };
   switch (settingId) {
   case kSettingTargetType:
-    return GetSamplerTypeName(ctx, h.targetSamplerType,
-                              {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                           .keepPunctuation = kKeepPunctuation}},
-                              nullptr, text, nullptr);
+    return GetSamplerTypeName(ctx, h.targetSamplerType, {.wording = kLongCapitalsWording}, nullptr, text, nullptr);
   case kSettingFileName: *text = NameWithoutExtension(h.fileName); return InitResultRecord();
   case kSettingBankName:
     if (record.bank) *text = record.bank->name;

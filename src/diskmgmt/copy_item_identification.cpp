@@ -278,8 +278,7 @@ ResultRecord DescribeCopyTarget(CallContext& ctx, const CopyItemRequest& q, Copy
   id.targetLabel = Format("%s %s", id.targetShortName.c_str(), q.targetLabelPlain.c_str());
   id.targetNoun = IsDiskKind(kind) ? id.targetLabel : Format("%s file", id.targetLabel.c_str());
   r = GetSamplerTypeName(ctx, id.itemSamplerType,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
+                         {.wording = kLongCapitalsWording},
                          nullptr, &id.itemSamplerName, nullptr);
   if (!r.ok()) *status = 4;
   return r;

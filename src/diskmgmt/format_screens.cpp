@@ -458,10 +458,7 @@ EventObject* EnterVolumeName(CallContext& ctx, EventObject* current, int* depth,
   ResultRecord r = InitResultRecord();
   std::string sampler, label;
   int kind = 0;
-  r = GetSamplerTypeName(ctx, kSamplerAkai,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &sampler, nullptr);
+  r = GetSamplerTypeName(ctx, kSamplerAkai, {.wording = kLongCapitalsWording}, nullptr, &sampler, nullptr);
   if (r.ok())
     r = GetImageTypeLabel(ctx, target.imageType, kLongName, kAsWritten, kAllCapitals, kKeepPunctuation,
                           kWithoutFamily, 0, label);
@@ -781,10 +778,7 @@ void FormatSizeChoice::ReadSamplers() {
   for (int i = 0; i < n_ && r_.ok(); ++i) {
     SizeLimitsOfSampler s;
     const int type = info_.SamplerTypes[static_cast<std::size_t>(i)];
-    r_ = GetSamplerTypeName(ctx_, type,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &s.name, nullptr);
+    r_ = GetSamplerTypeName(ctx_, type, {.wording = kLongCapitalsWording}, nullptr, &s.name, nullptr);
     if (r_.ok() && i == q_.samplerIndex) titleSampler_ = s.name;
     if (r_.ok() && (kind_ == kKindHardDiskImage || kind_ == kKindHardDisk)) {
       SamplerTypeInfo sti;

@@ -43,10 +43,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
   if (!r.ok()) return r;
   if (sourceImageType == kAkaiFloppy && fingerprint.inputData == nullptr) {
     std::string family;
-    r = GetSamplerTypeName(ctx, samplerType,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
-                           nullptr, &family, nullptr);
+    r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &family, nullptr);
     if (!r.ok()) return r;
     return MakeResult(2273, 'F', Format("Internal error. %s input data is missing. QORV can not continue",
                                         family.c_str()));

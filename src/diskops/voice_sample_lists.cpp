@@ -16,10 +16,7 @@ namespace {
 const char* const kPlaceholderWav = "DUMMYWAV";
 
 ResultRecord VoiceListSamplerName(CallContext& ctx, int samplerType, std::string* name) {
-  return GetSamplerTypeName(ctx, samplerType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, name, nullptr);
+  return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, name, nullptr);
 }
 
 } // namespace

@@ -376,10 +376,7 @@ EventObject* ItemsUpload::Run(int* outcome) {
 // The names, the selection and its image type, the temporary route and the
 // port; false ends the upload at once.
 bool ItemsUpload::Prepare() {
-  r_ = GetSamplerTypeName(ctx_, kSamplerWav,
-                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                       .keepPunctuation = kKeepPunctuation}},
-                          nullptr, &wavName_, nullptr);
+  r_ = GetSamplerTypeName(ctx_, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wavName_, nullptr);
   if (r_.ok()) r_ = GetLinkPortKind(ctx_, a_.portIndex, &portMedium_, &portType_, &variant_);
   if (r_.ok()) r_ = GetSamplerTypeDisplayName(ctx_, portType_, variant_, 1, 1, 1, 1, 0, nullptr, &target_);
   if (!r_.ok()) return FailBefore(r_);

@@ -123,10 +123,7 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
   const SamplerStatus& st = context.status;
   std::string model;
   int option = 0;
-  ResultRecord r = GetSamplerTypeName(ctx, st.samplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
-                                      &option, &model, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, st.samplerType, {.wording = kLongCapitalsWording}, &option, &model, nullptr);
   if (r.code != 0) {
     *outcome = 2;
     return ShowResultScreen(ctx, r, current, 0, depth);

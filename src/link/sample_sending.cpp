@@ -159,8 +159,7 @@ ResultRecord SendSamplesToSampler(CallContext& ctx, const PortSettings& settings
   int option = 0;
   std::string memoryName;
   ResultRecord r = GetSamplerTypeName(ctx, q.samplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
+                                      {.wording = kLongCapitalsWording},
                                       &option, &sampler, &memoryName);
   if (r.code != 0) return r;
   const bool eii = q.samplerType == kSamplerEmulatorII;

@@ -184,13 +184,11 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   if (itemData) {
     std::string sampler, wavName;
     if ((r = GetSamplerTypeName(ctx, firstFlow->step->samplerType,
-                                {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                             .keepPunctuation = kKeepPunctuation}},
+                                {.wording = kLongCapitalsWording},
                                 nullptr, &sampler, nullptr)).code != 0)
       return finish(r);
     if ((r = GetSamplerTypeName(ctx, kSamplerWav,
-                                {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                             .keepPunctuation = kKeepPunctuation}},
+                                {.wording = kLongCapitalsWording},
                                 nullptr, &wavName, nullptr)).code != 0)
       return finish(r);
     const std::string& description = firstFlow->step->name;

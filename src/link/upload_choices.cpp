@@ -71,10 +71,7 @@ ResultRecord UploadNames(CallContext& ctx, int samplerType, std::string* target,
                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
                                       nullptr, target, nullptr);
   if (!r.ok()) return r;
-  return GetSamplerTypeName(ctx, kSamplerWav,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, wav, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, wav, nullptr);
 }
 
 } // namespace

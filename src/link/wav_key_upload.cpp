@@ -494,10 +494,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
                                       {.wording = {.form = kLongName, .caseMode = kAllCapitals,
                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
                                       nullptr, &run.target, nullptr);
-  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerWav,
-                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                  .keepPunctuation = kKeepPunctuation}},
-                                     nullptr, &run.wav, nullptr);
+  if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &run.wav, nullptr);
   if (r.ok()) r = GetFileExtensions(ctx, kImageTypeWavAlias, 0, 0, run.extension);
   if (!r.ok()) {
     *outcome = 2;

@@ -22,15 +22,9 @@ EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* p
   here.compressedMode = current;
   std::string emaxI;
   std::string emaxII;
-  ResultRecord r = GetSamplerTypeName(here, kSamplerEmaxI,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
-                                      nullptr, &emaxI, nullptr);
+  ResultRecord r = GetSamplerTypeName(here, kSamplerEmaxI, {.wording = kLongCapitalsWording}, nullptr, &emaxI, nullptr);
   if (r.ok())
-    r = GetSamplerTypeName(here, kSamplerEmaxII,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
-                           nullptr, &emaxII, nullptr);
+    r = GetSamplerTypeName(here, kSamplerEmaxII, {.wording = kLongCapitalsWording}, nullptr, &emaxII, nullptr);
   if (!r.ok()) {
     st = 2;
     return ShowResultScreen(here, r, parent, 0, depth);

@@ -80,8 +80,7 @@ EventObject* ChooseOverviewRanges(CallContext& ctx, EventObject* parent, int* de
 EventObject* EnterUndoBufferSize(CallContext& ctx, EventObject* parent, int* depth) {
   std::string wav;
   const ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
-                                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                         .keepPunctuation = kKeepPunctuation}},
+                                            {.wording = kLongCapitalsWording},
                                             nullptr, &wav, nullptr);
   if (!r.ok()) return ShowResultScreen(ctx, r, parent, 0, depth);
   int minimum = 0, maximum = 0, defaultValue = 0;

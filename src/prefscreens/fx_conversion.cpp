@@ -20,10 +20,7 @@ namespace {
 constexpr const char* kIndent = "   "; // the width of an option's "%d. "
 
 ResultRecord FxFamilyName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
 std::string WithDefaultMark(CallContext& ctx, const std::string& text) {

@@ -21,10 +21,7 @@ constexpr int kFoldersResetAllAbove = 5;
 const QuestionListOptions kNotedChoiceOptions{.layout = 3, .numbering = 2, .selectionMode = 1};
 
 ResultRecord DriveFamilyName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
 // One section of options (value k on the option k), then a blank-led note

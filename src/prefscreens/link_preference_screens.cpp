@@ -25,10 +25,7 @@ EventObject* ChooseAlwaysAskDevice(CallContext& ctx, EventObject* parent, int* d
   st = 1;
   std::string wav;
   const ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerWav,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &wav, nullptr);
+      GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wav, nullptr);
   auto& table = PrefTables().AlwaysAskPort;
   if (!r.ok() || deviceClass < 0 || static_cast<std::size_t>(deviceClass) >= table.size()) {
     st = 2;

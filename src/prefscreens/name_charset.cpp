@@ -18,10 +18,7 @@ EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, in
   std::string titleName;
   std::string lineName;
   ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerEmulatorII,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &titleName, nullptr);
+      GetSamplerTypeName(ctx, kSamplerEmulatorII, {.wording = kLongCapitalsWording}, nullptr, &titleName, nullptr);
   if (r.ok())
     r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
                            {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}}, nullptr,

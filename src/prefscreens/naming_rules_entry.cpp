@@ -72,8 +72,7 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
   std::string family;
   if (st == 1) {
     if (!GetSamplerTypeName(ctx, choice.sourceType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
+                            {.wording = kLongCapitalsWording},
                             nullptr, &family, nullptr).ok()) family.clear();
     if (shown != nullptr) *shown = 1;
   }

@@ -18,10 +18,7 @@ namespace qorv {
 namespace {
 
 ResultRecord TargetFamilyName(CallContext& ctx, int samplerType, std::string& out) {
-  return GetSamplerTypeName(ctx, samplerType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
 bool InSamplerTable(int samplerType) { return samplerType >= 0 && samplerType < kSamplerTableSize; }

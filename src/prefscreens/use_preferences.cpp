@@ -125,10 +125,7 @@ EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject
 EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status) {
   std::string wav;
   const ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerWav,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &wav, nullptr);
+      GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wav, nullptr);
   if (!r.ok()) {
     *status = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);

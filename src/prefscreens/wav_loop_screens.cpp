@@ -23,10 +23,7 @@ constexpr int kLoopLengthValue = 254;
 constexpr int kLastLoopLine = 241;
 
 ResultRecord WavLoopFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kSamplerWav,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
 // The proceed flag of a screen, or a local one when the caller passes none.

@@ -66,10 +66,7 @@ EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* 
   Preferences& prefs = Prefs();
   if (level != nullptr) *level = prefs.AutomationLevel;
   std::string wavName;
-  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
-                                      nullptr, &wavName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wavName, nullptr);
   if (!r.ok()) {
     current = ShowResultScreen(ctx, r, current, 0, depth);
     *state = 2;

@@ -121,8 +121,7 @@ void ComposeItemTexts(CallContext& ctx, const LoopItem& item, int conversion, in
   t->conversionWording = conversion;
   t->bankName = FitTextToWidth(ctx, item.name, 16, 1, 0);
   (void)GetSamplerTypeName(ctx, item.samplerType,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
+                           {.wording = kLongCapitalsWording},
                            nullptr, &t->sourceSamplerName, nullptr).ok();
   DetailTextRecord text;
   DescribeLocationWithArticle(ctx, 0, 1, location, &text);

@@ -973,8 +973,7 @@ ResultRecord StepTextsComposer::Run() {
 ResultRecord StepTextsComposer::NameSides() {
   const int sourceSampler = construction_ ? stage_.targetSamplerType : first_.sourceSamplerType;
   ResultRecord r = GetSamplerTypeName(ctx_, stage_.targetSamplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
+                                      {.wording = kLongCapitalsWording},
                                       nullptr, &t_.targetSamplerLong, nullptr);
   if (r.ok())
     r = GetSamplerTypeName(ctx_, stage_.targetSamplerType,
@@ -984,8 +983,7 @@ ResultRecord StepTextsComposer::NameSides() {
                                      &t_.sourceSampler, nullptr);
   if (r.ok())
     r = GetSamplerTypeName(ctx_, sourceSampler,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
+                           {.wording = kLongCapitalsWording},
                            nullptr, &t_.sourceSamplerLong, nullptr);
   if (r.ok()) r = GetImageTypeLabel(ctx_, stage_.targetImageType, 1, 0, 1, 1, 0, 0, t_.targetLabel);
   if (r.ok()) r = GetImageTypeLabel(ctx_, stage_.targetImageType, 1, 1, 1, 1, 0, 0, t_.targetLabelUpper);

@@ -45,10 +45,7 @@ EventObject* EndOsStep(CallContext& ctx, EventObject* current, int* depth, int o
 
 std::string TargetSamplerName(CallContext& ctx, int samplerType, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, samplerType,
-                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                       .keepPunctuation = kKeepPunctuation}},
-                          nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &name, nullptr);
   return name;
 }
 

@@ -95,10 +95,7 @@ ResultRecord ShortSamplerName(CallContext& ctx, int samplerType, int family, std
 }
 
 ResultRecord LongSamplerName(CallContext& ctx, int samplerType, std::string* out) {
-  return GetSamplerTypeName(ctx, samplerType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, out, nullptr);
+  return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, out, nullptr);
 }
 
 std::string OsSavedText(CallContext& ctx, const OsInfo& os, const char* tail, ResultRecord* r) {

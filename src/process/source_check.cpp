@@ -44,10 +44,7 @@ bool Kept(int word) { return word == 1 || word == 3; }
 
 std::string SamplerLongName(CallContext& ctx, int samplerType, ResultRecord* r) {
   std::string name;
-  *r = GetSamplerTypeName(ctx, samplerType,
-                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                       .keepPunctuation = kKeepPunctuation}},
-                          nullptr, &name, nullptr);
+  *r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, &name, nullptr);
   return name;
 }
 

@@ -61,8 +61,7 @@ EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* 
   *state = 1;
   std::string longName, shortName;
   ResultRecord r = GetSamplerTypeName(ctx, targetSamplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
+                                      {.wording = kLongCapitalsWording},
                                       nullptr, &longName, nullptr);
   if (r.ok()) r = GetSamplerTypeName(ctx, targetSamplerType,
                                      {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},

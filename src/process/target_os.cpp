@@ -37,8 +37,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
                                         .keepPunctuation = kKeepPunctuation, .familyVariant = q.nameVariant}},
                            nullptr, &samplerVariantName, nullptr);
   if (r.ok()) r = GetSamplerTypeName(ctx, q.targetSamplerType,
-                                     {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                  .keepPunctuation = kKeepPunctuation}},
+                                     {.wording = kLongCapitalsWording},
                                      nullptr, &samplerName, nullptr);
   const std::string upperArticle = GetIndefiniteArticle(ctx, samplerName, 1);
   const std::string lowerArticle = GetIndefiniteArticle(ctx, samplerName, 0);

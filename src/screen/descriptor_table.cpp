@@ -461,14 +461,10 @@ ResultRecord DescribeEventTypeTexts(CallContext& ctx, int eventType, const Event
   // The two names that titles embed.
   std::string emaxIName;
   std::string emulatorIIIName;
-  result = GetSamplerTypeName(ctx, kSamplerEmaxI,
-                              {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                           .keepPunctuation = kKeepPunctuation}},
-                              nullptr, &emaxIName, nullptr);
+  result = GetSamplerTypeName(ctx, kSamplerEmaxI, {.wording = kLongCapitalsWording}, nullptr, &emaxIName, nullptr);
   if (!result.ok()) return result;
   result = GetSamplerTypeName(ctx, kSamplerEmulatorIII,
-                              {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                           .keepPunctuation = kKeepPunctuation}},
+                              {.wording = kLongCapitalsWording},
                               nullptr, &emulatorIIIName, nullptr);
   if (!result.ok()) return result;
 

@@ -248,8 +248,7 @@ private:
 EventObject* SamplePlayPreparation::Run(int* status, int* driverValue) {
   InitLocation(ctx_, &target_);
   (void)GetSamplerTypeName(ctx_, kSamplerWav,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
+                           {.wording = kLongCapitalsWording},
                            nullptr, &wavLong_, nullptr); // the WAV type always has its names
   (void)GetSamplerTypeName(ctx_, kSamplerWav, {.wording = {.caseMode = kAllCapitals}}, nullptr, &wavShort_, nullptr);
   CheckSelection();

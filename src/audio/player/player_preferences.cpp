@@ -25,8 +25,7 @@ constexpr std::size_t kHeadingWidth = 72;
 // The name of WAV files in the texts; a failure is shown and ends the screen.
 bool WavTypeName(CallContext& ctx, EventObject** current, int* depth, int* status, std::string* name) {
   const ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
-                                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                         .keepPunctuation = kKeepPunctuation}},
+                                            {.wording = kLongCapitalsWording},
                                             nullptr, name, nullptr);
   if (r.ok()) return true;
   *current = ShowResultScreen(ctx, r, *current, 0, depth);

@@ -38,10 +38,7 @@ constexpr std::uint32_t kAkaiSampleHeaderBytes = 150;
 constexpr int kAkaiMaxDirectoryEntries = 64;
 
 ResultRecord AkaiFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kSamplerAkai,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kSamplerAkai, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
 ResultRecord AkaiTypeLabel(CallContext& ctx, int imageType, int withFamily, std::string& out) {

@@ -143,10 +143,7 @@ void ReplaceLoadedBank(EventObject& list, BankRecord& bank) {
 } // namespace
 
 ResultRecord GetEmuIFamilyName(CallContext& ctx, std::string& out) {
-  return GetSamplerTypeName(ctx, kEmuISamplerType,
-                            {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                         .keepPunctuation = kKeepPunctuation}},
-                            nullptr, &out, nullptr);
+  return GetSamplerTypeName(ctx, kEmuISamplerType, {.wording = kLongCapitalsWording}, nullptr, &out, nullptr);
 }
 
 int ShiftEmuIUpperKey(int key, int isHighest) { return isHighest == 1 && key == 38 ? 63 : key + 24; }

@@ -72,8 +72,7 @@ ResultRecord LoadSelectedEiiiBank(CallContext& ctx, EventObject* current, int*, 
     return MakeResult(791, 'E', "It's not possible to show details of an invalid bank");
   std::string family;
   r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header->samplerCode, 0),
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
+                         {.wording = kLongCapitalsWording},
                          nullptr, &family, nullptr);
   if (!r.ok()) return r;
   // A full wait draws the progress screen also where the console is updated by position.

@@ -339,8 +339,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   const int bothInOne = soundMode == 0 || soundMode == 4 ? 1 : 0;
   std::string longName;
   ResultRecord r = GetSamplerTypeName(ctx, kEmuISamplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
+                                      {.wording = kLongCapitalsWording},
                                       nullptr, &longName, nullptr);
   if (!r.ok()) return r;
   if (bank.status >= kItemUnused)

@@ -244,10 +244,7 @@ ResultRecord ClusterBankForEii(CallContext& ctx, InternalBank& bank, BankCluster
   if (count != nullptr) *count = 0;
   std::string typeName;
   ResultRecord r =
-      GetSamplerTypeName(ctx, kSamplerEmulatorII,
-                         {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                      .keepPunctuation = kKeepPunctuation}},
-                         nullptr, &typeName, nullptr);
+      GetSamplerTypeName(ctx, kSamplerEmulatorII, {.wording = kLongCapitalsWording}, nullptr, &typeName, nullptr);
   if (!r.ok()) return r;
   const auto refuse = [&] {
     return MakeResult(634, 'E',

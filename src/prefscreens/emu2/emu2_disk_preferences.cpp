@@ -33,8 +33,7 @@ struct EiiNames {
 
 ResultRecord ReadEiiNames(CallContext& ctx, EiiNames& n) {
   ResultRecord r = GetSamplerTypeName(ctx, kSamplerEmulatorII,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
+                                      {.wording = kLongCapitalsWording},
                                       nullptr, &n.longName, nullptr);
   if (!r.ok()) return r;
   r = GetSamplerTypeName(ctx, kSamplerEmulatorII,

@@ -43,10 +43,7 @@ std::string AkaiRunUpper(std::string text) {
 
 // The long name (capitals) and the tag (capitals, no blanks or hyphens).
 ResultRecord AkaiRunFamilyNames(CallContext& ctx, int samplerType, std::string* longName, std::string* tag) {
-  ResultRecord r = GetSamplerTypeName(ctx, samplerType,
-                                      {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                                   .keepPunctuation = kKeepPunctuation}},
-                                      nullptr, longName, nullptr);
+  ResultRecord r = GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, longName, nullptr);
   if (r.ok() && tag != nullptr) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}},
                                                        nullptr, tag, nullptr);
   return r;

@@ -187,10 +187,7 @@ void AkaiFileCopyRun::Answer(int st) {
 }
 
 void AkaiFileCopyRun::NameFamily() {
-  r_ = GetSamplerTypeName(ctx_, kSamplerAkai,
-                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                       .keepPunctuation = kKeepPunctuation}},
-                          nullptr, &family_, nullptr);
+  r_ = GetSamplerTypeName(ctx_, kSamplerAkai, {.wording = kLongCapitalsWording}, nullptr, &family_, nullptr);
   if (r_.ok())
     r_ = GetSamplerTypeName(ctx_, kSamplerAkai, {.wording = {.form = kLongName, .caseMode = kAllCapitals}}, nullptr,
                             &familyTag_, nullptr);

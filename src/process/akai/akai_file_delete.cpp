@@ -134,10 +134,7 @@ ResultRecord AkaiFileDeletion::Describe() {
   if (r.ok()) r = GetImageTypeObjectKind(ctx_, imageType_, kind);
   if (r.ok()) r = GetImageTypeSamplerType(ctx_, imageType_, samplerType);
   if (r.ok())
-    r = GetSamplerTypeName(ctx_, samplerType,
-                           {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                        .keepPunctuation = kKeepPunctuation}},
-                           nullptr, &family_, nullptr);
+    r = GetSamplerTypeName(ctx_, samplerType, {.wording = kLongCapitalsWording}, nullptr, &family_, nullptr);
   if (!r.ok()) return r;
   if (kind != 3 && kind != 4) noun_ += " file";
   volume_ = IsVolumeImageType(imageType_);

@@ -30,8 +30,7 @@ constexpr int kSp12SavedWordCount = 5;
 std::string Sp12WriterName(CallContext& ctx) {
   std::string name;
   if (!GetSamplerTypeName(ctx, kSamplerSp12,
-                          {.wording = {.form = kLongName, .caseMode = kAllCapitals,
-                                       .keepPunctuation = kKeepPunctuation}},
+                          {.wording = kLongCapitalsWording},
                           nullptr, &name, nullptr).ok() || name.empty())
     return "SP-12";
   return name;
