@@ -122,8 +122,7 @@ EventObject* CopyConvertRun::Run(int* reportHasItems, int* state) {
   ComposeTexts();
   ProcessItems();
   if (runState_ == 1) {
-    int locations = 0;
-    (void)CountProcessResults(ctx_, requests_, nullptr, nullptr, nullptr, &locations);
+    const int locations = CountProcessResults(ctx_, requests_).locations;
     if (reportHasItems != nullptr) *reportHasItems = !requests_.empty() && locations > 0 ? 1 : 0;
   }
   Report();
