@@ -412,8 +412,7 @@ void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
   FillSourceBankContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                         work_, *img.source);
   SubStepOutcome step;
-  screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, progress_.level, &step.redraw,
-                                          &step.result, &step.shown, &step.outcome);
+  screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, progress_.level, step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   img.sourceRead = img.status == 1;
   if (sortOrder_ == 0 && img.source->listSortOrder != 0) sortOrder_ = img.source->listSortOrder;

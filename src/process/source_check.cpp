@@ -557,7 +557,11 @@ bool HasOwnBankHeader(int samplerType) {
 }
 
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,
-                             int progressLevel, int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                             int progressLevel, const SubStepOutputs& outputs) {
+  int* const redraw = outputs.redraw;
+  ResultRecord* const result = outputs.result;
+  int* const shown = outputs.shown;
+  int* const outcome = outputs.outcome;
   ResultRecord r = InitResultRecord();
   if (result != nullptr) *result = InitResultRecord();
   if (redraw != nullptr) *redraw = 0;
