@@ -488,9 +488,9 @@ void FlowRun::DecideTargetOs(FlowStage& stage, FlowImage& img) {
   img.targetOs = NewTargetOsContext(ctx_);
   if (img.status != 1) return;
   FillTargetOsContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.transfer, *img.item, *img.targetOs);
-  int copyFunction = -1, state = 0, canHold = 0;
-  ResultRecord r =
-      DecideTargetOsInConversion(ctx_, 1, *img.targetOs, &img.targetInside, &copyFunction, &state, &canHold);
+  TargetOsInConversion found;
+  ResultRecord r = DecideTargetOsInConversion(ctx_, 1, *img.targetOs, found);
+  img.targetInside = found.inConversion;
   if (!r.ok()) FailImage(r, &img.status, &itemResult_);
 }
 

@@ -226,10 +226,10 @@ void OsMediumCopy::DecideOs() {
     }
   }
   if (copyFunction != 13 && targetOs_ != nullptr) {
-    int answer = 0, canHold = 0;
-    r_ = DecideTargetOsInConversion(ctx_, 1, *targetOs_, &inside, &copyFunction, &answer, &canHold);
+    TargetOsInConversion found;
+    r_ = DecideTargetOsInConversion(ctx_, 1, *targetOs_, found);
     if (!r_.ok()) return;
-    if (copyFunction == 13 && answer != 0) {
+    if (found.copyFunction == 13 && found.state != 0) {
       osState_ = 1;
       if (targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr) {
         osFile_ = targetOs_->transferOs->location;

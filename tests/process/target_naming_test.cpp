@@ -117,10 +117,11 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
     target.stage = &stage;
     target.targetName = &name;
     target.osMode = 1; // no operating system wanted: nothing to look at
-    int inside = -1, function = -2, state = -1, canHold = -1;
-    ASSERT_TRUE(DecideTargetOsInConversion(ctx, 1, target, &inside, &function, &state, &canHold).ok());
-    EXPECT_EQ(inside, c.inConversion) << c.imageType;
-    EXPECT_EQ(function, c.copyFunction) << c.imageType;
+    TargetOsInConversion found{.inConversion = -1, .copyFunction = -2, .state = -1, .canHold = -1};
+    ASSERT_TRUE(DecideTargetOsInConversion(ctx, 1, target, found).ok());
+    EXPECT_EQ(found.inConversion, c.inConversion) << c.imageType;
+    EXPECT_EQ(found.copyFunction, c.copyFunction) << c.imageType;
+    int inside = -1, function = -2;
     OsTransferContext transfer;
     transfer.stage = &stage;
     transfer.lastStage = &stage;
