@@ -464,8 +464,9 @@ void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
   img.transfer = NewOsTransferContext(ctx_);
   if (img.status != 1) return;
   FillOsTransferContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.source, *img.item, work_, *img.transfer);
-  int copyFunction = -1, usable = 0;
-  ResultRecord r = DecideOsTransferInConversion(ctx_, *img.transfer, &img.transferInside, &copyFunction, &usable);
+  OsTransferInConversion found;
+  ResultRecord r = DecideOsTransferInConversion(ctx_, *img.transfer, found);
+  img.transferInside = found.inConversion;
   if (!r.ok()) FailImage(r, &img.status, &itemResult_);
   if (img.status != 1 || img.transferInside != 0) return;
   int start = 0, size = 0;

@@ -59,8 +59,14 @@ ResultRecord DecideTargetOsInConversion(CallContext& ctx, int mode, const Target
 
 // The same for the operating-system transfer, by the source the check named;
 // CheckSourceOsTransfer gives the usable flag.
-ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context, int* inConversion,
-                                          int* copyFunction, int* usable);
+struct OsTransferInConversion {
+  int inConversion = 0;
+  int copyFunction = -1;
+  int usable = 0; // left as given unless the source is a floppy medium
+};
+
+ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context,
+                                          OsTransferInConversion& found);
 
 // 1 when the operating system of the item's source medium goes to the
 // target: its reuse is asked for with an operating-system mode of 0, 2 or 3,
