@@ -302,10 +302,11 @@ void GenerationTargetSteps::ChooseHalfBankKind(int* st, int* shown) {
                                           nullptr, &fresh.format, st);
     if (*st == 1) f.objectKind = fresh.format.objectKind;
   } else {
-    int code = 0;
+    TargetImageTypeChoice choice;
     const int sourceKind = subtypeCount_[2] > 0 ? 2 : 0;
-    current_ = SelectTargetImageType(ctx_, current_, depth_, kSamplerEmulatorI, sourceKind, 1, &code, shown, st);
-    if (*st == 1) f.objectKind = code;
+    current_ = SelectTargetImageType(ctx_, current_, depth_, kSamplerEmulatorI, sourceKind, 1, choice, st);
+    *shown = choice.shown;
+    if (*st == 1) f.objectKind = choice.modeCode;
   }
 }
 
