@@ -452,7 +452,9 @@ void CopyConvertEntry::RunChosen() {
                                    .affiliated = pair_,
                                    .convertSameType = mode_ == 1 ? 1 : 0,
                                    .diskSelection = driveSource_};
-    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, &produced_, &s, nullptr);
+    CopyConvertRunOutputs outputs;
+    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, outputs, &s);
+    produced_ = outputs.reportHasItems;
   }
   if (s == 2) {
     state_ = 3;

@@ -468,12 +468,12 @@ std::string MakeFreeReportBaseName(CallContext& ctx, const std::string& folder, 
 }
 
 EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth,
-                                   const CopyConvertTarget& target, int* reportHasItems, int* state, int* value) {
-  if (reportHasItems != nullptr) *reportHasItems = 0;
-  if (value != nullptr) *value = 0;
+                                   const CopyConvertTarget& target, CopyConvertRunOutputs& outputs, int* state) {
+  outputs.reportHasItems = 0;
+  outputs.value = 0;
   CopyConvertRun run(ctx, current, depth, target.imageType, target.samplerType, target.affiliated,
                      target.convertSameType, target.diskSelection);
-  return run.Run(reportHasItems, state);
+  return run.Run(&outputs.reportHasItems, state);
 }
 
 } // namespace qorv

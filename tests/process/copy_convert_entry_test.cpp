@@ -187,10 +187,10 @@ struct EntryDoubles {
       *state = menuState;
       return current;
     };
-    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&, int* made,
-                                     int* state, int*) {
+    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&,
+                                     CopyConvertRunOutputs& made, int* state) {
       ++runs;
-      *made = produced;
+      made.reportHasItems = produced;
       *state = runState;
       return current;
     };
