@@ -258,8 +258,8 @@ EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* d
 EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   Sf2InstrumentList shown;
-  int count = 0;
-  ResultRecord r = ShowSf2ItemDetails(ctx, current, shown, &count, nullptr, nullptr, nullptr);
+  Sf2InstrumentListOwner found;
+  ResultRecord r = ShowSf2ItemDetails(ctx, current, shown, found);
   if (!r.ok()) return EndSf2Page(ctx, current, depth, r, status);
   EventObject* list = FindSf2Selection(ctx, current, kSf2InstrumentList, 906, 1, nullptr);
   if (list == nullptr) {

@@ -59,9 +59,18 @@ ResultRecord ReadSelectedSf2Bank(CallContext& ctx, const EventObject& overview, 
 
 // The instruments that an instrument list shows, found from `start` up the
 // stack: all of the selected file ('B'), the selected preset's ('P') or the
-// selected preset zone's one ('I'). The second count is always 0.
-ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2InstrumentList& list, int* count,
-                                int* owner, char* level, int* second);
+// selected preset zone's one ('I').
+// count is 0 until the list is taken; owner and level are left as given
+// until the owner was found; second is always 0.
+struct Sf2InstrumentListOwner {
+  int count = 0;
+  int owner = 0;
+  char level = 'B';
+  int second = 0;
+};
+
+ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2InstrumentList& list,
+                                Sf2InstrumentListOwner& found);
 
 // The samples a sample list shows, found from `start` up the stack: all of
 // the selected file ('B'), of the selected instrument ('I') or of the

@@ -162,8 +162,8 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
     std::string noun;
     if (!(r = GetSf2ScreenNoun(ctx, parent, noun, nullptr)).ok()) return r;
     Sf2InstrumentList shown;
-    int shownCount = 0;
-    if (!(r = ShowSf2ItemDetails(ctx, parent, shown, &shownCount, nullptr, nullptr, nullptr)).ok()) return r;
+    Sf2InstrumentListOwner shownOwner;
+    if (!(r = ShowSf2ItemDetails(ctx, parent, shown, shownOwner)).ok()) return r;
     if (static_cast<int>(shown.size()) != parent->lineCount)
       return MakeResult(912, 'F',
                         Format("Inconsistency error. Number of menu items differs from number of %s items.",
