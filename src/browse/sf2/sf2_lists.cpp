@@ -207,9 +207,9 @@ ResultRecord ListSf2Presets(CallContext& ctx, EventObject* list) {
 
 ResultRecord ListSf2Samples(CallContext& ctx, EventObject* list) {
   Sf2SampleList samples;
-  int count = 0, item = 0, zoneValue = 0;
-  char level = 'B';
-  ResultRecord r = CollectSf2SelectedSamples(ctx, list, samples, &count, &item, &level, &zoneValue);
+  Sf2SampleListOwner found;
+  ResultRecord r = CollectSf2SelectedSamples(ctx, list, samples, found);
+  const char level = found.level;
   if (!r.ok()) return r;
   const std::array<std::int32_t, 1> wanted{level == 'B'   ? kSf2FileScreen
                                            : level == 'I' ? kSf2InstrumentScreen

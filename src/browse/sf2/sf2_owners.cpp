@@ -213,11 +213,11 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
   return r;
 }
 
-ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list, int* count,
-                                       int* item, char* level, int* zoneValue) {
+ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list,
+                                       Sf2SampleListOwner& found) {
   list.clear();
-  if (count != nullptr) *count = 0;
-  if (zoneValue != nullptr) *zoneValue = 0;
+  found.count = 0;
+  found.zoneValue = 0;
   ResultRecord r = InitResultRecord();
   // A preset list above the instruments names the preset they are seen through.
   int preset = -1;
@@ -296,8 +296,8 @@ ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2
       scope = 'Z';
     }
   }
-  if (item != nullptr) *item = number;
-  if (level != nullptr) *level = scope;
+  found.item = number;
+  found.level = scope;
   int collected = 0;
   if (!(r = GetSf2SampleList(ctx, list, &collected, *bank, number, scope)).ok()) return r;
   if (!list.empty()) {
@@ -318,7 +318,7 @@ ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2
       if (changed == 1 && (inZone.status != kItemValid || inZone.length <= 0)) s.status = 98;
     }
   }
-  if (count != nullptr) *count = static_cast<int>(list.size());
+  found.count = static_cast<int>(list.size());
   return r;
 }
 

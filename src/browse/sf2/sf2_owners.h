@@ -75,9 +75,17 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
 // The samples a sample list shows, found from `start` up the stack: all of
 // the selected file ('B'), of the selected instrument ('I') or of the
 // selected instrument zone ('Z'), each tagged with the preset, instrument
-// and zone it is seen through and 98 where that zone leaves it empty. The
-// zone value is always 0.
-ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list, int* count,
-                                       int* item, char* level, int* zoneValue);
+// and zone it is seen through and 98 where that zone leaves it empty.
+// count is set on success only; item and level are left as given until the
+// owner was found; zoneValue is always 0.
+struct Sf2SampleListOwner {
+  int count = 0;
+  int item = 0;
+  char level = 'B';
+  int zoneValue = 0;
+};
+
+ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list,
+                                       Sf2SampleListOwner& found);
 
 } // namespace qorv
