@@ -286,15 +286,14 @@ SamplerFamily EmulatorIFamily() {
           .reportTargetTranslation = &ReportEmuITargetTranslation,
           .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
             std::vector<BankSample> found;
-            std::int32_t count = 0, invalid = 0, valid = 0;
-            const ResultRecord r =
-                CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, &count, &invalid, &valid);
+            BankSampleCounts counts;
+            const ResultRecord r = CollectEmuISamples(ctx, request.source, request.sampleScreen, &found, counts);
             if (!r.ok()) return r;
-            request.totalSamples = count;
-            request.invalidSamples = invalid;
-            request.convertibleSamples = valid;
+            request.totalSamples = counts.count;
+            request.invalidSamples = counts.invalid;
+            request.convertibleSamples = counts.valid;
             request.selectMarkA = request.selectMarkB = 99;
-            if (count > 0) request.bankSamples = std::move(found);
+            if (counts.count > 0) request.bankSamples = std::move(found);
             return r;
           },
           .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,
@@ -432,16 +431,16 @@ SamplerFamily EmulatorIIIFamily() {
           .collectItemSamples = [](CallContext& ctx, SampleListRequest& request) {
             if (request.bankRecord == nullptr || request.eiiiBankAddress == nullptr) return InitResultRecord();
             std::vector<EiiiSample> found;
-            std::int32_t count = 0, invalid = 0, valid = 0;
+            BankSampleCounts counts;
             const ResultRecord r = CollectEiiiSelectedSamples(ctx, request.source, *request.bankRecord,
                                                               *request.eiiiBankAddress, request.sampleScreen, &found,
-                                                              &count, &invalid, &valid);
+                                                              counts);
             if (!r.ok()) return r;
-            request.totalSamples = count;
-            request.invalidSamples = invalid;
-            request.convertibleSamples = valid;
+            request.totalSamples = counts.count;
+            request.invalidSamples = counts.invalid;
+            request.convertibleSamples = counts.valid;
             request.selectMarkA = request.selectMarkB = 99;
-            if (count > 0) request.eiiiSamples = std::move(found);
+            if (counts.count > 0) request.eiiiSamples = std::move(found);
             return r;
           },
           .writeSampleAsWav = [](CallContext& ctx, const FamilySampleWrite& write, WavFileRecord& wav,

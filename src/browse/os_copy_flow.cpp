@@ -599,11 +599,10 @@ EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, i
 }
 
 EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* depth, const TargetOsFileRequest& req,
-                                LocationRecord* outLocation, int* outSoundIndex, int* outNewFile, int* outShown,
-                                int* outState) {
+                                ChosenTargetOsFile& choice, int* outState) {
   int state = 1, newFile = 1;
-  if (outSoundIndex != nullptr) *outSoundIndex = -1;
-  if (outShown != nullptr) *outShown = 0;
+  choice.soundIndex = -1;
+  choice.shown = 0;
   LocationRecord pcHd;
   InitLocationForImageType(ctx, req.targetImageType, &pcHd);
   pcHd.name = "PC HD";
@@ -638,7 +637,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     request.newFileText = blankFirst ? "-- LEAVE OS BLANK--" : "-- NEW FILE -------";
     request.newFileEndsScreen = blankFirst ? 1 : 0;
     if (req.warningFlag == 1) request.introLine1 = req.warningText;
-    if (outShown != nullptr) *outShown = 1;
+    choice.shown = 1;
     int named = 0;
     ResultRecord r = InitResultRecord();
     current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &r, &named);
@@ -658,8 +657,8 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     }
     break;
   }
-  if (outLocation != nullptr) *outLocation = chosen;
-  if (outNewFile != nullptr) *outNewFile = newFile;
+  choice.location = chosen;
+  choice.newFile = newFile;
   if (outState != nullptr) *outState = state;
   if (current != nullptr) current->key = 0;
   return current;

@@ -31,13 +31,19 @@ struct TargetOsFileRequest {
   std::string warningText;
   std::string initialName;
 };
-// *outLocation the chosen file's location, or the "PC HD" location of the
-// type when the OS stays blank or nothing was chosen; *outNewFile 1 for a
-// new name or a blank OS, 0 for an existing file; *outShown 1 once the
-// screen was shown; *outState 1 chosen, 0 cancelled, 2 failed.
+// What ChooseTargetOsFile chose, set on every return.
+struct ChosenTargetOsFile {
+  // The chosen file's location, or the "PC HD" location of the type when
+  // the OS stays blank or nothing was chosen.
+  LocationRecord location{};
+  int soundIndex = -1;
+  int newFile = 1; // 1 for a new name or a blank OS, 0 for an existing file
+  int shown = 0;   // 1 once the screen was shown
+};
+
+// *outState (may be null) 1 chosen, 0 cancelled, 2 failed.
 EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* depth, const TargetOsFileRequest& req,
-                                LocationRecord* outLocation, int* outSoundIndex, int* outNewFile, int* outShown,
-                                int* outState);
+                                ChosenTargetOsFile& choice, int* outState);
 
 // The Emulator II configuration choice is a preference screen, which calls
 // this folder: the program hands it down in the context's services. Without

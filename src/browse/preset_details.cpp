@@ -283,7 +283,7 @@ EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* dept
   BankRecord bank;
   int samplerType = kSamplerNone;
   ResultRecord r = CollectSelectedPresets(ctx, list, kWaitNone, list->source.bank.get(), list->type == 259 ? 1 : 0,
-                                          &presets, nullptr, &bank, nullptr, &samplerType);
+                                          {.presets = &presets, .bank = &bank, .samplerType = &samplerType});
   if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
   const int at = FindSelectedLineIndex(*list);
   if (at < 0 || static_cast<std::size_t>(at) >= presets.size())

@@ -99,8 +99,8 @@ ResultRecord BuildPresetListLines(CallContext& ctx, EventObject* screen, int*, i
   std::vector<BankPreset> presets;
   BankRecord bank;
   int count = 0, type = -2;
-  ResultRecord r = CollectSelectedPresets(ctx, screen, waitMode, nullptr, definedSongs, &presets, nullptr, &bank,
-                                          &count, &type);
+  ResultRecord r = CollectSelectedPresets(ctx, screen, waitMode, nullptr, definedSongs,
+                                          {.presets = &presets, .bank = &bank, .count = &count, .samplerType = &type});
   if (!r.ok()) return r;
   const int samplerCode = bank.samplerCode;
   screen->source.bank.Set(std::move(bank));

@@ -157,8 +157,12 @@ ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMod
 }
 
 ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int waitMode, const BankRecord* given,
-                                    int definedSongs, std::vector<BankPreset>* presets, int* copied,
-                                    BankRecord* outBank, int* count, int* samplerType) {
+                                    int definedSongs, const SelectedPresetOutputs& outputs) {
+  std::vector<BankPreset>* const presets = outputs.presets;
+  int* const copied = outputs.copied;
+  BankRecord* const outBank = outputs.bank;
+  int* const count = outputs.count;
+  int* const samplerType = outputs.samplerType;
   if (count != nullptr) *count = 0;
   if (samplerType != nullptr) *samplerType = kSamplerNone;
   if (copied != nullptr) *copied = 0;

@@ -33,11 +33,20 @@ inline constexpr int kItemsOfKeyArea = 2;
 ResultRecord LoadSelectedBank(CallContext& ctx, EventObject* screen, int waitMode,
                               std::span<const std::uint8_t> memoryImage, BankRecord* bank);
 
+// Where CollectSelectedPresets puts what it found; each may be null.
+// *copied 1 when the presets are the defined songs copied out of the bank.
+struct SelectedPresetOutputs {
+  std::vector<BankPreset>* presets = nullptr;
+  int* copied = nullptr;
+  BankRecord* bank = nullptr;
+  int* count = nullptr;
+  int* samplerType = nullptr;
+};
+
 // The presets (SP-12: songs, or with definedSongs the defined songs) of the
-// selected bank. Every out may be null.
+// selected bank.
 ResultRecord CollectSelectedPresets(CallContext& ctx, EventObject* screen, int waitMode, const BankRecord* bank,
-                                    int definedSongs, std::vector<BankPreset>* presets, int* copied,
-                                    BankRecord* outBank, int* count, int* samplerType);
+                                    int definedSongs, const SelectedPresetOutputs& outputs);
 
 // Where BuildSubItemList puts what it found; each may be null. *level tells
 // what the voices belong to, *sp12 1 for an SP-12 bank; the preset and key

@@ -11,8 +11,7 @@ ResultRecord GetSampleLoopNotes(CallContext&, BankSample sample, int* loopConver
   return InitResultRecord();
 }
 
-ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& voices, int* any, int* playThrough,
-                               int* plain) {
+ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& voices, BankLoopNotes& notes) {
   int anyFound = 0, throughFound = 0, plainFound = 0;
   for (const BankVoice& voice : voices) {
     if (!IsUsableStatus(voice.status) || voice.params[kSp12SlotSampleNumber] == -1 || Rom(voice.sample) == 1)
@@ -25,9 +24,9 @@ ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& v
     if (through == 1) throughFound = 1;
     else plainFound = 1;
   }
-  if (any != nullptr) *any = anyFound;
-  if (playThrough != nullptr) *playThrough = throughFound;
-  if (plain != nullptr) *plain = plainFound;
+  notes.any = anyFound;
+  notes.playThrough = throughFound;
+  notes.plain = plainFound;
   return InitResultRecord();
 }
 

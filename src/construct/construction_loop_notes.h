@@ -16,10 +16,16 @@ namespace qorv {
 // first. Outs may be null; never fails.
 ResultRecord GetSampleLoopNotes(CallContext& ctx, BankSample sample, int* loopConverted, int* playThrough);
 
-// Over the usable sounds that have a RAM sample: *any 1 when one's loop was
-// converted, *playThrough 1 when one of those plays through first, *plain 1
-// when one does not. Outs may be null and are written only on success.
-ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& voices, int* any, int* playThrough,
-                               int* plain);
+// Over the usable sounds that have a RAM sample: any 1 when one's loop was
+// converted, playThrough 1 when one of those plays through first, plain 1
+// when one does not.
+struct BankLoopNotes {
+  int any = 0;
+  int playThrough = 0;
+  int plain = 0;
+};
+
+// `notes` is written only on success.
+ResultRecord ScanBankLoopNotes(CallContext& ctx, const std::vector<BankVoice>& voices, BankLoopNotes& notes);
 
 } // namespace qorv

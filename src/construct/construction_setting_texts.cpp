@@ -48,10 +48,10 @@ std::string DescribeFigure(std::int64_t value, std::int64_t limit, bool overflow
 }
 
 // One run of the capacity check for the figures: side 0 at the lowest
-// allowed rate, side 1 at the family's highest.
+// allowed rate, side 1 at the family's highest. `capacity` holds what the
+// check reached, and stays as given when the index cannot be built.
 ResultRecord RunCapacityFigures(CallContext& ctx, const ConstructionRecord& record, int variant,
-                                const SamplerTypeInfo& info, int side, std::int64_t* size, std::int32_t* count,
-                                int* fits, int* reason) {
+                                const SamplerTypeInfo& info, int side, SampleCapacity& capacity) {
   const int target = record.header.targetSamplerType;
   const int part0 = GetConstructionModePart(ctx, 0, record.header.settings[5]);
   const int part1 = GetConstructionModePart(ctx, 1, record.header.settings[5]);
@@ -61,14 +61,8 @@ ResultRecord RunCapacityFigures(CallContext& ctx, const ConstructionRecord& reco
   const bool indexed = (target == kSamplerEmaxI || target == kSamplerEmaxII) && (part0 != 0 || part1 != 0);
   ResultRecord r = InitResultRecord();
   if (indexed) r = BuildBankIndex(ctx, record.bank.get(), &index);
-  if (r.ok()) {
-    SampleCapacity capacity;
+  if (r.ok())
     r = CheckSampleCapacity(ctx, target, variant, part, rate, *record.bank, indexed ? &index : nullptr, capacity);
-    if (size != nullptr) *size = capacity.cappedMemory;
-    if (count != nullptr) *count = capacity.sampleCount;
-    if (fits != nullptr) *fits = capacity.fits;
-    if (reason != nullptr) *reason = capacity.reason;
-  }
   FreeBankIndex(ctx, &index);
   return r;
 }
@@ -80,15 +74,13 @@ ResultRecord DescribeFigureLine(CallContext& ctx, const ConstructionRecord& reco
   SamplerTypeInfo info;
   if (!GetConstructionTarget(ctx, record, nullptr, &variant, &info).ok()) return InitResultRecord();
   const int side = id == kSettingTotalSize || id == kSettingTotalCount ? 1 : 0;
-  std::int64_t size = 0;
-  std::int32_t count = 0;
-  int fits = 1, reason = 0;
-  if (!RunCapacityFigures(ctx, record, variant, info, side, &size, &count, &fits, &reason).ok())
-    return InitResultRecord();
+  SampleCapacity capacity;
+  if (!RunCapacityFigures(ctx, record, variant, info, side, capacity).ok()) return InitResultRecord();
+  const int fits = capacity.fits, reason = capacity.reason;
   if (id == kSettingTotalSize || id == kSettingMinimumSize)
-    *text = DescribeFigure(size, info.MaxSamplePoints, fits == 0 && (reason == 1 || reason == 3));
+    *text = DescribeFigure(capacity.cappedMemory, info.MaxSamplePoints, fits == 0 && (reason == 1 || reason == 3));
   else
-    *text = DescribeFigure(count, info.MaxSamples, fits == 0 && reason == 2);
+    *text = DescribeFigure(capacity.sampleCount, info.MaxSamples, fits == 0 && reason == 2);
   return InitResultRecord();
 }
 

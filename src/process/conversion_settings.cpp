@@ -173,10 +173,10 @@ int ConversionSettingsWalk::RunScreen(const SettingsStepRow& row, bool* displaye
     *displayed = true;
     return p;
   case SettingsStepScreen::kImageType: {
-    int wasShown = 0;
-    current_ = SelectTargetImageType(ctx_, current_, depth_, t, q_.sourceKind, q_.imageTypeMode, &v_.imageChoice,
-                                     &wasShown, &p);
-    *displayed = wasShown == 1;
+    TargetImageTypeChoice choice;
+    current_ = SelectTargetImageType(ctx_, current_, depth_, t, q_.sourceKind, q_.imageTypeMode, choice, &p);
+    v_.imageChoice = choice.modeCode;
+    *displayed = choice.shown == 1;
     return p;
   }
   case SettingsStepScreen::kLayers:

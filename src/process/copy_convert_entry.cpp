@@ -382,7 +382,7 @@ void CopyConvertEntry::ChooseTargetType() {
     step_ = 0;
     return;
   }
-  int kind = 0, shown = 0, s = 1;
+  int s = 1;
   const TargetTypeMenuRequest menu{.targetSamplerType = targetSamplerType_,
                                    .familyWide = familyWide_,
                                    .nameVariant = familyWide_ ? 2 : 0,
@@ -392,7 +392,11 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .title = title,
                                    .processKind = mode_ == 0 ? 1 : 2,
                                    .exclusions = exclusions_};
-  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, &targetImageType_, &kind, &pair_, &shown, &s);
+  TargetTypeMenuChoice choice{.affiliatedPair = pair_};
+  current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
+  targetImageType_ = choice.imageType;
+  pair_ = choice.affiliatedPair;
+  const int shown = choice.screenShown;
   if (s == 2) {
     state_ = 3;
     step_ = 0;
@@ -448,7 +452,9 @@ void CopyConvertEntry::RunChosen() {
                                    .affiliated = pair_,
                                    .convertSameType = mode_ == 1 ? 1 : 0,
                                    .diskSelection = driveSource_};
-    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, &produced_, &s, nullptr);
+    CopyConvertRunOutputs outputs;
+    current_ = calls_.RunCopyConvertProcess(ctx_, current_, depth_, target, outputs, &s);
+    produced_ = outputs.reportHasItems;
   }
   if (s == 2) {
     state_ = 3;

@@ -125,8 +125,7 @@ EventObject* CopyConvertRun::Run(int* reportHasItems, int* state) {
   ComposeTexts();
   ProcessItems();
   if (runState_ == 1) {
-    int locations = 0;
-    (void)CountProcessResults(ctx_, requests_, nullptr, nullptr, nullptr, &locations);
+    const int locations = CountProcessResults(ctx_, requests_).locations;
     if (reportHasItems != nullptr) *reportHasItems = !requests_.empty() && locations > 0 ? 1 : 0;
   }
   Report();
@@ -475,12 +474,12 @@ std::string MakeFreeReportBaseName(CallContext& ctx, const std::string& folder, 
 }
 
 EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth,
-                                   const CopyConvertTarget& target, int* reportHasItems, int* state, int* value) {
-  if (reportHasItems != nullptr) *reportHasItems = 0;
-  if (value != nullptr) *value = 0;
+                                   const CopyConvertTarget& target, CopyConvertRunOutputs& outputs, int* state) {
+  outputs.reportHasItems = 0;
+  outputs.value = 0;
   CopyConvertRun run(ctx, current, depth, target.imageType, target.samplerType, target.affiliated,
                      target.convertSameType, target.diskSelection);
-  return run.Run(reportHasItems, state);
+  return run.Run(&outputs.reportHasItems, state);
 }
 
 } // namespace qorv

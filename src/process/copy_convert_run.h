@@ -19,10 +19,16 @@ struct CopyConvertTarget {
   int diskSelection = 0;   // 1 when the selected lines are disks
 };
 
-// *reportHasItems (may be null) 1 when the report lists targets; *state 1
-// done, 2 failed, 0 backed out of the target choice; *value is always 0.
+// What RunCopyConvertProcess gives back besides its state, set on every
+// return: reportHasItems 1 when the report lists targets; value is always 0.
+struct CopyConvertRunOutputs {
+  int reportHasItems = 0;
+  int value = 0;
+};
+
+// *state 1 done, 2 failed, 0 backed out of the target choice.
 EventObject* RunCopyConvertProcess(CallContext& ctx, EventObject* current, int* depth,
-                                   const CopyConvertTarget& target, int* reportHasItems, int* state, int* value);
+                                   const CopyConvertTarget& target, CopyConvertRunOutputs& outputs, int* state);
 
 // A free report name in the folder: the name itself, else with "_1", "_2"...
 std::string MakeFreeReportBaseName(CallContext& ctx, const std::string& folder, const std::string& base,

@@ -30,8 +30,8 @@ namespace qorv {
 // The five sub-steps of an image, in the order the executor calls them; the
 // real ones unless a test puts doubles in their place.
 struct FlowSubSteps {
-  std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, const ProgressPart&, int*,
-                             ResultRecord*, int*, int*)>
+  std::function<EventObject*(CallContext&, EventObject*, int*, SourceBankContext&, const ProgressPart&,
+                             const SubStepOutputs&)>
       CheckSourceBank = &qorv::CheckSourceBank;
   std::function<EventObject*(CallContext&, EventObject*, int*, ItemStepContext&, int, int, int, const ProgressPart&,
                              int, const SubStepOutputs&)>

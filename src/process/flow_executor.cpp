@@ -416,7 +416,7 @@ void FlowRun::ReadSource(FlowStage& stage, FlowImage& img) {
                         work_, *img.source);
   SubStepOutcome step;
   screen_ = run_.subSteps.CheckSourceBank(ctx_, screen_, depth_, *img.source, {.progressLevel = progress_.level},
-                                          &step.redraw, &step.result, &step.shown, &step.outcome);
+                                          step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   img.sourceRead = img.status == 1;
   if (sortOrder_ == 0 && img.source->listSortOrder != 0) sortOrder_ = img.source->listSortOrder;
@@ -468,8 +468,9 @@ void FlowRun::TransferSourceOs(FlowStage& stage, FlowImage& img) {
   img.transfer = NewOsTransferContext(ctx_);
   if (img.status != 1) return;
   FillOsTransferContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.source, *img.item, work_, *img.transfer);
-  int copyFunction = -1, usable = 0;
-  ResultRecord r = DecideOsTransferInConversion(ctx_, *img.transfer, &img.transferInside, &copyFunction, &usable);
+  OsTransferInConversion found;
+  ResultRecord r = DecideOsTransferInConversion(ctx_, *img.transfer, found);
+  img.transferInside = found.inConversion;
   if (!r.ok()) FailImage(r, &img.status, &itemResult_);
   if (img.status != 1 || img.transferInside != 0) return;
   int start = 0, size = 0;
@@ -492,9 +493,9 @@ void FlowRun::DecideTargetOs(FlowStage& stage, FlowImage& img) {
   img.targetOs = NewTargetOsContext(ctx_);
   if (img.status != 1) return;
   FillTargetOsContext(ctx_, run_, stage, {img.s, img.p, img.i}, *img.transfer, *img.item, *img.targetOs);
-  int copyFunction = -1, state = 0, canHold = 0;
-  ResultRecord r =
-      DecideTargetOsInConversion(ctx_, 1, *img.targetOs, &img.targetInside, &copyFunction, &state, &canHold);
+  TargetOsInConversion found;
+  ResultRecord r = DecideTargetOsInConversion(ctx_, 1, *img.targetOs, found);
+  img.targetInside = found.inConversion;
   if (!r.ok()) FailImage(r, &img.status, &itemResult_);
 }
 

@@ -637,14 +637,15 @@ void WavFilesConversion::ChooseTargetSampler(int* st) {
 }
 
 void WavFilesConversion::ChooseTargetType(int* st) {
-  int imageType = kImageTypeNone, kind = 0, pair = 0, typeShown = 0;
   const TargetTypeMenuRequest menu{.targetSamplerType = target_,
                                    .useRemembered = 1,
                                    .remember = 1,
                                    .bankTypeDefault = 1,
                                    .title = Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", targetLong_.c_str()),
                                    .processKind = 3};
-  current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, &imageType, &kind, &pair, &typeShown, st);
+  TargetTypeMenuChoice choice;
+  current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, st);
+  const int imageType = choice.imageType, kind = choice.objectKind, typeShown = choice.screenShown;
   if (*st == 1 && imageType != kImageTypeNone) {
     targetSpec_.format.imageType = imageType;
     targetSpec_.format.objectKind = kind;

@@ -226,18 +226,18 @@ void GenerationTargetSteps::ChooseTypes(int* st, int* shown) {
       std::string name;
       int ok = 0;
       GetSamplerTypeNameUpper(ctx_, t, 0, &name, &ok);
-      int imageType = kImageTypeNone, kind = 0, pair = 0, menuShown = 0;
       const TargetTypeMenuRequest menu{.targetSamplerType = t,
                                        .useRemembered = 1,
                                        .remember = 1,
                                        .bankTypeDefault = 1,
                                        .title = Format("PLEASE SELECT THE TARGET %s FILE/DISK TYPE", name.c_str()),
                                        .processKind = 3};
-      current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, &imageType, &kind, &pair, &menuShown, st);
-      if (menuShown) *shown = 1;
-      if (*st == 1 && imageType != kImageTypeNone) {
-        f.imageType = imageType;
-        f.objectKind = kind;
+      TargetTypeMenuChoice choice;
+      current_ = BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, st);
+      if (choice.screenShown) *shown = 1;
+      if (*st == 1 && choice.imageType != kImageTypeNone) {
+        f.imageType = choice.imageType;
+        f.objectKind = choice.objectKind;
       }
     }
     if (*st != 1) break;
@@ -308,10 +308,11 @@ void GenerationTargetSteps::ChooseHalfBankKind(int* st, int* shown) {
                                           nullptr, &fresh.format, st);
     if (*st == 1) f.objectKind = fresh.format.objectKind;
   } else {
-    int code = 0;
+    TargetImageTypeChoice choice;
     const int sourceKind = subtypeCount_[2] > 0 ? 2 : 0;
-    current_ = SelectTargetImageType(ctx_, current_, depth_, kSamplerEmulatorI, sourceKind, 1, &code, shown, st);
-    if (*st == 1) f.objectKind = code;
+    current_ = SelectTargetImageType(ctx_, current_, depth_, kSamplerEmulatorI, sourceKind, 1, choice, st);
+    *shown = choice.shown;
+    if (*st == 1) f.objectKind = choice.modeCode;
   }
 }
 

@@ -214,22 +214,23 @@ ResultRecord OsMediumCopy::SamplerOsType(std::int32_t code) {
 
 // Whether an operating system goes along, and which.
 void OsMediumCopy::DecideOs() {
-  int inside = 0, copyFunction = -1;
+  int copyFunction = -1;
   if (sourceOs_ != nullptr) {
-    int usable = 0;
-    r_ = DecideOsTransferInConversion(ctx_, *sourceOs_, &inside, &copyFunction, &usable);
+    OsTransferInConversion transfer;
+    r_ = DecideOsTransferInConversion(ctx_, *sourceOs_, transfer);
+    copyFunction = transfer.copyFunction;
     if (!r_.ok()) return;
-    if (copyFunction == 13 && usable == 1) {
+    if (copyFunction == 13 && transfer.usable == 1) {
       osState_ = 1;
       r_ = SamplerOsType(1952);
       if (!r_.ok()) return;
     }
   }
   if (copyFunction != 13 && targetOs_ != nullptr) {
-    int answer = 0, canHold = 0;
-    r_ = DecideTargetOsInConversion(ctx_, 1, *targetOs_, &inside, &copyFunction, &answer, &canHold);
+    TargetOsInConversion found;
+    r_ = DecideTargetOsInConversion(ctx_, 1, *targetOs_, found);
     if (!r_.ok()) return;
-    if (copyFunction == 13 && answer != 0) {
+    if (found.copyFunction == 13 && found.state != 0) {
       osState_ = 1;
       if (targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr) {
         osFile_ = targetOs_->transferOs->location;

@@ -508,7 +508,11 @@ ResultRecord ProcessReportWriter::Run() {
   lists_.file = scratch_;
   lists_.screenLine = reportScreen_ != nullptr ? static_cast<int>(reportScreen_->lines.size()) + 1 : 1;
   for (int i = 0; i < 39; ++i) dots_ += i == 0 ? "." : " .";
-  empty_ = CountProcessResults(ctx_, requests_, &errors_, &cancels_, &notCompleted_, nullptr);
+  const ProcessResultCounts counts = CountProcessResults(ctx_, requests_);
+  empty_ = counts.empty;
+  errors_ = counts.errors;
+  cancels_ = counts.cancels;
+  notCompleted_ = counts.notCompleted;
   ChooseNoun();
   WriteHeader();
 

@@ -557,9 +557,12 @@ bool HasOwnBankHeader(int samplerType) {
 }
 
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& c,
-                             const ProgressPart& progress, int* redraw, ResultRecord* result, int* shown,
-                             int* outcome) {
+                             const ProgressPart& progress, const SubStepOutputs& outputs) {
   const int progressLevel = progress.progressLevel;
+  int* const redraw = outputs.redraw;
+  ResultRecord* const result = outputs.result;
+  int* const shown = outputs.shown;
+  int* const outcome = outputs.outcome;
   ResultRecord r = InitResultRecord();
   if (result != nullptr) *result = InitResultRecord();
   if (redraw != nullptr) *redraw = 0;

@@ -13,6 +13,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "process/process_records.h"
+#include "process/sub_step_io.h"
 #include "records/bank_record.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -36,9 +37,9 @@ bool HasOwnBankHeader(int samplerType);
 // Reads what the stage's copy function needs into the context's results.
 // ctx.compressedMode may change when the user changes the compatibility
 // mode. *redraw 1: a screen was shown, the progress display is redrawn.
+// Every output may be null.
 EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth, SourceBankContext& context,
-                             const ProgressPart& progress, int* redraw, ResultRecord* result, int* shown,
-                             int* outcome);
+                             const ProgressPart& progress, const SubStepOutputs& outputs);
 
 // Where RequestNextBankPart tells what it found; settled must be given, the
 // others may be null. *asked 1: the user was asked for the part.

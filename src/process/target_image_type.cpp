@@ -55,9 +55,9 @@ std::vector<ImageTypeEntry> ImageTypeEntries(int target, int sourceKind, int cho
 } // namespace
 
 EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
-                                   int sourceKind, int choiceMode, int* modeCode, int* shown, int* state) {
-  *modeCode = 0;
-  *shown = 0;
+                                   int sourceKind, int choiceMode, TargetImageTypeChoice& choice, int* state) {
+  choice.modeCode = 0;
+  choice.shown = 0;
   *state = 1;
   std::string longName, shortName;
   ResultRecord r = GetSamplerTypeName(ctx, targetSamplerType,
@@ -107,7 +107,7 @@ EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* 
   list->selectedCount = 1;
   const std::string title = choiceMode == 0 ? Format("SELECT TARGET %s IMAGE TYPE", longName.c_str())
                                             : Format("SELECT %s LOWER/UPPER GENERATION MODE", longName.c_str());
-  *shown = 1;
+  choice.shown = 1;
   r = ShowMessageScreen(ctx, list, title.c_str(), '-', nullptr, '-', nullptr, nullptr, 1, nullptr);
   if (!r.ok()) {
     *state = 2;
@@ -119,7 +119,7 @@ EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* 
       if (list->lines[i].selected == 1) chosen = static_cast<int>(i);
     if (chosen >= 0) {
       const ImageTypeEntry& e = entries[static_cast<std::size_t>(chosen)];
-      *modeCode = chosen + (choiceMode == 1 ? 1 : 0);
+      choice.modeCode = chosen + (choiceMode == 1 ? 1 : 0);
       if (e.halfMode != 0) Prefs().EmuIHalfGenerationMode = e.halfMode;
       if (choiceMode == 0 && indexOk) PrefTables().TargetFileType[static_cast<std::size_t>(index)] = e.imageType;
     } else {

@@ -10,10 +10,14 @@ namespace qorv {
 
 // sourceKind 0 the constructed preset or bank, 1 each source preset or bank,
 // 2 selected WAV files. choiceMode 0 the full list, 1 only the halves, 2 no
-// question. *modeCode is the chosen line's position from 0 (plus 1 in choice
-// mode 1); *shown 1 when the list was shown; *state 1 chosen, 0 backed out,
-// 2 failure shown.
+// question. *state 1 chosen, 0 backed out, 2 failure shown. `choice` is set
+// on every return.
+struct TargetImageTypeChoice {
+  int modeCode = 0; // the chosen line's position from 0 (plus 1 in choice mode 1)
+  int shown = 0;    // 1 when the list was shown
+};
+
 EventObject* SelectTargetImageType(CallContext& ctx, EventObject* current, int* depth, int targetSamplerType,
-                                   int sourceKind, int choiceMode, int* modeCode, int* shown, int* state);
+                                   int sourceKind, int choiceMode, TargetImageTypeChoice& choice, int* state);
 
 } // namespace qorv

@@ -394,11 +394,10 @@ private:
 } // namespace
 
 EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth,
-                                 const TargetTypeMenuRequest& request, int* imageType, int* objectKind,
-                                 int* affiliatedPair, int* screenShown, int* state) {
+                                 const TargetTypeMenuRequest& request, TargetTypeMenuChoice& choice, int* state) {
   *state = 1;
-  *imageType = kImageTypeNone;
-  if (screenShown != nullptr) *screenShown = 0;
+  choice.imageType = kImageTypeNone;
+  choice.screenShown = 0;
   const int familyList = request.processKind != 1 ? 0 : request.familyList;
   TargetTypeLines menu(ctx, request.targetSamplerType, request.familyWide, request.nameVariant, familyList,
                        request.processKind);
@@ -412,13 +411,13 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
   int chosenLine = menu.DefaultLine(request.useRemembered, request.bankTypeDefault);
   const int listMode = menu.lines.size() > 9 ? 1 : request.listMode;
   if (request.allowScreen && (request.showSingleLine || menu.lines.size() > 1)) {
-    current = menu.Ask(current, depth, listMode, request.title, screenShown, &chosenLine, state);
+    current = menu.Ask(current, depth, listMode, request.title, &choice.screenShown, &chosenLine, state);
     if (*state != 1) return current;
   }
   const TypeLine& l = menu.lines[static_cast<std::size_t>(chosenLine)];
-  *imageType = l.imageType;
-  if (objectKind != nullptr) *objectKind = l.objectKind;
-  if (affiliatedPair != nullptr) *affiliatedPair = l.pair;
+  choice.imageType = l.imageType;
+  choice.objectKind = l.objectKind;
+  choice.affiliatedPair = l.pair;
   if (request.remember) menu.Remember(l);
   return current;
 }

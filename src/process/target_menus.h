@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -41,11 +42,19 @@ struct TargetTypeMenuRequest {
   std::vector<int> exclusions{}; // image types not offered
 };
 
-// The target file or disk type of a sampler type. *imageType is -2 when
-// there is nothing to offer; *affiliatedPair 1 for a combined line.
+// What BuildTargetTypeMenu took. imageType is kImageTypeNone when there is
+// nothing to offer; objectKind and affiliatedPair are left as given unless a line was
+// taken; affiliatedPair 1 for a combined line.
+struct TargetTypeMenuChoice {
+  int imageType = kImageTypeNone;
+  int objectKind = 0;
+  int affiliatedPair = 0;
+  int screenShown = 0;
+};
+
+// The target file or disk type of a sampler type.
 // *state: 1 chosen (or nothing to offer), 0 backed out, 2 failure shown.
 EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* depth,
-                                 const TargetTypeMenuRequest& request, int* imageType, int* objectKind,
-                                 int* affiliatedPair, int* screenShown, int* state);
+                                 const TargetTypeMenuRequest& request, TargetTypeMenuChoice& choice, int* state);
 
 } // namespace qorv

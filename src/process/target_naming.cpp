@@ -83,29 +83,29 @@ void RenameReportLine(CallContext&, EventObject* screen, int tag, const std::str
 }
 
 ResultRecord DecideTargetOsInConversion(CallContext& ctx, int mode, const TargetOsContext& context,
-                                        int* inConversion, int* copyFunction, int* state, int* canHold) {
-  if (inConversion != nullptr) *inConversion = 0;
-  if (copyFunction != nullptr) *copyFunction = -1;
+                                        TargetOsInConversion& found) {
+  found.inConversion = 0;
+  found.copyFunction = -1;
   if (context.targetName == nullptr) return InitResultRecord();
   bool floppy = false;
   ResultRecord r = IsFloppyMediumCopy(ctx, context.targetName->location.imageType, &floppy);
   if (!r.ok() || !floppy) return r;
-  if (inConversion != nullptr) *inConversion = 1;
-  if (copyFunction != nullptr) *copyFunction = 13;
-  return CheckTargetOsState(ctx, mode, context, state, canHold);
+  found.inConversion = 1;
+  found.copyFunction = 13;
+  return CheckTargetOsState(ctx, mode, context, &found.state, &found.canHold);
 }
 
-ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context, int* inConversion,
-                                          int* copyFunction, int* usable) {
-  if (inConversion != nullptr) *inConversion = 0;
-  if (copyFunction != nullptr) *copyFunction = -1;
+ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context,
+                                          OsTransferInConversion& found) {
+  found.inConversion = 0;
+  found.copyFunction = -1;
   if (context.sourceName == nullptr) return InitResultRecord();
   bool floppy = false;
   ResultRecord r = IsFloppyMediumCopy(ctx, context.sourceName->location.imageType, &floppy);
   if (!r.ok() || !floppy) return r;
-  if (inConversion != nullptr) *inConversion = 1;
-  if (copyFunction != nullptr) *copyFunction = 13;
-  return CheckSourceOsTransfer(ctx, context, usable);
+  found.inConversion = 1;
+  found.copyFunction = 13;
+  return CheckSourceOsTransfer(ctx, context, &found.usable);
 }
 
 ResultRecord CheckSourceOsTransfer(CallContext& ctx, const OsTransferContext& context, int* usable) {

@@ -47,13 +47,26 @@ void RenameReportLine(CallContext& ctx, EventObject* screen, int tag, const std:
 // the chosen target is a floppy medium of a family other than the Emulator
 // I (copy function 13); CheckTargetOsState then gives the state and the
 // can-hold flag. Otherwise inConversion 0 and copyFunction -1.
+struct TargetOsInConversion {
+  int inConversion = 0;
+  int copyFunction = -1;
+  int state = 0;   // left as given unless the target is a floppy medium
+  int canHold = 0; // the same
+};
+
 ResultRecord DecideTargetOsInConversion(CallContext& ctx, int mode, const TargetOsContext& context,
-                                        int* inConversion, int* copyFunction, int* state, int* canHold);
+                                        TargetOsInConversion& found);
 
 // The same for the operating-system transfer, by the source the check named;
 // CheckSourceOsTransfer gives the usable flag.
-ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context, int* inConversion,
-                                          int* copyFunction, int* usable);
+struct OsTransferInConversion {
+  int inConversion = 0;
+  int copyFunction = -1;
+  int usable = 0; // left as given unless the source is a floppy medium
+};
+
+ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context,
+                                          OsTransferInConversion& found);
 
 // 1 when the operating system of the item's source medium goes to the
 // target: its reuse is asked for with an operating-system mode of 0, 2 or 3,

@@ -74,8 +74,13 @@ ResultRecord ConstructedLoopNotes(CallContext& ctx, const ConstructedBank& b, in
   ResultRecord r = InitResultRecord();
   if (b.eiii != nullptr) HasFlaggedReportItem(ctx, b.eiii->samples, &mark);
   else if (b.sf2 != nullptr) r = Sf2BankHasLoopedZones(ctx, b.sf2, &mark);
-  else if (b.code == kConstructionSp12Code) r = ScanBankLoopNotes(ctx, b.disk->voices, &mark, plus, star);
-  else r = ListBankSamplesForReport(ctx, b.disk->samples, &mark);
+  else if (b.code == kConstructionSp12Code) {
+    BankLoopNotes notes{.any = mark, .playThrough = *plus, .plain = *star};
+    r = ScanBankLoopNotes(ctx, b.disk->voices, notes);
+    mark = notes.any;
+    *plus = notes.playThrough;
+    *star = notes.plain;
+  } else r = ListBankSamplesForReport(ctx, b.disk->samples, &mark);
   if (!r.ok()) return r;
   if (mark == 0) *star = 0;
   return r;

@@ -116,8 +116,9 @@ ResultRecord ListingMarkReserve(CallContext& ctx, const GeneratedBankListing& in
   int any = 0;
   ResultRecord r;
   if (in.diskBank != nullptr && code == kCodeSp12) {
-    int plus = 0, star = 0;
-    r = ScanBankLoopNotes(ctx, in.diskBank->voices, &any, &plus, &star);
+    BankLoopNotes notes{.any = any};
+    r = ScanBankLoopNotes(ctx, in.diskBank->voices, notes);
+    any = notes.any;
   } else if (in.diskBank != nullptr) {
     r = ListBankSamplesForReport(ctx, in.diskBank->samples, &any);
   } else if (in.eiiiBank != nullptr) {

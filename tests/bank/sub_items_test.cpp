@@ -252,7 +252,8 @@ TEST_F(LoadSelectedBankTest, LoadsFromTheFirstUsableLocation) {
   // The collectors load it themselves.
   std::vector<BankPreset> presets;
   int count = 0, type = 0;
-  r = CollectSelectedPresets(ctx, banks, kWaitNone, nullptr, 0, &presets, nullptr, nullptr, &count, &type);
+  r = CollectSelectedPresets(ctx, banks, kWaitNone, nullptr, 0,
+                             {.presets = &presets, .count = &count, .samplerType = &type});
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 1);
   EXPECT_EQ(type, 1);

@@ -428,20 +428,20 @@ TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
   TargetOsFileRequest req;
   req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
   req.targetImageType = kImageTypeEmuIOs;
-  LocationRecord chosen;
-  int sound = 0, newFile = 0, shown = 0, state = -1;
+  ChosenTargetOsFile chosen{.soundIndex = 0, .newFile = 0};
+  int state = -1;
   try {
-    ChooseTargetOsFile(ctx, menu, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+    ChooseTargetOsFile(ctx, menu, &depth, req, chosen, &state);
   } catch (const plat::ProcessExit&) {
     FAIL() << Screen();
   }
   EXPECT_EQ(state, 1) << Screen();
-  EXPECT_EQ(chosen.name, "PC HD");
-  EXPECT_EQ(chosen.fullPath, "PC HD");
-  EXPECT_EQ(chosen.imageType, kImageTypeEmuIOs);
-  EXPECT_EQ(newFile, 1);
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(sound, -1);
+  EXPECT_EQ(chosen.location.name, "PC HD");
+  EXPECT_EQ(chosen.location.fullPath, "PC HD");
+  EXPECT_EQ(chosen.location.imageType, kImageTypeEmuIOs);
+  EXPECT_EQ(chosen.newFile, 1);
+  EXPECT_EQ(chosen.shown, 1);
+  EXPECT_EQ(chosen.soundIndex, -1);
   EXPECT_EQ(depth, 1);
 }
 
@@ -476,19 +476,19 @@ TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceEndsWithTheFirstAnswer) {
     TargetOsFileRequest req;
     req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
     req.targetImageType = kImageTypeEmuIOs;
-    LocationRecord chosen;
-    int sound = 0, newFile = -1, shown = 0, state = -1;
+    ChosenTargetOsFile chosen{.soundIndex = 0, .newFile = -1};
+    int state = -1;
     try {
-      ChooseTargetOsFile(ctx, menu, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+      ChooseTargetOsFile(ctx, menu, &depth, req, chosen, &state);
     } catch (const plat::testing::ScriptExhausted& e) {
       ADD_FAILURE() << c.name << " asked again:\n" << e.screen();
       DropScreensAboveMenu();
       continue;
     }
     EXPECT_EQ(state, c.state) << c.name << Screen();
-    EXPECT_EQ(chosen.name, c.location) << c.name << Screen();
-    EXPECT_EQ(newFile, c.newFile) << c.name;
-    EXPECT_EQ(shown, 1) << c.name;
+    EXPECT_EQ(chosen.location.name, c.location) << c.name << Screen();
+    EXPECT_EQ(chosen.newFile, c.newFile) << c.name;
+    EXPECT_EQ(chosen.shown, 1) << c.name;
     EXPECT_EQ(keys.Remaining(), 0u) << c.name;
     EXPECT_EQ(depth, 1) << c.name;
   }
@@ -516,9 +516,9 @@ TEST_F(OsCopyFlowTest, TheTargetOsFileChoiceFromAFileOverviewListsItsOwnType) {
   TargetOsFileRequest req;
   req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
   req.targetImageType = kImageTypeEmuIOs;
-  LocationRecord chosen;
-  int sound = 0, newFile = 0, shown = 0, state = -1;
-  EventObject* after = ChooseTargetOsFile(ctx, list, &depth, req, &chosen, &sound, &newFile, &shown, &state);
+  ChosenTargetOsFile chosen{.soundIndex = 0, .newFile = 0};
+  int state = -1;
+  EventObject* after = ChooseTargetOsFile(ctx, list, &depth, req, chosen, &state);
   EXPECT_EQ(after, list) << watch.seen;
   EXPECT_EQ(depth, 2);
   EXPECT_TRUE(Shows(watch.seen, "-- LEAVE OS BLANK--")) << watch.seen;

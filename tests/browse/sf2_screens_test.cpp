@@ -309,13 +309,12 @@ TEST_F(Sf2ScreensTest, AFileWithoutPresetsIsReportedCorrupt) {
 TEST_F(Sf2ScreensTest, SamplesOfTheFileAndOfAZoneThatLeavesNothing) {
   OneBankSelected();
   Sf2SampleList all;
-  int count = 0, item = -5, zoneValue = 7;
-  char level = 0;
-  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, overview, all, &count, &item, &level, &zoneValue).ok());
-  EXPECT_EQ(level, 'B');
-  EXPECT_EQ(item, 0);
-  EXPECT_EQ(zoneValue, 0);
-  ASSERT_EQ(count, 3);
+  Sf2SampleListOwner found{.count = 0, .item = -5, .level = 0, .zoneValue = 7};
+  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, overview, all, found).ok());
+  EXPECT_EQ(found.level, 'B');
+  EXPECT_EQ(found.item, 0);
+  EXPECT_EQ(found.zoneValue, 0);
+  ASSERT_EQ(found.count, 3);
   for (const Sf2Sample& s : all) {
     EXPECT_NE(s.status, 98) << s.name;
     EXPECT_EQ(s.zoneRefs, (std::array<std::int32_t, 3>{-1, -1, -1}));
@@ -338,12 +337,12 @@ TEST_F(Sf2ScreensTest, SamplesOfTheFileAndOfAZoneThatLeavesNothing) {
   EventObject* zones = Open(instruments, 'Z');
   Select(*zones, 0);
   Sf2SampleList seen;
-  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, zones, seen, &count, &item, &level, &zoneValue).ok());
-  EXPECT_EQ(level, 'Z');
+  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, zones, seen, found).ok());
+  EXPECT_EQ(found.level, 'Z');
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].status, 98);
   EXPECT_EQ(seen[0].zoneRefs[1], 1);
-  EXPECT_EQ(seen[0].zoneRefs[2], item);
+  EXPECT_EQ(seen[0].zoneRefs[2], found.item);
 }
 
 TEST_F(Sf2ScreensTest, TwoSelectedFilesOpenNoList) {
@@ -428,13 +427,12 @@ TEST_F(Sf2ScreensTest, ZonePageFromTheListAndAnOwnerGoneBad) {
   EventObject* zones = Open(presets, 'Z');
   Select(*zones, 0);
   Sf2ZoneList owned;
-  int count = 0, owner = -1, second = 5;
-  char level = 0;
-  ASSERT_TRUE(GetSelectedSf2ZoneOwner(ctx, zones, owned, &count, &owner, &level, &second).ok());
-  EXPECT_EQ(level, 'P');
-  EXPECT_EQ(owner, 0);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(second, 0);
+  Sf2ZoneOwner found{.count = 0, .owner = -1, .level = 0, .second = 5};
+  ASSERT_TRUE(GetSelectedSf2ZoneOwner(ctx, zones, owned, found).ok());
+  EXPECT_EQ(found.level, 'P');
+  EXPECT_EQ(found.owner, 0);
+  EXPECT_EQ(found.count, 1);
+  EXPECT_EQ(found.second, 0);
   keys.Type("\x1b");
   int status = 0;
   EXPECT_EQ(ShowSf2ZoneDetails(ctx, zones, &depth, &status), zones);
@@ -483,9 +481,8 @@ TEST_F(Sf2ScreensTest, RomSamplesKeepTheirStatusThroughAZone) {
   EventObject* zones = Open(instruments, 'Z');
   Select(*zones, 0);
   Sf2SampleList seen;
-  int count = 0, item = 0, zoneValue = 0;
-  char level = 0;
-  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, zones, seen, &count, &item, &level, &zoneValue).ok());
+  Sf2SampleListOwner found{.level = 0};
+  ASSERT_TRUE(CollectSf2SelectedSamples(ctx, zones, seen, found).ok());
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_NE(seen[0].status, 98);
 }

@@ -55,13 +55,12 @@ TEST(ConstructionLoopNotes, TheBankScanLooksAtUsableSoundsWithARamSample) {
       {{Sound(1, 1, 1), Sound(1, 0, 0, -1), unusable}, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    int any = -1, through = -1, plain = -1;
-    ASSERT_TRUE(ScanBankLoopNotes(ctx, c.voices, &any, &through, &plain).ok());
-    EXPECT_EQ(any, c.any);
-    EXPECT_EQ(through, c.through);
-    EXPECT_EQ(plain, c.plain);
+    BankLoopNotes notes{.any = -1, .playThrough = -1, .plain = -1};
+    ASSERT_TRUE(ScanBankLoopNotes(ctx, c.voices, notes).ok());
+    EXPECT_EQ(notes.any, c.any);
+    EXPECT_EQ(notes.playThrough, c.through);
+    EXPECT_EQ(notes.plain, c.plain);
   }
-  ASSERT_TRUE(ScanBankLoopNotes(ctx, {Sound(1, 1)}, nullptr, nullptr, nullptr).ok());
 }
 
 } // namespace

@@ -178,19 +178,19 @@ struct EntryDoubles {
       return current;
     };
     c.BuildTargetTypeMenu = [this](CallContext&, EventObject* current, int*, const TargetTypeMenuRequest& menu,
-                                   int* imageType, int*, int* pair, int* shown, int* state) {
+                                   TargetTypeMenuChoice& choice, int* state) {
       ++menuCalls;
       exclusions.push_back(menu.exclusions);
-      *imageType = menuImageType;
-      *pair = 0;
-      *shown = menuShown;
+      choice.imageType = menuImageType;
+      choice.affiliatedPair = 0;
+      choice.screenShown = menuShown;
       *state = menuState;
       return current;
     };
-    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&, int* made,
-                                     int* state, int*) {
+    c.RunCopyConvertProcess = [this](CallContext&, EventObject* current, int*, const CopyConvertTarget&,
+                                     CopyConvertRunOutputs& made, int* state) {
       ++runs;
-      *made = produced;
+      made.reportHasItems = produced;
       *state = runState;
       return current;
     };
@@ -315,9 +315,9 @@ TEST_F(CopyConvertEntryTest, BackingOutReturnsToTheLastQuestionTheUserSaw) {
     // Once the run has been, a shown menu is backed out of, to end the walk.
     calls.BuildTargetTypeMenu = [&, inner = calls.BuildTargetTypeMenu](
                                     CallContext& cx, EventObject* cur, int* d, const TargetTypeMenuRequest& menu,
-                                    int* imageType, int* kind, int* pair, int* shown, int* state) {
-      EventObject* after = inner(cx, cur, d, menu, imageType, kind, pair, shown, state);
-      if (doubles.runs > 0 && *shown) *state = 0;
+                                    TargetTypeMenuChoice& choice, int* state) {
+      EventObject* after = inner(cx, cur, d, menu, choice, state);
+      if (doubles.runs > 0 && choice.screenShown) *state = 0;
       return after;
     };
     List(220, {{220, 1}});

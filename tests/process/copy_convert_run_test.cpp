@@ -83,9 +83,12 @@ protected:
     keys.Clear();
     keys.Type(typed);
     Outcome o;
+    CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     EventObject* after =
         RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType, .samplerType = targetSamplerType},
-                              &o.hasItems, &o.state, &o.value);
+                              outputs, &o.state);
+    o.hasItems = outputs.reportHasItems;
+    o.value = outputs.value;
     EXPECT_EQ(after, list);
     EXPECT_EQ(list->child, nullptr) << "a screen was left pushed";
     return o;
@@ -195,11 +198,12 @@ TEST_F(CopyConvertDriverTest, UnknownTargetTypesEndTheProgram) {
     BankList({Bank("BANK1")});
     keys.Clear();
     keys.Type(" ");
-    int hasItems = -1, state = -1, value = -1;
+    CopyConvertRunOutputs outputs;
+    int state = -1;
     int status = 0;
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = c.imageType, .affiliated = c.affiliated},
-                                  &hasItems, &state, &value);
+      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = c.imageType, .affiliated = c.affiliated}, outputs,
+                                  &state);
     } catch (const plat::ProcessExit& e) {
       status = static_cast<int>(e.status);
     } catch (const plat::testing::ScriptExhausted& e) {

@@ -66,7 +66,7 @@ public:
   FlowSubSteps Steps() {
     FlowSubSteps steps;
     steps.CheckSourceBank = [this](CallContext&, EventObject* screen, int*, SourceBankContext& c, const ProgressPart&,
-                                   int* redraw, ResultRecord* result, int* shown, int* outcome) {
+                                   const SubStepOutputs& out) {
       calls.push_back(Format("source %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
       previousData.push_back(c.prevData);
       FileNameRecord name;
@@ -80,7 +80,7 @@ public:
       c.sourceData = {static_cast<std::uint8_t>(c.stageIndex), static_cast<std::uint8_t>(c.imageIndex)};
       c.sourceBank = BankRecord{};
       c.sourceBank->name = Format("READ %d", c.imageIndex);
-      return Finish(screen, onSource, c, redraw, result, shown, outcome);
+      return Finish(screen, onSource, c, out.redraw, out.result, out.shown, out.outcome);
     };
     steps.ExecuteItemStep = [this](CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int,
                                    const ProgressPart&, int, const SubStepOutputs& out) {

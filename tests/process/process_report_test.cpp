@@ -129,12 +129,12 @@ TEST_F(ProcessReportTest, ACancelledItemIsCountedAndMarked) {
   list.push_back(Converted("ONE", 1, 1));
   list.push_back(Converted("TWO", 0, 0));
   list.push_back(Converted("THREE", 1, 1));
-  int errors = -1, cancels = -1, sum = -1, locations = -1;
-  EXPECT_EQ(CountProcessResults(ctx, list, &errors, &cancels, &sum, &locations), 0);
-  EXPECT_EQ(errors, 0);
-  EXPECT_EQ(cancels, 1);
-  EXPECT_EQ(sum, 1);
-  EXPECT_EQ(locations, 2);
+  const ProcessResultCounts tally = CountProcessResults(ctx, list);
+  EXPECT_EQ(tally.empty, 0);
+  EXPECT_EQ(tally.errors, 0);
+  EXPECT_EQ(tally.cancels, 1);
+  EXPECT_EQ(tally.notCompleted, 1);
+  EXPECT_EQ(tally.locations, 2);
   ProcessReportCounts counts{.selected = 3, .processed = 2, .processedWithRelated = 2};
   ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 1, ReportFile(), screen).ok());
   // The screen wraps the summary at a blank; the file keeps it on one line.
@@ -178,7 +178,9 @@ TEST_F(ProcessReportTest, AnErrorTextIsWrappedOnEachList) {
 
 TEST_F(ProcessReportTest, AnEmptyListStillHasItsHeaderAndClosingLines) {
   RequestList list;
-  EXPECT_EQ(CountProcessResults(ctx, list, nullptr, nullptr, nullptr, nullptr), 1);
+  const ProcessResultCounts tally = CountProcessResults(ctx, list);
+  EXPECT_EQ(tally.empty, 1);
+  EXPECT_EQ(tally.errors + tally.cancels + tally.notCompleted + tally.locations, 0);
   ProcessReportCounts counts{.selected = 2, .processed = 0, .processedWithRelated = 0};
   ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
   EXPECT_TRUE(HasLine("0 of the 2 selected items have been processed"));

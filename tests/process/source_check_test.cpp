@@ -48,7 +48,7 @@ protected:
     context.itemCount = 4;
   }
   void Check() {
-    EXPECT_EQ(CheckSourceBank(ctx, nullptr, &depth, context, {}, &redraw, &result, &shown, &outcome), nullptr);
+    EXPECT_EQ(CheckSourceBank(ctx, nullptr, &depth, context, {}, {&redraw, &result, &shown, &outcome}), nullptr);
     EXPECT_EQ(depth, 0);
   }
   // The screen shown when the program waits for a key the script lacks.

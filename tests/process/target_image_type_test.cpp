@@ -17,7 +17,7 @@ protected:
     keys.Type(typed);
     int state = -1;
     EventObject* after =
-        SelectTargetImageType(ctx, nullptr, &depth, target, sourceKind, choiceMode, &code, &shown, &state);
+        SelectTargetImageType(ctx, nullptr, &depth, target, sourceKind, choiceMode, choice, &state);
     EXPECT_EQ(after, nullptr);
     EXPECT_EQ(depth, 0);
     return state;
@@ -31,33 +31,33 @@ protected:
     return PrefTables().TargetFileType[static_cast<std::size_t>(GetIndexOfSamplerType(ctx, samplerType))];
   }
   int depth = 0;
-  int code = -1, shown = -1;
+  TargetImageTypeChoice choice{.modeCode = -1, .shown = -1};
 };
 
 TEST_F(TargetImageTypeTest, TheRememberedHalfIsPreselectedAndEnterTakesIt) {
   Remembered(6) = 28;
   Prefs().EmuIHalfGenerationMode = 2;
   EXPECT_EQ(Ask("\r", 6, 1, 0), 1);
-  EXPECT_EQ(code, 2) << "the Upper line";
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(choice.modeCode, 2) << "the Upper line";
+  EXPECT_EQ(choice.shown, 1);
   EXPECT_TRUE(Shows("SELECT TARGET EMULATOR-I IMAGE TYPE")) << console.Dump();
   EXPECT_TRUE(Shows("Generate EMU-I Upper images from preset's upper keys")) << console.Dump();
   Prefs().EmuIHalfGenerationMode = 1;
   EXPECT_EQ(Ask("\r", 6, 1, 0), 1);
-  EXPECT_EQ(code, 1) << "the Lower line";
+  EXPECT_EQ(choice.modeCode, 1) << "the Lower line";
 }
 
 TEST_F(TargetImageTypeTest, ARememberedOperatingSystemTypeFallsBackToTheBankLine) {
   Remembered(6) = 30;
   EXPECT_EQ(Ask("\r", 6, 0, 0), 1);
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(choice.modeCode, 0);
   EXPECT_EQ(Remembered(6), 27) << "the chosen type is remembered";
 }
 
 TEST_F(TargetImageTypeTest, HalvesOnlyCountFromOne) {
   Prefs().EmuIHalfGenerationMode = 2;
   EXPECT_EQ(Ask("\r", 6, 0, 1), 1);
-  EXPECT_EQ(code, 2);
+  EXPECT_EQ(choice.modeCode, 2);
   EXPECT_TRUE(Shows("SELECT EMULATOR-I LOWER/UPPER GENERATION MODE")) << console.Dump();
   Remembered(6) = 27;
   EXPECT_EQ(Ask("\r", 6, 0, 1), 1);
@@ -68,22 +68,22 @@ TEST_F(TargetImageTypeTest, TheWavListHasOneHalfLineStoringLower) {
   Remembered(6) = 28;
   Prefs().EmuIHalfGenerationMode = 2;
   EXPECT_EQ(Ask("\r", 6, 2, 0), 1);
-  EXPECT_EQ(code, 0) << "no line of the remembered half: the first line";
+  EXPECT_EQ(choice.modeCode, 0) << "no line of the remembered half: the first line";
   keys.Clear();
   keys.Type("2\r\r");
   int state = -1;
-  SelectTargetImageType(ctx, nullptr, &depth, kSamplerEmulatorI, 2, 0, &code, &shown, &state);
+  SelectTargetImageType(ctx, nullptr, &depth, kSamplerEmulatorI, 2, 0, choice, &state);
   EXPECT_EQ(state, 1);
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(choice.modeCode, 1);
   EXPECT_EQ(Prefs().EmuIHalfGenerationMode, 1);
 }
 
 TEST_F(TargetImageTypeTest, NoQuestionAndBackingOut) {
   EXPECT_EQ(Ask("", 2, 1, 2), 1);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(choice.modeCode, 0);
+  EXPECT_EQ(choice.shown, 0);
   EXPECT_EQ(Ask("\x1b", 2, 1, 0), 0);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(choice.shown, 1);
   EXPECT_TRUE(Shows("Generate EMU-II Disk image(s) from each source bank")) << console.Dump();
 }
 

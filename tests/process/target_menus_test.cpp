@@ -39,7 +39,7 @@ protected:
                              .title = "PLEASE SELECT A TARGET TYPE",
                              .processKind = kind,
                              .exclusions = exclusions},
-                            &imageType, &objectKind, &pair, &shown, &state);
+                            choice, &state);
     EXPECT_EQ(after, nullptr);
     EXPECT_EQ(depth, 0);
     return state;
@@ -50,7 +50,7 @@ protected:
     return false;
   }
   int depth = 0;
-  int imageType = 0, objectKind = 0, pair = 0, shown = 0;
+  TargetTypeMenuChoice choice{.imageType = 0};
 };
 
 TEST_F(TargetMenusTest, ConvertFromAnEmaxIiBankFileOffersNineFormatsAndAFamilyGroup) {
@@ -103,18 +103,18 @@ TEST_F(TargetMenusTest, EmaxIiTypeLinesForConvertAndCopy) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Types("5", 1, c.kind, 0, 0), 1);
-    EXPECT_EQ(imageType, kImageTypeEmaxIIHardDiskImage);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(choice.imageType, kImageTypeEmaxIIHardDiskImage);
+    EXPECT_EQ(choice.screenShown, 1);
     for (const std::string& line : c.lines) EXPECT_TRUE(Shows(line)) << line << console.Dump();
   }
   EXPECT_EQ(Types("\x1b", 1, 1, 0, 0), 0);
-  EXPECT_EQ(imageType, kImageTypeNone);
+  EXPECT_EQ(choice.imageType, kImageTypeNone);
 }
 
 TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselected) {
   EXPECT_EQ(Types("\r", 0, 1, 1, 2), 1);
-  EXPECT_EQ(imageType, kImageTypeEmaxIBank);
-  EXPECT_EQ(pair, 0);
+  EXPECT_EQ(choice.imageType, kImageTypeEmaxIBank);
+  EXPECT_EQ(choice.affiliatedPair, 0);
   for (const char* line : {"Copy to EMAX Bank File(s)", "Copy to EMAX-I Bank File(s) (and convert EMAX-II)",
                            "Copy to EMAX-II Bank File(s) (and convert EMAX-I)",
                            "Copy to EMAX-I Sounddesigner File(s) (and convert EMAX-II)",
@@ -124,8 +124,8 @@ TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselect
 
 TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
   EXPECT_EQ(Types("", 1, 1, 0, 0, {38, 37, 43, 47, 4, 3, 2}), 1);
-  EXPECT_EQ(imageType, kImageTypeNone);
-  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(choice.imageType, kImageTypeNone);
+  EXPECT_EQ(choice.screenShown, 0);
 }
 
 TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
@@ -148,8 +148,8 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     keys.Clear();
     keys.Type("1"); // answers a menu that is shown
     int state = -1;
-    imageType = 0;
-    shown = -1;
+    choice.imageType = 0;
+    choice.screenShown = -1;
     const TargetTypeMenuRequest menu{.targetSamplerType = c.target,
                                      .useRemembered = c.useRemembered,
                                      .remember = 1,
@@ -160,12 +160,12 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
                                      .processKind = 3,
                                      .exclusions = c.exclusions};
     EventObject* after =
-        BuildTargetTypeMenu(ctx, nullptr, &depth, menu, &imageType, &objectKind, &pair, &shown, &state);
+        BuildTargetTypeMenu(ctx, nullptr, &depth, menu, choice, &state);
     EXPECT_EQ(after, nullptr) << c.what;
     EXPECT_EQ(depth, 0) << c.what;
     EXPECT_EQ(state, 1) << c.what;
-    EXPECT_EQ(imageType, c.imageType) << c.what;
-    EXPECT_EQ(shown, c.shown) << c.what;
+    EXPECT_EQ(choice.imageType, c.imageType) << c.what;
+    EXPECT_EQ(choice.screenShown, c.shown) << c.what;
     if (c.target == 1) {
       EXPECT_EQ(PrefTables().TargetFileType[index], c.imageType) << c.what << ": remembered";
     }

@@ -117,20 +117,18 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
     target.stage = &stage;
     target.targetName = &name;
     target.osMode = 1; // no operating system wanted: nothing to look at
-    int inside = -1, function = -2, state = -1, canHold = -1;
-    ASSERT_TRUE(DecideTargetOsInConversion(ctx, 1, target, &inside, &function, &state, &canHold).ok());
-    EXPECT_EQ(inside, c.inConversion) << c.imageType;
-    EXPECT_EQ(function, c.copyFunction) << c.imageType;
+    TargetOsInConversion found{.inConversion = -1, .copyFunction = -2, .state = -1, .canHold = -1};
+    ASSERT_TRUE(DecideTargetOsInConversion(ctx, 1, target, found).ok());
+    EXPECT_EQ(found.inConversion, c.inConversion) << c.imageType;
+    EXPECT_EQ(found.copyFunction, c.copyFunction) << c.imageType;
     OsTransferContext transfer;
     transfer.stage = &stage;
     transfer.lastStage = &stage;
     transfer.sourceName = &name;
-    inside = -1;
-    function = -2;
-    int usable = -1;
-    ASSERT_TRUE(DecideOsTransferInConversion(ctx, transfer, &inside, &function, &usable).ok());
-    EXPECT_EQ(inside, c.inConversion) << c.imageType;
-    EXPECT_EQ(function, c.copyFunction) << c.imageType;
+    OsTransferInConversion transferFound{.inConversion = -1, .copyFunction = -2, .usable = -1};
+    ASSERT_TRUE(DecideOsTransferInConversion(ctx, transfer, transferFound).ok());
+    EXPECT_EQ(transferFound.inConversion, c.inConversion) << c.imageType;
+    EXPECT_EQ(transferFound.copyFunction, c.copyFunction) << c.imageType;
   }
 }
 

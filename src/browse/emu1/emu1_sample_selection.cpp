@@ -25,11 +25,8 @@ constexpr std::array<std::int32_t, 1> kSelectionSampleLists{174};
 } // namespace
 
 ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, EventObject* screen,
-                                std::vector<BankSample>* collected, std::int32_t* total, std::int32_t* invalid,
-                                std::int32_t* valid) {
-  if (total != nullptr) *total = 0;
-  if (invalid != nullptr) *invalid = 0;
-  if (valid != nullptr) *valid = 0;
+                                std::vector<BankSample>* collected, BankSampleCounts& counts) {
+  counts = BankSampleCounts{};
   std::string name;
   int named = 0;
   GetSamplerTypeNameUpper(ctx, kEmuISamplerType, 0, &name, &named);
@@ -88,9 +85,9 @@ ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, Event
     }
   }
   if (!found.empty() && collected != nullptr) *collected = std::move(found);
-  if (total != nullptr) *total = good + bad;
-  if (invalid != nullptr) *invalid = bad;
-  if (valid != nullptr) *valid = good;
+  counts.count = good + bad;
+  counts.invalid = bad;
+  counts.valid = good;
   return InitResultRecord();
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/sample_collection.h"
 #include "records/bank_record.h"
 #include "records/location.h"
 
@@ -16,11 +17,10 @@ namespace qorv {
 struct EventObject;
 
 // Without a screen the image is parsed and all its samples collected; with
-// one, the marked lines of the nearest sample list pick them. The counts
-// (each may be null) are all, invalid and usable samples; the collection is
-// left as it was when nothing was collected.
+// one, the marked lines of the nearest sample list pick them. The counts,
+// zeroed first and set on success, are all, invalid and usable samples; the
+// collection is left as it was when nothing was collected.
 ResultRecord CollectEmuISamples(CallContext& ctx, LocationRecord location, EventObject* screen,
-                                std::vector<BankSample>* collected, std::int32_t* total, std::int32_t* invalid,
-                                std::int32_t* valid);
+                                std::vector<BankSample>* collected, BankSampleCounts& counts);
 
 } // namespace qorv

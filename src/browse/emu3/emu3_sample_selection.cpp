@@ -46,11 +46,8 @@ std::int32_t ChooseKeyRangeVoice(const EiiiKeyRange& range, std::int32_t lineNum
 
 ResultRecord CollectEiiiSelectedSamples(CallContext& ctx, LocationRecord location, const BankHeader& header,
                                         const EiiiBankLayout& layout, EventObject* screen,
-                                        std::vector<EiiiSample>* collected, std::int32_t* count,
-                                        std::int32_t* invalid, std::int32_t* valid) {
-  if (count != nullptr) *count = 0;
-  if (invalid != nullptr) *invalid = 0;
-  if (valid != nullptr) *valid = 0;
+                                        std::vector<EiiiSample>* collected, BankSampleCounts& counts) {
+  counts = BankSampleCounts{};
   std::string typeName;
   ResultRecord r = GetSamplerTypeName(ctx, TranslateSamplerCode(ctx, header.samplerCode, 0),
                                       {.wording = {.form = kLongName, .caseMode = kTitleCase,
@@ -114,9 +111,9 @@ ResultRecord CollectEiiiSelectedSamples(CallContext& ctx, LocationRecord locatio
     else ++bad;
   }
   if (!found.empty() && collected != nullptr) *collected = std::move(found);
-  if (count != nullptr) *count = bad + good;
-  if (invalid != nullptr) *invalid = bad;
-  if (valid != nullptr) *valid = good;
+  counts.count = bad + good;
+  counts.invalid = bad;
+  counts.valid = good;
   return InitResultRecord();
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "browse/sample_collection.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/location.h"
@@ -18,12 +19,11 @@ struct EventObject;
 
 // Without a screen the whole bank is loaded and all its samples collected;
 // with one, the marked lines of the screen pick the samples of its bank. The
-// counts (each may be null) are all, invalid and usable (99 or 98) samples;
-// the collection is left as it was when it is empty.
+// counts, zeroed first and set on success, are all, invalid and usable (99
+// or 98) samples; the collection is left as it was when it is empty.
 ResultRecord CollectEiiiSelectedSamples(CallContext& ctx, LocationRecord location, const BankHeader& header,
                                         const EiiiBankLayout& layout, EventObject* screen,
-                                        std::vector<EiiiSample>* collected, std::int32_t* count,
-                                        std::int32_t* invalid, std::int32_t* valid);
+                                        std::vector<EiiiSample>* collected, BankSampleCounts& counts);
 
 // The voice a line of a key range's voice list stands for: line 1 the lower
 // of its two voice numbers, any other line the higher; one of -1 gives the other.

@@ -174,9 +174,8 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
 EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   Sf2SampleList samples;
-  int count = 0, item = 0, zoneValue = 0;
-  char level = 'B';
-  ResultRecord r = CollectSf2SelectedSamples(ctx, current, samples, &count, &item, &level, &zoneValue);
+  Sf2SampleListOwner found;
+  ResultRecord r = CollectSf2SelectedSamples(ctx, current, samples, found);
   if (!r.ok()) return EndSf2Page(ctx, current, depth, r, status);
   EventObject* list = FindSf2Selection(ctx, current, kSf2SampleList, 898, 1, nullptr);
   if (list == nullptr) {
@@ -258,8 +257,8 @@ EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* d
 EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
   if (status != nullptr) *status = kDetailShown;
   Sf2InstrumentList shown;
-  int count = 0;
-  ResultRecord r = ShowSf2ItemDetails(ctx, current, shown, &count, nullptr, nullptr, nullptr);
+  Sf2InstrumentListOwner found;
+  ResultRecord r = ShowSf2ItemDetails(ctx, current, shown, found);
   if (!r.ok()) return EndSf2Page(ctx, current, depth, r, status);
   EventObject* list = FindSf2Selection(ctx, current, kSf2InstrumentList, 906, 1, nullptr);
   if (list == nullptr) {

@@ -40,12 +40,9 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, const Sf2Extractio
     std::string noun;
     if (!(r = DescribeEventType(ctx, screen, screen->type, {.form = 1}, {.noun = &noun})).ok()) return r;
     Sf2SampleList shown;
-    int shownCount = 0;
-    int item = 0;
-    char level = 0;
-    int zoneValue = 0;
-    if (!(r = CollectSf2SelectedSamples(ctx, screen, shown, &shownCount, &item, &level, &zoneValue)).ok()) return r;
-    if (shownCount != screen->lineCount)
+    Sf2SampleListOwner owner{.level = 0};
+    if (!(r = CollectSf2SelectedSamples(ctx, screen, shown, owner)).ok()) return r;
+    if (owner.count != screen->lineCount)
       return MakeResult(1611, 'F', Format("Inconsistency error. Number of items differs from actual number of %s %s items.",
                                           name.c_str(), noun.c_str()));
     const Sf2FileContext* held = screen->source.contexts ? screen->source.contexts->sf2File.get() : nullptr;

@@ -207,9 +207,9 @@ ResultRecord ListSf2Presets(CallContext& ctx, EventObject* list) {
 
 ResultRecord ListSf2Samples(CallContext& ctx, EventObject* list) {
   Sf2SampleList samples;
-  int count = 0, item = 0, zoneValue = 0;
-  char level = 'B';
-  ResultRecord r = CollectSf2SelectedSamples(ctx, list, samples, &count, &item, &level, &zoneValue);
+  Sf2SampleListOwner found;
+  ResultRecord r = CollectSf2SelectedSamples(ctx, list, samples, found);
+  const char level = found.level;
   if (!r.ok()) return r;
   const std::array<std::int32_t, 1> wanted{level == 'B'   ? kSf2FileScreen
                                            : level == 'I' ? kSf2InstrumentScreen
@@ -249,9 +249,9 @@ ResultRecord ListSf2Samples(CallContext& ctx, EventObject* list) {
 
 ResultRecord ListSf2Instruments(CallContext& ctx, EventObject* list, int*) {
   Sf2InstrumentList instruments;
-  int count = 0, owner = 0, second = 0;
-  char level = 'B';
-  ResultRecord r = ShowSf2ItemDetails(ctx, list, instruments, &count, &owner, &level, &second);
+  Sf2InstrumentListOwner found;
+  ResultRecord r = ShowSf2ItemDetails(ctx, list, instruments, found);
+  const char level = found.level;
   if (!r.ok()) return r;
   const std::array<std::int32_t, 1> wanted{level == 'B'   ? kSf2FileScreen
                                            : level == 'P' ? kSf2PresetScreen
@@ -316,8 +316,8 @@ ResultRecord ListSf2Zones(CallContext& ctx, EventObject* list, int*, char level)
     zoneCount = p.zoneCount;
   } else {
     Sf2InstrumentList shown;
-    int shownCount = 0;
-    if (!(r = ShowSf2ItemDetails(ctx, list, shown, &shownCount, nullptr, nullptr, nullptr)).ok()) return r;
+    Sf2InstrumentListOwner shownOwner;
+    if (!(r = ShowSf2ItemDetails(ctx, list, shown, shownOwner)).ok()) return r;
     if (static_cast<int>(shown.size()) != parent->lineCount)
       return MakeResult(848, 'F',
                         Format("Inconsistency error. Number of menu items differs from number of %s %s items.",

@@ -143,11 +143,11 @@ ResultRecord ReadSelectedSf2Bank(CallContext& ctx, const EventObject& overview, 
   return r;
 }
 
-ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2InstrumentList& list, int* count,
-                                int* owner, char* level, int* second) {
+ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2InstrumentList& list,
+                                Sf2InstrumentListOwner& found) {
   list.clear();
-  if (count != nullptr) *count = 0;
-  if (second != nullptr) *second = 0;
+  found.count = 0;
+  found.second = 0;
   ResultRecord r = InitResultRecord();
   EventObject* parent = FindSf2Selection(ctx, start, kInstrumentOwners, 839, 0, &r);
   if (parent == nullptr) return r;
@@ -207,18 +207,18 @@ ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2Instrum
       bank = zoneBank;
     }
   }
-  if (owner != nullptr) *owner = number;
-  if (level != nullptr) *level = scope;
-  r = GetSf2InstrumentList(ctx, list, count, *bank, number, scope, -1);
-  if (count != nullptr && r.ok()) *count = static_cast<int>(list.size());
+  found.owner = number;
+  found.level = scope;
+  r = GetSf2InstrumentList(ctx, list, &found.count, *bank, number, scope, -1);
+  if (r.ok()) found.count = static_cast<int>(list.size());
   return r;
 }
 
-ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list, int* count,
-                                       int* item, char* level, int* zoneValue) {
+ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list,
+                                       Sf2SampleListOwner& found) {
   list.clear();
-  if (count != nullptr) *count = 0;
-  if (zoneValue != nullptr) *zoneValue = 0;
+  found.count = 0;
+  found.zoneValue = 0;
   ResultRecord r = InitResultRecord();
   // A preset list above the instruments names the preset they are seen through.
   int preset = -1;
@@ -260,8 +260,8 @@ ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2
     std::string instrumentNoun, instrumentText;
     if (!(r = GetSf2ScreenNoun(ctx, instruments, instrumentNoun, &instrumentText)).ok()) return r;
     Sf2InstrumentList shown;
-    int shownCount = 0;
-    if (!(r = ShowSf2ItemDetails(ctx, instruments, shown, &shownCount, nullptr, nullptr, nullptr)).ok()) return r;
+    Sf2InstrumentListOwner shownOwner;
+    if (!(r = ShowSf2ItemDetails(ctx, instruments, shown, shownOwner)).ok()) return r;
     if (static_cast<int>(shown.size()) != instruments->lineCount)
       return MakeResult(855, 'F',
                         Format("Inconsistency error. Number of menu items differs from number of %s items.",
@@ -297,8 +297,8 @@ ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2
       scope = 'Z';
     }
   }
-  if (item != nullptr) *item = number;
-  if (level != nullptr) *level = scope;
+  found.item = number;
+  found.level = scope;
   int collected = 0;
   if (!(r = GetSf2SampleList(ctx, list, &collected, *bank, number, scope)).ok()) return r;
   if (!list.empty()) {
@@ -319,7 +319,7 @@ ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2
       if (changed == 1 && (inZone.status != kItemValid || inZone.length <= 0)) s.status = 98;
     }
   }
-  if (count != nullptr) *count = static_cast<int>(list.size());
+  found.count = static_cast<int>(list.size());
   return r;
 }
 

@@ -59,16 +59,33 @@ ResultRecord ReadSelectedSf2Bank(CallContext& ctx, const EventObject& overview, 
 
 // The instruments that an instrument list shows, found from `start` up the
 // stack: all of the selected file ('B'), the selected preset's ('P') or the
-// selected preset zone's one ('I'). The second count is always 0.
-ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2InstrumentList& list, int* count,
-                                int* owner, char* level, int* second);
+// selected preset zone's one ('I').
+// count is 0 until the list is taken; owner and level are left as given
+// until the owner was found; second is always 0.
+struct Sf2InstrumentListOwner {
+  int count = 0;
+  int owner = 0;
+  char level = 'B';
+  int second = 0;
+};
+
+ResultRecord ShowSf2ItemDetails(CallContext& ctx, EventObject* start, Sf2InstrumentList& list,
+                                Sf2InstrumentListOwner& found);
 
 // The samples a sample list shows, found from `start` up the stack: all of
 // the selected file ('B'), of the selected instrument ('I') or of the
 // selected instrument zone ('Z'), each tagged with the preset, instrument
-// and zone it is seen through and 98 where that zone leaves it empty. The
-// zone value is always 0.
-ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list, int* count,
-                                       int* item, char* level, int* zoneValue);
+// and zone it is seen through and 98 where that zone leaves it empty.
+// count is set on success only; item and level are left as given until the
+// owner was found; zoneValue is always 0.
+struct Sf2SampleListOwner {
+  int count = 0;
+  int item = 0;
+  char level = 'B';
+  int zoneValue = 0;
+};
+
+ResultRecord CollectSf2SelectedSamples(CallContext& ctx, EventObject* start, Sf2SampleList& list,
+                                       Sf2SampleListOwner& found);
 
 } // namespace qorv

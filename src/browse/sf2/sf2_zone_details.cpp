@@ -143,11 +143,11 @@ void BuildSf2ZoneDetailLines(CallContext& ctx, DetailLines& l, const Sf2ZonePage
   AddSf2ModulatorRows(ctx, l, page);
 }
 
-ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones, int* count,
-                                     int* owner, char* level, int* second) {
+ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones,
+                                     Sf2ZoneOwner& found) {
   zones.clear();
-  if (count != nullptr) *count = 0;
-  if (second != nullptr) *second = 0;
+  found.count = 0;
+  found.second = 0;
   ResultRecord r = InitResultRecord();
   EventObject* zoneList = FindSf2Selection(ctx, current, kSf2ZoneLists, 909, 0, &r);
   if (zoneList == nullptr) return r;
@@ -162,8 +162,8 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
     std::string noun;
     if (!(r = GetSf2ScreenNoun(ctx, parent, noun, nullptr)).ok()) return r;
     Sf2InstrumentList shown;
-    int shownCount = 0;
-    if (!(r = ShowSf2ItemDetails(ctx, parent, shown, &shownCount, nullptr, nullptr, nullptr)).ok()) return r;
+    Sf2InstrumentListOwner shownOwner;
+    if (!(r = ShowSf2ItemDetails(ctx, parent, shown, shownOwner)).ok()) return r;
     if (static_cast<int>(shown.size()) != parent->lineCount)
       return MakeResult(912, 'F',
                         Format("Inconsistency error. Number of menu items differs from number of %s items.",
@@ -190,13 +190,13 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
       return MakeResult(916, 'E', Format("It's not possible to retrieve the %s for an invalid %s.", zoneNoun.c_str(),
                                          noun.c_str()));
   }
-  if (owner != nullptr) *owner = number;
-  if (level != nullptr) *level = scope;
+  found.owner = number;
+  found.level = scope;
   const Sf2FileContext* held = Sf2ContextOf(*parent);
   if (held == nullptr) return MakeResult(1743, 'F', "Inconsistency error. No bank found for the zone list.");
-  int found = 0;
-  r = GetSf2ZoneList(ctx, zones, &found, number, held->bank, scope, 0);
-  if (count != nullptr && r.ok()) *count = static_cast<int>(zones.size());
+  int listed = 0;
+  r = GetSf2ZoneList(ctx, zones, &listed, number, held->bank, scope, 0);
+  if (r.ok()) found.count = static_cast<int>(zones.size());
   return r;
 }
 
@@ -204,9 +204,9 @@ EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* dep
   if (status != nullptr) *status = kDetailShown;
   auto fail = [&](const ResultRecord& r) { return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status); };
   Sf2ZoneList zones;
-  int count = 0, owner = 0, second = 0;
-  char level = 'I';
-  ResultRecord r = GetSelectedSf2ZoneOwner(ctx, current, zones, &count, &owner, &level, &second);
+  Sf2ZoneOwner found;
+  ResultRecord r = GetSelectedSf2ZoneOwner(ctx, current, zones, found);
+  const char level = found.level;
   if (!r.ok()) return fail(r);
   const std::array<std::int32_t, 1> wanted{level == 'P' ? kSf2PresetZoneScreen : kSf2InstrumentZoneScreen};
   EventObject* list = FindSf2Selection(ctx, current, wanted, 919, 1, nullptr);

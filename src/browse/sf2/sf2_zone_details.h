@@ -27,10 +27,19 @@ struct Sf2ZonePage {
 ResultRecord GatherSf2ZonePage(CallContext& ctx, const Sf2Bank& bank, Sf2ZonePage& page);
 void BuildSf2ZoneDetailLines(CallContext& ctx, DetailLines& l, const Sf2ZonePage& page);
 
+// Whose zones GetSelectedSf2ZoneOwner found. count is set on success only,
+// owner and level once the owner was found; second is always 0.
+struct Sf2ZoneOwner {
+  int count = 0;
+  int owner = 0;     // the preset or instrument number
+  char level = 'I';  // 'P' a preset, 'I' an instrument
+  int second = 0;
+};
+
 // The preset or instrument whose zones the nearest zone list shows, with
-// those zones (in the list's order). The second count is always 0.
-ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones, int* count,
-                                     int* owner, char* level, int* second);
+// those zones (in the list's order).
+ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones,
+                                     Sf2ZoneOwner& found);
 
 // Returns the screen it was called on with its key cleared (status 1), or
 // what a shown failure leaves current (status 2).

@@ -374,8 +374,8 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
   BankRecord loaded;
   int count = 0;
   if (songs)
-    r = CollectSelectedPresets(ctx, screen, kWaitShort, screen->source.bank.get(), definedOnly ? 1 : 0, &presets,
-                               nullptr, &loaded, &count, nullptr);
+    r = CollectSelectedPresets(ctx, screen, kWaitShort, screen->source.bank.get(), definedOnly ? 1 : 0,
+                               {.presets = &presets, .bank = &loaded, .count = &count});
   else
     r = BuildSubItemList(ctx, screen, kWaitShort, screen->source.bank.get(), definedOnly ? 1 : 0,
                          t.nameKind == 2 ? 0 : 1, {.voices = &voices, .bank = &loaded, .count = &count});

@@ -62,18 +62,17 @@ protected:
 
 TEST_F(Emu1SampleSelection, EverySampleOfTheImage) {
   std::vector<BankSample> collected;
-  std::int32_t total = -1, invalid = -1, valid = -1;
-  ASSERT_TRUE(CollectEmuISamples(ctx, location, nullptr, &collected, &total, &invalid, &valid).ok());
+  BankSampleCounts counts{.count = -1, .invalid = -1, .valid = -1};
+  ASSERT_TRUE(CollectEmuISamples(ctx, location, nullptr, &collected, counts).ok());
   ASSERT_EQ(collected.size(), bank.samples.size());
   for (std::size_t i = 0; i < collected.size(); ++i) EXPECT_EQ(collected[i].number, bank.samples[i].number);
-  EXPECT_EQ(total, static_cast<std::int32_t>(bank.samples.size()));
-  EXPECT_EQ(invalid + valid, total);
-  EXPECT_EQ(invalid, 0);
+  EXPECT_EQ(counts.count, static_cast<int>(bank.samples.size()));
+  EXPECT_EQ(counts.invalid + counts.valid, counts.count);
+  EXPECT_EQ(counts.invalid, 0);
 
   std::vector<BankSample> kept(1);
   EXPECT_NE(
-      CollectEmuISamples(ctx, FileLocation("NONE.EIB", kImageTypeEmuIBank), nullptr, &kept, &total, &invalid, &valid)
-          .code,
+      CollectEmuISamples(ctx, FileLocation("NONE.EIB", kImageTypeEmuIBank), nullptr, &kept, counts).code,
       0);
   EXPECT_EQ(kept.size(), 1u) << "left as it was";
 }
@@ -84,13 +83,13 @@ TEST_F(Emu1SampleSelection, TheMarkedSamplesUnderASoundAndKeyArea) {
   Push(173, 2, 2, bank);
   EventObject* samples = Push(174, 1, 1, bank);
   std::vector<BankSample> collected;
-  std::int32_t total = 0, invalid = -1, valid = 0;
-  ResultRecord r = CollectEmuISamples(ctx, location, samples, &collected, &total, &invalid, &valid);
+  BankSampleCounts counts{.invalid = -1};
+  ResultRecord r = CollectEmuISamples(ctx, location, samples, &collected, counts);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(collected.size(), 1u);
-  EXPECT_EQ(total, 1);
-  EXPECT_EQ(valid, 1);
-  EXPECT_EQ(invalid, 0);
+  EXPECT_EQ(counts.count, 1);
+  EXPECT_EQ(counts.valid, 1);
+  EXPECT_EQ(counts.invalid, 0);
   const BankPreset& lower = bank.presets[0];
   const int voice = lower.voiceGroups[1].values[kEmuIAreaVoice];
   const BankVoice* v = nullptr;
@@ -106,12 +105,12 @@ TEST_F(Emu1SampleSelection, WithoutASoundListTheWholeBanksSamplesAreTheLines) {
   samples->lines[2].selected = 1;
   samples->selectedCount = 2;
   std::vector<BankSample> collected;
-  std::int32_t total = 0, invalid = 0, valid = 0;
-  ASSERT_TRUE(CollectEmuISamples(ctx, location, samples, &collected, &total, &invalid, &valid).ok());
+  BankSampleCounts counts;
+  ASSERT_TRUE(CollectEmuISamples(ctx, location, samples, &collected, counts).ok());
   ASSERT_EQ(collected.size(), 2u);
   EXPECT_EQ(collected[0].number, bank.samples[0].number);
   EXPECT_EQ(collected[1].number, bank.samples[2].number);
-  EXPECT_EQ(total, 2);
+  EXPECT_EQ(counts.count, 2);
 }
 
 TEST_F(Emu1SampleSelection, AnInvalidSoundOrKeyAreaIsRefused) {
@@ -120,7 +119,8 @@ TEST_F(Emu1SampleSelection, AnInvalidSoundOrKeyAreaIsRefused) {
   Push(171, 2, 1, bad);
   EventObject* samples = Push(174, 1, 1, bank);
   std::vector<BankSample> collected;
-  ResultRecord r = CollectEmuISamples(ctx, location, samples, &collected, nullptr, nullptr, nullptr);
+  BankSampleCounts counts;
+  ResultRecord r = CollectEmuISamples(ctx, location, samples, &collected, counts);
   EXPECT_EQ(r.code, 1637);
   EXPECT_NE(r.text.find("The selected sound from the"), std::string::npos) << r.text;
   EXPECT_TRUE(collected.empty());
@@ -131,7 +131,7 @@ TEST_F(Emu1SampleSelection, AnInvalidSoundOrKeyAreaIsRefused) {
   Push(171, 2, 1, area);
   Push(173, 2, 1, area);
   samples = Push(174, 1, 1, bank);
-  EXPECT_EQ(CollectEmuISamples(ctx, location, samples, &collected, nullptr, nullptr, nullptr).code, 1639);
+  EXPECT_EQ(CollectEmuISamples(ctx, location, samples, &collected, counts).code, 1639);
 }
 
 } // namespace

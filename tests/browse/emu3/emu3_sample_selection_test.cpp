@@ -28,19 +28,19 @@ TEST_F(EiiiSampleSelectionTest, EverySampleOfABankFile) {
   EiiiBankLayout layout;
   ASSERT_TRUE(ReadEiiiBankHeader(ctx, l, &header, &layout).ok());
   std::vector<EiiiSample> collected;
-  std::int32_t count = -1, invalid = -1, valid = -1;
-  ASSERT_TRUE(CollectEiiiSelectedSamples(ctx, l, header, layout, nullptr, &collected, &count, &invalid, &valid).ok());
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(invalid, 1);
-  EXPECT_EQ(valid, 2) << "status 98 counts as valid";
+  BankSampleCounts counts{.count = -1, .invalid = -1, .valid = -1};
+  ASSERT_TRUE(CollectEiiiSelectedSamples(ctx, l, header, layout, nullptr, &collected, counts).ok());
+  EXPECT_EQ(counts.count, 3);
+  EXPECT_EQ(counts.invalid, 1);
+  EXPECT_EQ(counts.valid, 2) << "status 98 counts as valid";
   ASSERT_EQ(collected.size(), 3u);
   EXPECT_EQ(collected[1].status, 2);
 
   const LocationRecord none = PutBank("N.E3B", EiiiBankBuilder{}.Build());
   ASSERT_TRUE(ReadEiiiBankHeader(ctx, none, &header, &layout).ok());
   std::vector<EiiiSample> kept(1);
-  ASSERT_TRUE(CollectEiiiSelectedSamples(ctx, none, header, layout, nullptr, &kept, &count, &invalid, &valid).ok());
-  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(CollectEiiiSelectedSamples(ctx, none, header, layout, nullptr, &kept, counts).ok());
+  EXPECT_EQ(counts.count, 0);
   EXPECT_EQ(kept.size(), 1u) << "left as it was";
 }
 
