@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "browse/partition_profile_entry.h"
 #include "prefs/link_settings.h"
 
 namespace qorv {
@@ -40,9 +41,8 @@ struct PreferenceCalls {
   Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
   Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);
   // Partition profiles.
-  Screen (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, int mode, int noUpdate, int partitionType,
-                                     int imageType, int currentProfileId, PartitionProfile* edited,
-                                     int* selectedId, int* changed, int* status);
+  Screen (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, const PartitionProfileListRequest& request,
+                                     PartitionProfile* edited, int* selectedId, int* changed, int* status);
   Screen (*ChooseDefaultPartitionProfile)(CallContext&, EventObject*, int*, int partitionType, int* status);
   // Emulator II hard disks.
   Screen (*ShowPhysicalFormatList)(CallContext&, EventObject*, int*, int mode, int* bankCount, int presetFormat,

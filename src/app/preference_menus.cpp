@@ -452,8 +452,9 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
       // profile in use.
       Call(-307, '1', "ShowPartitionProfileList",
            [](ApplicationState& a) {
-             return PreferenceScreens(a.ctx).ShowPartitionProfileList(a.ctx, a.current, &a.depth, 0, 0, 0, -1, -1,
-                                                                      nullptr, nullptr, nullptr, &a.status);
+             return PreferenceScreens(a.ctx).ShowPartitionProfileList(
+                 a.ctx, a.current, &a.depth, {.mode = 0, .imageType = kImageTypeNotChosen}, nullptr, nullptr,
+                 nullptr, &a.status);
            }),
       Call(-307, '2', "ChooseDefaultPartitionProfile",
            [](ApplicationState& a) {

@@ -11,8 +11,7 @@ EventObject* OpenPartitionProfileList(CallContext& ctx, EventObject* current, in
                                       int* selectedId, int* changed, int* status) {
   const PartitionProfileListService* service = FindService<PartitionProfileListService>(ctx);
   if (service != nullptr && service->show != nullptr)
-    return service->show(ctx, current, depth, request.mode, request.noUpdate, request.partitionType,
-                         request.imageType, request.currentProfileId, edited, selectedId, changed, status);
+    return service->show(ctx, current, depth, request, edited, selectedId, changed, status);
   // Only a context that hands no list down gets here.
   if (selectedId != nullptr) *selectedId = -1;
   if (changed != nullptr) *changed = 0;

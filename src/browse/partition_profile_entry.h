@@ -11,23 +11,24 @@ namespace qorv {
 
 struct EventObject;
 
-using PartitionProfileListEntry = EventObject* (*)(CallContext&, EventObject*, int*, int mode, int noUpdate,
-                                                   int partitionType, int imageType, int currentProfileId,
-                                                   PartitionProfile* edited, int* selectedId, int* changed,
-                                                   int* status);
-
-struct PartitionProfileListService {
-  PartitionProfileListEntry show = nullptr;
-};
-
-// Which profile list OpenPartitionProfileList opens: mode 1 select for a
-// disk or image, 4 the same without the toggle line.
+// Which profile list is shown and for what: the mode (ShowPartitionProfileList
+// names them; OpenPartitionProfileList opens 1, select for a disk or image, or
+// 4, the same without the toggle line), the image type and the profile in use.
 struct PartitionProfileListRequest {
   int mode = 1;
   int noUpdate = 0;
   int partitionType = 0;
   int imageType = kImageTypeNone;
   int currentProfileId = -1;
+};
+
+using PartitionProfileListEntry = EventObject* (*)(CallContext&, EventObject*, int*,
+                                                   const PartitionProfileListRequest& request,
+                                                   PartitionProfile* edited, int* selectedId, int* changed,
+                                                   int* status);
+
+struct PartitionProfileListService {
+  PartitionProfileListEntry show = nullptr;
 };
 
 // *status 1 chosen, 0 ESC, 2 a failure (shown).

@@ -135,8 +135,12 @@ EventObject* ChooseDefaultPartitionProfile(CallContext& ctx, EventObject* curren
       for (std::size_t i = 0; i < rows.size() && !leave; ++i) {
         if (screen->lines[i].selected != 1) continue;
         int list = 1;
-        current = ShowPartitionProfileList(ctx, screen, depth, 3, 0, partitionType, rows[i].imageType,
-                                           rows[i].defaultId, nullptr, nullptr, nullptr, &list);
+        current = ShowPartitionProfileList(ctx, screen, depth,
+                                           {.mode = 3,
+                                            .partitionType = partitionType,
+                                            .imageType = rows[i].imageType,
+                                            .currentProfileId = rows[i].defaultId},
+                                           nullptr, nullptr, nullptr, &list);
         current = screen;
         if (list == 2) {
           st = 2;

@@ -12,6 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "browse/drive_check.h"
+#include "browse/partition_profile_entry.h"
 #include "catalogue/sampler_types.h"
 #include "filesys/drive_info.h"
 #include "filesys/emu2/emu2_fs_reading.h"
@@ -125,8 +126,7 @@ struct FormatRun {
 // The services of other subsystems the format steps call, handed down in the
 // context so that tests can put doubles in their place.
 struct FormatServiceCalls {
-  EventObject* (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, int mode, int noUpdate,
-                                           int partitionType, int imageType, int currentProfileId,
+  EventObject* (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, const PartitionProfileListRequest& request,
                                            PartitionProfile* edited, int* selectedId, int* changed, int* status);
   ResultRecord (*ReadSamplerFileSystem)(CallContext&, const LocationRecord&, const SamplerFileSystemRead&,
                                         const SamplerFileSystemOutputs&);

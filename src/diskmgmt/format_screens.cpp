@@ -243,8 +243,10 @@ private:
     if (chosenType_ == -1) return 3;
     const int pre = GetDefaultPartitionProfile(ctx_, chosenType_, profileChoice_, req_.imageType, 1);
     int chosenId = -1, listStatus = 2;
-    screen_ = FormatCalls(ctx_).ShowPartitionProfileList(ctx_, screen_, depth_, 4, 0, chosenType_, req_.imageType,
-                                                         pre, nullptr, &chosenId, nullptr, &listStatus);
+    screen_ = FormatCalls(ctx_).ShowPartitionProfileList(
+        ctx_, screen_, depth_,
+        {.mode = 4, .partitionType = chosenType_, .imageType = req_.imageType, .currentProfileId = pre}, nullptr,
+        &chosenId, nullptr, &listStatus);
     if (listStatus == 1) {
       chosenProfile_ = chosenId;
       profileChoice_ = chosenId;

@@ -257,7 +257,10 @@ private:
 
   void CopyFromAnotherProfile(EventObject* screen, int* sub) {
     int chosen = -1;
-    (void)ShowPartitionProfileList(ctx_, screen, depth_, 2, 1, partitionType_, -1, -1, &work_, &chosen, nullptr, sub);
+    (void)ShowPartitionProfileList(
+        ctx_, screen, depth_,
+        {.mode = 2, .noUpdate = 1, .partitionType = partitionType_, .imageType = kImageTypeNotChosen}, &work_,
+        &chosen, nullptr, sub);
     if (*sub != 1 || chosen == work_.id) return;
     for (int slot = 0; slot < info_.profileCount; ++slot) {
       PartitionProfile source;

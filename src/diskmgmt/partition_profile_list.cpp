@@ -346,10 +346,11 @@ private:
 
 } // namespace
 
-EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
-                                      int partitionType, int imageType, int currentProfileId,
-                                      PartitionProfile* edited, int* selectedId, int* changed, int* status) {
-  ProfileListShowing showing(ctx, depth, mode, noUpdate, partitionType, imageType, currentProfileId, edited);
+EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth,
+                                      const PartitionProfileListRequest& request, PartitionProfile* edited,
+                                      int* selectedId, int* changed, int* status) {
+  ProfileListShowing showing(ctx, depth, request.mode, request.noUpdate, request.partitionType, request.imageType,
+                             request.currentProfileId, edited);
   current = showing.Run(current);
   if (selectedId != nullptr) *selectedId = showing.st_ == 1 ? showing.selected_ : -1;
   if (changed != nullptr) *changed = showing.changedFlag_;

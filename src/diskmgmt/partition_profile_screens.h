@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "browse/partition_profile_entry.h"
 #include "records/partition_records.h"
 
 namespace qorv {
@@ -18,9 +19,9 @@ struct EventObject;
 // noUpdate 1 withholds the "Update" action. *selectedId the chosen profile's
 // internal id or -1; *changed 1 when the editor ended with status 1 at least
 // once; *status 1 chosen, 0 ESC, 2 a failure (shown). Out pointers may be null.
-EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth, int mode, int noUpdate,
-                                      int partitionType, int imageType, int currentProfileId,
-                                      PartitionProfile* edited, int* selectedId, int* changed, int* status);
+EventObject* ShowPartitionProfileList(CallContext& ctx, EventObject* current, int* depth,
+                                      const PartitionProfileListRequest& request, PartitionProfile* edited,
+                                      int* selectedId, int* changed, int* status);
 
 // The editor of one profile: name, rules, entries 1 to 7, copy, reset, undo
 // and redo. Leaves only with a valid profile, which it copies back; a profile

@@ -99,11 +99,10 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
   p.EditSequentialPlayPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
     return Record(x, c, d, "EditSequentialPlayPreferences", status);
   };
-  p.ShowPartitionProfileList = [](CallContext& x, EventObject* c, int* d, int mode, int noUpdate, int partition,
-                                  int imageType, int profile, PartitionProfile* edited, int* selected,
-                                  int* changed, int* status) {
-    return Record(x, c, d, "ShowPartitionProfileList", mode, noUpdate, partition, imageType, profile,
-                  static_cast<const void*>(edited), selected, changed, status);
+  p.ShowPartitionProfileList = [](CallContext& x, EventObject* c, int* d, const PartitionProfileListRequest& q,
+                                  PartitionProfile* edited, int* selected, int* changed, int* status) {
+    return Record(x, c, d, "ShowPartitionProfileList", q.mode, q.noUpdate, q.partitionType, q.imageType,
+                  q.currentProfileId, static_cast<const void*>(edited), selected, changed, status);
   };
   p.ChooseDefaultPartitionProfile = [](CallContext& x, EventObject* c, int* d, int partition, int* status) {
     return Record(x, c, d, "ChooseDefaultPartitionProfile", partition, status);

@@ -16,10 +16,10 @@ namespace {
 // type, current profile and whether an edited profile came along.
 std::vector<int> partitionProfileEntrySeen;
 
-EventObject* PartitionProfileListDouble(CallContext&, EventObject* current, int*, int mode, int noUpdate,
-                                        int partitionType, int imageType, int currentProfileId,
+EventObject* PartitionProfileListDouble(CallContext&, EventObject* current, int*, const PartitionProfileListRequest& q,
                                         PartitionProfile* edited, int* selectedId, int* changed, int* status) {
-  partitionProfileEntrySeen = {mode, noUpdate, partitionType, imageType, currentProfileId, edited != nullptr ? 1 : 0};
+  partitionProfileEntrySeen = {q.mode, q.noUpdate, q.partitionType, q.imageType, q.currentProfileId,
+                               edited != nullptr ? 1 : 0};
   *selectedId = 7;
   if (changed != nullptr) *changed = 1;
   *status = 1;

@@ -43,10 +43,10 @@ ProfileListScript& ProfileList() {
   return script;
 }
 
-EventObject* ScriptedProfileList(CallContext&, EventObject* current, int*, int mode, int, int, int, int,
+EventObject* ScriptedProfileList(CallContext&, EventObject* current, int*, const PartitionProfileListRequest& request,
                                  PartitionProfile*, int* selectedId, int*, int* status) {
   ProfileListScript& s = ProfileList();
-  s.modes.push_back(mode);
+  s.modes.push_back(request.mode);
   const std::size_t i = s.calls++;
   *status = i < s.statuses.size() ? s.statuses[i] : 0;
   if (selectedId != nullptr) *selectedId = i < s.ids.size() ? s.ids[i] : -1;

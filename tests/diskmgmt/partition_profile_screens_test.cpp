@@ -381,7 +381,8 @@ TEST_F(PartitionProfileScreensTest, TheDefineListOpensTheEditorUntilEscape) {
   PrefTables().DefaultPartitionProfile[4][0] = 2;
   keys.Type("3\r\r5\r\rLIST\r\x1b\x1b"); // profile 3: named in the editor
   int selected = 0, changed = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 0, 0, 0, -1, -1, nullptr, &selected, &changed, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.mode = 0, .imageType = kImageTypeNotChosen}, nullptr,
+                                 &selected, &changed, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(changed, 1);
   EXPECT_FALSE(Seen("DEFAULT"));
@@ -401,8 +402,8 @@ TEST_F(PartitionProfileScreensTest, TheDefaultStandsFlushRightAndIsPreselected) 
   PrefTables().DefaultPartitionProfile[4][0] = 4;
   keys.Type("\r");
   int selected = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.imageType = kImageTypeEmaxIIHardDiskImage}, nullptr,
+                                 &selected, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 4);
   const std::string line = LineWith("TWENTY CHARACTERS!!!");
@@ -417,8 +418,8 @@ TEST_F(PartitionProfileScreensTest, ChoosingAProfileWithoutDevicesWarnsAndClears
   PrefTables().DefaultPartitionProfile[4][0] = 2;
   keys.Type("\r \x1b"); // the default's line is preselected
   int selected = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.imageType = kImageTypeEmaxIIHardDiskImage}, nullptr,
+                                 &selected, nullptr, &status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Seen("does not contain any enabled Devices."));
   EXPECT_EQ(PrefTables().DefaultPartitionProfile[4][0], -1);
@@ -430,8 +431,8 @@ TEST_F(PartitionProfileScreensTest, TheToggleAndTheNoDefaultLine) {
   Store(p);
   int selected = 0;
   keys.Type("\x1b");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.imageType = kImageTypeEmaxIIHardDiskImage}, nullptr,
+                                 &selected, nullptr, &status);
   EXPECT_EQ(status, 0);
   const std::string toggle = LineWith("Don't show this screen anymore");
   ASSERT_NE(toggle, "") << keys.screens.back();
@@ -441,22 +442,23 @@ TEST_F(PartitionProfileScreensTest, TheToggleAndTheNoDefaultLine) {
   EXPECT_GT(std::stoi(number), 10) << toggle;
   // Mode 1, the toggle marked: never ask; unmarked again: ask.
   keys.Type(number + "\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.imageType = kImageTypeEmaxIIHardDiskImage}, nullptr,
+                                 &selected, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 1); // line 1 preselected
   EXPECT_EQ(PrefTables().PartitionScanFlagC[4][0], 0);
   keys.Type(number + "\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.imageType = kImageTypeEmaxIIHardDiskImage}, nullptr,
+                                 &selected, nullptr, &status);
   EXPECT_EQ(PrefTables().PartitionScanFlagC[4][0], 1);
   // Mode 3: "-- No Default --" (line 11) clears the default; the toggle is
   // marked while asking, so it keeps asking.
   PrefTables().DefaultPartitionProfile[4][0] = 1;
   keys.screens.clear();
   keys.Type("11\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 3, 0, 0, kImageTypeEmaxIIHardDiskImage, 1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth,
+                                 {.mode = 3, .imageType = kImageTypeEmaxIIHardDiskImage, .currentProfileId = 1},
+                                 nullptr, &selected, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, -1);
   EXPECT_EQ(PrefTables().DefaultPartitionProfile[4][0], -1);
@@ -466,8 +468,8 @@ TEST_F(PartitionProfileScreensTest, TheToggleAndTheNoDefaultLine) {
   // Mode 4 never touches the always-ask value.
   PrefTables().PartitionScanFlagC[4][0] = 0;
   keys.Type("\r");
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 4, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 nullptr, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.mode = 4, .imageType = kImageTypeEmaxIIHardDiskImage},
+                                 nullptr, &selected, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 1);
   EXPECT_EQ(PrefTables().PartitionScanFlagC[4][0], 0);
@@ -481,8 +483,8 @@ TEST_F(PartitionProfileScreensTest, AnUndefinedProfileIsEditedThenChosen) {
   Store(p);
   keys.Type("6\r\r\x1b");
   int selected = 0, changed = 0;
-  (void)ShowPartitionProfileList(ctx, nullptr, &depth, 1, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, &selected,
-                                 &changed, &status);
+  (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.imageType = kImageTypeEmaxIIHardDiskImage}, nullptr,
+                                 &selected, &changed, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(selected, 6);
   EXPECT_EQ(changed, 1);
@@ -503,8 +505,8 @@ TEST_F(PartitionProfileScreensTest, MissingInputsAreInternalErrors) {
     keys.Type(" ");
     try {
       if (c.mode >= 0) {
-        (void)ShowPartitionProfileList(ctx, nullptr, &depth, c.mode, 0, 0, c.imageType, -1, nullptr, nullptr,
-                                       nullptr, &status);
+        (void)ShowPartitionProfileList(ctx, nullptr, &depth, {.mode = c.mode, .imageType = c.imageType}, nullptr,
+                                       nullptr, nullptr, &status);
       } else {
         PartitionProfile p = Profile(c.profileId);
         (void)EditPartitionProfile(ctx, nullptr, &depth, 0, -1, &p, &status);
