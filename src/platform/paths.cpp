@@ -765,7 +765,10 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   // turns, each sized at once for the whole path (a Windows-1252 character
   // takes up to three bytes on the host).
   const std::size_t hostRoom = root.size() + 1 + 3 * out.fullPath.size();
-  std::string cur, entryPath;
+  std::string cur;
+  // The lookups' buffer is kept from call to call: `cur` leaves as the host
+  // path, the other keeps its storage.
+  thread_local std::string entryPath;
   cur.reserve(hostRoom);
   cur = root;
   bool present = true; // every component so far exists as a folder

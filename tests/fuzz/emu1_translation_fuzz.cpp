@@ -77,7 +77,12 @@ void BoundSamples(std::vector<std::uint8_t>& file, int type) {
 
 } // namespace
 
-QORV_FUZZ_TARGET(emu1_translation) {
+// For every feature of a run that is not yet common, libFuzzer searches its
+// list of rare features, which holds every feature seen fewer times than a
+// threshold (255 by default): with the thousands of features this target
+// reaches, that search took a fifth to a third of each run. A low threshold
+// keeps the list near its hundred rarest features.
+QORV_FUZZ_TARGET_WITH_FLAG(emu1_translation, "-entropic_feature_frequency_threshold=8") {
   if (size < 1) return;
   BuildMuLawTable();
   const int type = kSourceTypes[data[0] % 3];

@@ -54,8 +54,12 @@ public:
   // (one folder deep at most); false when the host refuses.
   bool Prepare(const std::string& name, std::span<const std::uint8_t> contents) const {
     plat::testing::MapFolderDrive(drive_.letter(), drive_.hostRoot());
-    for (const std::string& f : folders_)
-      if (!Empty(f)) return false;
+    // Folders that the end of the last input emptied are still empty: only
+    // this drive's inputs write there.
+    if (!emptied_)
+      for (const std::string& f : folders_)
+        if (!Empty(f)) return false;
+    emptied_ = false;
     return WriteHostFileBytes(drive_.Host(name), contents);
   }
 
@@ -67,8 +71,10 @@ public:
   // libFuzzer runs an input again, looking for a leak, when a run leaves
   // more allocations than it found.
   void Clear() const {
-    for (const std::string& f : folders_) (void)Empty(f);
+    bool emptied = true;
+    for (const std::string& f : folders_) emptied = Empty(f) && emptied;
     for (const std::string& name : missing_) (void)plat::GetFileAttributesA(name);
+    emptied_ = emptied;
   }
 
 private:
@@ -106,6 +112,7 @@ private:
   plat::testing::TempDrive drive_;
   std::vector<std::string> folders_;
   std::vector<std::string> missing_; // a name in each folder that is never made
+  mutable bool emptied_ = false;      // Clear left every folder empty, and no input ran since
 };
 
 // Clears a drive when the input's run ends, whichever way it returns.

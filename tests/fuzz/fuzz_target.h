@@ -55,10 +55,24 @@ namespace qorv::fuzz {
 inline void UseMemoryBackedTempFolder() {
   if (::access("/dev/shm", W_OK | X_OK) == 0) plat::testing::SetTempDriveBase("/dev/shm");
 }
+
+// Puts a libFuzzer flag of the target's own ("" for none) right after the
+// program's name, so that the same flag given on the command line, which
+// comes later, still decides.
+inline void PutTargetFlag(int* argc, char*** argv, const char* flag) {
+  if (*flag == '\0' || *argc < 1) return;
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, const_cast<char*>(flag));
+  args.push_back(nullptr);
+  *argv = args.data();
+  *argc = static_cast<int>(args.size()) - 1;
+}
 } // namespace qorv::fuzz
 
-#define QORV_FUZZ_HOOK(name)                                                       \
-  extern "C" int LLVMFuzzerInitialize(int*, char***) {                             \
+#define QORV_FUZZ_HOOK(name, flag)                                                 \
+  extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                   \
+    ::qorv::fuzz::PutTargetFlag(argc, argv, flag);                                 \
     ::qorv::fuzz::UseMemoryBackedTempFolder();                                     \
     ::qorv::WireProgramServices();                                                 \
     return 0;                                                                      \
@@ -68,13 +82,17 @@ inline void UseMemoryBackedTempFolder() {
     return 0;                                                                      \
   }
 #else
-#define QORV_FUZZ_HOOK(name)                                                       \
+#define QORV_FUZZ_HOOK(name, flag)                                                 \
   static const ::qorv::fuzz::FuzzRegistration kQorvFuzzRegistration_##name(#name, \
                                                                            &QorvFuzzBody_##name);
 #endif
 
-#define QORV_FUZZ_TARGET(name)                                                     \
+// A target whose program starts with one libFuzzer flag of its own (see
+// PutTargetFlag); the test program's replay takes no flags.
+#define QORV_FUZZ_TARGET_WITH_FLAG(name, flag)                                     \
   static void QorvFuzzBody_##name(const std::uint8_t* data, std::size_t size);     \
-  QORV_FUZZ_HOOK(name)                                                             \
+  QORV_FUZZ_HOOK(name, flag)                                                       \
   static void QorvFuzzBody_##name([[maybe_unused]] const std::uint8_t* data,      \
                                   [[maybe_unused]] std::size_t size)
+
+#define QORV_FUZZ_TARGET(name) QORV_FUZZ_TARGET_WITH_FLAG(name, "")

@@ -20,7 +20,12 @@
 #include "samplers/sp12/sp12_write.h"
 #include "wav/wav_file.h"
 
-QORV_FUZZ_TARGET(sp12_translation) {
+// For every feature of a run that is not yet common, libFuzzer searches its
+// list of rare features, which holds every feature seen fewer times than a
+// threshold (255 by default): with the thousands of features this target
+// reaches, that search took a fifth to a third of each run. A low threshold
+// keeps the list near its hundred rarest features.
+QORV_FUZZ_TARGET_WITH_FLAG(sp12_translation, "-entropic_feature_frequency_threshold=32") {
   using namespace qorv;
   if (size < 1) return;
   // A drive of the process's own, so that parallel fuzzers share no file.
