@@ -98,7 +98,8 @@ EventObject* CheckOsForTarget(CallContext& ctx, EventObject* current, int* depth
 }
 
 EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, const OsFormatTarget& target,
-                               int progressLevel, int* chosen, OsInfo* os, ResultRecord* result, int* status) {
+                               const ProgressPart& progress, int* chosen, OsInfo* os, ResultRecord* result,
+                               int* status) {
   const int targetImageType = target.targetImageType;
   const int samplerType = target.samplerType;
   const int nameVariant = target.nameVariant;
@@ -137,7 +138,7 @@ EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* dept
     request->driveTitle = "-";
     EventObject* before = current;
     int listed = 0;
-    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {.progressLevel = progressLevel}, &r,
+    current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {.progressLevel = progress.progressLevel}, &r,
                                 &listed);
     if (listed != 1) {
       state = listed == 2 ? 2 : 0;

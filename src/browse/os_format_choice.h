@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
@@ -34,6 +35,7 @@ struct OsFormatTarget {
 // when the OS part stays blank or nothing was chosen. *status 1 done (also
 // blank), 0 ESC, 2 failed (shown). A refused choice offers the list again.
 EventObject* ChooseOsForFormat(CallContext& ctx, EventObject* current, int* depth, const OsFormatTarget& target,
-                               int progressLevel, int* chosen, OsInfo* os, ResultRecord* result, int* status);
+                               const ProgressPart& progress, int* chosen, OsInfo* os, ResultRecord* result,
+                               int* status);
 
 } // namespace qorv

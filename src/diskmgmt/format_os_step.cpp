@@ -52,7 +52,7 @@ EventObject* RunFormatOsStep(CallContext& ctx, EventObject* current, int* depth,
                                   {.targetImageType = run.imageType,
                                    .samplerType = c.samplerType,
                                    .nameVariant = run.osVariant},
-                                  0, &chosen, &os, nullptr, &st);
+                                  {}, &chosen, &os, nullptr, &st);
       a = st;
       if (st == 2) run.reported = 1;
       if (st == 1) {

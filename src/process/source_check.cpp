@@ -408,7 +408,7 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
 }
 
 EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* depth, const SourceBankContext& c,
-                                 NextPartSource& next, int answeredBefore, int progressLevel,
+                                 NextPartSource& next, int answeredBefore, const ProgressPart& progress,
                                  const NextBankPartOutputs& outputs) {
   int* const settled = outputs.settled;
   int* const asked = outputs.asked;
@@ -476,8 +476,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         drive.acceptCurrent = answeredBefore == 0 ? 1 : 0;
         drive.escAllowed = 1;
         int driveShown = 0, driveStatus = 0;
-        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &drive, {.progressLevel = progressLevel}, &r,
-                                  &driveShown, &driveStatus);
+        current = OpenDriveDevice(ctx, current, depth, nullptr, 0, &drive, {.progressLevel = progress.progressLevel},
+                                  &r, &driveShown, &driveStatus);
         state = driveStatus;
         if (state == 2) showState = 2;
       } else if (file) {
@@ -517,8 +517,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
           request->purposeText = "source";
           int status = 0;
           EventObject* before = current;
-          current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {.progressLevel = progressLevel},
-                                      &r, &status);
+          current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0,
+                                      {.progressLevel = progress.progressLevel}, &r, &status);
           if (status == 1) {
             if (request->chosenFile) {
               next.location = request->chosenFile->location;
@@ -642,7 +642,7 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
       if (borrowed) c.sourceBank = a.bank;
       int settled = 0, asked = 0, partShown = 0, partState = 1;
       ResultRecord partResult = InitResultRecord();
-      current = RequestNextBankPart(ctx, current, depth, c, next, answeredBefore, progressLevel,
+      current = RequestNextBankPart(ctx, current, depth, c, next, answeredBefore, {.progressLevel = progressLevel},
                                     {&settled, &asked, &partResult, &partShown, &partState});
       if (borrowed) c.sourceBank.reset();
       if (asked == 1) {

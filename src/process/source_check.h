@@ -56,7 +56,7 @@ struct NextBankPartOutputs {
 // chose, or the disk the user inserted) goes into `next`. *settled 1: the
 // loaded part is the right one or no further part is needed.
 EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* depth, const SourceBankContext& context,
-                                 NextPartSource& next, int answeredBefore, int progressLevel,
+                                 NextPartSource& next, int answeredBefore, const ProgressPart& progress,
                                  const NextBankPartOutputs& outputs);
 
 // Where CheckSourceSampleRates tells what it found; compatible must be

@@ -93,7 +93,7 @@ TEST_F(OsFormatChoiceTest, LeavingTheOsBlankChoosesNothing) {
   watching.Type("\r");
   int chosen = -1, status = -1;
   OsInfo os = Os("X", 1);
-  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, {kImageTypeEmaxIHardDiskImage, kSamplerEmaxI}, 0, &chosen,
+  EventObject* after = ChooseOsForFormat(ctx, menu, &depth, {kImageTypeEmaxIHardDiskImage, kSamplerEmaxI}, {}, &chosen,
                                          &os, nullptr, &status);
   EXPECT_EQ(after, menu);
   EXPECT_EQ(status, 1) << Seen();
@@ -108,7 +108,7 @@ TEST_F(OsFormatChoiceTest, EscapeInTheListEndsWithStatusZero) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;
   OsInfo os;
-  ChooseOsForFormat(ctx, menu, &depth, {kImageTypeEmaxIHardDiskImage, kSamplerEmaxI}, 0, &chosen, &os, nullptr,
+  ChooseOsForFormat(ctx, menu, &depth, {kImageTypeEmaxIHardDiskImage, kSamplerEmaxI}, {}, &chosen, &os, nullptr,
                     &status);
   EXPECT_EQ(status, 0) << Seen();
   EXPECT_EQ(chosen, 0);
@@ -130,7 +130,7 @@ TEST_F(OsFormatChoiceTest, TheChoiceFromAFileOverviewListsOperatingSystems) {
   watching.Type("\x1b");
   int chosen = -1, status = -1;
   OsInfo os;
-  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, {kImageTypeEmaxIHardDiskImage, kSamplerEmaxI}, 0,
+  EventObject* after = ChooseOsForFormat(ctx, overview, &depth, {kImageTypeEmaxIHardDiskImage, kSamplerEmaxI}, {},
                                          &chosen, &os, nullptr, &status);
   EXPECT_EQ(status, 0) << Seen();
   EXPECT_EQ(after, overview);

@@ -264,7 +264,7 @@ protected:
   }
   void Request(int answeredBefore) {
     depth = 0;
-    RequestNextBankPart(ctx, nullptr, &depth, context, next, answeredBefore, 0,
+    RequestNextBankPart(ctx, nullptr, &depth, context, next, answeredBefore, {},
                         {&settled, &asked, &result, &shown, &outcome});
     EXPECT_EQ(depth, 0);
   }
@@ -356,7 +356,7 @@ TEST_F(NextPartTest, ThePartChoiceFromAFileOverviewLeavesTheOverview) {
   EventObject* after = nullptr;
   try {
     after =
-        RequestNextBankPart(ctx, overview, &depth, context, next, 0, 0, {&settled, &asked, &result, &shown, &outcome});
+        RequestNextBankPart(ctx, overview, &depth, context, next, 0, {}, {&settled, &asked, &result, &shown, &outcome});
   } catch (const std::exception&) {
     ADD_FAILURE() << console.Dump();
   }
