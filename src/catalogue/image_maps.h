@@ -21,8 +21,11 @@ namespace qorv {
 int GetAffiliatedImageType(CallContext& ctx, int mode, int imageType, int key, int* otherCount = nullptr,
                            int* found = nullptr);
 
+// What GetCounterpartImageType answers for a type that has no counterpart.
+inline constexpr ImageType kNoCounterpartImageType = -1;
+
 // The disk of an image or the image of a disk; samplerVariant 1 picks the
-// Emax II, hxcFlag 1 the HxC image. -1 when there is none.
+// Emax II, hxcFlag 1 the HxC image. kNoCounterpartImageType when there is none.
 int GetCounterpartImageType(CallContext& ctx, int imageType, int samplerVariant, int hxcFlag);
 
 using ImageTypeSlots = std::array<int, kImageTypeCount>;

@@ -81,12 +81,14 @@ ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& 
   }
   *operation = request.sourceIsDisk == 1 ? kDiskBackup : kDiskRestore;
   *targetImageType = GetCounterpartImageType(ctx, request.source.imageType, -2, 0);
-  *targetItemType = *targetImageType == -1 ? -1 : GetCounterpartImageType(ctx, request.itemImageType, -2, 0);
-  if (*targetImageType == -1 || *targetItemType == -1)
+  *targetItemType = *targetImageType == kNoCounterpartImageType
+                        ? kNoCounterpartImageType
+                        : GetCounterpartImageType(ctx, request.itemImageType, -2, 0);
+  if (*targetImageType == kNoCounterpartImageType || *targetItemType == kNoCounterpartImageType)
     return MakeResult(2248, 'F',
                       Format("Internal error. No complementary target image type found. Reasoncode is %d/%d/%d. QORV "
                              "can not continue",
-                             *targetImageType == -1 ? 0 : 1, request.source.imageType, request.itemImageType));
+                             *targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType, request.itemImageType));
   return InitResultRecord();
 }
 

@@ -20,9 +20,9 @@ constexpr int kFloppyDiskKind = 3;
 ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
                                          std::string* label) {
   *same = 0;
-  *imageType = -1;
+  *imageType = kNoCommonImageType;
   label->clear();
-  int common = -1, selected = 0;
+  int common = kNoCommonImageType, selected = 0;
   bool agree = true;
   for (const ScreenLine& line : selection.lines) {
     if (!agree) break;

@@ -14,8 +14,12 @@
 
 namespace qorv {
 
+// What GetCommonSelectionImageType gives when the selected lines share no type.
+inline constexpr int kNoCommonImageType = -1;
+
 // Whether every selected line is a floppy disk of one image type: then
-// *same 1, that type and its label; else 0, -1 and an empty label.
+// *same 1, that type and its label; else 0, kNoCommonImageType and an empty
+// label.
 ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, int* imageType,
                                          std::string* label);
 

@@ -189,20 +189,27 @@ TEST(ImageTypeMaps, AffiliatedTypes) {
 
 TEST(ImageTypeMaps, Counterparts) {
   CallContext ctx;
-  const std::pair<int, int> pairs[] = {{3, 4}, {5, 6}, {11, 12}, {19, 20}, {49, 50}, {55, 56}};
+  const std::pair<int, int> pairs[] = {{kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage},
+                                       {kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage},
+                                       {kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk},
+                                       {kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage},
+                                       {kImageTypePartitionedHardDiskImage, kImageTypePartitionedHardDisk},
+                                       {kImageTypeEmuIIHardDisk, kImageTypeEmuIIHardDiskImage}};
   for (const auto& p : pairs) {
     EXPECT_EQ(GetCounterpartImageType(ctx, p.first, 0, 0), p.second);
     EXPECT_EQ(GetCounterpartImageType(ctx, p.second, 1, 1), p.first);
   }
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 0), 42);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 0), 43);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 1), 46);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 1), 47);
-  for (int t : {42, 43, 46, 47}) EXPECT_EQ(GetCounterpartImageType(ctx, t, 0, 0), 2);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 0), 53);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 1), 54);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsHxcImage, 0, 0), 52);
-  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIBank, 0, 0), -1);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 0), kImageTypeEmaxIFloppyImage);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 0), kImageTypeEmaxIIFloppyImage);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 0, 1), kImageTypeEmaxIHxcImage);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmaxFloppyDisk, 1, 1), kImageTypeEmaxIIHxcImage);
+  for (int t : {kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage,
+                kImageTypeEmaxIIHxcImage})
+    EXPECT_EQ(GetCounterpartImageType(ctx, t, 0, 0), kImageTypeEmaxFloppyDisk);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 0), kImageTypeEmuIIIOsFloppyImage);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsFloppyDisk, 0, 1), kImageTypeEmuIIIOsHxcImage);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIIOsHxcImage, 0, 0), kImageTypeEmuIIIOsFloppyDisk);
+  EXPECT_EQ(GetCounterpartImageType(ctx, kImageTypeEmuIIBank, 0, 0), kNoCounterpartImageType);
 }
 
 TEST(ImageTypeMaps, PreferenceScreenOrder) {
