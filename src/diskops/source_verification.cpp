@@ -120,7 +120,8 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
                              .partitionType = partitionType,
                              .secondPartitionOption = profileId,
                              .partitionStatus = scanType,
-                             .akaiContext = fingerprint.inputData},
+                             .akaiContext = fingerprint.inputData,
+                             .progress = {}},
                             &found, &count);
     if (!r.ok()) return r;
     const LocationRecord* match = nullptr;
