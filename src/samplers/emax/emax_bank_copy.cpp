@@ -80,11 +80,7 @@ ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRe
                           {.first = first,
                            .last = first + kEmaxParameterBytes - 1,
                            .buffer = buffer,
-                           .progressTotal = progress.progressShare,
-                           .progressStart = progress.progressStart,
-                           .progressFlag = progress.progressOn,
-                           .progressLevel = progress.progressLevel,
-                           .progressStep = progress.progressStep},
+                           .progress = progress},
                           context);
 }
 
@@ -96,11 +92,7 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
                            {.first = first,
                             .last = first + kEmaxParameterBytes - 1,
                             .data = buffer,
-                            .progressTotal = progress.progressShare,
-                            .progressStart = progress.progressStart,
-                            .progressFlag = progress.progressOn,
-                            .progressLevel = progress.progressLevel,
-                            .progressStep = progress.progressStep},
+                            .progress = progress},
                            context, SavingArgs{});
 }
 
@@ -116,11 +108,11 @@ ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, Location
                            {.first = first + offset,
                             .last = last + offset,
                             .data = buffer,
-                            .progressTotal = progressShare,
-                            .progressStart = progressStart,
-                            .progressFlag = progressOn,
-                            .progressLevel = progressLevel,
-                            .progressStep = progressStep},
+                            .progress = {.progressOn = progressOn,
+                                         .progressLevel = progressLevel,
+                                         .progressStep = progressStep,
+                                         .progressShare = progressShare,
+                                         .progressStart = progressStart}},
                            context, SavingArgs{});
 }
 
