@@ -385,19 +385,20 @@ CopyProgress PlanCopyProgress(CallContext& ctx, const BankCopyConversionRequest&
                               ImageType targetType) {
   CopyProgress progress;
   progress.ctx = &ctx;
-  progress.part.progressOn = req.progressOn != 0 ? 1 : 0;
-  progress.part.progressLevel = req.progressLevel;
-  progress.part.progressStep = req.progressStep;
-  (void)req.progressStart; // the steps are announced one by one
+  progress.part.progressOn = req.progress.progressOn != 0 ? 1 : 0;
+  progress.part.progressLevel = req.progress.progressLevel;
+  progress.part.progressStep = req.progress.progressStep;
+  (void)req.progress.progressStart; // the steps are announced one by one
+  const int share = req.progress.progressShare;
   if (IsPhysicalEmaxType(sourceType)) {
-    progress.sourceParameters = req.progressShare / 20;
-    progress.sourceSamples = req.progressShare - req.progressShare / 20;
+    progress.sourceParameters = share / 20;
+    progress.sourceSamples = share - share / 20;
   } else if (IsPhysicalEmaxType(targetType)) {
-    progress.targetParameters = req.progressShare / 20;
-    progress.targetSamples = req.progressShare - req.progressShare / 20;
+    progress.targetParameters = share / 20;
+    progress.targetSamples = share - share / 20;
   } else {
-    progress.sourceParameters = progress.targetParameters = req.progressShare / 40;
-    progress.sourceSamples = progress.targetSamples = (req.progressShare - 2 * (req.progressShare / 40)) / 2;
+    progress.sourceParameters = progress.targetParameters = share / 40;
+    progress.sourceSamples = progress.targetSamples = (share - 2 * (share / 40)) / 2;
   }
   return progress;
 }
