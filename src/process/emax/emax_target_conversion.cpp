@@ -25,11 +25,11 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
   req.naming.rule.bankSuffixStyle = n.namingOption;
   req.naming.rule.targetImageType = n.targetImageType;
   req.naming.rule.sourceKind = n.namingMode;
-  req.progressStart = w.progressStart;
-  req.progressShare = w.progressShare;
-  req.progressFlag = w.progressOn;
-  req.progressLevel = w.progressLevel;
-  req.progressStep = w.progressStep;
+  req.progress = {.progressOn = w.progressOn,
+                  .progressLevel = w.progressLevel,
+                  .progressStep = w.progressStep,
+                  .progressShare = w.progressShare,
+                  .progressStart = w.progressStart};
   EmaxTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
