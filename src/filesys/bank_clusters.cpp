@@ -262,13 +262,11 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                               const BankDataRead& request, BankReadingContext* context) {
   // A working copy: without a progress total no progress is reported.
   BankDataRead read = request;
-  if (read.progress.progressShare == 0)
-    read.progress.progressOn = 0;
+  if (read.progress.progressShare == 0) read.progress.progressOn = 0;
   const bool progress = read.progress.progressOn != 0;
   const int step = read.progress.progressStep + 1;
   const int total = read.progress.progressShare;
-  if (progress)
-    BeginProgressStep(ctx, read.progress.progressLevel, step, total, total);
+  if (progress) BeginProgressStep(ctx, read.progress.progressLevel, step, total, total);
   if (read.last < read.first || read.buffer.size() < static_cast<std::uint64_t>(read.last) - read.first + 1)
     return WrongAddresses();
   int kind = 0;

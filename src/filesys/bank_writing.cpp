@@ -661,13 +661,11 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                                const BankClusterWrite& request, BankReadingContext* context, const SavingArgs& saving) {
   // A working copy: the steps below settle some of its values.
   BankClusterWrite req = request;
-  if (req.progress.progressShare == 0)
-    req.progress.progressOn = 0;
+  if (req.progress.progressShare == 0) req.progress.progressOn = 0;
   const bool progress = req.progress.progressOn != 0;
   const int step = req.progress.progressStep + 1;
   const int total = req.progress.progressShare;
-  if (progress)
-    BeginProgressStep(ctx, req.progress.progressLevel, step, total, total);
+  if (progress) BeginProgressStep(ctx, req.progress.progressLevel, step, total, total);
   if (context == nullptr)
     return MakeResult(2318, 'F',
                       "Image information is missing. Adding, removing or changing data is not possible. QORV "
@@ -756,8 +754,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
     // A bank file made anew is written whole beside the old one and then put
     // in its place.
     r = WriteBufferToFile(ctx, type, location.fullPath, &location.addressScheme, 0, req.last, 0, req.data);
-    if (r.ok() && progress)
-      AdvanceProgress(ctx, 0, req.progress.progressLevel, step, total);
+    if (r.ok() && progress) AdvanceProgress(ctx, 0, req.progress.progressLevel, step, total);
     return r;
   }
   MediumHandle medium;
