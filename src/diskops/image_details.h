@@ -54,7 +54,7 @@ struct ImageDetailsRequest {
   int keepPartitions = 0;
   int partitionStatus = 0;
   const BankReadingContext* akaiContext = nullptr;
-  ProgressPart progress; // progressShare: the total the collection fills
+  ProgressPart progress{}; // progressShare: the total the collection fills
 };
 
 // The whole catalogue of a folder (inputMode 0; empty path: the type's

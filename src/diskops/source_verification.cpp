@@ -120,8 +120,7 @@ ResultRecord VerifySourceLocation(CallContext& ctx, ImageType sourceImageType, c
                              .partitionType = partitionType,
                              .secondPartitionOption = profileId,
                              .partitionStatus = scanType,
-                             .akaiContext = fingerprint.inputData,
-                             .progress = {}},
+                             .akaiContext = fingerprint.inputData},
                             &found, &count);
     if (!r.ok()) return r;
     const LocationRecord* match = nullptr;
