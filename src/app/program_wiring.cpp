@@ -197,9 +197,9 @@ SamplerFamily EmaxFamily() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmaxToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count,
-                                           {.progressOn = s.progressOn,
-                                            .progressLevel = s.progressLevel,
-                                            .progressStep = s.progressStep});
+                                           {.progressOn = s.progress.progressOn,
+                                            .progressLevel = s.progress.progressLevel,
+                                            .progressStep = s.progress.progressStep});
           },
           // A disk file's parts merged are read leniently.
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
@@ -260,10 +260,10 @@ SamplerFamily EmulatorIFamily() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateEmulatorIBank(ctx, *s.bank, s.location, 0, s.eiKindChange == 1 ? 1 : 0, &bank, wavs, count,
-                                         {.progressOn = s.progressOn,
-                                          .progressLevel = s.progressLevel,
-                                          .progressStep = s.progressStep,
-                                          .progressShare = s.progressAmount});
+                                         {.progressOn = s.progress.progressOn,
+                                          .progressLevel = s.progress.progressLevel,
+                                          .progressStep = s.progress.progressStep,
+                                          .progressShare = s.progress.progressShare});
           },
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
             BankRecord record = NewBankRecord(ctx);
@@ -344,9 +344,9 @@ SamplerFamily EmulatorIIFamily() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmuIIToInternal(ctx, *s.bank, s.location, 0, &bank, wavs, count,
-                                            {.progressOn = s.progressOn,
-                                             .progressLevel = s.progressLevel,
-                                             .progressStep = s.progressStep});
+                                            {.progressOn = s.progress.progressOn,
+                                             .progressLevel = s.progress.progressLevel,
+                                             .progressStep = s.progress.progressStep});
           },
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
             BankRecord record = NewBankRecord(ctx);
@@ -402,12 +402,7 @@ SamplerFamily EmulatorIIIFamily() {
           .limitsOneSample = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
-            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count,
-                                             {.progressOn = s.progressOn,
-                                              .progressLevel = s.progressLevel,
-                                              .progressStep = s.progressStep,
-                                              .progressShare = s.progressAmount,
-                                              .progressStart = s.progressStart});
+            return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progress);
           },
           // Only its bank files have a header of their own.
           .readBankHeader = [](CallContext& ctx, const FamilyHeaderRead& read, BankHeader* header) {
@@ -492,10 +487,10 @@ SamplerFamily Sp12Family() {
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,
-                                    {.progressOn = s.progressOn,
-                                     .progressLevel = s.progressLevel,
-                                     .progressStep = s.progressStep,
-                                     .progressShare = s.progressAmount});
+                                    {.progressOn = s.progress.progressOn,
+                                     .progressLevel = s.progress.progressLevel,
+                                     .progressStep = s.progress.progressStep,
+                                     .progressShare = s.progress.progressShare});
           },
           // Its presets are those its key assignment plans for the target.
           .countSourcePresets = [](CallContext& ctx, const BankRecord* bank, SamplerType targetSamplerType,
@@ -603,10 +598,10 @@ SamplerFamily SoundFontFamily() {
                                     WavRecordList& wavs, std::int32_t* count) {
             int n = 0;
             const ResultRecord r = TranslateSf2ToEmuBank(ctx, *s.sf2Bank, s.location, 0, bank, wavs, &n, s.sf2Option,
-                                                         {.progressOn = s.progressOn,
-                                                          .progressLevel = s.progressLevel,
-                                                          .progressStep = s.progressStep,
-                                                          .progressShare = s.progressAmount});
+                                                         {.progressOn = s.progress.progressOn,
+                                                          .progressLevel = s.progress.progressLevel,
+                                                          .progressStep = s.progress.progressStep,
+                                                          .progressShare = s.progress.progressShare});
             *count = n;
             return r;
           },

@@ -182,10 +182,10 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
                            {.first = at,
                             .last = at + inSource - 1,
                             .buffer = buffer,
-                            .progressTotal = perPiece,
-                            .progressStart = progressStart,
-                            .progressLevel = progressLevel,
-                            .progressStep = progressStep},
+                            .progress = {.progressLevel = progressLevel,
+                                         .progressStep = progressStep,
+                                         .progressShare = perPiece,
+                                         .progressStart = progressStart}},
                            &from);
     if (!r.ok()) break;
     if (p == 0 && HasNameFields(f.sourceSampler)) {
@@ -198,11 +198,11 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
                           {.first = at,
                            .last = at + inTarget - 1,
                            .data = std::span<const std::uint8_t>(buffer).first(inTarget),
-                           .progressTotal = perPiece,
-                           .progressStart = progressStart,
-                           .progressFlag = progressOn,
-                           .progressLevel = progressLevel,
-                           .progressStep = progressStep},
+                           .progress = {.progressOn = progressOn,
+                                        .progressLevel = progressLevel,
+                                        .progressStep = progressStep,
+                                        .progressShare = perPiece,
+                                        .progressStart = progressStart}},
                           &written, SavingArgs{});
     progressStart += perPiece;
   }
@@ -272,11 +272,11 @@ ResultRecord CopyBankToBankFile(CallContext& ctx, const BankHeader& source, cons
                          {.first = at,
                           .last = at + size - 1,
                           .buffer = std::span<std::uint8_t>(bank).subspan(at, size),
-                          .progressTotal = perPiece,
-                          .progressStart = progressStart,
-                          .progressFlag = progressOn,
-                          .progressLevel = progressLevel,
-                          .progressStep = progressStep},
+                          .progress = {.progressOn = progressOn,
+                                       .progressLevel = progressLevel,
+                                       .progressStep = progressStep,
+                                       .progressShare = perPiece,
+                                       .progressStart = progressStart}},
                          &from);
     progressStart += perPiece;
   }

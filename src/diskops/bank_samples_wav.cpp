@@ -276,13 +276,13 @@ private:
     for (std::uint64_t done = 0; r.ok() && done < totalBytes;) {
       const std::uint64_t n = std::min<std::uint64_t>(totalBytes - done, kWavBlockSize);
       stored.assign((n + 511) / 512 * 512, 0);
-      r = ReadBankDataByImageType(ctx_, bank_, location,
-                                  {.first = static_cast<std::uint32_t>(firstByte + done),
-                                   .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
-                                   .buffer = stored,
-                                   .progressLevel = progress.progressLevel,
-                                   .progressStep = progress.progressStep},
-                                  &context);
+      r = ReadBankDataByImageType(
+          ctx_, bank_, location,
+          {.first = static_cast<std::uint32_t>(firstByte + done),
+           .last = static_cast<std::uint32_t>(firstByte + done + n - 1),
+           .buffer = stored,
+           .progress = {.progressLevel = progress.progressLevel, .progressStep = progress.progressStep}},
+          &context);
       if (!r.ok()) break;
       if (type_ == kSamplerEmaxII) {
         decoded.assign(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(n));

@@ -288,10 +288,11 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   // The listing narrows the request as it learns the images.
   ImageDetailsRequest req = request;
   if (count != nullptr) *count = 0;
-  const int step = req.progressStep + 1;
-  if (req.progressFlag != 0) BeginProgressStep(ctx, req.progressLevel, step, req.progressTotal, req.progressTotal);
-  const int listShare = req.progressTotal / 20;
-  const int readShare = req.progressTotal - listShare;
+  const int step = req.progress.progressStep + 1;
+  const int total = req.progress.progressShare;
+  if (req.progress.progressOn != 0) BeginProgressStep(ctx, req.progress.progressLevel, step, total, total);
+  const int listShare = total / 20;
+  const int readShare = total - listShare;
   req.partitionStatus = req.imageType != kImageTypePartitionedHardDiskImage ? -1
                         : req.partitionStatus == -1                         ? 4
                                                                             : req.partitionStatus;
@@ -323,7 +324,9 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
   int found = 0;
   r = ListFilesOfType(ctx, req.inputMode, req.partitionImages, req.partitionType, req.device, req.imageType,
                       req.inputMode == 0 ? std::string_view(folder) : req.path, files, &found,
-                      {.progressOn = req.progressFlag, .progressLevel = req.progressLevel, .progressStep = step,
+                      {.progressOn = req.progress.progressOn,
+                       .progressLevel = req.progress.progressLevel,
+                       .progressStep = step,
                        .progressShare = listShare});
   if (!r.ok()) return r;
   if (found == 0) return empty();
@@ -371,8 +374,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
     }
   } else if (eiii) {
     r = GetEiiiBankDetails(ctx, 0, details, &layouts,
-                           {.progressOn = req.progressFlag,
-                            .progressLevel = req.progressLevel,
+                           {.progressOn = req.progress.progressOn,
+                            .progressLevel = req.progress.progressLevel,
                             .progressStep = step,
                             .progressShare = readShare});
     if (r.code == kNotAvailableYetCode) {
@@ -382,8 +385,8 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
     }
   } else {
     r = ReadImageDetails(ctx, 1, details,
-                         {.progressOn = req.progressFlag,
-                          .progressLevel = req.progressLevel,
+                         {.progressOn = req.progress.progressOn,
+                          .progressLevel = req.progress.progressLevel,
                           .progressStep = step,
                           .progressShare = readShare});
   }
@@ -415,7 +418,7 @@ ResultRecord CollectImageDetails(CallContext& ctx, const ImageDetailsRequest& re
     for (const ImageDetails& d : details) out->push_back(d.location);
   }
   if (count != nullptr) *count = found;
-  if (req.progressFlag != 0) AdvanceProgress(ctx, 0, req.progressLevel, step, req.progressTotal);
+  if (req.progress.progressOn != 0) AdvanceProgress(ctx, 0, req.progress.progressLevel, step, total);
   return r;
 }
 

@@ -54,10 +54,7 @@ struct ImageDetailsRequest {
   int keepPartitions = 0;
   int partitionStatus = 0;
   const BankReadingContext* akaiContext = nullptr;
-  int progressTotal = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress{}; // progressShare: the total the collection fills
 };
 
 // The whole catalogue of a folder (inputMode 0; empty path: the type's

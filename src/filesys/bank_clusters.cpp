@@ -262,10 +262,11 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                               const BankDataRead& request, BankReadingContext* context) {
   // A working copy: without a progress total no progress is reported.
   BankDataRead read = request;
-  if (read.progressTotal == 0) read.progressFlag = 0;
-  const bool progress = read.progressFlag != 0;
-  const int step = read.progressStep + 1;
-  if (progress) BeginProgressStep(ctx, read.progressLevel, step, read.progressTotal, read.progressTotal);
+  if (read.progress.progressShare == 0) read.progress.progressOn = 0;
+  const bool progress = read.progress.progressOn != 0;
+  const int step = read.progress.progressStep + 1;
+  const int total = read.progress.progressShare;
+  if (progress) BeginProgressStep(ctx, read.progress.progressLevel, step, total, total);
   if (read.last < read.first || read.buffer.size() < static_cast<std::uint64_t>(read.last) - read.first + 1)
     return WrongAddresses();
   int kind = 0;
@@ -361,7 +362,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                 .D = dataStart,
                 .kind = kind,
                 .S = S,
-                .progressTotal = read.progressTotal,
+                .progressTotal = total,
                 .progress = progress,
                 .bank = bankNumber,
                 .cursor = held ? &context->chainCursor : nullptr},
@@ -372,7 +373,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   plat::HANDLE os = plat::INVALID_HANDLE_VALUE;
   if (held) {
     os = context->osHandle;
-    r = ReadRuns(ctx, os, context->medium, plan, unit, read.buffer, progress, read.progressLevel, step, w);
+    r = ReadRuns(ctx, os, context->medium, plan, unit, read.buffer, progress, read.progress.progressLevel, step, w);
   } else {
     InitMediumHandle(ctx, &ownMedium);
     ownMedium.imageType = location.imageType;
@@ -382,7 +383,7 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
                     : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ, 7, nullptr, plat::OPEN_EXISTING,
                                  plat::FILE_ATTRIBUTE_NORMAL, 0, &ownMedium);
     if (os == plat::INVALID_HANDLE_VALUE) return MediumFailure(9, "opening", w, plat::GetLastError(), ownMedium);
-    r = ReadRuns(ctx, os, ownMedium, plan, unit, read.buffer, progress, read.progressLevel, step, w);
+    r = ReadRuns(ctx, os, ownMedium, plan, unit, read.buffer, progress, read.progress.progressLevel, step, w);
     CloseBankMedium(ctx, os, ownMedium, w.text, 2016, r);
   }
   return r;

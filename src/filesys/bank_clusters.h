@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <span>
 
-#include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
+#include "records/bank_record.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -22,16 +23,12 @@ struct BankDataRead {
   std::uint32_t first = 0;
   std::uint32_t last = 0;
   std::span<std::uint8_t> buffer{};
-  int progressTotal = 0;
-  int progressStart = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress{}; // progressShare: the total the read fills
 };
 
 // Copies bytes first..last (inclusive) of the bank's address space into the
 // start of the buffer. bankNumber counts on hard disks only. With a progress
-// total other than 0 and the flag set, step progressStep + 1 of the level
+// share other than 0 and progressOn set, step progressStep + 1 of the level
 // reports the work (progressStart is not used). A context whose indexLoaded
 // is 1 lends its index and open medium; its medium state (position) is kept
 // in it afterwards.

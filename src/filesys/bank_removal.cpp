@@ -158,11 +158,7 @@ ResultRecord RemoveOne(CallContext& ctx, int reinitOnly, int force, const BankHe
                           {.first = 0,
                            .last = static_cast<std::uint32_t>(data.size()) - 1,
                            .data = data,
-                           .progressTotal = progress.part.progressShare,
-                           .progressStart = progress.part.progressStart,
-                           .progressFlag = progress.part.progressOn,
-                           .progressLevel = progress.part.progressLevel,
-                           .progressStep = progress.part.progressStep,
+                           .progress = progress.part,
                            .updateIndex = 0,
                            .mode = 0},
                           &context, saving);

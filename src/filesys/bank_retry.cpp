@@ -17,16 +17,27 @@ ResultRecord TransferBankWithRetry(CallContext& ctx, int direction, int retryCou
     if (direction == 0) {
       if (attempt > 0) std::fill_n(t.buffer.begin(), length, std::uint8_t{0});
       r = ReadBankClusters(ctx, t.bankNumber, location,
-                           {.first = t.first, .last = t.last, .buffer = t.buffer, .progressTotal = t.progressTotal,
-                            .progressStart = t.progressStart, .progressFlag = t.progressOn,
-                            .progressLevel = t.progressLevel, .progressStep = t.progressStep},
+                           {.first = t.first,
+                            .last = t.last,
+                            .buffer = t.buffer,
+                            .progress = {.progressOn = t.progressOn,
+                                         .progressLevel = t.progressLevel,
+                                         .progressStep = t.progressStep,
+                                         .progressShare = t.progressTotal,
+                                         .progressStart = t.progressStart}},
                            t.context);
     } else {
       r = WriteBankClusters(ctx, *t.bank, location,
-                            {.first = t.first, .last = t.last, .data = t.buffer.first(length),
-                             .progressTotal = t.progressTotal, .progressStart = t.progressStart,
-                             .progressFlag = t.progressOn, .progressLevel = t.progressLevel,
-                             .progressStep = t.progressStep, .updateIndex = 0, .mode = 1},
+                            {.first = t.first,
+                             .last = t.last,
+                             .data = t.buffer.first(length),
+                             .progress = {.progressOn = t.progressOn,
+                                          .progressLevel = t.progressLevel,
+                                          .progressStep = t.progressStep,
+                                          .progressShare = t.progressTotal,
+                                          .progressStart = t.progressStart},
+                             .updateIndex = 0,
+                             .mode = 1},
                             t.context, {});
     }
     if (r.ok()) break;

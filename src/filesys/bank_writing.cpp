@@ -661,10 +661,11 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                                const BankClusterWrite& request, BankReadingContext* context, const SavingArgs& saving) {
   // A working copy: the steps below settle some of its values.
   BankClusterWrite req = request;
-  if (req.progressTotal == 0) req.progressFlag = 0;
-  const bool progress = req.progressFlag != 0;
-  const int step = req.progressStep + 1;
-  if (progress) BeginProgressStep(ctx, req.progressLevel, step, req.progressTotal, req.progressTotal);
+  if (req.progress.progressShare == 0) req.progress.progressOn = 0;
+  const bool progress = req.progress.progressOn != 0;
+  const int step = req.progress.progressStep + 1;
+  const int total = req.progress.progressShare;
+  if (progress) BeginProgressStep(ctx, req.progress.progressLevel, step, total, total);
   if (context == nullptr)
     return MakeResult(2318, 'F',
                       "Image information is missing. Adding, removing or changing data is not possible. QORV "
@@ -721,7 +722,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                 .D = access.dataStart,
                 .kind = kind,
                 .S = S,
-                .progressTotal = req.progressTotal,
+                .progressTotal = total,
                 .progress = progress,
                 .bank = bank.bankNumber},
                w, plan);
@@ -733,7 +734,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
                        .S = S,
                        .aligned = IsSectorAligned(kind),
                        .progress = progress,
-                       .level = req.progressLevel,
+                       .level = req.progress.progressLevel,
                        .step = step};
   const bool anew =
       req.first == 0 && (type == kImageTypeEmaxIBank || type == kImageTypeEmuIIIBank || type == kImageTypeEmaxIIBank ||
@@ -753,7 +754,7 @@ ResultRecord WriteBankClusters(CallContext& ctx, const BankHeader& bank, const L
     // A bank file made anew is written whole beside the old one and then put
     // in its place.
     r = WriteBufferToFile(ctx, type, location.fullPath, &location.addressScheme, 0, req.last, 0, req.data);
-    if (r.ok() && progress) AdvanceProgress(ctx, 0, req.progressLevel, step, req.progressTotal);
+    if (r.ok() && progress) AdvanceProgress(ctx, 0, req.progress.progressLevel, step, total);
     return r;
   }
   MediumHandle medium;

@@ -8,10 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "records/bank_record.h"
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "media/disk_access.h"
+#include "records/bank_record.h"
 #include "records/location.h"
 
 namespace qorv {
@@ -52,11 +53,7 @@ struct BankClusterWrite {
   std::uint32_t first = 0;
   std::uint32_t last = 0;
   std::span<const std::uint8_t> data{};
-  int progressTotal = 0;
-  int progressStart = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress{}; // progressShare: the total the write fills
   int updateIndex = 0;
   int mode = 0;
 };

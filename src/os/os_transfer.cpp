@@ -590,11 +590,11 @@ private:
     write.first = first;
     write.last = last;
     write.data = data;
-    write.progressTotal = share;
-    write.progressStart = start;
-    write.progressFlag = req_.progress.progressOn;
-    write.progressLevel = req_.progress.progressLevel;
-    write.progressStep = req_.progress.progressStep;
+    write.progress = {.progressOn = req_.progress.progressOn,
+                      .progressLevel = req_.progress.progressLevel,
+                      .progressStep = req_.progress.progressStep,
+                      .progressShare = share,
+                      .progressStart = start};
     write.updateIndex = 0;
     write.mode = 0;
     SavingArgs saving;
@@ -611,11 +611,11 @@ private:
     read.first = first;
     read.last = last;
     read.buffer = into;
-    read.progressTotal = share;
-    read.progressStart = start;
-    read.progressFlag = req_.progress.progressOn;
-    read.progressLevel = req_.progress.progressLevel;
-    read.progressStep = req_.progress.progressStep;
+    read.progress = {.progressOn = req_.progress.progressOn,
+                     .progressLevel = req_.progress.progressLevel,
+                     .progressStep = req_.progress.progressStep,
+                     .progressShare = share,
+                     .progressStart = start};
     return ReadBankClusters(ctx_, bank, loc_, read, context_);
   }
 

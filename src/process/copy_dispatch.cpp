@@ -60,11 +60,7 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
   req.partCount = last;
   req.givenParameterData = job.sourceData != nullptr && !job.sourceData->empty() ? job.sourceData->data() : nullptr;
   req.pairVoices = job.familyCopy == 2 ? 1 : 0;
-  req.progressShare = progress.progressShare;
-  req.progressStart = progress.progressStart;
-  req.progressOn = progress.progressOn;
-  req.progressLevel = progress.progressLevel;
-  req.progressStep = progress.progressStep;
+  req.progress = progress;
   BankCopyConversionRun run;
   run.sourceImageNumber = &first;
   run.targetImageNumber = &targetPart;

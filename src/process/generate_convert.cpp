@@ -136,11 +136,7 @@ ResultRecord GenerateTargetBank(CallContext& ctx, GenerationRequest& request, co
     source.targetSamplerType = request.targetSamplerType;
     source.sf2Option = request.sf2Option;
     source.eiKindChange = request.eiKindChange;
-    source.progressStart = progress.progressStart;
-    source.progressAmount = progress.progressShare;
-    source.progressOn = progress.progressOn;
-    source.progressLevel = progress.progressLevel;
-    source.progressStep = progress.progressStep;
+    source.progress = progress;
     if (source.bank == nullptr && source.eiiiBank == nullptr && source.sf2Bank == nullptr)
       r = MakeResult(1728, 'E', "Bank is invalid or corrupt. QORV can not convert invalid banks.");
     else

@@ -171,12 +171,12 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     req.sf2Bank = &w.sf2;
     req.writeFile = w.reportNamed;
     req.reportFile = w.reportName;
-    req.progressShare = w.progressShare;
+    req.progressShare = w.progress.progressShare;
     // Only a SoundFont's report shows its progress.
     const bool soundFont = ConversionSourceTraitsOf(w.targetSamplerType).record == SourceBankRecord::kSf2Bank;
-    req.progressFlag = soundFont ? w.progressOn : 0;
-    req.progressLevel = w.progressLevel;
-    req.progressStep = w.progressStep;
+    req.progressFlag = soundFont ? w.progress.progressOn : 0;
+    req.progressLevel = w.progress.progressLevel;
+    req.progressStep = w.progress.progressStep;
     return WriteFileTranslationReport(ctx, lines, *w.bank, req);
   }
   if (w.sourceSf2Bank != nullptr &&
@@ -208,9 +208,9 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   w.intermediateNumber = request.intermediateNumber;
   w.sourceSf2Bank = request.sourceSf2Bank;
   w.outputWavs.push_back(NewWavRecord(ctx));
-  w.progressOn = progressOn;
-  w.progressLevel = progressLevel;
-  w.progressStep = progressStep;
+  w.progress.progressOn = progressOn;
+  w.progress.progressLevel = progressLevel;
+  w.progress.progressStep = progressStep;
 
   SetTargetNaming(ctx, request, w);
   const int namingSampler = NamingSamplerType(w);
@@ -277,11 +277,11 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     int f = 8;
     if (w.construction && targetRecord == SourceBankRecord::kSf2Bank)
       f = w.bank->sampleCount > 1000 ? 4 : 8 - (w.bank->sampleCount * 4 / 1000);
-    w.progressStart = progressStart;
-    w.progressShare = progressAmount * f / 10;
+    w.progress.progressStart = progressStart;
+    w.progress.progressShare = progressAmount * f / 10;
     r = translate(ctx, w);
-    progressStart += w.progressShare;
-    progressAmount -= w.progressShare;
+    progressStart += w.progress.progressShare;
+    progressAmount -= w.progress.progressShare;
   }
   ProducedBanks produced;
   if (r.ok()) produced = RecordProducedBanks(ctx, w);
@@ -291,12 +291,12 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     int f = 10;
     if (w.construction && targetRecord == SourceBankRecord::kSf2Bank)
       f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
-    w.progressStart = progressStart;
-    w.progressShare = progressAmount * f / 10;
+    w.progress.progressStart = progressStart;
+    w.progress.progressShare = progressAmount * f / 10;
     r = write(ctx, w);
     if (r.ok()) {
-      progressStart += w.progressShare;
-      progressAmount -= w.progressShare;
+      progressStart += w.progress.progressShare;
+      progressAmount -= w.progress.progressShare;
     }
   }
 
@@ -305,8 +305,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     NameTargetReport(ctx, w);
     int reportDepth = 0;
     w.reportScreen = PushEventObject(ctx, nullptr, &reportDepth, kTargetReportScreen);
-    w.progressStart = progressStart;
-    w.progressShare = progressAmount;
+    w.progress.progressStart = progressStart;
+    w.progress.progressShare = progressAmount;
     r = report(ctx, w);
     if (!r.ok()) {
       (void)PopEventObject(ctx, w.reportScreen, &reportDepth);

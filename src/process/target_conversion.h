@@ -63,7 +63,7 @@ struct TargetConversionWork {
   std::int32_t outputWavCount = 0;
   int reportA = 1, reportB = 1, reportC = 1, reportD = 0;
   // The share of the phase that runs.
-  int progressStart = 0, progressShare = 0, progressOn = 0, progressLevel = 0, progressStep = 0;
+  ProgressPart progress{};
   // The report.
   EventObject* reportScreen = nullptr;
   int reportNamed = 0;

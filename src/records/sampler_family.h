@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
@@ -42,7 +43,7 @@ struct FamilySourceTranslation {
   SamplerType targetSamplerType = kSamplerNone;
   int sf2Option = 0;
   int eiKindChange = -1;
-  int progressStart = 0, progressAmount = 0, progressOn = 0, progressLevel = 0, progressStep = 0;
+  ProgressPart progress{};
 };
 
 // The working record of a conversion from the internal bank into a target

@@ -322,11 +322,12 @@ TEST_F(BankClustersTest, ProgressSplitsLongRuns) {
   // Ten runs of four clusters: one read each, an eleventh never comes.
   FailNthCall(FaultCall::ReadFile, hd.fullPath, 11, plat::ERROR_GEN_FAILURE);
   std::vector<std::uint8_t> out(40u * 65536);
-  ASSERT_TRUE(
-      ReadBankClusters(
-          ctx, 3, hd,
-          {.last = 40u * 65536 - 1, .buffer = out, .progressTotal = 1000, .progressFlag = 1, .progressLevel = 2}, &c)
-          .ok());
+  ASSERT_TRUE(ReadBankClusters(ctx, 3, hd,
+                               {.last = 40u * 65536 - 1,
+                                .buffer = out,
+                                .progress = {.progressOn = 1, .progressLevel = 2, .progressShare = 1000}},
+                               &c)
+                  .ok());
   EXPECT_EQ(PendingFaults(), 1u);
   EXPECT_EQ(GetProgressLevel(2).steps[1].done, 1000);
   EXPECT_EQ(out[39u * 65536], 40);

@@ -182,7 +182,7 @@ TEST_F(CatalogueTest, AnImageThatCannotBeReadDropsOutAlone) {
                            .imageType = kImageTypeEmaxIIHardDiskImage,
                            .path = drive_->Win("hd"),
                            .partitionStatus = -1,
-                           .progressTotal = 1000},
+                           .progress = {.progressShare = 1000}},
                           &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);
@@ -218,7 +218,7 @@ TEST_F(CatalogueTest, AnEmulatorIIIImageThatCannotBeReadDropsOutAlone) {
                            .imageType = kImageTypeEmuIIIHardDiskImage,
                            .path = drive_->Win("hd3"),
                            .partitionStatus = -1,
-                           .progressTotal = 1000},
+                           .progress = {.progressShare = 1000}},
                           &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 2);
@@ -267,7 +267,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                                         .imageType = kImageTypeEmaxIFloppyImage,
                                         .path = drive_->Win("imgs"),
                                         .partitionStatus = -1,
-                                        .progressTotal = 1000},
+                                        .progress = {.progressShare = 1000}},
                                        &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 0) << "images of the wrong size are not usable";
@@ -279,7 +279,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                                    .imageType = kImageTypeEmaxIFloppyImage,
                                    .path = drive_->Win("none"),
                                    .partitionStatus = -1,
-                                   .progressTotal = 1000},
+                                   .progress = {.progressShare = 1000}},
                                   &out, &count)
                   .ok());
   EXPECT_EQ(count, 0);
@@ -289,7 +289,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                            .imageType = kImageTypeEmaxIFloppyImage,
                            .path = drive_->Win("missing"),
                            .partitionStatus = -1,
-                           .progressTotal = 1000},
+                           .progress = {.progressShare = 1000}},
                           &out, &count);
   EXPECT_EQ(r.code, 1977);
   EXPECT_EQ(r.severity, 'E');
@@ -300,7 +300,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                            .imageType = kImageTypeEmaxIFloppyImage,
                            .path = "",
                            .partitionStatus = -1,
-                           .progressTotal = 1000},
+                           .progress = {.progressShare = 1000}},
                           &out, &count);
   EXPECT_EQ(r.code, 2274);
   r = CollectImageDetails(ctx,
@@ -308,7 +308,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                            .imageType = kImageTypeAkaiFloppyDisk,
                            .path = drive_->Win("none"),
                            .partitionStatus = -1,
-                           .progressTotal = 1000},
+                           .progress = {.progressShare = 1000}},
                           &out, &count);
   EXPECT_EQ(r.code, 1978);
 
@@ -324,7 +324,7 @@ TEST_F(CatalogueTest, CollectsTheUsableImagesOfAFolder) {
                            .imageType = kImageTypeEsiBank,
                            .path = drive_->Win("esi"),
                            .partitionStatus = -1,
-                           .progressTotal = 1000},
+                           .progress = {.progressShare = 1000}},
                           &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);
@@ -341,7 +341,7 @@ TEST_F(CatalogueTest, CollectsOneReportFile) {
                                               .imageType = kImageTypeReportText,
                                               .path = drive_->Win("rep\\r.txt"),
                                               .partitionStatus = -1,
-                                              .progressTotal = 1000},
+                                              .progress = {.progressShare = 1000}},
                                              &out, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(count, 1);

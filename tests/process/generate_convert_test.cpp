@@ -64,7 +64,7 @@ protected:
     };
     auto phase = [this, failAt](const std::string& name) {
       return [this, failAt, name](CallContext&, TargetConversionWork& w) {
-        calls.push_back(name + " " + std::to_string(w.progressShare));
+        calls.push_back(name + " " + std::to_string(w.progress.progressShare));
         if (name == "translate") w.count = 1;
         return name == failAt ? MakeResult(6, 'E', "injected") : InitResultRecord();
       };

@@ -55,7 +55,7 @@ protected:
     auto phase = [this](const std::string& name) {
       return [this, name](CallContext&, TargetConversionWork& w) {
         calls.push_back(name);
-        shares.push_back(w.progressShare);
+        shares.push_back(w.progress.progressShare);
         if (name == "translate") {
           naming = w.naming;
           w.count = 1;

@@ -124,7 +124,7 @@ TEST_F(TranslatedBankReportsTest, AnEmaxIIBankTranslatedToEmaxII) {
                                             .materialiseSetting = 1,
                                             .stereoMode = 0,
                                             .naming = naming,
-                                            .progressShare = 1000},
+                                            .progress = {.progressShare = 1000}},
                                            &banks, clusterWavs_, bankWavs_, &out);
   ASSERT_TRUE(r.ok()) << r.text;
   int depth = 0;

@@ -359,24 +359,24 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   if (r.ok()) r = MarkSamplesExceedingEmaxMemory(ctx, bank, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
   if (r.ok()) r = PresetLimitPasses(ctx, bank, req.minRate, req.memoryOption, req.reserveA, req.reserveB);
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
-  const int stereoShare = req.progressShare * 4 / 10;
+  const int stereoShare = req.progress.progressShare * 4 / 10;
   if (r.ok())
     r = PrepareEmaxStereoSamples(ctx, bank, req, wavList,
-                                 {.progressOn = req.progressFlag,
-                                  .progressLevel = req.progressLevel,
-                                  .progressStep = req.progressStep,
+                                 {.progressOn = req.progress.progressOn,
+                                  .progressLevel = req.progress.progressLevel,
+                                  .progressStep = req.progress.progressStep,
                                   .progressShare = stereoShare},
                                  &out.stereoResult);
-  (void)req.progressStart; // the progress engine keeps its own position
+  (void)req.progress.progressStart; // the progress engine keeps its own position
   BankClusterList clusters;
   // The clustering fills what the stereo handling leaves of the share.
   if (r.ok())
-    r = BuildBankClusters(ctx, bank, &clusters, {req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB},
-                          &out.clusterCount,
-                          {.progressOn = req.progressFlag,
-                           .progressLevel = req.progressLevel,
-                           .progressStep = req.progressStep,
-                           .progressShare = req.progressShare - stereoShare});
+    r = BuildBankClusters(ctx, bank, &clusters,
+                          {req.minRate, req.maxRate, req.memoryOption, req.reserveA, req.reserveB}, &out.clusterCount,
+                          {.progressOn = req.progress.progressOn,
+                           .progressLevel = req.progress.progressLevel,
+                           .progressStep = req.progress.progressStep,
+                           .progressShare = req.progress.progressShare - stereoShare});
   if (r.ok()) r = PrepareClusterWavFiles(ctx, clusters, bank, clusterWavs, &out.clusterWavCount);
   if (r.ok()) {
     out.singleBank = out.clusterCount == 1 ? 1 : 0;

@@ -40,11 +40,7 @@ struct EmaxTranslationRequest {
   std::int32_t reserveA = 0;
   std::int32_t reserveB = 0;
   EmaxTargetNaming naming{};
-  int progressStart = 0;
-  int progressShare = 0;
-  int progressFlag = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress{};
 };
 
 // Memory option 0 the Emax-I, 1..8 an Emax II; stereo mode 1 keeps stereo

@@ -25,11 +25,7 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
   req.naming.rule.bankSuffixStyle = n.namingOption;
   req.naming.rule.targetImageType = n.targetImageType;
   req.naming.rule.sourceKind = n.namingMode;
-  req.progressStart = w.progressStart;
-  req.progressShare = w.progressShare;
-  req.progressFlag = w.progressOn;
-  req.progressLevel = w.progressLevel;
-  req.progressStep = w.progressStep;
+  req.progress = w.progress;
   EmaxTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmax(ctx, *w.bank, req, &w.banks, w.outputWavs, *w.wavFiles, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
@@ -41,10 +37,10 @@ ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord WriteEmaxTargetBanks(CallContext& ctx, TargetConversionWork& w) {
   return WriteEmaxBanks(ctx, w.banks, w.outputWavs,
-                        {.progressOn = w.progressOn,
-                         .progressLevel = w.progressLevel,
-                         .progressStep = w.progressStep,
-                         .progressShare = w.progressShare});
+                        {.progressOn = w.progress.progressOn,
+                         .progressLevel = w.progress.progressLevel,
+                         .progressStep = w.progress.progressStep,
+                         .progressShare = w.progress.progressShare});
 }
 
 ResultRecord ReportEmaxTargetTranslation(CallContext& ctx, TargetConversionWork& w) {

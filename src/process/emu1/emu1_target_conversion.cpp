@@ -28,20 +28,20 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
                                   .selection = selection,
                                   .soundMode = s.imageSubtype,
                                   .targetImageType = w.targetLocationImageType,
-                                  .progressShare = w.progressShare,
-                                  .progressFlag = w.progressOn,
-                                  .progressLevel = w.progressLevel,
-                                  .progressStep = w.progressStep};
+                                  .progressShare = w.progress.progressShare,
+                                  .progressFlag = w.progress.progressOn,
+                                  .progressLevel = w.progress.progressLevel,
+                                  .progressStep = w.progress.progressStep};
   return ConvertBankToEmulatorI(ctx, *w.bank, naming, how, &w.banks, &w.count, *w.wavFiles, w.outputWavs,
                                 &w.outputWavCount, &w.reportA);
 }
 
 ResultRecord WriteEmuITargetBanks(CallContext& ctx, TargetConversionWork& w) {
   return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "",
-                           {.progressOn = w.progressOn,
-                            .progressLevel = w.progressLevel,
-                            .progressStep = w.progressStep,
-                            .progressShare = w.progressShare});
+                           {.progressOn = w.progress.progressOn,
+                            .progressLevel = w.progress.progressLevel,
+                            .progressStep = w.progress.progressStep,
+                            .progressShare = w.progress.progressShare});
 }
 
 ResultRecord ReportEmuITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

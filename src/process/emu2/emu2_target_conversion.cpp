@@ -22,10 +22,10 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
   req.naming.rule.bankSuffixStyle = n.namingOption;
   req.naming.rule.targetImageType = n.targetImageType;
   req.naming.rule.sourceKind = n.namingMode;
-  req.progress = {.progressOn = w.progressOn,
-                  .progressLevel = w.progressLevel,
-                  .progressStep = w.progressStep,
-                  .progressShare = w.progressShare};
+  req.progress = {.progressOn = w.progress.progressOn,
+                  .progressLevel = w.progress.progressLevel,
+                  .progressStep = w.progress.progressStep,
+                  .progressShare = w.progress.progressShare};
   EiiTranslationOutcome outcome;
   const ResultRecord r = TranslateInternalToEmuII(ctx, *w.bank, req, &w.banks, *w.wavFiles, w.outputWavs, &outcome);
   w.count = static_cast<std::int32_t>(w.banks.size());
@@ -37,10 +37,10 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
   return WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "",
-                       {.progressOn = w.progressOn,
-                        .progressLevel = w.progressLevel,
-                        .progressStep = w.progressStep,
-                        .progressShare = w.progressShare});
+                       {.progressOn = w.progress.progressOn,
+                        .progressLevel = w.progress.progressLevel,
+                        .progressStep = w.progress.progressStep,
+                        .progressShare = w.progress.progressShare});
 }
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

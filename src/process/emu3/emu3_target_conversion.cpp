@@ -32,8 +32,7 @@ ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) 
   req.naming.bankSuffixStyle = n.namingOption;
   req.naming.sourceKind = n.namingMode;
   req.targetImageType = n.targetImageType;
-  req.progress = {.progressOn = w.progressOn, .progressLevel = w.progressLevel, .progressStep = w.progressStep,
-                  .progressShare = w.progressShare, .progressStart = w.progressStart};
+  req.progress = w.progress;
   EiiiTranslationOutcome outcome;
   const ResultRecord r =
       TranslateInternalToEmuIII(ctx, *w.bank, req, &w.eiiiBanks, *w.wavFiles, w.outputWavs, &outcome);
@@ -45,12 +44,7 @@ ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) 
 }
 
 ResultRecord WriteEmuIIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs,
-                           {.progressOn = w.progressOn,
-                            .progressLevel = w.progressLevel,
-                            .progressStep = w.progressStep,
-                            .progressShare = w.progressShare,
-                            .progressStart = w.progressStart});
+  return GenerateEiiiBanks(ctx, w.eiiiBanks, w.outputWavs, w.progress);
 }
 
 ResultRecord ReportEmuIIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {

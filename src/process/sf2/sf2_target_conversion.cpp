@@ -21,23 +21,13 @@ ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
   naming.useCurrentPreset = n.namingFlag;
   naming.bankSuffixStyle = n.namingOption;
   const ResultRecord r = TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, naming, w.sf2, w.outputWavs,
-                                               *w.wavFiles, &w.outputWavCount,
-                                               {.progressOn = w.progressOn,
-                                                .progressLevel = w.progressLevel,
-                                                .progressStep = w.progressStep,
-                                                .progressShare = w.progressShare,
-                                                .progressStart = w.progressStart});
+                                               *w.wavFiles, &w.outputWavCount, w.progress);
   w.count = 1;
   return r;
 }
 
 ResultRecord WriteSf2TargetFile(CallContext& ctx, TargetConversionWork& w) {
-  return WriteSf2File(ctx, w.sf2, w.outputWavs,
-                      {.progressOn = w.progressOn,
-                       .progressLevel = w.progressLevel,
-                       .progressStep = w.progressStep,
-                       .progressShare = w.progressShare,
-                       .progressStart = w.progressStart});
+  return WriteSf2File(ctx, w.sf2, w.outputWavs, w.progress);
 }
 
 ResultRecord ReportSf2TargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -29,10 +29,10 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   req.constructionSubtype = s.constructionSubtype;
   req.constructionOption = s.constructionOption;
   req.wavFiles = w.wavFiles;
-  req.progressShare = w.progressShare;
-  req.progressFlag = w.progressOn;
-  req.progressLevel = w.progressLevel;
-  req.progressStep = w.progressStep;
+  req.progressShare = w.progress.progressShare;
+  req.progressFlag = w.progress.progressOn;
+  req.progressLevel = w.progress.progressLevel;
+  req.progressStep = w.progress.progressStep;
   std::int32_t exact = 1, samplesOnly = 0;
   const ResultRecord r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.count, &w.outputWavs, &w.outputWavCount,
                                            &exact, &samplesOnly);
@@ -43,10 +43,10 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord WriteSp12TargetBanks(CallContext& ctx, TargetConversionWork& w) {
   return WriteSp12Banks(ctx, w.banks,
-                        {.progressOn = w.progressOn,
-                         .progressLevel = w.progressLevel,
-                         .progressStep = w.progressStep,
-                         .progressShare = w.progressShare});
+                        {.progressOn = w.progress.progressOn,
+                         .progressLevel = w.progress.progressLevel,
+                         .progressStep = w.progress.progressStep,
+                         .progressShare = w.progress.progressShare});
 }
 
 ResultRecord ReportSp12TargetTranslation(CallContext& ctx, TargetConversionWork& w) {

@@ -186,11 +186,11 @@ ResultRecord CopyOneAkaiFile(CallContext& ctx, Side& src, Side& dst, const DiskI
                            {.first = first,
                             .last = first + s - 1,
                             .buffer = std::span(buffer.data(), s),
-                            .progressTotal = static_cast<int>(part),
-                            .progressStart = static_cast<int>(progress.position),
-                            .progressFlag = progress.part.progressOn,
-                            .progressLevel = progress.part.progressLevel,
-                            .progressStep = progress.part.progressStep},
+                            .progress = {.progressOn = progress.part.progressOn,
+                                         .progressLevel = progress.part.progressLevel,
+                                         .progressStep = progress.part.progressStep,
+                                         .progressShare = static_cast<int>(part),
+                                         .progressStart = static_cast<int>(progress.position)}},
                            &src.fresh);
       progress.position += part;
     } else {
@@ -215,11 +215,11 @@ ResultRecord CopyOneAkaiFile(CallContext& ctx, Side& src, Side& dst, const DiskI
                             {.first = first,
                              .last = last,
                              .data = buffer,
-                             .progressTotal = static_cast<int>(part),
-                             .progressStart = static_cast<int>(progress.position),
-                             .progressFlag = progress.part.progressOn,
-                             .progressLevel = progress.part.progressLevel,
-                             .progressStep = progress.part.progressStep},
+                             .progress = {.progressOn = progress.part.progressOn,
+                                          .progressLevel = progress.part.progressLevel,
+                                          .progressStep = progress.part.progressStep,
+                                          .progressShare = static_cast<int>(part),
+                                          .progressStart = static_cast<int>(progress.position)}},
                             &dst.fresh, SavingArgs{});
       progress.position += part;
     } else if (out->Write(buffer.data(), buffer.size()) == plat::FALSE) {

@@ -80,11 +80,7 @@ ResultRecord ReadBankParameterData(CallContext& ctx, BankHeader bank, LocationRe
                           {.first = first,
                            .last = first + kEmaxParameterBytes - 1,
                            .buffer = buffer,
-                           .progressTotal = progress.progressShare,
-                           .progressStart = progress.progressStart,
-                           .progressFlag = progress.progressOn,
-                           .progressLevel = progress.progressLevel,
-                           .progressStep = progress.progressStep},
+                           .progress = progress},
                           context);
 }
 
@@ -96,11 +92,7 @@ ResultRecord WriteBankParameterData(CallContext& ctx, BankHeader bank, LocationR
                            {.first = first,
                             .last = first + kEmaxParameterBytes - 1,
                             .data = buffer,
-                            .progressTotal = progress.progressShare,
-                            .progressStart = progress.progressStart,
-                            .progressFlag = progress.progressOn,
-                            .progressLevel = progress.progressLevel,
-                            .progressStep = progress.progressStep},
+                            .progress = progress},
                            context, SavingArgs{});
 }
 
@@ -116,11 +108,11 @@ ResultRecord WriteBankSampleClusters(CallContext& ctx, BankHeader bank, Location
                            {.first = first + offset,
                             .last = last + offset,
                             .data = buffer,
-                            .progressTotal = progressShare,
-                            .progressStart = progressStart,
-                            .progressFlag = progressOn,
-                            .progressLevel = progressLevel,
-                            .progressStep = progressStep},
+                            .progress = {.progressOn = progressOn,
+                                         .progressLevel = progressLevel,
+                                         .progressStep = progressStep,
+                                         .progressShare = progressShare,
+                                         .progressStart = progressStart}},
                            context, SavingArgs{});
 }
 
@@ -393,19 +385,20 @@ CopyProgress PlanCopyProgress(CallContext& ctx, const BankCopyConversionRequest&
                               ImageType targetType) {
   CopyProgress progress;
   progress.ctx = &ctx;
-  progress.part.progressOn = req.progressOn != 0 ? 1 : 0;
-  progress.part.progressLevel = req.progressLevel;
-  progress.part.progressStep = req.progressStep;
-  (void)req.progressStart; // the steps are announced one by one
+  progress.part.progressOn = req.progress.progressOn != 0 ? 1 : 0;
+  progress.part.progressLevel = req.progress.progressLevel;
+  progress.part.progressStep = req.progress.progressStep;
+  (void)req.progress.progressStart; // the steps are announced one by one
+  const int share = req.progress.progressShare;
   if (IsPhysicalEmaxType(sourceType)) {
-    progress.sourceParameters = req.progressShare / 20;
-    progress.sourceSamples = req.progressShare - req.progressShare / 20;
+    progress.sourceParameters = share / 20;
+    progress.sourceSamples = share - share / 20;
   } else if (IsPhysicalEmaxType(targetType)) {
-    progress.targetParameters = req.progressShare / 20;
-    progress.targetSamples = req.progressShare - req.progressShare / 20;
+    progress.targetParameters = share / 20;
+    progress.targetSamples = share - share / 20;
   } else {
-    progress.sourceParameters = progress.targetParameters = req.progressShare / 40;
-    progress.sourceSamples = progress.targetSamples = (req.progressShare - 2 * (req.progressShare / 40)) / 2;
+    progress.sourceParameters = progress.targetParameters = share / 40;
+    progress.sourceSamples = progress.targetSamples = (share - 2 * (share / 40)) / 2;
   }
   return progress;
 }

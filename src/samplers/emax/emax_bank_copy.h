@@ -35,11 +35,7 @@ struct BankCopyConversionRequest {
   int partCount = 0;
   const std::uint8_t* givenParameterData = nullptr;
   int pairVoices = 0;
-  int progressShare = 0;
-  int progressStart = 0;
-  int progressOn = 0;
-  int progressLevel = 0;
-  int progressStep = 0;
+  ProgressPart progress{};
 };
 
 // The state of a merge or split that the caller keeps between calls; each may be null.

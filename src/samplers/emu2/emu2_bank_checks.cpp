@@ -260,9 +260,10 @@ ResultRecord CheckEiiBank(CallContext& ctx, LocationRecord location, int givenDa
   };
   if (givenData == 0) {
     read.assign(kEiiHeaderSize, 0);
-    r = ReadBankClusters(ctx, bank->bankNumber, location,
-                         {.first = base, .last = base + kEiiHeaderSize - 1, .buffer = read, .progressTotal = 1000},
-                         &reading);
+    r = ReadBankClusters(
+        ctx, bank->bankNumber, location,
+        {.first = base, .last = base + kEiiHeaderSize - 1, .buffer = read, .progress = {.progressShare = 1000}},
+        &reading);
     if (!r.ok()) return finish(r);
     data = read;
   }
@@ -278,7 +279,7 @@ ResultRecord CheckEiiBank(CallContext& ctx, LocationRecord location, int givenDa
                          {.first = base,
                           .last = base + static_cast<std::uint32_t>(v) - 1,
                           .buffer = read,
-                          .progressTotal = 1000},
+                          .progress = {.progressShare = 1000}},
                          &reading);
     if (!r.ok()) return finish(r);
     data = read;

@@ -139,9 +139,10 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
     read = true;
   } else if (hd) {
     BankReadingContext reading = NewBankReadingContext(ctx);
-    r = ReadBankClusters(ctx, 0, copy.location,
-                         {.last = static_cast<std::uint32_t>(blockSize) - 1, .buffer = block, .progressTotal = 1000},
-                         &reading);
+    r = ReadBankClusters(
+        ctx, 0, copy.location,
+        {.last = static_cast<std::uint32_t>(blockSize) - 1, .buffer = block, .progress = {.progressShare = 1000}},
+        &reading);
     FreeBankReadingContext(ctx, &reading);
     if (!r.ok()) return r;
     read = true;

@@ -156,8 +156,7 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
                          {.first = static_cast<std::uint32_t>(first),
                           .last = static_cast<std::uint32_t>(first + bytes - 1),
                           .buffer = channel,
-                          .progressLevel = progressLevel,
-                          .progressStep = progressStep},
+                          .progress = {.progressLevel = progressLevel, .progressStep = progressStep}},
                          &context);
     if (!r.ok()) break;
     // Frames as stored; in stereo the left frames go first in each pair.

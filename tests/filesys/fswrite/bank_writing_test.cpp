@@ -175,10 +175,10 @@ TEST_F(BankWritingTest, ProgressIsReportedInTenthsOfItsTotal) {
   ctx.progress = &sink;
   std::vector<std::uint8_t> data(28672, 0x99);
   BankReadingContext own = NewBankReadingContext(ctx);
-  const ResultRecord r =
-      WriteBankClusters(ctx, Bank(1, "B", 552960), l,
-                        {.first = 0x2E000, .last = 0x34FFF, .data = data, .progressTotal = 1000, .progressFlag = 1},
-                        &own, {});
+  const ResultRecord r = WriteBankClusters(
+      ctx, Bank(1, "B", 552960), l,
+      {.first = 0x2E000, .last = 0x34FFF, .data = data, .progress = {.progressOn = 1, .progressShare = 1000}}, &own,
+      {});
   ctx.progress = nullptr;
   ASSERT_TRUE(r.ok()) << r.code << r.text;
   EXPECT_EQ(sink.begun, 1);

@@ -104,7 +104,7 @@ protected:
                                         .materialiseSetting = 1,
                                         .stereoMode = stereoMode,
                                         .naming = naming,
-                                        .progressShare = 1000},
+                                        .progress = {.progressShare = 1000}},
                                        &o.banks, o.clusterWavs, o.wavs, &o.out);
     return o;
   }
@@ -129,17 +129,16 @@ protected:
     t.wavs = {Read("WIDE.WAV")};
     EmaxTargetNaming naming;
     naming.baseName = "S";
-    t.result = TranslateInternalToEmax(ctx, bank,
-                                       {.minRate = 10000,
-                                        .maxRate = 44100,
-                                        .memoryOption = 1,
-                                        .materialiseSetting = 1,
-                                        .stereoMode = stereoMode,
-                                        .naming = naming,
-                                        .progressShare = progressShare,
-                                        .progressFlag = progressFlag,
-                                        .progressLevel = progressLevel},
-                                       &t.banks, t.clusterWavs, t.wavs, &t.out);
+    t.result = TranslateInternalToEmax(
+        ctx, bank,
+        {.minRate = 10000,
+         .maxRate = 44100,
+         .memoryOption = 1,
+         .materialiseSetting = 1,
+         .stereoMode = stereoMode,
+         .naming = naming,
+         .progress = {.progressOn = progressFlag, .progressLevel = progressLevel, .progressShare = progressShare}},
+        &t.banks, t.clusterWavs, t.wavs, &t.out);
     return t;
   }
   // The translation's temporary files are deleted.

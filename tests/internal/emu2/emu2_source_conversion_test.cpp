@@ -84,11 +84,14 @@ TEST_F(EiiSourceConversionTest, EmaxTargetsGetEveryKeyAndKeepTheLoop) {
     naming.extension = memory == 0 ? "EB1" : "EII";
     BankPointerList banks;
     EmaxTranslationOutcome outcome;
-    const ResultRecord r = TranslateInternalToEmax(
-        ctx, internal,
-        {.minRate = 10000, .maxRate = 44100, .memoryOption = memory, .materialiseSetting = 1, .naming = naming,
-         .progressShare = 1000},
-        &banks, out_, wavs_, &outcome);
+    const ResultRecord r = TranslateInternalToEmax(ctx, internal,
+                                                   {.minRate = 10000,
+                                                    .maxRate = 44100,
+                                                    .memoryOption = memory,
+                                                    .materialiseSetting = 1,
+                                                    .naming = naming,
+                                                    .progress = {.progressShare = 1000}},
+                                                   &banks, out_, wavs_, &outcome);
     ASSERT_TRUE(r.ok()) << r.text;
     ASSERT_EQ(banks.size(), 1u);
     const BankRecord& made = banks[0];

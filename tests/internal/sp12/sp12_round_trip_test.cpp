@@ -191,7 +191,7 @@ TEST_F(Sp12RoundTripTest, AnEmaxBankBecomesAnSp12FileAndComesBackAsAnEmaxBank) {
                                                   .memoryOption = 1,
                                                   .materialiseSetting = 1,
                                                   .naming = naming,
-                                                  .progressShare = 1000},
+                                                  .progress = {.progressShare = 1000}},
                                                  &emax, clusterWavs, generated, &outcome);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(emax.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnSp12File) {
                                                   .memoryOption = 1,
                                                   .materialiseSetting = 1,
                                                   .naming = naming,
-                                                  .progressShare = 1000},
+                                                  .progress = {.progressShare = 1000}},
                                                  &emax, clusterWavs, generated, &outcome);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(emax.size(), 1u);
@@ -303,7 +303,7 @@ TEST_F(Sp12RoundTripTest, LoopPointsComeBackFromAnEmulatorIIIBank) {
                                .memoryOption = 1,
                                .materialiseSetting = 1,
                                .naming = naming,
-                               .progressShare = 1000},
+                               .progress = {.progressShare = 1000}},
                               &emax, emaxClusterWavs, generated, &outcome);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(emax.size(), 1u);

@@ -88,14 +88,15 @@ protected:
   };
   ResultRecord Copy(const BankRecord& source, const BankRecord& target, Run& run, int part = 1, int parts = 1,
                     int progressOn = 0) {
-    return CopyConvertBanks(ctx, source, target,
-                            {.partNumber = part, .partCount = parts, .progressShare = 400, .progressOn = progressOn},
-                            {.sourceImageNumber = &run.source,
-                             .targetImageNumber = &run.target,
-                             .morePending = &run.more,
-                             .state = &run.state,
-                             .temporaryLocation = &run.temporary,
-                             .temporaryExists = &run.exists});
+    return CopyConvertBanks(
+        ctx, source, target,
+        {.partNumber = part, .partCount = parts, .progress = {.progressOn = progressOn, .progressShare = 400}},
+        {.sourceImageNumber = &run.source,
+         .targetImageNumber = &run.target,
+         .morePending = &run.more,
+         .state = &run.state,
+         .temporaryLocation = &run.temporary,
+         .temporaryExists = &run.exists});
   }
   // Temporary bank files left in the temporary folder.
   bool TemporaryLeft() {
