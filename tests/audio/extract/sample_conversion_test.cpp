@@ -24,7 +24,23 @@
 namespace qorv {
 namespace {
 
-class SampleConversionTest : public preftest::PreferenceScreenTest {};
+class SampleConversionTest : public preftest::PreferenceScreenTest {
+protected:
+  // Runs a conversion of one hard-disk item that converts none of its
+  // samples and tells whether the item took a progress level of its own.
+  bool TakesOwnProgressLevel(SampleConversionRequest& request) {
+    request.objectKind = 4;
+    request.itemIndex = request.itemCount = 1;
+    request.temporaryCount = 1;
+    InitFileNameRecord(ctx, &request.targetName);
+    (void)ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressOn = 1, .progressShare = 1000}, {});
+    const std::string heading = GetProgressLevel(1).heading;
+    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
+    menu->child = nullptr;
+    depth = 1;
+    return heading.rfind("PROCESSING ITEM 1/1", 0) == 0;
+  }
+};
 
 TEST_F(SampleConversionTest, ASampleWithoutANamePartIsAnInconsistency) {
   LocationRecord source;
@@ -159,22 +175,13 @@ TEST_F(SampleConversionTest, AnAkaiItemsOwnProgressLevelCountsOnlyValidSamples) 
     SampleConversionRequest request;
     request.samplerType = kSamplerAkai;
     request.imageType = kImageTypeAkaiHardDisk;
-    request.objectKind = 4;
-    request.itemIndex = request.itemCount = 1;
     request.source = source;
     request.temporaryFiles = &files;
-    request.temporaryCount = 1;
     request.preparedAkaiSamples = &samples;
     request.preparedSampleCount = 2;
     request.preparedConvertibleCount = 1;
     request.selectMarkA = request.selectMarkB = 99; // none is converted: only the progress counts
-    InitFileNameRecord(ctx, &request.targetName);
-    (void)ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressOn = 1, .progressShare = 1000}, {});
-    EXPECT_EQ(GetProgressLevel(1).heading.rfind("PROCESSING ITEM 1/1", 0) == 0, c.ownLevel)
-        << GetProgressLevel(1).heading;
-    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
-    menu->child = nullptr;
-    depth = 1;
+    EXPECT_EQ(TakesOwnProgressLevel(request), c.ownLevel);
   }
 }
 
@@ -206,22 +213,13 @@ TEST_F(SampleConversionTest, AnSp12ItemsOwnProgressLevelCountsSampleLengths) {
     SampleConversionRequest request;
     request.samplerType = kSamplerSp12;
     request.imageType = kImageTypeSp12SoundBank;
-    request.objectKind = 4;
-    request.itemIndex = request.itemCount = 1;
     request.source = source;
     request.temporaryFiles = &files;
-    request.temporaryCount = 1;
     request.bankSamples = &samples;
     request.preparedSampleCount = 1;
     request.preparedConvertibleCount = 1;
     request.selectMarkA = request.selectMarkB = 0; // none is converted: only the progress counts
-    InitFileNameRecord(ctx, &request.targetName);
-    (void)ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressOn = 1, .progressShare = 1000}, {});
-    EXPECT_EQ(GetProgressLevel(1).heading.rfind("PROCESSING ITEM 1/1", 0) == 0, c.ownLevel)
-        << GetProgressLevel(1).heading;
-    if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
-    menu->child = nullptr;
-    depth = 1;
+    EXPECT_EQ(TakesOwnProgressLevel(request), c.ownLevel);
   }
 }
 
