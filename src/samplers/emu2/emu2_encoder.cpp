@@ -550,6 +550,23 @@ ResultRecord GetEiiPresetSize(CallContext& ctx, const BankPreset& preset, std::i
   return r;
 }
 
+namespace {
+
+// The used slots of an address table (address 1 or more), in order, take the
+// addresses the records are written at; a table whose used slots do not
+// match the records one to one stays as it is.
+template <typename Table>
+void PlaceEiiRecords(const std::vector<std::int32_t>& addresses, Table& table) {
+  std::size_t used = 0;
+  for (const std::int32_t a : table) used += a >= 1 ? 1 : 0;
+  if (used != addresses.size()) return;
+  std::size_t k = 0;
+  for (std::int32_t& a : table)
+    if (a >= 1) a = addresses[k++];
+}
+
+} // namespace
+
 ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::span<std::uint8_t> out,
                                 std::int32_t* length) {
   if (length != nullptr) *length = 0;
@@ -563,7 +580,26 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
   ResultRecord r = EncodeEiiCurrentPreset(ctx, *current, *bank, &part);
   if (!r.ok()) return r;
   memory.insert(memory.end(), part.begin(), part.end());
-  r = CheckEiiMemoryLimits(ctx, *bank, &part);
+  std::vector<std::vector<std::uint8_t>> presetRecords;
+  for (const BankPreset& preset : bank->presets) {
+    r = EncodeEiiPreset(ctx, preset, &part);
+    if (!r.ok()) return r;
+    presetRecords.push_back(part);
+  }
+  // The header names where each voice and preset is written here: a bank
+  // read from a disk keeps the addresses its records had there, and a
+  // record encoded longer would run into the next one.
+  BankRecord placed = *bank;
+  std::int32_t at = static_cast<std::int32_t>(memory.size()) + (kEiiHeaderSize - kEiiCurrentPresetSize);
+  std::vector<std::int32_t> voiceAt, presetAt;
+  for (std::size_t k = 0; k < bank->voices.size(); ++k, at += kEiiVoiceSize) voiceAt.push_back(at);
+  for (const std::vector<std::uint8_t>& record : presetRecords) {
+    presetAt.push_back(at);
+    at += static_cast<std::int32_t>(record.size());
+  }
+  PlaceEiiRecords(voiceAt, placed.voiceAddress);
+  PlaceEiiRecords(presetAt, placed.presetAddress);
+  r = CheckEiiMemoryLimits(ctx, placed, &part);
   if (!r.ok()) return r;
   memory.insert(memory.end(), part.begin(), part.end());
   for (const BankVoice& voice : bank->voices) {
@@ -576,11 +612,8 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
     if (!r.ok()) return r;
     memory.insert(memory.end(), part.begin(), part.end());
   }
-  for (const BankPreset& preset : bank->presets) {
-    r = EncodeEiiPreset(ctx, preset, &part);
-    if (!r.ok()) return r;
-    memory.insert(memory.end(), part.begin(), part.end());
-  }
+  for (const std::vector<std::uint8_t>& record : presetRecords)
+    memory.insert(memory.end(), record.begin(), record.end());
   const auto size = static_cast<std::int32_t>(memory.size());
   // The header says where the sample memory begins; parameters running
   // into it would be overwritten by the samples.
