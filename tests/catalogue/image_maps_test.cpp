@@ -113,10 +113,10 @@ TEST(ImageTypeScreens, ReverseMap) {
   }
   for (int screen = -400; screen <= 400; ++screen) {
     const auto it = typeOf.find(screen);
-    EXPECT_EQ(GetScreenImageType(ctx, screen), it == typeOf.end() ? -2 : it->second) << screen;
+    EXPECT_EQ(GetScreenImageType(ctx, screen), it == typeOf.end() ? kImageTypeNone : it->second) << screen;
   }
   // Every view-0 screen lists its own type.
-  for (int type = 0; type <= 58; ++type) {
+  for (int type = kImageTypeEmaxIEmx; type <= kImageTypeEsiBank; ++type) {
     const int screen = GetImageTypeScreen(ctx, type, 0);
     if (screen != -2) {
       EXPECT_EQ(GetScreenImageType(ctx, screen), type) << type;
@@ -130,13 +130,34 @@ TEST(ImageTypeScreens, RelatedScreens) {
     int event, samplerType, index;
     int screen, flag, count;
   } cases[] = {
-      {2, -2, 0, 4, 1, 1},      {2, -2, -1, 4, 1, 1},     {2, -2, 1, -2, 0, 0},     {3, 5, 0, 23, 0, 1},
-      {18, -2, 1, 229, 0, 2},   {19, 3, 0, 26, 0, 1},     {18, 4, 0, 229, 0, 1},    {19, 10, 0, 340, 0, 1},
-      {18, 0, 0, -2, 0, 0},     {31, -2, 2, 331, 0, 1},   {66, -2, 1, 65, 0, 2},    {70, -2, 0, 273, 1, 2},
-      {70, -2, 1, 274, 0, 2},   {70, 0, 0, 273, 1, 1},    {70, 1, 0, 274, 1, 1},    {70, 2, 0, -2, 0, 0},
-      {273, -2, 0, 69, 0, 2},   {273, -2, 999999, 70, 1, 2}, {274, 1, 999999, 70, 1, 2}, {2, 0, 999999, 4, 1, 1},
-      {3, 0, 999999, -2, 0, 0}, {316, 4, 0, 321, 1, 1},   {316, 7, 0, -2, 0, 0},    {317, -2, 0, 316, 1, 2},
-      {317, -2, 1, -2, 0, 0},   {333, -2, 1, 189, 0, 1},  {340, -2, 0, 19, 0, 2},   {1, -2, 0, -2, 0, 0},
+      {2, kSamplerNone, 0, 4, 1, 1},
+      {2, kSamplerNone, -1, 4, 1, 1},
+      {2, kSamplerNone, 1, -2, 0, 0},
+      {3, kSamplerSoundFont, 0, 23, 0, 1},
+      {18, kSamplerNone, 1, 229, 0, 2},
+      {19, kSamplerEmulatorIII, 0, 26, 0, 1},
+      {18, kSamplerEmulatorIIIX, 0, 229, 0, 1},
+      {19, kSamplerEsi, 0, 340, 0, 1},
+      {18, kSamplerEmaxI, 0, -2, 0, 0},
+      {31, kSamplerNone, 2, 331, 0, 1},
+      {66, kSamplerNone, 1, 65, 0, 2},
+      {70, kSamplerNone, 0, 273, 1, 2},
+      {70, kSamplerNone, 1, 274, 0, 2},
+      {70, kSamplerEmaxI, 0, 273, 1, 1},
+      {70, kSamplerEmaxII, 0, 274, 1, 1},
+      {70, kSamplerEmulatorII, 0, -2, 0, 0},
+      {273, kSamplerNone, 0, 69, 0, 2},
+      {273, kSamplerNone, 999999, 70, 1, 2},
+      {274, kSamplerEmaxII, 999999, 70, 1, 2},
+      {2, kSamplerEmaxI, 999999, 4, 1, 1},
+      {3, kSamplerEmaxI, 999999, -2, 0, 0},
+      {316, kSamplerEmulatorIIIX, 0, 321, 1, 1},
+      {316, kSamplerAkai, 0, -2, 0, 0},
+      {317, kSamplerNone, 0, 316, 1, 2},
+      {317, kSamplerNone, 1, -2, 0, 0},
+      {333, kSamplerNone, 1, 189, 0, 1},
+      {340, kSamplerNone, 0, 19, 0, 2},
+      {1, kSamplerNone, 0, -2, 0, 0},
   };
   for (const Case& c : cases) {
     int screen = 0, flag = 9;
@@ -172,11 +193,27 @@ TEST(ImageTypeMaps, AffiliatedTypes) {
     int mode, type, key;
     int answer, others, found;
   } cases[] = {
-      {0, 47, 0, 46, 1, 1},  {0, 47, 1, 47, 1, 1},  {0, 47, -2, 46, 1, 1}, {0, 58, -2, 21, 2, 1},
-      {0, 0, 1, 37, 1, 1},   {0, 38, 0, 1, 1, 1},   {0, 39, 10, 58, 2, 1}, {0, 42, 3, -2, 1, 0},
-      {1, 39, 0, 21, 2, 1},  {1, 39, 1, 58, 2, 1},  {1, 39, 2, 39, 2, 1},  {1, 39, 3, -2, 2, 0},
-      {1, 39, -2, 21, 2, 1}, {1, 37, 0, 0, 1, 1},   {1, 37, 1, 37, 1, 1},  {2, 37, 0, -2, 1, 0},
-      {0, 2, 0, -2, 0, 0},   {1, 23, 0, -2, 0, 0},
+      // Mode 0: the key is a sampler type.
+      {0, kImageTypeEmaxIIHxcImage, kSamplerEmaxI, kImageTypeEmaxIHxcImage, 1, 1},
+      {0, kImageTypeEmaxIIHxcImage, kSamplerEmaxII, kImageTypeEmaxIIHxcImage, 1, 1},
+      {0, kImageTypeEmaxIIHxcImage, kSamplerNone, kImageTypeEmaxIHxcImage, 1, 1},
+      {0, kImageTypeEsiBank, kSamplerNone, kImageTypeEmuIIIBank, 2, 1},
+      {0, kImageTypeEmaxIEmx, kSamplerEmaxII, kImageTypeEmaxIIEmx, 1, 1},
+      {0, kImageTypeEmaxIIBank, kSamplerEmaxI, kImageTypeEmaxIBank, 1, 1},
+      {0, kImageTypeEmuIIIXBank, kSamplerEsi, kImageTypeEsiBank, 2, 1},
+      {0, kImageTypeEmaxIFloppyImage, kSamplerEmulatorIII, kImageTypeNone, 1, 0},
+      {0, kImageTypeEmaxFloppyDisk, kSamplerEmaxI, kImageTypeNone, 0, 0},
+      // Mode 1: the key is an index.
+      {1, kImageTypeEmuIIIXBank, 0, kImageTypeEmuIIIBank, 2, 1},
+      {1, kImageTypeEmuIIIXBank, 1, kImageTypeEsiBank, 2, 1},
+      {1, kImageTypeEmuIIIXBank, 2, kImageTypeEmuIIIXBank, 2, 1},
+      {1, kImageTypeEmuIIIXBank, 3, kImageTypeNone, 2, 0},
+      {1, kImageTypeEmuIIIXBank, -2, kImageTypeEmuIIIBank, 2, 1},
+      {1, kImageTypeEmaxIIEmx, 0, kImageTypeEmaxIEmx, 1, 1},
+      {1, kImageTypeEmaxIIEmx, 1, kImageTypeEmaxIIEmx, 1, 1},
+      {1, kImageTypeSoundFontBank, 0, kImageTypeNone, 0, 0},
+      // Any other mode finds nothing.
+      {2, kImageTypeEmaxIIEmx, 0, kImageTypeNone, 1, 0},
   };
   for (const Case& c : cases) {
     int others = -9, found = -9;
@@ -216,25 +253,38 @@ TEST(ImageTypeMaps, PreferenceScreenOrder) {
   CallContext ctx;
   ImageTypeSlots order{}, groups{}, kinds{};
   ASSERT_TRUE(GetImageTypeOrder(ctx, &order, &groups, &kinds).ok());
-  const std::vector<int> expected = {1,  0,  24, 2,  42, 46, 5,  6,  38, 37, 43, 47, 3,  4,  10, 27, 28, 29,
-                                     44, 30, 22, 32, 45, 55, 56, 57, 33, 21, 39, 58, 19, 20, 51, 52, 53, 54,
-                                     40, 41, 23, 13, 14, 17, 12, 11, 48, 18, 16, 7,  49, 50, 31, 34, 35, 36,
-                                     -2, -2, -2, -2, -2};
+  const std::vector<int> expected = {
+      kImageTypeEmaxIBank, kImageTypeEmaxIEmx, kImageTypeEmaxISounddesigner, kImageTypeEmaxFloppyDisk,
+      kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage, kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage,
+      kImageTypeEmaxIIBank, kImageTypeEmaxIIEmx, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIHxcImage,
+      kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxOs,
+      kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage, kImageTypeEmuIOs,
+      kImageTypeEmuIIBank, kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage, kImageTypeEmuIIHardDisk,
+      kImageTypeEmuIIHardDiskImage, kImageTypeEmuIIDremConfig, kImageTypeEmuIIOs,
+      kImageTypeEmuIIIBank, kImageTypeEmuIIIXBank, kImageTypeEsiBank, kImageTypeEmuIIIHardDisk,
+      kImageTypeEmuIIIHardDiskImage, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage,
+      kImageTypeEmuIIIOsHxcImage,
+      kImageTypeSp12SoundBank, kImageTypeSp12Sequences, kImageTypeSoundFontBank,
+      kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeAkaiFloppyDisk,
+      kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiAnyFile, kImageTypeAkaiOs,
+      kImageTypeWav, kImageTypePartitionedHardDiskImage, kImageTypePartitionedHardDisk, kImageTypeConstruction,
+      kImageTypeReportText, kImageTypeReportCsv, kImageTypeReportAny,
+      kImageTypeNone, kImageTypeNone, kImageTypeNone, kImageTypeNone, kImageTypeNone};
   EXPECT_EQ(std::vector<int>(order.begin(), order.end()), expected);
   std::map<int, std::pair<int, int>> at; // type -> (group, kind)
   for (std::size_t i = 0; i < order.size(); ++i) at[order[i]] = {groups[i], kinds[i]};
-  EXPECT_EQ(at[1], std::make_pair(0, 0));
-  EXPECT_EQ(at[44], std::make_pair(0, 19));
-  EXPECT_EQ(at[2], std::make_pair(1, 3));
-  EXPECT_EQ(at[55], std::make_pair(1, 4));
-  EXPECT_EQ(at[51], std::make_pair(2, 5));
-  EXPECT_EQ(at[34], std::make_pair(3, 13));
-  EXPECT_EQ(at[31], std::make_pair(4, 999));
-  EXPECT_EQ(at[18], std::make_pair(5, 999));
-  EXPECT_EQ(at[36], std::make_pair(5, 13));
-  EXPECT_EQ(at[49], std::make_pair(6, 2));
-  EXPECT_EQ(at[50], std::make_pair(7, 4));
-  EXPECT_EQ(at[-2], std::make_pair(-1, -1));
+  EXPECT_EQ(at[kImageTypeEmaxIBank], std::make_pair(0, 0));
+  EXPECT_EQ(at[kImageTypeEmuIHxcImage], std::make_pair(0, 19));
+  EXPECT_EQ(at[kImageTypeEmaxFloppyDisk], std::make_pair(1, 3));
+  EXPECT_EQ(at[kImageTypeEmuIIHardDisk], std::make_pair(1, 4));
+  EXPECT_EQ(at[kImageTypeEmuIIIOs], std::make_pair(2, 5));
+  EXPECT_EQ(at[kImageTypeReportText], std::make_pair(3, 13));
+  EXPECT_EQ(at[kImageTypeConstruction], std::make_pair(4, 999));
+  EXPECT_EQ(at[kImageTypeAkaiAnyFile], std::make_pair(5, 999));
+  EXPECT_EQ(at[kImageTypeReportAny], std::make_pair(5, 13));
+  EXPECT_EQ(at[kImageTypePartitionedHardDiskImage], std::make_pair(6, 2));
+  EXPECT_EQ(at[kImageTypePartitionedHardDisk], std::make_pair(7, 4));
+  EXPECT_EQ(at[kImageTypeNone], std::make_pair(-1, -1));
   // Groups are only given together with the kinds.
   ImageTypeSlots untouched{};
   untouched.fill(7);
@@ -244,20 +294,29 @@ TEST(ImageTypeMaps, PreferenceScreenOrder) {
 
 TEST(ImageTypeMaps, ListKindsAndOsTypes) {
   CallContext ctx;
-  EXPECT_EQ(GetListKindImageType(ctx, 18, -1), 3);
-  EXPECT_EQ(GetListKindImageType(ctx, 18, 2), kImageTypeAkaiDrums);
-  EXPECT_EQ(GetListKindImageType(ctx, 18, 3), -2);
-  EXPECT_EQ(GetListKindImageType(ctx, 36, -1), 2);
-  EXPECT_EQ(GetListKindImageType(ctx, 36, 1), kImageTypeReportCsv);
-  EXPECT_EQ(GetListKindImageType(ctx, 22, -1), 1);
-  EXPECT_EQ(GetListKindImageType(ctx, 22, 0), kImageTypeEmuIIBank);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeAkaiAnyFile, -1), 3);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeAkaiAnyFile, 2), kImageTypeAkaiDrums);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeAkaiAnyFile, 3), kImageTypeNone);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeReportAny, -1), 2);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeReportAny, 1), kImageTypeReportCsv);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeEmuIIBank, -1), 1);
+  EXPECT_EQ(GetListKindImageType(ctx, kImageTypeEmuIIBank, 0), kImageTypeEmuIIBank);
 
-  const std::pair<int, int> os[] = {{0, 10}, {1, 10}, {2, 33}, {3, 51}, {4, 51}, {6, 30}, {7, 16},
-                                    {5, -2}, {9, -2}, {10, -2}, {-1, -2}};
+  const std::pair<int, int> os[] = {{kSamplerEmaxI, kImageTypeEmaxOs},
+                                    {kSamplerEmaxII, kImageTypeEmaxOs},
+                                    {kSamplerEmulatorII, kImageTypeEmuIIOs},
+                                    {kSamplerEmulatorIII, kImageTypeEmuIIIOs},
+                                    {kSamplerEmulatorIIIX, kImageTypeEmuIIIOs},
+                                    {kSamplerEmulatorI, kImageTypeEmuIOs},
+                                    {kSamplerAkai, kImageTypeAkaiOs},
+                                    {kSamplerSoundFont, kImageTypeNone},
+                                    {kSamplerSp12, kImageTypeNone},
+                                    {kSamplerEsi, kImageTypeNone},
+                                    {kSamplerWav, kImageTypeNone}};
   for (const auto& p : os) {
     int found = -9;
     EXPECT_EQ(GetSamplerOsImageType(ctx, p.first, &found), p.second) << p.first;
-    EXPECT_EQ(found, p.second == -2 ? 0 : 1);
+    EXPECT_EQ(found, p.second == kImageTypeNone ? 0 : 1);
   }
   EXPECT_EQ(IsImageType49Or50(ctx, kImageTypePartitionedHardDiskImage, 0), 1);
   EXPECT_EQ(IsImageType49Or50(ctx, kImageTypePartitionedHardDisk, 5), 1);
@@ -269,8 +328,10 @@ TEST(ImageTypeMaps, ImageSubTypes) {
   struct Case {
     int flag, samplerType, sub, mapped;
   } cases[] = {
-      {0, 6, 0, 0},  {0, 6, 1, 1},  {0, 6, 3, 1},  {0, 6, 4, 2},   {0, 6, 5, -1}, {1, 6, 0, 0},
-      {1, 6, 1, 1},  {1, 6, 2, 4},  {1, 6, 3, -1}, {0, 3, 31, 31}, {1, 1, 7, 7},  {0, 2, -1, -1},
+      {0, kSamplerEmulatorI, 0, 0},        {0, kSamplerEmulatorI, 1, 1},  {0, kSamplerEmulatorI, 3, 1},
+      {0, kSamplerEmulatorI, 4, 2},        {0, kSamplerEmulatorI, 5, -1}, {1, kSamplerEmulatorI, 0, 0},
+      {1, kSamplerEmulatorI, 1, 1},        {1, kSamplerEmulatorI, 2, 4},  {1, kSamplerEmulatorI, 3, -1},
+      {0, kSamplerEmulatorIII, 31, 31},    {1, kSamplerEmaxII, 7, 7},     {0, kSamplerEmulatorII, -1, -1},
   };
   for (const Case& c : cases) {
     int mapped = 99;
