@@ -34,9 +34,12 @@ TEST_F(MemoryOptions, ConfigurationBySubtype) {
     const char* hardwareName;
   };
   const Case cases[] = {
-      {10, 103, 33554432, {1, 1, 1}, "esi 32MB"},  {10, 104, 2 * kMb, {0, 1, 0}, "esi32 2MB"},
-      {10, 101, 16 * kMb, {1, 0, 1}, "esi4k 16MB"}, {4, 43, 32 * kMb, {1, 1, 1}, "eIIIX 32MB"},
-      {4, 46, 18 * kMb, {0, 0, 1}, "esi4k 18MB"},   {4, 50, 128 * kMb, {0, 0, 1}, "esi4k 128MB"},
+      {kSamplerEsi, 103, 33554432, {1, 1, 1}, "esi 32MB"},
+      {kSamplerEsi, 104, 2 * kMb, {0, 1, 0}, "esi32 2MB"},
+      {kSamplerEsi, 101, 16 * kMb, {1, 0, 1}, "esi4k 16MB"},
+      {kSamplerEmulatorIIIX, 43, 32 * kMb, {1, 1, 1}, "eIIIX 32MB"},
+      {kSamplerEmulatorIIIX, 46, 18 * kMb, {0, 0, 1}, "esi4k 18MB"},
+      {kSamplerEmulatorIIIX, 50, 128 * kMb, {0, 0, 1}, "esi4k 128MB"},
   };
   for (const Case& c : cases) {
     int subtype = c.subtype;
@@ -65,19 +68,19 @@ TEST_F(MemoryOptions, ConfigurationBySize) {
     const char* text;
   };
   const Case cases[] = {
-      {4, 2, 18 * kMb, 0, 46, nullptr},
-      {10, 2, 2 * kMb, 0, 104, nullptr},
-      {10, 2, 128 * kMb, 0, 110, nullptr},
-      {4, 2, 20 * kMb, 2525, 0,
+      {kSamplerEmulatorIIIX, 2, 18 * kMb, 0, 46, nullptr},
+      {kSamplerEsi, 2, 2 * kMb, 0, 104, nullptr},
+      {kSamplerEsi, 2, 128 * kMb, 0, 110, nullptr},
+      {kSamplerEmulatorIIIX, 2, 20 * kMb, 2525, 0,
        "Internal error. Input data for determining sampler memory size is invalid. Reasoncode is "
        "4/1/2/4/20971520. QORV can not continue"},
-      {4, 2, 256 * kMb, 2525, 0,
+      {kSamplerEmulatorIIIX, 2, 256 * kMb, 2525, 0,
        "Internal error. Input data for determining sampler memory size is invalid. Reasoncode is "
        "3/1/2/4/268435456. QORV can not continue"},
-      {4, 2, 2 * kMb - 1, 2525, 0, nullptr},
-      {4, 0, 20 * kMb, 0, 46, nullptr}, // down to 18 MB
-      {4, 1, 20 * kMb, 0, 42, nullptr}, // up to 24 MB
-      {4, 3, 20 * kMb, 2525, 0,
+      {kSamplerEmulatorIIIX, 2, 2 * kMb - 1, 2525, 0, nullptr},
+      {kSamplerEmulatorIIIX, 0, 20 * kMb, 0, 46, nullptr}, // down to 18 MB
+      {kSamplerEmulatorIIIX, 1, 20 * kMb, 0, 42, nullptr}, // up to 24 MB
+      {kSamplerEmulatorIIIX, 3, 20 * kMb, 2525, 0,
        "Internal error. Input data for determining sampler memory size is invalid. Reasoncode is "
        "1/1/3/4. QORV can not continue"},
   };
@@ -167,8 +170,9 @@ TEST_F(MemoryOptions, LargestConfiguration) {
     int rank;
   };
   const Case cases[] = {
-      {0, 0, 4, 50, 10}, {0, 0, 10, 110, 10}, {1, 0, 4, 43, 6},  {1, 0, 10, 110, 10},
-      {1, 2, 4, 50, 10}, {0, 1, 4, 43, 6},    {0, 2, 10, 110, 10},
+      {0, 0, kSamplerEmulatorIIIX, 50, 10}, {0, 0, kSamplerEsi, 110, 10}, {1, 0, kSamplerEmulatorIIIX, 43, 6},
+      {1, 0, kSamplerEsi, 110, 10}, {1, 2, kSamplerEmulatorIIIX, 50, 10}, {0, 1, kSamplerEmulatorIIIX, 43, 6},
+      {0, 2, kSamplerEsi, 110, 10},
   };
   for (const Case& c : cases) {
     Prefs().EiiixMemorySwitch = c.memorySwitch;
@@ -200,13 +204,18 @@ TEST_F(MemoryOptions, OptionIndexAndSubtype) {
     int value;
     int expected;
   };
-  const Case toIndex[] = {{1, 5, 5}, {1, 0, 8},   {3, 30, 1},  {3, 7, 2},  {4, 43, 4},
-                          {4, 51, 11}, {10, 100, 1}, {10, 43, 11}, {9, 1, 1}, {9, 3, 2},
-                          {7, 1, 0}, {0, 1, 0}};
+  const Case toIndex[] = {
+      {kSamplerEmaxII, 5, 5}, {kSamplerEmaxII, 0, 8}, {kSamplerEmulatorIII, 30, 1}, {kSamplerEmulatorIII, 7, 2},
+      {kSamplerEmulatorIIIX, 43, 4}, {kSamplerEmulatorIIIX, 51, 11}, {kSamplerEsi, 100, 1}, {kSamplerEsi, 43, 11},
+      {kSamplerSp12, 1, 1}, {kSamplerSp12, 3, 2}, {kSamplerAkai, 1, 0}, {kSamplerEmaxI, 1, 0},
+  };
   for (const Case& c : toIndex)
     EXPECT_EQ(GetSamplerSubtypeIndex(ctx, c.type, c.value), c.expected) << c.type << "/" << c.value;
-  const Case toSubtype[] = {{1, 9, 8},   {1, 3, 3},    {3, 1, 30},  {3, 5, 31}, {4, 4, 43},
-                            {4, 12, 50}, {10, 1, 100}, {10, 0, 110}, {9, 0, 2}, {6, 1, 0}};
+  const Case toSubtype[] = {
+      {kSamplerEmaxII, 9, 8}, {kSamplerEmaxII, 3, 3}, {kSamplerEmulatorIII, 1, 30}, {kSamplerEmulatorIII, 5, 31},
+      {kSamplerEmulatorIIIX, 4, 43}, {kSamplerEmulatorIIIX, 12, 50}, {kSamplerEsi, 1, 100}, {kSamplerEsi, 0, 110},
+      {kSamplerSp12, 0, 2}, {kSamplerEmulatorI, 1, 0},
+  };
   for (const Case& c : toSubtype)
     EXPECT_EQ(GetSamplerSubtypeOfIndex(ctx, c.type, c.value), c.expected)
         << c.type << "/" << c.value;
@@ -222,10 +231,12 @@ TEST_F(MemoryOptions, SubtypeForMemorySize) {
     int subtype;
   };
   const Case cases[] = {
-      {3, 4096, 30},   {3, 8192, 31},  {3, 12288, 31}, {3, 0, 31},    {1, 1500, 1},
-      {1, -5, 1},      {1, -2048, 8},  {1, 8192, 8},   {1, 10240, 8}, {1, 3072, 3},
-      {4, -1, 50},     {4, 18432, 46}, {4, 20480, 50}, {10, 2048, 104}, {10, 2147483647, 110},
-      {9, 0, 1},       {9, 95, 1},     {9, 96, 2},     {9, 192, 2},   {5, 4096, 0},
+      {kSamplerEmulatorIII, 4096, 30}, {kSamplerEmulatorIII, 8192, 31}, {kSamplerEmulatorIII, 12288, 31},
+      {kSamplerEmulatorIII, 0, 31}, {kSamplerEmaxII, 1500, 1}, {kSamplerEmaxII, -5, 1}, {kSamplerEmaxII, -2048, 8},
+      {kSamplerEmaxII, 8192, 8}, {kSamplerEmaxII, 10240, 8}, {kSamplerEmaxII, 3072, 3},
+      {kSamplerEmulatorIIIX, -1, 50}, {kSamplerEmulatorIIIX, 18432, 46}, {kSamplerEmulatorIIIX, 20480, 50},
+      {kSamplerEsi, 2048, 104}, {kSamplerEsi, 2147483647, 110}, {kSamplerSp12, 0, 1}, {kSamplerSp12, 95, 1},
+      {kSamplerSp12, 96, 2}, {kSamplerSp12, 192, 2}, {kSamplerSoundFont, 4096, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetSubtypeForMemorySize(ctx, c.type, c.kb), c.subtype) << c.type << "/" << c.kb;
@@ -238,10 +249,12 @@ TEST_F(MemoryOptions, MemorySizeOfOption) {
     int kb;
   };
   const Case cases[] = {
-      {9, 2, 192},  {9, 1, 48},  {9, -1, 2}, {9, 3, -2},   {1, 9, -2},   {1, 8, 8192},
-      {1, 0, -2},   {3, 2, 8192}, {4, -1, 11}, {4, 1, 8192}, {4, 5, 2048}, {10, 11, 131072},
-      {0, 1, 512},  {0, 7, 512}, {2, 1, 512}, {6, 1, 128},  {5, 1, -1},   {7, 1, -1},
-      {8, 1, -2},   {-1, 1, -1},
+      {kSamplerSp12, 2, 192}, {kSamplerSp12, 1, 48}, {kSamplerSp12, -1, 2}, {kSamplerSp12, 3, -2},
+      {kSamplerEmaxII, 9, -2}, {kSamplerEmaxII, 8, 8192}, {kSamplerEmaxII, 0, -2}, {kSamplerEmulatorIII, 2, 8192},
+      {kSamplerEmulatorIIIX, -1, 11}, {kSamplerEmulatorIIIX, 1, 8192}, {kSamplerEmulatorIIIX, 5, 2048},
+      {kSamplerEsi, 11, 131072}, {kSamplerEmaxI, 1, 512}, {kSamplerEmaxI, 7, 512}, {kSamplerEmulatorII, 1, 512},
+      {kSamplerEmulatorI, 1, 128}, {kSamplerSoundFont, 1, -1}, {kSamplerAkai, 1, -1}, {kSamplerMirage, 1, -2},
+      {kSamplerWav, 1, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(GetSamplerMemorySize(ctx, c.type, c.index), c.kb) << c.type << "/" << c.index;
@@ -262,8 +275,13 @@ TEST_F(MemoryOptions, ModelOfSubtypeAndDefaults) {
     int imageType;
     int subtype;
   };
-  const Case cases[] = {{1, 0, 8}, {3, 0, 31}, {4, 0, 43}, {10, 0, 103}, {9, 0, 2},
-                        {6, 28, 1}, {6, 29, 2}, {6, 44, 2}, {6, 27, 0}, {5, 0, 0}};
+  const Case cases[] = {
+      {kSamplerEmaxII, kImageTypeEmaxIEmx, 8}, {kSamplerEmulatorIII, kImageTypeEmaxIEmx, 31},
+      {kSamplerEmulatorIIIX, kImageTypeEmaxIEmx, 43}, {kSamplerEsi, kImageTypeEmaxIEmx, 103},
+      {kSamplerSp12, kImageTypeEmaxIEmx, 2}, {kSamplerEmulatorI, kImageTypeEmuIHalfBank, 1},
+      {kSamplerEmulatorI, kImageTypeEmuIFloppyImage, 2}, {kSamplerEmulatorI, kImageTypeEmuIHxcImage, 2},
+      {kSamplerEmulatorI, kImageTypeEmuIBank, 0}, {kSamplerSoundFont, kImageTypeEmaxIEmx, 0},
+  };
   for (const Case& c : cases)
     EXPECT_EQ(GetDefaultSamplerSubtype(ctx, c.type, c.imageType), c.subtype) << c.type;
 }
@@ -281,22 +299,23 @@ TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
   const int eiiiDisk = 55542 + 512;
   const int eiiix = 262144 + 76;
   const Case cases[] = {
-      {1, emaxII + 1048576, 0, -1, 1},
-      {1, emaxII + 1048577, 0, -1, 2},
-      {1, 100000000, 0, -1, 8}, // too large for every option: the largest
-      {3, eiii + 2091968 * 2, 0, -1, 30},
-      {3, eiii + 2091968 * 2 + 1, 0, 1, 31},     // a bank file keeps the small header
-      {3, eiiiDisk + 2091968 * 2, 0, 11, 30},    // a floppy image needs a whole block
-      {3, eiiiDisk + 2091968 * 2 + 1, 0, 11, 31},
-      {4, eiiix + 2 * kMb, 0, -1, 44},
-      {4, eiiix + 2 * kMb + 1, 0, -1, 45},
-      {10, eiiix + 200 * kMb, 0, -1, 110},
-      {6, 57344, 0, -1, 1},
-      {6, 57345, 0, -1, 0},
-      {6, 118273, 0, -1, 2},
-      {9, 999999, 32768, -1, 1},
-      {9, 0, 32769, -1, 2},
-      {5, 1000, 1000, -1, 0},
+      {kSamplerEmaxII, emaxII + 1048576, 0, kImageTypeNotChosen, 1},
+      {kSamplerEmaxII, emaxII + 1048577, 0, kImageTypeNotChosen, 2},
+      {kSamplerEmaxII, 100000000, 0, kImageTypeNotChosen, 8}, // too large for every option: the largest
+      {kSamplerEmulatorIII, eiii + 2091968 * 2, 0, kImageTypeNotChosen, 30},
+      {kSamplerEmulatorIII, eiii + 2091968 * 2 + 1, 0, kImageTypeEmaxIBank, 31}, // a bank file keeps the small header
+      // a floppy image needs a whole block
+      {kSamplerEmulatorIII, eiiiDisk + 2091968 * 2, 0, kImageTypeAkaiFloppyImage, 30},
+      {kSamplerEmulatorIII, eiiiDisk + 2091968 * 2 + 1, 0, kImageTypeAkaiFloppyImage, 31},
+      {kSamplerEmulatorIIIX, eiiix + 2 * kMb, 0, kImageTypeNotChosen, 44},
+      {kSamplerEmulatorIIIX, eiiix + 2 * kMb + 1, 0, kImageTypeNotChosen, 45},
+      {kSamplerEsi, eiiix + 200 * kMb, 0, kImageTypeNotChosen, 110},
+      {kSamplerEmulatorI, 57344, 0, kImageTypeNotChosen, 1},
+      {kSamplerEmulatorI, 57345, 0, kImageTypeNotChosen, 0},
+      {kSamplerEmulatorI, 118273, 0, kImageTypeNotChosen, 2},
+      {kSamplerSp12, 999999, 32768, kImageTypeNotChosen, 1},
+      {kSamplerSp12, 0, 32769, kImageTypeNotChosen, 2},
+      {kSamplerSoundFont, 1000, 1000, kImageTypeNotChosen, 0},
   };
   for (const Case& c : cases) {
     int subtype = -7;
@@ -311,9 +330,10 @@ TEST_F(MemoryOptions, SmallestOptionThatHoldsABank) {
     int points;
     int subtype;
   };
-  const PointsCase points[] = {{1, 524288, 1}, {1, 524289, 2}, {3, 2091969, 31},
-                               {10, 1048576, 104}, {10, 1048577, 105}, {9, 131073, 2},
-                               {0, 5, 0}};
+  const PointsCase points[] = {
+      {kSamplerEmaxII, 524288, 1}, {kSamplerEmaxII, 524289, 2}, {kSamplerEmulatorIII, 2091969, 31},
+      {kSamplerEsi, 1048576, 104}, {kSamplerEsi, 1048577, 105}, {kSamplerSp12, 131073, 2}, {kSamplerEmaxI, 5, 0},
+  };
   for (const PointsCase& c : points) {
     int subtype = -7;
     ASSERT_TRUE(FindSmallestSubtypeForSamplePoints(ctx, c.type, c.points, &subtype).ok());
@@ -329,15 +349,21 @@ TEST_F(MemoryOptions, RatesByIndex) {
     int rate;
     int index;
   };
-  const Case toIndex[] = {{0, 44100, 8}, {1, 39000, 9}, {1, 39063, 9}, {0, 32000, 5},
-                          {3, 50000, 14}, {10, 12345, 12}, {7, 65540, 18}, {7, 7000, 12},
-                          {2, 44100, 1}, {6, 27778, 1}, {9, 44100, 1}, {5, 44100, 0},
-                          {-1, 44100, 0}, {8, 44100, 0}, {999, 44100, 0}};
+  const Case toIndex[] = {
+      {kSamplerEmaxI, 44100, 8}, {kSamplerEmaxII, 39000, 9}, {kSamplerEmaxII, 39063, 9}, {kSamplerEmaxI, 32000, 5},
+      {kSamplerEmulatorIII, 50000, 14}, {kSamplerEsi, 12345, 12}, {kSamplerAkai, 65540, 18}, {kSamplerAkai, 7000, 12},
+      {kSamplerEmulatorII, 44100, 1}, {kSamplerEmulatorI, 27778, 1}, {kSamplerSp12, 44100, 1},
+      {kSamplerSoundFont, 44100, 0}, {kSamplerWav, 44100, 0}, {kSamplerMirage, 44100, 0},
+      {kSamplerConstruction, 44100, 0},
+  };
   for (const Case& c : toIndex)
     EXPECT_EQ(GetSamplerRateIndex(ctx, c.type, c.rate), c.index) << c.type << "/" << c.rate;
 
-  const Case ofIndex[] = {{1, 9, -1}, {0, 8, -1}, {3, 14, -1}, {4, 1, -1}, {7, 18, -1},
-                          {2, 1, -1}, {9, 1, -1}, {5, 1, -1},  {8, 1, -1}, {-1, 1, -1}};
+  const Case ofIndex[] = {
+      {kSamplerEmaxII, 9, -1}, {kSamplerEmaxI, 8, -1}, {kSamplerEmulatorIII, 14, -1}, {kSamplerEmulatorIIIX, 1, -1},
+      {kSamplerAkai, 18, -1}, {kSamplerEmulatorII, 1, -1}, {kSamplerSp12, 1, -1}, {kSamplerSoundFont, 1, -1},
+      {kSamplerMirage, 1, -1}, {kSamplerWav, 1, -1},
+  };
   const int expectedRate[] = {39063, 44100, 50000, 7000, 65540, 27778, 26040, -1, -2, -1};
   for (std::size_t i = 0; i < sizeof ofIndex / sizeof ofIndex[0]; ++i)
     EXPECT_EQ(GetSamplerRateOfIndex(ctx, ofIndex[i].type, ofIndex[i].rate), expectedRate[i])
@@ -363,8 +389,11 @@ TEST_F(MemoryOptions, KeyAreaRange) {
     int high;
     int ok;
   };
-  const Case cases[] = {{2, 15, 39, 1}, {2, 15, 40, 0}, {2, 14, 20, 0}, {2, 39, 15, 1},
-                        {2, 70, 76, 0}, {0, 0, 87, 1},  {9, 15, 46, 1}, {9, 15, 47, 0}};
+  const Case cases[] = {
+      {kSamplerEmulatorII, 15, 39, 1}, {kSamplerEmulatorII, 15, 40, 0}, {kSamplerEmulatorII, 14, 20, 0},
+      {kSamplerEmulatorII, 39, 15, 1}, {kSamplerEmulatorII, 70, 76, 0}, {kSamplerEmaxI, 0, 87, 1},
+      {kSamplerSp12, 15, 46, 1}, {kSamplerSp12, 15, 47, 0},
+  };
   for (const Case& c : cases) {
     int ok = -1;
     ASSERT_TRUE(CheckKeyAreaRange(ctx, c.type, c.low, c.high, &ok).ok());
@@ -393,16 +422,16 @@ TEST_F(MemoryOptions, TuningRangeClamp) {
     int highestOut;
   };
   const Case cases[] = {
-      {9, 36, 40, 36, -1, -1600, 1600, -1600, 1100},
-      {9, 20, 40, 30, -1, -1600, 1500, -600, 500},
-      {9, 10, 45, 30, -1, -1600, 1500, 0, 0},
-      {9, 30, 30, 30, -1, -100, 100, -100, 100},
-      {3, 30, 40, 35, 44100, -100, 100, -100, 100},
-      {3, 36, 53, 36, 44100, -100, 100, -100, 61},   // 1700 of 1761 cents used upward
-      {3, 0, 87, 60, 7000, -100, 100, 0, 100},       // 6000 cents down exceed 623
-      {3, 40, 40, 50, 44100, -100, 100, -100, 100},  // root above the area
-      {0, 0, 87, 60, 7000, -48, 45, -48, 45},
-      {6, 15, 38, 28, -1, -50, 50, -50, 50},
+      {kSamplerSp12, 36, 40, 36, -1, -1600, 1600, -1600, 1100},
+      {kSamplerSp12, 20, 40, 30, -1, -1600, 1500, -600, 500},
+      {kSamplerSp12, 10, 45, 30, -1, -1600, 1500, 0, 0},
+      {kSamplerSp12, 30, 30, 30, -1, -100, 100, -100, 100},
+      {kSamplerEmulatorIII, 30, 40, 35, 44100, -100, 100, -100, 100},
+      {kSamplerEmulatorIII, 36, 53, 36, 44100, -100, 100, -100, 61}, // 1700 of 1761 cents used upward
+      {kSamplerEmulatorIII, 0, 87, 60, 7000, -100, 100, 0, 100}, // 6000 cents down exceed 623
+      {kSamplerEmulatorIII, 40, 40, 50, 44100, -100, 100, -100, 100}, // root above the area
+      {kSamplerEmaxI, 0, 87, 60, 7000, -48, 45, -48, 45},
+      {kSamplerEmulatorI, 15, 38, 28, -1, -50, 50, -50, 50},
   };
   for (const Case& c : cases) {
     int lowest = 0;
@@ -428,9 +457,11 @@ TEST_F(MemoryOptions, FamilyTranspositionRanges) {
     int up;
   };
   const Case cases[] = {
-      {3, 1, 44100, 3809, 1761}, {3, 0, 44100, 38, 17},   {3, 1, 7000, 623, 4947},
-      {3, 1, 1000, 623, 4947},   {3, 1, 60000, 4027, 1543}, {3, 1, 33050, 3310, 2260},
-      {3, 1, -1, 2608, 2961},    {4, 1, 44100, 8700, 8700}, {10, 0, 44100, 87, 87},
+      {kSamplerEmulatorIII, 1, 44100, 3809, 1761}, {kSamplerEmulatorIII, 0, 44100, 38, 17},
+      {kSamplerEmulatorIII, 1, 7000, 623, 4947}, {kSamplerEmulatorIII, 1, 1000, 623, 4947},
+      {kSamplerEmulatorIII, 1, 60000, 4027, 1543}, {kSamplerEmulatorIII, 1, 33050, 3310, 2260},
+      {kSamplerEmulatorIII, 1, -1, 2608, 2961}, {kSamplerEmulatorIIIX, 1, 44100, 8700, 8700},
+      {kSamplerEsi, 0, 44100, 87, 87},
   };
   for (const Case& c : cases) {
     int down = 0;
@@ -493,10 +524,12 @@ TEST_F(MemoryOptions, MinimumSampleLengths) {
     int type;
     int points[4];
   };
-  const Case cases[] = {{-2, {8, 8, 32, 48}}, {5, {8, 8, 32, 48}}, {0, {0, 4, 6, 10}},
-                        {1, {1, 4, 6, 11}},   {2, {2, 4, 1, 7}},   {3, {0, 0, 1, 1}},
-                        {7, {0, 0, 1, 1}},    {10, {0, 0, 1, 1}},  {6, {1, 0, 2, 3}},
-                        {9, {0, 0, 3, 3}},    {8, {0, 0, 0, 0}},   {-1, {0, 0, 0, 0}}};
+  const Case cases[] = {
+      {kSamplerNone, {8, 8, 32, 48}}, {kSamplerSoundFont, {8, 8, 32, 48}}, {kSamplerEmaxI, {0, 4, 6, 10}},
+      {kSamplerEmaxII, {1, 4, 6, 11}}, {kSamplerEmulatorII, {2, 4, 1, 7}}, {kSamplerEmulatorIII, {0, 0, 1, 1}},
+      {kSamplerAkai, {0, 0, 1, 1}}, {kSamplerEsi, {0, 0, 1, 1}}, {kSamplerEmulatorI, {1, 0, 2, 3}},
+      {kSamplerSp12, {0, 0, 3, 3}}, {kSamplerMirage, {0, 0, 0, 0}}, {kSamplerWav, {0, 0, 0, 0}},
+  };
   for (const Case& c : cases)
     for (int what = 0; what < 4; ++what)
       EXPECT_EQ(GetMinSamplePoints(ctx, c.type, what), c.points[what]) << c.type << "/" << what;
