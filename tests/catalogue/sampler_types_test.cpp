@@ -70,97 +70,97 @@ struct GoldenRecord {
 
 // Twelve values a line, in record order.
 const GoldenRecord kGolden[] = {
-    {"Emax-I", 0, -1,
+    {"Emax-I", kSamplerEmaxI, -1,
      {100, 759, 422, 88, 2, 1, 0, 87, 50, 524288, 524288, 10000,
       44100, 12, 88, 524288, 28672, 8, 1, 88, 0, 87, 1, 10000,
       35, 1, 1, 40, 8, -1, 0, 1, 0, 0, 1, 0,
       1, 1, 0, 38895, 38895, 1, 1, 2, 8, 8, 0, 0,
       0, 1, 0, 1, 0, 0, 0, 12, 1, 0, 0, 0}},
-    {"Emax II default (8 MB)", 1, -1,
+    {"Emax II default (8 MB)", kSamplerEmaxII, -1,
      {100, 759, 422, 88, 2, 1, 0, 87, 50, 4194304, 524288, 10000,
       44100, 12, 88, 4194304, 28672, 9, 8, 88, 0, 87, 0, 10000,
       100, 1, 1, 20, 16, 524288, 0, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 2097152, 1, 0, 2, 16, 16, 0, 0,
       0, 0, 1, 1, 3, 3, 0, 12, 1, 0, 0, 0}},
-    {"Emax II option 1", 1, 1,
+    {"Emax II option 1", kSamplerEmaxII, 1,
      {100, 759, 422, 88, 2, 1, 0, 87, 50, 524288, 524288, 10000,
       44100, 12, 88, 524288, 28672, 9, 8, 88, 0, 87, 0, 10000,
       100, 1, 1, 20, 16, 524288, 0, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 2097152, 1, 0, 2, 16, 16, 0, 0,
       0, 0, 1, 1, 3, 3, 0, 12, 1, 0, 0, 0}},
-    {"Emulator II", 2, -1,
+    {"Emulator II", kSamplerEmulatorII, -1,
      {99, 99, 99, 61, 2, 0, 15, 75, 99, 484599, 484599, 27778,
       27778, 12, 61, 484599, 25856, 1, 1, 25, 3, 87, 0, 27778,
       -2, 0, 0, 30, 8, -1, 0, 1, 1, 1, 1, 1,
       0, 1, 0, 21974, 22100, 1, 2, 1, 8, 8, 0, 0,
       0, 1, 0, 1, 0, 0, 0, 12, 1, 0, 2, 1}},
-    {"Emulator III default (option 31)", 3, -1,
+    {"Emulator III default (option 31)", kSamplerEmulatorIII, -1,
      {100, 1056, 99, 88, 2, 2, 0, 87, 100, 4189184, 4189184, 7000,
       50000, 16, 88, 4189184, 55542, 14, 2, 88, 0, 87, 1, 22050,
       100, 1, 1, 20, 16, -1, 1, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 2097152, 1, 0, 3, 16, 16, 0, 0,
       0, 1, 0, 1, 0, 0, 1, 16, 0, 0, 3, 0}},
-    {"Emulator III option 30", 3, 30,
+    {"Emulator III option 30", kSamplerEmulatorIII, 30,
      {100, 1056, 99, 88, 2, 2, 0, 87, 100, 2091968, 2091968, 7000,
       50000, 16, 88, 2091968, 55542, 14, 2, 88, 0, 87, 1, 22050,
       100, 1, 1, 20, 16, -1, 1, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 2097152, 1, 0, 3, 16, 16, 0, 0,
       0, 1, 0, 1, 0, 0, 1, 16, 0, 0, 3, 0}},
-    {"Emulator IIIX 32 MB", 4, 43,
+    {"Emulator IIIX 32 MB", kSamplerEmulatorIIIX, 43,
      {256, 4938, 999, 88, 2, 2, 0, 87, 0, 16777216, 16777216, 7000,
       50000, 16, 88, 16777216, 262144, 14, 11, 88, 0, 87, 0, 7000,
       100, 1, 1, 20, 16, -1, 1, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 8388608, 1, 0, 3, 32, 32, 0, 0,
       0, 1, 1, 1, 3, 3, 1, 16, 0, 0, 3, 0}},
-    {"Emulator IIIX largest (128 MB)", 4, -1,
+    {"Emulator IIIX largest (128 MB)", kSamplerEmulatorIIIX, -1,
      {256, 4938, 999, 88, 2, 2, 0, 87, 0, 67108864, 67108864, 7000,
       50000, 16, 88, 67108864, 262144, 14, 11, 88, 0, 87, 0, 7000,
       100, 1, 1, 20, 16, -1, 1, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 8388608, 1, 0, 3, 32, 32, 0, 0,
       0, 1, 1, 1, 3, 3, 1, 16, 0, 0, 3, 0}},
-    {"ESI 32 MB", 10, 103,
+    {"ESI 32 MB", kSamplerEsi, 103,
      {256, 4938, 999, 88, 2, 2, 0, 87, 0, 16777216, 16777216, 7000,
       50000, 16, 88, 16777216, 262144, 14, 11, 88, 0, 87, 0, 7000,
       100, 1, 1, 20, 16, -1, 1, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 29360129, 1, 0, 3, 64, 64, 1, 1,
       1, 1, 1, 1, 1, 3, 1, 16, 0, 0, 3, 0}},
-    {"ESI 2 MB", 10, 104,
+    {"ESI 2 MB", kSamplerEsi, 104,
      {256, 4938, 999, 88, 2, 2, 0, 87, 0, 1048576, 1048576, 7000,
       50000, 16, 88, 1048576, 262144, 14, 11, 88, 0, 87, 0, 7000,
       100, 1, 1, 20, 16, -1, 1, 1, 0, 0, 1, 0,
       0, 1, 1, 513, 29360129, 1, 0, 3, 64, 64, 1, 1,
       1, 1, 1, 1, 1, 3, 1, 16, 0, 0, 3, 0}},
-    {"SoundFont 2", 5, -1,
+    {"SoundFont 2", kSamplerSoundFont, -1,
      {65535, 65535, 65535, 88, 2, 3, 0, 87, 0, -1, -1, -1,
       -1, 20, 88, -1, -1, 0, 0, 88, 0, 87, 0, -1,
       -1, 2, 0, 100, 16, -1, 1, 1, 0, 0, 0, 0,
       0, 1, 0, -1, -1, 1, -1, 1, 128, 128, 1, 0,
       1, 0, 0, 1, 0, 0, 1, 256, 0, 1, 1, 0}},
-    {"Emulator I half bank", 6, 1,
+    {"Emulator I half bank", kSamplerEmulatorI, 1,
      {1, 6, 6, 6, 1, 0, 15, 38, 0, 57088, 0, 27778,
       27778, 16, 6, 57088, 512, 1, 1, 25, 15, 38, 0, 27778,
       -1, 0, 0, 20, 8, -1, 0, 1, 0, 0, 0, 0,
       0, 0, 0, -1, -1, 0, -1, 1, 8, 8, 0, 0,
       0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Emulator I whole bank", 6, -1,
+    {"Emulator I whole bank", kSamplerEmulatorI, -1,
      {1, 12, 12, 12, 1, 0, 15, 63, 2, 114176, 3584, 27778,
       27778, 16, 6, 57088, 512, 1, 1, 25, 15, 63, 0, 27778,
       -1, 0, 0, 20, 8, -1, 0, 1, 0, 0, 0, 0,
       0, 0, 0, -1, -1, 0, -1, 1, 8, 8, 0, 0,
       0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {"Akai S1000", 7, -1,
+    {"Akai S1000", kSamplerAkai, -1,
      {0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 0, 8000,
       65540, 12, 0, 0, 0, 18, 1, 0, 0, 0, 0, 0,
       0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
       0, 1, 0, -1, -1, 1, -1, 1, 16, 16, 0, 0,
       0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 1, 0}},
-    {"SP-12 plain", 9, 1,
+    {"SP-12 plain", kSamplerSp12, 1,
      {1, 32, 32, 32, 1, 0, 15, 46, 100, 32768, 8192, 26040,
       26040, 30, 32, 32768, 3522, 1, 2, 32, 0, 61, 0, 26040,
       -1, 0, 0, 20, 12, -1, 1, 1, 0, 0, 0, 0,
       0, 0, 0, -1, -1, 1, -1, 1, 8, 8, 0, 0,
       0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1}},
-    {"SP-12 Turbo", 9, -1,
+    {"SP-12 Turbo", kSamplerSp12, -1,
      {1, 32, 32, 32, 1, 0, 15, 46, 100, 131072, 32768, 26040,
       26040, 30, 32, 65536, 3522, 1, 2, 32, 0, 61, 0, 26040,
       -1, 0, 0, 20, 12, -1, 1, 1, 0, 0, 0, 0,
@@ -196,7 +196,8 @@ TEST_F(SamplerTypes, WavAndConstructionFilesBorrowTheirSubtypesRecord) {
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerConstruction, -1, &borrowed).ok());
   ExpectSameRecord(borrowed, own, "qorv -1");
 
-  for (int subtype : {0, 1, 2, 3, 4, 6, 9, 10}) {
+  for (int subtype : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+                      kSamplerEmulatorI, kSamplerSp12, kSamplerEsi}) {
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, subtype, -1, &own).ok());
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerWav, subtype, &borrowed).ok());
     ExpectSameRecord(borrowed, own, "wav " + std::to_string(subtype));
@@ -236,23 +237,23 @@ TEST_F(SamplerTypes, UnsupportedTypesAndSubtypes) {
     const char* text;
   };
   const Case cases[] = {
-      {-2, -1, 2601, "Sampler type not supported. Reasoncode is -2. QORV can not continue."},
-      {8, -1, 2601, "Sampler type not supported. Reasoncode is 8. QORV can not continue."},
+      {kSamplerNone, -1, 2601, "Sampler type not supported. Reasoncode is -2. QORV can not continue."},
+      {kSamplerMirage, -1, 2601, "Sampler type not supported. Reasoncode is 8. QORV can not continue."},
       {11, -1, 2601, nullptr},
       {998, -1, 2601, nullptr},
       {1000, -1, 2601, nullptr},
       {-3, -1, 2601, nullptr},
-      {-1, 7, 1370,
+      {kSamplerWav, 7, 1370,
        "Sampler subtype 7 is not supported for sampler type -1. QORV can not continue."},
-      {999, 8, 1370, nullptr},
-      {4, 51, 1370,
+      {kSamplerConstruction, 8, 1370, nullptr},
+      {kSamplerEmulatorIIIX, 51, 1370,
        "Sampler subtype 51 is not supported for sampler type 4. QORV can not continue."},
-      {4, 39, 1370, nullptr},
-      {10, 111, 1370, nullptr},
-      {1, 0, 1370, nullptr},
-      {1, 9, 1370, nullptr},
-      {3, 32, 1370, nullptr},
-      {6, 3, 1370, nullptr},
+      {kSamplerEmulatorIIIX, 39, 1370, nullptr},
+      {kSamplerEsi, 111, 1370, nullptr},
+      {kSamplerEmaxII, 0, 1370, nullptr},
+      {kSamplerEmaxII, 9, 1370, nullptr},
+      {kSamplerEmulatorIII, 32, 1370, nullptr},
+      {kSamplerEmulatorI, 3, 1370, nullptr},
   };
   for (const Case& c : cases) {
     SamplerTypeInfo info;
@@ -297,42 +298,42 @@ struct NameCase {
 
 TEST_F(SamplerTypes, NamesInEveryForm) {
   const NameCase cases[] = {
-      {-2, 0, -1, 0, 0, 0, 1, 0, "", "", -1},
-      {-1, 0, -1, 0, 1, 0, 1, 0, "wav", "", -1},
-      {0, 0, -1, 0, 2, 0, 1, 0, "emax1", "", -1},
-      {0, 0, 3, 0, 0, 0, 1, 0, "emax-I", "emax-I", 512},
-      {0, 0, -1, 0, 1, 0, 1, 1, "emax", "", -1},
-      {1, 0, 8, 0, 1, 0, 0, 0, "emaxII", "emaxII 8MB", 8192},
-      {1, 0, 1, 0, 0, 0, 1, 0, "emax-II", "emaxII 1MB", 1024},
-      {1, 0, 1024, 1, 1, 0, 1, 0, "emax-II", "emax-II 1MB", 1},
-      {1, 0, 8, 0, 2, 0, 1, 3, "emax", "emaxII 8MB", 8192},
-      {2, 0, 0, 0, 1, 0, 1, 0, "emulator-II", "emulator-II", 512},
-      {3, 0, 30, 0, 1, 0, 1, 0, "emulator-III", "emulator-III 4MB", 4096},
-      {3, 0, 8192, 1, 0, 0, 1, 0, "emu-III", "eIII 8MB", 31},
-      {3, 0, -1, 0, 1, 0, 1, 2, "emulator-III/X", "", -1},
-      {3, 0, -1, 0, 2, 0, 1, 2, "e3/3x", "", -1},
-      {4, 0, -1, 0, 0, 0, 1, 2, "eIII/X", "", -1},
-      {4, 0, -1, 0, 0, 0, 1, 1, "eIII/X/esi", "", -1},
-      {10, 0, -1, 0, 0, 0, 1, 2, "eIII/X/esi", "", -1},
-      {10, 0, -1, 0, 0, 0, 0, 2, "eIII_X_esi", "", -1},
-      {10, 0, -1, 0, 2, 0, 1, 5, "e3esi", "", -1},
-      {4, 0, 43, 0, 0, 0, 1, 0, "emu-IIIX", "eIIIX 32MB", 32768},
-      {4, 0, 44, 0, 1, 0, 1, 0, "emulator-IIIX", "esi-32 2MB", 2048},
-      {4, 0, 18432, 1, 0, 0, 1, 0, "emu-IIIX", "esi4k 18MB", 46},
-      {10, 0, 103, 0, 0, 0, 1, 0, "esi-v3", "esi 32MB", 32768},
-      {10, 0, 104, 0, 2, 0, 1, 0, "esi3", "esi32 2MB", 2048},
-      {10, 0, 110, 0, 1, 1, 1, 0, "ESI-V3", "ESI2000/4000 128MB", 131072},
-      {10, 1, -1, 0, 2, 0, 1, 0, "esi", "", -1},
-      {5, 0, 0, 0, 1, 0, 1, 0, "soundfont2", "soundfont2", -1},
-      {6, 0, 1, 0, 1, 2, 1, 0, "Emulator-I", "Emulator-I", 128},
-      {7, 0, -1, 0, 1, 3, 1, 0, "Akai S1000", "", -1},
-      {7, 0, -1, 0, 1, 3, 0, 0, "Akais1000", "", -1},
-      {8, 0, -1, 0, 2, 0, 1, 0, "mir", "", -1},
-      {9, 0, -1, 0, 0, 1, 0, 0, "SP12", "", -1},
-      {9, 0, 2, 0, 1, 1, 0, 0, "SP12", "SP12 TURBO", 192},
-      {9, 0, 48, 1, 1, 3, 1, 0, "Sp-12", "Sp-12", 1},
-      {999, 0, -1, 0, 1, 0, 1, 0, "qorv construction", "", -1},
-      {999, 0, -1, 0, 1, 0, 0, 0, "qorvconstruction", "", -1},
+      {kSamplerNone, 0, -1, 0, 0, 0, 1, 0, "", "", -1},
+      {kSamplerWav, 0, -1, 0, 1, 0, 1, 0, "wav", "", -1},
+      {kSamplerEmaxI, 0, -1, 0, 2, 0, 1, 0, "emax1", "", -1},
+      {kSamplerEmaxI, 0, 3, 0, 0, 0, 1, 0, "emax-I", "emax-I", 512},
+      {kSamplerEmaxI, 0, -1, 0, 1, 0, 1, 1, "emax", "", -1},
+      {kSamplerEmaxII, 0, 8, 0, 1, 0, 0, 0, "emaxII", "emaxII 8MB", 8192},
+      {kSamplerEmaxII, 0, 1, 0, 0, 0, 1, 0, "emax-II", "emaxII 1MB", 1024},
+      {kSamplerEmaxII, 0, 1024, 1, 1, 0, 1, 0, "emax-II", "emax-II 1MB", 1},
+      {kSamplerEmaxII, 0, 8, 0, 2, 0, 1, 3, "emax", "emaxII 8MB", 8192},
+      {kSamplerEmulatorII, 0, 0, 0, 1, 0, 1, 0, "emulator-II", "emulator-II", 512},
+      {kSamplerEmulatorIII, 0, 30, 0, 1, 0, 1, 0, "emulator-III", "emulator-III 4MB", 4096},
+      {kSamplerEmulatorIII, 0, 8192, 1, 0, 0, 1, 0, "emu-III", "eIII 8MB", 31},
+      {kSamplerEmulatorIII, 0, -1, 0, 1, 0, 1, 2, "emulator-III/X", "", -1},
+      {kSamplerEmulatorIII, 0, -1, 0, 2, 0, 1, 2, "e3/3x", "", -1},
+      {kSamplerEmulatorIIIX, 0, -1, 0, 0, 0, 1, 2, "eIII/X", "", -1},
+      {kSamplerEmulatorIIIX, 0, -1, 0, 0, 0, 1, 1, "eIII/X/esi", "", -1},
+      {kSamplerEsi, 0, -1, 0, 0, 0, 1, 2, "eIII/X/esi", "", -1},
+      {kSamplerEsi, 0, -1, 0, 0, 0, 0, 2, "eIII_X_esi", "", -1},
+      {kSamplerEsi, 0, -1, 0, 2, 0, 1, 5, "e3esi", "", -1},
+      {kSamplerEmulatorIIIX, 0, 43, 0, 0, 0, 1, 0, "emu-IIIX", "eIIIX 32MB", 32768},
+      {kSamplerEmulatorIIIX, 0, 44, 0, 1, 0, 1, 0, "emulator-IIIX", "esi-32 2MB", 2048},
+      {kSamplerEmulatorIIIX, 0, 18432, 1, 0, 0, 1, 0, "emu-IIIX", "esi4k 18MB", 46},
+      {kSamplerEsi, 0, 103, 0, 0, 0, 1, 0, "esi-v3", "esi 32MB", 32768},
+      {kSamplerEsi, 0, 104, 0, 2, 0, 1, 0, "esi3", "esi32 2MB", 2048},
+      {kSamplerEsi, 0, 110, 0, 1, 1, 1, 0, "ESI-V3", "ESI2000/4000 128MB", 131072},
+      {kSamplerEsi, 1, -1, 0, 2, 0, 1, 0, "esi", "", -1},
+      {kSamplerSoundFont, 0, 0, 0, 1, 0, 1, 0, "soundfont2", "soundfont2", -1},
+      {kSamplerEmulatorI, 0, 1, 0, 1, 2, 1, 0, "Emulator-I", "Emulator-I", 128},
+      {kSamplerAkai, 0, -1, 0, 1, 3, 1, 0, "Akai S1000", "", -1},
+      {kSamplerAkai, 0, -1, 0, 1, 3, 0, 0, "Akais1000", "", -1},
+      {kSamplerMirage, 0, -1, 0, 2, 0, 1, 0, "mir", "", -1},
+      {kSamplerSp12, 0, -1, 0, 0, 1, 0, 0, "SP12", "", -1},
+      {kSamplerSp12, 0, 2, 0, 1, 1, 0, 0, "SP12", "SP12 TURBO", 192},
+      {kSamplerSp12, 0, 48, 1, 1, 3, 1, 0, "Sp-12", "Sp-12", 1},
+      {kSamplerConstruction, 0, -1, 0, 1, 0, 1, 0, "qorv construction", "", -1},
+      {kSamplerConstruction, 0, -1, 0, 1, 0, 0, 0, "qorvconstruction", "", -1},
   };
   for (const NameCase& c : cases) {
     int memory = 777;
@@ -354,7 +355,8 @@ TEST_F(SamplerTypes, NamesInEveryForm) {
 
 TEST_F(SamplerTypes, LongNameForMessages) {
   const std::pair<int, const char*> cases[] = {
-      {1, "Emax-II"}, {2, "Emulator-II"}, {9, "Sp-12"}, {11, ""}, {-2, ""}};
+      {kSamplerEmaxII, "Emax-II"}, {kSamplerEmulatorII, "Emulator-II"}, {kSamplerSp12, "Sp-12"}, {11, ""},
+      {kSamplerNone, ""}};
   for (const auto& [type, name] : cases) EXPECT_EQ(SamplerLongName(ctx, type), name) << type;
 }
 
@@ -420,20 +422,20 @@ TEST_F(SamplerTypes, OperatingSystemNames) {
   ASSERT_TRUE(GetOsTypeName(ctx, 0, 9, &model, 0, &family, &type).ok());
   EXPECT_EQ(model, "EMU-II HD");
   EXPECT_EQ(family, "emu-II");
-  EXPECT_EQ(type, 2);
+  EXPECT_EQ(type, kSamplerEmulatorII);
   ASSERT_TRUE(GetOsTypeName(ctx, 5, 3, &model, 1, &family, &type).ok());
   EXPECT_EQ(model, "EMAX HD-SE");
   EXPECT_EQ(family, "EMAX-I");
-  EXPECT_EQ(type, 0);
+  EXPECT_EQ(type, kSamplerEmaxI);
   // OS type -1 goes by the menu family.
   ASSERT_TRUE(GetOsTypeName(ctx, 2, -1, &model, 0, &family, &type).ok());
   EXPECT_EQ(model, "AKAI S1000");
   EXPECT_EQ(family, "akai");
-  EXPECT_EQ(type, 7);
+  EXPECT_EQ(type, kSamplerAkai);
   ASSERT_TRUE(GetOsTypeName(ctx, 6, -1, &model, 2, &family, &type).ok());
   EXPECT_EQ(model, "EMU-IIIX");
   EXPECT_EQ(family, "Emu-IIIX");
-  EXPECT_EQ(type, 4);
+  EXPECT_EQ(type, kSamplerEmulatorIIIX);
 
   ResultRecord r = GetOsTypeName(ctx, 0, 12, &model, 0, nullptr, nullptr);
   EXPECT_EQ(r.code, 1409);
@@ -475,18 +477,23 @@ TEST_F(SamplerTypes, TableIndexes) {
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 0), kSamplerConstruction);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 1), kSamplerWav);
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 9), kSamplerAkai);
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 10), -2); // the Mirage has no table entry
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 10), kSamplerNone); // the Mirage has no table entry
   EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 12), kSamplerEsi);
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 13), -2);
-  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, -1), -2);
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, 13), kSamplerNone);
+  EXPECT_EQ(GetSamplerTypeOfIndex(ctx, -1), kSamplerNone);
 }
 
 TEST_F(SamplerTypes, BankOverviewTypesInTheirOrder) {
   std::vector<int> types;
   EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 0, &types), 9);
-  EXPECT_EQ(types, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7}));
+  const std::vector<int> overview = {kSamplerEmaxI,       kSamplerEmaxII,      kSamplerEmulatorI,
+                                     kSamplerEmulatorII,  kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+                                     kSamplerEsi,         kSamplerSoundFont,   kSamplerAkai};
+  EXPECT_EQ(types, overview);
   EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 1, &types), 11);
-  EXPECT_EQ(types, (std::vector<int>{0, 1, 6, 2, 3, 4, 10, 5, 7, -1, 999}));
+  std::vector<int> withExtra = overview;
+  withExtra.insert(withExtra.end(), {kSamplerWav, kSamplerConstruction});
+  EXPECT_EQ(types, withExtra);
   EXPECT_EQ(ListBankOverviewSamplerTypes(ctx, 0, nullptr), 9);
 }
 
