@@ -44,7 +44,7 @@ TEST(ImageTypeLabels, LongLabelsOfTheCatalogue) {
   CallContext ctx;
   for (const golden::Row& row : golden::Section("MAIN")) {
     const int type = std::atoi(row[0].c_str());
-    if (type == 18 || (type >= 34 && type <= 36)) continue;
+    if (type == kImageTypeAkaiAnyFile || (type >= kImageTypeReportText && type <= kImageTypeReportAny)) continue;
     ImageTypeInfo info;
     int present = 0;
     ASSERT_TRUE(GetImageTypeInfo(ctx, type, info, present).ok());
@@ -65,21 +65,21 @@ TEST(ImageTypeLabels, FormsAndCaseModes) {
     int type, form, caseMode, familyCase, keep, withFamily, familyVariant;
     const char* text;
   } cases[] = {
-      {43, 1, 0, 1, 1, 1, 0, "EMAX-II floppy disk image"},
-      {43, 1, 3, 1, 1, 1, 0, "EMAX-II Floppy Disk Image"},
-      {43, 2, 3, 1, 1, 1, 0, "EMAX2 Fd Image"},
-      {43, 0, 0, 0, 1, 1, 0, "emax-II floppy img"},
-      {43, 1, 2, 0, 1, 0, 0, "Floppy disk image"},
-      {43, 1, 2, 0, 1, 1, 0, "emax-II floppy disk image"},
-      {4, 2, 3, 1, 1, 1, 0, "EMAX2 HD Image"},
-      {49, 1, 0, 0, 1, 1, 0, "partitioned hard disk image"},
-      {49, 1, 0, 1, 1, 1, 0, "PARTITIONED hard disk image"},
-      {50, 2, 0, 0, 1, 1, 0, "part hd"},
-      {1001, 1, 0, 1, 1, 1, 0, "temporary"},
-      {34, 1, 0, 1, 1, 1, 0, " report"},
-      {28, 1, 0, 1, 0, 1, 0, "EMULATORI lower upper"},
-      {53, 2, 1, 1, 1, 1, 2, "E3/3X OS IMAGE"},
-      {20, 0, 0, 0, 0, 1, 1, "eIII_X_esi hd image"},
+      {kImageTypeEmaxIIFloppyImage, 1, 0, 1, 1, 1, 0, "EMAX-II floppy disk image"},
+      {kImageTypeEmaxIIFloppyImage, 1, 3, 1, 1, 1, 0, "EMAX-II Floppy Disk Image"},
+      {kImageTypeEmaxIIFloppyImage, 2, 3, 1, 1, 1, 0, "EMAX2 Fd Image"},
+      {kImageTypeEmaxIIFloppyImage, 0, 0, 0, 1, 1, 0, "emax-II floppy img"},
+      {kImageTypeEmaxIIFloppyImage, 1, 2, 0, 1, 0, 0, "Floppy disk image"},
+      {kImageTypeEmaxIIFloppyImage, 1, 2, 0, 1, 1, 0, "emax-II floppy disk image"},
+      {kImageTypeEmaxIIHardDiskImage, 2, 3, 1, 1, 1, 0, "EMAX2 HD Image"},
+      {kImageTypePartitionedHardDiskImage, 1, 0, 0, 1, 1, 0, "partitioned hard disk image"},
+      {kImageTypePartitionedHardDiskImage, 1, 0, 1, 1, 1, 0, "PARTITIONED hard disk image"},
+      {kImageTypePartitionedHardDisk, 2, 0, 0, 1, 1, 0, "part hd"},
+      {kImageTypeTemporary, 1, 0, 1, 1, 1, 0, "temporary"},
+      {kImageTypeReportText, 1, 0, 1, 1, 1, 0, " report"},
+      {kImageTypeEmuIHalfBank, 1, 0, 1, 0, 1, 0, "EMULATORI lower upper"},
+      {kImageTypeEmuIIIOsFloppyImage, 2, 1, 1, 1, 1, 2, "E3/3X OS IMAGE"},
+      {kImageTypeEmuIIIHardDiskImage, 0, 0, 0, 0, 1, 1, "eIII_X_esi hd image"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -99,8 +99,10 @@ TEST(SamplerNames, BankUnitNouns) {
     int samplerType, mode, caseMode, keep;
     const char* text;
   } cases[] = {
-      {0, 1, 0, 1, "disk image"}, {10, 1, 1, 1, "DISK IMAGE"}, {3, 0, 2, 1, "Bank"},  {6, 1, 0, 1, "lower/upper"},
-      {6, 1, 1, 0, "LOWER UPPER"}, {6, 2, 0, 1, "disk image"}, {6, 0, 0, 1, "bank"}, {7, 1, 0, 1, "bank"},
+      {kSamplerEmaxI, 1, 0, 1, "disk image"}, {kSamplerEsi, 1, 1, 1, "DISK IMAGE"},
+      {kSamplerEmulatorIII, 0, 2, 1, "Bank"}, {kSamplerEmulatorI, 1, 0, 1, "lower/upper"},
+      {kSamplerEmulatorI, 1, 1, 0, "LOWER UPPER"}, {kSamplerEmulatorI, 2, 0, 1, "disk image"},
+      {kSamplerEmulatorI, 0, 0, 1, "bank"}, {kSamplerAkai, 1, 0, 1, "bank"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -117,13 +119,13 @@ TEST(SamplerNames, DisplayLabelAndLinkNames) {
     const char* link;
     int ok;
   } cases[] = {
-      {3, 0, 0, "EMULATOR-III", "EMU-III", 1},
-      {3, 0, 1, "EMULATOR-III/X/ESI", "EIII/X/ESI", 1},
-      {2, 1, 0, "DPX-1", "DPX-1", 1},
-      {2, -1, 0, "EMULATOR-II", "EMU-II", 1},
-      {2, 2, 0, "UNKNOWN", "UNKNOWN", 0},
-      {0, 1, 0, "UNKNOWN", "UNKNOWN", 0},
-      {8, 0, 0, "UNKNOWN", "UNKNOWN", 0},
+      {kSamplerEmulatorIII, 0, 0, "EMULATOR-III", "EMU-III", 1},
+      {kSamplerEmulatorIII, 0, 1, "EMULATOR-III/X/ESI", "EIII/X/ESI", 1},
+      {kSamplerEmulatorII, 1, 0, "DPX-1", "DPX-1", 1},
+      {kSamplerEmulatorII, -1, 0, "EMULATOR-II", "EMU-II", 1},
+      {kSamplerEmulatorII, 2, 0, "UNKNOWN", "UNKNOWN", 0},
+      {kSamplerEmaxI, 1, 0, "UNKNOWN", "UNKNOWN", 0},
+      {kSamplerMirage, 0, 0, "UNKNOWN", "UNKNOWN", 0},
   };
   for (const Case& c : cases) {
     std::string label, link;
@@ -156,11 +158,11 @@ TEST(SamplerNames, UpperCaseNames) {
     const char* longName;
     const char* shortName;
   } cases[] = {
-      {8, 0, "MIRAGE", "MIRAGE"},
-      {10, 0, "ESI-V3", "ESI-V3"},
-      {999, 0, "QORV CONSTRUCTION", "QORV"},
-      {3, 2, "EMULATOR-III/X", "EIII/X"},
-      {9, 0, "SP-12", "SP-12"},
+      {kSamplerMirage, 0, "MIRAGE", "MIRAGE"},
+      {kSamplerEsi, 0, "ESI-V3", "ESI-V3"},
+      {kSamplerConstruction, 0, "QORV CONSTRUCTION", "QORV"},
+      {kSamplerEmulatorIII, 2, "EMULATOR-III/X", "EIII/X"},
+      {kSamplerSp12, 0, "SP-12", "SP-12"},
   };
   for (const Case& c : cases) {
     std::string l, s;
