@@ -19,30 +19,36 @@ class CodeMaps : public ::testing::Test {
 };
 
 TEST_F(CodeMaps, BankSamplerCodes) {
-  const int pairs[][2] = {{0, 0}, {1, 1}, {2, 7}, {3, 3}, {4, 4},
-                          {5, 2}, {6, 6}, {7, 5}, {8, 9}, {9, 10}};
+  const int pairs[][2] = {
+      {0, kSamplerEmaxI}, {1, kSamplerEmaxII}, {2, kSamplerAkai}, {3, kSamplerEmulatorIII}, {4, kSamplerEmulatorIIIX},
+      {5, kSamplerEmulatorII}, {6, kSamplerEmulatorI}, {7, kSamplerSoundFont}, {8, kSamplerSp12}, {9, kSamplerEsi},
+  };
   for (const auto& p : pairs) {
     EXPECT_EQ(TranslateSamplerCode(ctx, p[0], 0), p[1]);
     EXPECT_EQ(TranslateSamplerCode(ctx, p[1], 1), p[0]);
   }
   // Without a counterpart the value passes unchanged: the Mirage has no code.
-  EXPECT_EQ(TranslateSamplerCode(ctx, 8, 1), 8);
+  EXPECT_EQ(TranslateSamplerCode(ctx, kSamplerMirage, 1), kSamplerMirage);
   EXPECT_EQ(TranslateSamplerCode(ctx, 10, 0), 10);
-  EXPECT_EQ(TranslateSamplerCode(ctx, -1, 1), -1);
+  EXPECT_EQ(TranslateSamplerCode(ctx, kSamplerWav, 1), kSamplerWav);
   EXPECT_EQ(TranslateSamplerCode(ctx, 3, 2), 3);
 }
 
 TEST_F(CodeMaps, ImageSubtypesOfTheEmulatorIAndTheOthers) {
   struct Case {
     int direction, samplerType, subtype, expected;
-  } cases[] = {{0, 6, 0, 0}, {0, 6, 1, 1}, {0, 6, 3, 1}, {0, 6, 4, 2}, {1, 6, 2, 4},
-               {1, 6, 1, 1}, {0, 0, 7, 7}, {0, 5, 3, 3}, {1, 3, 5, 5}};
+  } cases[] = {
+      {0, kSamplerEmulatorI, 0, 0}, {0, kSamplerEmulatorI, 1, 1}, {0, kSamplerEmulatorI, 3, 1},
+      {0, kSamplerEmulatorI, 4, 2}, {1, kSamplerEmulatorI, 2, 4}, {1, kSamplerEmulatorI, 1, 1},
+      {0, kSamplerEmaxI, 7, 7}, {0, kSamplerSoundFont, 3, 3}, {1, kSamplerEmulatorIII, 5, 5},
+  };
   for (const Case& c : cases) {
     int out = -9;
     EXPECT_TRUE(MapImageSubtype(ctx, c.direction, c.samplerType, c.subtype, &out).ok()) << c.subtype;
     EXPECT_EQ(out, c.expected) << c.direction << " " << c.samplerType << " " << c.subtype;
   }
-  for (const auto& bad : {std::pair{6, 5}, std::pair{6, -1}, std::pair{0, -1}}) {
+  for (const auto& bad :
+       {std::pair{kSamplerEmulatorI, 5}, std::pair{kSamplerEmulatorI, -1}, std::pair{kSamplerEmaxI, -1}}) {
     int out = 0;
     const ResultRecord r = MapImageSubtype(ctx, 0, bad.first, bad.second, &out);
     EXPECT_EQ(r.code, 1499);
@@ -61,11 +67,17 @@ TEST_F(CodeMaps, DiskBankKinds) {
     int found;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 1},  {0, 0, 1, 1, 1},  {1, 0, 0, 7, 1},  {4, 0, 3, 7, 1}, {5, 0, 0, 3, 1},
-      {6, 0, 0, 4, 1},  {7, 0, 0, 2, 1},  {8, 0, 0, 10, 1}, {9, 0, 0, -1, 0}, {-1, 0, 0, -1, 0},
-      {0, 1, 0, 0, 1},  {1, 1, 0, 0, 1},  {2, 1, 0, 7, 1},  {3, 1, 0, 5, 1}, {4, 1, 0, 6, 1},
-      {10, 1, 0, 8, 1}, {7, 1, 2, 3, 1},  {7, 1, 7, 1, 1},  {7, 1, -1, 1, 1}, {5, 1, 0, -1, 0},
-      {9, 1, 0, -1, 0}, {0, 2, 0, -1, 0},
+      // Direction 0: a disk bank kind gives a sampler type.
+      {0, 0, 0, kSamplerEmaxI, 1}, {0, 0, 1, kSamplerEmaxII, 1}, {1, 0, 0, kSamplerAkai, 1},
+      {4, 0, 3, kSamplerAkai, 1}, {5, 0, 0, kSamplerEmulatorIII, 1}, {6, 0, 0, kSamplerEmulatorIIIX, 1},
+      {7, 0, 0, kSamplerEmulatorII, 1}, {8, 0, 0, kSamplerEsi, 1}, {9, 0, 0, -1, 0}, {-1, 0, 0, -1, 0},
+      // Direction 1: a sampler type gives a disk bank kind.
+      {kSamplerEmaxI, 1, 0, 0, 1}, {kSamplerEmaxII, 1, 0, 0, 1}, {kSamplerEmulatorII, 1, 0, 7, 1},
+      {kSamplerEmulatorIII, 1, 0, 5, 1}, {kSamplerEmulatorIIIX, 1, 0, 6, 1}, {kSamplerEsi, 1, 0, 8, 1},
+      {kSamplerAkai, 1, 2, 3, 1}, {kSamplerAkai, 1, 7, 1, 1}, {kSamplerAkai, 1, -1, 1, 1},
+      {kSamplerSoundFont, 1, 0, -1, 0}, {kSamplerSp12, 1, 0, -1, 0},
+      // Any other direction finds nothing.
+      {0, 2, 0, -1, 0},
   };
   for (const Case& c : cases) {
     int found = -1;
@@ -77,7 +89,8 @@ TEST_F(CodeMaps, DiskBankKinds) {
 }
 
 TEST_F(CodeMaps, SamplerMenuOrder) {
-  const int types[] = {0, 1, 7, 6, 2, 3, 4};
+  const int types[] = {kSamplerEmaxI,      kSamplerEmaxII,      kSamplerAkai,        kSamplerEmulatorI,
+                       kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX};
   for (int i = 0; i < 7; ++i) {
     int found = 0;
     EXPECT_EQ(ConvertSamplerMenuIndex(ctx, i, 0, &found), types[i]);
@@ -89,7 +102,7 @@ TEST_F(CodeMaps, SamplerMenuOrder) {
   EXPECT_EQ(ConvertSamplerMenuIndex(ctx, 7, 0, &found), -1);
   EXPECT_EQ(found, 0);
   found = 1;
-  EXPECT_EQ(ConvertSamplerMenuIndex(ctx, 10, 1, &found), -1); // the ESI has no menu of its own
+  EXPECT_EQ(ConvertSamplerMenuIndex(ctx, kSamplerEsi, 1, &found), -1); // the ESI has no menu of its own
   EXPECT_EQ(found, 0);
 }
 
@@ -101,9 +114,13 @@ TEST_F(CodeMaps, FamilyRelations) {
     int found;
   };
   const Case siblings[] = {
-      {0, 0, 1, 1},  {0, 5, 1, 1},  {1, -3, 0, 1}, {3, 1, 10, 1}, {4, 1, 10, 1}, {10, 1, 4, 1},
-      {3, 0, 4, 1},  {4, 0, 3, 1},  {10, 0, 3, 1}, {10, -1, 3, 1}, {3, 2, 3, 0}, {10, 5, 10, 0},
-      {2, 1, 2, 0},  {9, 0, 9, 0},
+      {kSamplerEmaxI, 0, kSamplerEmaxII, 1}, {kSamplerEmaxI, 5, kSamplerEmaxII, 1},
+      {kSamplerEmaxII, -3, kSamplerEmaxI, 1}, {kSamplerEmulatorIII, 1, kSamplerEsi, 1},
+      {kSamplerEmulatorIIIX, 1, kSamplerEsi, 1}, {kSamplerEsi, 1, kSamplerEmulatorIIIX, 1},
+      {kSamplerEmulatorIII, 0, kSamplerEmulatorIIIX, 1}, {kSamplerEmulatorIIIX, 0, kSamplerEmulatorIII, 1},
+      {kSamplerEsi, 0, kSamplerEmulatorIII, 1}, {kSamplerEsi, -1, kSamplerEmulatorIII, 1},
+      {kSamplerEmulatorIII, 2, kSamplerEmulatorIII, 0}, {kSamplerEsi, 5, kSamplerEsi, 0},
+      {kSamplerEmulatorII, 1, kSamplerEmulatorII, 0}, {kSamplerSp12, 0, kSamplerSp12, 0},
   };
   for (const Case& c : siblings) {
     int found = -1;
@@ -112,8 +129,12 @@ TEST_F(CodeMaps, FamilyRelations) {
     EXPECT_EQ(found, c.found) << c.type << "/" << c.mode;
   }
 
-  const int base[][3] = {{0, 0, 1}, {1, 0, 1}, {3, 3, 1}, {4, 3, 1}, {10, 3, 1},
-                         {2, 2, 0}, {5, 5, 0}, {-1, -1, 0}};
+  const int base[][3] = {
+      {kSamplerEmaxI, kSamplerEmaxI, 1}, {kSamplerEmaxII, kSamplerEmaxI, 1},
+      {kSamplerEmulatorIII, kSamplerEmulatorIII, 1}, {kSamplerEmulatorIIIX, kSamplerEmulatorIII, 1},
+      {kSamplerEsi, kSamplerEmulatorIII, 1}, {kSamplerEmulatorII, kSamplerEmulatorII, 0},
+      {kSamplerSoundFont, kSamplerSoundFont, 0}, {kSamplerWav, kSamplerWav, 0},
+  };
   for (const auto& b : base) {
     int found = -1;
     EXPECT_EQ(GetFamilyBaseSamplerType(ctx, b[0], &found), b[1]);
