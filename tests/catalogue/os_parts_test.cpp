@@ -14,16 +14,27 @@ TEST(OsParts, PartsOfEveryImageType) {
   CallContext ctx;
   struct Case {
     std::vector<int> types;
-    std::vector<std::vector<int>> parts; // code, kind, size, required
+    std::vector<std::vector<int>> parts; // code, sampler type, size, required
   } cases[] = {
-      {{2, 10, 42, 46}, {{120, 0, 266240, 1}, {120, 1, 266240, 1}}},
-      {{3, 4, 43, 47}, {{120, 1, 258048, 1}}},
-      {{5, 6}, {{120, 0, 266240, 1}}},
-      {{19, 20}, {{109, 3, 819200, 1}, {108, 3, 819200, 0}, {107, 4, 819200, 1}}},
-      {{29, 30, 44}, {{128, 6, 7168, 1}}},
-      {{32, 33, 45, 55, 56}, {{121, 2, 72704, 1}}},
-      {{51, 52, 53, 54}, {{109, 3, 819200, 1}, {107, 4, 819200, 1}}},
-      {{0, 1, 7, 11, 16, 22, 48, 58, 1000, -2}, {}},
+      {{kImageTypeEmaxFloppyDisk, kImageTypeEmaxOs, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIHxcImage},
+       {{120, kSamplerEmaxI, 266240, 1}, {120, kSamplerEmaxII, 266240, 1}}},
+      {{kImageTypeEmaxIIHardDisk, kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIIFloppyImage,
+        kImageTypeEmaxIIHxcImage},
+       {{120, kSamplerEmaxII, 258048, 1}}},
+      {{kImageTypeEmaxIHardDisk, kImageTypeEmaxIHardDiskImage}, {{120, kSamplerEmaxI, 266240, 1}}},
+      {{kImageTypeEmuIIIHardDisk, kImageTypeEmuIIIHardDiskImage},
+       {{109, kSamplerEmulatorIII, 819200, 1},
+        {108, kSamplerEmulatorIII, 819200, 0},
+        {107, kSamplerEmulatorIIIX, 819200, 1}}},
+      {{kImageTypeEmuIFloppyImage, kImageTypeEmuIOs, kImageTypeEmuIHxcImage}, {{128, kSamplerEmulatorI, 7168, 1}}},
+      {{kImageTypeEmuIIFloppyImage, kImageTypeEmuIIOs, kImageTypeEmuIIHxcImage, kImageTypeEmuIIHardDisk,
+        kImageTypeEmuIIHardDiskImage},
+       {{121, kSamplerEmulatorII, 72704, 1}}},
+      {{kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmuIIIOsFloppyImage, kImageTypeEmuIIIOsHxcImage},
+       {{109, kSamplerEmulatorIII, 819200, 1}, {107, kSamplerEmulatorIIIX, 819200, 1}}},
+      {{kImageTypeEmaxIEmx, kImageTypeEmaxIBank, kImageTypeWav, kImageTypeAkaiFloppyImage, kImageTypeAkaiOs,
+        kImageTypeEmuIIBank, kImageTypeAkaiHxcImage, kImageTypeEsiBank, kImageTypeSoftware, kImageTypeNone},
+       {}},
   };
   for (const Case& c : cases) {
     for (int type : c.types) {
@@ -36,7 +47,7 @@ TEST(OsParts, PartsOfEveryImageType) {
       for (std::size_t i = 0; i < 3; ++i) {
         const bool used = i < c.parts.size();
         EXPECT_EQ(codes[i], used ? c.parts[i][0] : -1);
-        EXPECT_EQ(kinds[i], used ? c.parts[i][1] : -2);
+        EXPECT_EQ(kinds[i], used ? c.parts[i][1] : kSamplerNone);
         EXPECT_EQ(sizes[i], used ? c.parts[i][2] : 0);
         EXPECT_EQ(required[i], used ? c.parts[i][3] : 0);
       }
@@ -53,15 +64,15 @@ TEST(OsFileKinds, ValuesOfEveryCode) {
     const char* name;
     int type, fixed, first, used, reserved, maximum, mainCode, required, relatedCount, menuIndex;
   } cases[] = {
-      {107, -1, 0, 1, "E3X Main Code", 4, 0, 2, 131072, 131072, 819200, 0, 1, 2, 6},
-      {108, 3, 819200, 1, "Overlay Bank", 3, 0, -1, 753664, 0, 753664, 0, 0, 2, 5},
-      {108, -1, 0xFFFFFFFFu, 1, "Overlay Bank", 3, 0, -1, -1, 0, 753664, 0, 0, 2, 5},
-      {109, 3, 0, 0, "E3 Main Code", 3, 1, 1, 65536, 65536, 65536, 1, 1, 2, 5},
-      {120, 1, 0, 1, "EMAX2 Software", 1, 1, 1, 258048, 258048, 266240, 0, 1, 0, 1},
-      {120, -1, 0, 1, "EMAX2 Software", 1, 1, 1, 258048, 258048, 266240, 0, 1, 0, 1},
-      {120, 0, 0, 1, "EMAX1 Software", 0, 1, 1, 188416, 266240, 266240, 0, 1, 0, 0},
-      {121, 2, 0, 1, "EII Software", 2, 1, 1, 72704, 72704, 72704, 0, 1, 0, 4},
-      {121, -1, 0, 0, "EII Software", 2, 1, 1, 512, 72704, 72704, 0, 1, 0, 4},
+      {107, kSamplerAny, 0, 1, "E3X Main Code", kSamplerEmulatorIIIX, 0, 2, 131072, 131072, 819200, 0, 1, 2, 6},
+      {108, kSamplerEmulatorIII, 819200, 1, "Overlay Bank", kSamplerEmulatorIII, 0, -1, 753664, 0, 753664, 0, 0, 2, 5},
+      {108, kSamplerAny, 0xFFFFFFFFu, 1, "Overlay Bank", kSamplerEmulatorIII, 0, -1, -1, 0, 753664, 0, 0, 2, 5},
+      {109, kSamplerEmulatorIII, 0, 0, "E3 Main Code", kSamplerEmulatorIII, 1, 1, 65536, 65536, 65536, 1, 1, 2, 5},
+      {120, kSamplerEmaxII, 0, 1, "EMAX2 Software", kSamplerEmaxII, 1, 1, 258048, 258048, 266240, 0, 1, 0, 1},
+      {120, kSamplerAny, 0, 1, "EMAX2 Software", kSamplerEmaxII, 1, 1, 258048, 258048, 266240, 0, 1, 0, 1},
+      {120, kSamplerEmaxI, 0, 1, "EMAX1 Software", kSamplerEmaxI, 1, 1, 188416, 266240, 266240, 0, 1, 0, 0},
+      {121, kSamplerEmulatorII, 0, 1, "EII Software", kSamplerEmulatorII, 1, 1, 72704, 72704, 72704, 0, 1, 0, 4},
+      {121, kSamplerAny, 0, 0, "EII Software", kSamplerEmulatorII, 1, 1, 512, 72704, 72704, 0, 1, 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + "/" + std::to_string(c.samplerType));
@@ -109,8 +120,9 @@ TEST(OsFileKinds, FromMenuIndexAndFailures) {
     int direction, key, samplerType;
     const char* reason;
   } failures[] = {
-      {0, 2, -1, "1/0/2/-1"}, {0, 3, -1, "1/0/3/-1"}, {0, 7, 4, "1/0/7/4"},
-      {1, 128, -1, "3/1/128/-1"}, {1, 107, 3, "5/1/107/3"}, {1, 120, 5, "5/1/120/5"},
+      {0, 2, kSamplerAny, "1/0/2/-1"}, {0, 3, kSamplerAny, "1/0/3/-1"}, {0, 7, kSamplerEmulatorIIIX, "1/0/7/4"},
+      {1, 128, kSamplerAny, "3/1/128/-1"}, {1, 107, kSamplerEmulatorIII, "5/1/107/3"},
+      {1, 120, kSamplerSoundFont, "5/1/120/5"},
   };
   for (const Case& c : failures) {
     info.Name = "untouched";
@@ -129,12 +141,22 @@ TEST(OsFileKinds, Matching) {
   struct Case {
     int code, value, mode, requirement, answer;
   } cases[] = {
-      {107, 4, 0, 1, 0}, {107, 4, 0, 2, 1}, {107, 4, 0, 0, 1}, {107, 3, 0, 0, 0}, {109, 3, 0, 1, 1},
-      {120, 0, 0, 1, 1}, {120, 6, 0, 0, 0}, {128, 6, 0, 0, 0},
+      {107, kSamplerEmulatorIIIX, 0, 1, 0},
+      {107, kSamplerEmulatorIIIX, 0, 2, 1},
+      {107, kSamplerEmulatorIIIX, 0, 0, 1},
+      {107, kSamplerEmulatorIII, 0, 0, 0},
+      {109, kSamplerEmulatorIII, 0, 1, 1},
+      {120, kSamplerEmaxI, 0, 1, 1},
+      {120, kSamplerEmulatorI, 0, 0, 0},
+      {128, kSamplerEmulatorI, 0, 0, 0},
       // bank sampler codes: 5 is the Emulator II, 4 the IIIX
-      {121, 5, 1, 0, 1}, {107, 4, 1, 0, 1}, {121, 2, 1, 0, 0},
+      {121, 5, 1, 0, 1},
+      {107, 4, 1, 0, 1},
+      {121, 2, 1, 0, 0},
       // OS models: 4 is the Emulator II, 3 the Emulator III; an unknown model matches nothing
-      {121, 4, 2, 0, 1}, {109, 3, 2, 1, 1}, {107, 99, 2, 0, 0},
+      {121, 4, 2, 0, 1},
+      {109, 3, 2, 1, 1},
+      {107, 99, 2, 0, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchOsFileKind(ctx, c.code, c.value, c.mode, c.requirement), c.answer)
@@ -149,13 +171,13 @@ TEST(OsAreaLayout, FixedPartsOnTheDisk) {
     OsPartSlots first, last, code;
     int count;
   } cases[] = {
-      {19, 1, 32768, {1, 1, 1}, {2, 2, 2}, {109, 109, 109}, 1},
-      {20, 1, 65536, {1, 1, 1}, {1, 1, 1}, {109, 109, 109}, 1},
-      {2, 1, 16384, {1, 1, 1}, {12, 16, 16}, {120, 120, 120}, 2},
-      {55, 1, 1024, {1, 1, 1}, {71, 71, 71}, {121, 121, 121}, 1},
-      {55, 0, 1024, {1, 1, 1}, {1, 1, 1}, {121, 121, 121}, 1},
-      {19, 1, 0, {1, 1, 1}, {1, 1, 1}, {109, 109, 109}, 1},
-      {22, 1, 32768, {0, 0, 0}, {0, 0, 0}, {-1, -1, -1}, 0},
+      {kImageTypeEmuIIIHardDisk, 1, 32768, {1, 1, 1}, {2, 2, 2}, {109, 109, 109}, 1},
+      {kImageTypeEmuIIIHardDiskImage, 1, 65536, {1, 1, 1}, {1, 1, 1}, {109, 109, 109}, 1},
+      {kImageTypeEmaxFloppyDisk, 1, 16384, {1, 1, 1}, {12, 16, 16}, {120, 120, 120}, 2},
+      {kImageTypeEmuIIHardDisk, 1, 1024, {1, 1, 1}, {71, 71, 71}, {121, 121, 121}, 1},
+      {kImageTypeEmuIIHardDisk, 0, 1024, {1, 1, 1}, {1, 1, 1}, {121, 121, 121}, 1},
+      {kImageTypeEmuIIIHardDisk, 1, 0, {1, 1, 1}, {1, 1, 1}, {109, 109, 109}, 1},
+      {kImageTypeEmuIIBank, 1, 32768, {0, 0, 0}, {0, 0, 0}, {-1, -1, -1}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.clusterSize));
@@ -172,7 +194,8 @@ TEST(OsAreaLayout, FixedPartsOnTheDisk) {
 
 TEST(OsMaps, TypeIndexesAndModels) {
   CallContext ctx;
-  const int osTypes[] = {0, 1, 2, 6, 5, 3, 4};
+  const int osTypes[] = {kSamplerEmaxI,      kSamplerEmaxII,      kSamplerEmulatorII,  kSamplerEmulatorI,
+                         kSamplerSoundFont,  kSamplerEmulatorIII, kSamplerEmulatorIIIX};
   for (int i = 0; i < 7; ++i) {
     int found = 0;
     EXPECT_EQ(MapOsTypeToSamplerType(ctx, i, 0, &found), osTypes[i]);
@@ -182,17 +205,18 @@ TEST(OsMaps, TypeIndexesAndModels) {
   int found = 1;
   EXPECT_EQ(MapOsTypeToSamplerType(ctx, 7, 0, &found), -1);
   EXPECT_EQ(found, 0);
-  EXPECT_EQ(MapOsTypeToSamplerType(ctx, 10, 1, &found), -1);
+  EXPECT_EQ(MapOsTypeToSamplerType(ctx, kSamplerEsi, 1, &found), -1);
 
-  const int models[] = {0, 1, 7, 3, 2, 5, 6, 9};
+  const int models[] = {kSamplerEmaxI,      kSamplerEmaxII,    kSamplerAkai,      kSamplerEmulatorIII,
+                        kSamplerEmulatorII, kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12};
   for (int m = 0; m < 8; ++m) {
     EXPECT_EQ(MapSamplerTypeToOsModel(ctx, m, 0, &found), models[m]);
     EXPECT_EQ(MapSamplerTypeToOsModel(ctx, models[m], 1, &found), m);
   }
-  EXPECT_EQ(MapSamplerTypeToOsModel(ctx, 10, 1, &found), 3);
-  EXPECT_EQ(MapSamplerTypeToOsModel(ctx, 4, 5, &found), 3);
+  EXPECT_EQ(MapSamplerTypeToOsModel(ctx, kSamplerEsi, 1, &found), 3);
+  EXPECT_EQ(MapSamplerTypeToOsModel(ctx, kSamplerEmulatorIIIX, 5, &found), 3);
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(MapSamplerTypeToOsModel(ctx, 8, 1, &found), -1);
+  EXPECT_EQ(MapSamplerTypeToOsModel(ctx, kSamplerMirage, 1, &found), -1);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(MapSamplerTypeToOsModel(ctx, 8, 0, nullptr), -1);
 }
