@@ -41,8 +41,8 @@ TEST(Extensions, VariantsOfEveryImageType) {
     const int type = std::atoi(row[0].c_str());
     EXPECT_EQ(VariantsOf(ctx, type), golden::Texts(row[4])) << type;
   }
-  EXPECT_EQ(VariantsOf(ctx, -1), (std::vector<std::string>{"WAV"}));
-  EXPECT_EQ(VariantsOf(ctx, -2), (std::vector<std::string>{"TXT", "CSV"}));
+  EXPECT_EQ(VariantsOf(ctx, kImageTypeWavAlias), (std::vector<std::string>{"WAV"}));
+  EXPECT_EQ(VariantsOf(ctx, kImageTypeNone), (std::vector<std::string>{"TXT", "CSV"}));
   for (int type : {-3, 8, 9, 59, 999, 1003}) EXPECT_EQ(GetFileExtensionCount(ctx, type), 0) << type;
 }
 
@@ -53,9 +53,11 @@ TEST(Extensions, VariantEdges) {
     int code;
     const char* text;
   } cases[] = {
-      {56, 0, 0, "DSK"}, {7, 5, 0, "WAV"},  {34, 2, 0, "TXT"}, {36, 3, 0, ""},  {1002, 2, 0, ""},
-      {-2, 7, 0, ""},    {18, 4, 0, "AKS"}, {18, 5, 0, ""},    {11, 2, 1374, ""}, {4, -3, 1374, ""},
-      {8, 0, 1374, ""},  {1000, 0, 1374, ""}, {11, -1, 0, "AKI"},
+      {kImageTypeEmuIIHardDiskImage, 0, 0, "DSK"}, {kImageTypeWav, 5, 0, "WAV"}, {kImageTypeReportText, 2, 0, "TXT"},
+      {kImageTypeReportAny, 3, 0, ""}, {kImageTypeLog, 2, 0, ""}, {kImageTypeNone, 7, 0, ""},
+      {kImageTypeAkaiAnyFile, 4, 0, "AKS"}, {kImageTypeAkaiAnyFile, 5, 0, ""}, {kImageTypeAkaiFloppyImage, 2, 1374, ""},
+      {kImageTypeEmaxIIHardDiskImage, -3, 1374, ""}, {8, 0, 1374, ""}, {kImageTypeSoftware, 0, 1374, ""},
+      {kImageTypeAkaiFloppyImage, -1, 0, "AKI"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.variant));
@@ -114,14 +116,14 @@ TEST(Extensions, ReverseLookupEdges) {
   CallContext ctx;
   int type = -9;
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "img", 0, type).ok());
-  EXPECT_EQ(type, 11);
+  EXPECT_EQ(type, kImageTypeAkaiFloppyImage);
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "img", 10, type).ok());
-  EXPECT_EQ(type, 56);
+  EXPECT_EQ(type, kImageTypeEmuIIHardDiskImage);
   EXPECT_EQ(GetImageTypeOfExtension(ctx, "img", 11, type).code, 1489);
   EXPECT_EQ(GetImageTypeOfExtension(ctx, "img", -1, type).code, 1489);
   EXPECT_EQ(GetImageTypeOfExtension(ctx, "DSK", 0, type).code, 1489);
   ASSERT_TRUE(GetImageTypeOfExtension(ctx, "EMUIIHD", 0, type).ok());
-  EXPECT_EQ(type, 56);
+  EXPECT_EQ(type, kImageTypeEmuIIHardDiskImage);
   EXPECT_EQ(GetImageTypeOfExtension(ctx, "E3X", 2, type).code, 1489);
   EXPECT_EQ(GetImageTypeOfExtension(ctx, "EB3", 2, type).code, 1489);
   const ResultRecord r = GetImageTypeOfExtension(ctx, "", 0, type);
@@ -220,16 +222,17 @@ protected:
 
 TEST_F(ExtensionPrefs, PreferredVariantIsTheStoredIndex) {
   PreferenceTables& t = PrefTables();
-  t.DefaultExtensionIndex[56] = 1;
-  t.DefaultExtensionIndex[4] = 2;
-  t.DefaultExtensionIndex[7] = 3; // a single extension answers every variant
-  t.DefaultExtensionIndex[14] = 1;
+  t.DefaultExtensionIndex[kImageTypeEmuIIHardDiskImage] = 1;
+  t.DefaultExtensionIndex[kImageTypeEmaxIIHardDiskImage] = 2;
+  t.DefaultExtensionIndex[kImageTypeWav] = 3; // a single extension answers every variant
+  t.DefaultExtensionIndex[kImageTypeAkaiSample] = 1;
   struct Case {
     int type;
     const char* extension;
   };
-  for (const Case& c : {Case{56, "EMUIIHD"}, Case{4, "IMG"}, Case{7, "WAV"}, Case{6, "EZ1"}, Case{-2, "TXT"},
-                        Case{1002, "TXT"}}) {
+  for (const Case& c : {Case{kImageTypeEmuIIHardDiskImage, "EMUIIHD"}, Case{kImageTypeEmaxIIHardDiskImage, "IMG"},
+                        Case{kImageTypeWav, "WAV"}, Case{kImageTypeEmaxIHardDiskImage, "EZ1"},
+                        Case{kImageTypeNone, "TXT"}, Case{kImageTypeLog, "TXT"}}) {
     std::string e;
     ASSERT_TRUE(GetFileExtensions(ctx, c.type, 0, -1, e).ok()) << c.type;
     EXPECT_EQ(e, c.extension) << c.type;
@@ -245,14 +248,16 @@ TEST_F(ExtensionPrefs, EnabledBitsOfGenericVariantsOnly) {
     int type, variant, set, enabled;
   };
   const Case cases[] = {
-      {4, 2, 0, 1},  // IMG excluded by default
-      {4, 1, 0, 0},  // ISO searched
-      {4, 1, 1, 0},  // ISO files that are not valid are not reported
-      {4, 0, 1, 1},  // not generic: always reported
-      {0, 0, 0, 0},  {0, 0, 1, 1},
-      {56, 3, 0, 1}, {56, 6, 0, 0}, {56, 6, 1, 1}, // beyond the count reads as not generic
-      {59, 0, 1, 0}, {-1, 0, 1, 0},                // outside 0..58
-      {4, 2, 2, 0},                                // no such set
+      {kImageTypeEmaxIIHardDiskImage, 2, 0, 1}, // IMG excluded by default
+      {kImageTypeEmaxIIHardDiskImage, 1, 0, 0}, // ISO searched
+      {kImageTypeEmaxIIHardDiskImage, 1, 1, 0}, // ISO files that are not valid are not reported
+      {kImageTypeEmaxIIHardDiskImage, 0, 1, 1}, // not generic: always reported
+      {kImageTypeEmaxIEmx, 0, 0, 0}, {kImageTypeEmaxIEmx, 0, 1, 1},
+      // beyond the count reads as not generic
+      {kImageTypeEmuIIHardDiskImage, 3, 0, 1}, {kImageTypeEmuIIHardDiskImage, 6, 0, 0},
+      {kImageTypeEmuIIHardDiskImage, 6, 1, 1},
+      {59, 0, 1, 0}, {-1, 0, 1, 0},             // outside 0..58
+      {kImageTypeEmaxIIHardDiskImage, 2, 2, 0}, // no such set
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsExtensionEnabled(ctx, c.type, c.variant, c.set), c.enabled)
@@ -269,15 +274,15 @@ TEST_F(ExtensionPrefs, SettingAndClearingBits) {
   constexpr ImageType kNoSuchImageType = 70;
   PreferenceTables& t = PrefTables();
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, 0, 1);
-  EXPECT_EQ(t.GenericExtensionExcluded[4], 0b110);
+  EXPECT_EQ(t.GenericExtensionExcluded[kImageTypeEmaxIIHardDiskImage], 0b110);
   EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 1, 0), 1);
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, 0, 0);
-  EXPECT_EQ(t.GenericExtensionExcluded[4], 0b010);
+  EXPECT_EQ(t.GenericExtensionExcluded[kImageTypeEmaxIIHardDiskImage], 0b010);
   SetExtensionEnabled(ctx, kImageTypePartitionedHardDiskImage, 0, 1, 1);
   EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypePartitionedHardDiskImage, 0, 1), 1);
   // A bit of a variant that is not generic is kept but does not count.
   SetExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 0, 0, 1);
-  EXPECT_EQ(t.GenericExtensionExcluded[4], 0b011);
+  EXPECT_EQ(t.GenericExtensionExcluded[kImageTypeEmaxIIHardDiskImage], 0b011);
   EXPECT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 0, 0), 0);
   const PreferenceTables before = t;
   SetExtensionEnabled(ctx, kNoSuchImageType, 0, 0, 1);
