@@ -18,14 +18,18 @@ protected:
 
 TEST_F(SamplerAttributes, SiblingAndAffiliatedTypes) {
   struct Case { int a, b, answer, size; };
-  for (const Case& c : {Case{3, 10, 1, 3}, Case{10, 4, 1, 3}, Case{0, 1, 1, 2}, Case{2, 2, 2, 1},
-                        Case{2, 6, 0, 1}, Case{0, 3, 0, 2}, Case{8, 8, 0, 0}}) {
+  for (const Case& c : {Case{kSamplerEmulatorIII, kSamplerEsi, 1, 3}, Case{kSamplerEsi, kSamplerEmulatorIIIX, 1, 3},
+                        Case{kSamplerEmaxI, kSamplerEmaxII, 1, 2}, Case{kSamplerEmulatorII, kSamplerEmulatorII, 2, 1},
+                        Case{kSamplerEmulatorII, kSamplerEmulatorI, 0, 1},
+                        Case{kSamplerEmaxI, kSamplerEmulatorIII, 0, 2}, Case{kSamplerMirage, kSamplerMirage, 0, 0}}) {
     int size = -1;
     EXPECT_EQ(CompareSiblingSamplerTypes(ctx, c.a, c.b, &size), c.answer) << c.a << "," << c.b;
     EXPECT_EQ(size, c.size) << c.a << "," << c.b;
   }
   struct Pair { int a, b, answer; };
-  for (const Pair& p : {Pair{1, 38, 1}, Pair{7, 7, 3}, Pair{1, 7, 0}, Pair{1, 1, 2}, Pair{1, 22, 0}})
+  for (const Pair& p : {Pair{kImageTypeEmaxIBank, kImageTypeEmaxIIBank, 1}, Pair{kImageTypeWav, kImageTypeWav, 3},
+                        Pair{kImageTypeEmaxIBank, kImageTypeWav, 0}, Pair{kImageTypeEmaxIBank, kImageTypeEmaxIBank, 2},
+                        Pair{kImageTypeEmaxIBank, kImageTypeEmuIIBank, 0}})
     EXPECT_EQ(CompareAffiliatedImageTypes(ctx, p.a, p.b, nullptr, nullptr), p.answer) << p.a << "," << p.b;
   int countA = -1, countB = -1;
   CompareAffiliatedImageTypes(ctx, kImageTypeEmaxIBank, kImageTypeWav, &countA, &countB);
@@ -39,8 +43,11 @@ TEST_F(SamplerAttributes, ImageTypeQuestions) {
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEsi), 1);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIHardDiskImage, kSamplerEmulatorIII), 0);
   EXPECT_EQ(IsEsiCompatibleDiskType(ctx, kImageTypeEmuIIIBank, kSamplerEsi), 0);
-  for (const int t : {1, 2, 3, 4, 19}) EXPECT_EQ(IsImageType1To4Or19(ctx, t), 1);
-  for (const int t : {0, 5, 20}) EXPECT_EQ(IsImageType1To4Or19(ctx, t), 0);
+  for (const int t : {kImageTypeEmaxIBank, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIIHardDisk,
+                      kImageTypeEmaxIIHardDiskImage, kImageTypeEmuIIIHardDisk})
+    EXPECT_EQ(IsImageType1To4Or19(ctx, t), 1);
+  for (const int t : {kImageTypeEmaxIEmx, kImageTypeEmaxIHardDisk, kImageTypeEmuIIIHardDiskImage})
+    EXPECT_EQ(IsImageType1To4Or19(ctx, t), 0);
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmuIIHardDiskImage), 1);
   EXPECT_EQ(IgnoresDiskNumber(ctx, kImageTypeEmaxIBank), 0);
   EXPECT_EQ(GetStandardSectorSize(ctx), 512);
@@ -75,8 +82,10 @@ TEST_F(SamplerAttributes, XSuffixRules) {
   EXPECT_EQ(GetEiiiTargetModelPref(ctx, kImageTypeEmuIIIBank), 1);
 
   struct Case { int rule, type, choice, after; };
-  for (const Case& c : {Case{1, 4, 1, 1}, Case{2, 4, 1, 1}, Case{1, 4, 0, 2}, Case{0, 3, 0, 1},
-                        Case{1, 10, 1, 0}, Case{2, 3, 0, 2}, Case{1, 5, 1, 1}}) {
+  for (const Case& c : {Case{1, kSamplerEmulatorIIIX, 1, 1}, Case{2, kSamplerEmulatorIIIX, 1, 1},
+                        Case{1, kSamplerEmulatorIIIX, 0, 2}, Case{0, kSamplerEmulatorIII, 0, 1},
+                        Case{1, kSamplerEsi, 1, 0}, Case{2, kSamplerEmulatorIII, 0, 2},
+                        Case{1, kSamplerSoundFont, 1, 1}}) {
     Prefs().XSuffixNamingRule = c.rule;
     SetXSuffixRuleForChoice(ctx, c.type, c.choice);
     EXPECT_EQ(Prefs().XSuffixNamingRule, c.after) << c.rule << " " << c.type << " " << c.choice;
@@ -104,35 +113,37 @@ TEST_F(SamplerAttributes, EsiRoutingFlags) {
 
 TEST_F(SamplerAttributes, FxSummaryCountsConcernedPairs) {
   std::array<int, 30> none;
-  none.fill(-2);
+  none.fill(kSamplerNone);
   int last = 0, pairs = -1, target = 0, distinct = -1, klass = 0;
   EXPECT_EQ(GetFxConversionSummary(ctx, 4, &none, &last, &pairs, &target, &distinct, &klass), 0);
   EXPECT_EQ(pairs, 0);
-  EXPECT_EQ(last, -2);
-  EXPECT_EQ(target, -2);
+  EXPECT_EQ(last, kSamplerNone);
+  EXPECT_EQ(target, kSamplerNone);
   EXPECT_EQ(klass, -1);
   EXPECT_EQ(GetFxConversionSummary(ctx, 4, nullptr, &last, &pairs, &target, &distinct, &klass), 0);
 
   // Question 5 concerns only ESI sources, and no pair whose target is the ESI.
   std::array<int, 30> table = none;
-  table[10] = 1;
-  table[3] = 1;
+  table[kSamplerEsi] = kSamplerEmaxII;
+  table[kSamplerEmulatorIII] = kSamplerEmaxII;
   EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 1);
   EXPECT_EQ(pairs, 1);
-  EXPECT_EQ(last, 10);
-  EXPECT_EQ(target, 1);
+  EXPECT_EQ(last, kSamplerEsi);
+  EXPECT_EQ(target, kSamplerEmaxII);
   EXPECT_EQ(distinct, 1);
   EXPECT_EQ(klass, 0);
-  table[10] = 10;
+  table[kSamplerEsi] = kSamplerEsi;
   EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 0);
 }
 
 TEST_F(SamplerAttributes, MenuOrder) {
   std::array<int, 11> types{};
   EXPECT_EQ(ListSamplerTypesInMenuOrder(ctx, 0, &types), 9);
-  EXPECT_EQ(types[8], 7);
+  EXPECT_EQ(types[8], kSamplerAkai);
   EXPECT_EQ(ListSamplerTypesInMenuOrder(ctx, 1, &types), 11);
-  EXPECT_EQ(types, (std::array<int, 11>{0, 1, 6, 2, 3, 4, 10, 5, 7, -1, 999}));
+  EXPECT_EQ(types, (std::array<int, 11>{kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerEmulatorII,
+                                        kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerSoundFont,
+                                        kSamplerAkai, kSamplerWav, kSamplerConstruction}));
 }
 
 TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
@@ -141,9 +152,15 @@ TEST_F(SamplerAttributes, TypesListedByAttributeColumn) {
     int column;
     std::vector<int> types;
   } cases[] = {
-      {0, {-1, 999, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10}},
-      {1, {0, 1, 2, 3, 4, 5, 6, 7, 9, 10}},
-      {2, {0, 1, 2, 3, 4, 5, 6, 9, 10}},
+      {0,
+       {kSamplerWav, kSamplerConstruction, kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+        kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerAkai, kSamplerSp12, kSamplerEsi}},
+      {1,
+       {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+        kSamplerSoundFont, kSamplerEmulatorI, kSamplerAkai, kSamplerSp12, kSamplerEsi}},
+      {2,
+       {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX,
+        kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12, kSamplerEsi}},
       {3, {}},
   };
   for (const auto& c : cases) {
