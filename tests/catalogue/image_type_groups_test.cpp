@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_golden.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 namespace {
@@ -158,23 +159,25 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
   };
   auto v = [](const auto& a) { return std::vector<ImageType>(a.begin(), a.end()); };
   const Case cases[] = {
-      {"EmaxFloppyImage", v(kEmaxFloppyImageTypes), {0, 1}, {kKindFloppyImage, kKindHxcImage}},
-      {"EmaxBankFile", v(kEmaxBankFileTypes), {0, 1}, {kKindBankFile}},
-      {"EmaxHardDisk", v(kEmaxHardDiskTypes), {0, 1}, {kKindHardDisk, kKindHardDiskImage}},
-      {"EmaxSingleBank", v(kEmaxSingleBankTypes), {0, 1},
+      {"EmaxFloppyImage", v(kEmaxFloppyImageTypes), {kSamplerEmaxI, kSamplerEmaxII}, {kKindFloppyImage, kKindHxcImage}},
+      {"EmaxBankFile", v(kEmaxBankFileTypes), {kSamplerEmaxI, kSamplerEmaxII}, {kKindBankFile}},
+      {"EmaxHardDisk", v(kEmaxHardDiskTypes), {kSamplerEmaxI, kSamplerEmaxII}, {kKindHardDisk, kKindHardDiskImage}},
+      {"EmaxSingleBank", v(kEmaxSingleBankTypes), {kSamplerEmaxI, kSamplerEmaxII},
        {kKindEmxFile, kKindBankFile, kKindFloppyDisk, kKindSounddesigner, kKindFloppyImage, kKindHxcImage}},
-      {"EmaxDiskFile", v(kEmaxDiskFileTypes), {0, 1}, {kKindEmxFile, kKindFloppyImage, kKindHxcImage}},
-      {"EmuIFloppy", v(kEmuIFloppyTypes), {6}, {kKindFloppyImage, kKindHxcImage}},
-      {"EmuIIFloppy", v(kEmuIIFloppyTypes), {2}, {kKindFloppyImage, kKindHxcImage}},
-      {"EmuIIHardDisk", v(kEmuIIHardDiskTypes), {2}, {kKindHardDisk, kKindHardDiskImage}},
-      {"EmuIIConfigSource", v(kEmuIIConfigSourceTypes), {2},
+      {"EmaxDiskFile", v(kEmaxDiskFileTypes), {kSamplerEmaxI, kSamplerEmaxII},
+       {kKindEmxFile, kKindFloppyImage, kKindHxcImage}},
+      {"EmuIFloppy", v(kEmuIFloppyTypes), {kSamplerEmulatorI}, {kKindFloppyImage, kKindHxcImage}},
+      {"EmuIIFloppy", v(kEmuIIFloppyTypes), {kSamplerEmulatorII}, {kKindFloppyImage, kKindHxcImage}},
+      {"EmuIIHardDisk", v(kEmuIIHardDiskTypes), {kSamplerEmulatorII}, {kKindHardDisk, kKindHardDiskImage}},
+      {"EmuIIConfigSource", v(kEmuIIConfigSourceTypes), {kSamplerEmulatorII},
        {kKindHardDisk, kKindHardDiskImage, kKindOsFile, kKindFloppyImage, kKindHxcImage}},
-      {"EmuIIIHardDisk", v(kEmuIIIHardDiskTypes), {3}, {kKindHardDisk, kKindHardDiskImage}},
-      {"EmuIIIBank", v(kEmuIIIBankTypes), {3, 4, 10}, {kKindBankFile}},
-      {"EmuIIIPlainBank", v(kEmuIIIPlainBankTypes), {3, 4, 10}, {kKindHardDisk, kKindHardDiskImage, kKindBankFile}},
-      {"AkaiFloppyImage", v(kAkaiFloppyImageTypes), {7}, {kKindFloppyImage, kKindHxcImage}},
-      {"AkaiFloppy", v(kAkaiFloppyTypes), {7}, {kKindFloppyImage, kKindFloppyDisk, kKindHxcImage}},
-      {"Partitioned", v(kPartitionedTypes), {-2}, {kKindHardDisk, kKindHardDiskImage}},
+      {"EmuIIIHardDisk", v(kEmuIIIHardDiskTypes), {kSamplerEmulatorIII}, {kKindHardDisk, kKindHardDiskImage}},
+      {"EmuIIIBank", v(kEmuIIIBankTypes), {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}, {kKindBankFile}},
+      {"EmuIIIPlainBank", v(kEmuIIIPlainBankTypes), {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi},
+       {kKindHardDisk, kKindHardDiskImage, kKindBankFile}},
+      {"AkaiFloppyImage", v(kAkaiFloppyImageTypes), {kSamplerAkai}, {kKindFloppyImage, kKindHxcImage}},
+      {"AkaiFloppy", v(kAkaiFloppyTypes), {kSamplerAkai}, {kKindFloppyImage, kKindFloppyDisk, kKindHxcImage}},
+      {"Partitioned", v(kPartitionedTypes), {kSamplerNone}, {kKindHardDisk, kKindHardDiskImage}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.group);
@@ -190,7 +193,9 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
   for (ImageType t = 0; t < kImageTypeCount; ++t) {
     if (IsUnassignedImageType(t)) continue;
     const int s = SamplerOf(ctx, t), k = KindOf(ctx, t);
-    if ((s == 0 || s == 1) && k != kKindHardDisk && k != kKindHardDiskImage && k != kKindOsFile) emax.insert(t);
+    if ((s == kSamplerEmaxI || s == kSamplerEmaxII) && k != kKindHardDisk && k != kKindHardDiskImage &&
+        k != kKindOsFile)
+      emax.insert(t);
   }
   EXPECT_EQ(AsSet(kEmaxSingleBankTypes), emax);
   // The Emulator III plain-bank types are all the family's hard disks,
@@ -199,7 +204,8 @@ TEST(ImageTypeGroups, HoldTypesOfTheirFamilyAndKind) {
   for (ImageType t = 0; t < kImageTypeCount; ++t) {
     if (IsUnassignedImageType(t)) continue;
     const int s = SamplerOf(ctx, t), k = KindOf(ctx, t);
-    if ((s == 3 || s == 4 || s == 10) && (k == kKindHardDisk || k == kKindHardDiskImage || k == kKindBankFile))
+    if ((s == kSamplerEmulatorIII || s == kSamplerEmulatorIIIX || s == kSamplerEsi) &&
+        (k == kKindHardDisk || k == kKindHardDiskImage || k == kKindBankFile))
       plain.insert(t);
   }
   EXPECT_EQ(AsSet(kEmuIIIPlainBankTypes), plain);
