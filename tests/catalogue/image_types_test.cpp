@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/image_golden.h"
+#include "catalogue/sampler_type_names.h"
 
 namespace qorv {
 namespace {
@@ -93,7 +94,7 @@ TEST(ImageTypeInfo, RecordsPerTypeNamed) {
   CallContext ctx;
   ImageTypeInfo info;
   int present = -1;
-  for (int t : {7, 30, 33}) {
+  for (int t : {kImageTypeWav, kImageTypeEmuIOs, kImageTypeEmuIIOs}) {
     ASSERT_TRUE(GetImageTypeInfo(ctx, t, info, present).ok());
     EXPECT_EQ(present, 0) << t;
   }
@@ -116,7 +117,10 @@ TEST(ImageTypeInfo, RecordsPerTypeNamed) {
 // one bank; hard disks hold full banks but many of them).
 TEST(ImageTypeInfo, SingleBankWords) {
   CallContext ctx;
-  const std::set<int> whole{1, 21, 22, 23, 27, 29, 31, 38, 39, 40, 44, 58};
+  const std::set<int> whole{kImageTypeEmaxIBank,     kImageTypeEmuIIIBank,      kImageTypeEmuIIBank,
+                            kImageTypeSoundFontBank, kImageTypeEmuIBank,        kImageTypeEmuIFloppyImage,
+                            kImageTypeConstruction,  kImageTypeEmaxIIBank,      kImageTypeEmuIIIXBank,
+                            kImageTypeSp12SoundBank, kImageTypeEmuIHxcImage,    kImageTypeEsiBank};
   for (int t = 0; t < 70; ++t) {
     ImageTypeInfo info;
     int present = 0;
@@ -137,7 +141,7 @@ TEST(ImageTypes, CatalogueColumnsMatchTheTable) {
     int kind = 0, os = -1;
     ASSERT_TRUE(GetImageTypeObjectKindEx(ctx, type, kind, &os).ok());
     EXPECT_EQ(kind, ToInt(row[2]));
-    EXPECT_EQ(os, type >= 52 && type <= 54 ? 1 : 0);
+    EXPECT_EQ(os, type >= kImageTypeEmuIIIOsFloppyDisk && type <= kImageTypeEmuIIIOsHxcImage ? 1 : 0);
 
     int sampler = 0;
     ASSERT_TRUE(GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, sampler).ok());
@@ -184,7 +188,7 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
     value = 0;
     r = GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, value);
     EXPECT_EQ(r.code, 1387);
-    EXPECT_EQ(value, -2);
+    EXPECT_EQ(value, kSamplerNone);
     value = 0;
     r = GetImageTypeCategory(ctx, 0, type, value);
     EXPECT_EQ(r.code, 1498);
@@ -192,7 +196,7 @@ TEST(ImageTypes, IdsOutsideTheCatalogueFail) {
   }
   int sampler = 0;
   EXPECT_TRUE(GetImageTypeSamplerType(ctx, kImageTypeSoftware, 1, 0, 1, 0, sampler).ok());
-  EXPECT_EQ(sampler, -2);
+  EXPECT_EQ(sampler, kSamplerNone);
 }
 
 TEST(ImageTypeLayout, FixedLayoutsMatchTheTable) {
@@ -221,7 +225,9 @@ TEST(ImageTypeLayout, TypesWithoutFixedSize) {
   struct Case {
     int type;
     int header; // -7 = left as the caller set it
-  } cases[] = {{1, -7}, {23, -7}, {40, -7}, {11, -7}, {4, -1}, {7, -1}, {1001, -1}, {51, -1}, {13, -7}};
+  } cases[] = {{kImageTypeEmaxIBank, -7},       {kImageTypeSoundFontBank, -7},       {kImageTypeSp12SoundBank, -7},
+               {kImageTypeAkaiFloppyImage, -7}, {kImageTypeEmaxIIHardDiskImage, -1}, {kImageTypeWav, -1},
+               {kImageTypeTemporary, -1},       {kImageTypeEmuIIIOs, -1},            {kImageTypeAkaiProgram, -7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     int v[7] = {-9, -9, -9, -7, -9, -9, -9};
