@@ -71,6 +71,25 @@ inline std::string Arg(PortSettings* p) {
   return p == nullptr ? std::string(" null") : " port" + std::to_string(static_cast<int>(p - Ports()));
 }
 inline std::string Arg(const LocationRecord* l) { return l == nullptr ? " null" : " location"; }
+// The lines the recording calls below write for the calls whose arguments
+// name types, with the other arguments as the flows usually pass them.
+inline std::string BankOverviewLine(int samplerType) {
+  return "RunBankOverviewScreen" + Arg(samplerType) + " 0 0 - - -1";
+}
+inline std::string OsOverviewLine(int imageType) { return "RunOsOverviewScreen" + Arg(imageType) + " 0 0 0 - 0"; }
+inline std::string FormatOrCreateLine(int imageType, int highDensity = 0, int refresh = 1) {
+  return "RunFormatOrCreate" + Arg(imageType) + Arg(highDensity) + Arg(refresh) + " null 0 1 1";
+}
+inline std::string CopyProcessLine(int imageType) { return "RunCopyProcess" + Arg(imageType); }
+inline std::string OsCopyFlowLine(int imageType, int mode) { return "RunOsCopyFlow" + Arg(imageType) + Arg(mode); }
+inline std::string WavToKeyLine(int port, int samplerType, int medium) {
+  return "UploadWavToSamplerKey port" + std::to_string(port) + Arg(port) + Arg(samplerType) + Arg(medium);
+}
+inline std::string UnloadBankLine(int port, int imageType, int medium) {
+  return "UnloadBankToFile port" + std::to_string(port) + Arg(port) + Arg(imageType) + Arg(medium);
+}
+inline std::string CopyAkaiFilesLine(int imageType) { return "CopySelectedAkaiFiles" + Arg(imageType); }
+
 template <class... A> EventObject* Record(EventObject* current, const char* name, A... args) {
   std::string line = name;
   ((line += Arg(args)), ...);
