@@ -9,7 +9,9 @@
 #include "app/menu_texts.h"
 #include "app/program_wiring.h"
 #include "app/screen_flow.h"
+#include "base/format.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/bank_record.h"
 #include "flow_recorder.h"
 #include "screen/flow_test_support.h"
@@ -82,7 +84,7 @@ struct KeyCase {
   int type;
   char key;
   int row;
-  const char* effect;
+  std::string effect;
 };
 
 void RunCases(FlowHandlerTest* t, std::initializer_list<KeyCase> cases,
@@ -94,8 +96,8 @@ void RunCases(FlowHandlerTest* t, std::initializer_list<KeyCase> cases,
 TEST_F(FlowHandlerTest, LegendKeys) {
   const char* upload0 = "UploadItemsToSampler port0 0 0 0 0 0 1 null null";
   const char* upload3 = "UploadItemsToSampler port3 3 0 0 0 0 1 null null";
-  const char* overview = "RunBankOverviewScreen -2 0 0 - - -1";
-  const char* os = "RunOsOverviewScreen -2 0 0 0 - 0";
+  const std::string overview = flowrec::BankOverviewLine(kSamplerNone);
+  const std::string os = flowrec::OsOverviewLine(kImageTypeNone);
   RunCases(this,
            {
                // Emax-I bank files: row 1 sends over the RS422 entries 0 and 3.
@@ -129,14 +131,14 @@ TEST_F(FlowHandlerTest, LegendKeys) {
                {0, 1, 75, 'Y', 1, "push -164"},
                {0, 1, 221, 'X', 0, "DispatchFileDetailsKey P 0 0"},
                // Floppy and HxC images.
-               {0, 1, 273, 'X', 2, "RunCopyProcess 2"},
-               {0, 1, 282, 'B', 1, "RunCopyProcess 42"},
-               {0, 1, 273, 'C', 1, "RunCopyProcess 46"},
+               {0, 1, 273, 'X', 2, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+               {0, 1, 282, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
+               {0, 1, 273, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
                {0, 1, 273, 'Y', 1, "DispatchFileDetailsKey O 0 0"},
                {0, 1, 273, 'V', 1, upload3},
                {0, 1, 273, 'W', 2, "push -164"},
-               {0, 1, 274, 'B', 1, "RunCopyProcess 2"},
-               {0, 1, 283, 'W', 1, "RunCopyProcess 43"},
+               {0, 1, 274, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+               {0, 1, 283, 'W', 1, flowrec::CopyProcessLine(kImageTypeEmaxIIFloppyImage)},
                {0, 1, 274, 'C', 1, "RunOsCopyProcess"},
                {0, 1, 274, 'X', 2, "push -164"},
                // Floppy drives.
@@ -144,12 +146,12 @@ TEST_F(FlowHandlerTest, LegendKeys) {
                {0, 0, 70, 'Y', 0, "leave"},
                {0, 1, 70, 'W', 0, overview},
                {0, 1, 70, 'V', 0, os},
-               {0, 1, 70, 'W', 1, "RunFormatOrCreate 2 0 1 null 0 1 1"},
-               {0, 1, 70, 'C', 1, "RunCopyProcess 2"},
+               {0, 1, 70, 'W', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxFloppyDisk)},
+               {0, 1, 70, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
                {0, 1, 70, 'X', 2, "RunOsCopyProcess"},
                // Hard disks and their images.
-               {0, 1, 90, 'Y', 1, "RunFormatOrCreate 5 0 1 null 0 1 1"},
-               {0, 1, 217, 'Y', 1, "RunFormatOrCreate 3 0 1 null 0 1 1"},
+               {0, 1, 90, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDisk)},
+               {0, 1, 217, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDisk)},
                {0, 1, 217, 'B', 0, "ShowDiskDetails 0 0"},
                {0, 1, 90, 'C', 0, overview},
                {0, 1, 90, 'V', 1, "RunDiskBackupRestore 1"},
@@ -157,12 +159,12 @@ TEST_F(FlowHandlerTest, LegendKeys) {
                {0, 1, 219, 'X', 1, "RunDiskBackupRestore 0"},
                {0, 1, 219, 'V', 0, overview},
                // Emulator III hard disks, images and banks.
-               {0, 1, 17, 'X', 2, "RunBankOverviewScreen 10 0 0 - - -1"},
+               {0, 1, 17, 'X', 2, flowrec::BankOverviewLine(kSamplerEsi)},
                {0, 1, 17, 'X', 0, "leave"},
-               {0, 1, 17, 'B', 1, "RunBankOverviewScreen 3 0 0 - - -1"},
+               {0, 1, 17, 'B', 1, flowrec::BankOverviewLine(kSamplerEmulatorIII)},
                {0, 1, 17, 'C', 0, overview},
-               {0, 1, 17, 'Y', 1, "RunFormatOrCreate 19 0 1 null 0 1 1"},
-               {0, 1, 27, 'V', 1, "RunBankOverviewScreen 10 0 0 - - -1"},
+               {0, 1, 17, 'Y', 1, flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDisk)},
+               {0, 1, 27, 'V', 1, flowrec::BankOverviewLine(kSamplerEsi)},
                {0, 1, 27, 'B', 0, os},
                {0, 1, 27, 'X', 1, "RunDiskBackupRestore 0"},
                {0, 1, 18, 'X', 0, "ShowBankItemList P"},
@@ -179,21 +181,21 @@ TEST_F(FlowHandlerTest, LegendKeys) {
                {0, 2, 83, 'Y', 0, "StartCopyConvert 2 port6"},
                {0, 1, 227, 'X', 0, "ShowSampleDetails"},
                // Operating systems: the keys ending in "1" write Emax-I images.
-               {0, 1, 79, 'Y', 0, "RunOsCopyFlow 5 0"},
-               {0, 1, 79, 'C', 0, "RunOsCopyFlow 42 1"},
+               {0, 1, 79, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHardDisk, 0)},
+               {0, 1, 79, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
                {0, 1, 79, 'W', 1, ""},
-               {0, 1, 236, 'Y', 0, "RunOsCopyFlow 3 0"},
-               {0, 1, 236, 'B', 0, "RunOsCopyFlow 43 0"},
-               {0, 1, 236, 'W', 1, "RunOsCopyFlow 42 0"},
-               {0, 1, 236, 'C', 1, "RunOsCopyFlow 46 1"},
+               {0, 1, 236, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIHardDisk, 0)},
+               {0, 1, 236, 'B', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 0)},
+               {0, 1, 236, 'W', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 0)},
+               {0, 1, 236, 'C', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
                {0, 1, 68, 'W', 1, "RunBankRemovalFlow 1"},
                {0, 1, 237, 'X', 2, "RunBankRemovalFlow 1"},
-               {0, 1, 237, 'V', 1, "RunOsCopyFlow 42 1"},
+               {0, 1, 237, 'V', 1, flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
                // WAV files.
-               {0, 1, 87, 'V', 0, "UploadWavToSamplerKey port2 2 0 1"},
-               {0, 1, 87, 'B', 0, "UploadWavToSamplerKey port3 3 0 0"},
-               {0, 1, 87, 'Y', 1, "UploadWavToSamplerKey port5 5 9 1"},
-               {0, 1, 87, 'X', 1, "UploadWavToSamplerKey port1 1 2 0"},
+               {0, 1, 87, 'V', 0, flowrec::WavToKeyLine(2, kSamplerEmaxI, 1)},
+               {0, 1, 87, 'B', 0, flowrec::WavToKeyLine(3, kSamplerEmaxI, 0)},
+               {0, 1, 87, 'Y', 1, flowrec::WavToKeyLine(5, kSamplerSp12, 1)},
+               {0, 1, 87, 'X', 1, flowrec::WavToKeyLine(1, kSamplerEmulatorII, 0)},
                {0, 1, 87, 'Y', 0, "PlaySelectedItems port6"},
                {0, 1, 185, 'X', 0, "PlaySelectedItems port6"},
                {0, 1, 185, 'D', 0, "ConvertSelectedFiles"},
@@ -206,25 +208,25 @@ TEST_F(FlowHandlerTest, LegendKeys) {
 }
 
 TEST_F(FlowHandlerTest, MenuOptions) {
-  const char* overview = "RunBankOverviewScreen -2 0 0 - - -1";
+  const std::string overview = flowrec::BankOverviewLine(kSamplerNone);
   RunCases(this,
            {
                // The floppy drive menu.
                {70, 1, 'f', '1', 0, overview},
-               {70, 1, 'f', '2', 0, "RunFormatOrCreate 2 0 1 null 0 1 1"},
-               {70, 1, 'f', '3', 0, "RunOsOverviewScreen -2 0 0 0 - 0"},
+               {70, 1, 'f', '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmaxFloppyDisk)},
+               {70, 1, 'f', '3', 0, flowrec::OsOverviewLine(kImageTypeNone)},
                {70, 1, 'f', '4', 0, "StartCopyConvert 0 port6"},
                {70, 1, 'f', '5', 0, "push -290"},
                {70, 1, 'f', '6', 0, "StartCopyConvert 1 port6"},
                {70, 1, 'f', '7', 0, "StartCopyConvert 2 port6"},
                {70, 1, 'f', '8', 0, "StartCopyConvert 3 port6"},
                {70, 1, 'f', '9', 0, "RunOsCopyProcess"},
-               {70, 1, -290, '1', 0, "RunCopyProcess 42"},
-               {70, 1, -290, '2', 0, "RunCopyProcess 46"},
-               {70, 1, -290, '3', 0, "RunCopyProcess 2"},
+               {70, 1, -290, '1', 0, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
+               {70, 1, -290, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+               {70, 1, -290, '3', 0, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
                // Hard disks format as their own type; backup and clone, restore.
-               {90, 1, 'z', '2', 0, "RunFormatOrCreate 5 0 1 null 0 1 1"},
-               {217, 1, -217, '2', 0, "RunFormatOrCreate 3 0 1 null 0 1 1"},
+               {90, 1, 'z', '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDisk)},
+               {217, 1, -217, '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDisk)},
                {90, 1, 'z', '4', 0, "RunDiskBackupRestore 0"},
                {90, 1, 'z', '5', 0, "RunDiskBackupRestore 1"},
                {90, 1, 'z', '6', 0, "ShowDiskDetails 0 0"},
@@ -233,11 +235,11 @@ TEST_F(FlowHandlerTest, MenuOptions) {
                {219, 1, -219, '1', 0, overview},
                {17, 1, -17, '7', 0, "RunDiskBackupRestore 0"},
                {17, 1, -17, '8', 0, "RunDiskBackupRestore 1"},
-               {17, 1, -17, '4', 0, "RunBankOverviewScreen 10 0 0 - - -1"},
-               {17, 1, -17, '6', 0, "RunFormatOrCreate 19 0 1 null 0 1 1"},
+               {17, 1, -17, '4', 0, flowrec::BankOverviewLine(kSamplerEsi)},
+               {17, 1, -17, '6', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDisk)},
                {27, 1, -27, '7', 0, "RunDiskBackupRestore 0"},
                {27, 1, -27, '6', 0, "RunDiskBackupRestore 1"},
-               {27, 1, -27, '3', 0, "RunBankOverviewScreen 4 0 0 - - -1"},
+               {27, 1, -27, '3', 0, flowrec::BankOverviewLine(kSamplerEmulatorIIIX)},
                {18, 1, -18, '9', 0, "push -350"},
                {19, 1, -19, '9', 0, "push -351"},
                {19, 1, -19, '6', 0, "RunBankRemovalFlow 1"},
@@ -259,12 +261,12 @@ TEST_F(FlowHandlerTest, MenuOptions) {
                {283, 1, -283, '6', 0, "push -298"},
                {274, 1, -274, '9', 0, "push -276"},
                {274, 1, -274, '8', 0, "ShowBankDetails"},
-               {282, 1, -296, '1', 0, "RunCopyProcess 2"},
-               {282, 1, -296, '2', 0, "RunCopyProcess 42"},
-               {282, 1, -296, '3', 0, "RunCopyProcess 46"},
-               {273, 1, -295, '2', 0, "RunCopyProcess 46"},
-               {274, 1, -297, '2', 0, "RunCopyProcess 47"},
-               {283, 1, -298, '3', 0, "RunCopyProcess 47"},
+               {282, 1, -296, '1', 0, flowrec::CopyProcessLine(kImageTypeEmaxFloppyDisk)},
+               {282, 1, -296, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIFloppyImage)},
+               {282, 1, -296, '3', 0, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+               {273, 1, -295, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIHxcImage)},
+               {274, 1, -297, '2', 0, flowrec::CopyProcessLine(kImageTypeEmaxIIHxcImage)},
+               {283, 1, -298, '3', 0, flowrec::CopyProcessLine(kImageTypeEmaxIIHxcImage)},
                {283, 1, -289, '3', 0, "DispatchFileDetailsKey O 0 0"},
                // Bank lists.
                {75, 1, 'k', '5', 0, "push -164"},
@@ -284,12 +286,12 @@ TEST_F(FlowHandlerTest, MenuOptions) {
                {83, 2, 'n', '2', 0, "StartCopyConvert 3 port6"},
                {227, 1, -227, '3', 0, "ShowSampleDetails"},
                // Operating-system files.
-               {79, 1, 'o', '3', 0, "RunOsCopyFlow 5 0"},
-               {79, 1, 'o', '8', 0, "RunOsCopyFlow 46 1"},
-               {236, 1, -236, '3', 0, "RunOsCopyFlow 3 0"},
+               {79, 1, 'o', '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHardDisk, 0)},
+               {79, 1, 'o', '8', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
+               {236, 1, -236, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIHardDisk, 0)},
                {236, 1, -236, '9', 0, "push -291"},
-               {236, 1, -291, '4', 0, "RunOsCopyFlow 46 1"},
-               {237, 1, -324, '2', 0, "RunOsCopyFlow 47 1"},
+               {236, 1, -291, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIHxcImage, 1)},
+               {237, 1, -324, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmaxIIHxcImage, 1)},
                // Reports: the option gives the form in all three menus.
                {65, 1, -164, '1', 0, "CreateBankOverviewReport 0"},
                {65, 1, -164, '2', 0, "CreateBankOverviewReport 1"},
@@ -298,8 +300,8 @@ TEST_F(FlowHandlerTest, MenuOptions) {
                // WAV files.
                {87, 1, 'w', '1', 0, "ConvertSelectedFiles"},
                {87, 1, 'w', '2', 0, "push -159"},
-               {87, 1, 'w', '3', 0, "UploadWavToSamplerKey port1 1 2 0"},
-               {87, 1, 'w', '4', 0, "UploadWavToSamplerKey port5 5 9 1"},
+               {87, 1, 'w', '3', 0, flowrec::WavToKeyLine(1, kSamplerEmulatorII, 0)},
+               {87, 1, 'w', '4', 0, flowrec::WavToKeyLine(5, kSamplerSp12, 1)},
                {87, 1, 'w', '5', 0, "PlaySelectedItems port6"},
            },
            [&](const KeyCase& c) {
@@ -315,15 +317,19 @@ TEST_F(FlowHandlerTest, OperatingSystemMenusFollowTheHardDiskBelow) {
     bool hardDisk;
     int menu;
     char key;
-    const char* effect;
+    std::string effect;
   };
   const Case cases[] = {
-      {true, -237, '7', "push -324"},   {true, -237, '8', "push -323"},
+      {true, -237, '7', "push -324"},
+      {true, -237, '8', "push -323"},
       {true, -237, '9', "RunBankRemovalFlow 1"},
-      {false, -237, '7', "RunOsCopyFlow 43 1"}, {false, -237, '8', "RunOsCopyFlow 47 1"},
-      {false, -237, '9', "push -323"},  {true, -237, '5', "RunOsCopyFlow 43 0"},
-      {true, 'd', '9', "RunBankRemovalFlow 1"},  {false, 'd', '9', ""},
-      {false, 'd', '7', "RunOsCopyFlow 42 1"},
+      {false, -237, '7', flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 1)},
+      {false, -237, '8', flowrec::OsCopyFlowLine(kImageTypeEmaxIIHxcImage, 1)},
+      {false, -237, '9', "push -323"},
+      {true, -237, '5', flowrec::OsCopyFlowLine(kImageTypeEmaxIIFloppyImage, 0)},
+      {true, 'd', '9', "RunBankRemovalFlow 1"},
+      {false, 'd', '9', ""},
+      {false, 'd', '7', flowrec::OsCopyFlowLine(kImageTypeEmaxIFloppyImage, 1)},
   };
   for (const Case& c : cases) {
     Reset();
@@ -445,17 +451,27 @@ TEST_F(FlowHandlerTest, ASelectedImageWithoutItsLocationIsAnInconsistency) {
 TEST_F(FlowHandlerTest, SampleMenuFollowsWhereTheBankLies) {
   struct Case {
     int list;
-    int imageType; // -1: no bank record
+    int imageType;
     int menu;
   };
+  constexpr int kNoBankRecord = -1;
   const Case cases[] = {
-      {83, 1, 's'},  {83, 38, 's'}, {83, 3, 's'},  {83, 5, 's'},  {227, 4, -227}, {227, 6, -227},
-      {83, 2, 'n'},  {83, 42, 'n'}, {227, 43, -228}, {83, -1, 'n'}, {227, -1, -228},
+      {83, kImageTypeEmaxIBank, 's'},
+      {83, kImageTypeEmaxIIBank, 's'},
+      {83, kImageTypeEmaxIIHardDisk, 's'},
+      {83, kImageTypeEmaxIHardDisk, 's'},
+      {227, kImageTypeEmaxIIHardDiskImage, -227},
+      {227, kImageTypeEmaxIHardDiskImage, -227},
+      {83, kImageTypeEmaxFloppyDisk, 'n'},
+      {83, kImageTypeEmaxIFloppyImage, 'n'},
+      {227, kImageTypeEmaxIIFloppyImage, -228},
+      {83, kNoBankRecord, 'n'},
+      {227, kNoBankRecord, -228},
   };
   for (const Case& c : cases) {
     Reset();
     EventObject* list = Push(c.list, 2, 2);
-    if (c.imageType >= 0) {
+    if (c.imageType != kNoBankRecord) {
       BankRecord bank;
       LocationRecord where;
       where.imageType = c.imageType;
@@ -546,14 +562,14 @@ TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
     char option;
     int screen;
     char key;
-    const char* calls;
+    std::string calls;
   } cases[] = {
-      {-153, '4', 158, 'W', "UnloadKeySamplesToWav port0 port6 0 0 0 1"},
-      {-153, '5', 158, 'V', "UnloadKeySamplesToWav port2 port6 0 1 1 1"},
-      {-240, '1', 158, 'B', "UnloadKeySamplesToWav port3 port6 0 0 2 1"},
-      {-240, '2', 158, 'C', "UnloadKeySamplesToWav port4 port6 0 1 3 1"},
-      {-30, '8', 158, 'Y', "PlaySamplerKey port1 2 0"},
-      {-159, '3', 160, 'Y', "PlaySamplerKey port2 0 1"},
+      {-153, '4', 158, 'W', Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI)},
+      {-153, '5', 158, 'V', Format("UnloadKeySamplesToWav port2 port6 %d 1 1 1", kSamplerEmaxI)},
+      {-240, '1', 158, 'B', Format("UnloadKeySamplesToWav port3 port6 %d 0 2 1", kSamplerEmaxI)},
+      {-240, '2', 158, 'C', Format("UnloadKeySamplesToWav port4 port6 %d 1 3 1", kSamplerEmaxI)},
+      {-30, '8', 158, 'Y', Format("PlaySamplerKey port1 %d 0", kSamplerEmulatorII)},
+      {-159, '3', 160, 'Y', Format("PlaySamplerKey port2 %d 1", kSamplerEmaxI)},
       {-159, '2', 160, 'X', "ShowSamplerKeyDetails"},
   };
   for (const auto& c : cases) {
@@ -568,13 +584,13 @@ TEST_F(LinkFlowTest, KeyMapsTakeTheirLinkFromTheMenuBelow) {
   app.unloadAskSettings = 1;
   Push(-153)->key = '4';
   Push(158, 2, 1);
-  EXPECT_EQ(Act('W'), "UnloadKeySamplesToWav port0 port6 0 0 0 1");
-  EXPECT_EQ(Act('W'), "UnloadKeySamplesToWav port0 port6 0 0 0 0");
+  EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 1", kSamplerEmaxI));
+  EXPECT_EQ(Act('W'), Format("UnloadKeySamplesToWav port0 port6 %d 0 0 0", kSamplerEmaxI));
 }
 
 TEST_F(LinkFlowTest, TheEmulatorIISamplerMenuReceivesBanksOverRs422) {
   Push(-30);
-  EXPECT_EQ(Act('7'), "UnloadBankToFile port1 1 22 0");
+  EXPECT_EQ(Act('7'), flowrec::UnloadBankLine(1, kImageTypeEmuIIBank, 0));
 }
 
 TEST_F(LinkFlowTest, AKeyMapOverAnUnknownMenuIsAScreenFlowError) {
