@@ -8,6 +8,7 @@
 #include "app/program_wiring.h"
 #include "app/screen_flow.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "construct/construction_holder.h"
 #include "app_test_support.h"
 #include "filesys/check/check_images.h"
@@ -286,8 +287,8 @@ TEST_F(DriveScreenLoopTest, EnterOnADriveOpensTheDriveMenu) {
     int menu;
     const char* firstItem;
   } cases[] = {
-      {2, "\\\\.\\B:", 'f', "1.  Manage Banks on Floppy Disk"},
-      {19, "\\\\.\\E:", -17, "1.  Manage all Banks on"},
+      {kImageTypeEmaxFloppyDisk, "\\\\.\\B:", 'f', "1.  Manage Banks on Floppy Disk"},
+      {kImageTypeEmuIIIHardDisk, "\\\\.\\E:", -17, "1.  Manage all Banks on"},
   };
   for (const auto& c : cases) {
     FolderPrefs().defaultDevices[static_cast<std::size_t>(c.imageType)].path = c.device;
@@ -304,7 +305,7 @@ TEST_F(DriveScreenLoopTest, EnterOnADriveOpensTheDriveMenu) {
     EXPECT_TRUE(ScreenShows(c.firstItem)) << c.imageType << console.Dump();
     flowrec::Log().clear();
     ASSERT_TRUE(RunTurn(app));
-    EXPECT_EQ(flowrec::Calls(), "RunBankOverviewScreen -2 0 0 - - -1") << c.imageType;
+    EXPECT_EQ(flowrec::Calls(), flowrec::BankOverviewLine(kSamplerNone)) << c.imageType;
     app.ClearKey(); // as the overview's own screens leave the menu when they are popped
     // ESC on the menu goes back to the drive list, which is left with ESC
     // for the main menu.
