@@ -135,10 +135,10 @@ TEST_F(FamilyMenuTest, HardDiskImageMenusCreateABlankImageOfTheirType) {
   PortSettingsTable ports{};
   const struct {
     int menu;
-    const char* call;
-  } cases[] = {{-28, "RunFormatOrCreate 20 0 0 null 0 1 1"},
-               {-29, "RunFormatOrCreate 6 0 0 null 0 1 1"},
-               {-238, "RunFormatOrCreate 4 0 0 null 0 1 1"}};
+    std::string call;
+  } cases[] = {{-28, flowrec::FormatOrCreateLine(kImageTypeEmuIIIHardDiskImage, 0, 0)},
+               {-29, flowrec::FormatOrCreateLine(kImageTypeEmaxIHardDiskImage, 0, 0)},
+               {-238, flowrec::FormatOrCreateLine(kImageTypeEmaxIIHardDiskImage, 0, 0)}};
   for (const auto& c : cases) {
     flowrec::RecordFlowCalls(ctx, ports.data());
     const Effect e = Run(c.menu, '2');
