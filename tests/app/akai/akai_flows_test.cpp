@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "app/screen_flow.h"
 #include "app/flow_recorder.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "screen/screen_context.h"
 #include "screen/flow_test_support.h"
@@ -61,34 +62,57 @@ struct AkaiKeyCase {
   int type;
   char key;
   int row;
-  const char* effect;
+  std::string effect;
 };
 
 TEST_F(AkaiFlowTest, LegendSlotsReachTheirOperations) {
   const AkaiKeyCase cases[] = {
-      {2, 'X', 0, "FindAkaiFiles 4"},          {2, 'X', 1, "ShowAkaiDiskInformation"},
-      {2, 'Y', 0, "FindAkaiFiles 1"},          {2, 'Y', 1, "RunOsOverviewScreen -2 0 0 0 - 0"},
-      {2, 'W', 0, "FindAkaiFiles 2"},          {2, 'W', 1, "FindAkaiFiles 3"},
-      {2, 'V', 0, "RunCopyProcess 48"},        {2, 'V', 1, "RunCopyProcess 11"},
-      {284, 'V', 0, "RunCopyProcess 11"},      {284, 'V', 1, "RunCopyProcess 48"},
-      {2, 'B', 0, "StartCopyConvert 2 port6"}, {2, 'B', 1, "RunCopyProcess 12"},
-      {2, 'C', 0, "StartCopyConvert 3 port6"}, {2, 'D', 0, "push -2"},
-      {284, 'D', 0, "push -284"},              {4, 'D', 0, "push -4"},
-      {4, 'X', 1, "RunFormatOrCreate 12 0 1 null 0 1 1"}, {4, 'C', 0, "RunFormatOrCreate 12 1 1 null 0 1 1"},
-      {4, 'Y', 1, "RunCopyProcess 11"},        {4, 'W', 1, "RunCopyProcess 48"},
-      {4, 'V', 0, "StartCopyConvert 2 port6"}, {4, 'V', 1, "RunCopyProcess 12"},
-      {4, 'B', 0, "StartCopyConvert 3 port6"}, {8, 'X', 0, "FindAkaiFiles 4"},
-      {8, 'X', 1, "ShowAkaiDiskInformation"},  {8, 'Y', 1, "FindAkaiFiles 3"},
-      {8, 'W', 0, "FindAkaiFiles 2"},          {8, 'W', 1, "FindAkaiFiles 2"},
-      {8, 'V', 0, "RunOsOverviewScreen -2 0 0 0 - 0"}, {8, 'D', 0, "push -8"},
-      {6, 'X', 0, "CopySelectedAkaiFiles 13"}, {7, 'X', 0, "CopySelectedAkaiFiles 14"},
-      {3, 'X', 0, "CopySelectedAkaiFiles 14"}, {21, 'X', 0, "CopySelectedAkaiFiles 17"},
-      {12, 'X', 0, "CopySelectedAkaiFiles 16"}, {7, 'Y', 0, "StartCopyConvert 2 port6"},
-      {7, 'W', 0, "StartCopyConvert 3 port6"}, {12, 'D', 0, "push -12"},
-      {9, 'X', 0, "CopySelectedAkaiFiles 12"}, {10, 'Y', 0, "CopySelectedAkaiFiles 11"},
-      {11, 'W', 0, "CopySelectedAkaiFiles 48"}, {22, 'W', 1, "CopySelectedAkaiFiles 48"},
-      {23, 'V', 0, "StartCopyConvert 2 port6"}, {23, 'B', 0, "StartCopyConvert 3 port6"},
-      {9, 'V', 0, ""},                          {10, 'D', 0, "push -10"},
+      {2, 'X', 0, "FindAkaiFiles 4"},
+      {2, 'X', 1, "ShowAkaiDiskInformation"},
+      {2, 'Y', 0, "FindAkaiFiles 1"},
+      {2, 'Y', 1, flowrec::OsOverviewLine(kImageTypeNone)},
+      {2, 'W', 0, "FindAkaiFiles 2"},
+      {2, 'W', 1, "FindAkaiFiles 3"},
+      {2, 'V', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {2, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {284, 'V', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {284, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {2, 'B', 0, "StartCopyConvert 2 port6"},
+      {2, 'B', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
+      {2, 'C', 0, "StartCopyConvert 3 port6"},
+      {2, 'D', 0, "push -2"},
+      {284, 'D', 0, "push -284"},
+      {4, 'D', 0, "push -4"},
+      {4, 'X', 1, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk)},
+      {4, 'C', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk, 1, 1)},
+      {4, 'Y', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {4, 'W', 1, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {4, 'V', 0, "StartCopyConvert 2 port6"},
+      {4, 'V', 1, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
+      {4, 'B', 0, "StartCopyConvert 3 port6"},
+      {8, 'X', 0, "FindAkaiFiles 4"},
+      {8, 'X', 1, "ShowAkaiDiskInformation"},
+      {8, 'Y', 1, "FindAkaiFiles 3"},
+      {8, 'W', 0, "FindAkaiFiles 2"},
+      {8, 'W', 1, "FindAkaiFiles 2"},
+      {8, 'V', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {8, 'D', 0, "push -8"},
+      {6, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiProgram)},
+      {7, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
+      {3, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
+      {21, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiDrums)},
+      {12, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiOs)},
+      {7, 'Y', 0, "StartCopyConvert 2 port6"},
+      {7, 'W', 0, "StartCopyConvert 3 port6"},
+      {12, 'D', 0, "push -12"},
+      {9, 'X', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyDisk)},
+      {10, 'Y', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyImage)},
+      {11, 'W', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiHxcImage)},
+      {22, 'W', 1, flowrec::CopyAkaiFilesLine(kImageTypeAkaiHxcImage)},
+      {23, 'V', 0, "StartCopyConvert 2 port6"},
+      {23, 'B', 0, "StartCopyConvert 3 port6"},
+      {9, 'V', 0, ""},
+      {10, 'D', 0, "push -10"},
   };
   for (const AkaiKeyCase& c : cases) {
     Reset();
@@ -99,18 +123,30 @@ TEST_F(AkaiFlowTest, LegendSlotsReachTheirOperations) {
 
 TEST_F(AkaiFlowTest, MenuOptionsReachTheirOperations) {
   const AkaiKeyCase cases[] = {
-      {-2, '1', 0, "push -293"},              {-284, '1', 0, "push -294"},
-      {-2, '4', 0, "FindAkaiFiles 4"},        {-2, '7', 0, "FindAkaiFiles 3"},
-      {-2, '9', 0, "ShowAkaiDiskInformation"}, {-293, '2', 0, "RunCopyProcess 48"},
-      {-294, '2', 0, "RunCopyProcess 11"},    {-294, '3', 0, "RunCopyProcess 48"},
-      {-4, '2', 0, "RunFormatOrCreate 12 0 1 null 0 1 1"}, {-4, '6', 0, "RunCopyProcess 12"},
-      {-8, '5', 0, "RunOsOverviewScreen -2 0 0 0 - 0"}, {-8, '6', 0, "ShowAkaiDiskInformation"},
-      {-6, '1', 0, "CopySelectedAkaiFiles 13"}, {-3, '1', 0, "CopySelectedAkaiFiles 14"},
-      {-7, '2', 0, "StartCopyConvert 2 port6"}, {-12, '1', 0, "CopySelectedAkaiFiles 16"},
-      {-9, '2', 0, "CopySelectedAkaiFiles 11"}, {-11, '4', 0, ""},
-      {-23, '5', 0, "StartCopyConvert 3 port6"}, {-278, '2', 0, "RunFormatOrCreate 11 0 0 null 0 1 1"},
-      {-292, '2', 0, "RunFormatOrCreate 48 0 0 null 0 1 1"}, {-277, '1', 0, "DispatchDetailsKey P 0"},
-      {-286, '3', 0, "DispatchDetailsKey O 0"}, {-277, '4', 0, "ShowEmuIBankDetails"},
+      {-2, '1', 0, "push -293"},
+      {-284, '1', 0, "push -294"},
+      {-2, '4', 0, "FindAkaiFiles 4"},
+      {-2, '7', 0, "FindAkaiFiles 3"},
+      {-2, '9', 0, "ShowAkaiDiskInformation"},
+      {-293, '2', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {-294, '2', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyImage)},
+      {-294, '3', 0, flowrec::CopyProcessLine(kImageTypeAkaiHxcImage)},
+      {-4, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyDisk)},
+      {-4, '6', 0, flowrec::CopyProcessLine(kImageTypeAkaiFloppyDisk)},
+      {-8, '5', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {-8, '6', 0, "ShowAkaiDiskInformation"},
+      {-6, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiProgram)},
+      {-3, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiSample)},
+      {-7, '2', 0, "StartCopyConvert 2 port6"},
+      {-12, '1', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiOs)},
+      {-9, '2', 0, flowrec::CopyAkaiFilesLine(kImageTypeAkaiFloppyImage)},
+      {-11, '4', 0, ""},
+      {-23, '5', 0, "StartCopyConvert 3 port6"},
+      {-278, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiFloppyImage, 0, 0)},
+      {-292, '2', 0, flowrec::FormatOrCreateLine(kImageTypeAkaiHxcImage, 0, 0)},
+      {-277, '1', 0, "DispatchDetailsKey P 0"},
+      {-286, '3', 0, "DispatchDetailsKey O 0"},
+      {-277, '4', 0, "ShowEmuIBankDetails"},
   };
   for (const AkaiKeyCase& c : cases) {
     Reset();
