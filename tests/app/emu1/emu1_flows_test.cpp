@@ -7,6 +7,7 @@
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
 #include "app/flow_recorder.h"
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "records/os_info.h"
 #include "screen/flow_test_support.h"
@@ -64,28 +65,45 @@ struct EmuIKeyCase {
   int type;
   char key;
   int row;
-  const char* effect;
+  std::string effect;
 };
 
 TEST_F(EmuIFlowTest, LegendSlotsReachTheirOperations) {
   const EmuIKeyCase cases[] = {
-      {167, 'X', 0, "DispatchDetailsKey P 0"},   {167, 'X', 1, "ShowEmuIBankDetails"},
-      {167, 'Y', 0, "DispatchDetailsKey S 0"},   {167, 'W', 0, "StartCopyConvert 0 port6"},
-      {167, 'C', 0, "StartCopyConvert 3 port6"}, {167, 'C', 1, ""},
-      {167, 'D', 0, "push -167"},                {168, 'Y', 1, "ShowEmuIBankDetails"},
-      {168, 'B', 0, "StartCopyConvert 2 port6"}, {168, 'D', 0, "push -168"},
-      {169, 'X', 0, "DispatchDetailsKey P 0"},   {169, 'Y', 1, "DispatchDetailsKey O 0"},
-      {169, 'W', 1, "RunCopyProcess 29"},        {169, 'V', 1, "RunCopyProcess 44"},
-      {169, 'B', 1, "RunOsCopyProcess"},         {169, 'C', 1, "ChangeExpectedBootRom"},
-      {280, 'C', 1, "ChangeExpectedBootRom"},    {280, 'D', 0, "push -280"},
-      {170, 'X', 0, "ShowEmuIOsDetails"},        {170, 'X', 1, "ChangeExpectedBootRom"},
-      {170, 'Y', 0, "RunOsCopyFlow 30 0"},       {170, 'V', 0, "RunOsCopyFlow 29 1"},
-      {175, 'C', 0, "RunOsCopyFlow 44 1"},       {175, 'D', 0, "push -175"},
-      {171, 'X', 0, "ShowEmuISoundDetails"},     {171, 'Y', 0, "DispatchDetailsKey S 0"},
-      {171, 'W', 0, "DispatchDetailsKey K 0"},   {171, 'B', 0, "StartCopyConvert 1 port6"},
-      {173, 'X', 0, "ShowEmuIKeyAreaDetails"},   {173, 'Y', 0, "DispatchDetailsKey S 0"},
-      {174, 'X', 0, "ShowEmuISampleDetails"},    {174, 'Y', 0, "StartCopyConvert 2 port6"},
-      {174, 'W', 0, "StartCopyConvert 3 port6"}, {174, 'D', 0, "push -174"},
+      {167, 'X', 0, "DispatchDetailsKey P 0"},
+      {167, 'X', 1, "ShowEmuIBankDetails"},
+      {167, 'Y', 0, "DispatchDetailsKey S 0"},
+      {167, 'W', 0, "StartCopyConvert 0 port6"},
+      {167, 'C', 0, "StartCopyConvert 3 port6"},
+      {167, 'C', 1, ""},
+      {167, 'D', 0, "push -167"},
+      {168, 'Y', 1, "ShowEmuIBankDetails"},
+      {168, 'B', 0, "StartCopyConvert 2 port6"},
+      {168, 'D', 0, "push -168"},
+      {169, 'X', 0, "DispatchDetailsKey P 0"},
+      {169, 'Y', 1, "DispatchDetailsKey O 0"},
+      {169, 'W', 1, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
+      {169, 'V', 1, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
+      {169, 'B', 1, "RunOsCopyProcess"},
+      {169, 'C', 1, "ChangeExpectedBootRom"},
+      {280, 'C', 1, "ChangeExpectedBootRom"},
+      {280, 'D', 0, "push -280"},
+      {170, 'X', 0, "ShowEmuIOsDetails"},
+      {170, 'X', 1, "ChangeExpectedBootRom"},
+      {170, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIOs, 0)},
+      {170, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIFloppyImage, 1)},
+      {175, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIHxcImage, 1)},
+      {175, 'D', 0, "push -175"},
+      {171, 'X', 0, "ShowEmuISoundDetails"},
+      {171, 'Y', 0, "DispatchDetailsKey S 0"},
+      {171, 'W', 0, "DispatchDetailsKey K 0"},
+      {171, 'B', 0, "StartCopyConvert 1 port6"},
+      {173, 'X', 0, "ShowEmuIKeyAreaDetails"},
+      {173, 'Y', 0, "DispatchDetailsKey S 0"},
+      {174, 'X', 0, "ShowEmuISampleDetails"},
+      {174, 'Y', 0, "StartCopyConvert 2 port6"},
+      {174, 'W', 0, "StartCopyConvert 3 port6"},
+      {174, 'D', 0, "push -174"},
   };
   for (const EmuIKeyCase& c : cases) {
     Reset();
@@ -96,19 +114,32 @@ TEST_F(EmuIFlowTest, LegendSlotsReachTheirOperations) {
 
 TEST_F(EmuIFlowTest, MenuOptionsReachTheirOperations) {
   const EmuIKeyCase cases[] = {
-      {-167, '1', 0, "StartCopyConvert 0 port6"}, {-167, '5', 0, "DispatchDetailsKey P 0"},
-      {-167, '6', 0, "DispatchDetailsKey S 0"},   {-167, '7', 0, "ShowEmuIBankDetails"},
-      {-168, '4', 0, "StartCopyConvert 3 port6"}, {-168, '8', 0, "ShowEmuIBankDetails"},
-      {-169, '5', 0, "push -326"},                {-280, '5', 0, "push -327"},
-      {-169, '6', 0, "ChangeExpectedBootRom"},    {-169, '7', 0, "RunOsCopyProcess"},
-      {-280, '8', 0, "ShowEmuIBankDetails"},      {-169, '9', 0, "push -277"},
-      {-280, '9', 0, "push -286"},                {-326, '1', 0, "RunCopyProcess 44"},
-      {-326, '2', 0, "RunCopyProcess 29"},        {-327, '1', 0, "RunCopyProcess 29"},
-      {-327, '2', 0, "RunCopyProcess 44"},        {-170, '3', 0, "RunOsCopyFlow 44 0"},
-      {-170, '4', 0, "RunOsCopyFlow 29 1"},       {-175, '6', 0, "ChangeExpectedBootRom"},
-      {-175, '7', 0, "ShowEmuIOsDetails"},        {-171, '3', 0, "DispatchDetailsKey K 0"},
-      {-171, '5', 0, "ShowEmuISoundDetails"},     {-173, '1', 0, "DispatchDetailsKey S 0"},
-      {-173, '2', 0, "ShowEmuIKeyAreaDetails"},   {-174, '1', 0, "StartCopyConvert 2 port6"},
+      {-167, '1', 0, "StartCopyConvert 0 port6"},
+      {-167, '5', 0, "DispatchDetailsKey P 0"},
+      {-167, '6', 0, "DispatchDetailsKey S 0"},
+      {-167, '7', 0, "ShowEmuIBankDetails"},
+      {-168, '4', 0, "StartCopyConvert 3 port6"},
+      {-168, '8', 0, "ShowEmuIBankDetails"},
+      {-169, '5', 0, "push -326"},
+      {-280, '5', 0, "push -327"},
+      {-169, '6', 0, "ChangeExpectedBootRom"},
+      {-169, '7', 0, "RunOsCopyProcess"},
+      {-280, '8', 0, "ShowEmuIBankDetails"},
+      {-169, '9', 0, "push -277"},
+      {-280, '9', 0, "push -286"},
+      {-326, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
+      {-326, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
+      {-327, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIFloppyImage)},
+      {-327, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIHxcImage)},
+      {-170, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIHxcImage, 0)},
+      {-170, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIFloppyImage, 1)},
+      {-175, '6', 0, "ChangeExpectedBootRom"},
+      {-175, '7', 0, "ShowEmuIOsDetails"},
+      {-171, '3', 0, "DispatchDetailsKey K 0"},
+      {-171, '5', 0, "ShowEmuISoundDetails"},
+      {-173, '1', 0, "DispatchDetailsKey S 0"},
+      {-173, '2', 0, "ShowEmuIKeyAreaDetails"},
+      {-174, '1', 0, "StartCopyConvert 2 port6"},
       {-174, '3', 0, "ShowEmuISampleDetails"},
   };
   for (const EmuIKeyCase& c : cases) {
@@ -119,7 +150,8 @@ TEST_F(EmuIFlowTest, MenuOptionsReachTheirOperations) {
 }
 
 TEST_F(EmuIFlowTest, SamplerMenuRequestsTheFileOverviews) {
-  const int types[] = {27, 28, 29, 44, 30};
+  const int types[] = {kImageTypeEmuIBank, kImageTypeEmuIHalfBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage,
+                       kImageTypeEmuIOs};
   for (int i = 0; i < 5; ++i) {
     Reset();
     app.PushScreen(-166);
