@@ -9,6 +9,8 @@
 #include "app/menu_texts.h"
 #include "app/screen_flow.h"
 #include "app/flow_recorder.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "records/bank_record.h"
 #include "screen/flow_test_support.h"
@@ -83,7 +85,7 @@ struct EiiDiskCase {
   int type;
   char key;
   int row;
-  const char* effect;
+  std::string effect;
 };
 
 constexpr const char* kUpload1 = "UploadItemsToSampler port1 1 0 0 0 0 1 null null";
@@ -108,16 +110,16 @@ TEST_F(EiiDiskFlowTest, FloppyImageListsAndTheirMenus) {
                       {0, 189, 'Y', 1, "DispatchFileDetailsKey S 0 0"},
                       {0, 189, 'W', 1, "DispatchFileDetailsKey O 0 0"},
                       {0, 189, 'V', 1, kUpload7},
-                      {0, 189, 'B', 1, "RunCopyProcess 32"},
-                      {0, 189, 'C', 1, "RunCopyProcess 45"},
+                      {0, 189, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+                      {0, 189, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
                       {0, 189, 'X', 2, "DispatchFileDetailsKey V 0 0"},
                       {0, 189, 'Y', 2, "RunOsCopyProcess"},
                       {0, 189, 'W', 2, "AssignSelectionToConfiguration"},
                       {0, 189, 'V', 2, "push -164"},
                       {0, 281, 'Y', 0, kUpload1},
                       {0, 281, 'C', 0, "StartCopyConvert 3 port6"},
-                      {0, 281, 'B', 1, "RunCopyProcess 32"},
-                      {0, 281, 'C', 1, "RunCopyProcess 45"},
+                      {0, 281, 'B', 1, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+                      {0, 281, 'C', 1, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
                       {0, 281, 'W', 2, "AssignSelectionToConfiguration"},
                       {0, 189, 0, 0, ""},
                       {0, 189, 'E', 0, ""},
@@ -138,10 +140,10 @@ TEST_F(EiiDiskFlowTest, FloppyImageListsAndTheirMenus) {
                       {281, -281, '9', 0, "push -285"},
                       {189, -189, 0, 0, ""},
                       // The small menus.
-                      {189, -328, '1', 0, "RunCopyProcess 45"},
-                      {189, -328, '2', 0, "RunCopyProcess 32"},
-                      {281, -329, '1', 0, "RunCopyProcess 32"},
-                      {281, -329, '2', 0, "RunCopyProcess 45"},
+                      {189, -328, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
+                      {189, -328, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+                      {281, -329, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIFloppyImage)},
+                      {281, -329, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIHxcImage)},
                       {189, -337, '1', 0, "RunOsCopyProcess"},
                       {189, -337, '2', 0, "AssignSelectionToConfiguration"},
                       {281, -338, '1', 0, "RunOsCopyProcess"},
@@ -213,34 +215,34 @@ TEST_F(EiiDiskFlowTest, OperatingSystemListsAndMenus) {
                   {
                       {0, 190, 'D', 0, "push -190"},
                       {0, 190, 'X', 0, "ShowOsDetails"},
-                      {0, 190, 'X', 1, "RunOsCopyFlow 45 0"},
-                      {0, 190, 'Y', 0, "RunOsCopyFlow 33 0"},
-                      {0, 190, 'Y', 1, "RunOsCopyFlow 45 1"},
-                      {0, 190, 'W', 0, "RunOsCopyFlow 55 0"},
+                      {0, 190, 'X', 1, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 0)},
+                      {0, 190, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
+                      {0, 190, 'Y', 1, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
+                      {0, 190, 'W', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDisk, 0)},
                       {0, 190, 'W', 1, "AssignSelectionToConfiguration"},
-                      {0, 190, 'V', 0, "RunOsCopyFlow 56 0"},
-                      {0, 190, 'B', 0, "RunOsCopyFlow 32 0"},
-                      {0, 190, 'C', 0, "RunOsCopyFlow 32 1"},
+                      {0, 190, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDiskImage, 0)},
+                      {0, 190, 'B', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 0)},
+                      {0, 190, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
                       {0, 190, 0, 0, ""},
                       {0, 190, 'E', 1, ""},
                       {0, 192, 'D', 0, "push -192"},
                       {0, 192, 'X', 0, "ShowOsDetails"},
-                      {0, 192, 'C', 0, "RunOsCopyFlow 32 1"},
+                      {0, 192, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
                       {330, 192, 'W', 1, "RunBankRemovalFlow 1"},
                       {331, 192, 'W', 1, "RunBankRemovalFlow 1"},
                       {189, 192, 'W', 1, ""},
                       {0, 192, 'W', 1, ""},
-                      {0, -190, '1', 0, "RunOsCopyFlow 33 0"},
-                      {0, -190, '2', 0, "RunOsCopyFlow 55 0"},
-                      {0, -190, '3', 0, "RunOsCopyFlow 56 0"},
-                      {0, -190, '4', 0, "RunOsCopyFlow 32 0"},
-                      {0, -190, '5', 0, "RunOsCopyFlow 45 0"},
-                      {0, -190, '6', 0, "RunOsCopyFlow 32 1"},
-                      {0, -190, '7', 0, "RunOsCopyFlow 45 1"},
+                      {0, -190, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
+                      {0, -190, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDisk, 0)},
+                      {0, -190, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHardDiskImage, 0)},
+                      {0, -190, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 0)},
+                      {0, -190, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 0)},
+                      {0, -190, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIFloppyImage, 1)},
+                      {0, -190, '7', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
                       {0, -190, '8', 0, "AssignSelectionToConfiguration"},
                       {0, -190, '9', 0, "ShowOsDetails"},
-                      {0, -192, '1', 0, "RunOsCopyFlow 33 0"},
-                      {0, -192, '7', 0, "RunOsCopyFlow 45 1"},
+                      {0, -192, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIOs, 0)},
+                      {0, -192, '7', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIHxcImage, 1)},
                       {0, -192, '8', 0, "ShowOsDetails"},
                       {330, -192, '9', 0, "RunBankRemovalFlow 1"},
                       {189, -192, '9', 0, ""},
@@ -272,9 +274,9 @@ TEST_F(EiiDiskFlowTest, OperatingSystemMenusGetTheirLists) {
 
 TEST_F(EiiDiskFlowTest, HardDisksImagesAndTheirBanks) {
   const char* align = "RealignDriveScreenLocation 330";
-  const char* banks = "RunBankOverviewScreen -2 0 0 - - -1";
-  const char* os = "RunOsOverviewScreen -2 0 0 0 - 0";
-  const char* format = "RunFormatOrCreate 55 0 1 null 0 1 1";
+  const std::string banks = flowrec::BankOverviewLine(kSamplerNone);
+  const std::string os = flowrec::OsOverviewLine(kImageTypeNone);
+  const std::string format = flowrec::FormatOrCreateLine(kImageTypeEmuIIHardDisk);
   const auto push = [&](int below, int type) {
     if (below != 0) Push(below, 1, 1);
     Push(type, type > 0 ? 2 : 0, type > 0 ? 1 : 0);
@@ -347,7 +349,7 @@ TEST_F(EiiDiskFlowTest, HardDisksImagesAndTheirBanks) {
                       {333, -354, '1', 0, kUpload1},
                       {333, -354, '2', 0, kUpload7},
                       {0, -339, '1', 0, ""},
-                      {0, -339, '2', 0, "RunFormatOrCreate 56 0 0 null 0 1 1"},
+                      {0, -339, '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIHardDiskImage, 0, 0)},
                       {0, -339, '3', 0, ""},
                   },
                   push);
