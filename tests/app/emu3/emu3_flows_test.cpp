@@ -10,6 +10,7 @@
 #include "app/screen_flow.h"
 #include "app/flow_recorder.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/bank_record.h"
 #include "records/emu3/emu3_view_data.h"
 #include "screen/flow_test_support.h"
@@ -84,7 +85,7 @@ protected:
     int type;
     char key;
     int row;
-    const char* effect;
+    std::string effect;
   };
   void Run(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
@@ -105,8 +106,12 @@ TEST_F(EiiiOsFlowTest, OperatingSystemMenusRequestTheirOverviewsAndTheDrive) {
     int imageType;
     int samplerType;
   };
-  for (const Case c : {Case{-319, '1', 51, 3}, Case{-319, '2', 53, 3}, Case{-319, '3', 54, 3}, Case{-320, '1', 51, 4},
-                       Case{-320, '2', 53, 4}, Case{-320, '3', 54, 4}}) {
+  for (const Case c : {Case{-319, '1', kImageTypeEmuIIIOs, kSamplerEmulatorIII},
+                       Case{-319, '2', kImageTypeEmuIIIOsFloppyImage, kSamplerEmulatorIII},
+                       Case{-319, '3', kImageTypeEmuIIIOsHxcImage, kSamplerEmulatorIII},
+                       Case{-320, '1', kImageTypeEmuIIIOs, kSamplerEmulatorIIIX},
+                       Case{-320, '2', kImageTypeEmuIIIOsFloppyImage, kSamplerEmulatorIIIX},
+                       Case{-320, '3', kImageTypeEmuIIIOsHxcImage, kSamplerEmulatorIIIX}}) {
     Reset();
     app.fileOverview = {};
     Push(c.menu);
@@ -138,28 +143,28 @@ TEST_F(EiiiOsFlowTest, OperatingSystemListsAndMenus) {
       {0, 313, 'D', 0, "push -313"},
       {17, 314, 'D', 0, "push -314"},
       {17, 315, 'D', 0, "push -315"},
-      {0, 312, 'X', 0, "RunOsCopyFlow 51 0"},
-      {0, 312, 'Y', 0, "RunOsCopyFlow 19 0"},
-      {0, 312, 'W', 0, "RunOsCopyFlow 20 0"},
-      {0, 312, 'V', 0, "RunOsCopyFlow 52 0"},
-      {0, 312, 'B', 0, "RunOsCopyFlow 53 1"},
-      {0, 312, 'C', 0, "RunOsCopyFlow 54 1"},
-      {0, 313, 'C', 0, "RunOsCopyFlow 54 1"},
-      {17, 315, 'X', 0, "RunOsCopyFlow 51 0"},
+      {0, 312, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, 312, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {0, 312, 'W', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {0, 312, 'V', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
+      {0, 312, 'B', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyImage, 1)},
+      {0, 312, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
+      {0, 313, 'C', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
+      {17, 315, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
       {0, 312, 'X', 1, ""},
       {0, 312, 0, 0, ""},
       {17, 314, 'X', 1, "RunBankRemovalFlow 1"},
       {27, 315, 'X', 1, "RunBankRemovalFlow 1"},
       {316, 314, 'X', 1, ""},
-      {0, -312, '1', 0, "RunOsCopyFlow 52 0"},
-      {0, -312, '2', 0, "RunOsCopyFlow 53 1"},
-      {0, -312, '3', 0, "RunOsCopyFlow 54 1"},
-      {0, -312, '4', 0, "RunOsCopyFlow 51 0"},
-      {0, -312, '5', 0, "RunOsCopyFlow 19 0"},
-      {0, -312, '6', 0, "RunOsCopyFlow 20 0"},
+      {0, -312, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
+      {0, -312, '2', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyImage, 1)},
+      {0, -312, '3', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsHxcImage, 1)},
+      {0, -312, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, -312, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {0, -312, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
       {0, -312, '7', 0, ""},
-      {0, -313, '6', 0, "RunOsCopyFlow 20 0"},
-      {17, -314, '1', 0, "RunOsCopyFlow 52 0"},
+      {0, -313, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {17, -314, '1', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOsFloppyDisk, 0)},
       {17, -314, '7', 0, "RunBankRemovalFlow 1"},
       {27, -315, '7', 0, "RunBankRemovalFlow 1"},
       {316, -314, '7', 0, ""},
@@ -180,42 +185,42 @@ TEST_F(EiiiOsFlowTest, FloppyDriveAndImages) {
   Run({
       {0, 316, 0, 0, align},
       {0, 316, 'D', 0, "push -316"},
-      {0, 316, 'W', 0, "RunOsOverviewScreen -2 0 0 0 - 0"},
-      {0, 316, 'V', 0, "RunFormatOrCreate 52 0 1 null 0 1 1"},
-      {0, 316, 'B', 0, "RunCopyProcess 53"},
-      {0, 316, 'C', 0, "RunCopyProcess 54"},
-      {0, 316, 'X', 1, "RunCopyProcess 52"},
+      {0, 316, 'W', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {0, 316, 'V', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {0, 316, 'B', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {0, 316, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {0, 316, 'X', 1, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
       {0, 316, 'Y', 1, ""},
       {316, -316, 0, 0, align},
-      {316, -316, '1', 0, "RunOsOverviewScreen -2 0 0 0 - 0"},
-      {316, -316, '2', 0, "RunFormatOrCreate 52 0 1 null 0 1 1"},
-      {316, -316, '3', 0, "RunCopyProcess 53"},
-      {316, -316, '4', 0, "RunCopyProcess 54"},
-      {316, -316, '5', 0, "RunCopyProcess 52"},
+      {316, -316, '1', 0, flowrec::OsOverviewLine(kImageTypeNone)},
+      {316, -316, '2', 0, flowrec::FormatOrCreateLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {316, -316, '3', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {316, -316, '4', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {316, -316, '5', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
       {316, -316, '6', 0, ""},
       {0, 317, 'D', 0, "push -317"},
       {0, 321, 'D', 0, "push -321"},
       {0, 318, 'D', 0, "push -318"},
       {0, 322, 'D', 0, "push -322"},
-      {0, 317, 'X', 0, "RunOsCopyFlow 51 0"},
-      {0, 317, 'Y', 0, "RunOsCopyFlow 19 0"},
-      {0, 317, 'W', 0, "RunOsCopyFlow 20 0"},
-      {0, 317, 'V', 0, "RunCopyProcess 52"},
-      {0, 317, 'B', 0, "RunCopyProcess 53"},
-      {0, 317, 'C', 0, "RunCopyProcess 54"},
-      {0, 322, 'C', 0, "RunCopyProcess 54"},
+      {0, 317, 'X', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {0, 317, 'Y', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {0, 317, 'W', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
+      {0, 317, 'V', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {0, 317, 'B', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {0, 317, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {0, 322, 'C', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
       {0, 318, 'X', 1, ""},
       {0, 317, 0, 0, ""},
-      {317, -317, '1', 0, "RunCopyProcess 54"},
-      {317, -317, '2', 0, "RunCopyProcess 53"},
-      {317, -317, '3', 0, "RunCopyProcess 52"},
-      {321, -321, '1', 0, "RunCopyProcess 54"},
-      {318, -318, '1', 0, "RunCopyProcess 53"},
-      {318, -318, '2', 0, "RunCopyProcess 54"},
-      {322, -322, '3', 0, "RunCopyProcess 52"},
-      {318, -318, '4', 0, "RunOsCopyFlow 51 0"},
-      {318, -318, '5', 0, "RunOsCopyFlow 19 0"},
-      {318, -318, '6', 0, "RunOsCopyFlow 20 0"},
+      {317, -317, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {317, -317, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {317, -317, '3', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {321, -321, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {318, -318, '1', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyImage)},
+      {318, -318, '2', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsHxcImage)},
+      {322, -322, '3', 0, flowrec::CopyProcessLine(kImageTypeEmuIIIOsFloppyDisk)},
+      {318, -318, '4', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIOs, 0)},
+      {318, -318, '5', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDisk, 0)},
+      {318, -318, '6', 0, flowrec::OsCopyFlowLine(kImageTypeEmuIIIHardDiskImage, 0)},
       {317, -317, '7', 0, ""},
   });
 }
@@ -313,13 +318,15 @@ TEST_F(EiiiOsFlowTest, MenusOfferWhatTheSelectionAndTheStackAllow) {
 
 TEST_F(EiiiOsFlowTest, SampleListEnterNeedsABankOnADiskImageOrFile) {
   struct Case {
-    int imageType; // 0: the context set holds no bank
+    int imageType;
     bool menu;
   };
-  for (const Case c : {Case{20, true}, Case{21, true}, Case{22, false}, Case{0, false}}) {
+  constexpr int kNoBank = 0; // the context set holds no bank
+  for (const Case c : {Case{kImageTypeEmuIIIHardDiskImage, true}, Case{kImageTypeEmuIIIBank, true},
+                       Case{kImageTypeEmuIIBank, false}, Case{kNoBank, false}}) {
     Reset();
     EventObject* list = Push(24, 1, 1);
-    if (c.imageType != 0) LoadBank(list, c.imageType);
+    if (c.imageType != kNoBank) LoadBank(list, c.imageType);
     if (!c.menu) keys.Type(" ");
     EXPECT_EQ(Act('D'), c.menu ? "push -24" : "") << c.imageType;
     if (c.menu) continue;
