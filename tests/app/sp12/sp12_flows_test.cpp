@@ -62,8 +62,8 @@ TEST_F(Sp12FlowTest, KeysAndMenuOptions) {
     int row;
     std::string effect;
   } cases[] = {
-      {0, -245, '3', 0, "UnloadBankToFile port5 5 40 1"},
-      {0, -245, '4', 0, "UnloadBankToFile port5 5 41 1"},
+      {0, -245, '3', 0, flowrec::UnloadBankLine(5, kImageTypeSp12SoundBank, 1)},
+      {0, -245, '4', 0, flowrec::UnloadBankLine(5, kImageTypeSp12Sequences, 1)},
       {0, 246, 'X', 0, "DispatchFileDetailsKey V 0 0"},
       {0, 246, 'W', 0, "StartCopyConvert 0 port6"},
       {0, 246, 'C', 0, "StartCopyConvert 3 port6"},
