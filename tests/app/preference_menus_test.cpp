@@ -14,8 +14,11 @@
 #include "app/program_entry.h"
 #include "app/screen_flow.h"
 #include "app_test_support.h"
+#include "base/format.h"
 #include "base/service_registry.h"
 #include "base/stand_in_answers.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "prefs/config_image.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
@@ -332,31 +335,34 @@ TEST_F(PreferenceMenuTest, PushRowsOpenTheirMenusWithoutLists) {
 }
 
 TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
-  const std::string comm = "EditCommunicationSettings entry";
+  const auto comm = [](int entry, int samplerType, int medium, int variant) {
+    return Format("EditCommunicationSettings entry%d %d %d %d", entry, samplerType, medium, variant);
+  };
   struct Case {
     int menu;
     char option;
     std::string call;
   };
   const Case cases[] = {
-      {-177, '1', comm + "1 2 0 0"},
-      {-177, '2', comm + "7 2 0 1"},
-      {-177, '3', comm + "0 0 0 0"},
-      {-177, '4', comm + "3 1 0 0"},
-      {-177, '5', comm + "2 0 1 0"},
-      {-177, '6', comm + "4 1 1 0"},
-      {-177, '7', comm + "5 9 1 0"},
-      {-270, '1', comm + "6 -1 2 0"},
+      {-177, '1', comm(1, kSamplerEmulatorII, 0, 0)},
+      {-177, '2', comm(7, kSamplerEmulatorII, 0, 1)},
+      {-177, '3', comm(0, kSamplerEmaxI, 0, 0)},
+      {-177, '4', comm(3, kSamplerEmaxII, 0, 0)},
+      {-177, '5', comm(2, kSamplerEmaxI, 1, 0)},
+      {-177, '6', comm(4, kSamplerEmaxII, 1, 0)},
+      {-177, '7', comm(5, kSamplerSp12, 1, 0)},
+      {-270, '1', comm(6, kSamplerWav, 2, 0)},
       {-215, '1', "SelectAutomationLevel 0 null null null null ptr"},
-      {-203, '1', "ChooseStereoLinkHandling 2 5 null 1 ptr ptr"},
+      {-203, '1', Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
       {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null null null 1 ptr ptr"},
       {-270, '3', "EditAudioCacheSize"},
       {-270, '4', "EditPlayerAutoStart ptr"},
       {-270, '5', "EditSequentialPlayPreferences ptr"},
-      {-307, '1', "ShowPartitionProfileList 0 0 0 -1 -1 null null null ptr"},
+      {-307, '1', Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen)},
       {-307, '2', "ChooseDefaultPartitionProfile 0 ptr"},
       {-334, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
-      {-334, '2', "ShowPhysicalConfigurationList 0 0 0 0 null null null -1 -1 null 0 -1 null null null ptr"},
+      {-334, '2', Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null null ptr",
+                         kImageTypeNotChosen, kImageTypeNotChosen)},
       {-216, '1', "AskUsePreferences 0 ptr"},
       {-216, '2', "EditAutomationPreferences ptr"},
       {-216, '3', "AskUsePreferences 9 ptr"},
@@ -367,17 +373,17 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-325, '2', "DefineOctaveNotation ptr"},
       {-178, '6', "EditOsPreferences ptr"},
       {-196, '2', "EditConversionMethodPreferences ptr"},
-      {-196, '3', "EditCopyPreferences 0 ptr"},
-      {-196, '4', "EditCopyPreferences 1 ptr"},
-      {-198, '1', "EditCopyPreferences 3 ptr"},
-      {-198, '2', "EditCopyPreferences 4 ptr"},
-      {-198, '3', "EditCopyPreferences 10 ptr"},
+      {-196, '3', Format("EditCopyPreferences %d ptr", kSamplerEmaxI)},
+      {-196, '4', Format("EditCopyPreferences %d ptr", kSamplerEmaxII)},
+      {-198, '1', Format("EditCopyPreferences %d ptr", kSamplerEmulatorIII)},
+      {-198, '2', Format("EditCopyPreferences %d ptr", kSamplerEmulatorIIIX)},
+      {-198, '3', Format("EditCopyPreferences %d ptr", kSamplerEsi)},
       {-203, '3', "ChooseSampleNameFormat 0 null 1 null ptr"},
       {-203, '4', "ChooseExclusiveClassConversion 0 2 null 1 null ptr"},
-      {-210, '2', "ChooseCopiedFileNameFormat 0 -1 0 null ptr"},
+      {-210, '2', Format("ChooseCopiedFileNameFormat 0 %d 0 null ptr", kImageTypeAny)},
       {-210, '3', "ChooseAkaiFileNameSize ptr"},
-      {-210, '4', "ChooseFileNameAssignment 0 0 -2 1 ptr"},
-      {-210, '5', "ChooseFileNameAssignment 0 1 -2 1 ptr"},
+      {-210, '4', Format("ChooseFileNameAssignment 0 0 %d 1 ptr", kImageTypeNone)},
+      {-210, '5', Format("ChooseFileNameAssignment 0 1 %d 1 ptr", kImageTypeNone)},
       {-210, '6', "ChooseOverwriteConfirmation 0 ptr"},
       {-262, '6', "ChooseOverwriteConfirmation 1 ptr"},
       {-279, '1', "DefineScreenHeight ptr"},
