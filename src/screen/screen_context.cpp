@@ -2,6 +2,7 @@
 
 #include "records/location.h"
 #include "records/sampler_link.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 
@@ -19,7 +20,7 @@ RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext& ctx, const Record
   ScreenContextSet& fresh = copy.Set(ScreenContextSet{});
   fresh.akaiIndex = set->akaiIndex;
   fresh.emu3Catalogue = set->emu3Catalogue;
-  fresh.sf2File = set->sf2File;
+  if (set->sf2File) fresh.sf2File.Set(CopySf2FileContext(ctx, *set->sf2File));
   if (set->link) fresh.link.Set(CopySamplerLinkContext(ctx, *set->link));
   fresh.internalBank = set->internalBank;
   fresh.construction = set->construction;
