@@ -1,5 +1,6 @@
 #include "screen/screen_context.h"
 
+#include "records/construction_record.h"
 #include "records/location.h"
 #include "records/sampler_link.h"
 #include "records/sf2/sf2_records.h"
@@ -23,7 +24,7 @@ RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext& ctx, const Record
   if (set->sf2File) fresh.sf2File.Set(CopySf2FileContext(ctx, *set->sf2File));
   if (set->link) fresh.link.Set(CopySamplerLinkContext(ctx, *set->link));
   fresh.internalBank = set->internalBank;
-  fresh.construction = set->construction;
+  if (set->construction) fresh.construction.Set(CopyPointerHolder(ctx, *set->construction));
   fresh.drives = set->drives;
   return copy;
 }
