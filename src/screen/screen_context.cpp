@@ -13,7 +13,10 @@ RecordSlot<ScreenContextSet> NewScreenContextSet(CallContext&) {
   return set;
 }
 
-void FreeScreenContextSet(CallContext&, RecordSlot<ScreenContextSet>& set) { set.reset(); }
+void FreeScreenContextSet(CallContext& ctx, RecordSlot<ScreenContextSet>& set) {
+  if (set && set->sf2File) FreeSf2FileContext(ctx, *set->sf2File);
+  set.reset();
+}
 
 RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext& ctx, const RecordSlot<ScreenContextSet>& set) {
   if (!set) return {};
