@@ -510,7 +510,7 @@ private:
       d.location = l;
       items_.details.push_back(d);
     }
-    items_.partitions.resize(items_.details.size());
+    items_.partitions.resize(items_.details.size(), NewImageDetailListNode(ctx_));
     eiii_ = IsEiiiFamily(t_);
   }
 
@@ -555,7 +555,7 @@ private:
     if (!r.ok()) return r;
     if (count_ >= 0 && static_cast<int>(items_.details.size()) > count_)
       items_.details.resize(static_cast<std::size_t>(count_));
-    items_.partitions.resize(items_.details.size());
+    items_.partitions.resize(items_.details.size(), NewImageDetailListNode(ctx_));
     if (count_ == 0 || items_.details.empty()) return NotFound(c_, 4);
     r = MarkUnlistedImageTypes(ctx_, t_, q_.keepPartitions, items_.details);
     if (!r.ok()) return r;

@@ -254,7 +254,8 @@ int GetSamplerRateIndex(CallContext& ctx, int samplerType, int rate) {
     case kSamplerEmulatorI: return GetEiRateCode(ctx, rate) + 1;
     case kSamplerAkai: return GetAkaiRateCode(ctx, rate) + 1;
     case kSamplerSp12: return GetSp12CodeOfRate(ctx, rate) + 1;
-    default: return 0; // SoundFont 2 keeps rates as they are; others have no ladder
+    case kSamplerSoundFont: return GetSf2RateCode(ctx, rate) + 1; // no ladder: its rates stay as they are
+    default: return 0; // others have no ladder
   }
 }
 

@@ -32,7 +32,7 @@ constexpr int kTemporaryAkaiList = 11;
 
 // The screens from the current one down to the selection screen take the new
 // medium (and the index of its new volume, when one was read).
-void RefreshScreensBelow(EventObject* current, const FormatRun& run, const LocationRecord& target,
+void RefreshScreensBelow(CallContext& ctx, EventObject* current, const FormatRun& run, const LocationRecord& target,
                          const DiskIndexRecord* index) {
   for (EventObject* s = current; s != nullptr; s = s->parent) {
     if (s->source.device) *s->source.device = target.device;
@@ -40,7 +40,7 @@ void RefreshScreensBelow(EventObject* current, const FormatRun& run, const Locat
       list->resize(1);
       list->front() = target;
     }
-    s->buffer.clear();
+    FreeBuffer(ctx, s->buffer);
     if (index != nullptr && s->source.contexts && s->source.contexts->akaiIndex)
       *s->source.contexts->akaiIndex = *index;
     if (s == run.selectionScreen) break;
@@ -260,7 +260,7 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
     if (st == 1 && i == 0 && run.refresh == 1 &&
         (run.objectKind == kKindFloppyDisk || run.objectKind == kKindHardDisk)) {
       const DiskIndexRecord index = IndexOfContext(volume);
-      RefreshScreensBelow(current, run, t.location, volumeRead ? &index : nullptr);
+      RefreshScreensBelow(ctx, current, run, t.location, volumeRead ? &index : nullptr);
     }
     FreeBankReadingContext(ctx, &volume);
     if (st == 1 && withOs) {

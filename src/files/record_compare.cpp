@@ -29,18 +29,12 @@ int CompareFirstInt(std::int32_t a, std::int32_t b) { return a > b ? 1 : a < b ?
 int CompareOsByTimeAsc(CallContext&, const OsInfo& a, const OsInfo& b) {
   return CompareTimes(a.location.modified, b.location.modified);
 }
-int CompareOsByTimeDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b) { return CompareOsByTimeAsc(ctx, b, a); }
 int CompareOsBySizeAsc(CallContext&, const OsInfo& a, const OsInfo& b) { return CompareSizes(a.location, b.location); }
-int CompareOsBySizeDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b) { return CompareOsBySizeAsc(ctx, b, a); }
 int CompareOsByNameAsc(CallContext& ctx, const OsInfo& a, const OsInfo& b) {
   return Sign(CompareNamesNoCase(ctx, a.name, b.name));
 }
-int CompareOsByNameDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b) { return CompareOsByNameAsc(ctx, b, a); }
 int CompareOsByExactNameAsc(CallContext& ctx, const OsInfo& a, const OsInfo& b) {
   return Sign(CompareNamesExact(ctx, a.name, b.name));
-}
-int CompareOsByExactNameDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b) {
-  return CompareOsByExactNameAsc(ctx, b, a);
 }
 
 int FindListIndexOfValues(CallContext&, const DiskIndexEntryList* list, const std::vector<std::int32_t>* values,

@@ -19,13 +19,9 @@ int CompareFirstInt(std::int32_t a, std::int32_t b);
 // Operating systems by the time stamp of their location, by its 64-bit size
 // (high half first, unsigned), by name without regard to case, or exactly.
 int CompareOsByTimeAsc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
-int CompareOsByTimeDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
 int CompareOsBySizeAsc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
-int CompareOsBySizeDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
 int CompareOsByNameAsc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
-int CompareOsByNameDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
 int CompareOsByExactNameAsc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
-int CompareOsByExactNameDesc(CallContext& ctx, const OsInfo& a, const OsInfo& b);
 
 // The 0-based position of the first entry whose bank number is one of the
 // first `count` values; -1 when none, for absent input or a count below 1.

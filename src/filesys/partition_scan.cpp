@@ -454,8 +454,14 @@ ResultRecord ScanPartitions(CallContext& ctx, int partitionedList, int partition
       for (DriveInfoList& g : groups) driveGroups->push_back(DriveGroupNode{std::move(g)});
     }
   } else {
+    ImageDetailListNodes groups;
+    ImageDetailListNodes* const detailGroups = lists.detailGroups;
     r = Scan(ctx, {.partitionedList = partitionedList, .imageType = imageType, .mergeMedia = mergeMedia, .count = count},
-             *details, lists.layouts, lists.detailGroups, &found, &entries);
+             *details, lists.layouts, detailGroups != nullptr ? &groups : nullptr, &found, &entries);
+    if (r.ok() && detailGroups != nullptr) {
+      FreeImageDetailListNodes(ctx, *detailGroups);
+      *detailGroups = std::move(groups);
+    }
   }
   if (!r.ok()) return r;
   if (outCount != nullptr) *outCount = found;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "platform/time.h"
+#include "files/record_compare.h"
 #include "prefs/working_folders.h"
 #include "records/location.h"
 
@@ -53,20 +53,6 @@ ResultRecord GetOsDataSize(CallContext&, const OsInfo& os, std::int32_t* size) {
   return r;
 }
 
-namespace {
-
-std::uint64_t OsFileTimeValue(const OsInfo& os) {
-  plat::FileTime ft;
-  if (plat::SystemTimeToFileTime(&os.location.modified, &ft) == plat::FALSE) return 0;
-  return static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
-}
-
-std::uint64_t OsFileSizeValue(const OsInfo& os) {
-  return static_cast<std::uint64_t>(os.location.sizeHigh) << 32 | os.location.sizeLow;
-}
-
-} // namespace
-
 void SortOsList(CallContext& ctx, int key, int descending, int exactNames, int form, OsList* list, OsInfo* array,
                 int count) {
   if (key < 0 || key > 2) key = 0;
@@ -82,14 +68,8 @@ void SortOsList(CallContext& ctx, int key, int descending, int exactNames, int f
   }
   auto compare = [&](const OsInfo& x, const OsInfo& y) -> int {
     switch (key) {
-    case kOsSortFileTime: {
-      const std::uint64_t a = OsFileTimeValue(x), b = OsFileTimeValue(y);
-      return a < b ? -1 : a > b ? 1 : 0;
-    }
-    case kOsSortFileSize: {
-      const std::uint64_t a = OsFileSizeValue(x), b = OsFileSizeValue(y);
-      return a < b ? -1 : a > b ? 1 : 0;
-    }
+    case kOsSortFileTime: return CompareOsByTimeAsc(ctx, x, y);
+    case kOsSortFileSize: return CompareOsBySizeAsc(ctx, x, y);
     default:
       return exactNames == 1 ? CompareNamesExact(ctx, x.location.name, y.location.name)
                              : CompareNamesNoCase(ctx, x.location.name, y.location.name);

@@ -102,7 +102,7 @@ void CalibrateLinkTimer() {
 }
 
 const LinkTimerCalibration& GetLinkTimerCalibration() {
-  if (!gCalibrated) CalibrateLinkTimer();
+  if (!LinkTimerCalibrated()) CalibrateLinkTimer();
   return gCalibration;
 }
 

@@ -23,7 +23,7 @@ constexpr int kEstimatedHeader = 150;
 
 // The format slot a built-in configuration follows, from the preferences.
 int BuiltInFormatSlotOf(int slot) {
-  const int fallback = slot == 0 ? 4 : 5;
+  const int fallback = ResetConfigurationFormatIndex(slot);
   const int value = PrefTables().BuiltInConfigValues[static_cast<std::size_t>(slot)];
   return value >= 0 && value < kPhysicalSlotCount ? value : fallback;
 }
@@ -57,6 +57,8 @@ struct FieldCheck {
 };
 
 } // namespace
+
+int ResetConfigurationFormatIndex(int configurationSlot) { return configurationSlot == 1 ? 5 : 4; }
 
 void InitPhysicalConfiguration(CallContext&, int slot, PhysicalConfiguration* config) {
   if (config == nullptr) return;

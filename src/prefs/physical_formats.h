@@ -17,6 +17,8 @@ namespace qorv {
 
 // The format or configuration of a slot as it is initialised (s = -1: none).
 void InitPhysicalConfiguration(CallContext& ctx, int slot, PhysicalConfiguration* config);
+// The default format slot of a configuration slot: 5 for slot 1, else 4.
+int ResetConfigurationFormatIndex(int configurationSlot);
 
 // Copies of the slots; out (may be null) is initialised first. An index
 // outside 0..5 fails with 2422 (format) or 2427 (configuration), 'F'.

@@ -415,11 +415,6 @@ void ResetPreferenceGroup(CallContext& ctx, int group) {
   for (const PreferenceInfo* info : ListPreferencesOfGroup(group)) ResetPreference(ctx, *info);
 }
 
-void ResetTimerResolutions(CallContext& ctx, int selector) {
-  if (selector == 0 || selector == 2) ResetPreference(ctx, Info(&Preferences::DelayTimerResolution));
-  if (selector == 1 || selector == 2) ResetPreference(ctx, Info(&Preferences::TimeoutTimerResolution));
-}
-
 int GetNameCharsetPref(CallContext&) {
   const int v = Prefs().NameCharset;
   return v == 0 || v == 1 ? v : 0;

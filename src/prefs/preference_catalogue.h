@@ -102,10 +102,6 @@ void ValidateStoredPreferences(CallContext& ctx);
 // this catalogue; tables and folders are not touched.
 void ResetPreferenceGroup(CallContext& ctx, int group);
 
-// Resetter of the timer resolution pair: 0 the delay timer, 1 the time-out
-// timer, 2 both; any other selector nothing.
-void ResetTimerResolutions(CallContext& ctx, int selector);
-
 // Name character set: 0 for a stored value outside 0..1. The setter stores 1
 // only for 1, else 0.
 int GetNameCharsetPref(CallContext& ctx);

@@ -1,7 +1,9 @@
 #include "screen/screen_context.h"
 
+#include "records/construction_record.h"
 #include "records/location.h"
 #include "records/sampler_link.h"
+#include "records/sf2/sf2_records.h"
 
 namespace qorv {
 
@@ -11,7 +13,10 @@ RecordSlot<ScreenContextSet> NewScreenContextSet(CallContext&) {
   return set;
 }
 
-void FreeScreenContextSet(CallContext&, RecordSlot<ScreenContextSet>& set) { set.reset(); }
+void FreeScreenContextSet(CallContext& ctx, RecordSlot<ScreenContextSet>& set) {
+  if (set && set->sf2File) FreeSf2FileContext(ctx, *set->sf2File);
+  set.reset();
+}
 
 RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext& ctx, const RecordSlot<ScreenContextSet>& set) {
   if (!set) return {};
@@ -19,10 +24,10 @@ RecordSlot<ScreenContextSet> CopyScreenContextSet(CallContext& ctx, const Record
   ScreenContextSet& fresh = copy.Set(ScreenContextSet{});
   fresh.akaiIndex = set->akaiIndex;
   fresh.emu3Catalogue = set->emu3Catalogue;
-  fresh.sf2File = set->sf2File;
+  if (set->sf2File) fresh.sf2File.Set(CopySf2FileContext(ctx, *set->sf2File));
   if (set->link) fresh.link.Set(CopySamplerLinkContext(ctx, *set->link));
   fresh.internalBank = set->internalBank;
-  fresh.construction = set->construction;
+  if (set->construction) fresh.construction.Set(CopyPointerHolder(ctx, *set->construction));
   fresh.drives = set->drives;
   return copy;
 }

@@ -63,7 +63,7 @@ TEST_F(RecordCompare, SortRecordsByKeyTakesEachRowOnceAndLaterRowsWinTies) {
   for (const ReportRow& r : source) EXPECT_EQ(r.fields[4], -1);
 }
 
-TEST_F(RecordCompare, OsComparatorsAndTheirDescendingTwins) {
+TEST_F(RecordCompare, OsComparators) {
   OsInfo a, b;
   a.name = "alpha";
   b.name = "BETA";
@@ -72,12 +72,9 @@ TEST_F(RecordCompare, OsComparatorsAndTheirDescendingTwins) {
   a.location.modified = {2020, 1, 0, 2, 0, 0, 0, 0};
   b.location.modified = {2020, 1, 0, 1, 0, 0, 0, 0};
   EXPECT_EQ(CompareOsByNameAsc(ctx, a, b), -1);
-  EXPECT_EQ(CompareOsByNameDesc(ctx, a, b), 1);
   EXPECT_EQ(CompareOsByExactNameAsc(ctx, a, b), 1);  // lower case after upper case
   EXPECT_EQ(CompareOsBySizeAsc(ctx, a, b), 1);       // the high half decides
-  EXPECT_EQ(CompareOsBySizeDesc(ctx, a, b), -1);
   EXPECT_EQ(CompareOsByTimeAsc(ctx, a, b), 1);
-  EXPECT_EQ(CompareOsByTimeDesc(ctx, a, a), 0);
   EXPECT_EQ(CompareFirstInt(-3, 2), -1);
   EXPECT_EQ(AreVersionWordsEqual(ctx, {1, 2, 3, 4}, {1, 2, 3, 4}), 1);
   EXPECT_EQ(AreVersionWordsEqual(ctx, {1, 2, 3, 4}, {1, 2, 3, 0x10004}), 0);

@@ -210,14 +210,6 @@ TEST_F(PreferenceCatalogueTest, Accessors) {
   EXPECT_EQ(Prefs().XSuffixNamingRule, 2);
   EXPECT_EQ(AccessXSuffixNamingRule(ctx, 1, 0), 1);
 
-  Prefs().DelayTimerResolution = 0;
-  Prefs().TimeoutTimerResolution = 0;
-  ResetTimerResolutions(ctx, 1);
-  EXPECT_EQ(Prefs().DelayTimerResolution, 0);
-  EXPECT_EQ(Prefs().TimeoutTimerResolution, 1);
-  ResetTimerResolutions(ctx, 2);
-  EXPECT_EQ(Prefs().DelayTimerResolution, 2);
-
   int lo = -9, hi = -9, def = -9;
   GetUndoBufferSizeLimits(ctx, &lo, &hi, &def);
   EXPECT_EQ(std::vector<int>({lo, hi, def}), std::vector<int>({0, 99, 10}));

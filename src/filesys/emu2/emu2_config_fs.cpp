@@ -62,8 +62,6 @@ ResultRecord EiiFloppyFormat(CallContext& ctx, PhysicalFormat* f) {
 
 } // namespace
 
-int ResetConfigurationFormatIndex(int configurationSlot) { return configurationSlot == 1 ? 5 : 4; }
-
 ResultRecord FillEiiFileSystemMeta(CallContext& ctx, const EiiFillRequest& q, EiiFileSystemMeta* given) {
   EiiFileSystemMeta m;
   InitFileSystemInfo(ctx, &m);

@@ -82,7 +82,4 @@ ResultRecord CreateDefaultEiiFileSystem(CallContext& ctx, int part, int content,
                                         std::int32_t firstHighByte, std::vector<std::uint8_t>* buffer,
                                         EiiFileSystemMeta* meta);
 
-// The default format slot of a configuration slot: 5 for slot 1, else 4.
-int ResetConfigurationFormatIndex(int configurationSlot);
-
 } // namespace qorv

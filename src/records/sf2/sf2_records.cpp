@@ -74,7 +74,14 @@ Sf2FileContext CopySf2FileContext(CallContext& ctx, const Sf2FileContext& contex
   return copy;
 }
 
-Sf2SampleRefEntry NewSf2SampleRefEntry(CallContext&) { return Sf2SampleRefEntry{}; }
+void InitSf2SampleRefEntry(CallContext&, Sf2SampleRefEntry* entry) {
+  if (entry != nullptr) *entry = Sf2SampleRefEntry{};
+}
+Sf2SampleRefEntry NewSf2SampleRefEntry(CallContext& ctx) {
+  Sf2SampleRefEntry entry;
+  InitSf2SampleRefEntry(ctx, &entry);
+  return entry;
+}
 
 Sf2ZoneInfoRecord NewSf2ZoneInfoRecord(CallContext&) { return Sf2ZoneInfoRecord{}; }
 void FreeSf2ZoneInfoList(CallContext&, Sf2ZoneInfoList& list) { list.clear(); }

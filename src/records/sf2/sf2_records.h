@@ -293,6 +293,7 @@ Sf2FileContext NewSf2FileContext(CallContext& ctx);
 void FreeSf2FileContext(CallContext& ctx, Sf2FileContext& context);
 Sf2FileContext CopySf2FileContext(CallContext& ctx, const Sf2FileContext& context);
 
+void InitSf2SampleRefEntry(CallContext& ctx, Sf2SampleRefEntry* entry);
 Sf2SampleRefEntry NewSf2SampleRefEntry(CallContext& ctx);
 
 Sf2ZoneInfoRecord NewSf2ZoneInfoRecord(CallContext& ctx);

@@ -62,9 +62,6 @@ void InitSf2Sample(CallContext&, Sf2Sample* s) {
   s->zoneRefs = {-1, -1, -1};
 }
 
-void InitSf2SampleRefEntry(CallContext&, Sf2SampleRefEntry* entry) {
-  if (entry != nullptr) *entry = Sf2SampleRefEntry{};
-}
 void FreeSf2SampleRefList(CallContext&, Sf2SampleRefList& list) { list.clear(); }
 Sf2SampleRefList CopySf2SampleRefList(CallContext&, const Sf2SampleRefList& list) { return list; }
 

@@ -21,7 +21,6 @@ struct Sf2SampleZoneUsage {
 using Sf2SampleZoneUsageList = std::vector<Sf2SampleZoneUsage>;
 
 void InitSf2Sample(CallContext& ctx, Sf2Sample* sample);
-void InitSf2SampleRefEntry(CallContext& ctx, Sf2SampleRefEntry* entry);
 void FreeSf2SampleRefList(CallContext& ctx, Sf2SampleRefList& list);
 Sf2SampleRefList CopySf2SampleRefList(CallContext& ctx, const Sf2SampleRefList& list);
 // mode 0 gathers the bank's references into `list` (its first entry blank)
