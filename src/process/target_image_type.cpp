@@ -21,7 +21,7 @@ constexpr int kImageTypeListScreen = 84;
 constexpr int kOsObjectKind = 5;
 
 struct ImageTypeEntry {
-  int imageType = 0;
+  int imageType{};
   int halfMode = 0; // 1 lower, 2 upper, 0 none
   const char* text = "";
 };
