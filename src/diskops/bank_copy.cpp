@@ -27,8 +27,8 @@ namespace {
 // The facts the common checks establish.
 struct CopyFacts {
   DetailTextRecord source, target;
-  int sourceSampler = 0;
-  int targetSampler = 0;
+  int sourceSampler{};
+  int targetSampler{};
 };
 
 ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, const LocationRecord& from,
