@@ -22,7 +22,7 @@ constexpr int kAudioPort = 6;
 
 struct KeyMapLink {
   int port = 0;
-  int samplerType = 0;
+  int samplerType{};
   int medium = 0;
   bool found = false;
 };
