@@ -48,7 +48,7 @@ ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, Loca
                             const ProgressPart& progress);
 
 struct SampleDumpDownload {
-  int samplerType = kSamplerEmaxI; // of the status: 0 Emax, 1 Emax II
+  int samplerType = kSamplerEmaxI; // of the status, or kSamplerEmaxII
   int medium = 0;
   int dataFormat = 0;
   int channel = 0;

@@ -25,7 +25,7 @@ namespace qorv {
 
 // The seventeen settings that travel unchanged to the deeper requests.
 struct ConversionSettings {
-  std::int32_t sourceSamplerType{};       // 999 for a bank under construction
+  std::int32_t sourceSamplerType{};       // kSamplerConstruction for a bank under construction
   std::int32_t constructionSubtype = 999; // 0 construction file, 1 plain, 2 file set; 999 none
   std::int32_t targetSamplerType{};
   std::int32_t targetImageType = kImageTypeNotChosen;

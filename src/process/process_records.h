@@ -30,7 +30,7 @@ namespace qorv {
 // What one item's flow must achieve; given to BuildProcessFlow and dropped
 // by the caller right after.
 struct FlowSpec {
-  std::int32_t sourceSamplerType{};   // 999 for a bank under construction
+  std::int32_t sourceSamplerType{};   // kSamplerConstruction for a bank under construction
   std::int32_t sourceImageType{};
   std::int32_t targetSamplerType{};
   std::int32_t targetImageType{};
@@ -41,8 +41,8 @@ struct FlowSpec {
   std::int32_t autoPartialFiles = 0;  // 0 marks a multi-part first stage's part confirmParts
   std::int32_t presetSelection = -1;  // -1 whole bank, -2 not applicable, else the half or preset
   std::int32_t selectionMode = 0;     // 0..3
-  std::int32_t constructionSubtype = 0; // only for source sampler type 999
-  std::int32_t halfTarget = 0;          // 1: one half of an Emulator I bank (image type 28)
+  std::int32_t constructionSubtype = 0; // only for a kSamplerConstruction source
+  std::int32_t halfTarget = 0;          // 1: one half of an Emulator I bank (kImageTypeEmuIHalfBank)
 };
 
 // One part (disk) of a stage, with a source half and a target half. A part

@@ -34,7 +34,7 @@ using RunTargetSpecs = std::vector<TargetImageSpec>; // one per target sampler t
 struct ProcessRunRecord {
   EventObject* sourceScreen = nullptr; // not owned
   std::int32_t selectedCount = 0;
-  std::int32_t targetSamplerType{};   // -2 when the items go to several types
+  std::int32_t targetSamplerType{};   // kSamplerNone when the items go to several types
   std::int32_t targetImageType{};
   std::int32_t affiliated = 0;        // the target image type is found per item by affiliation
   std::int32_t autoPartialFiles = 0;
