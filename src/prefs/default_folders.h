@@ -82,7 +82,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
 // target location and the Emulator II hard-disk physical configuration.
 // Defaults equal InitTargetImageSpec but for the sampler type.
 struct TargetImageSpec {
-  SamplerFormat format{0, -1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
+  SamplerFormat format{{}, kImageTypeNotChosen, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
   OsInfo os;
   LocationRecord location;
   std::int32_t physicalConfig = -2; // -2 not set, -1 none
