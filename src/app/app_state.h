@@ -32,7 +32,7 @@ inline constexpr int kNoScreenOverride = -99999;
 // A file overview a handler asked for; it runs at the top of the next turn.
 struct PendingFileOverview {
   int state = kPendingNone;
-  int imageType = 0;
+  int imageType{};
   int samplerType = kSamplerNone;
   int contentsFlag = 0;
   std::string title; // empty for the overview's own title
@@ -42,7 +42,7 @@ struct PendingFileOverview {
 // A drive selection a handler asked for; it runs at the top of the next turn.
 struct PendingDriveSelection {
   int state = kPendingNone;
-  int imageType = 0;
+  int imageType{};
   int samplerType = kSamplerNone;
   int driveClass = 2; // 2 hard disks, 0 floppy disks
 };

@@ -22,7 +22,7 @@ constexpr int kAudioPort = 6;
 
 struct KeyMapLink {
   int port = 0;
-  int samplerType = 0;
+  int samplerType{};
   int medium = 0;
   bool found = false;
 };
@@ -37,12 +37,14 @@ KeyMapLink FindKeyMapLink(ApplicationState& app, int screenType, int level, int 
     return link;
   }
   link.found = true;
-  if (screenType != kUploadKeyListType && menu == -30) link = {1, 2, 0, true};
-  else if (screenType != kUploadKeyListType && menu == -153) link = option == 4 ? KeyMapLink{0, 0, 0, true} : KeyMapLink{2, 0, 1, true};
-  else if (screenType != kUploadKeyListType && menu == -240) link = option == 1 ? KeyMapLink{3, 0, 0, true} : KeyMapLink{4, 0, 1, true};
+  if (screenType != kUploadKeyListType && menu == -30) link = {1, kSamplerEmulatorII, 0, true};
+  else if (screenType != kUploadKeyListType && menu == -153)
+    link = option == 4 ? KeyMapLink{0, kSamplerEmaxI, 0, true} : KeyMapLink{2, kSamplerEmaxI, 1, true};
+  else if (screenType != kUploadKeyListType && menu == -240)
+    link = option == 1 ? KeyMapLink{3, kSamplerEmaxI, 0, true} : KeyMapLink{4, kSamplerEmaxI, 1, true};
   else if (screenType == kUploadKeyListType && menu == -159 && option >= 1 && option <= 4) {
     static constexpr int ports[] = {0, 3, 2, 4};
-    link = {ports[option - 1], 0, option >= 3 ? 1 : 0, true};
+    link = {ports[option - 1], kSamplerEmaxI, option >= 3 ? 1 : 0, true};
   } else {
     link.found = false;
     app.ShowResult(MakeResult(flowErrorCode, 'F', Format("Screen flow error. Event type %d not found.", menu)));

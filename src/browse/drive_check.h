@@ -82,7 +82,7 @@ void FreeDriveState(CallContext& ctx, DriveState* state);
 
 // What the verdicts read of the request besides the drive information.
 struct DriveCheckRequest {
-  int imageType = 0;
+  int imageType{};
   int objectKind = 0;          // of the image type
   int writeAccess = 0;
   int inUseCheck = 0;

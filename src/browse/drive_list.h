@@ -24,7 +24,7 @@ ScreenLine FormatDriveLine(CallContext& ctx, const DriveInfo& drive, int disksMo
 // -1 takes the Emax II hard disk.
 struct DriveListRequest {
   int disksMode = 0;
-  int imageType = 0;
+  int imageType{};
   int nameByImageType = 0;
   const char* nounPrefix = nullptr;
   const char* namePrefix = nullptr;

@@ -31,7 +31,7 @@ struct DriveSelection {
   int noProfile = 0;               // 1: partitions scanned without a profile
   int profileUse = -1;             // 1 use a profile, 0 not, -1 the remembered value
   int companionImageType = kImageTypeNotChosen; // image type 50 only; not chosen: the Emax II hard disk
-  int imageType = 0;               // -1 stands for 7
+  int imageType{};                 // kImageTypeWavAlias stands for kImageTypeWav
   int samplerType = kSamplerNone;            // named in texts; -2 none
   int diskRequired = 0;            // 1: the disk in the chosen drive must be present
   int nameByImageType = 0;

@@ -17,7 +17,7 @@ struct LocationRecord;
 // What one call of BuildFileOverviewList is asked to do.
 struct FileOverviewRequest {
   int mode = 0;                  // 1: the overview chooses a target ("target " items)
-  int imageType = 0;
+  int imageType{};
   int samplerType = kSamplerNone;          // -2: the image type's own
   int readDetails = 1;           // 0: names, dates and sizes only
   const char* itemPrefix = nullptr;  // before the type label of warnings; null, "" or "-" for none

@@ -51,7 +51,7 @@ struct FolderAvailabilityRequest {
   int forNow = 0;
   const char* name = nullptr;
   int storeFlag = 0;
-  int imageType = 0;
+  int imageType{};
   int samplerType = kSamplerNone;
   std::string_view folder{};
   const char* previousFolder = nullptr;

@@ -28,7 +28,7 @@ struct FolderSelection {
   std::string title = "-";
   std::string name = "-";
   std::string nounPrefix = "-";
-  int imageType = 0;           // -1 stands for 7
+  int imageType{};             // kImageTypeWavAlias stands for kImageTypeWav
   int samplerType = kSamplerNone;
   int confirmCancel = 0;
   std::string cancelQuestion;

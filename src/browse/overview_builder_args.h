@@ -12,7 +12,7 @@ namespace qorv {
 // direction, special lines and progress values.
 struct OverviewBuilderArgs {
   int mode = 0;
-  int imageType = 0;
+  int imageType{};
   int samplerType = kSamplerNone;
   std::string qualifier;
   std::string purposePrefix;

@@ -128,7 +128,7 @@ inline constexpr int kImageTypeInfoSlots = 10;
 // One image type's description. Slots of a list beyond its count carry no
 // meaning.
 struct ImageTypeInfo {
-  std::int32_t ImageType = 0;
+  std::int32_t ImageType{};
   std::int32_t BankFileTarget = 0;
   std::array<std::int32_t, kImageTypeInfoSlots> SamplerTypes{};
   std::int32_t SamplerTypeCount = 0;

@@ -33,9 +33,9 @@ ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySource
 
 // One item read into memory, with the texts of the copy that name it.
 struct CopyItemRequest {
-  int sourceImageType = 0;
-  int sourceSamplerType = 0;
-  int targetImageType = 0;
+  int sourceImageType{};
+  int sourceSamplerType{};
+  int targetImageType{};
   LocationRecord source;
   std::span<const std::uint8_t> image{};
   int density = 0; // 0 DSDD, 1 DSHD, 2 SSDD
@@ -54,10 +54,10 @@ struct CopyItemIdentity {
   int contentState = 2; // 2 not read, 1 valid, 0 invalid
   std::string itemName;
   std::string nameSuffix;
-  int itemSamplerType = 0;
+  int itemSamplerType{};
   int itemVariant = 0;
   int osItem = 0;
-  int itemTargetImageType = 0;
+  int itemTargetImageType{};
   std::string targetShortName;
   std::string targetLabel;
   std::string targetNoun;

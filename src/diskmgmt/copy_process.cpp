@@ -51,8 +51,8 @@ const char* const kDensityTexts[] = {"Double Sided Double Density (DSDD) disk", 
 
 // The texts of the run, composed once before the items.
 struct MediumCopyTexts {
-  int sourceType = 0, sourceSampler = 0, sourceVariant = 0, sourceKind = 0;
-  int targetSampler = 0, targetVariant = 0, targetKind = 0;
+  int sourceType{}, sourceSampler{}, sourceVariant = 0, sourceKind = 0;
+  int targetSampler{}, targetVariant = 0, targetKind = 0;
   std::string sourceLabel, sourceNoun, mediumWord, sourceSamplerName, filePart;
   std::string targetKindName, diskNoun, targetLabelPlain, targetShortName, targetLabel, targetNoun;
 };

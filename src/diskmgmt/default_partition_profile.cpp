@@ -26,7 +26,7 @@ namespace {
 constexpr int kDefaultsImageTypes = 59;
 
 struct DefaultProfileLine {
-  int imageType = 0;
+  int imageType{};
   int defaultId = -1;
   int alwaysAsk = 1;
 };

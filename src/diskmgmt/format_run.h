@@ -58,8 +58,8 @@ struct FormatOsChoice {
 // The state of one call of RunFormatOrCreate.
 struct FormatRun {
   // The call's arguments.
-  int imageType = 0;
-  int initialImageType = 0;
+  int imageType{};
+  int initialImageType{};
   int highDensity = 0;
   int refresh = 0;
   int targetGiven = 0;
@@ -82,7 +82,7 @@ struct FormatRun {
   FileNameRecord previousName;
   int offerPreviousName = 0;
   // Container and profile.
-  int containerImageType = 0;
+  int containerImageType{};
   int partitionType = -1;
   int profileIndex = -1;
   PartitionProfile profile;

@@ -82,7 +82,7 @@ EventObject* EnterFormatSize(CallContext& ctx, EventObject* current, int* depth,
 struct FormatSizeRequest {
   int automatic = 0;
   int samplerIndex = 0;
-  int imageType = 0;
+  int imageType{};
   int esiLimit = 0;
   LocationRecord target{};
   std::int64_t physicalSize = 0; // 0 or less: not known

@@ -460,7 +460,7 @@ EventObject* AskDremFileName(CallContext& ctx, EventObject* current, int* depth,
   FileNameRecord imageName;
   BuildFileNameRecord(ctx, image, &imageName);
 
-  int samplerType = 0;
+  int samplerType{};
   std::string label, plainLabel, extension;
   ResultRecord r = GetImageTypeSamplerType(ctx, kImageTypeEmuIIDremConfig, samplerType);
   if (r.ok())

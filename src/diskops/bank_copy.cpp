@@ -27,8 +27,8 @@ namespace {
 // The facts the common checks establish.
 struct CopyFacts {
   DetailTextRecord source, target;
-  int sourceSampler = 0;
-  int targetSampler = 0;
+  int sourceSampler{};
+  int targetSampler{};
 };
 
 ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, const LocationRecord& from,
@@ -76,7 +76,7 @@ ResultRecord CheckCopy(CallContext& ctx, bool toDisk, const BankHeader& bank, co
 // The bank length of a type: the Emulator II's bank area, else the bank's size.
 ResultRecord BankLength(CallContext& ctx, int targetSampler, ImageType type, const BankHeader& bank,
                         std::uint32_t* length) {
-  if (targetSampler != 2) {
+  if (targetSampler != kSamplerEmulatorII) {
     *length = static_cast<std::uint32_t>(std::max<std::int32_t>(bank.bankSize, 0));
     return InitResultRecord();
   }
@@ -145,7 +145,7 @@ ResultRecord CopyBanksToTarget(CallContext& ctx, const BankHeader& source, const
   r = BankLength(ctx, f.targetSampler, sourceLocation.imageType, source, &sourceLength);
   if (r.ok()) r = BankLength(ctx, f.targetSampler, target.imageType, source, &targetLength);
   if (!r.ok()) return r;
-  const std::uint8_t pad = f.targetSampler == 2 ? 0x80 : 0;
+  const std::uint8_t pad = f.targetSampler == kSamplerEmulatorII ? 0x80 : 0;
   if (targetBankName != nullptr) *targetBankName = targetBank.name;
 
   // The target's index before the registration, to put back after a failure.

@@ -241,7 +241,7 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
                              int* slots) {
   EiiFileSystemMeta meta;
   InitFileSystemInfo(ctx, &meta);
-  int samplerType = 0;
+  int samplerType{};
   ResultRecord r = GetImageTypeSamplerType(ctx, location.imageType, samplerType);
   if (!r.ok()) return r;
   SamplerTypeInfo info;

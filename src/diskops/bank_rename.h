@@ -23,7 +23,7 @@ namespace qorv {
 struct BankRenameRequest {
   LocationRecord location;       // the disk, image or file that holds the bank
   std::int32_t bankNumber = -1;  // -1 for a bank file or SoundFont file
-  std::int32_t samplerType = 0;
+  std::int32_t samplerType{};
   std::int32_t changeRequested = 0; // 1: the new name differs from the current one
   std::string currentName;       // as listed (at most 260 characters)
   std::string newName;           // as typed (at most 260 characters)

@@ -263,7 +263,7 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
   if (selectMode == 1 && !IsEmuIIIBankType(imageType)) return InitResultRecord();
   int code = -1;
   if (selectMode == 1) {
-    int samplerType = 0;
+    int samplerType{};
     ResultRecord r = GetImageTypeSamplerType(ctx, imageType, samplerType);
     if (!r.ok()) return r;
     code = TranslateSamplerCode(ctx, samplerType, 1);

@@ -44,7 +44,7 @@ ResultRecord SelectImageDetails(CallContext& ctx, int selectMode, ImageType imag
 struct ImageDetailsRequest {
   int inputMode = 0;
   DeviceRecord device{};
-  ImageType imageType = 0;
+  ImageType imageType{};
   std::string_view path{};
   int unused = 0;
   int partitionImages = 0;

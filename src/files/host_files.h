@@ -90,7 +90,7 @@ struct FolderListingRequest {
   std::string_view folder{};
   const char* previousFolder = nullptr;
   DeviceRecord device{};
-  int imageType = 0;
+  int imageType{};
   int numberingMode = 0;
   int progressShare = 0;
   int progressFlag = 0;

@@ -231,7 +231,7 @@ private:
                           kWithFamily, kFirstFamilyVariant, label_);
     if (!r.ok()) return r;
     if (!physical) label_ += " file";
-    int targetSampler = 0;
+    int targetSampler{};
     r = GetImageTypeSamplerType(ctx_, location_.imageType, kMediumName, kAsWritten, kBlankPunctuation,
                                 kFirstFamilyVariant, targetSampler, &samplerName_);
     if (!r.ok()) return r;

@@ -219,7 +219,7 @@ private:
     ImageTypeInfo info;
     int present = 0;
     if (GetImageTypeInfo(ctx_, requested_, info, present).ok() && present == 1) {
-      int samplerType = 0, variants = 0, related = -1, inRange = 0;
+      int samplerType{}, variants = 0, related = -1, inRange = 0;
       (void)GetFolderPrefIndex(ctx_, requested_, -2, &variants, &related, &inRange);
       const int family = info.SamplerTypeCount > 1 || variants > 0 ? info.FamilyVariant : 0;
       std::string name;

@@ -18,13 +18,13 @@ struct DriveScanRequest {
   int singleDrive = 0;
   char letter = 0;
   int withDiskInfo = 0;
-  ImageType imageType = 0;
-  int samplerType = 0;
+  ImageType imageType{};
+  int samplerType{};
   int partitionedList = 0;
   char partitionLetter = 0;
   int partitionType = 0;
   int profileId = 0;
-  ImageType partitionImageType = 0;
+  ImageType partitionImageType{};
   int progressShare = 0;
   int withProgress = 0;
   int progressLevel = 0;

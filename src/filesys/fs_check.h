@@ -60,7 +60,7 @@ ResultRecord ReadHardDiskArea(CallContext& ctx, int passNumber, int objectKind, 
 // The family and medium CheckHardDiskFileSystem checks against.
 struct HardDiskFileSystemCheck {
   int requireSameFamily = 0;
-  ImageType imageType = 0;
+  ImageType imageType{};
   std::int64_t mediumSize = 0;
   plat::DiskGeometry geometry{};
   std::int32_t sectorSize = 0;

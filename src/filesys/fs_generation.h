@@ -30,7 +30,7 @@ struct FileSystemGenerationRequest {
   int mode = kGenerateCreateImage;
   int variantFlag = 0;
   int eiiOption = 0;
-  ImageType diskImageType = 0;
+  ImageType diskImageType{};
   LocationRecord location{};
   int sizeCode = 0;
   std::uint64_t requestedSize = 0;

@@ -97,10 +97,10 @@ struct FileSystemGeometry {
 // model or custom size (measuring, building, writing); listing passes 0.
 // copyCase is not used.
 struct FileSystemGeometryRequest {
-  ImageType imageType = 0;
+  ImageType imageType{};
   int variantFlag = 0;
   int eiiOption = 0;
-  ImageType diskImageType = 0;
+  ImageType diskImageType{};
   int sizeCode = 0;
   std::uint64_t requestedSize = 0;
   const PhysicalConfiguration* physicalConfiguration = nullptr;

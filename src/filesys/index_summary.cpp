@@ -244,7 +244,7 @@ ResultRecord ReadDiskIndexData(CallContext& ctx, const LocationRecord& location,
   int kind = 0;
   ResultRecord r = GetImageTypeObjectKind(ctx, type, kind);
   if (!r.ok()) return r;
-  int samplerType = 0;
+  int samplerType{};
   r = GetImageTypeSamplerType(ctx, type, samplerType);
   if (!r.ok()) return r;
   if (eiiMode < 0 || eiiMode > 2 || (eiiMode != 0 && eiiRecord == nullptr)) eiiMode = 0;

@@ -16,8 +16,8 @@ namespace qorv {
 struct PartitionOpening {
   int keepMode = 0;
   int extraEntry = 0;
-  ImageType imageType = 0;
-  ImageType partitionImageType = 0;
+  ImageType imageType{};
+  ImageType partitionImageType{};
   int firstSlot = 0;
   const LocationRecord* matchLocation = nullptr;
   const std::uint64_t* mediumSizes = nullptr;

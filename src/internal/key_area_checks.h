@@ -47,7 +47,7 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
 // The target a preset's key areas are checked for: the data selector as
 // for FitKeyAreaToTarget, the SP-12 key offset naming the sounds on keys.
 struct VoicegroupLimitCheck {
-  int samplerType = 0;
+  int samplerType{};
   int subtype = 0;
   std::int32_t dataSelector = -1;
   int sp12KeyOffset = 0;

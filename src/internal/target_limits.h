@@ -83,7 +83,7 @@ ResultRecord CheckSampleCapacity(CallContext& ctx, int samplerType, int subtype,
 // The target a sample is measured for, at which rate, and how it is named:
 // naming mode 0 "S%d %s", others by its WAV file's name.
 struct SampleSizeCheck {
-  int samplerType = 0;
+  int samplerType{};
   int subtype = 0;
   std::int32_t rate = 0;
   int splitFlag = 0;

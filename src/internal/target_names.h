@@ -42,8 +42,8 @@ void MakeTargetBankName(CallContext& ctx, int example, int ruleCode, const std::
 struct TargetPresetNameRequest {
   int example = 0;
   int nameKind = 0;
-  int targetSamplerType = 0;
-  int targetImageType = 0;
+  int targetSamplerType{};
+  int targetImageType{};
   const std::string* sourceBankName = nullptr;
   const std::string* sourcePresetName = nullptr;
   std::int32_t sourcePresetNumber = 0;

@@ -17,7 +17,7 @@ namespace qorv {
 // Where a WAV file goes and what the assignment passes on. A WAV record of
 // id -1 empties the slot.
 struct WavKeyAssignment {
-  int samplerType = 0;
+  int samplerType{};
   int unused = 0;
   std::int32_t presetNumber = 0;
   int slot = 0;

@@ -16,7 +16,7 @@ EventObject* EditCommunicationSettings(CallContext& ctx, EventObject* current, i
                                        int samplerType, int medium, int variant);
 
 struct PortSettingEdit {
-  int samplerType = 0;
+  int samplerType{};
   int medium = 0;
   int variant = 0;
   int setting = 0; // 9999 the port number

@@ -80,7 +80,7 @@ ResultRecord ReadSamplerStatus(CallContext& ctx, const PresetExchangeLink& link,
   status = SamplerStatus{};
   const bool eii = link.linkFamily == kLinkFamilyEmuII;
   std::string sampler;
-  ResultRecord r = GetSamplerTypeName(ctx, eii ? 2 : 0,
+  ResultRecord r = GetSamplerTypeName(ctx, eii ? kSamplerEmulatorII : kSamplerEmaxI,
                                       {.wording = {.form = kLongName, .caseMode = kAllCapitals,
                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
                                       nullptr, &sampler, nullptr);
@@ -138,7 +138,7 @@ ResultRecord ReadSamplerStatus(CallContext& ctx, const PresetExchangeLink& link,
   (void)IdentifyOsRevision(ctx, 0, status.osName, {}, &identified); // always succeeds
   const int revision = identified.revision, recognised = identified.recognised;
   const bool emax = recognised == 0 || (revision >= 0 && revision <= 4) || revision == 7 || revision == -3 || revision == -2;
-  status.samplerType = emax ? 0 : 1;
+  status.samplerType = emax ? kSamplerEmaxI : kSamplerEmaxII;
   status.osRevision = revision;
   status.currentPreset = a[4];
   status.freeSampleMemory = static_cast<int>(DecodeSevenBitValue(ctx, a.data() + 7, emax ? 19 : 21));

@@ -9,6 +9,7 @@
 #include "base/call_context.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_type_names.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 
@@ -47,7 +48,7 @@ ResultRecord UploadBankFile(CallContext& ctx, const PortSettings& settings, Loca
                             const ProgressPart& progress);
 
 struct SampleDumpDownload {
-  int samplerType = 0; // of the status: 0 Emax, 1 Emax II
+  int samplerType = kSamplerEmaxI; // of the status, or kSamplerEmaxII
   int medium = 0;
   int dataFormat = 0;
   int channel = 0;

@@ -14,7 +14,7 @@
 namespace qorv {
 
 struct SampleSend {
-  int samplerType = 0; // 2 the Emulator II, else the Emax family
+  int samplerType{};   // kSamplerEmulatorII, else the Emax family
   int medium = 0;      // 0 RS422, 1 MIDI
   int primaryMode = 2; // 0 replace, 1 new sample, 2 not used
   int primaryChange = 0;

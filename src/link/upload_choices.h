@@ -21,7 +21,7 @@ EventObject* ChooseDestinationVoice(CallContext& ctx, EventObject* current, int*
 // The sampler, the link medium and the destination voice a receive mode is
 // chosen for.
 struct UploadModeRequest {
-  int samplerType = 0;
+  int samplerType{};
   int medium = 0;
   int destinationVoice = 0;
 };
@@ -32,7 +32,7 @@ EventObject* ChooseReceiveMode(CallContext& ctx, EventObject* current, int* dept
                                int* choice, int* status);
 
 struct UploadRateRequest {
-  int samplerType = 0;
+  int samplerType{};
   int destinationVoice = 0;
   int receiveMode = 0;
 };

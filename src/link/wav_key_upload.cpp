@@ -68,7 +68,7 @@ constexpr int kFileDone = 99;
 struct WavUploadRun {
   PortSettings* port = nullptr;
   int portIndex = 0;
-  int samplerType = 0;
+  int samplerType{};
   int medium = 0;
   int* outcome = nullptr;
   std::string target, wav, extension;

@@ -55,7 +55,7 @@ struct HfeMeta {
 };
 
 struct HfeTypeParams {
-  std::int32_t imageType = 0;
+  std::int32_t imageType{};
   std::int32_t isHfe = 0;
   std::int32_t variant = 0;
   std::int32_t valid = 0;

@@ -25,7 +25,7 @@ int IsPartitionTypeAllowed(CallContext& ctx, int type, int imageType, int noneFl
   int kind = 0;
   if (!GetImageTypeObjectKind(ctx, imageType, kind).ok()) return 0;
   if (kind != kKindHardDiskImage && kind != kKindHardDisk) return 0;
-  int samplerType = 0;
+  int samplerType{};
   if (!GetImageTypeSamplerType(ctx, imageType, samplerType).ok()) return 0;
   return samplerType != kSamplerEmulatorII || eiiFlag == 1 ? 1 : 0;
 }

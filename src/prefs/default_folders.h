@@ -34,8 +34,8 @@ int CheckFolderRebase(CallContext& ctx, int imageType, std::string_view oldFolde
 struct FileNameSpec {
   std::int32_t Mode = 0;             // 1 prefix mode (a suffix follows later), 0 whole name
   std::int32_t NumberingReserve = 0; // whole-name mode: 4 characters per unit kept for numbering
-  std::int32_t FolderImageType = 0;  // working folder used when no folder text is taken
-  std::int32_t ExtensionImageType = 0; // kNoExtensionImageType for no extension
+  std::int32_t FolderImageType{};    // working folder used when no folder text is taken
+  std::int32_t ExtensionImageType{};   // kNoExtensionImageType for no extension
   std::int32_t ExtensionCode = 0;
   std::int32_t ExtensionVariant = -1; // -1 the preferred one
   std::int32_t UseFolderText = 0;
@@ -55,8 +55,8 @@ ResultRecord ComposeFileNameSpec(CallContext& ctx, FileNameSpec* request);
 
 // The target sampler's format settings of a conversion.
 struct SamplerFormat {
-  std::int32_t samplerType = 0;
-  std::int32_t imageType = 0;
+  std::int32_t samplerType{};
+  std::int32_t imageType{};
   std::int32_t objectKind = 0; // Emulator I on image type 28: EmuIHalfGenerationMode
   std::int32_t category = 0;
   std::int32_t minSampleRate = 0; // Hz
@@ -82,7 +82,7 @@ ResultRecord BuildSamplerFormat(CallContext& ctx, int osFromFolder, int samplerT
 // target location and the Emulator II hard-disk physical configuration.
 // Defaults equal InitTargetImageSpec but for the sampler type.
 struct TargetImageSpec {
-  SamplerFormat format{0, -1, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
+  SamplerFormat format{{}, kImageTypeNotChosen, -1, 0, -1, -1, 0, 0, 0, 0, 1, 0, 0, 1, 1};
   OsInfo os;
   LocationRecord location;
   std::int32_t physicalConfig = -2; // -2 not set, -1 none

@@ -27,7 +27,7 @@ enum LineCode { kSameCaption = 100, kNormalCopy = 1, kResizeCopy = 2, kCrossCapt
 
 struct ModelLine {
   int code = 0;
-  int samplerType = 0; // the block's source type
+  int samplerType{};   // the block's source type
   int candidate = 0;   // option 3 and 5: the sampler type converted to
   std::string text;
 };

@@ -16,7 +16,7 @@ struct EventObject;
 
 // One listed image type.
 struct FolderTypeEntry {
-  int imageType = 0;
+  int imageType{};
   int objectKind = 0;         // 3 floppy and 4 hard disk are disk types
   int samplerType = kSamplerNone;       // the family it is listed under; -2 neutral
   std::vector<int> affiliated; // other sampler types it serves

@@ -28,7 +28,7 @@ namespace qorv {
 namespace {
 
 struct ExtensionEntry {
-  int imageType = 0;
+  int imageType{};
   int extension = 0; // the generic list's extension index
   int group = 0;     // display group
 };

@@ -37,7 +37,7 @@ ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent,
 struct RateLimitRequest {
   int maximum = 0;
   int filter = 0;
-  int samplerType = 0;
+  int samplerType{};
   int usePassed = 0;
   int otherLimit = 0;
 };

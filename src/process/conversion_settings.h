@@ -15,7 +15,7 @@ struct ConversionSettingsRequest {
   int sourceKind = 1;        // for the target image type; the Emulator I asks layers only with 1
   int imageTypeMode = 1;     // for the target image type; the Emulator II asks it only with 0
   int amplificationMode = 0; // Emulator I: 0 none, 1 with the closing summary, other without
-  int samplerType = 0;       // the target
+  int samplerType{};         // the target
   int usePassedValues = 0;   // 1: the screens mark the values passed in, else the stored preferences
   int askLayers = 0;         // Emulator I
   int askChorus = 0;         // Emulator II

@@ -12,7 +12,7 @@ namespace qorv {
 
 // What a copy or conversion request makes of the selection.
 struct CopyConvertTarget {
-  int imageType = 0;
+  int imageType{};
   int samplerType = kSamplerNone; // none: a copy (the image type decides)
   int affiliated = 0;
   int convertSameType = 0; // 1 converts items already of the target sampler type too

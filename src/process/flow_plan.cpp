@@ -45,7 +45,7 @@ int PlanMediumClass(int objectKind) {
 // One side-to-side hop the planner chains: from what it reads to what it
 // produces.
 struct PlanHop {
-  int sourceImageType = 0, sourceSamplerType = 0, targetImageType = 0, targetSamplerType = 0;
+  int sourceImageType{}, sourceSamplerType{}, targetImageType{}, targetSamplerType{};
   int isConversion = 0, familyCopy = 0;
 };
 

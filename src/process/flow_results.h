@@ -48,8 +48,8 @@ struct FlowWork {
   int conversionFamilyCopy = 0;
   int conversionStageIndex = -1;
   int bankLevelTarget = 0;
-  int firstSourceImageType = 0, firstSourceSamplerType = 0;
-  int finalTargetImageType = 0, finalTargetSamplerType = 0;
+  int firstSourceImageType{}, firstSourceSamplerType{};
+  int finalTargetImageType{}, finalTargetSamplerType{};
   int constructionTarget = -1;
   int constructionCount = 0;
   std::string targetSamplerUpper; // the final target sampler's long name in capitals

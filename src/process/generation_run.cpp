@@ -318,7 +318,7 @@ void GenerationRun::ProcessItems() {
   run->sourceScreen = source_;
   run->selectedCount = selected_;
   run->targetSamplerType = single_;
-  run->targetImageType = 0;
+  run->targetImageType = kImageTypeEmaxIEmx;
   run->affiliated = 0;
   run->autoPartialFiles = autoPartial_;
   run->autoTargetLocations = autoTargets_;

@@ -99,7 +99,7 @@ struct LoopItem {
   LocationList keptLocations;
   int rebound = 0;
   std::string name;
-  int targetSampler = 0, targetImage = 0, subtype = 0, sourceImage = 0;
+  int targetSampler = kSamplerEmaxI, targetImage{}, subtype = 0, sourceImage{};
   TargetImageSpec* chosenTarget = nullptr; // into the run's target specs
   LocationRecord targetLocation;
   int entryPart = -1;

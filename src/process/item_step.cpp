@@ -154,7 +154,7 @@ struct NameInputs {
   std::string sourceName;
   bool keepsSource = false;
   int contentMode = 0;
-  int namingSampler = 0;
+  int namingSampler{};
   int currentPresetRule = 0;
   int styleMark = 1;
   int namingState = 0, suffix = 0;

@@ -31,7 +31,7 @@ struct OsRunTransferRequest {
   std::string title;     // prefix of the titles, empty for none
   int direction = 0;     // 0 extract, 1 copy to the target, 2 copy from source to target
   LocationRecord source;
-  int targetImageType = 0;
+  int targetImageType{};
   int compatibleImageType = kImageTypeNone;
   int includeAffiliated = 0;
   int writeSelector = -1;

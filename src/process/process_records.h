@@ -15,6 +15,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/construction_record.h"
 #include "records/emu3/emu3_records.h"
 #include "records/internal_bank.h"
@@ -29,10 +30,10 @@ namespace qorv {
 // What one item's flow must achieve; given to BuildProcessFlow and dropped
 // by the caller right after.
 struct FlowSpec {
-  std::int32_t sourceSamplerType = 0; // 999 for a bank under construction
-  std::int32_t sourceImageType = 0;
-  std::int32_t targetSamplerType = 0;
-  std::int32_t targetImageType = 0;
+  std::int32_t sourceSamplerType{};   // kSamplerConstruction for a bank under construction
+  std::int32_t sourceImageType{};
+  std::int32_t targetSamplerType{};
+  std::int32_t targetImageType{};
   std::int32_t translate = 0;  // 1: through a bank image type of each family with one conversion stage
   std::int32_t familyCopy = 0; // 1: the family's own copy carries the conversion stage out
   std::int32_t partCount = 1;  // parts (disks) the source bank occupies
@@ -40,8 +41,8 @@ struct FlowSpec {
   std::int32_t autoPartialFiles = 0;  // 0 marks a multi-part first stage's part confirmParts
   std::int32_t presetSelection = -1;  // -1 whole bank, -2 not applicable, else the half or preset
   std::int32_t selectionMode = 0;     // 0..3
-  std::int32_t constructionSubtype = 0; // only for source sampler type 999
-  std::int32_t halfTarget = 0;          // 1: one half of an Emulator I bank (image type 28)
+  std::int32_t constructionSubtype = 0; // only for a kSamplerConstruction source
+  std::int32_t halfTarget = 0;          // 1: one half of an Emulator I bank (kImageTypeEmuIHalfBank)
 };
 
 // One part (disk) of a stage, with a source half and a target half. A part
@@ -75,14 +76,14 @@ struct FlowStage {
   std::int32_t isFirst = 0;
   std::int32_t lastKind = 0; // 0 not the last; 1 the last; 2 the last, its result handed to the caller
   std::vector<FlowPart> parts;
-  std::int32_t sourceImageType = 0;
-  std::int32_t sourceSamplerType = 0;
+  std::int32_t sourceImageType{};
+  std::int32_t sourceSamplerType{};
   std::int32_t sourceMediumClass = 0; // 1 floppy or HxC image, 2 hard-disk image, 3 floppy disk, 4 hard disk, else 0
   std::int32_t selection = -1;
   std::int32_t constructionSubtype = 999;
   std::int32_t constructionTarget = 999;
-  std::int32_t targetImageType = 0;
-  std::int32_t targetSamplerType = 0;
+  std::int32_t targetImageType{};
+  std::int32_t targetSamplerType{};
   std::int32_t targetMediumClass = 0;
   std::int32_t selectionOption = -1; // 0 or 1 from the selection mode, or -1
   std::int32_t targetBankLevel = 0;  // the target image type holds full banks
@@ -98,9 +99,9 @@ using FlowStageArray = std::vector<FlowStage>;
 // operating system on each.
 struct ProcessStep {
   std::int32_t state = 1;
-  std::int32_t imageType = 0;
+  std::int32_t imageType = kImageTypeEmaxIEmx;
   std::int32_t mediumClass = 0;
-  std::int32_t samplerType = 0;
+  std::int32_t samplerType = kSamplerEmaxI;
   std::int32_t constructionSubtype = 999;
   std::int32_t constructionTarget = 999;
   std::int32_t number = -1;

@@ -34,14 +34,14 @@ using RunTargetSpecs = std::vector<TargetImageSpec>; // one per target sampler t
 struct ProcessRunRecord {
   EventObject* sourceScreen = nullptr; // not owned
   std::int32_t selectedCount = 0;
-  std::int32_t targetSamplerType = 0; // -2 when the items go to several types
-  std::int32_t targetImageType = 0;
+  std::int32_t targetSamplerType{};   // kSamplerNone when the items go to several types
+  std::int32_t targetImageType{};
   std::int32_t affiliated = 0;        // the target image type is found per item by affiliation
   std::int32_t autoPartialFiles = 0;
   std::int32_t autoTargetLocations = 0;
   std::int32_t autoProblems = 0;
   std::int32_t commonImageTypeFlag = 0; // every item on a physical floppy disk of one type
-  std::int32_t commonImageType = 0;
+  std::int32_t commonImageType{};
   std::optional<RunTypeTable> typeTable; // none reads as -1 everywhere
   RunTargetSpecs targetSpecs;            // empty: initialised per type by the loop
   std::vector<std::int32_t> itemParts;   // per item: -1 whole, 0 lower, 1 upper; empty: all whole

@@ -42,7 +42,7 @@ struct TargetNamingGroup {
 
 // The working values that the three phases share.
 struct TargetConversionWork {
-  int targetSamplerType = 0;
+  int targetSamplerType{};
   int construction = 0;
   const ConversionSettings* settings = nullptr;
   InternalBank* bank = nullptr;

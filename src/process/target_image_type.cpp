@@ -21,35 +21,35 @@ constexpr int kImageTypeListScreen = 84;
 constexpr int kOsObjectKind = 5;
 
 struct ImageTypeEntry {
-  int imageType = 0;
+  int imageType{};
   int halfMode = 0; // 1 lower, 2 upper, 0 none
   const char* text = "";
 };
 
 std::vector<ImageTypeEntry> ImageTypeEntries(int target, int sourceKind, int choiceMode) {
-  if (target == 2) {
+  if (target == kSamplerEmulatorII) {
     if (sourceKind == 1)
-      return {{22, 0, "Bank image(s) from each source bank"},
-              {32, 0, "Disk image(s) from each source bank"}};
+      return {{kImageTypeEmuIIBank, 0, "Bank image(s) from each source bank"},
+              {kImageTypeEmuIIFloppyImage, 0, "Disk image(s) from each source bank"}};
     if (sourceKind == 0)
-      return {{22, 0, "Bank image from constructed bank"},
-              {32, 0, "Disk image from constructed bank"}};
-    return {{22, 0, "Bank image from selected WAV file(s)"},
-            {32, 0, "Disk image from selected WAV file(s)"}};
+      return {{kImageTypeEmuIIBank, 0, "Bank image from constructed bank"},
+              {kImageTypeEmuIIFloppyImage, 0, "Disk image from constructed bank"}};
+    return {{kImageTypeEmuIIBank, 0, "Bank image from selected WAV file(s)"},
+            {kImageTypeEmuIIFloppyImage, 0, "Disk image from selected WAV file(s)"}};
   }
-  if (target != 6) return {};
+  if (target != kSamplerEmulatorI) return {};
   if (sourceKind == 2)
-    return {{27, 0, "Bank        image  from selected WAV file(s)"},
+    return {{kImageTypeEmuIBank, 0, "Bank        image  from selected WAV file(s)"},
             {kImageTypeEmuIHalfBank, 1, "Lower/Upper images from selected WAV file(s)"},
-            {29, 0, "Disk        image  from selected WAV file(s)"}};
+            {kImageTypeEmuIFloppyImage, 0, "Disk        image  from selected WAV file(s)"}};
   const ImageTypeEntry lower{kImageTypeEmuIHalfBank, 1, "Lower images from preset's lower keys"};
   const ImageTypeEntry upper{kImageTypeEmuIHalfBank, 2, "Upper images from preset's upper keys"};
   if (choiceMode == 1) return {lower, upper};
   if (sourceKind == 1)
-    return {{27, 0, "Bank  images from each source preset"}, lower, upper,
-            {29, 0, "Disk  images from each source preset"}};
-  return {{27, 0, "Bank  images from constructed preset"}, lower, upper,
-          {29, 0, "Disk  images from constructed preset"}};
+    return {{kImageTypeEmuIBank, 0, "Bank  images from each source preset"}, lower, upper,
+            {kImageTypeEmuIFloppyImage, 0, "Disk  images from each source preset"}};
+  return {{kImageTypeEmuIBank, 0, "Bank  images from constructed preset"}, lower, upper,
+          {kImageTypeEmuIFloppyImage, 0, "Disk  images from constructed preset"}};
 }
 
 } // namespace

@@ -155,7 +155,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
 namespace {
 
 struct TypeLine {
-  int imageType = 0;
+  int imageType{};
   int objectKind = 0;
   int member = 0;
   int pair = 0;

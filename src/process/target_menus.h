@@ -25,7 +25,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
 // listMode 0 numbered menu, 1 list screen (forced above 9 lines). processKind
 // 1 "Copy to ", 2 "Convert to ", 3 "Generate to ".
 struct TargetTypeMenuRequest {
-  int targetSamplerType = 0;
+  int targetSamplerType{};
   int familyWide = 0;
   int nameVariant = 0;
   int familyList = 0;

@@ -206,7 +206,7 @@ private:
       targets_.push_back(target);
       if (locationDone_[static_cast<std::size_t>(target)]) continue;
       if (std::find(before.begin(), before.end(), target) != before.end()) continue;
-      int imageType = 0;
+      int imageType{};
       if (!TargetImageTypeOf(target, 1710, &imageType)) return;
       imageTypes_[static_cast<std::size_t>(target)] = imageType;
       LocationRecord& l = specs_[static_cast<std::size_t>(target)].location;
@@ -432,7 +432,7 @@ private:
     if (dir_ != 1 && (!Asking() || methodAnswer_ == 1)) return;
     const std::vector<std::int32_t> mask = Mask();
     ForEach(targets_, [&](int t, int saved, int* shown, int* answer) {
-      int imageType = 0;
+      int imageType{};
       if (!TargetImageTypeOf(t, 1713, &imageType)) return;
       TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
       int st = 1;
@@ -775,7 +775,7 @@ private:
         *answer = saved;
         return;
       }
-      int imageType = 0;
+      int imageType{};
       if (!TargetImageTypeOf(t, 1714, &imageType)) return;
       if (!HoldsOs(t)) {
         *shown = 0;
@@ -884,7 +884,7 @@ private:
       const int saved = dir_;
       int shown = 0, st = saved;
       if (saved == 1 && !shared) {
-        int imageType = 0;
+        int imageType{};
         if (!TargetImageTypeOf(t, 1715, &imageType)) return;
         ResultRecord chosen;
         current_ = SelectTargetLocation(
@@ -966,7 +966,7 @@ private:
   void Complete() {
     if (dir_ == 1) {
       for (int t : targets_) {
-        int imageType = 0;
+        int imageType{};
         if (!TargetImageTypeOf(t, 1716, &imageType)) break;
         TargetImageSpec& s = specs_[static_cast<std::size_t>(t)];
         s.format.imageType = imageType;

@@ -33,7 +33,7 @@ inline constexpr int kRowHalfScreenItems = 9;
 
 // What the run asks; read only.
 struct TargetWalkRequest {
-  int targetImageType = 0;
+  int targetImageType{};
   int targetSamplerType = kSamplerNone; // -2 a copy, -1 WAV
   int affiliated = 0;
   int convertSameType = 0;

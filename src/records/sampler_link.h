@@ -13,7 +13,7 @@
 namespace qorv {
 
 struct SamplerStatus {
-  int samplerType = 0;      // 0 Emax, 1 Emax II, 2 Emulator II
+  int samplerType{};        // kSamplerEmaxI, kSamplerEmaxII or kSamplerEmulatorII
   std::string osName;       // as the sampler reports it, up to 16 characters
   int osRevision = -1;      // -1 before the status is read
   int freeSampleMemory = 0; // sample points

@@ -45,7 +45,7 @@ struct OverviewRequest {
   RecordSlot<OsInfo> preselectOs;
   RecordSlot<WavFileRecord> preselectWav;
   std::array<std::int32_t, 4> matchOptions{};
-  std::int32_t imageType = 0;        // -1 means 7 (WAV)
+  std::int32_t imageType{};          // kImageTypeWavAlias means kImageTypeWav
   std::int32_t screenType = kNoScreenType;
   std::int32_t samplerType = kSamplerNone;
   std::int32_t showList = 0;         // 0: accept the preselected line at once

@@ -38,7 +38,7 @@ ResultRecord MakeSampleInfoFromWav(CallContext& ctx, int takeLoop, int loopAlsoR
 // The frames a bank writer leaves out of a sample and, for a cut sample, its reference start and margins.
 struct WavLoopRequest {
   int writeLoops = 0;
-  int samplerType = 0;
+  int samplerType{};
   int cut = 0;
   std::int32_t referenceStart = 0;
   std::int32_t lead = 0;

@@ -43,7 +43,7 @@ struct PlayerState {
   std::int32_t itemPosition = 0;
   std::int32_t itemCount = 0;
   std::int32_t samplerType = kSamplerNone;
-  std::int32_t imageType = 0;
+  std::int32_t imageType{};
   std::int32_t objectKind = 0;
   std::int32_t navigationMode = 0;
   std::string bankName;

@@ -19,7 +19,7 @@ struct MemoryConfiguration {
   int onEsi4000;
 };
 
-// Configuration k of the Emulator IIIX and ESI (subtype 10 x type + k).
+// Configuration k of the Emulator IIIX and ESI (subtype kEsiSubtypesPerType x type + k).
 constexpr MemoryConfiguration kConfigurations[kEsiConfigurationCount] = {
     {8, 1, 1, 1},  {16, 1, 0, 1}, {24, 1, 0, 0}, {32, 1, 1, 1}, {2, 0, 1, 0},   {4, 0, 1, 1},
     {18, 0, 0, 1}, {64, 0, 0, 1}, {66, 0, 0, 1}, {72, 0, 0, 1}, {128, 0, 0, 1},
@@ -54,7 +54,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
                      direction, rounding, samplerType));
 
   if (direction == 0) {
-    const int k = *subtype - samplerType * 10;
+    const int k = *subtype - samplerType * kEsiSubtypesPerType;
     if (k < 0 || k >= kEsiConfigurationCount)
       return MemorySizeInvalid(
           2525, Format("Internal error. Input data for determining sampler memory size is "
@@ -83,7 +83,7 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
                      direction, 2, samplerType, memory));
-  if (subtype != nullptr) *subtype = samplerType * 10 + k;
+  if (subtype != nullptr) *subtype = samplerType * kEsiSubtypesPerType + k;
   CopyFlags(kConfigurations[k], flags);
   return InitResultRecord();
 }
@@ -131,7 +131,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
     *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
   if (direction == 1) *rank = found;
   CopyFlags(kConfigurations[k], flags);
-  if (subtype != nullptr) *subtype = samplerType * 10 + k;
+  if (subtype != nullptr) *subtype = samplerType * kEsiSubtypesPerType + k;
   return InitResultRecord();
 }
 

@@ -7,15 +7,17 @@
 
 namespace qorv {
 
-// Configurations of the Emulator IIIX and ESI (subtype 10 x type + k).
+// Configurations of the Emulator IIIX and ESI (subtype kEsiSubtypesPerType x
+// type + k).
 inline constexpr int kEsiConfigurationCount = 11;
+inline constexpr int kEsiSubtypesPerType = 10;
 
-// The families with these configurations: the Emulator IIIX (4) and the ESI (10).
+// The families with these configurations: kSamplerEmulatorIIIX and kSamplerEsi.
 constexpr bool IsEsiFamily(int samplerType) {
   return samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
 }
 
-// Emulator IIIX (4) and ESI (10) configurations k = subtype - 10 x type.
+// Emulator IIIX and ESI configurations k = subtype - kEsiSubtypesPerType x type.
 // Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,
 // *subtype out; rounding 2 asks for an exact size, 0 rounds down, 1 up.
 // flags (3 ints, may be null): available on the Emulator IIIX, on the ESI-32,

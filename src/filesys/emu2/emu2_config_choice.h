@@ -11,8 +11,8 @@
 namespace qorv {
 
 struct PhysicalConfigurationChoice {
-  int sourceImageType = 0;
-  int targetImageType = 0;
+  int sourceImageType{};
+  int targetImageType{};
   OsInfo source;
   LocationRecord target;
   const DriveInfo* drive = nullptr; // the chosen drive of a physical target, or null

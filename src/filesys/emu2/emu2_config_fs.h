@@ -62,7 +62,7 @@ ResultRecord FillEiiFileSystemMeta(CallContext& ctx, const EiiFillRequest& fill,
 struct EiiSlotCountRequest {
   int checkFlag = 0;
   int preferenceFlag = 0;
-  ImageType imageType = 0;
+  ImageType imageType{};
   int imageTypeFlag = 0;
   const PhysicalConfiguration* configuration = nullptr;
   const EiiFileSystemMeta* meta = nullptr;

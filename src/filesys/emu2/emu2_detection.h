@@ -26,7 +26,7 @@ namespace qorv {
 // sectors (71680 bytes). The cylinder flags and blocks are those of a
 // hard-disk image (12 places).
 struct EiiFileSystemDetection {
-  ImageType imageType = 0;
+  ImageType imageType{};
   int methodOverride = 0;
   const plat::DiskGeometry* geometry = nullptr;
   const std::uint8_t* data = nullptr;

@@ -95,7 +95,7 @@ ResultRecord EncodeEiiFileSystemMeta(CallContext& ctx, const EiiFileSystemMeta& 
 struct EiiGenerationRequest {
   int directoryOnly = 0;
   int sourceMode = 0;
-  ImageType imageType = 0;
+  ImageType imageType{};
   const DiskIndexData* indexData = nullptr;       // mode 1
   const DiskIndexEntryList* entries = nullptr;    // mode 1
 };

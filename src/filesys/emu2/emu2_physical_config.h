@@ -27,7 +27,7 @@ ResultRecord DeriveConfigFromFileSystem(CallContext& ctx, int deriveFormat, EiiF
 // when the preference generates it.
 struct PhysicalDiskSizeRequest {
   int bankSlots = 46;
-  ImageType imageType = 0;
+  ImageType imageType{};
   int additionalCylinder = 0;
   const std::uint64_t* capacity = nullptr;
 };
@@ -43,8 +43,8 @@ ResultRecord ComputePhysicalDiskSize(CallContext& ctx, const PhysicalDiskSizeReq
 // hard-disk image target; -1: nothing decided.
 struct PhysicalConfigChoice {
   int callerIndex = 0;
-  ImageType sourceType = 0;
-  ImageType targetType = 0;
+  ImageType sourceType{};
+  ImageType targetType{};
   int askAllowed = 0;
 };
 ResultRecord DeterminePhysicalConfigIndex(CallContext& ctx, const PhysicalConfigChoice& choice, OsInfo os,

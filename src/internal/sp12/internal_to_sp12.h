@@ -31,8 +31,8 @@ struct Sp12ConversionRequest {
   int layerSelection = 0;
   int stereoLayerMode = 0;
   int memoryVariant = -1;      // the SP-12 model
-  int sourceSamplerType = 0;   // -1 or 999: WAV files or a construction file
-  int sourceImageType = 0;
+  int sourceSamplerType{};     // kSamplerWav or kSamplerConstruction: WAV files or a construction file
+  int sourceImageType{};
   int eiKindChange = 0;        // Emulator I sources: lower and upper halves swapped
   int intermediateNumber = -1; // Emulator I sources: 0 or more keeps the whole keyboard
   int constructionSubtype = 0; // 2: WAV files

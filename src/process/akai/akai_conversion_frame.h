@@ -101,7 +101,7 @@ public:
   int screenCode = 0;
   int conversionKind = 0;
   int reportCode = 0;
-  int targetImageType = 0;
+  int targetImageType{};
   int sourceKindFallback = 0;
   int targetKindFallback = 0;
   int lastStep = 0;

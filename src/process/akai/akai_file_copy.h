@@ -17,7 +17,9 @@ struct EventObject;
 
 // What a copy run is asked to do, besides its target type.
 struct AkaiFileCopyRequest {
-  int targetImageType = 0;             // 11, 12, 48 volumes; 13, 14, 16, 17 the computer
+  // Volumes: kImageTypeAkaiFloppyImage, kImageTypeAkaiFloppyDisk, kImageTypeAkaiHxcImage; files on
+  // the computer: kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiOs, kImageTypeAkaiDrums.
+  int targetImageType{};
   LocationRecord* targetLocation = nullptr; // in and out; null lets the user choose
   int automatic = 0;                   // 1: no questions, names as proposed
   int errorsShownByCaller = 0;         // 0: the run shows its failures
