@@ -25,6 +25,11 @@ inline constexpr ImageType kImageTypeAny = -1;
 // A type not given (or not chosen yet): whoever reads it takes its default.
 // Unlike kImageTypeNone, which says the thing has no type.
 inline constexpr ImageType kImageTypeNotChosen = -1;
+// A location's type before anything filled it in: the zero of a fresh
+// record, the same value as kImageTypeEmaxIEmx. Only where an Emax I file
+// can never stand (a disk to format, an SP-12 file written back) does 0 say
+// "not filled in"; stored records keep the 0.
+inline constexpr ImageType kImageTypeLeftUnset = 0;
 
 // The image types, named after their labels.
 inline constexpr ImageType kImageTypeEmaxIEmx = 0;

@@ -37,7 +37,7 @@ bool IsFormatDisk(const FormatRun& run) {
 }
 
 int TargetTypeOrInitial(const FormatRun& run) {
-  return run.target.imageType != 0 ? run.target.imageType : run.initialImageType;
+  return run.target.imageType != kImageTypeLeftUnset ? run.target.imageType : run.initialImageType;
 }
 
 // The sampler types in use, in order of first appearance; a type in use
@@ -118,7 +118,7 @@ ResultRecord PrepareFormatRun(CallContext& ctx, FormatRun& run) {
                                "continue.",
                                run.imageType));
   }
-  run.initialImageType = run.target.imageType != 0 ? run.target.imageType : run.imageType;
+  run.initialImageType = run.target.imageType != kImageTypeLeftUnset ? run.target.imageType : run.imageType;
   return r;
 }
 
@@ -173,7 +173,7 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
       const int type = run.target.imageType;
       if (!d.driveInfo.location.device.path.empty()) run.target = d.driveInfo.location;
       else run.target.device.path = d.driveInfo.devicePath;
-      if (run.target.imageType == 0) run.target.imageType = type;
+      if (run.target.imageType == kImageTypeLeftUnset) run.target.imageType = type;
       run.driveInfo = d.driveInfo;
       run.partitionChosen = IsNumberedPartition(run.target.addressScheme) ? 1 : 0;
     }

@@ -250,7 +250,7 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
     return current;
   };
 
-  const int imageType = written.location.imageType != 0 ? written.location.imageType : GetScreenImageType(ctx, file->type);
+  const int imageType = written.location.imageType != kImageTypeLeftUnset ? written.location.imageType : GetScreenImageType(ctx, file->type);
   auto request = NewOverviewRequest(ctx);
   SetupFileOverviewRequest(ctx, imageType, request.get());
   request->samplerType = kSamplerSp12;
@@ -460,7 +460,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     return finish(current);
   }
   LocationRecord where = target.location;
-  if (where.imageType == 0) where.imageType = bank->locations.front().imageType;
+  if (where.imageType == kImageTypeLeftUnset) where.imageType = bank->locations.front().imageType;
   r = SaveRenamedSp12Items(ctx, where, *bank, voices, presets, m, t);
   if (!r.ok()) {
     st = 2;
