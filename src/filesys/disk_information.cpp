@@ -23,7 +23,7 @@ namespace {
 constexpr std::int32_t kSizeWarning = 480;
 
 DeviceRecord DefaultDevice(ImageType imageType, const std::string& devicePath) {
-  DeviceRecord d = GetDefaultDeviceRecord(imageType >= 0 && imageType < kImageTypeCount ? imageType : 0);
+  DeviceRecord d = GetDefaultDeviceRecord(imageType >= 0 && imageType < kImageTypeCount ? imageType : kImageTypeEmaxIEmx);
   d.path = devicePath;
   d.unusable = 3;
   return d;

@@ -96,7 +96,8 @@ void ValidateFolderPreferences(CallContext& ctx, int mode) {
 
 DeviceRecord GetDefaultDeviceRecord(int imageType) {
   const auto& devices = FolderPrefs().defaultDevices;
-  if (imageType < 0 || imageType >= static_cast<int>(devices.size())) imageType = 0;
+  // An id outside the table takes the first row's device.
+  if (imageType < 0 || imageType >= static_cast<int>(devices.size())) imageType = kImageTypeEmaxIEmx;
   return devices[static_cast<std::size_t>(imageType)];
 }
 
