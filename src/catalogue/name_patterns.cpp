@@ -1,5 +1,6 @@
 #include "catalogue/name_patterns.h"
 
+#include <array>
 #include <cctype>
 #include <vector>
 
@@ -20,13 +21,29 @@ struct Placed {
   std::size_t offset = 0;
 };
 
-std::vector<Placed> ReadAll(std::string_view pattern) {
-  std::vector<Placed> out;
-  // No element is shorter than one character: one allocation, not one per
-  // growth (the preferences check compiles over a hundred patterns).
-  out.reserve(pattern.size());
+// The elements of a pattern no longer than the longest one allowed, held in
+// place: the preferences check compiles over a hundred patterns at every
+// read, and a list taken from the heap for each cost more than its reading.
+class PlacedList {
+public:
+  void push_back(const Placed& p) { items_[count_++] = p; }
+  std::size_t size() const { return count_; }
+  bool full() const { return count_ == items_.size(); }
+  const Placed& operator[](std::size_t i) const { return items_[i]; }
+  const Placed* begin() const { return items_.data(); }
+  const Placed* end() const { return items_.data() + count_; }
+
+private:
+  // No element is shorter than one character.
+  std::array<Placed, kNamePatternMaxLength> items_{};
+  std::size_t count_ = 0;
+};
+
+// Called only on patterns of allowed length (and what is left of them).
+PlacedList ReadAll(std::string_view pattern) {
+  PlacedList out;
   std::size_t pos = 0;
-  while (pos < pattern.size()) {
+  while (pos < pattern.size() && !out.full()) {
     const PatternElement e = ReadPatternElement(pattern, pos);
     out.push_back({e, pos});
     pos += static_cast<std::size_t>(e.length);
@@ -52,7 +69,7 @@ Compilation Compile(int direction, std::string_view pattern) {
     return c;
   }
   // First reading: every element known, each special one at most once.
-  const std::vector<Placed> elements = ReadAll(pattern);
+  const PlacedList elements = ReadAll(pattern);
   long occAt = -1, startAt = -1, endAt = -1, hashAt = -1;
   int lengthBeforeEnd = 0, previousLength = 0, occurrence = 1;
   bool seenBegin = false, seenFinish = false;
@@ -132,7 +149,7 @@ Compilation Compile(int direction, std::string_view pattern) {
     stripped.append(pattern.substr(p.offset, static_cast<std::size_t>(p.element.length)));
   }
   // Third reading, on the stripped pattern.
-  const std::vector<Placed> core = ReadAll(stripped);
+  const PlacedList core = ReadAll(stripped);
   previous = Kind::End;
   PatternElement previousElement;
   for (std::size_t i = 0; i < core.size(); ++i) {

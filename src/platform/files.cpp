@@ -122,8 +122,9 @@ bool ReadOnlyMode(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
 // Attributes, times and size of a host entry (not following a final symbolic link).
 // `own`, when given, is the entry's own status that the caller's lookup has just taken.
+// Without `creation` the creation time, which takes a host call of its own, is left out.
 bool StatEntry(const std::string& host, const std::string& winName, bool driveRoot, EntryInfo& out,
-               const struct stat* own = nullptr) {
+               const struct stat* own = nullptr, bool creation = true) {
   struct stat lst{};
   if (own != nullptr) lst = *own;
   else if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
@@ -144,7 +145,7 @@ bool StatEntry(const std::string& host, const std::string& winName, bool driveRo
   out.attributes = a;
   out.write = FromTimespec(lst.st_mtim);
   out.access = FromTimespec(lst.st_atim);
-  out.creation = CreationTime(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW, lst);
+  if (creation) out.creation = CreationTime(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW, lst);
   out.size = (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : static_cast<std::uint64_t>(lst.st_size);
   return true;
 }
@@ -850,15 +851,17 @@ BOOL FindClose(HANDLE findFile) {
   return CloseHandle(findFile);
 }
 
-BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data) {
-  if (infoLevel != GetFileExInfoStandard) return FailWith(ERROR_INVALID_PARAMETER);
+namespace {
+
+// GetFileAttributesExA; without `creation` the creation time is not asked for.
+BOOL AttributesOf(const std::string& fileName, Win32FileAttributeData* data, bool creation) {
   LookedUp rp;
   if (!ResolveDrivePath(fileName, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   EntryInfo info;
   const bool ownKnown = rp.taken.leafKnown && !rp.isDriveRoot;
   if (!StatEntry(rp.isDriveRoot ? rp.hostFolder : rp.hostPath, rp.leafName, rp.isDriveRoot, info,
-                 ownKnown ? &rp.taken.leaf : nullptr))
+                 ownKnown ? &rp.taken.leaf : nullptr, creation))
     return FALSE;
   if (rp.trailingSeparator && (info.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return FailWith(ERROR_INVALID_NAME);
@@ -873,9 +876,17 @@ BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileA
   return TRUE;
 }
 
+} // namespace
+
+BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data) {
+  if (infoLevel != GetFileExInfoStandard) return FailWith(ERROR_INVALID_PARAMETER);
+  return AttributesOf(fileName, data, true);
+}
+
 DWORD GetFileAttributesA(const std::string& fileName) {
+  // Only the attributes are answered: the creation time would cost a host call for every query.
   Win32FileAttributeData data;
-  if (!GetFileAttributesExA(fileName, GetFileExInfoStandard, &data)) return INVALID_FILE_ATTRIBUTES;
+  if (!AttributesOf(fileName, &data, false)) return INVALID_FILE_ATTRIBUTES;
   return data.dwFileAttributes;
 }
 

@@ -1,5 +1,7 @@
 #include "prefs/partition_prefs.h"
 
+#include <array>
+
 #include "base/format.h"
 #include "base/helpers.h"
 #include "prefs/preference_tables.h"
@@ -32,6 +34,28 @@ int ChooseIdKind(int explicitFlag, int explicitKind, int type) {
 std::array<std::array<std::int32_t, kPartitionProfileSlots>, kPartitionTypeCount>& UsageCounts() {
   static std::array<std::array<std::int32_t, kPartitionProfileSlots>, kPartitionTypeCount> counts{};
   return counts;
+}
+
+// The profile ids of a partition type, from its descriptor, which never
+// changes: taken once, since every stored default profile of a preferences
+// file is checked against them, and a whole descriptor (or the failure of a
+// type without one) is a dozen texts made.
+struct ProfileIds {
+  bool described = false;
+  std::int32_t minId = -1, maxId = -1, count = 0;
+};
+
+const ProfileIds& ProfileIdsOf(CallContext& ctx, int type) {
+  static const std::array<ProfileIds, kPartitionTypeCount> ids = [&ctx] {
+    std::array<ProfileIds, kPartitionTypeCount> all{};
+    for (int t = 0; t < kPartitionTypeCount; ++t) {
+      PartitionTypeInfo info;
+      if (!GetPartitionTypeInfo(ctx, t, info).ok()) continue;
+      all[static_cast<std::size_t>(t)] = {true, info.minProfileId, info.maxProfileId, info.profileCount};
+    }
+    return all;
+  }();
+  return ids[static_cast<std::size_t>(type)];
 }
 
 } // namespace
@@ -107,10 +131,10 @@ int IsDefaultProfileValid(CallContext& ctx, int imageType, int type, std::int32_
 
 int IsKeptDefaultPartitionProfile(CallContext& ctx, int type, int value) {
   if (value == -1) return 1;
-  PartitionTypeInfo info;
-  if (type < 0 || type >= kPartitionTypeCount || !GetPartitionTypeInfo(ctx, type, info).ok()) return 0;
-  if (value < info.minProfileId || value > info.maxProfileId) return 0;
-  for (int slot = 0; slot < info.profileCount; ++slot) {
+  if (type < 0 || type >= kPartitionTypeCount) return 0;
+  const ProfileIds& ids = ProfileIdsOf(ctx, type);
+  if (!ids.described || value < ids.minId || value > ids.maxId) return 0;
+  for (int slot = 0; slot < ids.count; ++slot) {
     PartitionProfile p;
     if (!GetPartitionProfile(ctx, type, slot, &p).ok()) return 0;
     if (p.id == value) return p.validMarker == kMarkerYes ? 1 : 0;

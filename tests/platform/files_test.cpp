@@ -425,7 +425,12 @@ TEST_F(FilesTest, AttributesFollowTheHostRules) {
       {"\\\\.\\T:\\", rootAttrs},
       {"\\\\?\\t:\\", rootAttrs},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetFileAttributesA(c.path), c.attributes) << c.path;
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetFileAttributesA(c.path), c.attributes) << c.path;
+    Win32FileAttributeData d;
+    EXPECT_EQ(GetFileAttributesExA(c.path, GetFileExInfoStandard, &d), TRUE) << c.path;
+    EXPECT_EQ(d.dwFileAttributes, c.attributes) << c.path;
+  }
 
   struct Missing {
     const char* path;
@@ -454,6 +459,7 @@ TEST_F(FilesTest, AttributeDataCarriesSizeAndTimes) {
   EXPECT_EQ(d.nFileSizeHigh, 0u);
   EXPECT_EQ(FileTimeToInt64(d.ftLastWriteTime), FileTimeToInt64(HostTimeToFileTime(1600000000, 500000000)));
   EXPECT_EQ(FileTimeToInt64(d.ftLastAccessTime), FileTimeToInt64(HostTimeToFileTime(1000000000, 0)));
+  EXPECT_NE(FileTimeToInt64(d.ftCreationTime), 0);
   SetLastError(0);
   EXPECT_EQ(GetFileAttributesExA("T:\\t.bin", 1, &d), FALSE);
   EXPECT_EQ(GetLastError(), 87u);
