@@ -292,7 +292,8 @@ private:
     std::array<int, kTypes> mask{}, same{}, other{}, targets{};
     for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = mask32[static_cast<std::size_t>(t)];
     const int entry = dir_;
-    int asked = 0, sameAsked = 0, crossAsked = 0, st = 1;
+    CopyPreferencesAsked asked;
+    int st = 1;
     current_ = DefineCopyPreferences(
         ctx_, current_, depth_,
         {.show = Asking() ? 1 : 0,
@@ -304,9 +305,9 @@ private:
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
          .targetTypes = targets.data()},
-        &asked, &sameAsked, &crossAsked, &st);
-    if (((asked == 0 || !Asking()) && entry != 1) || st != 1) {
-      if (asked == 0 || !Asking()) st = st == 1 ? entry : st;
+        &asked, &st);
+    if (((asked.asked == 0 || !Asking()) && entry != 1) || st != 1) {
+      if (asked.asked == 0 || !Asking()) st = st == 1 ? entry : st;
       if (st == 0 || st == 1) dir_ = st;
       else {
         dir_ = 2;
@@ -314,13 +315,13 @@ private:
       }
       return;
     }
-    if (asked == 1) {
+    if (asked.asked == 1) {
       ForgetCopyAnswers(mask);
       bool answeredOther = false;
       for (int t = 0; t < kTypes; ++t) {
         if (!mask[static_cast<std::size_t>(t)]) continue;
         auto& row = table_[static_cast<std::size_t>(t)];
-        if (sameAsked) {
+        if (asked.sameType) {
           if (same[static_cast<std::size_t>(t)] == 1) {
             anyConversion_ = true;
             row[kRowResizeSameSampler] = 1;
@@ -330,7 +331,7 @@ private:
             row[kRowResizeSameSampler] = 0;
           }
         }
-        if (crossAsked) {
+        if (asked.crossType) {
           const int a = other[static_cast<std::size_t>(t)];
           row[kRowCopyChoice] = a;
           if (a == 0) row[kRowConversionMethod] = 0;
@@ -344,7 +345,7 @@ private:
           row[kRowTargetSamplerType] = targets[static_cast<std::size_t>(t)];
         }
       }
-      if (crossAsked && !answeredOther) methodOpen_ = false;
+      if (asked.crossType && !answeredOther) methodOpen_ = false;
     }
     dir_ = 1;
   }
