@@ -568,8 +568,8 @@ private:
       for (int t = 0; t < kTypes; ++t)
         if (t != kSamplerEmulatorI && t != kSamplerSp12 && RowHasItems(t)) other = true;
       if (other) {
-        int layers = 0, stereoLayers = 0;
-        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, &stereoLayers, 0, &st);
+        LayerConversionChoice layers;
+        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, 0, &st);
         Simple(st);
       }
       if (dir_ == 1) {
