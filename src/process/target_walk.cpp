@@ -684,8 +684,7 @@ private:
     const bool asking = Prefs().ReviewOs == 1;
     const int computed = locations_ == 0 || floppy ? Prefs().OsOnTargetDisks : Prefs().OsFromFolder;
     if (asking) {
-      osMode_ = computed;
-      osSecond_ = Prefs().OsOnTargetDisks;
+      OsPreferenceAnswers os{.file = computed, .disk = Prefs().OsOnTargetDisks, .source = osReuse_};
       current_ = DefineOsPreferences(ctx_, current_, depth_,
                                      {.objectKind = targetKind_,
                                       .form = 1,
@@ -694,7 +693,10 @@ private:
                                       .usePassed = 1,
                                       .fileFlag = floppy ? 0 : 1,
                                       .diskFlag = floppy},
-                                     &osMode_, &osSecond_, &osReuse_, &st);
+                                     &os, &st);
+      osMode_ = os.file;
+      osSecond_ = os.disk;
+      osReuse_ = os.source;
     }
     if (st == 1) {
       if (asking) {
