@@ -119,7 +119,7 @@ template <int Direction> EventObject* Amplification(ApplicationState& a) {
 }
 
 template <int Question> EventObject* FxQuestion(ApplicationState& a) {
-  return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr, nullptr,
+  return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr,
                                      &a.status);
 }
 

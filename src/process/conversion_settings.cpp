@@ -169,7 +169,7 @@ int ConversionSettingsWalk::RunScreen(const SettingsStepRow& row, bool* displaye
   }
   case SettingsStepScreen::kEffects:
     current_ = EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, -2, 0, t, 0, -1}, nullptr,
-                                           nullptr, &p);
+                                           &p);
     *displayed = true;
     return p;
   case SettingsStepScreen::kImageType: {
