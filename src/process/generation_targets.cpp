@@ -281,7 +281,7 @@ void GenerationTargetSteps::SummariseKinds() {
 
 void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
   if ((hardDisk_ || kindChanged_ || !preparing_) && Prefs().ReviewAutomation == 1 && !preparing_) {
-    int target = flags_[0], partial = flags_[1], conflicts = flags_[2];
+    AutomationAnswers answers{.targets = flags_[0], .partialFiles = flags_[1], .conflicts = flags_[2]};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
                                            {.imageType = commonImageType_,
                                             .targetCode = commonKind_,
@@ -289,11 +289,11 @@ void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
                                             .askTargets = 1,
                                             .askPartialFiles = 1,
                                             .askConflicts = 1},
-                                           &target, &partial, &conflicts, shown, st);
+                                           &answers, shown, st);
     if (*st == 1) {
-      flags_[0] = target;
-      flags_[1] = partial;
-      flags_[2] = conflicts;
+      flags_[0] = answers.targets;
+      flags_[1] = answers.partialFiles;
+      flags_[2] = answers.conflicts;
     }
   }
 }

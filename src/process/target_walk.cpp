@@ -374,13 +374,17 @@ private:
     conflicts_ = Prefs().TargetTypeChoiceC;
     const int entry = dir_;
     int shown = 0, st = 1;
+    AutomationAnswers answers{.targets = locations_, .partialFiles = partial_, .conflicts = conflicts_};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
                                            {.imageType = q_.targetImageType,
                                             .targetCode = kTargetDiskOrFile,
                                             .askTargets = 1,
                                             .askPartialFiles = askPartial ? 1 : 0,
                                             .askConflicts = 1},
-                                           &locations_, &partial_, &conflicts_, &shown, &st);
+                                           &answers, &shown, &st);
+    locations_ = answers.targets;
+    partial_ = answers.partialFiles;
+    conflicts_ = answers.conflicts;
     if (!shown && entry != 1) {
       locations_ = savedL;
       partial_ = savedP;
