@@ -218,9 +218,9 @@ TEST_F(PreferenceCatalogueTest, Accessors) {
   ResetTimerResolutions(ctx, 2);
   EXPECT_EQ(Prefs().DelayTimerResolution, 2);
 
+  const PreferenceValueLimits undo = GetUndoBufferSizeLimits(ctx);
+  EXPECT_EQ(std::vector<int>({undo.minimum, undo.maximum, undo.defaultValue}), std::vector<int>({0, 99, 10}));
   int lo = -9, hi = -9, def = -9;
-  GetUndoBufferSizeLimits(ctx, &lo, &hi, &def);
-  EXPECT_EQ(std::vector<int>({lo, hi, def}), std::vector<int>({0, 99, 10}));
   GetAudioCacheSizeLimits(ctx, &lo, &hi, &def);
   EXPECT_EQ(std::vector<int>({lo, hi, def}), std::vector<int>({0, 1024, 128}));
   EXPECT_EQ(GetEditHistorySize(ctx), 20);
