@@ -140,7 +140,7 @@ struct PreferenceValueLimits {
 
 // Limits offered to the screens: 0, 99, 10 and 0, 1024, 128.
 PreferenceValueLimits GetUndoBufferSizeLimits(CallContext& ctx);
-void GetAudioCacheSizeLimits(CallContext& ctx, int* minimum, int* maximum, int* defaultValue);
+PreferenceValueLimits GetAudioCacheSizeLimits(CallContext& ctx);
 
 // resetFlag 0 marks the cursor style as chosen, so the stored style is kept at
 // the next start; 1 clears the mark, so the next start derives it from Wine.

@@ -218,11 +218,9 @@ TEST_F(PreferenceCatalogueTest, Accessors) {
   ResetTimerResolutions(ctx, 2);
   EXPECT_EQ(Prefs().DelayTimerResolution, 2);
 
-  const PreferenceValueLimits undo = GetUndoBufferSizeLimits(ctx);
-  EXPECT_EQ(std::vector<int>({undo.minimum, undo.maximum, undo.defaultValue}), std::vector<int>({0, 99, 10}));
-  int lo = -9, hi = -9, def = -9;
-  GetAudioCacheSizeLimits(ctx, &lo, &hi, &def);
-  EXPECT_EQ(std::vector<int>({lo, hi, def}), std::vector<int>({0, 1024, 128}));
+  for (const auto& [limits, expected] : std::vector<std::pair<PreferenceValueLimits, std::vector<int>>>{
+           {GetUndoBufferSizeLimits(ctx), {0, 99, 10}}, {GetAudioCacheSizeLimits(ctx), {0, 1024, 128}}})
+    EXPECT_EQ(std::vector<int>({limits.minimum, limits.maximum, limits.defaultValue}), expected);
   EXPECT_EQ(GetEditHistorySize(ctx), 20);
 
   KeepCursorStyle(ctx, 0);
