@@ -474,14 +474,13 @@ void ResetPreferenceTableGroup(CallContext& ctx, int group) {
 
 // ---- Accessors -------------------------------------------------------------------
 
-void GetBankOverviewModePref(CallContext&, int samplerType, int* exists, int* value, int* minimum, int* maximum,
-                             int* defaultValue) {
+BankOverviewModeSetting GetBankOverviewModePref(CallContext&, int samplerType) {
   const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
-  if (exists != nullptr) *exists = known ? 1 : 0;
-  if (value != nullptr) *value = known ? PrefTables().BankOverviewMode[At(samplerType)] : 0;
-  if (minimum != nullptr) *minimum = 0;
-  if (maximum != nullptr) *maximum = known ? BankOverviewMaximum(samplerType) : 0;
-  if (defaultValue != nullptr) *defaultValue = 0;
+  return {.exists = known ? 1 : 0,
+          .value = known ? PrefTables().BankOverviewMode[At(samplerType)] : 0,
+          .minimum = 0,
+          .maximum = known ? BankOverviewMaximum(samplerType) : 0,
+          .defaultValue = 0};
 }
 
 void GetAmplificationLimits(CallContext&, int samplerType, int mode, int* minimum, int* maximum, int* defaultValue,

@@ -32,10 +32,17 @@ void ValidatePreferenceTables(CallContext& ctx);
 // come after the tables they depend on. Other groups reset nothing.
 void ResetPreferenceTableGroup(CallContext& ctx, int group);
 
-// Bank overview mode of a sampler type: *exists 1 for types 0..29; range
-// 0..1 for types 0-2, else 0..0; default 0. Outs may be null.
-void GetBankOverviewModePref(CallContext& ctx, int samplerType, int* exists, int* value, int* minimum,
-                             int* maximum, int* defaultValue);
+// Bank overview mode of a sampler type: exists 1 for types 0..29; range
+// 0..1 for types 0-2, else 0..0; default 0.
+struct BankOverviewModeSetting {
+  int exists = 0;
+  int value = 0;
+  int minimum = 0;
+  int maximum = 0;
+  int defaultValue = 0;
+};
+
+BankOverviewModeSetting GetBankOverviewModePref(CallContext& ctx, int samplerType);
 
 // Limits of the amplification settings of a sampler type: mode 0 the
 // attenuation, 1 the amplification, other the scope (its flag is the

@@ -355,14 +355,10 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(defFlag, 0);
   GetAmplificationLimits(ctx, kNoSuchSampler, 1, nullptr, nullptr, nullptr, &value, &flag, nullptr);
   EXPECT_EQ(value, 0);
-  int exists = -1, minimum = -1, maximum = -1, defaultValue = -1;
-  GetBankOverviewModePref(ctx, kSamplerEmulatorII, &exists, &value, &minimum, &maximum, &defaultValue);
-  EXPECT_EQ(exists, 1);
-  EXPECT_EQ(maximum, 1);
-  GetBankOverviewModePref(ctx, kSamplerSoundFont, &exists, &value, &minimum, &maximum, &defaultValue);
-  EXPECT_EQ(maximum, 0);
-  GetBankOverviewModePref(ctx, kUnknownSampler, &exists, &value, &minimum, &maximum, &defaultValue);
-  EXPECT_EQ(exists, 0);
+  EXPECT_EQ(GetBankOverviewModePref(ctx, kSamplerEmulatorII).exists, 1);
+  EXPECT_EQ(GetBankOverviewModePref(ctx, kSamplerEmulatorII).maximum, 1);
+  EXPECT_EQ(GetBankOverviewModePref(ctx, kSamplerSoundFont).maximum, 0);
+  EXPECT_EQ(GetBankOverviewModePref(ctx, kUnknownSampler).exists, 0);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), kSamplerEsi);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), -2);
 }
