@@ -44,12 +44,22 @@ struct BankOverviewModeSetting {
 
 BankOverviewModeSetting GetBankOverviewModePref(CallContext& ctx, int samplerType);
 
+// One amplification setting of a sampler type: its range and default, the
+// stored value and enabled flag, and the flag's default.
+struct AmplificationLimits {
+  int minimum = 0;
+  int maximum = 101;
+  int defaultValue = 0;
+  int currentValue = 0;
+  int currentFlag = 0;
+  int defaultFlag = 0;
+};
+
 // Limits of the amplification settings of a sampler type: mode 0 the
 // attenuation, 1 the amplification, other the scope (its flag is the
-// amplification's). Outs may be null; a type outside 0..29 gives the limits
-// with current value and flag 0.
-void GetAmplificationLimits(CallContext& ctx, int samplerType, int mode, int* minimum, int* maximum,
-                            int* defaultValue, int* currentValue, int* currentFlag, int* defaultFlag);
+// amplification's). A type outside 0..29 gives the limits with current value
+// and flag 0.
+AmplificationLimits GetAmplificationLimits(CallContext& ctx, int samplerType, int mode);
 
 // The partition tables back to their defaults, and no profile in use.
 void ResetPartitionPreferenceState(CallContext& ctx);
