@@ -395,14 +395,13 @@ int GetBadSectorLocationRule(CallContext&, int mediumClass) {
 
 int GetBadSectorEstimationMode(CallContext&) { return Prefs().BadSectorLocationMode == 1 ? 1 : 0; }
 
-void GetHardDiskPreferences(CallContext&, int* smallSlots, int* largeSlots, int* emptyBelow23, int* emptyFrom23,
-                            int* fifth) {
+HardDiskPreferences GetHardDiskPreferences(CallContext&) {
   const Preferences& p = Prefs();
-  if (smallSlots != nullptr) *smallSlots = p.EiiHdConstant1;
-  if (largeSlots != nullptr) *largeSlots = p.EiiHdConstant2;
-  if (emptyBelow23 != nullptr) *emptyBelow23 = p.EiiHdConstant4;
-  if (emptyFrom23 != nullptr) *emptyFrom23 = p.EiiHdConstant5;
-  if (fifth != nullptr) *fifth = p.EiiHdConstant3;
+  return {.smallSlots = p.EiiHdConstant1,
+          .largeSlots = p.EiiHdConstant2,
+          .emptyBelow23 = p.EiiHdConstant4,
+          .emptyFrom23 = p.EiiHdConstant5,
+          .fifth = p.EiiHdConstant3};
 }
 
 int GetEiiImageClassIndex(int imageType) { return imageType == kImageTypeEmuIIHardDisk ? 0 : 1; }

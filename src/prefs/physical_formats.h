@@ -80,9 +80,16 @@ int GetBadSectorLocationRule(CallContext& ctx, int mediumClass);
 // 1 when bad-sector headers are estimated (150 bytes), else 0.
 int GetBadSectorEstimationMode(CallContext& ctx);
 // The fixed hard-disk values: small and large bank-slot counts, most empty
-// slots below slot 23 and from slot 23 on, and a fifth value. Outs may be null.
-void GetHardDiskPreferences(CallContext& ctx, int* smallSlots, int* largeSlots, int* emptyBelow23,
-                            int* emptyFrom23, int* fifth);
+// slots below slot 23 and from slot 23 on, and a fifth value.
+struct HardDiskPreferences {
+  int smallSlots = 0;
+  int largeSlots = 0;
+  int emptyBelow23 = 0;
+  int emptyFrom23 = 0;
+  int fifth = 0;
+};
+
+HardDiskPreferences GetHardDiskPreferences(CallContext& ctx);
 // 0 for image type 55 (the hard disk), 1 for every other type.
 int GetEiiImageClassIndex(int imageType);
 // 1 when bad-sector data is included for the class of the image type.

@@ -378,14 +378,12 @@ TEST_F(PhysicalFormatsTest, StoringSlots) {
 }
 
 TEST_F(PhysicalFormatsTest, FixedValuesAndFlags) {
-  int values[5] = {};
-  GetHardDiskPreferences(ctx, &values[0], &values[1], &values[2], &values[3], &values[4]);
-  EXPECT_EQ(values[0], 23);
-  EXPECT_EQ(values[1], 46);
-  EXPECT_EQ(values[2], 5);
-  EXPECT_EQ(values[3], 5);
-  EXPECT_EQ(values[4], 0);
-  GetHardDiskPreferences(ctx, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const HardDiskPreferences hd = GetHardDiskPreferences(ctx);
+  EXPECT_EQ(hd.smallSlots, 23);
+  EXPECT_EQ(hd.largeSlots, 46);
+  EXPECT_EQ(hd.emptyBelow23, 5);
+  EXPECT_EQ(hd.emptyFrom23, 5);
+  EXPECT_EQ(hd.fifth, 0);
   EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk), 1);
   PrefTables().BadSectorDataIncluded[0][0] = 0;
   EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk), 0);
