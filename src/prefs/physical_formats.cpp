@@ -171,9 +171,9 @@ int ValidatePhysicalFormat(CallContext& ctx, int mode, const PhysicalFormat& f, 
       {f.rawTrackSize, 5, 18, "Raw Track Size"},    {f.rawTrackHeaderSize, 6, 19, "Raw Track Header Size"},
       {f.rawSectorSize, 7, 20, "Raw Sector Size"},  {f.interleave, 8, 33, "Sector Interleave"}};
   for (const Ranged& x : ranged) {
-    int lo = 0, hi = 0;
-    GetPhysicalFormatFieldLimits(ctx, x.limitIndex, &lo, &hi, nullptr);
-    if (!InRange(x.value, lo, hi)) return check.Fail(x.code, x.text, "out of range");
+    PreferenceValueLimits limits;
+    GetPhysicalFormatFieldLimits(ctx, x.limitIndex, limits);
+    if (!InRange(x.value, limits.minimum, limits.maximum)) return check.Fail(x.code, x.text, "out of range");
   }
   // Products in 64 bits: the factors are range-checked, but stay safe anyway.
   const std::int64_t trackBytes = std::int64_t{f.sectors} * f.sectorSize;
@@ -275,13 +275,11 @@ int ValidatePhysicalConfiguration(CallContext& ctx, const PhysicalConfiguration&
   return check.Pass();
 }
 
-void GetPhysicalFormatFieldLimits(CallContext&, int index, int* minimum, int* maximum, int* defaultValue) {
+void GetPhysicalFormatFieldLimits(CallContext&, int index, PreferenceValueLimits& limits) {
   static constexpr int kLimits[9][2] = {{1000, 612},   {10, 4},       {1000, 18},    {512, 512}, {100000, 9216},
                                         {100000, 10416}, {100000, 29}, {100000, 571}, {1000, 2}};
   if (index < 0 || index > 8) return;
-  if (minimum != nullptr) *minimum = 0;
-  if (maximum != nullptr) *maximum = kLimits[index][0];
-  if (defaultValue != nullptr) *defaultValue = kLimits[index][1];
+  limits = {.minimum = 0, .maximum = kLimits[index][0], .defaultValue = kLimits[index][1]};
 }
 
 int ValidateErrorLogEntry(CallContext&, const ErrorLogEntry& e) {

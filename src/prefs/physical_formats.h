@@ -12,6 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "prefs/pref_records.h"
+#include "prefs/preference_catalogue.h"
 
 namespace qorv {
 
@@ -47,8 +48,9 @@ int ValidatePhysicalConfiguration(CallContext& ctx, const PhysicalConfiguration&
 
 // Limits of the editable format fields 0..8 (cylinders, tracks, sectors,
 // sector size, track size, raw track size, raw track header size, raw sector
-// size, interleave); the minimum is 0. An index outside 0..8 leaves the outs.
-void GetPhysicalFormatFieldLimits(CallContext& ctx, int index, int* minimum, int* maximum, int* defaultValue);
+// size, interleave); the minimum is 0. An index outside 0..8 leaves limits as
+// the caller set it.
+void GetPhysicalFormatFieldLimits(CallContext& ctx, int index, PreferenceValueLimits& limits);
 
 int ValidateErrorLogEntry(CallContext& ctx, const ErrorLogEntry& entry);
 int ValidateErrorSector(CallContext& ctx, std::uint32_t address);
