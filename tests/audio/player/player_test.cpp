@@ -12,6 +12,7 @@
 #include "platform/time.h"
 #include "prefs/link_settings.h"
 #include "prefs/port_settings.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -107,6 +108,33 @@ TEST(PlayerCommands, KeyFeedbackAccumulatesWithoutLoweringAOne) {
   EXPECT_EQ(s.feedback[kFeedbackStart], 0);
   EXPECT_EQ(s.feedback[kFeedbackAllBanksOn], 1);
   EXPECT_EQ(s.feedback[kFeedbackAllSamplesOn], 2);
+}
+
+// The banks follow PlayNextBank only for whole items, two or more; the
+// samples follow the banks or PlayNextSample; only mayEnable lets them on.
+TEST(PlayerCommands, AutoPlayModesFollowThePlayPreferences) {
+  struct Case {
+    int mayEnable, wholeItems, itemCount, sampleCount, nextSample, nextBank, autoStart;
+    int banks, samples, started, enabled;
+  };
+  const Case cases[] = {
+      {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 2, 1, 0, 0, 1, 0, 1}, {1, 1, 2, 1, 0, 0, 1, 0, 0, 1, 0},
+      {1, 0, 5, 3, 1, 1, 1, 0, 1, 1, 1}, {1, 0, 1, 3, 2, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 1, 1, 1, 1, 1, 1, 1, 0},
+  };
+  CallContext ctx;
+  for (const Case& c : cases) {
+    ResetPreferencesForTest();
+    Prefs().PlayNextSample = c.nextSample;
+    Prefs().PlayNextBank = c.nextBank;
+    Prefs().AutoStartPlayer = c.autoStart;
+    int banks = -1, samples = -1, started = -1, enabled = -1;
+    GetAutoPlayModes(ctx, c.mayEnable, c.wholeItems, c.itemCount, c.sampleCount, &banks, &samples, &started,
+                     &enabled);
+    EXPECT_EQ(std::vector<int>({banks, samples, started, enabled}),
+              std::vector<int>({c.banks, c.samples, c.started, c.enabled}))
+        << c.mayEnable << c.wholeItems << c.itemCount << c.sampleCount;
+  }
+  ResetPreferencesForTest();
 }
 
 class WaveOutputTest : public ::testing::Test {
