@@ -49,8 +49,7 @@ WavLoopFlags GetWavLoopFlags(CallContext&, const WavFileRecord& record) {
   return {.hasLoops = has, .kindWithSeveral = several, .severalKinds = kinds >= 2 ? 1 : 0};
 }
 
-ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, int* anyLoops, int* anySeveralKinds,
-                                 int* anyKindWithSeveral) {
+ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, WavLoopFlags& any) {
   int loops = 0, kinds = 0, several = 0;
   for (const WavFileRecord& record : list) {
     if (record.status != kWavValid) continue;
@@ -60,9 +59,7 @@ ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, in
     kinds |= flags.severalKinds;
     if (loops == 1 && several == 1 && kinds == 1) break;
   }
-  if (anyLoops != nullptr) *anyLoops = loops;
-  if (anySeveralKinds != nullptr) *anySeveralKinds = kinds;
-  if (anyKindWithSeveral != nullptr) *anyKindWithSeveral = several;
+  any = {.hasLoops = loops, .kindWithSeveral = several, .severalKinds = kinds};
   return InitResultRecord();
 }
 

@@ -29,9 +29,9 @@ struct WavLoopFlags {
 };
 
 WavLoopFlags GetWavLoopFlags(CallContext& ctx, const WavFileRecord& record);
-// The same over the records of status 1 of a list.
-ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, int* anyLoops, int* anySeveralKinds,
-                                 int* anyKindWithSeveral);
+// The same over the records of status 1 of a list: each flag set when any
+// record's is. flags is always set.
+ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, WavLoopFlags& flags);
 
 // Range mode 0: no loop range; 1: the whole file; 2: trimmed by the
 // general minimums. The settings keep their number (and, unless

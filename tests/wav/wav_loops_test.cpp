@@ -64,13 +64,13 @@ TEST(WavLoops, SelectionFollowsThePriority) {
   EXPECT_EQ(flags.severalKinds, 1);
   r.loops[kLoopForward][0].kindCount = 3; // three in the file, one kept
   EXPECT_EQ(GetWavLoopFlags(ctx, r).kindWithSeveral, 1);
-  int has = 0, several = 0, kinds = 0;
   WavFileRecord unread = r;
   unread.status = kWavFound;
-  ASSERT_TRUE(GetWavListLoopFlags(ctx, {unread}, &has, &kinds, &several).ok());
-  EXPECT_EQ(has + kinds + several, 0) << "only records of status 1 count";
-  ASSERT_TRUE(GetWavListLoopFlags(ctx, {Mono(10, 8000), r}, &has, &kinds, &several).ok());
-  EXPECT_EQ(has + kinds + several, 3);
+  WavLoopFlags any{.hasLoops = -1, .kindWithSeveral = -1, .severalKinds = -1};
+  ASSERT_TRUE(GetWavListLoopFlags(ctx, {unread}, any).ok());
+  EXPECT_EQ(any.hasLoops + any.severalKinds + any.kindWithSeveral, 0) << "only records of status 1 count";
+  ASSERT_TRUE(GetWavListLoopFlags(ctx, {Mono(10, 8000), r}, any).ok());
+  EXPECT_EQ(any.hasLoops + any.severalKinds + any.kindWithSeveral, 3);
 }
 
 TEST(WavLoops, SampleSettingsFromAFile) {
