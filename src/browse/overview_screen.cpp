@@ -798,7 +798,10 @@ bool OverviewRun::Scan(bool resort) {
 
   if (firstPass_ && inPlace_) {
     screen_ = current_;
-    GetOverviewViewState(ctx_, screen_, &view_, &sortKey_, &direction_);
+    const OverviewViewState state = GetOverviewViewState(ctx_, screen_);
+    view_ = state.view;
+    sortKey_ = state.sortKey;
+    direction_ = state.direction;
     screen_->lines.clear();
     screen_->lineCount = 0;
     screen_->selectedCount = 0;
@@ -948,8 +951,7 @@ Outcome OverviewRun::KeyLoop() {
         Fail(r, false);
         return Outcome::Failed;
       }
-      int sortKey = 0, direction = 0;
-      GetOverviewViewState(ctx_, screen_, &view_, &sortKey, &direction);
+      view_ = GetOverviewViewState(ctx_, screen_).view;
       if (req().rememberView == 1) {
         SetScreenViewState(eventType_, view_);
         SetScreenSortState(eventType_, sortKey_, direction_);
