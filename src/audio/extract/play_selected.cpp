@@ -441,8 +441,11 @@ bool WavFilesPlay::Begin() {
   }
   stillToGo_ = count_;
   wholeItems_ = count_ > 1 ? 1 : 0;
-  GetAutoPlayModes(ctx_, 1, wholeItems_, std::max(count_, 1), 1, &playAllBanks_, &playAllSamples_, &autoStart_,
-                   &autoEnabled_);
+  const AutoPlayModes modes = GetAutoPlayModes(ctx_, 1, wholeItems_, std::max(count_, 1), 1);
+  playAllBanks_ = modes.playAllBanks;
+  playAllSamples_ = modes.playAllSamples;
+  autoStart_ = modes.autoStart;
+  autoEnabled_ = modes.autoEnabled;
   return true;
 }
 

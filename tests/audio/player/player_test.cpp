@@ -127,10 +127,8 @@ TEST(PlayerCommands, AutoPlayModesFollowThePlayPreferences) {
     Prefs().PlayNextSample = c.nextSample;
     Prefs().PlayNextBank = c.nextBank;
     Prefs().AutoStartPlayer = c.autoStart;
-    int banks = -1, samples = -1, started = -1, enabled = -1;
-    GetAutoPlayModes(ctx, c.mayEnable, c.wholeItems, c.itemCount, c.sampleCount, &banks, &samples, &started,
-                     &enabled);
-    EXPECT_EQ(std::vector<int>({banks, samples, started, enabled}),
+    const AutoPlayModes m = GetAutoPlayModes(ctx, c.mayEnable, c.wholeItems, c.itemCount, c.sampleCount);
+    EXPECT_EQ(std::vector<int>({m.playAllBanks, m.playAllSamples, m.autoStart, m.autoEnabled}),
               std::vector<int>({c.banks, c.samples, c.started, c.enabled}))
         << c.mayEnable << c.wholeItems << c.itemCount << c.sampleCount;
   }
