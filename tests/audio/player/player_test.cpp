@@ -218,15 +218,15 @@ TEST_F(WaveOutputTest, StalledBlockFailsToUnprepareAndBadSlotHandsNothing) {
 TEST_F(WaveOutputTest, VolumeStepsAreLimitedAndOneVolumeSetsBoth) {
   PortRecord port;
   ASSERT_EQ(OpenAudioDevice(ctx_, settings_, Mono22050(), port).code, 0);
-  std::int32_t left = 60000, right = 60000;
-  int direction = -1;
-  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 1, 0, &left, &right, &direction).code, 0);
-  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 6554, &left, &right, &direction).code, 0);
-  EXPECT_EQ(left, 65535);
-  EXPECT_EQ(right, 65535);
+  AudioVolume volume{.left = 60000, .right = 60000, .direction = -1};
+  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 1, 0, &volume).code, 0);
+  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 6554, &volume).code, 0);
+  EXPECT_EQ(volume.left, 65535);
+  EXPECT_EQ(volume.right, 65535);
+  EXPECT_EQ(volume.direction, 2);
   const std::size_t writes = plat::testing::CapturedWaveOpens()[0].volumes.size();
-  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 10, &left, &right, &direction).code, 0);
-  EXPECT_EQ(direction, 0);
+  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 10, &volume).code, 0);
+  EXPECT_EQ(volume.direction, 0);
   EXPECT_EQ(plat::testing::CapturedWaveOpens()[0].volumes.size(), writes);
   (void)CloseAudioDevice(ctx_, 0, settings_, port);
 }
