@@ -119,7 +119,7 @@ template <int Direction> EventObject* Amplification(ApplicationState& a) {
 }
 
 template <int Question> EventObject* FxQuestion(ApplicationState& a) {
-  return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr, nullptr,
+  return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr,
                                      &a.status);
 }
 
@@ -146,8 +146,8 @@ EventObject* Sp12ModelRow(ApplicationState& a) {
 
 // The SP-12's layer pair as stored.
 EventObject* Sp12LayersRow(ApplicationState& a) {
-  int layers = 0, mode = 1;
-  return ChooseLayerConversion(a.ctx, a.current, &a.depth, kSamplerSp12, &layers, &mode, 0, &a.status);
+  LayerConversionChoice layers{.layers = 0, .stereoLayerMode = 1};
+  return ChooseLayerConversion(a.ctx, a.current, &a.depth, kSamplerSp12, &layers, 0, &a.status);
 }
 
 // A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.

@@ -20,9 +20,8 @@ namespace qorv {
 
 void ComposeBankCountColumns(CallContext& ctx, const BankHeader& bank, int samplerType, std::string* presets,
                              std::string* samples) {
-  int exists = 0, mode = 0;
-  GetBankOverviewModePref(ctx, samplerType, &exists, &mode, nullptr, nullptr, nullptr);
-  const bool withSequences = exists == 1 && mode == 1;
+  const BankOverviewModeSetting mode = GetBankOverviewModePref(ctx, samplerType);
+  const bool withSequences = mode.exists == 1 && mode.value == 1;
   if (withSequences) {
     const std::string p = bank.presetCount < 1000 ? Format(" %d", bank.presetCount) : Format("%d", bank.presetCount);
     *presets = "#P:" + LeftAligned(ctx, p, 4) + "#S:";

@@ -364,13 +364,15 @@ private:
 
   // The image types that share the working folder count as the one asked for.
   bool FindRelatedTypes() {
-    r_ = GetFolderPrefIndex(ctx_, imageType_, -2, &relatedCount_, nullptr, nullptr);
+    FolderPrefVariant shared;
+    r_ = GetFolderPrefIndex(ctx_, imageType_, -2, shared);
+    relatedCount_ = shared.count;
     if (!r_.ok()) return Fail(r_);
     q_.relatedTypes.push_back(imageType_);
     if (q_.objectKind != kObjectFloppy && q_.objectKind != kObjectHardDisk) return true;
     for (int i = 0; i < relatedCount_; ++i) {
-      int related = -1, inRange = 0;
-      (void)GetFolderPrefIndex(ctx_, imageType_, i, nullptr, &related, &inRange);
+      (void)GetFolderPrefIndex(ctx_, imageType_, i, shared);
+      const int related = shared.relatedType;
       if (related < 0)
         return Fail(MakeResult(1674, 'F',
                                Format("Inconsistency error. Related imagetypes can not be found. Reasoncode %d/%d. "

@@ -784,11 +784,12 @@ private:
   void RememberDriveFor(int type) {
     if (type < 0 || type >= kDefaultDeviceCount) return;
     FolderPrefs().defaultDevices[static_cast<std::size_t>(type)] = chosenDrive_.location.device;
-    int count = 0;
-    (void)GetFolderPrefIndex(ctx_, type, -2, &count, nullptr, nullptr);
+    FolderPrefVariant shared;
+    (void)GetFolderPrefIndex(ctx_, type, -2, shared);
+    const int count = shared.count;
     for (int i = 0; i < count; ++i) {
-      int related = -1;
-      (void)GetFolderPrefIndex(ctx_, type, i, nullptr, &related, nullptr);
+      (void)GetFolderPrefIndex(ctx_, type, i, shared);
+      const int related = shared.relatedType;
       if (related >= 0 && related < kDefaultDeviceCount)
         FolderPrefs().defaultDevices[static_cast<std::size_t>(related)] = chosenDrive_.location.device;
     }

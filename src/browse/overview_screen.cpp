@@ -441,18 +441,17 @@ void OverviewRun::ResolvePartitionState() {
 }
 
 void OverviewRun::AddKey(ScreenHeader& header, char key, const char* label, bool forSelection, SlotPosition& at) {
-  int row = 0, position = 0, rows = 0;
-  char letter = 'X';
-  if (FindFreeLegendSlot(header, &row, &position, &letter, &rows) != 1) return;
-  LegendSlot& slot = header.legend[static_cast<std::size_t>(row)][static_cast<std::size_t>(position)];
+  const FreeLegendPlace place = FindFreeLegendSlot(header);
+  if (place.found != 1) return;
+  LegendSlot& slot = header.legend[static_cast<std::size_t>(place.row)][static_cast<std::size_t>(place.position)];
   slot.key = key;
   slot.keyKind = kSlotKeyTyped;
   slot.label = std::string(label).substr(0, kLegendLabelMax);
   slot.minSelected = forSelection ? 1 : 0;
   slot.maxSelected = forSelection ? kAnySelected : 0;
-  header.legendRowCount = std::max(header.legendRowCount, rows);
-  at.letter = letter;
-  at.row = row;
+  header.legendRowCount = std::max(header.legendRowCount, place.newRowCount);
+  at.letter = place.letter;
+  at.row = place.row;
 }
 
 bool OverviewRun::BuildHeaders() {
@@ -798,7 +797,10 @@ bool OverviewRun::Scan(bool resort) {
 
   if (firstPass_ && inPlace_) {
     screen_ = current_;
-    GetOverviewViewState(ctx_, screen_, &view_, &sortKey_, &direction_);
+    const OverviewViewState state = GetOverviewViewState(ctx_, screen_);
+    view_ = state.view;
+    sortKey_ = state.sortKey;
+    direction_ = state.direction;
     screen_->lines.clear();
     screen_->lineCount = 0;
     screen_->selectedCount = 0;
@@ -948,8 +950,7 @@ Outcome OverviewRun::KeyLoop() {
         Fail(r, false);
         return Outcome::Failed;
       }
-      int sortKey = 0, direction = 0;
-      GetOverviewViewState(ctx_, screen_, &view_, &sortKey, &direction);
+      view_ = GetOverviewViewState(ctx_, screen_).view;
       if (req().rememberView == 1) {
         SetScreenViewState(eventType_, view_);
         SetScreenSortState(eventType_, sortKey_, direction_);

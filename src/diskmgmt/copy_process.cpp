@@ -336,14 +336,14 @@ void MediumCopyRun::ChooseTargetNaming() {
         continue;
       }
       const int flags = Prefs().AutomaticProcessingFlags;
-      int offered = flags & 1;
+      AutomationAnswers offered{.targets = flags & 1};
       int shownFlag = 0;
       current_ = DefineAutomationPreferences(
           ctx_, current_, depth_,
           {.imageType = kImageTypeNone, .targetCode = kTargetBankFileShort, .codeGiven = 1, .askTargets = 1},
-          &offered, nullptr, nullptr, &shownFlag, &st);
+          &offered, &shownFlag, &st);
       if (st == 1) {
-        level_ = offered == 1 ? 1 : 0;
+        level_ = offered.targets == 1 ? 1 : 0;
         Prefs().AutomaticProcessingFlags = (flags & ~1) | level_;
         ++step;
       } else {

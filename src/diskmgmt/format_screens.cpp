@@ -419,16 +419,16 @@ EventObject* ChooseFormatSampler(CallContext& ctx, EventObject* current, int* de
     int mediumKind = 0;
     r = GetImageTypeObjectKind(ctx, imageType, mediumKind);
     if (!r.ok()) break;
-    int shared = 0, shownHere = 0, proceed = 1;
+    MultiSamplerCompatibilityAnswer shared;
     current = AskMultiSamplerCompatibility(ctx, mediumKind == kKindHardDisk ? 1 : 2, imageType, out.samplerType,
-                                           current, depth, &shared, &shownHere, &proceed);
-    if (shownHere == 1) out.shown = 1;
-    if (proceed == 1) {
-      out.esiLimit = shared;
+                                           current, depth, &shared);
+    if (shared.shown == 1) out.shown = 1;
+    if (shared.proceed == 1) {
+      out.esiLimit = shared.value;
       break;
     }
-    if (proceed == 2 || !ask) {
-      st = proceed == 2 ? 2 : 0;
+    if (shared.proceed == 2 || !ask) {
+      st = shared.proceed == 2 ? 2 : 0;
       break;
     }
   }

@@ -66,10 +66,10 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
   std::string name;
   bool renaming = false;
   if (rename == 1 && newName != nullptr) {
-    int namingMode = 0;
-    r = GetNamingRuleState(ctx, samplerType, target.imageType, 0, 1, &namingMode, nullptr, nullptr, nullptr);
+    NamingRuleState naming;
+    r = GetNamingRuleState(ctx, samplerType, target.imageType, 0, 1, naming);
     if (!r.ok()) return r;
-    if (namingMode == 1) {
+    if (naming.namingMode == 1) {
       SamplerTypeInfo info;
       r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
       if (!r.ok()) return r;

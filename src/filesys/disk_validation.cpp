@@ -199,11 +199,11 @@ private:
     }
     if (req_.scanMode == 0 || req_.withRequestedType == 1) types_.push_back(requested_);
     if (req_.withVariants == 1) {
-      int count = 0, related = -1, inRange = 0;
-      (void)GetFolderPrefIndex(ctx_, requested_, -2, &count, &related, &inRange); // always succeeds
-      for (int v = 0; v < count; ++v) {
-        (void)GetFolderPrefIndex(ctx_, requested_, v, &count, &related, &inRange);
-        if (related >= 0 && !Listed(types_, related)) types_.push_back(related);
+      FolderPrefVariant shared;
+      (void)GetFolderPrefIndex(ctx_, requested_, -2, shared); // always succeeds
+      for (int v = 0; v < shared.count; ++v) {
+        (void)GetFolderPrefIndex(ctx_, requested_, v, shared);
+        if (shared.relatedType >= 0 && !Listed(types_, shared.relatedType)) types_.push_back(shared.relatedType);
       }
     }
     if (req_.scanMode == 1)
@@ -219,8 +219,10 @@ private:
     ImageTypeInfo info;
     int present = 0;
     if (GetImageTypeInfo(ctx_, requested_, info, present).ok() && present == 1) {
-      int samplerType{}, variants = 0, related = -1, inRange = 0;
-      (void)GetFolderPrefIndex(ctx_, requested_, -2, &variants, &related, &inRange);
+      int samplerType{}, variants = 0;
+      FolderPrefVariant shared;
+      (void)GetFolderPrefIndex(ctx_, requested_, -2, shared);
+      variants = shared.count;
       const int family = info.SamplerTypeCount > 1 || variants > 0 ? info.FamilyVariant : 0;
       std::string name;
       const ResultRecord named = GetImageTypeSamplerType(ctx_, requested_, kLongName, kAllCapitals, kKeepPunctuation,

@@ -113,10 +113,9 @@ ResultRecord TooSmall(CallContext& ctx, const LocationRecord& location, int imag
 
 ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, ImageType diskImageType,
                                 const PhysicalConfiguration* given, int isPartition, FileSystemGeometry& g) {
-  int small = 0, large = 0;
-  GetHardDiskPreferences(ctx, &small, &large, nullptr, nullptr, nullptr);
+  const HardDiskPreferences hd = GetHardDiskPreferences(ctx);
   const bool first = sizeCode == 0;
-  g.bankSlots = first ? small : large;
+  g.bankSlots = first ? hd.smallSlots : hd.largeSlots;
   g.nominalSize = g.bankSlots;
   g.mediumClass = first ? 6 : 5;
   const int configIndex = first ? DefaultConfig23Banks() : DefaultConfig46Banks();

@@ -131,11 +131,10 @@ ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, i
       }
       continue;
     }
-    int has = 0, several = 0, severalK = 0;
-    GetWavLoopFlags(ctx, record, &has, &several, &severalK);
-    any |= has;
-    ofAKind |= several;
-    kinds |= severalK;
+    const WavLoopFlags flags = GetWavLoopFlags(ctx, record);
+    any |= flags.hasLoops;
+    ofAKind |= flags.kindWithSeveral;
+    kinds |= flags.severalKinds;
   }
   if (anyLoops != nullptr) *anyLoops = any;
   if (severalKinds != nullptr) *severalKinds = kinds;

@@ -261,9 +261,10 @@ ResultRecord MakeTargetPresetName(CallContext& ctx, const TargetPresetNameReques
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, req.targetSamplerType, -1, &info);
   if (!r.ok()) return fail(r);
-  int namingMode = 1;
-  r = GetNamingRuleState(ctx, req.targetSamplerType, req.targetImageType, 0, 0, &namingMode, nullptr, nullptr, nullptr);
+  NamingRuleState naming;
+  r = GetNamingRuleState(ctx, req.targetSamplerType, req.targetImageType, 0, 0, naming);
   if (!r.ok()) return fail(r);
+  const int namingMode = naming.namingMode;
   const bool borrow = info.NamingMark2 == 1 && req.useCurrentPreset == 1;
   enum class Method { Preset, Bank, CurrentPreset, SourceFile };
   bool currentPreset = false, sourceFile = false;

@@ -54,7 +54,13 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
   r = GetImageTypeSamplerType(ctx, imageType, 1, 1, 1, 0, samplerType, &samplerName);
   if (r.ok()) r = GetSamplerTypeName(ctx, samplerType, {.wording = {.caseMode = kAllCapitals}}, nullptr, &shortName,
                                      nullptr);
-  if (r.ok()) r = GetLinkPortKind(ctx, portIndex, &portMedium, &portType, &variant);
+  if (r.ok()) {
+    LinkPortKind kind;
+    r = GetLinkPortKind(ctx, portIndex, kind);
+    portMedium = kind.medium;
+    portType = kind.samplerType;
+    variant = kind.variant;
+  }
   if (r.ok()) r = GetSamplerTypeDisplayName(ctx, portType, variant, 1, 1, 1, 1, 0, nullptr, &target);
   if (r.ok()) r = GetImageTypeLabel(ctx, imageType, 1, 0, 0, 1, 0, 0, label);
   if (!r.ok()) {

@@ -293,10 +293,9 @@ EventObject* EditPortSetting(CallContext& ctx, EventObject* current, int* depth,
   const char* heading = edit.medium == 0   ? "CHANGE SERIAL PORT SETTING"
                         : edit.medium == 1 ? "CHANGE MIDI PORT SETTING"
                                            : "CHANGE AUDIO DEVICE SETTING";
-  std::int32_t minimum = 0, maximum = 0, defaultValue = 0;
-  int valid = 0;
-  ResultRecord r = GetPortSettingLimits(ctx, portClass, edit.medium, s, GetPortSetting(*working, s), &minimum,
-                                        &maximum, &defaultValue, &valid);
+  PortSettingLimits limits{.valid = 0};
+  ResultRecord r = GetPortSettingLimits(ctx, portClass, edit.medium, s, GetPortSetting(*working, s), limits);
+  const std::int32_t minimum = limits.minimum, maximum = limits.maximum, defaultValue = limits.defaultValue;
   if (!r.ok()) {
     *handled = 2;
     return ShowResultScreen(ctx, r, current, 1, depth);
@@ -319,12 +318,13 @@ EventObject* EditPortSetting(CallContext& ctx, EventObject* current, int* depth,
     const char key = entry->key;
     PopEventObject(ctx, entry, depth);
     if (key == 'Z') return current;
-    r = GetPortSettingLimits(ctx, portClass, edit.medium, s, value, nullptr, nullptr, nullptr, &valid);
+    PortSettingLimits entered;
+    r = GetPortSettingLimits(ctx, portClass, edit.medium, s, value, entered);
     if (!r.ok()) {
       *handled = 2;
       return ShowResultScreen(ctx, r, current, 1, depth);
     }
-    if (valid == 1) {
+    if (entered.valid == 1) {
       SetPortSetting(*working, s, value);
       *handled = 1;
       return current;

@@ -377,7 +377,13 @@ EventObject* ItemsUpload::Run(int* outcome) {
 // port; false ends the upload at once.
 bool ItemsUpload::Prepare() {
   r_ = GetSamplerTypeName(ctx_, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wavName_, nullptr);
-  if (r_.ok()) r_ = GetLinkPortKind(ctx_, a_.portIndex, &portMedium_, &portType_, &variant_);
+  if (r_.ok()) {
+    LinkPortKind kind;
+    r_ = GetLinkPortKind(ctx_, a_.portIndex, kind);
+    portMedium_ = kind.medium;
+    portType_ = kind.samplerType;
+    variant_ = kind.variant;
+  }
   if (r_.ok()) r_ = GetSamplerTypeDisplayName(ctx_, portType_, variant_, 1, 1, 1, 1, 0, nullptr, &target_);
   if (!r_.ok()) return FailBefore(r_);
   mediumText_ = a_.medium == 1 ? "MIDI" : "RS422";

@@ -99,19 +99,20 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       break;
     case 4:
       if (Prefs().ReviewAutomation == 1) {
-        int targets = 0, partial = 0, conflicts = 0, shown = 0;
+        AutomationAnswers answers;
+        int shown = 0;
         current = DefineAutomationPreferences(ctx, current, depth,
                                               {.imageType = kImageTypeNone,
                                                .targetCode = kTargetWavFiles,
                                                .codeGiven = 1,
                                                .askTargets = 1,
                                                .askConflicts = 1},
-                                              &targets, &partial, &conflicts, &shown, &st);
+                                              &answers, &shown, &st);
         if (shown == 0 && before != 1) {
           st = before;
         } else if (st == 1) {
           const int bit1 = (Prefs().AutomaticProcessingFlags >> 1) & 1;
-          Prefs().AutomaticProcessingFlags = (targets & 1) + 2 * bit1 + 4 * (conflicts & 1);
+          Prefs().AutomaticProcessingFlags = (answers.targets & 1) + 2 * bit1 + 4 * (answers.conflicts & 1);
         }
       }
       break;

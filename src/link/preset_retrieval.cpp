@@ -97,8 +97,9 @@ EventObject* RetrieveCurrentPreset(CallContext& ctx, EventObject* current, int* 
                                                    .keepPunctuation = kKeepPunctuation, .familyVariant = 1}},
                                       nullptr, &sampler, nullptr);
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
-  int medium = 0, portType = 0, variant = 0;
-  r = GetLinkPortKind(ctx, q.portIndex, &medium, &portType, &variant);
+  LinkPortKind kind;
+  r = GetLinkPortKind(ctx, q.portIndex, kind);
+  const int medium = kind.medium, portType = kind.samplerType, variant = kind.variant;
   if (r.code != 0) return ShowResultScreen(ctx, r, current, 0, depth);
   const int family = q.samplerType == kSamplerEmulatorII ? kLinkFamilyEmuII : kLinkFamilyEmax;
   PortRecord record;

@@ -521,11 +521,10 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   int severalOfKind = 0, severalKinds = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (lines[i].selected == 0) continue;
-    int a = 0, b = 0, k = 0;
-    GetWavLoopFlags(ctx, records[i], &a, &b, &k);
-    run.hasLoops |= a != 0 ? 1 : 0;
-    severalOfKind |= b != 0 ? 1 : 0;
-    severalKinds |= k != 0 ? 1 : 0;
+    const WavLoopFlags flags = GetWavLoopFlags(ctx, records[i]);
+    run.hasLoops |= flags.hasLoops != 0 ? 1 : 0;
+    severalOfKind |= flags.kindWithSeveral != 0 ? 1 : 0;
+    severalKinds |= flags.severalKinds != 0 ? 1 : 0;
     if (run.hasLoops && severalOfKind && severalKinds) break;
   }
 

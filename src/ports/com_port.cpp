@@ -263,16 +263,14 @@ ResultRecord GetLinkPortIndex(CallContext&, int medium, int samplerType, int var
   return r;
 }
 
-ResultRecord GetLinkPortKind(CallContext&, int index, int* medium, int* samplerType, int* variant) {
+ResultRecord GetLinkPortKind(CallContext&, int index, LinkPortKind& kind) {
   ResultRecord r = InitResultRecord();
   LinkPortRow row{-1, kSamplerNone, -1};
   if (index >= 0 && index < 8) row = kLinkPortRows[index];
   else
     SetResult(r, 1923, 'F',
               Format("The requested computer port number is out of range. Reasoncode is %d. QORV can not continue", index));
-  if (medium) *medium = row.medium;
-  if (samplerType) *samplerType = row.samplerType;
-  if (variant) *variant = row.variant;
+  kind = {.medium = row.medium, .samplerType = row.samplerType, .variant = row.variant};
   return r;
 }
 
@@ -288,9 +286,10 @@ ResultRecord FindDeviceByNameCode(CallContext& ctx, int index, int direction, in
               Format("The requested computer port number is out of range. Reasoncode is %d. QORV can not continue", index));
     return r;
   }
-  int medium = 0;
-  r = GetLinkPortKind(ctx, index, &medium, nullptr, nullptr);
+  LinkPortKind kind;
+  r = GetLinkPortKind(ctx, index, kind);
   if (r.code != 0) return r;
+  const int medium = kind.medium;
   if (medium == kPortMediumRs422) direction = 0;
   PortSettings temporary;
   ResetPortDefaults(ctx, index, temporary);

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/sampler_types.h"
 #include "ports/port_record.h"
 #include "prefs/link_settings.h"
 
@@ -26,7 +27,14 @@ ResultRecord GetComPortName(CallContext& ctx, int portNumber, std::string* name,
 // The COM port numbers the system knows; count -1 when the list cannot be read. Always succeeds.
 ResultRecord ListComPorts(CallContext& ctx, int* count, std::vector<int>* numbers);
 ResultRecord GetLinkPortIndex(CallContext& ctx, int medium, int samplerType, int variant, int* index);
-ResultRecord GetLinkPortKind(CallContext& ctx, int index, int* medium, int* samplerType, int* variant);
+// The medium, sampler type and variant of a link port index; always set (-1,
+// none, -1 for an index outside 0..7, which fails).
+struct LinkPortKind {
+  int medium = -1;
+  int samplerType = kSamplerNone;
+  int variant = -1;
+};
+ResultRecord GetLinkPortKind(CallContext& ctx, int index, LinkPortKind& kind);
 // midiOutGetNumDevs for direction 1, midiInGetNumDevs otherwise.
 int GetMidiDeviceCount(CallContext& ctx, int direction);
 // Whether the device at *deviceNumber still carries the name code, else the

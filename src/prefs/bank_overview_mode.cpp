@@ -11,11 +11,10 @@ namespace qorv {
 
 int SetBankOverviewModePref(CallContext& ctx, int samplerType, int value) {
   if (samplerType < 0 || samplerType > 29) return 0;
-  int exists = 0, current = 0, minimum = 0, maximum = 0, defaultValue = 0;
-  GetBankOverviewModePref(ctx, samplerType, &exists, &current, &minimum, &maximum, &defaultValue);
-  const int stored = value >= minimum && value <= maximum ? value : defaultValue;
+  const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, samplerType);
+  const int stored = value >= setting.minimum && value <= setting.maximum ? value : setting.defaultValue;
   PrefTables().BankOverviewMode[static_cast<std::size_t>(samplerType)] = stored;
-  return stored != current ? 1 : 0;
+  return stored != setting.value ? 1 : 0;
 }
 
 int GetBankOverviewModeName(CallContext&, int value, int textKind, int caseMode, int samplerType,

@@ -187,9 +187,8 @@ int CountLinkDevices(CallContext&, int medium, int direction) {
 int GetAudioDeviceCount(CallContext& ctx, int kind) { return CountLinkDevices(ctx, kLinkMediumAudio, kind == 1 ? 1 : 0); }
 
 ResultRecord GetPortSettingLimits(CallContext& ctx, int portClass, int medium, int setting,
-                                  std::int32_t value, std::int32_t* minimum, std::int32_t* maximum,
-                                  std::int32_t* defaultValue, int* valid) {
-  if (valid) *valid = 1;
+                                  std::int32_t value, PortSettingLimits& out) {
+  out.valid = 1;
   if (portClass < kPortClassGeneric || portClass > kPortClassDpx1) return InitResultRecord();
 
   int inCount = 0;
@@ -208,11 +207,10 @@ ResultRecord GetPortSettingLimits(CallContext& ctx, int portClass, int medium, i
   default: limits = EmaxLimits(ctx, portClass, medium, setting, inCount, outCount); break;
   }
 
-  if (minimum) *minimum = limits.minimum;
-  if (maximum) *maximum = limits.maximum;
-  if (defaultValue) *defaultValue = limits.defaultValue;
-  if (valid && limits.listed)
-    *valid = value >= limits.minimum && value <= limits.maximum ? 1 : 0;
+  out.minimum = limits.minimum;
+  out.maximum = limits.maximum;
+  out.defaultValue = limits.defaultValue;
+  if (limits.listed) out.valid = value >= limits.minimum && value <= limits.maximum ? 1 : 0;
   return InitResultRecord();
 }
 

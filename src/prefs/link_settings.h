@@ -45,14 +45,21 @@ std::int32_t GetPortSetting(const PortSettings& entry, int setting);
 // Stores setting n (9999 the port number); other numbers change nothing.
 void SetPortSetting(PortSettings& entry, int setting, std::int32_t value);
 
+// The range and default of a port setting, and whether a value lies within.
+struct PortSettingLimits {
+  std::int32_t minimum = 0;
+  std::int32_t maximum = 0;
+  std::int32_t defaultValue = 0;
+  int valid = 1;
+};
+
 // Minimum, maximum and default of a setting for a port class (-2..4) and a
 // medium, and whether the value lies within them. Settings a class does not
 // list are 0..1000000, default 0, and every value of them is valid. For a
-// class outside -2..4 only valid (1) is written. Any out-pointer may be
-// nullptr. Always succeeds.
+// class outside -2..4 only valid (1) is set; the rest of limits stays as the
+// caller set it. Always succeeds.
 ResultRecord GetPortSettingLimits(CallContext& ctx, int portClass, int medium, int setting,
-                                  std::int32_t value, std::int32_t* minimum, std::int32_t* maximum,
-                                  std::int32_t* defaultValue, int* valid);
+                                  std::int32_t value, PortSettingLimits& limits);
 
 // The number of MIDI (medium 1) or audio (medium 2) devices of a direction
 // (0 input, 1 output) that the host offers; 0 for other media.

@@ -450,7 +450,7 @@ int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamp
 }
 
 ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType, int mode, int flag,
-                                int* namingMode, int* sourceKind, int* singleFlag, int* suffixFlag) {
+                                NamingRuleState& state) {
   int naming = 0, source = 0, single = 0, suffix = 0;
   if (mode == 2) mode = 0;
   SamplerTypeInfo info;
@@ -464,10 +464,7 @@ ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType
     single = naming == 1 ? 1 : 0;
     suffix = !IsOneOf(kind, {2, 3, 4}) && mode != 1 && flag != 1 ? 1 : 0;
   }
-  if (namingMode != nullptr) *namingMode = naming;
-  if (sourceKind != nullptr) *sourceKind = source;
-  if (singleFlag != nullptr) *singleFlag = single;
-  if (suffixFlag != nullptr) *suffixFlag = suffix;
+  state = {.namingMode = naming, .sourceKind = source, .singleFlag = single, .suffixFlag = suffix};
   return r;
 }
 

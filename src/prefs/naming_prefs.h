@@ -106,9 +106,17 @@ int IsTargetNamingSupported(CallContext& ctx, int mode, int flag, int sourceSamp
                             int targetSamplerType, int targetImageType, int* outFlag);
 // Naming mode (1 named as files, 2 after the current preset, 0 other), the
 // family's source kind, the single flag and the suffix flag of a sampler
-// type on an image type. Outs may be null; they are 0 when a lookup fails.
+// type on an image type.
+struct NamingRuleState {
+  int namingMode = 0;
+  int sourceKind = 0;
+  int singleFlag = 0;
+  int suffixFlag = 0;
+};
+
+// state is always set; all 0 when a lookup fails.
 ResultRecord GetNamingRuleState(CallContext& ctx, int samplerType, int imageType, int mode, int flag,
-                                int* namingMode, int* sourceKind, int* singleFlag, int* suffixFlag);
+                                NamingRuleState& state);
 
 // Operation 1 writes the default (empty) into text, 2 the stored value of
 // the sampler type (the default for a type outside -1..29), any other value

@@ -173,9 +173,9 @@ int ValidatePhysicalFormat(CallContext& ctx, int mode, const PhysicalFormat& f, 
       {f.rawTrackSize, 5, 18, "Raw Track Size"},    {f.rawTrackHeaderSize, 6, 19, "Raw Track Header Size"},
       {f.rawSectorSize, 7, 20, "Raw Sector Size"},  {f.interleave, 8, 33, "Sector Interleave"}};
   for (const Ranged& x : ranged) {
-    int lo = 0, hi = 0;
-    GetPhysicalFormatFieldLimits(ctx, x.limitIndex, &lo, &hi, nullptr);
-    if (!InRange(x.value, lo, hi)) return check.Fail(x.code, x.text, "out of range");
+    PreferenceValueLimits limits;
+    GetPhysicalFormatFieldLimits(ctx, x.limitIndex, limits);
+    if (!InRange(x.value, limits.minimum, limits.maximum)) return check.Fail(x.code, x.text, "out of range");
   }
   // Products in 64 bits: the factors are range-checked, but stay safe anyway.
   const std::int64_t trackBytes = std::int64_t{f.sectors} * f.sectorSize;
@@ -277,13 +277,11 @@ int ValidatePhysicalConfiguration(CallContext& ctx, const PhysicalConfiguration&
   return check.Pass();
 }
 
-void GetPhysicalFormatFieldLimits(CallContext&, int index, int* minimum, int* maximum, int* defaultValue) {
+void GetPhysicalFormatFieldLimits(CallContext&, int index, PreferenceValueLimits& limits) {
   static constexpr int kLimits[9][2] = {{1000, 612},   {10, 4},       {1000, 18},    {512, 512}, {100000, 9216},
                                         {100000, 10416}, {100000, 29}, {100000, 571}, {1000, 2}};
   if (index < 0 || index > 8) return;
-  if (minimum != nullptr) *minimum = 0;
-  if (maximum != nullptr) *maximum = kLimits[index][0];
-  if (defaultValue != nullptr) *defaultValue = kLimits[index][1];
+  limits = {.minimum = 0, .maximum = kLimits[index][0], .defaultValue = kLimits[index][1]};
 }
 
 int ValidateErrorLogEntry(CallContext&, const ErrorLogEntry& e) {
@@ -397,14 +395,13 @@ int GetBadSectorLocationRule(CallContext&, int mediumClass) {
 
 int GetBadSectorEstimationMode(CallContext&) { return Prefs().BadSectorLocationMode == 1 ? 1 : 0; }
 
-void GetHardDiskPreferences(CallContext&, int* smallSlots, int* largeSlots, int* emptyBelow23, int* emptyFrom23,
-                            int* fifth) {
+HardDiskPreferences GetHardDiskPreferences(CallContext&) {
   const Preferences& p = Prefs();
-  if (smallSlots != nullptr) *smallSlots = p.EiiHdConstant1;
-  if (largeSlots != nullptr) *largeSlots = p.EiiHdConstant2;
-  if (emptyBelow23 != nullptr) *emptyBelow23 = p.EiiHdConstant4;
-  if (emptyFrom23 != nullptr) *emptyFrom23 = p.EiiHdConstant5;
-  if (fifth != nullptr) *fifth = p.EiiHdConstant3;
+  return {.smallSlots = p.EiiHdConstant1,
+          .largeSlots = p.EiiHdConstant2,
+          .emptyBelow23 = p.EiiHdConstant4,
+          .emptyFrom23 = p.EiiHdConstant5,
+          .fifth = p.EiiHdConstant3};
 }
 
 int GetEiiImageClassIndex(int imageType) { return imageType == kImageTypeEmuIIHardDisk ? 0 : 1; }

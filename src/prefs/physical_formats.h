@@ -12,6 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "prefs/pref_records.h"
+#include "prefs/preference_catalogue.h"
 
 namespace qorv {
 
@@ -49,8 +50,9 @@ int ValidatePhysicalConfiguration(CallContext& ctx, const PhysicalConfiguration&
 
 // Limits of the editable format fields 0..8 (cylinders, tracks, sectors,
 // sector size, track size, raw track size, raw track header size, raw sector
-// size, interleave); the minimum is 0. An index outside 0..8 leaves the outs.
-void GetPhysicalFormatFieldLimits(CallContext& ctx, int index, int* minimum, int* maximum, int* defaultValue);
+// size, interleave); the minimum is 0. An index outside 0..8 leaves limits as
+// the caller set it.
+void GetPhysicalFormatFieldLimits(CallContext& ctx, int index, PreferenceValueLimits& limits);
 
 int ValidateErrorLogEntry(CallContext& ctx, const ErrorLogEntry& entry);
 int ValidateErrorSector(CallContext& ctx, std::uint32_t address);
@@ -82,9 +84,16 @@ int GetBadSectorLocationRule(CallContext& ctx, int mediumClass);
 // 1 when bad-sector headers are estimated (150 bytes), else 0.
 int GetBadSectorEstimationMode(CallContext& ctx);
 // The fixed hard-disk values: small and large bank-slot counts, most empty
-// slots below slot 23 and from slot 23 on, and a fifth value. Outs may be null.
-void GetHardDiskPreferences(CallContext& ctx, int* smallSlots, int* largeSlots, int* emptyBelow23,
-                            int* emptyFrom23, int* fifth);
+// slots below slot 23 and from slot 23 on, and a fifth value.
+struct HardDiskPreferences {
+  int smallSlots = 0;
+  int largeSlots = 0;
+  int emptyBelow23 = 0;
+  int emptyFrom23 = 0;
+  int fifth = 0;
+};
+
+HardDiskPreferences GetHardDiskPreferences(CallContext& ctx);
 // 0 for image type 55 (the hard disk), 1 for every other type.
 int GetEiiImageClassIndex(int imageType);
 // 1 when bad-sector data is included for the class of the image type.

@@ -24,11 +24,10 @@ void ResetPortDefaults(CallContext& ctx, int index, PortSettings& entry) {
   const PortEntryRole role = GetPortEntryRole(index);
   if (role.linkKind == -1 && role.medium == -1) return;
   auto reset = [&](int setting) {
-    std::int32_t def = 0;
+    PortSettingLimits limits;
     // A setting without limits keeps the default 0.
-    (void)GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, 0, nullptr, nullptr, &def,
-                               nullptr);
-    SetPortSetting(entry, setting, def);
+    (void)GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, 0, limits);
+    SetPortSetting(entry, setting, limits.defaultValue);
   };
   // The port number of a COM entry is the user's; MIDI entries have their
   // devices in settings 10 and 11, so word 0 simply takes its default.
@@ -74,12 +73,10 @@ ResultRecord CheckPortTable(CallContext& ctx, PortSettingsTable& table) {
         if (value < 0) value = 0;
         return InitResultRecord();
       }
-      std::int32_t def = 0;
-      int valid = 1;
-      ResultRecord r = GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, value,
-                                            nullptr, nullptr, &def, &valid);
+      PortSettingLimits limits;
+      ResultRecord r = GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, value, limits);
       if (!r.ok()) return r;
-      if (valid == 0) value = def;
+      if (limits.valid == 0) value = limits.defaultValue;
       return r;
     };
     if (ResultRecord r = check(kPortNumberSetting); !r.ok()) return r;

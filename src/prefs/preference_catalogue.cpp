@@ -454,18 +454,14 @@ int SetXSuffixNamingRule(CallContext& ctx, int value) {
 
 int GetEditHistorySize(CallContext&) { return Prefs().EditHistorySize; }
 
-void GetUndoBufferSizeLimits(CallContext&, int* minimum, int* maximum, int* defaultValue) {
+PreferenceValueLimits GetUndoBufferSizeLimits(CallContext&) {
   const PreferenceInfo& info = Info(&Preferences::UndoBufferSize);
-  if (minimum) *minimum = info.minimum;
-  if (maximum) *maximum = info.maximum;
-  if (defaultValue) *defaultValue = info.defaultValue;
+  return {.minimum = info.minimum, .maximum = info.maximum, .defaultValue = info.defaultValue};
 }
 
-void GetAudioCacheSizeLimits(CallContext&, int* minimum, int* maximum, int* defaultValue) {
+PreferenceValueLimits GetAudioCacheSizeLimits(CallContext&) {
   const PreferenceInfo& info = Info(&Preferences::AudioCacheSize);
-  if (minimum) *minimum = info.minimum;
-  if (maximum) *maximum = info.maximum;
-  if (defaultValue) *defaultValue = info.defaultValue;
+  return {.minimum = info.minimum, .maximum = info.maximum, .defaultValue = info.defaultValue};
 }
 
 void KeepCursorStyle(CallContext&, int resetFlag) {

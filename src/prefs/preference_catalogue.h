@@ -127,10 +127,16 @@ int SetXSuffixNamingRule(CallContext& ctx, int value);
 // Entries of a line-editor recall list (20).
 int GetEditHistorySize(CallContext& ctx);
 
-// Limits offered to the screens: 0, 99, 10 and 0, 1024, 128. Any out-pointer
-// may be nullptr.
-void GetUndoBufferSizeLimits(CallContext& ctx, int* minimum, int* maximum, int* defaultValue);
-void GetAudioCacheSizeLimits(CallContext& ctx, int* minimum, int* maximum, int* defaultValue);
+// The range a screen offers for a value, and its default.
+struct PreferenceValueLimits {
+  int minimum = 0;
+  int maximum = 0;
+  int defaultValue = 0;
+};
+
+// Limits offered to the screens: 0, 99, 10 and 0, 1024, 128.
+PreferenceValueLimits GetUndoBufferSizeLimits(CallContext& ctx);
+PreferenceValueLimits GetAudioCacheSizeLimits(CallContext& ctx);
 
 // resetFlag 0 marks the cursor style as chosen, so the stored style is kept at
 // the next start; 1 clears the mark, so the next start derives it from Wine.

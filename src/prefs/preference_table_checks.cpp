@@ -115,15 +115,16 @@ void ValidateAmplification(CallContext& ctx) {
   PreferenceTables& t = PrefTables();
   for (int s = 0; s < kSamplerTableSize; ++s) {
     const AmplificationDefaults d = GetAmplificationDefaults(s);
-    int lo = 0, hi = 0;
-    GetAmplificationLimits(ctx, s, 0, &lo, &hi, nullptr, nullptr, nullptr, nullptr);
-    if (!InRange(t.AttenuationLevel[At(s)], lo, hi)) t.AttenuationLevel[At(s)] = d.attenuationLevel;
+    const AmplificationLimits attenuation = GetAmplificationLimits(ctx, s, 0);
+    if (!InRange(t.AttenuationLevel[At(s)], attenuation.minimum, attenuation.maximum))
+      t.AttenuationLevel[At(s)] = d.attenuationLevel;
     if (!InRange(t.AttenuationEnabled[At(s)], 0, 1)) t.AttenuationEnabled[At(s)] = d.attenuationFlag;
-    GetAmplificationLimits(ctx, s, 1, &lo, &hi, nullptr, nullptr, nullptr, nullptr);
-    if (!InRange(t.AmplificationLevel[At(s)], lo, hi)) t.AmplificationLevel[At(s)] = d.amplificationLevel;
+    const AmplificationLimits amplification = GetAmplificationLimits(ctx, s, 1);
+    if (!InRange(t.AmplificationLevel[At(s)], amplification.minimum, amplification.maximum))
+      t.AmplificationLevel[At(s)] = d.amplificationLevel;
     if (!InRange(t.AmplificationEnabled[At(s)], 0, 1)) t.AmplificationEnabled[At(s)] = d.amplificationFlag;
-    GetAmplificationLimits(ctx, s, 2, &lo, &hi, nullptr, nullptr, nullptr, nullptr);
-    if (!InRange(t.AmplificationScope[At(s)], lo, hi)) t.AmplificationScope[At(s)] = d.scope;
+    const AmplificationLimits scope = GetAmplificationLimits(ctx, s, 2);
+    if (!InRange(t.AmplificationScope[At(s)], scope.minimum, scope.maximum)) t.AmplificationScope[At(s)] = d.scope;
   }
 }
 
@@ -474,18 +475,16 @@ void ResetPreferenceTableGroup(CallContext& ctx, int group) {
 
 // ---- Accessors -------------------------------------------------------------------
 
-void GetBankOverviewModePref(CallContext&, int samplerType, int* exists, int* value, int* minimum, int* maximum,
-                             int* defaultValue) {
+BankOverviewModeSetting GetBankOverviewModePref(CallContext&, int samplerType) {
   const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
-  if (exists != nullptr) *exists = known ? 1 : 0;
-  if (value != nullptr) *value = known ? PrefTables().BankOverviewMode[At(samplerType)] : 0;
-  if (minimum != nullptr) *minimum = 0;
-  if (maximum != nullptr) *maximum = known ? BankOverviewMaximum(samplerType) : 0;
-  if (defaultValue != nullptr) *defaultValue = 0;
+  return {.exists = known ? 1 : 0,
+          .value = known ? PrefTables().BankOverviewMode[At(samplerType)] : 0,
+          .minimum = 0,
+          .maximum = known ? BankOverviewMaximum(samplerType) : 0,
+          .defaultValue = 0};
 }
 
-void GetAmplificationLimits(CallContext&, int samplerType, int mode, int* minimum, int* maximum, int* defaultValue,
-                            int* currentValue, int* currentFlag, int* defaultFlag) {
+AmplificationLimits GetAmplificationLimits(CallContext&, int samplerType, int mode) {
   const AmplificationDefaults d = GetAmplificationDefaults(samplerType);
   const bool known = InRange(samplerType, 0, kSamplerTableSize - 1);
   const PreferenceTables& t = PrefTables();
@@ -508,12 +507,12 @@ void GetAmplificationLimits(CallContext&, int samplerType, int mode, int* minimu
     flag = current(t.AmplificationEnabled);
     defFlag = d.amplificationFlag;
   }
-  if (minimum != nullptr) *minimum = lo;
-  if (maximum != nullptr) *maximum = hi;
-  if (defaultValue != nullptr) *defaultValue = def;
-  if (currentValue != nullptr) *currentValue = value;
-  if (currentFlag != nullptr) *currentFlag = flag;
-  if (defaultFlag != nullptr) *defaultFlag = defFlag;
+  return {.minimum = lo,
+          .maximum = hi,
+          .defaultValue = def,
+          .currentValue = value,
+          .currentFlag = flag,
+          .defaultFlag = defFlag};
 }
 
 void ResetPartitionPreferenceState(CallContext& ctx) {

@@ -32,17 +32,34 @@ void ValidatePreferenceTables(CallContext& ctx);
 // come after the tables they depend on. Other groups reset nothing.
 void ResetPreferenceTableGroup(CallContext& ctx, int group);
 
-// Bank overview mode of a sampler type: *exists 1 for types 0..29; range
-// 0..1 for types 0-2, else 0..0; default 0. Outs may be null.
-void GetBankOverviewModePref(CallContext& ctx, int samplerType, int* exists, int* value, int* minimum,
-                             int* maximum, int* defaultValue);
+// Bank overview mode of a sampler type: exists 1 for types 0..29; range
+// 0..1 for types 0-2, else 0..0; default 0.
+struct BankOverviewModeSetting {
+  int exists = 0;
+  int value = 0;
+  int minimum = 0;
+  int maximum = 0;
+  int defaultValue = 0;
+};
+
+BankOverviewModeSetting GetBankOverviewModePref(CallContext& ctx, int samplerType);
+
+// One amplification setting of a sampler type: its range and default, the
+// stored value and enabled flag, and the flag's default.
+struct AmplificationLimits {
+  int minimum = 0;
+  int maximum = 101;
+  int defaultValue = 0;
+  int currentValue = 0;
+  int currentFlag = 0;
+  int defaultFlag = 0;
+};
 
 // Limits of the amplification settings of a sampler type: mode 0 the
 // attenuation, 1 the amplification, other the scope (its flag is the
-// amplification's). Outs may be null; a type outside 0..29 gives the limits
-// with current value and flag 0.
-void GetAmplificationLimits(CallContext& ctx, int samplerType, int mode, int* minimum, int* maximum,
-                            int* defaultValue, int* currentValue, int* currentFlag, int* defaultFlag);
+// amplification's). A type outside 0..29 gives the limits with current value
+// and flag 0.
+AmplificationLimits GetAmplificationLimits(CallContext& ctx, int samplerType, int mode);
 
 // The partition tables back to their defaults, and no profile in use.
 void ResetPartitionPreferenceState(CallContext& ctx);

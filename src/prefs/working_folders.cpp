@@ -112,13 +112,13 @@ void SetTypeFolder(CallContext& ctx, int imageType, int withRelated, const char*
   int types[5] = {imageType, -1, -1, -1, -1};
   int typeCount = 1;
   if (withRelated == 1) {
-    int count = 0;
+    FolderPrefVariant shared;
     // A type without related types leaves the count at 0.
-    (void)GetFolderPrefIndex(ctx, imageType, -2, &count, nullptr, nullptr);
+    (void)GetFolderPrefIndex(ctx, imageType, -2, shared);
+    const int count = shared.count;
     for (int v = 0; v < count && typeCount < 5; ++v) {
-      int related = -1;
-      (void)GetFolderPrefIndex(ctx, imageType, v, nullptr, &related, nullptr); // -1 when none
-      if (related >= 0) types[typeCount++] = related;
+      (void)GetFolderPrefIndex(ctx, imageType, v, shared); // relatedType -1 when none
+      if (shared.relatedType >= 0) types[typeCount++] = shared.relatedType;
     }
   }
   for (int i = 0; i < typeCount; ++i) {
@@ -151,14 +151,12 @@ int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldPro
   return 1;
 }
 
-ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, int* count,
-                                int* relatedType, int* variantInRange) {
+ResultRecord GetFolderPrefIndex(CallContext&, int imageType, int variant, FolderPrefVariant& found) {
   const std::span<const ImageType> related = ImagePrefTraitsOf(imageType).folderFollowers;
   const int n = static_cast<int>(related.size());
-  if (count != nullptr) *count = n;
-  if (relatedType != nullptr)
-    *relatedType = variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1;
-  if (variantInRange != nullptr) *variantInRange = variant == -2 || variant < n ? 1 : 0;
+  found = {.count = n,
+           .relatedType = variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1,
+           .variantInRange = variant == -2 || variant < n ? 1 : 0};
   return InitResultRecord();
 }
 

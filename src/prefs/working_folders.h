@@ -50,9 +50,15 @@ int FindMovedTypeFolder(CallContext& ctx, int imageType, std::string_view oldPro
 
 // How many image types share the folder preference of an image type and
 // which one the variant selects (-1 when none); variantInRange 1 when the
-// variant is -2 or below the count. Always succeeds.
-ResultRecord GetFolderPrefIndex(CallContext& ctx, int imageType, int variant, int* count,
-                                int* relatedType, int* variantInRange);
+// variant is -2 or below the count.
+struct FolderPrefVariant {
+  int count = 0;
+  int relatedType = -1;
+  int variantInRange = 0;
+};
+
+// found is always set. Always succeeds.
+ResultRecord GetFolderPrefIndex(CallContext& ctx, int imageType, int variant, FolderPrefVariant& found);
 
 // The folder of the running program's file, with its trailing backslash.
 // Returns its length + 15, or 128 when the folder had to be taken from the

@@ -29,8 +29,11 @@ struct AutomationQuestion {
 } // namespace
 
 EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                         const AutomationQuestionRequest& request, int* targetAnswer,
-                                         int* partialAnswer, int* conflictAnswer, int* shown, int* status) {
+                                         const AutomationQuestionRequest& request, AutomationAnswers* answers,
+                                         int* shown, int* status) {
+  int* targetAnswer = answers != nullptr ? &answers->targets : nullptr;
+  int* partialAnswer = answers != nullptr ? &answers->partialFiles : nullptr;
+  int* conflictAnswer = answers != nullptr ? &answers->conflicts : nullptr;
   const int imageType = request.imageType;
   const int codeGiven = request.codeGiven;
   const int askPartialFiles = request.askPartialFiles;
@@ -160,17 +163,15 @@ EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, in
   int own = 1;
   int& st = status != nullptr ? *status : own;
   const int flags = Prefs().AutomaticProcessingFlags;
-  int a1 = flags & 1;
-  int a2 = (flags >> 1) & 1;
-  int a3 = (flags >> 2) & 1;
+  AutomationAnswers answers{.targets = flags & 1, .partialFiles = (flags >> 1) & 1, .conflicts = (flags >> 2) & 1};
   EventObject* current = DefineAutomationPreferences(ctx, parent, depth,
                                                      {.imageType = kImageTypeNone,
                                                       .targetCode = kTargetDiskOrFile,
                                                       .askTargets = 1,
                                                       .askPartialFiles = 1,
                                                       .askConflicts = 1},
-                                                     &a1, &a2, &a3, nullptr, &st);
-  if (st == 1) Prefs().AutomaticProcessingFlags = a1 + 2 * a2 + 4 * a3;
+                                                     &answers, nullptr, &st);
+  if (st == 1) Prefs().AutomaticProcessingFlags = answers.targets + 2 * answers.partialFiles + 4 * answers.conflicts;
   return current;
 }
 

@@ -33,11 +33,19 @@ struct AutomationQuestionRequest {
   int askConflicts = 0;
 };
 
-// Answers are 0 (the user decides) or 1 (QORV decides). shown and status may
-// be null.
+// The answers to the three questions: 0 the user decides, 1 QORV decides.
+// In and out: each marks its question, and is set when that question is
+// answered; targets is also set to 0 when a floppy target drops its question.
+struct AutomationAnswers {
+  int targets = 0;
+  int partialFiles = 0;
+  int conflicts = 0;
+};
+
+// answers, shown and status may be null; without answers nothing is marked.
 EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                         const AutomationQuestionRequest& request, int* targetAnswer,
-                                         int* partialAnswer, int* conflictAnswer, int* shown, int* status);
+                                         const AutomationQuestionRequest& request, AutomationAnswers* answers,
+                                         int* shown, int* status);
 
 // The menu's form: the three bits of the stored flags.
 EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status);

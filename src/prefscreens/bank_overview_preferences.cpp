@@ -55,8 +55,9 @@ EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* 
     st = 2;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
-  int exists = 0, value = 0, minimum = 0, maximum = 1, defaultValue = 0;
-  GetBankOverviewModePref(ctx, samplerType, &exists, &value, &minimum, &maximum, &defaultValue);
+  const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, samplerType);
+  const int value = setting.value, minimum = setting.minimum, maximum = setting.maximum;
+  const int defaultValue = setting.defaultValue;
   const std::string title = UpperCaseCopy(
       Format("DEFINE WHICH SOUND BANK CHARACTERISTICS SHOULD BE DISPLAYED\nIN %s BANK OVERVIEW SCREENS", name.c_str()));
   std::vector<std::string> options;
@@ -95,10 +96,9 @@ EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int*
   std::vector<int> types;
   std::vector<std::string> names;
   for (int t : all) {
-    int exists = 0, value = 0, minimum = 0, maximum = 0, defaultValue = 0;
-    GetBankOverviewModePref(ctx, t, &exists, &value, &minimum, &maximum, &defaultValue);
+    const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, t);
     // Only the types with two modes have a choice.
-    if (exists != 1 || maximum <= minimum) continue;
+    if (setting.exists != 1 || setting.maximum <= setting.minimum) continue;
     std::string name;
     if (const ResultRecord r = BankModeSamplerName(ctx, t, name); !r.ok()) {
       st = 2;
@@ -117,8 +117,7 @@ EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int*
   for (;;) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < types.size(); ++i) {
-      int exists = 0, value = 0, minimum = 0, maximum = 0, defaultValue = 0;
-      GetBankOverviewModePref(ctx, types[i], &exists, &value, &minimum, &maximum, &defaultValue);
+      const int value = GetBankOverviewModePref(ctx, types[i]).value;
       lines.push_back(BankModeLine(ctx, Format("%s Bank Overview Screen Mode", names[i].c_str()),
                                    Format("(%s)", BankModeShortName(ctx, types[i], value).c_str())));
     }

@@ -386,18 +386,15 @@ EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int
 } // namespace
 
 EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                   const CopyPreferenceRequest& request, int* asked, int* sameTypeAsked,
-                                   int* crossTypeAsked, int* status) {
+                                   const CopyPreferenceRequest& request, CopyPreferencesAsked* asked, int* status) {
   int own = 1;
   int& st = status != nullptr ? *status : own;
   st = 1;
-  int ownAsked = 0, ownSame = 0, ownCross = 0;
-  int& askedOut = asked != nullptr ? *asked : ownAsked;
-  int& sameOut = sameTypeAsked != nullptr ? *sameTypeAsked : ownSame;
-  int& crossOut = crossTypeAsked != nullptr ? *crossTypeAsked : ownCross;
-  askedOut = sameOut = crossOut = 0;
+  CopyPreferencesAsked ownAsked;
+  CopyPreferencesAsked& out = asked != nullptr ? *asked : ownAsked;
+  out = {};
   CopyPreferenceQuestions questions(ctx, parent, depth, request);
-  return questions.Run(st, askedOut, sameOut, crossOut);
+  return questions.Run(st, out.asked, out.sameType, out.crossType);
 }
 
 EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status) {
@@ -411,7 +408,7 @@ EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* dep
                                 .sameTypeAnswers = same.data(),
                                 .methods = methods.data(),
                                 .targetTypes = targets.data()},
-                               nullptr, nullptr, nullptr, status);
+                               nullptr, status);
 }
 
 } // namespace qorv

@@ -33,10 +33,17 @@ struct CopyPreferenceRequest {
   int* targetTypes = nullptr;
 };
 
-// Out flags may be null.
+// Which questions DefineCopyPreferences asked: asked 1 when it asked any,
+// sameType and crossType for the two kinds. All are set on every return.
+struct CopyPreferencesAsked {
+  int asked = 0;
+  int sameType = 0;
+  int crossType = 0;
+};
+
+// asked may be null.
 EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                   const CopyPreferenceRequest& request, int* asked, int* sameTypeAsked,
-                                   int* crossTypeAsked, int* status);
+                                   const CopyPreferenceRequest& request, CopyPreferencesAsked* asked, int* status);
 
 EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* status);
 

@@ -87,16 +87,17 @@ ResultRecord FillFolderRelations(CallContext& ctx, FolderTypeEntry& e) {
       const int t = info.CompatibleSamplerTypes[static_cast<std::size_t>(i)];
       if (t != e.samplerType && e.affiliated.size() < 30) e.affiliated.push_back(t);
     }
-  int count = 0, related = -1, inRange = 0;
-  r = GetFolderPrefIndex(ctx, e.imageType, -2, &count, &related, &inRange);
+  FolderPrefVariant shared;
+  r = GetFolderPrefIndex(ctx, e.imageType, -2, shared);
   if (!r.ok()) return r;
+  const int count = shared.count;
   for (int i = 0; i < count && i < 59; ++i) {
-    if (!GetFolderPrefIndex(ctx, e.imageType, i, nullptr, &related, &inRange).ok() || related < 0)
+    if (!GetFolderPrefIndex(ctx, e.imageType, i, shared).ok() || shared.relatedType < 0)
       return MakeResult(1682, 'F',
                         Format("Internal error. Related image type of type %d can not be found. Reason code is %d. "
                                "QORV can not continue.",
                                e.imageType, i));
-    e.related.push_back(related);
+    e.related.push_back(shared.relatedType);
   }
   return InitResultRecord();
 }

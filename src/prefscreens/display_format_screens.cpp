@@ -83,8 +83,8 @@ EventObject* EnterUndoBufferSize(CallContext& ctx, EventObject* parent, int* dep
                                             {.wording = kLongCapitalsWording},
                                             nullptr, &wav, nullptr);
   if (!r.ok()) return ShowResultScreen(ctx, r, parent, 0, depth);
-  int minimum = 0, maximum = 0, defaultValue = 0;
-  GetUndoBufferSizeLimits(ctx, &minimum, &maximum, &defaultValue);
+  const PreferenceValueLimits limits = GetUndoBufferSizeLimits(ctx);
+  const int minimum = limits.minimum, maximum = limits.maximum, defaultValue = limits.defaultValue;
   NumberEntryPass pass;
   pass.title = Format("CHANGE %s-TO-BANK CONSTRUCTION UNDO/REDO BUFFER SIZE", wav.c_str());
   pass.digits = static_cast<int>(Format("%d", maximum).size());

@@ -115,9 +115,10 @@ void WarnNoRuleEnabled(CallContext& ctx, EventObject* parent, int* depth, const 
 // One value's screen after the rules: false when it was left without one.
 bool AskRuleNumber(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames, int direction,
                    int& field) {
-  int value = field, changed = 0, proceed = 0;
-  EnterFileNameRuleValue(ctx, parent, depth, mode, fileNames, direction, &field, &value, &changed, &proceed);
-  if (proceed == 1 && changed == 1) field = value;
+  FileNameRuleEntry entry{.value = field};
+  int proceed = 0;
+  EnterFileNameRuleValue(ctx, parent, depth, mode, fileNames, direction, &field, &entry, &proceed);
+  if (proceed == 1 && entry.changed == 1) field = entry.value;
   return proceed == 1;
 }
 
@@ -186,7 +187,7 @@ EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth
 }
 
 EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames,
-                                    int direction, const int* current, int* value, int* changed, int* proceed) {
+                                    int direction, const int* current, FileNameRuleEntry* entry, int* proceed) {
   const int low = GetNameLengthLimit(ctx, 0, mode);
   const int high = GetNameLengthLimit(ctx, 1, mode);
   const int fallback = GetNameLengthLimit(ctx, 2, mode);
@@ -248,8 +249,7 @@ EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* 
     result = entry;
     break;
   }
-  if (value != nullptr) *value = result;
-  if (changed != nullptr) *changed = changedValue;
+  if (entry != nullptr) *entry = {.value = result, .changed = changedValue};
   if (proceed != nullptr) *proceed = proceedValue;
   if (after != nullptr) after->key = 0;
   return after;

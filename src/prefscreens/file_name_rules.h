@@ -50,10 +50,18 @@ EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth
                                FileNameRuleFields& fields, FileNameRuleTexts& texts, ResultRecord* result,
                                int* status);
 
+// What EnterFileNameRuleValue hands back, both always set: the value (the
+// one it was called with after ESC) and changed 1 when a new one was entered.
+struct FileNameRuleEntry {
+  int value = 0;
+  int changed = 0;
+};
+
 // M or N (mode 0) or P (mode 1) of the leading (direction 0) or trailing
 // (1) rule; current null: the default. proceed 1 a value (or, after a
-// rejection and ESC, the one it was called with), 0 ESC. Any out may be null.
+// rejection and ESC, the one it was called with), 0 ESC. entry and proceed
+// may be null.
 EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames,
-                                    int direction, const int* current, int* value, int* changed, int* proceed);
+                                    int direction, const int* current, FileNameRuleEntry* entry, int* proceed);
 
 } // namespace qorv

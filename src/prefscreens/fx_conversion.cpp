@@ -195,8 +195,7 @@ ResultRecord GetFxNames(CallContext& ctx, FxNames& n) {
 } // namespace
 
 EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                         const FxQuestionRequest& request, int* firstValue, int* secondValue,
-                                         int* proceed) {
+                                         const FxQuestionRequest& request, FxQuestionValues* values, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
@@ -237,8 +236,7 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
     if (channels && line.section == 1) Prefs().MonoChannelExpansion = line.value;
     else *preference = line.value;
   }
-  if (firstValue != nullptr) *firstValue = *preference;
-  if (secondValue != nullptr) *secondValue = channels ? Prefs().MonoChannelExpansion : -1;
+  if (values != nullptr) *values = {.first = *preference, .second = channels ? Prefs().MonoChannelExpansion : -1};
   return after;
 }
 
@@ -271,7 +269,7 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
         1) {
       anyShown = 1;
       FxQuestionRequest q{1, question, lastSource, count >= 2 ? 1 : 0, lastTarget, distinct >= 2 ? 1 : 0, situation};
-      current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, nullptr, &value);
+      current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, &value);
       if (value == 1) ++position;
       else if (value == 0) --position;
       else break;
@@ -290,7 +288,7 @@ EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* paren
   EventObject* current = parent;
   while (position >= 1 && position <= 2) {
     const FxQuestionRequest q{1, kQuestions[static_cast<std::size_t>(position - 1)], kSamplerEsi, 0, -2, 0, -1};
-    current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, nullptr, &value);
+    current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, &value);
     if (value == 1) ++position;
     else if (value == 0) --position;
     else break;

@@ -39,12 +39,17 @@ struct FxQuestionRequest {
   int situation = -1; // -1 none; 0 no usable effects processor; 1 SoundFont 2 presets; 2 both
 };
 
-// One question; its answer is stored at once. firstValue and secondValue
-// (question 4's second section, -1 for the others) receive the values after
-// an answer; both may be null.
+// The values of a question after an answer: second is question 4's second
+// section, -1 for the others.
+struct FxQuestionValues {
+  int first = 0;
+  int second = -1;
+};
+
+// One question; its answer is stored at once. values (may be null) is set
+// only after an answer, when *proceed is 1.
 EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                         const FxQuestionRequest& request, int* firstValue, int* secondValue,
-                                         int* proceed);
+                                         const FxQuestionRequest& request, FxQuestionValues* values, int* proceed);
 
 // The questions that apply to the pending conversion, in the order 0, 6, 7,
 // 8, 1, 3, 5, 4; startAtEnd 1 walks in from the last one. *shown 1 when a

@@ -23,8 +23,8 @@ int OptionOrFirst(int value, int count) { return value >= 0 && value < count ? v
 
 } // namespace
 
-EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* layers,
-                                   int* stereoLayerMode, int usePassed, int* proceed) {
+EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+                                   LayerConversionChoice* choice, int usePassed, int* proceed) {
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
@@ -39,9 +39,9 @@ EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* d
   int& storedMode = emulatorI ? Prefs().StereoLayerToMonoB : Prefs().StereoLayerToMonoA;
   int layerValue = storedLayers;
   int modeValue = storedMode;
-  if (usePassed == 1) {
-    if (layers != nullptr) layerValue = *layers;
-    if (stereoLayerMode != nullptr) modeValue = *stereoLayerMode;
+  if (usePassed == 1 && choice != nullptr) {
+    layerValue = choice->layers;
+    modeValue = choice->stereoLayerMode;
   }
   QuestionList list;
   list.AddText("----LAYERS TO BE CONVERTED--------------------");
@@ -64,8 +64,7 @@ EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* d
   const int chosenMode = MarkedOption(marked, firstMode, 2);
   if (chosenLayers >= 0) layerValue = chosenLayers;
   if (chosenMode >= 0) modeValue = chosenMode;
-  if (layers != nullptr) *layers = layerValue;
-  if (stereoLayerMode != nullptr) *stereoLayerMode = modeValue;
+  if (choice != nullptr) *choice = {.layers = layerValue, .stereoLayerMode = modeValue};
   storedLayers = layerValue;
   storedMode = modeValue;
   return after;

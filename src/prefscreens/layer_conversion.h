@@ -9,11 +9,18 @@ namespace qorv {
 
 struct EventObject;
 
-// Which layer is converted (*layers 0..3) and whether a PRI+SEC stereo pair
-// becomes one mono layer (*stereoLayerMode 0..1); both in and out. The
-// Emulator I keeps its own pair of preferences.
-EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType, int* layers,
-                                   int* stereoLayerMode, int usePassed, int* proceed);
+// Which layer is converted (layers 0..3) and whether a PRI+SEC stereo pair
+// becomes one mono layer (stereoLayerMode 0..1).
+struct LayerConversionChoice {
+  int layers = 0;
+  int stereoLayerMode = 0;
+};
+
+// choice (may be null) is in and out: with usePassed 1 its values are
+// marked, and it is set to the answer when *proceed is 1. The Emulator I
+// keeps its own pair of preferences.
+EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, int samplerType,
+                                   LayerConversionChoice* choice, int usePassed, int* proceed);
 // The criteria by which voices are kept when converting to the Emulator I.
 EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
 

@@ -192,11 +192,10 @@ ResultRecord ReadNamingSource(CallContext& ctx, NamingAnalysis& a, NamingFacts& 
                           Format("Internal error. Source image type not supported in copy/conversion processing. "
                                  "Reasoncode is %d/%d. QORV can not continue",
                                  q.sourceImageType, q.sourceType));
-      int mode = 0;
-      r = GetNamingRuleState(ctx, q.sourceType, q.sourceImageType, a.stateOperation, 1, &mode, nullptr, nullptr,
-                             nullptr);
+      NamingRuleState state;
+      r = GetNamingRuleState(ctx, q.sourceType, q.sourceImageType, a.stateOperation, 1, state);
       if (!r.ok()) return r;
-      sourceUsesCurrentPreset = mode == 2;
+      sourceUsesCurrentPreset = state.namingMode == 2;
     }
   }
   a.sourceUsesCurrentPreset = sourceUsesCurrentPreset;
@@ -274,10 +273,10 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
   f.targetCurrentPreset = false;
   for (const NamingTarget& t : f.targets) {
     if (!t.counted) continue;
-    int mode = 0;
-    ResultRecord r = GetNamingRuleState(ctx, t.type, t.image, a.stateOperation, 1, &mode, nullptr, nullptr, nullptr);
+    NamingRuleState state;
+    ResultRecord r = GetNamingRuleState(ctx, t.type, t.image, a.stateOperation, 1, state);
     if (!r.ok()) return r;
-    if (mode == 1) f.targetBankNames = true;
+    if (state.namingMode == 1) f.targetBankNames = true;
     if (!IsMediumKind(t.kind)) f.targetFiles = true;
     if (t.info.MaxPresets == 1 && IsSp12KeyMappingUsed(ctx, a.origin, t.type) == 0) f.targetSinglePreset = true;
     if (t.info.NamingMark2 != 0) f.targetCurrentPreset = true;

@@ -14,8 +14,10 @@
 namespace qorv {
 
 EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                 const OsPreferenceRequest& request, int* fileAnswer, int* diskAnswer,
-                                 int* sourceAnswer, int* status) {
+                                 const OsPreferenceRequest& request, OsPreferenceAnswers* answers, int* status) {
+  int* fileAnswer = answers != nullptr ? &answers->file : nullptr;
+  int* diskAnswer = answers != nullptr ? &answers->disk : nullptr;
+  int* sourceAnswer = answers != nullptr ? &answers->source : nullptr;
   const int objectKind = request.objectKind;
   const int form = request.form;
   const int fileFlag = request.fileFlag;
@@ -155,12 +157,10 @@ EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* dep
 }
 
 EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int file = 1;
-  int disk = 1;
-  int source = 1;
+  OsPreferenceAnswers answers{.file = 1, .disk = 1, .source = 1};
   return DefineOsPreferences(ctx, parent, depth,
-                             {.objectKind = -2, .sourceQuestion = 1, .fileFlag = 1, .diskFlag = 1}, &file, &disk,
-                             &source, status);
+                             {.objectKind = -2, .sourceQuestion = 1, .fileFlag = 1, .diskFlag = 1}, &answers,
+                             status);
 }
 
 } // namespace qorv

@@ -22,10 +22,19 @@ struct OsPreferenceRequest {
   int diskFlag = 0;
 };
 
-// Answers may be null.
+// The answers for target files, target disks and the source's own system.
+// In and out: with usePassed 1 they are marked; each is set only when its
+// question is answered (file also by the disk question when no file
+// question is asked).
+struct OsPreferenceAnswers {
+  int file = 0;
+  int disk = 0;
+  int source = 0;
+};
+
+// answers may be null.
 EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                 const OsPreferenceRequest& request, int* fileAnswer, int* diskAnswer,
-                                 int* sourceAnswer, int* status);
+                                 const OsPreferenceRequest& request, OsPreferenceAnswers* answers, int* status);
 
 EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status);
 

@@ -218,8 +218,9 @@ EventObject* EnterPhysicalFormatValue(CallContext& ctx, EventObject* current, in
     return current;
   }
   const PfField& info = kPfFields[static_cast<std::size_t>(field)];
-  int minimum = 0, maximum = 0, proposed = 0;
-  if (info.limitIndex >= 0) GetPhysicalFormatFieldLimits(ctx, info.limitIndex, &minimum, &maximum, &proposed);
+  PreferenceValueLimits limits;
+  if (info.limitIndex >= 0) GetPhysicalFormatFieldLimits(ctx, info.limitIndex, limits);
+  const int minimum = limits.minimum, maximum = limits.maximum, proposed = limits.defaultValue;
   const std::string label = PfFormatLabel(*format);
   const std::string title = Format("DEFINE THE %s OF\nPHYSICAL FORMAT %s", UpperCaseCopy(info.name).c_str(),
                                    label.c_str());

@@ -34,9 +34,11 @@ struct AmplificationState {
 
 AmplificationState ReadAmplification(CallContext& ctx, int samplerType, int direction) {
   AmplificationState s;
-  GetAmplificationLimits(ctx, samplerType, direction == kAmplification ? 1 : 0, nullptr, nullptr, &s.defaultLevel,
-                         &s.level, &s.enabled, nullptr);
-  GetAmplificationLimits(ctx, samplerType, 2, nullptr, nullptr, nullptr, &s.mode, nullptr, nullptr);
+  const AmplificationLimits level = GetAmplificationLimits(ctx, samplerType, direction == kAmplification ? 1 : 0);
+  s.defaultLevel = level.defaultValue;
+  s.level = level.currentValue;
+  s.enabled = level.currentFlag;
+  s.mode = GetAmplificationLimits(ctx, samplerType, 2).currentValue;
   return s;
 }
 

@@ -169,7 +169,7 @@ int ConversionSettingsWalk::RunScreen(const SettingsStepRow& row, bool* displaye
   }
   case SettingsStepScreen::kEffects:
     current_ = EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, -2, 0, t, 0, -1}, nullptr,
-                                           nullptr, &p);
+                                           &p);
     *displayed = true;
     return p;
   case SettingsStepScreen::kImageType: {
@@ -179,10 +179,14 @@ int ConversionSettingsWalk::RunScreen(const SettingsStepRow& row, bool* displaye
     *displayed = choice.shown == 1;
     return p;
   }
-  case SettingsStepScreen::kLayers:
-    current_ = ChooseLayerConversion(ctx_, current_, depth_, t, &v_.layers, &v_.stereoLayerMode, use, &p);
+  case SettingsStepScreen::kLayers: {
+    LayerConversionChoice layers{.layers = v_.layers, .stereoLayerMode = v_.stereoLayerMode};
+    current_ = ChooseLayerConversion(ctx_, current_, depth_, t, &layers, use, &p);
+    v_.layers = layers.layers;
+    v_.stereoLayerMode = layers.stereoLayerMode;
     *displayed = true;
     return p;
+  }
   case SettingsStepScreen::kAmplification: {
     int wasShown = 0;
     const SampleAmplificationRequest request{kAmplifyConverting, q_.amplificationMode == 1 ? 1 : 0, t,

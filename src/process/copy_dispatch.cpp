@@ -133,12 +133,12 @@ ResultRecord CopyWholeImage(CallContext& ctx, CopyFunctionRequest& job, const Pr
   if (job.lastKind == 1) {
     const int targetType = job.settings.targetSamplerType;
     const int imageType = job.targetName != nullptr ? job.targetName->location.imageType : -1;
-    int mode = 0;
+    NamingRuleState state;
     const ResultRecord r = GetNamingRuleState(ctx, targetType, imageType,
                                               job.multiBankTarget == 0 || job.multiBankMode != 0 ? 1 : 0,
-                                              job.stagePartCount, &mode, nullptr, nullptr, nullptr);
+                                              job.stagePartCount, state);
     if (!r.ok()) return r;
-    if (mode == 1) {
+    if (state.namingMode == 1) {
       if (targetType == kSamplerSoundFont && job.targetExtra != nullptr)
         name = job.targetExtra->text;
       else if (job.targetHeader != nullptr)

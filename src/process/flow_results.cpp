@@ -199,13 +199,13 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
       step.partDesignation = stage.selectionOption == -2 ? 2 : stage.selectionOption;
       if (stage.targetImageType == kImageTypeEmuIHalfBank && step.partDesignation == -1) step.partDesignation = 2;
       if (work.hasConversion == 1 && work.conversionFamilyCopy == 0 && flow.eventObject) {
-        int namingMode = 0;
-        ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, 0, work.bankCount,
-                                            &namingMode, nullptr, nullptr, nullptr);
+        NamingRuleState naming;
+        ResultRecord r =
+            GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, 0, work.bankCount, naming);
         if (!r.ok()) return r;
         // The report tags each bank's heading with the low byte of its number.
         const int tag = k < work.bankNumbers.size() ? work.bankNumbers[k] & 0xFF : static_cast<int>(k) + 1;
-        if (namingMode == 1) RenameReportLine(ctx, flow.eventObject.get(), tag, step.name);
+        if (naming.namingMode == 1) RenameReportLine(ctx, flow.eventObject.get(), tag, step.name);
       }
       LocationRecord location = target.location;
       if (producedBanks) {

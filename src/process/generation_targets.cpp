@@ -281,7 +281,7 @@ void GenerationTargetSteps::SummariseKinds() {
 
 void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
   if ((hardDisk_ || kindChanged_ || !preparing_) && Prefs().ReviewAutomation == 1 && !preparing_) {
-    int target = flags_[0], partial = flags_[1], conflicts = flags_[2];
+    AutomationAnswers answers{.targets = flags_[0], .partialFiles = flags_[1], .conflicts = flags_[2]};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
                                            {.imageType = commonImageType_,
                                             .targetCode = commonKind_,
@@ -289,11 +289,11 @@ void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
                                             .askTargets = 1,
                                             .askPartialFiles = 1,
                                             .askConflicts = 1},
-                                           &target, &partial, &conflicts, shown, st);
+                                           &answers, shown, st);
     if (*st == 1) {
-      flags_[0] = target;
-      flags_[1] = partial;
-      flags_[2] = conflicts;
+      flags_[0] = answers.targets;
+      flags_[1] = answers.partialFiles;
+      flags_[2] = answers.conflicts;
     }
   }
 }
@@ -381,23 +381,22 @@ void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
     if (info.HoldsOs != 0) osTypes_.push_back(t);
   }
   if (*st != 1) return;
-  int fileValue = Prefs().OsOnTargetFiles, diskValue = Prefs().OsOnTargetDisks;
+  OsPreferenceAnswers os{.file = Prefs().OsOnTargetFiles, .disk = Prefs().OsOnTargetDisks};
   if (preparing_) {
-    fileValue = diskValue = 1;
+    os.file = os.disk = 1;
   } else if (osTypes_.size() == 1 && Prefs().ReviewOs == 1) {
-    int source = 0;
     const SamplerFormat& f = work_[static_cast<std::size_t>(osTypes_.front())].format;
     current_ = DefineOsPreferences(ctx_, current_, depth_,
                                    {.objectKind = f.objectKind,
                                     .form = 1,
                                     .fileFlag = f.objectKind != 3 ? 1 : 0,
                                     .diskFlag = f.objectKind == 3 ? 1 : 0},
-                                   &fileValue, &diskValue, &source, st);
+                                   &os, st);
     *shown = 1;
   }
   for (int t : osTypes_) {
     SamplerFormat& f = work_[static_cast<std::size_t>(t)].format;
-    f.osMode = f.objectKind == 3 ? diskValue : fileValue;
+    f.osMode = f.objectKind == 3 ? os.disk : os.file;
   }
 }
 

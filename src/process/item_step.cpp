@@ -181,10 +181,11 @@ ResultRecord GatherNameInputs(CallContext& ctx, const ItemStepContext& c, int so
   w.separatorStyle = w.targetCount >= 2 && in.styleMark == 1
                          ? AccessNamingRuleOption(ctx, 2, 1, 3, namingSampler, 0, &in.usedCommon) + 1
                          : 0;
-  int kind = 0, single = 0;
+  NamingRuleState state;
   ResultRecord r = GetNamingRuleState(ctx, stage.targetSamplerType, stage.targetImageType, in.keepsSource ? 1 : 0,
-                                      static_cast<int>(stage.parts.size()), &in.namingState, &kind, &single,
-                                      &in.suffix);
+                                      static_cast<int>(stage.parts.size()), state);
+  in.namingState = state.namingMode;
+  in.suffix = state.suffixFlag;
   if (!r.ok()) return r;
   in.afterPreset = in.namingState == 2;
   w.baseName = c.nameText;
@@ -217,11 +218,10 @@ ResultRecord GatherNameInputs(CallContext& ctx, const ItemStepContext& c, int so
 ResultRecord ProposeKeptNames(CallContext& ctx, const ItemStepContext& c, StepWork& w, NameInputs& in) {
   const bool firstImage = c.partIndex == 0 && c.imageIndex == 0;
   w.namesPerPart = 1;
-  int sourceState = 0;
+  NamingRuleState sourceState;
   if (in.currentPresetRule == 1 &&
-      GetNamingRuleState(ctx, in.namingSampler, in.source.imageType, 0, 0, &sourceState, nullptr, nullptr, nullptr)
-          .ok() &&
-      sourceState == 2)
+      GetNamingRuleState(ctx, in.namingSampler, in.source.imageType, 0, 0, sourceState).ok() &&
+      sourceState.namingMode == 2)
     in.named.useCurrentPreset = 0;
   if (firstImage && !in.fileName.empty()) w.baseName = in.fileName;
   const std::string given = in.derived.empty() ? in.sourceName : in.derived;

@@ -292,7 +292,8 @@ private:
     std::array<int, kTypes> mask{}, same{}, other{}, targets{};
     for (int t = 0; t < kTypes; ++t) mask[static_cast<std::size_t>(t)] = mask32[static_cast<std::size_t>(t)];
     const int entry = dir_;
-    int asked = 0, sameAsked = 0, crossAsked = 0, st = 1;
+    CopyPreferencesAsked asked;
+    int st = 1;
     current_ = DefineCopyPreferences(
         ctx_, current_, depth_,
         {.show = Asking() ? 1 : 0,
@@ -304,9 +305,9 @@ private:
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
          .targetTypes = targets.data()},
-        &asked, &sameAsked, &crossAsked, &st);
-    if (((asked == 0 || !Asking()) && entry != 1) || st != 1) {
-      if (asked == 0 || !Asking()) st = st == 1 ? entry : st;
+        &asked, &st);
+    if (((asked.asked == 0 || !Asking()) && entry != 1) || st != 1) {
+      if (asked.asked == 0 || !Asking()) st = st == 1 ? entry : st;
       if (st == 0 || st == 1) dir_ = st;
       else {
         dir_ = 2;
@@ -314,13 +315,13 @@ private:
       }
       return;
     }
-    if (asked == 1) {
+    if (asked.asked == 1) {
       ForgetCopyAnswers(mask);
       bool answeredOther = false;
       for (int t = 0; t < kTypes; ++t) {
         if (!mask[static_cast<std::size_t>(t)]) continue;
         auto& row = table_[static_cast<std::size_t>(t)];
-        if (sameAsked) {
+        if (asked.sameType) {
           if (same[static_cast<std::size_t>(t)] == 1) {
             anyConversion_ = true;
             row[kRowResizeSameSampler] = 1;
@@ -330,7 +331,7 @@ private:
             row[kRowResizeSameSampler] = 0;
           }
         }
-        if (crossAsked) {
+        if (asked.crossType) {
           const int a = other[static_cast<std::size_t>(t)];
           row[kRowCopyChoice] = a;
           if (a == 0) row[kRowConversionMethod] = 0;
@@ -344,7 +345,7 @@ private:
           row[kRowTargetSamplerType] = targets[static_cast<std::size_t>(t)];
         }
       }
-      if (crossAsked && !answeredOther) methodOpen_ = false;
+      if (asked.crossType && !answeredOther) methodOpen_ = false;
     }
     dir_ = 1;
   }
@@ -373,13 +374,17 @@ private:
     conflicts_ = Prefs().TargetTypeChoiceC;
     const int entry = dir_;
     int shown = 0, st = 1;
+    AutomationAnswers answers{.targets = locations_, .partialFiles = partial_, .conflicts = conflicts_};
     current_ = DefineAutomationPreferences(ctx_, current_, depth_,
                                            {.imageType = q_.targetImageType,
                                             .targetCode = kTargetDiskOrFile,
                                             .askTargets = 1,
                                             .askPartialFiles = askPartial ? 1 : 0,
                                             .askConflicts = 1},
-                                           &locations_, &partial_, &conflicts_, &shown, &st);
+                                           &answers, &shown, &st);
+    locations_ = answers.targets;
+    partial_ = answers.partialFiles;
+    conflicts_ = answers.conflicts;
     if (!shown && entry != 1) {
       locations_ = savedL;
       partial_ = savedP;
@@ -567,8 +572,8 @@ private:
       for (int t = 0; t < kTypes; ++t)
         if (t != kSamplerEmulatorI && t != kSamplerSp12 && RowHasItems(t)) other = true;
       if (other) {
-        int layers = 0, stereoLayers = 0;
-        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, &stereoLayers, 0, &st);
+        LayerConversionChoice layers;
+        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, 0, &st);
         Simple(st);
       }
       if (dir_ == 1) {
@@ -683,8 +688,7 @@ private:
     const bool asking = Prefs().ReviewOs == 1;
     const int computed = locations_ == 0 || floppy ? Prefs().OsOnTargetDisks : Prefs().OsFromFolder;
     if (asking) {
-      osMode_ = computed;
-      osSecond_ = Prefs().OsOnTargetDisks;
+      OsPreferenceAnswers os{.file = computed, .disk = Prefs().OsOnTargetDisks, .source = osReuse_};
       current_ = DefineOsPreferences(ctx_, current_, depth_,
                                      {.objectKind = targetKind_,
                                       .form = 1,
@@ -693,7 +697,10 @@ private:
                                       .usePassed = 1,
                                       .fileFlag = floppy ? 0 : 1,
                                       .diskFlag = floppy},
-                                     &osMode_, &osSecond_, &osReuse_, &st);
+                                     &os, &st);
+      osMode_ = os.file;
+      osSecond_ = os.disk;
+      osReuse_ = os.source;
     }
     if (st == 1) {
       if (asking) {

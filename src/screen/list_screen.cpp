@@ -573,9 +573,7 @@ bool ListScreen::SetUpList() {
 
   hidden_ = std::max(obj_->columnCount - layout_.count, 0);
   sideways_ = obj_->columnCount > layout_.count;
-  int view = 0, sortKey = -1, direction = 0;
-  GetOverviewViewState(ctx_, obj_, &view, &sortKey, &direction);
-  firstVisible_ = std::clamp(view, 0, hidden_);
+  firstVisible_ = std::clamp(GetOverviewViewState(ctx_, obj_).view, 0, hidden_);
 
   AssignDisplayNumbers();
   if (!ComputeWidths()) return false;

@@ -77,10 +77,10 @@ void SetListViewOption(CallContext&, EventObject* screen, int clear, int value) 
   WriteByte(screen, kViewListOption, clear == 1 ? 0 : value + 1);
 }
 
-void GetOverviewViewState(CallContext&, const EventObject* screen, int* view, int* sortKey, int* direction) {
-  if (view != nullptr) *view = ReadByte(screen, kViewValue, 1, 0);
-  if (sortKey != nullptr) *sortKey = ReadByte(screen, kViewSortKey, 2, -1);
-  if (direction != nullptr) *direction = ReadByte(screen, kViewSortDirection, 1, 0);
+OverviewViewState GetOverviewViewState(CallContext&, const EventObject* screen) {
+  return {.view = ReadByte(screen, kViewValue, 1, 0),
+          .sortKey = ReadByte(screen, kViewSortKey, 2, -1),
+          .direction = ReadByte(screen, kViewSortDirection, 1, 0)};
 }
 
 void SetOverviewViewState(CallContext&, EventObject* screen, int clear, int view, int sortKey, int direction) {

@@ -40,8 +40,14 @@ void SetListViewOption(CallContext& ctx, EventObject* screen, int clear, int val
 
 // Bytes 6, 7 and 8: view value (0 when not set), sort key (-1 name, 0 time,
 // 1 size ... up to 6; -1 when not set) and direction (0 ascending, 1
-// descending; 0 when not set). Outputs may be null.
-void GetOverviewViewState(CallContext& ctx, const EventObject* screen, int* view, int* sortKey, int* direction);
+// descending; 0 when not set).
+struct OverviewViewState {
+  int view = 0;
+  int sortKey = -1;
+  int direction = 0;
+};
+
+OverviewViewState GetOverviewViewState(CallContext& ctx, const EventObject* screen);
 // Each value: with clear 1 and the value -2 the byte is cleared; otherwise it
 // is written only when in range (view >= 0, sort key >= -1, direction >= 0).
 void SetOverviewViewState(CallContext& ctx, EventObject* screen, int clear, int view, int sortKey, int direction);

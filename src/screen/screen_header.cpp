@@ -118,22 +118,16 @@ int FindLegendKey(const ScreenHeader& header, char key, int* row, int* position,
   return 0;
 }
 
-int FindFreeLegendSlot(const ScreenHeader& header, int* row, int* position, char* letter,
-                       int* newRowCount) {
+FreeLegendPlace FindFreeLegendSlot(const ScreenHeader& header) {
   for (int r = 0; r < kLegendRows; ++r)
     for (int p = 0; p < kLegendSlotsPerRow; ++p)
-      if (header.legend[r][p].key == '-') {
-        SetOut(row, r);
-        SetOut(position, p);
-        SetOut(letter, SlotLetter(p));
-        SetOut(newRowCount, std::max(header.legendRowCount, r + 1));
-        return 1;
-      }
-  SetOut(row, 0);
-  SetOut(position, 0);
-  SetOut(letter, 'X');
-  SetOut(newRowCount, header.legendRowCount);
-  return 0;
+      if (header.legend[r][p].key == '-')
+        return {.found = 1,
+                .row = r,
+                .position = p,
+                .letter = SlotLetter(p),
+                .newRowCount = std::max(header.legendRowCount, r + 1)};
+  return {.newRowCount = header.legendRowCount};
 }
 
 int IsLegendSlotUsable(const LegendSlot& slot, int enabled, int selectedCount) {

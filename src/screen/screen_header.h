@@ -97,10 +97,19 @@ int GetLegendSlot(int direction, const ScreenHeader& header, int row, int* posit
 // case; without one 0 with row 0, position 0, letter 'X'. Outputs may be null.
 int FindLegendKey(const ScreenHeader& header, char key, int* row, int* position, char* letter);
 
-// The first empty slot of all five rows; newRowCount is the larger of
-// legendRowCount and that row + 1 (legendRowCount when none is free).
-int FindFreeLegendSlot(const ScreenHeader& header, int* row, int* position, char* letter,
-                       int* newRowCount);
+// Where FindFreeLegendSlot found the first empty slot: found 1 with its row,
+// position and letter, and newRowCount the larger of legendRowCount and that
+// row + 1; found 0 with row 0, position 0, letter 'X' and legendRowCount.
+struct FreeLegendPlace {
+  int found = 0;
+  int row = 0;
+  int position = 0;
+  char letter = 'X';
+  int newRowCount = 0;
+};
+
+// The first empty slot of all five rows.
+FreeLegendPlace FindFreeLegendSlot(const ScreenHeader& header);
 
 int IsLegendSlotUsable(const LegendSlot& slot, int enabled, int selectedCount);
 int IsLegendRowUsable(const ScreenHeader& header, int enabled, int selectedCount, int row);

@@ -36,8 +36,7 @@ ResultRecord SelectWavLoop(CallContext& ctx, const WavFileRecord& record, std::u
   return InitResultRecord();
 }
 
-void GetWavLoopFlags(CallContext&, const WavFileRecord& record, int* hasLoops, int* kindWithSeveral,
-                     int* severalKinds) {
+WavLoopFlags GetWavLoopFlags(CallContext&, const WavFileRecord& record) {
   int has = record.loopsKept > 0 ? 1 : 0;
   int several = 0;
   int kinds = 0;
@@ -47,26 +46,20 @@ void GetWavLoopFlags(CallContext&, const WavFileRecord& record, int* hasLoops, i
         ++kinds;
         if (kind[0].kindCount > 1) several = 1;
       }
-  if (hasLoops != nullptr) *hasLoops = has;
-  if (kindWithSeveral != nullptr) *kindWithSeveral = several;
-  if (severalKinds != nullptr) *severalKinds = kinds >= 2 ? 1 : 0;
+  return {.hasLoops = has, .kindWithSeveral = several, .severalKinds = kinds >= 2 ? 1 : 0};
 }
 
-ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, int* anyLoops, int* anySeveralKinds,
-                                 int* anyKindWithSeveral) {
+ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, WavLoopFlags& any) {
   int loops = 0, kinds = 0, several = 0;
   for (const WavFileRecord& record : list) {
     if (record.status != kWavValid) continue;
-    int h = 0, s = 0, k = 0;
-    GetWavLoopFlags(ctx, record, &h, &s, &k);
-    loops |= h;
-    several |= s;
-    kinds |= k;
+    const WavLoopFlags flags = GetWavLoopFlags(ctx, record);
+    loops |= flags.hasLoops;
+    several |= flags.kindWithSeveral;
+    kinds |= flags.severalKinds;
     if (loops == 1 && several == 1 && kinds == 1) break;
   }
-  if (anyLoops != nullptr) *anyLoops = loops;
-  if (anySeveralKinds != nullptr) *anySeveralKinds = kinds;
-  if (anyKindWithSeveral != nullptr) *anyKindWithSeveral = several;
+  any = {.hasLoops = loops, .kindWithSeveral = several, .severalKinds = kinds};
   return InitResultRecord();
 }
 

@@ -21,13 +21,17 @@ namespace qorv {
 ResultRecord SelectWavLoop(CallContext& ctx, const WavFileRecord& record, std::uint32_t* start, std::uint32_t* end,
                            int* kind, int* found);
 
-// Whether the file has loops, a kind with several loops, several kinds; any
-// output may be null.
-void GetWavLoopFlags(CallContext& ctx, const WavFileRecord& record, int* hasLoops, int* kindWithSeveral,
-                     int* severalKinds);
-// The same over the records of status 1 of a list.
-ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, int* anyLoops, int* anySeveralKinds,
-                                 int* anyKindWithSeveral);
+// Whether a file has loops, a kind with several loops, several kinds.
+struct WavLoopFlags {
+  int hasLoops = 0;
+  int kindWithSeveral = 0;
+  int severalKinds = 0;
+};
+
+WavLoopFlags GetWavLoopFlags(CallContext& ctx, const WavFileRecord& record);
+// The same over the records of status 1 of a list: each flag set when any
+// record's is. flags is always set.
+ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, WavLoopFlags& flags);
 
 // Range mode 0: no loop range; 1: the whole file; 2: trimmed by the
 // general minimums. The settings keep their number (and, unless

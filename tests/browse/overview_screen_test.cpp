@@ -343,10 +343,9 @@ TEST_F(OverviewOfFilesTest, SortKeys) {
   RunUntilKeysRunOut(r);
   EventObject* overview = Overview(66);
   ASSERT_NE(overview, nullptr);
-  int view = 0, key = -9, direction = -9;
-  GetOverviewViewState(ctx, overview, &view, &key, &direction);
-  EXPECT_EQ(key, 0);
-  EXPECT_EQ(direction, 1);
+  const OverviewViewState state = GetOverviewViewState(ctx, overview);
+  EXPECT_EQ(state.sortKey, 0);
+  EXPECT_EQ(state.direction, 1);
   DropScreensAboveMenu();
 
   r = Browse();

@@ -161,14 +161,15 @@ TEST_F(ComPortTest, PortTableMapsBothWays) {
     EXPECT_EQ(GetLinkPortIndex(ctx_, c.medium, c.type, c.variant, &index).code, c.code);
     EXPECT_EQ(index, c.index);
     if (c.index < 0) continue;
-    int medium = 0, type = 0, variant = 0;
-    EXPECT_EQ(GetLinkPortKind(ctx_, c.index, &medium, &type, &variant).code, 0);
-    EXPECT_EQ(medium, c.medium);
-    EXPECT_EQ(type, c.type);
+    LinkPortKind kind;
+    EXPECT_EQ(GetLinkPortKind(ctx_, c.index, kind).code, 0);
+    EXPECT_EQ(kind.medium, c.medium);
+    EXPECT_EQ(kind.samplerType, c.type);
+    EXPECT_EQ(kind.variant, c.variant);
   }
-  int medium = 0, type = 0, variant = 0;
-  EXPECT_EQ(GetLinkPortKind(ctx_, 8, &medium, &type, &variant).code, 1923);
-  EXPECT_EQ(type, -2);
+  LinkPortKind kind{.medium = 0, .samplerType = 0, .variant = 0};
+  EXPECT_EQ(GetLinkPortKind(ctx_, 8, kind).code, 1923);
+  EXPECT_EQ(kind.samplerType, -2);
   int number = 3, found = 0;
   EXPECT_EQ(FindDeviceByNameCode(ctx_, 8, 0, &number, 278, &found).code, 1922);
 }

@@ -58,12 +58,12 @@ TEST(ImageTypePrefsTest, RelatedFolderTypesOfEveryType) {
     if (t == kImageTypeEmuIIDremConfig) related = {kImageTypeEmuIIHardDiskImage};
     const int n = static_cast<int>(related.size());
     for (int variant = -2; variant <= n; ++variant) {
-      int count = -1, relatedType = -9, inRange = -1;
-      ASSERT_TRUE(GetFolderPrefIndex(ctx, t, variant, &count, &relatedType, &inRange).ok());
-      EXPECT_EQ(count, n) << t;
-      EXPECT_EQ(relatedType, variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1)
+      FolderPrefVariant found{.count = -1, .relatedType = -9, .variantInRange = -1};
+      ASSERT_TRUE(GetFolderPrefIndex(ctx, t, variant, found).ok());
+      EXPECT_EQ(found.count, n) << t;
+      EXPECT_EQ(found.relatedType, variant >= 0 && variant < n ? related[static_cast<std::size_t>(variant)] : -1)
           << t << " " << variant;
-      EXPECT_EQ(inRange, variant == -2 || variant < n ? 1 : 0) << t << " " << variant;
+      EXPECT_EQ(found.variantInRange, variant == -2 || variant < n ? 1 : 0) << t << " " << variant;
     }
   }
 }

@@ -17,14 +17,9 @@ protected:
   }
   void TearDown() override { ResetProcessStateForTest(); }
 
-  struct Answer {
-    std::int32_t minimum = -7, maximum = -7, def = -7;
-    int valid = -7;
-  };
-  Answer Ask(int portClass, int medium, int setting, std::int32_t value) {
-    Answer a;
-    ResultRecord r = GetPortSettingLimits(ctx, portClass, medium, setting, value, &a.minimum,
-                                          &a.maximum, &a.def, &a.valid);
+  PortSettingLimits Ask(int portClass, int medium, int setting, std::int32_t value) {
+    PortSettingLimits a{.minimum = -7, .maximum = -7, .defaultValue = -7, .valid = -7};
+    ResultRecord r = GetPortSettingLimits(ctx, portClass, medium, setting, value, a);
     EXPECT_TRUE(r.ok());
     return a;
   }
@@ -68,30 +63,30 @@ TEST_F(LinkSettingsTest, LimitsByClassAndMedium) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "class " << c.portClass << " medium " << c.medium
                                       << " setting " << c.setting << " value " << c.value);
-    const Answer a = Ask(c.portClass, c.medium, c.setting, c.value);
+    const PortSettingLimits a = Ask(c.portClass, c.medium, c.setting, c.value);
     EXPECT_EQ(a.minimum, c.minimum);
     EXPECT_EQ(a.maximum, c.maximum);
-    EXPECT_EQ(a.def, c.def);
+    EXPECT_EQ(a.defaultValue, c.def);
     EXPECT_EQ(a.valid, c.valid);
   }
 }
 
 TEST_F(LinkSettingsTest, PortNumberOfEveryClass) {
   for (int portClass = -2; portClass <= 4; ++portClass) {
-    const Answer a = Ask(portClass, portClass == -1 ? 2 : 0, kPortNumberSetting, 257);
+    const PortSettingLimits a = Ask(portClass, portClass == -1 ? 2 : 0, kPortNumberSetting, 257);
     EXPECT_EQ(a.minimum, 1);
     EXPECT_EQ(a.maximum, 256);
-    EXPECT_EQ(a.def, 3);
+    EXPECT_EQ(a.defaultValue, 3);
     EXPECT_EQ(a.valid, 0);
   }
 }
 
 TEST_F(LinkSettingsTest, UnknownClassOnlySaysValid) {
-  const Answer a = Ask(5, 0, 0, -12345);
+  const PortSettingLimits a = Ask(5, 0, 0, -12345);
   EXPECT_EQ(a.valid, 1);
   EXPECT_EQ(a.minimum, -7);
   EXPECT_EQ(a.maximum, -7);
-  EXPECT_EQ(a.def, -7);
+  EXPECT_EQ(a.defaultValue, -7);
 }
 
 TEST_F(LinkSettingsTest, DeviceNumbersFollowTheDevicesPresent) {
@@ -118,12 +113,12 @@ TEST_F(LinkSettingsTest, AudioDeviceCountsByDirection) {
 }
 
 TEST_F(LinkSettingsTest, ReceiveDelayDefaultDependsOnWine) {
-  EXPECT_EQ(Ask(1, 0, 32, 0).def, 3);
+  EXPECT_EQ(Ask(1, 0, 32, 0).defaultValue, 3);
   plat::Configuration cfg = plat::DefaultConfiguration();
   cfg.wineVersion = "9.0";
   plat::testing::SetConfiguration(cfg);
-  EXPECT_EQ(Ask(2, 0, 32, 0).def, 1);
-  EXPECT_EQ(Ask(0, 0, 32, 0).def, 0);
+  EXPECT_EQ(Ask(2, 0, 32, 0).defaultValue, 1);
+  EXPECT_EQ(Ask(0, 0, 32, 0).defaultValue, 0);
 }
 
 TEST_F(LinkSettingsTest, SettingAccessors) {

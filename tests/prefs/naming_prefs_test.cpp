@@ -307,16 +307,16 @@ TEST_F(NamingPrefsTest, NamingRuleState) {
       {kSamplerEmulatorII, kImageTypeEmuIIFloppyImage, 0, 0, 2, 0, 1},
   };
   for (const auto& c : cases) {
-    int naming = -1, source = -1, single = -1, suffix = -1;
-    EXPECT_TRUE(GetNamingRuleState(ctx, c.type, c.image, c.mode, c.flag, &naming, &source, &single, &suffix).ok());
-    EXPECT_EQ(naming, c.naming) << c.type << " " << c.image;
-    EXPECT_EQ(single, c.single) << c.type << " " << c.image;
-    EXPECT_EQ(suffix, c.suffix) << c.type << " " << c.image << " " << c.mode;
+    NamingRuleState state{.namingMode = -1, .sourceKind = -1, .singleFlag = -1, .suffixFlag = -1};
+    EXPECT_TRUE(GetNamingRuleState(ctx, c.type, c.image, c.mode, c.flag, state).ok());
+    EXPECT_EQ(state.namingMode, c.naming) << c.type << " " << c.image;
+    EXPECT_EQ(state.singleFlag, c.single) << c.type << " " << c.image;
+    EXPECT_EQ(state.suffixFlag, c.suffix) << c.type << " " << c.image << " " << c.mode;
   }
-  int naming = -1, source = -1, single = -1, suffix = -1;
-  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, kUnassignedImageType, 0, 0, &naming, &source, &single, &suffix).ok());
-  EXPECT_EQ(naming, 0);
-  EXPECT_EQ(suffix, 0);
+  NamingRuleState state{.namingMode = -1, .sourceKind = -1, .singleFlag = -1, .suffixFlag = -1};
+  EXPECT_FALSE(GetNamingRuleState(ctx, kSamplerEmaxI, kUnassignedImageType, 0, 0, state).ok());
+  EXPECT_EQ(state.namingMode, 0);
+  EXPECT_EQ(state.suffixFlag, 0);
 }
 
 TEST_F(NamingPrefsTest, NameLengthLimits) {

@@ -378,14 +378,12 @@ TEST_F(PhysicalFormatsTest, StoringSlots) {
 }
 
 TEST_F(PhysicalFormatsTest, FixedValuesAndFlags) {
-  int values[5] = {};
-  GetHardDiskPreferences(ctx, &values[0], &values[1], &values[2], &values[3], &values[4]);
-  EXPECT_EQ(values[0], 23);
-  EXPECT_EQ(values[1], 46);
-  EXPECT_EQ(values[2], 5);
-  EXPECT_EQ(values[3], 5);
-  EXPECT_EQ(values[4], 0);
-  GetHardDiskPreferences(ctx, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const HardDiskPreferences hd = GetHardDiskPreferences(ctx);
+  EXPECT_EQ(hd.smallSlots, 23);
+  EXPECT_EQ(hd.largeSlots, 46);
+  EXPECT_EQ(hd.emptyBelow23, 5);
+  EXPECT_EQ(hd.emptyFrom23, 5);
+  EXPECT_EQ(hd.fifth, 0);
   EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk), 1);
   PrefTables().BadSectorDataIncluded[0][0] = 0;
   EXPECT_EQ(GetEiiImageClassFlag(ctx, kImageTypeEmuIIHardDisk), 0);
@@ -397,15 +395,17 @@ TEST_F(PhysicalFormatsTest, FixedValuesAndFlags) {
   const struct { int index, maximum, def; } limits[] = {
       {0, 1000, 612}, {1, 10, 4}, {3, 512, 512}, {4, 100000, 9216}, {6, 100000, 29}, {7, 100000, 571}, {8, 1000, 2}};
   for (const auto& l : limits) {
-    int lo = -1, hi = -1, def = -1;
-    GetPhysicalFormatFieldLimits(ctx, l.index, &lo, &hi, &def);
-    EXPECT_EQ(lo, 0);
-    EXPECT_EQ(hi, l.maximum);
-    EXPECT_EQ(def, l.def);
+    PreferenceValueLimits found{.minimum = -1, .maximum = -1, .defaultValue = -1};
+    GetPhysicalFormatFieldLimits(ctx, l.index, found);
+    EXPECT_EQ(found.minimum, 0);
+    EXPECT_EQ(found.maximum, l.maximum);
+    EXPECT_EQ(found.defaultValue, l.def);
   }
-  int untouched = 77;
-  GetPhysicalFormatFieldLimits(ctx, 9, &untouched, nullptr, nullptr);
-  EXPECT_EQ(untouched, 77);
+  PreferenceValueLimits untouched{.minimum = 77, .maximum = 77, .defaultValue = 77};
+  GetPhysicalFormatFieldLimits(ctx, 9, untouched);
+  EXPECT_EQ(untouched.minimum, 77);
+  EXPECT_EQ(untouched.maximum, 77);
+  EXPECT_EQ(untouched.defaultValue, 77);
 }
 
 } // namespace

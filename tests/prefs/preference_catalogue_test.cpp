@@ -210,11 +210,9 @@ TEST_F(PreferenceCatalogueTest, Accessors) {
   EXPECT_EQ(Prefs().XSuffixNamingRule, 2);
   EXPECT_EQ(AccessXSuffixNamingRule(ctx, 1, 0), 1);
 
-  int lo = -9, hi = -9, def = -9;
-  GetUndoBufferSizeLimits(ctx, &lo, &hi, &def);
-  EXPECT_EQ(std::vector<int>({lo, hi, def}), std::vector<int>({0, 99, 10}));
-  GetAudioCacheSizeLimits(ctx, &lo, &hi, &def);
-  EXPECT_EQ(std::vector<int>({lo, hi, def}), std::vector<int>({0, 1024, 128}));
+  for (const auto& [limits, expected] : std::vector<std::pair<PreferenceValueLimits, std::vector<int>>>{
+           {GetUndoBufferSizeLimits(ctx), {0, 99, 10}}, {GetAudioCacheSizeLimits(ctx), {0, 1024, 128}}})
+    EXPECT_EQ(std::vector<int>({limits.minimum, limits.maximum, limits.defaultValue}), expected);
   EXPECT_EQ(GetEditHistorySize(ctx), 20);
 
   KeepCursorStyle(ctx, 0);

@@ -108,11 +108,11 @@ TEST_F(WorkingFoldersTest, FolderPrefIndex) {
       {7, 0, 0, -1, 0},   {7, -2, 0, -1, 1},
   };
   for (const Case& c : cases) {
-    int count = -9, related = -9, inRange = -9;
-    EXPECT_TRUE(GetFolderPrefIndex(ctx, c.type, c.variant, &count, &related, &inRange).ok());
-    EXPECT_EQ(count, c.count) << c.type << "/" << c.variant;
-    EXPECT_EQ(related, c.related) << c.type << "/" << c.variant;
-    EXPECT_EQ(inRange, c.inRange) << c.type << "/" << c.variant;
+    FolderPrefVariant found{.count = -9, .relatedType = -9, .variantInRange = -9};
+    EXPECT_TRUE(GetFolderPrefIndex(ctx, c.type, c.variant, found).ok());
+    EXPECT_EQ(found.count, c.count) << c.type << "/" << c.variant;
+    EXPECT_EQ(found.relatedType, c.related) << c.type << "/" << c.variant;
+    EXPECT_EQ(found.variantInRange, c.inRange) << c.type << "/" << c.variant;
   }
 }
 

@@ -15,9 +15,10 @@ protected:
                                         .askTargets = q1,
                                         .askPartialFiles = q2,
                                         .askConflicts = q3},
-                                       &a1, &a2, &a3, &shown, &status);
+                                       &answers, &shown, &status);
   }
-  int a1 = 1, a2 = 1, a3 = 1, shown = -1, status = -1;
+  AutomationAnswers answers{.targets = 1, .partialFiles = 1, .conflicts = 1};
+  int shown = -1, status = -1;
 };
 
 constexpr int kFloppyDiskKind = 3;
@@ -27,17 +28,17 @@ TEST_F(AutomationPreferencesTest, AFloppyTargetDropsTheFirstQuestion) {
   ExpectBack(Define(-2, kFloppyDiskKind, 1, 1, 1, 1));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(a1, 0);
+  EXPECT_EQ(answers.targets, 0);
   EXPECT_EQ(RowOf("IF QORV DETECTS RELATED PARTIAL FILES (E.G. 2 EMX FILES FOR 1 BANK)"), 2) << console.Dump();
   EXPECT_EQ(RowOf("QORV can skip the item or decide itself how to solve the problem"), 8);
   EXPECT_FALSE(Shows("PLEASE SPECIFY"));
 
-  a1 = 1;
+  answers.targets = 1;
   keys.Clear();
   ExpectBack(Define(-2, kFloppyDiskKind, 1, 1, 0, 0));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(a1, 0);
+  EXPECT_EQ(answers.targets, 0);
 }
 
 TEST_F(AutomationPreferencesTest, TheMenuEditsTheThreeBits) {
@@ -86,7 +87,7 @@ TEST_F(AutomationPreferencesTest, ATargetOfNoKnownKindEndsTheProgram) {
   keys.Type("x");
   EXPECT_THROW(Define(200, 0, 0, 1, 1, 1), plat::ProcessExit);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(a1 + a2 + a3, 3);
+  EXPECT_EQ(answers.targets + answers.partialFiles + answers.conflicts, 3);
   EXPECT_TRUE(Shows("Errorcode 1389")) << console.Dump();
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
   menu->child = nullptr;

@@ -34,9 +34,7 @@ TEST_F(BankOverviewPreferencesTest, ThreeLinesEndingInDefault) {
 TEST_F(BankOverviewPreferencesTest, AChangeShowsInTheListAndCounts) {
   // Emax II is the second line; its screen's second option includes sequences.
   EXPECT_EQ(Run("2\r2\r\x1b"), 1);
-  int exists = 0, value = 0;
-  GetBankOverviewModePref(ctx, kSamplerEmaxII, &exists, &value, nullptr, nullptr, nullptr);
-  EXPECT_EQ(value, 1);
+  EXPECT_EQ(GetBankOverviewModePref(ctx, kSamplerEmaxII).value, 1);
   EXPECT_EQ(LinesEndingWith("(INCL.SEQ)"), 1) << console.Dump();
 }
 

@@ -83,16 +83,17 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
   t.SiblingCopyMode[1] = 1;
   t.SiblingCopyTarget[1] = 1;
   std::vector<int> same(30, 9), methods(30, 9), targets(30, 9);
-  int asked = -1, sameAsked = -1, crossAsked = -1, status = -1;
+  CopyPreferencesAsked asked{-1, -1, -1};
+  int status = -1;
   ExpectBack(DefineCopyPreferences(ctx, menu, &depth,
                                    {.targetType = kSamplerEmaxII,
                                     .sameTypeQuestion = 1,
                                     .sameTypeAnswers = same.data(),
                                     .methods = methods.data(),
                                     .targetTypes = targets.data()},
-                                   &asked, &sameAsked, &crossAsked, &status));
+                                   &asked, &status));
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(asked.asked, 1);
   EXPECT_EQ(methods[1], 1);
   EXPECT_EQ(targets[1], 1);
   EXPECT_EQ(same[1], 0);
@@ -106,9 +107,9 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
                                     .sameTypeAnswers = same.data(),
                                     .methods = methods.data(),
                                     .targetTypes = targets.data()},
-                                   &asked, &sameAsked, &crossAsked, &status));
+                                   &asked, &status));
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(asked.asked, 0);
 }
 
 TEST_F(CopyPreferencesTest, AnAffiliatedTypeThatDoesNotExistEndsTheProgram) {
@@ -120,7 +121,7 @@ TEST_F(CopyPreferencesTest, AnAffiliatedTypeThatDoesNotExistEndsTheProgram) {
                                       .targetImageType = kImageTypeSoundFontBank,
                                       .affiliated = 1,
                                       .sameTypeQuestion = 1},
-                                     nullptr, nullptr, nullptr, &status),
+                                     nullptr, &status),
                plat::ProcessExit);
   EXPECT_TRUE(Shows("Errorcode 2529")) << console.Dump();
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);

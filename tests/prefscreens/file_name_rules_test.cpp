@@ -23,11 +23,11 @@ protected:
     EXPECT_EQ(after->key, 0);
     return status;
   }
-  int Number(const std::string& typed, const int* current, int* value, int* changed) {
+  int Number(const std::string& typed, const int* current, FileNameRuleEntry* entry) {
     keys.Clear();
     keys.Type(typed);
     int proceed = -1;
-    ExpectBack(EnterFileNameRuleValue(ctx, menu, &depth, 0, 1, 0, current, value, changed, &proceed));
+    ExpectBack(EnterFileNameRuleValue(ctx, menu, &depth, 0, 1, 0, current, entry, &proceed));
     return proceed;
   }
   FileNameRuleTexts texts{"", "", "", ""};
@@ -103,15 +103,15 @@ TEST_F(FileNameRulesTest, NumbersOutsideTheRangeAreAskedAgain) {
   };
   for (const auto& c : cases) {
     const int current = 9;
-    int value = -1, changed = -1;
-    EXPECT_EQ(Number(c.typed, &current, &value, &changed), c.proceed) << c.typed;
-    EXPECT_EQ(value, c.value) << c.typed;
-    EXPECT_EQ(changed, c.changed) << c.typed;
+    FileNameRuleEntry entry{.value = -1, .changed = -1};
+    EXPECT_EQ(Number(c.typed, &current, &entry), c.proceed) << c.typed;
+    EXPECT_EQ(entry.value, c.value) << c.typed;
+    EXPECT_EQ(entry.changed, c.changed) << c.typed;
   }
-  int value = -1;
-  EXPECT_EQ(Number("\x7f" "0\r\x1b", nullptr, &value, nullptr), 1);
+  FileNameRuleEntry entry{.value = -1, .changed = -1};
+  EXPECT_EQ(Number("\x7f" "0\r\x1b", nullptr, &entry), 1);
   EXPECT_TRUE(Shows("Please correct, or press ESC to restore the previous value [12]")) << console.Dump();
-  EXPECT_EQ(value, 12);
+  EXPECT_EQ(entry.value, 12);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST_F(FxConversionTest, SuffixesNameTheSourceAndTargetAndSayEgForSeveral) {
   keys.Type("\x1b");
   int proceed = -1;
   ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, kFxVoiceChannels, -2, 0, 10, 0, -1}, nullptr,
-                                         nullptr, &proceed));
+                                         &proceed));
   EXPECT_EQ(proceed, 0);
   EXPECT_FALSE(Shows("(ESI")) << console.Dump();
   EXPECT_TRUE(Shows("THE SOURCE SAMPLER AND THE TARGET SAMPLER"));
@@ -104,24 +104,26 @@ TEST_F(FxConversionTest, SoundFontToEsiTheEffectsTitleFollowsTheTurboAnswer) {
 TEST_F(FxConversionTest, ChannelQuestionKeepsAMarkInEachSectionAndDefaultsLineUp) {
   keys.Clear();
   keys.Type("5\r");
-  int first = -1, second = -1, proceed = -1;
-  ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, kFxVoiceChannels}, &first, &second, &proceed));
+  FxQuestionValues values{.first = -1, .second = -1};
+  int proceed = -1;
+  ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, kFxVoiceChannels}, &values, &proceed));
   EXPECT_EQ(proceed, 1);
   EXPECT_TRUE(Marked("Increase or decrease channel range based on polyphony")) << console.Dump();
   EXPECT_TRUE(Marked("Mono channel assignments can become multiple channel assignments"));
   EXPECT_EQ(Prefs().MonoChannelExpansion, 1);
   EXPECT_EQ(Prefs().VoiceChannelRangeMode, 0);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 1);
+  EXPECT_EQ(values.first, 0);
+  EXPECT_EQ(values.second, 1);
 
   for (int question : {kFxAssumedSource, kFxAssumedTarget, kFxTurboOption}) {
     keys.Clear();
     keys.Type("\x1b");
-    ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, question}, nullptr, nullptr, &proceed));
+    ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, question}, &values, &proceed));
     const std::string row = Row("(DEFAULT)");
     const std::size_t start = row.find(question == kFxTurboOption ? "Yes, the target" : "The assumed");
     ASSERT_NE(start, std::string::npos) << console.Dump();
     EXPECT_EQ(row.find("(DEFAULT)") - start, 58u) << row;
+    EXPECT_EQ(values.second, 1) << "ESC hands no values back";
   }
 }
 

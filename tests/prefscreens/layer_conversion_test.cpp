@@ -9,33 +9,33 @@ namespace {
 
 class LayerConversionTest : public preftest::PreferenceScreenTest {
 protected:
-  int Layers(const std::string& typed, int type, int* layers, int* mode, int usePassed) {
+  int Layers(const std::string& typed, int type, LayerConversionChoice* choice, int usePassed) {
     keys.Clear();
     keys.Type(typed);
     int proceed = -1;
-    ExpectBack(ChooseLayerConversion(ctx, menu, &depth, type, layers, mode, usePassed, &proceed));
+    ExpectBack(ChooseLayerConversion(ctx, menu, &depth, type, choice, usePassed, &proceed));
     return proceed;
   }
 };
 
 TEST_F(LayerConversionTest, OptionsAreNumberedOneToSixAndMarkingStaysInItsSection) {
-  int layers = 0, mode = 1;
-  EXPECT_EQ(Layers("3\r", 9, &layers, &mode, 0), 1);
+  LayerConversionChoice choice{.layers = 0, .stereoLayerMode = 1};
+  EXPECT_EQ(Layers("3\r", 9, &choice, 0), 1);
   EXPECT_NE(Row("PRI Layer only").find("1."), std::string::npos) << console.Dump();
   EXPECT_NE(Row("Convert PRI+SEC Stereo Layers to MONO Layer").find("6."), std::string::npos);
   EXPECT_EQ(Row("----LAYERS TO BE CONVERTED").find("1."), std::string::npos);
   EXPECT_TRUE(Marked("SEC Layer only")) << console.Dump();
   EXPECT_FALSE(Marked("PRI Layer only"));
   EXPECT_TRUE(Marked("Convert PRI+SEC Stereo Layers to MONO Layer"));
-  EXPECT_EQ(layers, 2);
-  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(choice.layers, 2);
+  EXPECT_EQ(choice.stereoLayerMode, 1);
   EXPECT_EQ(Prefs().LayerSelectionA, 2);
   EXPECT_EQ(Prefs().LayerSelectionB, 0);
 }
 
 TEST_F(LayerConversionTest, AnEmulatorITargetWritesItsOwnPair) {
-  int layers = 0, mode = 0;
-  EXPECT_EQ(Layers("4" "5\r", 6, &layers, &mode, 0), 1);
+  LayerConversionChoice choice{.layers = 0, .stereoLayerMode = 0};
+  EXPECT_EQ(Layers("4" "5\r", 6, &choice, 0), 1);
   EXPECT_EQ(Prefs().LayerSelectionB, 3);
   EXPECT_EQ(Prefs().StereoLayerToMonoB, 0);
   EXPECT_EQ(Prefs().LayerSelectionA, 0);
@@ -49,19 +49,19 @@ TEST_F(LayerConversionTest, AnEmulatorITargetWritesItsOwnPair) {
 // can never store a value outside 0..3.
 TEST_F(LayerConversionTest, ValuesWithoutALineMarkTheFirstOption) {
   for (int passed : {5, 7, -1}) {
-    int layers = passed, mode = 1;
-    EXPECT_EQ(Layers("\r", 9, &layers, &mode, 1), 1) << passed;
+    LayerConversionChoice choice{.layers = passed, .stereoLayerMode = 1};
+    EXPECT_EQ(Layers("\r", 9, &choice, 1), 1) << passed;
     EXPECT_TRUE(Marked("PRI Layer only")) << passed << console.Dump();
     EXPECT_EQ(MarkedRows(), 2) << passed;
-    EXPECT_EQ(layers, 0) << passed;
+    EXPECT_EQ(choice.layers, 0) << passed;
     EXPECT_EQ(Prefs().LayerSelectionA, 0);
   }
 }
 
 TEST_F(LayerConversionTest, EscKeepsEveryPreference) {
-  int layers = 3, mode = 0;
-  EXPECT_EQ(Layers("4\x1b", 6, &layers, &mode, 1), 0);
-  EXPECT_EQ(layers, 3);
+  LayerConversionChoice choice{.layers = 3, .stereoLayerMode = 0};
+  EXPECT_EQ(Layers("4\x1b", 6, &choice, 1), 0);
+  EXPECT_EQ(choice.layers, 3);
   EXPECT_EQ(Prefs().LayerSelectionB, 0);
   keys.Clear();
   keys.Type("2\x1b");

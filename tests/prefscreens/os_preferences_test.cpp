@@ -16,9 +16,10 @@ protected:
                                 .usePassed = usePassed,
                                 .fileFlag = files,
                                 .diskFlag = disks},
-                               &file, &disk, &src, &status);
+                               &answers, &status);
   }
-  int file = 0, disk = 0, src = 0, status = -1;
+  OsPreferenceAnswers answers;
+  int status = -1;
 };
 
 TEST_F(OsPreferencesTest, TheMenuFormMarksTheDefaults) {
@@ -54,7 +55,7 @@ TEST_F(OsPreferencesTest, SplitWithFilesDisksAndSource) {
 }
 
 TEST_F(OsPreferencesTest, APassedFileAnswerOfThreeMarksDontAdd) {
-  file = 3;
+  answers.file = 3;
   keys.Type("\x1b");
   ExpectBack(Define(3, 1, 1, 0, 1, 1, 0));
   EXPECT_TRUE(Marked("Don't add operating system on the file(s)")) << console.Dump();
@@ -64,8 +65,8 @@ TEST_F(OsPreferencesTest, DisksOnlyStoresBothAnswers) {
   keys.Type("2\r");
   ExpectBack(Define(3, 1, 1, 0, 0, 0, 1));
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(file, 1);
-  EXPECT_EQ(disk, 1);
+  EXPECT_EQ(answers.file, 1);
+  EXPECT_EQ(answers.disk, 1);
   EXPECT_EQ(Prefs().OsOnTargetDisks, 1);
   EXPECT_EQ(Prefs().OsOnTargetFiles, 1);
   EXPECT_EQ(Prefs().OsOnTargetFilesManual, 1);
@@ -73,8 +74,8 @@ TEST_F(OsPreferencesTest, DisksOnlyStoresBothAnswers) {
   keys.Clear();
   keys.Type("4\r");
   ExpectBack(Define(3, 1, 1, 0, 0, 0, 1));
-  EXPECT_EQ(file, 3);
-  EXPECT_EQ(disk, 3);
+  EXPECT_EQ(answers.file, 3);
+  EXPECT_EQ(answers.disk, 3);
   EXPECT_EQ(Prefs().OsOnTargetFiles, 3);
   EXPECT_EQ(Prefs().OsOnTargetFilesManual, 3);
   EXPECT_EQ(Prefs().OsOnTargetDisks, 3);

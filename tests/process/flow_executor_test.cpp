@@ -623,10 +623,9 @@ TEST_F(FlowExecutorTest, TheReportLinesOfProducedBanksGetTheirNames) {
   doubles.bankNames = {"PIANO", ""};
   Run(doubles);
   ASSERT_EQ(status, 1) << result.text;
-  int namingMode = 0;
-  ASSERT_TRUE(GetNamingRuleState(ctx, kSamplerSoundFont, kImageTypeSoundFontBank, 0, 2, &namingMode, nullptr, nullptr,
-                                 nullptr).ok());
-  ASSERT_EQ(namingMode, 1) << "SoundFont banks are named as files";
+  NamingRuleState naming;
+  ASSERT_TRUE(GetNamingRuleState(ctx, kSamplerSoundFont, kImageTypeSoundFontBank, 0, 2, naming).ok());
+  ASSERT_EQ(naming.namingMode, 1) << "SoundFont banks are named as files";
   ASSERT_TRUE(flow.eventObject);
   EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 2)->text, "  1. PIANO");
   EXPECT_EQ(GetScreenLine(*flow.eventObject.get(), 3)->text, "  2. (no name)");

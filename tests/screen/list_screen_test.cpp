@@ -242,9 +242,7 @@ TEST_F(ListScreenTest, SidewaysColumnsAreRemembered) {
   for (ScreenLine& l : obj->lines)
     for (int c = 0; c < 6; ++c) l.columns[static_cast<std::size_t>(c)] = Format("c%d", c);
   Run(kRight + kRight + kRight + kEsc);
-  int view = -1;
-  GetOverviewViewState(ctx, obj, &view, nullptr, nullptr);
-  EXPECT_EQ(view, 2);
+  EXPECT_EQ(GetOverviewViewState(ctx, obj).view, 2);
   Run(kEsc);
   EXPECT_NE(RowOf("Line 01").find("c2"), std::string::npos) << tall.Dump();
   EXPECT_EQ(RowOf("Line 01").find("c1"), std::string::npos) << tall.Dump();

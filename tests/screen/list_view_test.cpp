@@ -48,19 +48,18 @@ protected:
 };
 
 TEST_F(ListViewTest, ViewBytesReadBackWithTheirOffsets) {
-  int view = 9, key = 9, dir = 9;
-  GetOverviewViewState(ctx, screen, &view, &key, &dir);
-  EXPECT_EQ(view, 0);
-  EXPECT_EQ(key, -1);
-  EXPECT_EQ(dir, 0);
+  OverviewViewState state = GetOverviewViewState(ctx, screen);
+  EXPECT_EQ(state.view, 0);
+  EXPECT_EQ(state.sortKey, -1);
+  EXPECT_EQ(state.direction, 0);
   SetOverviewViewState(ctx, screen, 0, 3, -1, 1);
   EXPECT_EQ(screen->viewState[kViewValue], 4);
   EXPECT_EQ(screen->viewState[kViewSortKey], 1);
   EXPECT_EQ(screen->viewState[kViewSortDirection], 2);
-  GetOverviewViewState(ctx, screen, &view, &key, &dir);
-  EXPECT_EQ(view, 3);
-  EXPECT_EQ(key, -1);
-  EXPECT_EQ(dir, 1);
+  state = GetOverviewViewState(ctx, screen);
+  EXPECT_EQ(state.view, 3);
+  EXPECT_EQ(state.sortKey, -1);
+  EXPECT_EQ(state.direction, 1);
   // Out of range leaves a byte alone; clear with -2 empties it.
   SetOverviewViewState(ctx, screen, 0, -1, -2, -2);
   EXPECT_EQ(screen->viewState[kViewValue], 4);
@@ -69,8 +68,7 @@ TEST_F(ListViewTest, ViewBytesReadBackWithTheirOffsets) {
   EXPECT_EQ(screen->viewState[kViewValue], 0);
   EXPECT_EQ(screen->viewState[kViewSortKey], 4);
   EXPECT_EQ(screen->viewState[kViewSortDirection], 0);
-  GetOverviewViewState(ctx, nullptr, &view, &key, &dir);
-  EXPECT_EQ(key, -1);
+  EXPECT_EQ(GetOverviewViewState(ctx, nullptr).sortKey, -1);
 
   EXPECT_EQ(GetListViewMode(ctx, screen), 0);
   SetListViewMode(ctx, screen, 0, 2);

@@ -136,27 +136,29 @@ TEST_F(ScreenHeaderTest, FindLegendKeyIgnoresCase) {
 }
 
 TEST_F(ScreenHeaderTest, FindFreeLegendSlotCases) {
-  int row = -1, pos = -1, count = -1;
-  char letter = 0;
   // Two rows in use, row 0 full, a free slot in row 1.
   FillRow(0);
   Put(1, 0, 'z');
   header.legendRowCount = 2;
-  EXPECT_EQ(FindFreeLegendSlot(header, &row, &pos, &letter, &count), 1);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(pos, 1);
-  EXPECT_EQ(letter, 'Y');
-  EXPECT_EQ(count, 2);
+  FreeLegendPlace place = FindFreeLegendSlot(header);
+  EXPECT_EQ(place.found, 1);
+  EXPECT_EQ(place.row, 1);
+  EXPECT_EQ(place.position, 1);
+  EXPECT_EQ(place.letter, 'Y');
+  EXPECT_EQ(place.newRowCount, 2);
   // Rows 0 and 1 full: row 2, three rows now.
   FillRow(1);
-  EXPECT_EQ(FindFreeLegendSlot(header, &row, &pos, &letter, &count), 1);
-  EXPECT_EQ(row, 2);
-  EXPECT_EQ(pos, 0);
-  EXPECT_EQ(count, 3);
+  place = FindFreeLegendSlot(header);
+  EXPECT_EQ(place.found, 1);
+  EXPECT_EQ(place.row, 2);
+  EXPECT_EQ(place.position, 0);
+  EXPECT_EQ(place.newRowCount, 3);
   // All five full: none, count unchanged.
   for (int r = 2; r < 5; ++r) FillRow(r);
-  EXPECT_EQ(FindFreeLegendSlot(header, &row, &pos, &letter, &count), 0);
-  EXPECT_EQ(count, 2);
+  place = FindFreeLegendSlot(header);
+  EXPECT_EQ(place.found, 0);
+  EXPECT_EQ(place.newRowCount, 2);
+  EXPECT_EQ(place.letter, 'X');
 }
 
 TEST_F(ScreenHeaderTest, SlotUsableBySelectionBounds) {

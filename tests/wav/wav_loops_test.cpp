@@ -58,20 +58,19 @@ TEST(WavLoops, SelectionFollowsThePriority) {
   ASSERT_TRUE(SelectWavLoop(ctx, r, &s, &e, &kind, &found).ok());
   EXPECT_EQ(kind, kLoopAlternating);
 
-  int has = 0, several = 0, kinds = 0;
-  GetWavLoopFlags(ctx, r, &has, &several, &kinds);
-  EXPECT_EQ(has, 1);
-  EXPECT_EQ(several, 0);
-  EXPECT_EQ(kinds, 1);
+  const WavLoopFlags flags = GetWavLoopFlags(ctx, r);
+  EXPECT_EQ(flags.hasLoops, 1);
+  EXPECT_EQ(flags.kindWithSeveral, 0);
+  EXPECT_EQ(flags.severalKinds, 1);
   r.loops[kLoopForward][0].kindCount = 3; // three in the file, one kept
-  GetWavLoopFlags(ctx, r, nullptr, &several, nullptr);
-  EXPECT_EQ(several, 1);
+  EXPECT_EQ(GetWavLoopFlags(ctx, r).kindWithSeveral, 1);
   WavFileRecord unread = r;
   unread.status = kWavFound;
-  ASSERT_TRUE(GetWavListLoopFlags(ctx, {unread}, &has, &kinds, &several).ok());
-  EXPECT_EQ(has + kinds + several, 0) << "only records of status 1 count";
-  ASSERT_TRUE(GetWavListLoopFlags(ctx, {Mono(10, 8000), r}, &has, &kinds, &several).ok());
-  EXPECT_EQ(has + kinds + several, 3);
+  WavLoopFlags any{.hasLoops = -1, .kindWithSeveral = -1, .severalKinds = -1};
+  ASSERT_TRUE(GetWavListLoopFlags(ctx, {unread}, any).ok());
+  EXPECT_EQ(any.hasLoops + any.severalKinds + any.kindWithSeveral, 0) << "only records of status 1 count";
+  ASSERT_TRUE(GetWavListLoopFlags(ctx, {Mono(10, 8000), r}, any).ok());
+  EXPECT_EQ(any.hasLoops + any.severalKinds + any.kindWithSeveral, 3);
 }
 
 TEST(WavLoops, SampleSettingsFromAFile) {

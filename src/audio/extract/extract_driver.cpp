@@ -234,12 +234,13 @@ void ExtractDriver::Begin() {
     ShowProgressLevel(ctx_, level_);
     BeginProgressStep(ctx_, level_, 0, std::max(itemCount_, 1), progress_.part.progressShare);
   }
-  if (series_ || request_.itemCount > 1 || request_.sampleCount == 0)
-    GetAutoPlayModes(ctx_, 1, 1, series_ ? 1 : request_.itemCount, 1, &playing_.playAllBanks,
-                     &playing_.playAllSamples, &playing_.autoStart, &playing_.autoEnabled);
-  else
-    GetAutoPlayModes(ctx_, 1, 0, 1, request_.sampleCount, &playing_.playAllBanks, &playing_.playAllSamples,
-                     &playing_.autoStart, &playing_.autoEnabled);
+  const AutoPlayModes modes = series_ || request_.itemCount > 1 || request_.sampleCount == 0
+                                  ? GetAutoPlayModes(ctx_, 1, 1, series_ ? 1 : request_.itemCount, 1)
+                                  : GetAutoPlayModes(ctx_, 1, 0, 1, request_.sampleCount);
+  playing_.playAllBanks = modes.playAllBanks;
+  playing_.playAllSamples = modes.playAllSamples;
+  playing_.autoStart = modes.autoStart;
+  playing_.autoEnabled = modes.autoEnabled;
   playing_.autoStartInitial = playing_.autoStart;
   request_.processRequests.clear();
 }

@@ -214,6 +214,7 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
     autoTargets_ = p_.TargetTypeChoiceA;
     autoProblems_ = p_.TargetTypeChoiceC;
   }
+  AutomationAnswers answers{.targets = autoTargets_, .partialFiles = autoPartial_, .conflicts = autoProblems_};
   current_ = DefineAutomationPreferences(ctx_, current_, depth_,
                                          {.imageType = kImageTypeWav,
                                           .targetCode = kTargetBankFile,
@@ -221,7 +222,10 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
                                           .askTargets = askTargets_,
                                           .askPartialFiles = askRelated,
                                           .askConflicts = askProblems_},
-                                         &autoTargets_, &autoPartial_, &autoProblems_, &a.shown, &a.s);
+                                         &answers, &a.shown, &a.s);
+  autoTargets_ = answers.targets;
+  autoPartial_ = answers.partialFiles;
+  autoProblems_ = answers.conflicts;
   if (a.s == 1) {
     const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
     const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;

@@ -422,8 +422,9 @@ bool WavFilesPlay::Begin() {
   settings_ = audioPort_ ? *audioPort_ : PortSettings{};
   static const WavRecordList kNoRecords;
   list_ = screen->source.wavRecords ? &*screen->source.wavRecords : &kNoRecords;
-  int anyLoops = 0, severalKinds = 0, severalOfKind = 0;
-  (void)GetWavListLoopFlags(ctx_, *list_, &anyLoops, &severalKinds, &severalOfKind); // no loops on failure
+  WavLoopFlags loops;
+  (void)GetWavListLoopFlags(ctx_, *list_, loops); // no loops on failure
+  const int anyLoops = loops.hasLoops, severalKinds = loops.severalKinds, severalOfKind = loops.kindWithSeveral;
   const int loopMode =
       anyLoops == 0 ? 0 : (severalKinds && severalOfKind ? 4 : (severalOfKind ? 3 : (severalKinds ? 2 : 1)));
   if (Prefs().ShowUsePreferencesOnPlay == 1) current_ = AskUsePreferences(ctx_, 10, current_, depth_, &st_);
@@ -440,8 +441,11 @@ bool WavFilesPlay::Begin() {
   }
   stillToGo_ = count_;
   wholeItems_ = count_ > 1 ? 1 : 0;
-  GetAutoPlayModes(ctx_, 1, wholeItems_, std::max(count_, 1), 1, &playAllBanks_, &playAllSamples_, &autoStart_,
-                   &autoEnabled_);
+  const AutoPlayModes modes = GetAutoPlayModes(ctx_, 1, wholeItems_, std::max(count_, 1), 1);
+  playAllBanks_ = modes.playAllBanks;
+  playAllSamples_ = modes.playAllSamples;
+  autoStart_ = modes.autoStart;
+  autoEnabled_ = modes.autoEnabled;
   return true;
 }
 

@@ -16,9 +16,9 @@ EventObject* PlayAudioItem(CallContext& ctx, EventObject* current, int* depth, P
   int status = 1;
   int resultShown = 0;
   int screenShown = 0;
-  int playAllBanks = 0, playAllSamples = 0, autoStart = 0, autoEnabled = 0, loopWithCycles = 0;
-  GetAutoPlayModes(ctx, 0, call.wholeItems, item.itemCount, item.sampleCount, &playAllBanks, &playAllSamples,
-                   &autoStart, &autoEnabled);
+  const AutoPlayModes modes = GetAutoPlayModes(ctx, 0, call.wholeItems, item.itemCount, item.sampleCount);
+  int playAllBanks = modes.playAllBanks, playAllSamples = modes.playAllSamples, autoStart = modes.autoStart;
+  int autoEnabled = modes.autoEnabled, loopWithCycles = 0;
   if (call.playAllBanks) playAllBanks = *call.playAllBanks;
   if (call.playAllSamples) playAllSamples = *call.playAllSamples;
   if (call.autoStart) autoStart = *call.autoStart;

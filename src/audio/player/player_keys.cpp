@@ -102,18 +102,16 @@ void Move(KeyRun& k, char feedback, int kind, bool forward) {
 
 void ChangeVolume(KeyRun& k, int step, char feedback) {
   k.Mark(feedback);
-  std::int32_t left = k.s->leftVolume;
-  std::int32_t right = k.s->rightVolume;
-  int direction = 0;
-  ResultRecord v = SetAudioVolume(k.ctx, k.settings, k.port, k.format, 0, step, &left, &right, &direction);
+  AudioVolume volume{.left = k.s->leftVolume, .right = k.s->rightVolume};
+  ResultRecord v = SetAudioVolume(k.ctx, k.settings, k.port, k.format, 0, step, &volume);
   if (v.code != 0) {
     k.r = v;
     k.action = kPlayerFailed;
     return;
   }
-  if (left != k.s->leftVolume || right != k.s->rightVolume) {
-    k.s->leftVolume = left;
-    k.s->rightVolume = right;
+  if (volume.left != k.s->leftVolume || volume.right != k.s->rightVolume) {
+    k.s->leftVolume = volume.left;
+    k.s->rightVolume = volume.right;
     ApplyPlayerCommand(k.ctx, 'V', k.s);
   }
 }

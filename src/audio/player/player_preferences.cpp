@@ -169,8 +169,8 @@ EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* de
 EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth) {
   std::string wav;
   if (!WavTypeName(ctx, &current, depth, nullptr, &wav)) return current;
-  int minimum = 0, maximum = 0, fallback = 0;
-  GetAudioCacheSizeLimits(ctx, &minimum, &maximum, &fallback);
+  const PreferenceValueLimits limits = GetAudioCacheSizeLimits(ctx);
+  const int minimum = limits.minimum, maximum = limits.maximum, fallback = limits.defaultValue;
   const int width = static_cast<int>(Format("%d", maximum).size());
   const std::string title = "CHANGE AUDIO PLAY DISK CACHE SIZE";
   Preferences& prefs = Prefs();

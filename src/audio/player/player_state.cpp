@@ -230,17 +230,16 @@ void InitPlayProgress(CallContext&, PlayProgress* progress) {
   if (progress) *progress = PlayProgress{};
 }
 
-void GetAutoPlayModes(CallContext&, int mayEnable, int wholeItems, int itemCount, int sampleCount,
-                      int* playAllBanks, int* playAllSamples, int* autoStart, int* autoEnabled) {
+AutoPlayModes GetAutoPlayModes(CallContext&, int mayEnable, int wholeItems, int itemCount, int sampleCount) {
   const int nextSample = Prefs().PlayNextSample;
   const int banks = wholeItems == 1 && itemCount >= 2 ? Prefs().PlayNextBank : 0;
   int samples = 0;
   if (wholeItems == 1) samples = banks == 1 || nextSample == 1 || nextSample == 2 ? 1 : 0;
   else samples = sampleCount >= 2 && nextSample == 1 ? 1 : 0;
-  if (playAllBanks) *playAllBanks = banks;
-  if (playAllSamples) *playAllSamples = samples;
-  if (autoStart) *autoStart = Prefs().AutoStartPlayer;
-  if (autoEnabled) *autoEnabled = mayEnable == 1 && (banks == 1 || samples == 1) ? 1 : 0;
+  return {.playAllBanks = banks,
+          .playAllSamples = samples,
+          .autoStart = Prefs().AutoStartPlayer,
+          .autoEnabled = mayEnable == 1 && (banks == 1 || samples == 1) ? 1 : 0};
 }
 
 } // namespace qorv

@@ -139,7 +139,13 @@ void ApplyPlayerCommand(CallContext& ctx, char command, PlayerState* state);
 void CopyPlayerKeyFeedback(CallContext& ctx, PlayerState source, PlayerState* target);
 void InitPlayProgress(CallContext& ctx, PlayProgress* progress);
 // Which sequential-play modes start on, by the play preferences.
-void GetAutoPlayModes(CallContext& ctx, int mayEnable, int wholeItems, int itemCount, int sampleCount,
-                      int* playAllBanks, int* playAllSamples, int* autoStart, int* autoEnabled);
+struct AutoPlayModes {
+  int playAllBanks = 0;
+  int playAllSamples = 0;
+  int autoStart = 0;
+  int autoEnabled = 0;
+};
+
+AutoPlayModes GetAutoPlayModes(CallContext& ctx, int mayEnable, int wholeItems, int itemCount, int sampleCount);
 
 } // namespace qorv

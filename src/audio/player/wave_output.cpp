@@ -92,11 +92,9 @@ ResultRecord OpenAudioDevice(CallContext& ctx, const PortSettings& settings, pla
   port.waveOpen = 1;
   port.waveBufferSize = GetPortSetting(settings, 4);
   port.waveSlotCount = slots;
-  std::int32_t left = Prefs().AudioVolumeLeft;
-  std::int32_t right = Prefs().AudioVolumeRight;
-  int direction = 0;
+  AudioVolume volume{.left = Prefs().AudioVolumeLeft, .right = Prefs().AudioVolumeRight};
   // A failure here is not reported.
-  (void)SetAudioVolume(ctx, settings, port, &format, 1, 0, &left, &right, &direction);
+  (void)SetAudioVolume(ctx, settings, port, &format, 1, 0, &volume);
   return r;
 }
 
@@ -347,8 +345,10 @@ ResultRecord GetAudioVolume(CallContext& ctx, const PortSettings& settings, cons
 }
 
 ResultRecord SetAudioVolume(CallContext& ctx, const PortSettings& settings, const PortRecord& port,
-                            const plat::WAVEFORMATEX* format, int absolute, std::int32_t step, std::int32_t* left,
-                            std::int32_t* right, int* direction) {
+                            const plat::WAVEFORMATEX* format, int absolute, std::int32_t step, AudioVolume* volume) {
+  std::int32_t* left = volume != nullptr ? &volume->left : nullptr;
+  std::int32_t* right = volume != nullptr ? &volume->right : nullptr;
+  int* direction = volume != nullptr ? &volume->direction : nullptr;
   ResultRecord r = InitResultRecord();
   if (direction) *direction = 0;
   const int support = GetPortSetting(settings, 6);

@@ -84,10 +84,19 @@ void RecordAudioSlotBlock(CallContext& ctx, int slot, std::int32_t blockNumber, 
 void ClearSlotDoneFlag(CallContext& ctx, int slot, std::vector<std::int32_t>* doneFlags);
 ResultRecord GetAudioVolume(CallContext& ctx, const PortSettings& settings, const PortRecord& port,
                             const plat::WAVEFORMATEX* format, std::int32_t* left, std::int32_t* right);
-// absolute 1 sets left and right; else each channel moves by step.
-// *direction 1 after a negative step, 2 otherwise, 0 when nothing was written.
+// The channel volumes SetAudioVolume is given and hands back, and which way
+// it moved them: direction 1 after a negative step, 2 otherwise, 0 when
+// nothing was written (always set). left and right are set to the device's
+// volumes when a write was read back.
+struct AudioVolume {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  int direction = 0;
+};
+
+// absolute 1 sets volume's left and right; else each channel moves by step.
+// volume may be null (then nothing is set absolutely).
 ResultRecord SetAudioVolume(CallContext& ctx, const PortSettings& settings, const PortRecord& port,
-                            const plat::WAVEFORMATEX* format, int absolute, std::int32_t step, std::int32_t* left,
-                            std::int32_t* right, int* direction);
+                            const plat::WAVEFORMATEX* format, int absolute, std::int32_t step, AudioVolume* volume);
 
 } // namespace qorv

@@ -53,9 +53,7 @@ ResultRecord PlanEiiDiskCopy(CallContext& ctx, const EiiCopyRequest& req, bool n
                              s.SlotCount, t.SlotCount, s.UsedBankCount, t.UsedBankCount));
   p.source = s;
   p.target = t;
-  int small = 0;
-  GetHardDiskPreferences(ctx, &small, nullptr, nullptr, nullptr, nullptr);
-  p.manyEntries = s.SlotCount > small;
+  p.manyEntries = s.SlotCount > GetHardDiskPreferences(ctx).smallSlots;
 
   r = BuildInternalPhysicalConfig(ctx, 1, p.source, &p.sourceConfig);
   if (r.ok()) r = BuildInternalPhysicalConfig(ctx, 1, p.target, &p.targetConfig);

@@ -82,8 +82,11 @@ class MetaAreaParsing {
 
  private:
   void ReadPreferences() {
-    GetHardDiskPreferences(ctx_, &smallSlots_, &largeSlots_, &emptyBelowMax_, &emptyFromMax_, nullptr);
-    largeSlots_ = std::min(largeSlots_, kEiiBankEntrySlots);
+    const HardDiskPreferences hd = GetHardDiskPreferences(ctx_);
+    smallSlots_ = hd.smallSlots;
+    largeSlots_ = std::min(hd.largeSlots, kEiiBankEntrySlots);
+    emptyBelowMax_ = hd.emptyBelow23;
+    emptyFromMax_ = hd.emptyFrom23;
   }
 
   // The record is filled only when it is handed out or a default is built

@@ -41,9 +41,7 @@ int IsEiiHardDiskOsRecord(CallContext&, const OsInfo& info) {
 }
 
 int GetEiiOsBankCapacity(CallContext& ctx, const OsInfo& info) {
-  int large = 46;
-  GetHardDiskPreferences(ctx, nullptr, &large, nullptr, nullptr, nullptr);
-  return IsEiiHardDiskOsRecord(ctx, info) == 1 ? large : 1;
+  return IsEiiHardDiskOsRecord(ctx, info) == 1 ? GetHardDiskPreferences(ctx).largeSlots : 1;
 }
 
 ResultRecord GetEiiOsAddresses(CallContext& ctx, const OsInfo& info, int configurationIndex,

@@ -35,8 +35,7 @@ ResultRecord BuildInternalPhysicalConfig(CallContext& ctx, int useDefault, EiiFi
                                          PhysicalConfiguration* out) {
   PhysicalConfiguration c;
   InitPhysicalConfiguration(ctx, -1, &c);
-  int small = 23;
-  GetHardDiskPreferences(ctx, &small, nullptr, nullptr, nullptr, nullptr);
+  const int small = GetHardDiskPreferences(ctx).smallSlots;
   if (out == nullptr) return InitResultRecord();
   c.name = "INTERNAL CONFIG";
   c.format = m.Format;

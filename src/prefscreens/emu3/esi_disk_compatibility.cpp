@@ -112,7 +112,7 @@ EventObject* ChooseMultiSamplerCompatibility(CallContext& ctx, int mode, EventOb
 }
 
 EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, int imageType, int samplerType,
-                                          EventObject* parent, int* depth, int* value, int* shown, int* proceed) {
+                                          EventObject* parent, int* depth, MultiSamplerCompatibilityAnswer* out) {
   int go = 1, screen = 0, answer = 0;
   EventObject* current = parent;
   if ((imageType != kImageTypeEmuIIIHardDisk && imageType != kImageTypeEmuIIIHardDiskImage) ||
@@ -131,9 +131,11 @@ EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, int imageT
     screen = 1;
     current = ChooseMultiSamplerCompatibility(ctx, mode, parent, depth, &answer, &go);
   }
-  if (go == 1 && value != nullptr) *value = answer;
-  if (proceed != nullptr) *proceed = go;
-  if (shown != nullptr) *shown = screen;
+  if (out != nullptr) {
+    if (go == 1) out->value = answer;
+    out->proceed = go;
+    out->shown = screen;
+  }
   if (current != nullptr) current->key = 0;
   return current;
 }

@@ -116,18 +116,19 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
       if (p.ReviewOs != 1) {
         passed = 1;
       } else {
-        int bit0 = run.automaticNames, unused = 0, bit2 = run.skipErrors, unusedShown = 0, s = 1;
+        AutomationAnswers answers{.targets = run.automaticNames, .conflicts = run.skipErrors};
+        int unusedShown = 0, s = 1;
         current = work.calls.DefineAutomationPreferences(ctx, current, depth,
                                                          {.imageType = kImageTypeNone,
                                                           .targetCode = work.screenCode,
                                                           .codeGiven = 1,
                                                           .askTargets = 1,
                                                           .askConflicts = 1},
-                                                         &bit0, &unused, &bit2, &unusedShown, &s);
+                                                         &answers, &unusedShown, &s);
         *status = s;
         if (s == 1) {
-          run.automaticNames = bit0 != 0 ? 1 : 0;
-          run.skipErrors = bit2 != 0 ? 1 : 0;
+          run.automaticNames = answers.targets != 0 ? 1 : 0;
+          run.skipErrors = answers.conflicts != 0 ? 1 : 0;
           p.AutomaticProcessingFlags = run.automaticNames + 2 * run.partialFiles + 4 * run.skipErrors;
         }
       }

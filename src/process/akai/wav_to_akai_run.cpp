@@ -78,12 +78,11 @@ public:
       if (screen->lines[i].selected != 1) continue;
       const WavFileRecord& w = (*records)[i];
       if (w.status != kWavValid) continue;
-      int has = 0, several = 0, kinds = 0;
-      GetWavLoopFlags(ctx, w, &has, &several, &kinds);
-      if (has == 0) continue;
+      const WavLoopFlags flags = GetWavLoopFlags(ctx, w);
+      if (flags.hasLoops == 0) continue;
       loopsPresent = 1;
-      if (several != 0) severalOfOneKind = 1;
-      if (kinds != 0) severalKinds = 1;
+      if (flags.kindWithSeveral != 0) severalOfOneKind = 1;
+      if (flags.severalKinds != 0) severalKinds = 1;
     }
     return r;
   }

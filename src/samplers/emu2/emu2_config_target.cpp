@@ -63,8 +63,8 @@ ResultRecord EvaluateConfigurationForTarget(CallContext& ctx, const ConfigTarget
     if (v.capacity < request.bankCount) {
       found = kConfigCapacityShort;
     } else if (request.layoutFlag == 1) {
-      int small = 23, large = 46;
-      GetHardDiskPreferences(ctx, &small, &large, nullptr, nullptr, nullptr);
+      const HardDiskPreferences hd = GetHardDiskPreferences(ctx);
+      const int small = hd.smallSlots, large = hd.largeSlots;
       if (request.bankCount <= small && v.capacity > small) {
         found = kConfigLayoutMismatch;
         v.configLayout = large;

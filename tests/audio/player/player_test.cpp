@@ -12,6 +12,7 @@
 #include "platform/time.h"
 #include "prefs/link_settings.h"
 #include "prefs/port_settings.h"
+#include "settings/preferences.h"
 
 namespace qorv {
 namespace {
@@ -109,6 +110,31 @@ TEST(PlayerCommands, KeyFeedbackAccumulatesWithoutLoweringAOne) {
   EXPECT_EQ(s.feedback[kFeedbackAllSamplesOn], 2);
 }
 
+// The banks follow PlayNextBank only for whole items, two or more; the
+// samples follow the banks or PlayNextSample; only mayEnable lets them on.
+TEST(PlayerCommands, AutoPlayModesFollowThePlayPreferences) {
+  struct Case {
+    int mayEnable, wholeItems, itemCount, sampleCount, nextSample, nextBank, autoStart;
+    int banks, samples, started, enabled;
+  };
+  const Case cases[] = {
+      {1, 1, 2, 1, 0, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 2, 1, 0, 0, 1, 0, 1}, {1, 1, 2, 1, 0, 0, 1, 0, 0, 1, 0},
+      {1, 0, 5, 3, 1, 1, 1, 0, 1, 1, 1}, {1, 0, 1, 3, 2, 1, 1, 0, 0, 1, 0}, {0, 1, 2, 1, 1, 1, 1, 1, 1, 1, 0},
+  };
+  CallContext ctx;
+  for (const Case& c : cases) {
+    ResetPreferencesForTest();
+    Prefs().PlayNextSample = c.nextSample;
+    Prefs().PlayNextBank = c.nextBank;
+    Prefs().AutoStartPlayer = c.autoStart;
+    const AutoPlayModes m = GetAutoPlayModes(ctx, c.mayEnable, c.wholeItems, c.itemCount, c.sampleCount);
+    EXPECT_EQ(std::vector<int>({m.playAllBanks, m.playAllSamples, m.autoStart, m.autoEnabled}),
+              std::vector<int>({c.banks, c.samples, c.started, c.enabled}))
+        << c.mayEnable << c.wholeItems << c.itemCount << c.sampleCount;
+  }
+  ResetPreferencesForTest();
+}
+
 class WaveOutputTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -192,15 +218,15 @@ TEST_F(WaveOutputTest, StalledBlockFailsToUnprepareAndBadSlotHandsNothing) {
 TEST_F(WaveOutputTest, VolumeStepsAreLimitedAndOneVolumeSetsBoth) {
   PortRecord port;
   ASSERT_EQ(OpenAudioDevice(ctx_, settings_, Mono22050(), port).code, 0);
-  std::int32_t left = 60000, right = 60000;
-  int direction = -1;
-  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 1, 0, &left, &right, &direction).code, 0);
-  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 6554, &left, &right, &direction).code, 0);
-  EXPECT_EQ(left, 65535);
-  EXPECT_EQ(right, 65535);
+  AudioVolume volume{.left = 60000, .right = 60000, .direction = -1};
+  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 1, 0, &volume).code, 0);
+  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 6554, &volume).code, 0);
+  EXPECT_EQ(volume.left, 65535);
+  EXPECT_EQ(volume.right, 65535);
+  EXPECT_EQ(volume.direction, 2);
   const std::size_t writes = plat::testing::CapturedWaveOpens()[0].volumes.size();
-  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 10, &left, &right, &direction).code, 0);
-  EXPECT_EQ(direction, 0);
+  ASSERT_EQ(SetAudioVolume(ctx_, settings_, port, nullptr, 0, 10, &volume).code, 0);
+  EXPECT_EQ(volume.direction, 0);
   EXPECT_EQ(plat::testing::CapturedWaveOpens()[0].volumes.size(), writes);
   (void)CloseAudioDevice(ctx_, 0, settings_, port);
 }

@@ -15,19 +15,19 @@ protected:
   int Ask(const std::string& typed, int mode = 1, int imageType = kImageTypeEmuIIIHardDisk, int samplerType = kSamplerEsi) {
     keys.Clear();
     keys.Type(typed);
-    value = -1, shown = -1, proceed = -1;
-    EventObject* after =
-        AskMultiSamplerCompatibility(ctx, mode, imageType, samplerType, menu, &depth, &value, &shown, &proceed);
+    answer = {-1, -1, -1};
+    EventObject* after = AskMultiSamplerCompatibility(ctx, mode, imageType, samplerType, menu, &depth, &answer);
     ExpectBack(after);
     EXPECT_EQ(menu->key, 0);
-    return proceed;
+    return answer.proceed;
   }
-  int value = -1, shown = -1, proceed = -1;
+  MultiSamplerCompatibilityAnswer answer{-1, -1, -1};
 };
 
 TEST_F(EsiDiskCompatibilityTest, TheScreenNamesTheSamplersAndFillsTheHeight) {
   EXPECT_EQ(Ask("\x1b", 1), 0);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(answer.shown, 1);
+  EXPECT_EQ(answer.value, -1) << "left untouched when the user goes back";
   EXPECT_TRUE(Shows("FORMATTED BY QORV WILL BE USED ON")) << console.Dump();
   EXPECT_TRUE(Shows("EMULATOR-III and EMULATOR-IIIX samplers")) << console.Dump();
   EXPECT_TRUE(Shows("(DEFAULT)"));
@@ -45,19 +45,19 @@ TEST_F(EsiDiskCompatibilityTest, TheScreenNamesTheSamplersAndFillsTheHeight) {
 TEST_F(EsiDiskCompatibilityTest, AnAnswerIsStoredAndTheToggleSwitchesTheQuestionOff) {
   // The second option without the toggle: stored, asked again next time.
   EXPECT_EQ(Ask("2\r"), 1) << console.Dump();
-  EXPECT_EQ(value, 1);
+  EXPECT_EQ(answer.value, 1);
   EXPECT_EQ(Prefs().GeneratedDisksShared, 1);
   EXPECT_EQ(Prefs().FormattedDisksShared, 1);
   // The first option and "Don't show this screen anymore".
   EXPECT_EQ(Ask("13\r"), 1) << console.Dump();
-  EXPECT_EQ(value, 0);
+  EXPECT_EQ(answer.value, 0);
   EXPECT_EQ(Prefs().GeneratedDisksShared, 0);
   EXPECT_EQ(Prefs().FormattedDisksShared, 0);
   // From now on the stored answer without a screen.
   Prefs().GeneratedDisksShared = 1;
   EXPECT_EQ(Ask(""), 1);
-  EXPECT_EQ(shown, 0);
-  EXPECT_EQ(value, 1);
+  EXPECT_EQ(answer.shown, 0);
+  EXPECT_EQ(answer.value, 1);
 }
 
 TEST_F(EsiDiskCompatibilityTest, OtherDisksAndSamplersAreAnInternalError) {
@@ -66,7 +66,7 @@ TEST_F(EsiDiskCompatibilityTest, OtherDisksAndSamplersAreAnInternalError) {
     keys.Type("\r");
     bool ended = false;
     try {
-      AskMultiSamplerCompatibility(ctx, 1, c.first, c.second, menu, &depth, &value, &shown, &proceed);
+      AskMultiSamplerCompatibility(ctx, 1, c.first, c.second, menu, &depth, &answer);
     } catch (const plat::ProcessExit&) {
       ended = true;
     }

@@ -65,11 +65,11 @@ TEST_F(AkaiConversionFrameTest, AutomationStepStoresBitsZeroAndTwo) {
   Prefs().ReviewOs = 1;
   int asked = 0;
   calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*,
-                                          const AutomationQuestionRequest& request, int* names, int*, int* errors,
+                                          const AutomationQuestionRequest& request, AutomationAnswers* answers,
                                           int*, int* state) {
     EXPECT_EQ(request.targetCode, -5);
-    *names = 1;
-    *errors = 1;
+    answers->targets = 1;
+    answers->conflicts = 1;
     *state = asked++ == 0 ? 1 : 0;
     return current;
   };
