@@ -25,16 +25,13 @@ std::string SampleNameFromCodes(ByteReader& b, std::size_t at) {
 
 AkaiSample NewAkaiSample(CallContext&) { return AkaiSample{}; }
 
-void DecodeAkaiTune(CallContext&, std::uint8_t wholeByte, std::uint8_t fractionByte, std::int32_t* sign,
-                    std::int32_t* semitones, std::int32_t* cents) {
+AkaiTuneOffset DecodeAkaiTune(CallContext&, std::uint8_t wholeByte, std::uint8_t fractionByte) {
   const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>((wholeByte << 8) | fractionByte));
   const int magnitude = std::abs(static_cast<int>(value));
   const int total = RoundToNearest(magnitude * 100.0 / 256.0);
   int whole = total / 100;
   if (whole > 99) whole = 99;
-  if (sign != nullptr) *sign = value < 0 ? -1 : 1;
-  if (semitones != nullptr) *semitones = whole;
-  if (cents != nullptr) *cents = total % 100;
+  return {.sign = value < 0 ? -1 : 1, .semitones = whole, .cents = total % 100};
 }
 
 ResultRecord ParseAkaiSampleHeader(CallContext& ctx, int mode, std::int32_t number,
@@ -62,7 +59,10 @@ ResultRecord ParseAkaiSampleHeader(CallContext& ctx, int mode, std::int32_t numb
     if (s.playMode > 3) {
       s.status = 3;
     } else {
-      DecodeAkaiTune(ctx, b.GetU8(21), b.GetU8(20), &s.tuneSign, &s.semitones, &s.cents);
+      const AkaiTuneOffset tune = DecodeAkaiTune(ctx, b.GetU8(21), b.GetU8(20));
+      s.tuneSign = tune.sign;
+      s.semitones = tune.semitones;
+      s.cents = tune.cents;
       s.length = b.GetLe32(26);
       s.playStart = b.GetLe32(30);
       s.playEnd = b.GetLe32(34);

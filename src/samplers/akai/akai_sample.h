@@ -55,11 +55,17 @@ AkaiSample NewAkaiSample(CallContext& ctx);
 ResultRecord ParseAkaiSampleHeader(CallContext& ctx, int mode, std::int32_t number,
                                    std::span<const std::uint8_t> header, AkaiSample* out, int* usable);
 
+// A tune as sign (-1 or 1) and magnitudes.
+struct AkaiTuneOffset {
+  std::int32_t sign = 1;
+  std::int32_t semitones = 0;
+  std::int32_t cents = 0;
+};
+
 // The tune bytes as the writers store them: a 16-bit two's-complement
 // number of 1/256 semitones (byte 21 high, byte 20 low), as sign and
 // magnitudes each 0..99.
-void DecodeAkaiTune(CallContext& ctx, std::uint8_t wholeByte, std::uint8_t fractionByte, std::int32_t* sign,
-                    std::int32_t* semitones, std::int32_t* cents);
+AkaiTuneOffset DecodeAkaiTune(CallContext& ctx, std::uint8_t wholeByte, std::uint8_t fractionByte);
 
 // The header of a sample file (image type 14) through ParseAkaiSampleHeader.
 ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationRecord& location, std::int32_t number,

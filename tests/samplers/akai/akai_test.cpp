@@ -196,10 +196,9 @@ TEST_F(AkaiTest, SampleHeadersParseWithTheirStatus) {
   for (int t = -9999; t <= 9999; t += 37) {
     const int v = static_cast<int>(std::lround(t * 256.0 / 100.0));
     const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    int sign = 0, semis = 0, cents = 0;
-    DecodeAkaiTune(ctx, static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits & 0xFF), &sign, &semis,
-                   &cents);
-    EXPECT_EQ(sign * (semis * 100 + cents), t);
+    const AkaiTuneOffset tune =
+        DecodeAkaiTune(ctx, static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits & 0xFF));
+    EXPECT_EQ(tune.sign * (tune.semitones * 100 + tune.cents), t);
   }
   AkaiSampleList list(3);
   list[0].status = 1, list[0].length = 10;
