@@ -100,16 +100,13 @@ ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationReco
   return ParseAkaiSampleHeader(ctx, mode, number, header, out, usable);
 }
 
-void ComputeRateTuneOffset(CallContext&, std::int32_t rateA, std::int32_t rateB, std::int32_t* semitones,
-                           std::int32_t* cents, std::int32_t* sign) {
+AkaiTuneOffset ComputeRateTuneOffset(CallContext&, std::int32_t rateA, std::int32_t rateB) {
   int t = 0;
   if (rateA != rateB && rateA > 0 && rateB > 0)
     t = RoundToNearest(1200.0 * std::log2(static_cast<double>(rateB) / static_cast<double>(rateA)));
   const int s = t < 0 ? -1 : 1;
   if (t < 0) t = -t;
-  if (sign != nullptr) *sign = s;
-  if (semitones != nullptr) *semitones = t / 100;
-  if (cents != nullptr) *cents = t % 100;
+  return {.sign = s, .semitones = t / 100, .cents = t % 100};
 }
 
 std::uint32_t GetValidAkaiSampleLength(const AkaiSample& sample) {

@@ -73,8 +73,7 @@ ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationReco
 
 // The pitch of rate B against rate A: round(1200 log2(B / A)) cents as sign,
 // semitones and cents.
-void ComputeRateTuneOffset(CallContext& ctx, std::int32_t rateA, std::int32_t rateB, std::int32_t* semitones,
-                           std::int32_t* cents, std::int32_t* sign);
+AkaiTuneOffset ComputeRateTuneOffset(CallContext& ctx, std::int32_t rateA, std::int32_t rateB);
 
 // The length of a record of status 1 or 98, else 0; and the sum of a list.
 std::uint32_t GetValidAkaiSampleLength(const AkaiSample& sample);

@@ -330,7 +330,10 @@ TEST_F(AkaiSampleMakeTest, RatesTuneAndHeaderBytes) {
   AkaiSample s;
   s.rate = 41667;
   s.nominalRate = 44100;
-  ComputeRateTuneOffset(ctx, 44100, 41667, &s.semitones, &s.cents, &s.tuneSign);
+  const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, 44100, 41667);
+  s.tuneSign = tune.sign;
+  s.semitones = tune.semitones;
+  s.cents = tune.cents;
   std::vector<std::uint8_t> header(150, 0);
   ASSERT_TRUE(BuildAkaiSampleHeader(ctx, s, header).ok());
   EXPECT_EQ(header[20], 0x05);

@@ -186,11 +186,10 @@ TEST_F(AkaiTest, SampleHeadersParseWithTheirStatus) {
     int a, b, sign, semis, cents;
   } rates[] = {{44100, 22050, -1, 12, 0}, {44100, 32000, -1, 5, 55}, {32000, 44100, 1, 5, 55}, {100, 100, 1, 0, 0}};
   for (const Rate& r : rates) {
-    int semis = -1, cents = -1, sign = 0;
-    ComputeRateTuneOffset(ctx, r.a, r.b, &semis, &cents, &sign);
-    EXPECT_EQ(sign, r.sign);
-    EXPECT_EQ(semis, r.semis);
-    EXPECT_EQ(cents, r.cents);
+    const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, r.a, r.b);
+    EXPECT_EQ(tune.sign, r.sign);
+    EXPECT_EQ(tune.semitones, r.semis);
+    EXPECT_EQ(tune.cents, r.cents);
   }
   // Every tune the writers store (1/256 semitones) reads back equal.
   for (int t = -9999; t <= 9999; t += 37) {
