@@ -249,15 +249,15 @@ ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& ba
   for (std::int32_t i = 0; i < count; ++i) {
     const KeyAreaRun& run = runs[static_cast<std::size_t>(i)];
     if (run.highKey < info.LowestKey || run.lowKey > info.HighestKey) continue;
-    int areas = 0, area = 0, upper = 0, found = 0;
-    r = FindEmuIKeyAreaSplit(ctx, run.lowKey, run.highKey, &areas, &area, &upper, &found);
+    EmuIKeyAreaSplit split;
+    r = FindEmuIKeyAreaSplit(ctx, run.lowKey, run.highKey, split);
     if (!r.ok()) return r;
-    if (found == 0) {
+    if (split.found == 0) {
       good = 0;
       continue;
     }
-    if (firstSeen[upper] == -1) firstSeen[upper] = areas;
-    examined.push_back({areas, upper});
+    if (firstSeen[split.upper] == -1) firstSeen[split.upper] = split.count;
+    examined.push_back({split.count, split.upper});
   }
   int fixed[2] = {-1, -1};
   if (good == 1)

@@ -136,12 +136,12 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
       if (voiced) set(kIssueKeyAreaNotAllowed, "1", Note(ctx, low), Note(ctx, high), "");
       continue;
     }
-    int count = 0, area = 0, upper = 0, found = 0;
-    r = FindEmuIKeyAreaSplit(ctx, low, high, &count, &area, &upper, &found);
+    EmuIKeyAreaSplit split;
+    r = FindEmuIKeyAreaSplit(ctx, low, high, split);
     if (!r.ok()) return r;
     // The upper sound's last area reaches key 63.
-    if (found == 1 && upper == 1 && area == count && high != 63) found = 0;
-    if (found == 0) {
+    if (split.found == 1 && split.upper == 1 && split.area == split.count && high != 63) split.found = 0;
+    if (split.found == 0) {
       if (!(skipSilent == 1 && !voiced)) set(kIssueKeyAreaNotAllowed, "2", Note(ctx, low), Note(ctx, high), "");
       continue;
     }
@@ -152,13 +152,13 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
     }
     InternalVoicegroup copy = *g;
     int ok = 1, kind = 0, changed = 0;
-    r = CheckEmuIAreaTuning(ctx, 0, upper, area, count, work, copy, &ok, &kind, &changed);
+    r = CheckEmuIAreaTuning(ctx, 0, split.upper, split.area, split.count, work, copy, &ok, &kind, &changed);
     if (!r.ok()) return r;
     if (ok == 1) continue;
     const InternalVoice* v = FindVoice(ctx, bank, g->priVoice, -1, -1);
     if (v == nullptr) return MakeResult(1284, 'F', Format("Voice %d not found in emu bank", g->priVoice));
     AreaTuning t;
-    r = ReadAreaTuning(ctx, upper, area, count, g->priSlot[kSlotNonTranspose], &t);
+    r = ReadAreaTuning(ctx, split.upper, split.area, split.count, g->priSlot[kSlotNonTranspose], &t);
     if (!r.ok()) return r;
     const int key0 = g->priSlot[kSlotOriginalKey];
     const int tuning = v->parameters[kVoiceTuning];

@@ -101,12 +101,14 @@ ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int
                                 int* lowest, int* highest, int* further1, int* further2) {
   SetTuningOut(further1, 0);
   SetTuningOut(further2, 1);
-  int count = 0, area = 0, upper = 0, found = 0;
-  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, &count, &area, &upper, &found); // never fails
-  if (found == 0) return MakeResult(1276, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
-  const int d = rootKey - kEmuIUpperShift * upper - GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  EmuIKeyAreaSplit split;
+  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
+  if (split.found == 0)
+    return MakeResult(1276, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
+  const int d =
+      rootKey - kEmuIUpperShift * split.upper - GetEmuIKeyArea(ctx, split.count, split.area, kEmuIFieldOriginalKey);
   int lo = 0, hi = 0;
-  GetEmuITuningLimits(count, &lo, &hi);
+  GetEmuITuningLimits(split.count, &lo, &hi);
   lo -= 100 * d;
   hi -= 100 * d;
   if (limitFlag == 1) {
@@ -120,14 +122,15 @@ ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int
 
 ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
                                        int* highestReach, int* originalKey) {
-  int count = 0, area = 0, upper = 0, found = 0;
-  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, &count, &area, &upper, &found); // never fails
-  if (found == 0) return MakeResult(1283, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
+  EmuIKeyAreaSplit split;
+  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
+  if (split.found == 0)
+    return MakeResult(1283, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
   int down = 0, up = 0, original = 0;
-  (void)GetEmuIKeyAreaTuning(ctx, area, count, 1, &down, nullptr, nullptr); // never fails
-  (void)GetEmuIKeyAreaTuning(ctx, area, count, 2, &up, nullptr, nullptr);
-  (void)GetEmuIKeyAreaTuning(ctx, area, count, 0, &original, nullptr, nullptr);
-  const int shift = kEmuIUpperShift * upper;
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 1, &down, nullptr, nullptr); // never fails
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 2, &up, nullptr, nullptr);
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 0, &original, nullptr, nullptr);
+  const int shift = kEmuIUpperShift * split.upper;
   SetTuningOut(lowestReach, down + shift);
   SetTuningOut(highestReach, up + shift);
   SetTuningOut(originalKey, original + shift);

@@ -47,12 +47,12 @@ TEST(Emu1Layout, KeyAreaSplits) {
       {39, 63, 1, 1, 1, 1}, {51, 63, 2, 2, 1, 1}, {15, 39, 0, 0, 0, 0}, {15, 38, 1, 1, 0, 1},
       {35, 38, 6, 6, 0, 1}, {23, 30, 3, 2, 0, 1}, {16, 20, 0, 0, 0, 0}};
   for (const Case& c : cases) {
-    int count = -1, area = -1, upper = -1, found = -1;
-    ASSERT_TRUE(FindEmuIKeyAreaSplit(ctx, c.low, c.high, &count, &area, &upper, &found).ok());
-    EXPECT_EQ(count, c.count) << c.low << ".." << c.high;
-    EXPECT_EQ(area, c.area) << c.low << ".." << c.high;
-    EXPECT_EQ(upper, c.upper) << c.low << ".." << c.high;
-    EXPECT_EQ(found, c.found) << c.low << ".." << c.high;
+    EmuIKeyAreaSplit split{.count = -1, .area = -1, .upper = -1, .found = -1};
+    ASSERT_TRUE(FindEmuIKeyAreaSplit(ctx, c.low, c.high, split).ok());
+    EXPECT_EQ(split.count, c.count) << c.low << ".." << c.high;
+    EXPECT_EQ(split.area, c.area) << c.low << ".." << c.high;
+    EXPECT_EQ(split.upper, c.upper) << c.low << ".." << c.high;
+    EXPECT_EQ(split.found, c.found) << c.low << ".." << c.high;
   }
 }
 
