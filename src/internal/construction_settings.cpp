@@ -106,10 +106,12 @@ ResultRecord GetEmuIAreaCounts(CallContext& ctx, const InternalBank* bank, int* 
   if (bank == nullptr) return InitResultRecord();
   for (const PresetNode& node : bank->presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
-    int valid = 0;
-    ResultRecord r = CheckEmulatorIKeyAreas(ctx, *bank, node.preset->number, 0, lower, upper, &valid);
+    EmuIKeyAreaCounts counts;
+    ResultRecord r = CheckEmulatorIKeyAreas(ctx, *bank, node.preset->number, 0, counts);
     if (!r.ok()) return r;
-    *found = valid == 1 ? 1 : 0;
+    *lower = counts.lowerCount;
+    *upper = counts.upperCount;
+    *found = counts.valid == 1 ? 1 : 0;
     return r;
   }
   return InitResultRecord();

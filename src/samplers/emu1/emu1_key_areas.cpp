@@ -7,13 +7,7 @@
 namespace qorv {
 
 ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int mode,
-                                    int* lowerCount, int* upperCount, int* valid) {
-  int lowerOut = -1, upperOut = -1, validOut = 0;
-  auto publish = [&] {
-    if (lowerCount != nullptr) *lowerCount = lowerOut;
-    if (upperCount != nullptr) *upperCount = upperOut;
-    if (valid != nullptr) *valid = validOut;
-  };
+                                    EmuIKeyAreaCounts& counts) {
   const InternalPreset* preset = nullptr;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->number == presetNumber) {
@@ -21,7 +15,7 @@ ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, 
       break;
     }
   if (preset == nullptr) {
-    publish();
+    counts = EmuIKeyAreaCounts{};
     return InitResultRecord();
   }
   // Per sound (0 lower, 1 upper): the count of its first key area, and
@@ -51,14 +45,11 @@ ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, 
     else if (seen != split.count)
       mixed[static_cast<std::size_t>(sound)] = true;
   }
-  validOut = mixed[0] || mixed[1] ? 0 : 1;
   auto countOf = [&](std::size_t sound) {
     if (!mixed[sound]) return first[sound];
     return mode == 1 ? first[sound] : 0;
   };
-  lowerOut = countOf(0);
-  upperOut = countOf(1);
-  publish();
+  counts = {.lowerCount = countOf(0), .upperCount = countOf(1), .valid = mixed[0] || mixed[1] ? 0 : 1};
   return InitResultRecord();
 }
 
