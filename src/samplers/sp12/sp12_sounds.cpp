@@ -145,8 +145,8 @@ void DecodeSp12SoundEntry(CallContext& ctx, ByteReader& in, int i, int globalDec
     if (tableLength > kBankWords - RegionStart(s) % kBankWords) status = 3;
   }
 
-  int decayed = 0, volume = 0, channel = 0, packed = 0;
-  DecodeSp12MixSetting(ctx, 0, mix, &packed, &decayed, &volume, &channel);
+  const Sp12MixSetting setting = DecodeSp12MixSetting(ctx, 0, mix, nullptr);
+  const int decayed = setting.decayed, volume = setting.volume, channel = setting.channel;
   const int amount = second >> 3;
   v.params[kSp12SlotDecayed] = decayed;
   v.params[kSp12SlotVolume] = volume;
