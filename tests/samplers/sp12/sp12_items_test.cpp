@@ -236,10 +236,9 @@ TEST_F(Sp12Items, SoundChecks) {
     SoundImage image;
     image.Words(100, 0).Table(26, c.tableStart, c.tableLength).Sound(26, 0x18, c.second, c.start, c.length,
                                                                       c.loopStart, c.loopLength);
-    std::vector<BankVoice> sounds;
-    std::vector<BankSample> samples;
-    int n = 0, with = 0, ram = 0;
-    ASSERT_TRUE(DecodeSp12Sounds(ctx, image.bytes, {}, &sounds, &samples, &n, &with, &ram).ok());
+    Sp12DecodedSounds decoded;
+    ASSERT_TRUE(DecodeSp12Sounds(ctx, image.bytes, {}, decoded).ok());
+    const std::vector<BankVoice>& sounds = decoded.sounds;
     const BankSample& own = sounds[26].sample;
     EXPECT_EQ(own.status, c.status) << c.what;
     EXPECT_EQ(Partial(const_cast<BankSample&>(own)), c.partial) << c.what;
