@@ -138,15 +138,15 @@ ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey
 }
 
 ResultRecord FitEmuIKeyTuning(CallContext& ctx, int count, int area, int upper, int rootKey, int wanted,
-                              int* originalKey, int* fitted, int* raw, int* inRange) {
+                              EmuIKeyTuningFit& fit) {
   const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
   const int r = wanted - 100 * (rootKey - kEmuIUpperShift * upper - original);
   int lo = 0, hi = 0;
   GetEmuITuningLimits(count, &lo, &hi);
-  SetTuningOut(originalKey, original);
-  SetTuningOut(raw, r);
-  SetTuningOut(fitted, std::clamp(r, lo, hi));
-  SetTuningOut(inRange, r >= lo && r <= hi ? 1 : 0);
+  fit = {.originalKey = original,
+         .fitted = std::clamp(r, lo, hi),
+         .raw = r,
+         .inRange = r >= lo && r <= hi ? 1 : 0};
   return InitResultRecord();
 }
 

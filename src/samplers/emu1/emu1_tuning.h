@@ -37,10 +37,17 @@ ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int
 // raised by 24); 1283 'F' for a range that is no Emulator I key area.
 ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
                                        int* highestReach, int* originalKey);
-// The wanted tuning of a root key seen from the area's original key, held
-// to the limits; inRange 1 when it needed no holding.
+// The wanted tuning of a root key seen from the area's original key (raw)
+// and held to the limits (fitted); inRange 1 when it needed no holding.
+struct EmuIKeyTuningFit {
+  int originalKey = 0;
+  int fitted = 0;
+  int raw = 0;
+  int inRange = 0;
+};
+// Always sets the whole fit.
 ResultRecord FitEmuIKeyTuning(CallContext& ctx, int count, int area, int upper, int rootKey, int wanted,
-                              int* originalKey, int* fitted, int* raw, int* inRange);
+                              EmuIKeyTuningFit& fit);
 // cents = 100 * -shift + remainder with the remainder in -50..50.
 ResultRecord SplitCentsToSemitones(CallContext& ctx, int cents, int* remainder, int* shift);
 // The words of area `area` of `count` areas for a tuning in cents, from the

@@ -193,12 +193,12 @@ TEST(Emu1Tuning, SplitsAndFits) {
       {27, 117, 117, 117, 1}, {27, -118, -118, -118, 1}, {27, 118, 117, 118, 0}, {28, 0, -100, -100, 1},
       {26, 50, 117, 150, 0}};
   for (const Fit& f : fits) {
-    int original = 0, fitted = 0, raw = 0, in = -1;
-    ASSERT_TRUE(FitEmuIKeyTuning(ctx, 1, 1, 0, f.root, f.wanted, &original, &fitted, &raw, &in).ok());
-    EXPECT_EQ(original, 27);
-    EXPECT_EQ(fitted, f.fitted) << f.root << " " << f.wanted;
-    EXPECT_EQ(raw, f.raw) << f.root << " " << f.wanted;
-    EXPECT_EQ(in, f.in) << f.root << " " << f.wanted;
+    EmuIKeyTuningFit fit{.inRange = -1};
+    ASSERT_TRUE(FitEmuIKeyTuning(ctx, 1, 1, 0, f.root, f.wanted, fit).ok());
+    EXPECT_EQ(fit.originalKey, 27);
+    EXPECT_EQ(fit.fitted, f.fitted) << f.root << " " << f.wanted;
+    EXPECT_EQ(fit.raw, f.raw) << f.root << " " << f.wanted;
+    EXPECT_EQ(fit.inRange, f.in) << f.root << " " << f.wanted;
   }
 }
 
