@@ -36,13 +36,18 @@ struct AreaTuning {
 };
 
 ResultRecord ReadAreaTuning(CallContext& ctx, int upper, int area, int count, int nonTranspose, AreaTuning* t) {
-  int lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
-  ResultRecord r = GetEmuIKeyAreaTuning(ctx, area, count, 1, &t->key1, &lo1, &hi1);
-  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 2, &t->key2, &lo2, &hi2);
-  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 0, &t->key0, &t->low0, &t->high0);
+  EmuIKeyAreaTuning down, up, original;
+  ResultRecord r = GetEmuIKeyAreaTuning(ctx, area, count, 1, down);
+  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 2, up);
+  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 0, original);
   if (!r.ok()) return r;
-  t->lo = std::min({lo1, lo2, t->low0});
-  t->hi = std::max({hi1, hi2, t->high0});
+  t->key1 = down.key;
+  t->key2 = up.key;
+  t->key0 = original.key;
+  t->low0 = original.lowest;
+  t->high0 = original.highest;
+  t->lo = std::min({down.lowest, up.lowest, t->low0});
+  t->hi = std::max({down.highest, up.highest, t->high0});
   const int shift = upper == 1 ? kEmuIUpperShift : 0;
   if (nonTranspose == 1) {
     const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + shift;
@@ -90,10 +95,10 @@ ResultRecord CheckEmuIAreaTuning(CallContext& ctx, int fix, int upper, int area,
       done = 1;
     }
   } else if (fix == 1) {
-    int key0 = 0, lo = 0, hi = 0;
-    r = GetEmuIKeyAreaTuning(ctx, area, count, 0, &key0, &lo, &hi);
+    EmuIKeyAreaTuning original;
+    r = GetEmuIKeyAreaTuning(ctx, area, count, 0, original);
     if (!r.ok()) return r;
-    g.priSlot[kSlotOriginalKey] = key0 + (upper == 1 ? kEmuIUpperShift : 0);
+    g.priSlot[kSlotOriginalKey] = original.key + (upper == 1 ? kEmuIUpperShift : 0);
     g.priSlot[kSlotNonTranspose] = 0;
     done = 1;
   }

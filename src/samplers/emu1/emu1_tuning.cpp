@@ -79,8 +79,7 @@ ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, st
   return InitResultRecord();
 }
 
-ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, int* key, int* lowest,
-                                  int* highest) {
+ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, EmuIKeyAreaTuning& tuning) {
   int k = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
   int lo = 0, hi = 0;
   GetEmuITuningLimits(count, &lo, &hi);
@@ -91,9 +90,7 @@ ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mod
     k += hi / 100;
     hi = hi % 100;
   }
-  SetTuningOut(key, k);
-  SetTuningOut(lowest, lo);
-  SetTuningOut(highest, hi);
+  tuning = {.key = k, .lowest = lo, .highest = hi};
   return InitResultRecord();
 }
 
@@ -126,14 +123,14 @@ ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey
   (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
   if (split.found == 0)
     return MakeResult(1283, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
-  int down = 0, up = 0, original = 0;
-  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 1, &down, nullptr, nullptr); // never fails
-  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 2, &up, nullptr, nullptr);
-  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 0, &original, nullptr, nullptr);
+  EmuIKeyAreaTuning down, up, original;
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 1, down); // never fails
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 2, up);
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 0, original);
   const int shift = kEmuIUpperShift * split.upper;
-  SetTuningOut(lowestReach, down + shift);
-  SetTuningOut(highestReach, up + shift);
-  SetTuningOut(originalKey, original + shift);
+  SetTuningOut(lowestReach, down.key + shift);
+  SetTuningOut(highestReach, up.key + shift);
+  SetTuningOut(originalKey, original.key + shift);
   return InitResultRecord();
 }
 

@@ -25,10 +25,16 @@ void GetEmuITuningLimits(int count, int* lowest, int* highest);
 // belongs to the last area; any other key outside the areas is 1136 'F'.
 ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, std::span<const std::uint8_t> table,
                               int* cents, int* lowest, int* highest);
+// A key of an area with the limits in cents around it.
+struct EmuIKeyAreaTuning {
+  int key = 0;
+  int lowest = 0;
+  int highest = 0;
+};
 // Mode 0 the area's original key and the limits; 1 the key moved down by the
-// lowest limit's whole hundreds; 2 up by the highest's.
-ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, int* key, int* lowest,
-                                  int* highest);
+// lowest limit's whole hundreds; 2 up by the highest's. Always sets the whole
+// tuning.
+ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, EmuIKeyAreaTuning& tuning);
 // What a key area allows when its sample's root key is given: 1276 'F' for a
 // range that is no Emulator I key area. further1 is always 0, further2 1.
 ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,

@@ -162,13 +162,13 @@ TEST(Emu1Tuning, RangesAndReachableKeys) {
   EXPECT_EQ(hi, 17);
   EXPECT_EQ(GetEmuITuningRange(ctx, 1, 15, 25, 20, &lo, &hi, nullptr, nullptr).code, 1276);
 
-  int key = 0;
-  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 1, &key, &lo, &hi).ok());
-  EXPECT_EQ(key, 26);
-  EXPECT_EQ(lo, -18);
-  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 2, &key, &lo, &hi).ok());
-  EXPECT_EQ(key, 28);
-  EXPECT_EQ(hi, 17);
+  EmuIKeyAreaTuning tuning;
+  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 1, tuning).ok());
+  EXPECT_EQ(tuning.key, 26);
+  EXPECT_EQ(tuning.lowest, -18);
+  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 2, tuning).ok());
+  EXPECT_EQ(tuning.key, 28);
+  EXPECT_EQ(tuning.highest, 17);
 
   int down = 0, up = 0, original = 0;
   ASSERT_TRUE(CheckEmuIKeyAreaForTarget(ctx, 39, 63, &down, &up, &original).ok());
