@@ -61,8 +61,8 @@ void GetEmuITuningLimits(int count, int* lowest, int* highest) {
 }
 
 ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, std::span<const std::uint8_t> table,
-                              int* cents, int* lowest, int* highest) {
-  GetEmuITuningLimits(count, lowest, highest);
+                              EmuIKeyTuning& tuning) {
+  GetEmuITuningLimits(count, &tuning.lowest, &tuning.highest);
   if (mode != 1) return InitResultRecord();
   int area = 0;
   for (int a = 1; a <= count && area == 0; ++a)
@@ -75,7 +75,7 @@ ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, st
     return MakeResult(1136, 'F', Format("Key number for getting tuning information is out of range (%d)", key));
   ByteReader in(table);
   const int word = in.GetLe16(static_cast<std::size_t>(2 * (original - kEmuILowestKey)));
-  SetTuningOut(cents, EmuICentsOfPitch(word & 0x3FF));
+  tuning.cents = EmuICentsOfPitch(word & 0x3FF);
   return InitResultRecord();
 }
 

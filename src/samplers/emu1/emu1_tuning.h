@@ -20,11 +20,18 @@ int ComputeEmuITuningValue(int value, double semitones);
 // The limits in cents of a key-area count (0 and 0 for counts without a table row).
 void GetEmuITuningLimits(int count, int* lowest, int* highest);
 
-// Always gives the limits of the count; mode 1 also reads the cents of the
-// key's area from the table (the word of the area's original key). Key 39
-// belongs to the last area; any other key outside the areas is 1136 'F'.
+// A key's tuning in cents and the limits of its key-area count.
+struct EmuIKeyTuning {
+  int cents = 0;
+  int lowest = 0;
+  int highest = 0;
+};
+// Always sets the limits of the count; mode 1 also reads the cents of the
+// key's area from the table (the word of the area's original key), and only
+// then and when it succeeds sets cents. Key 39 belongs to the last area; any
+// other key outside the areas is 1136 'F'.
 ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, std::span<const std::uint8_t> table,
-                              int* cents, int* lowest, int* highest);
+                              EmuIKeyTuning& tuning);
 // A key of an area with the limits in cents around it.
 struct EmuIKeyAreaTuning {
   int key = 0;

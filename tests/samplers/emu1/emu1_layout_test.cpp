@@ -113,11 +113,11 @@ TEST(Emu1Tuning, WrittenWordsReadBack) {
       EXPECT_EQ(word & 0x3FF, c.value) << c.cents;
     }
     EXPECT_EQ(word & ~0x3FF, 2048 + 8192 * 2) << "key 27 is in group 3 of one area";
-    int cents = 0, lo = 0, hi = 0;
-    ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 27, 1, table, &cents, &lo, &hi).ok());
-    EXPECT_NEAR(cents, c.readBack, c.value >= 0 ? 0 : 1) << c.cents;
-    EXPECT_EQ(lo, -118);
-    EXPECT_EQ(hi, 117);
+    EmuIKeyTuning tuning;
+    ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 27, 1, table, tuning).ok());
+    EXPECT_NEAR(tuning.cents, c.readBack, c.value >= 0 ? 0 : 1) << c.cents;
+    EXPECT_EQ(tuning.lowest, -118);
+    EXPECT_EQ(tuning.highest, 117);
   }
 }
 
@@ -127,16 +127,23 @@ TEST(Emu1Tuning, ReadingWords) {
   ByteWriter w(table);
   w.PutLe16(2 * (27 - 15), 2048 + 8192 * 5 + 608);
   w.PutLe16(2 * (39 - 15), 2048 + 700);
-  int cents = 99;
-  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 20, 1, table, &cents, nullptr, nullptr).ok());
-  EXPECT_EQ(cents, 0);
+  EmuIKeyTuning tuning{.cents = 99};
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 20, 1, table, tuning).ok());
+  EXPECT_EQ(tuning.cents, 0);
   // Key 39 belongs to the last area and reads the word of its original key.
-  cents = 99;
-  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 39, 1, table, &cents, nullptr, nullptr).ok());
-  EXPECT_EQ(cents, 0);
-  ResultRecord r = GetEmuIKeyTuning(ctx, 1, 40, 1, table, &cents, nullptr, nullptr);
+  tuning.cents = 99;
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 39, 1, table, tuning).ok());
+  EXPECT_EQ(tuning.cents, 0);
+  tuning.cents = 99;
+  ResultRecord r = GetEmuIKeyTuning(ctx, 1, 40, 1, table, tuning);
   EXPECT_EQ(r.code, 1136);
   EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(tuning.cents, 99) << "a failed read leaves the cents";
+  // Mode 0 gives only the limits.
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 0, 27, 2, table, tuning).ok());
+  EXPECT_EQ(tuning.cents, 99);
+  EXPECT_EQ(tuning.lowest, -164);
+  EXPECT_EQ(tuning.highest, 153);
 }
 
 TEST(Emu1Tuning, WordCountsPerArea) {
