@@ -241,8 +241,7 @@ SamplerFamily EmulatorIFamily() {
           .limitOriginalKey = &ChooseEmaxZoneRoot,
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
                             FamilyTuningRange& range) {
-            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, &range.lowest, &range.highest,
-                                      &range.defaultTuning, &range.step);
+            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, range);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                int* before, int* after) {

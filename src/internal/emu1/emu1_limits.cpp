@@ -52,9 +52,11 @@ ResultRecord ReadAreaTuning(CallContext& ctx, int upper, int area, int count, in
   if (nonTranspose == 1) {
     const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + shift;
     const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + shift + (upper == 1 && area == count ? 1 : 0);
-    int f1 = 0, f2 = 0;
-    r = GetEmuITuningRange(ctx, 1, low, high, t->key0 + shift, &t->lo, &t->hi, &f1, &f2);
+    FamilyTuningRange range;
+    r = GetEmuITuningRange(ctx, 1, low, high, t->key0 + shift, range);
     if (!r.ok()) return r;
+    t->lo = range.lowest;
+    t->hi = range.highest;
   }
   t->key0 += shift;
   t->key1 += shift;

@@ -95,9 +95,9 @@ ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mod
 }
 
 ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,
-                                int* lowest, int* highest, int* further1, int* further2) {
-  SetTuningOut(further1, 0);
-  SetTuningOut(further2, 1);
+                                FamilyTuningRange& range) {
+  range.defaultTuning = 0;
+  range.step = 1;
   EmuIKeyAreaSplit split;
   (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
   if (split.found == 0)
@@ -112,8 +112,8 @@ ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int
     lo = std::clamp(lo, -50, 50);
     hi = std::clamp(hi, -50, 50);
   }
-  SetTuningOut(lowest, lo);
-  SetTuningOut(highest, hi);
+  range.lowest = lo;
+  range.highest = hi;
   return InitResultRecord();
 }
 

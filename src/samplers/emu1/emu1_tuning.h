@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 
@@ -43,9 +44,10 @@ struct EmuIKeyAreaTuning {
 // tuning.
 ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, EmuIKeyAreaTuning& tuning);
 // What a key area allows when its sample's root key is given: 1276 'F' for a
-// range that is no Emulator I key area. further1 is always 0, further2 1.
+// range that is no Emulator I key area. Always sets the default tuning 0 and
+// step 1; lowest and highest only when it succeeds.
 ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,
-                                int* lowest, int* highest, int* further1, int* further2);
+                                FamilyTuningRange& range);
 // The reachable keys and the original key of a key area (upper sound's keys
 // raised by 24); 1283 'F' for a range that is no Emulator I key area.
 ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,

@@ -158,16 +158,17 @@ TEST(Emu1Tuning, WordCountsPerArea) {
 
 TEST(Emu1Tuning, RangesAndReachableKeys) {
   CallContext ctx;
-  int lo = 0, hi = 0, f1 = -1, f2 = -1;
-  ASSERT_TRUE(GetEmuITuningRange(ctx, 0, 15, 38, 28, &lo, &hi, &f1, &f2).ok());
-  EXPECT_EQ(lo, -218);
-  EXPECT_EQ(hi, 17);
-  EXPECT_EQ(f1, 0);
-  EXPECT_EQ(f2, 1);
-  ASSERT_TRUE(GetEmuITuningRange(ctx, 1, 15, 38, 28, &lo, &hi, nullptr, nullptr).ok());
-  EXPECT_EQ(lo, -50);
-  EXPECT_EQ(hi, 17);
-  EXPECT_EQ(GetEmuITuningRange(ctx, 1, 15, 25, 20, &lo, &hi, nullptr, nullptr).code, 1276);
+  FamilyTuningRange range{.defaultTuning = -1, .step = -1};
+  ASSERT_TRUE(GetEmuITuningRange(ctx, 0, 15, 38, 28, range).ok());
+  EXPECT_EQ(range.lowest, -218);
+  EXPECT_EQ(range.highest, 17);
+  EXPECT_EQ(range.defaultTuning, 0);
+  EXPECT_EQ(range.step, 1);
+  ASSERT_TRUE(GetEmuITuningRange(ctx, 1, 15, 38, 28, range).ok());
+  EXPECT_EQ(range.lowest, -50);
+  EXPECT_EQ(range.highest, 17);
+  EXPECT_EQ(GetEmuITuningRange(ctx, 1, 15, 25, 20, range).code, 1276);
+  EXPECT_EQ(range.lowest, -50) << "a range that is no key area leaves the limits";
 
   EmuIKeyAreaTuning tuning;
   ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 1, tuning).ok());
