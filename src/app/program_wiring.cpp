@@ -582,7 +582,7 @@ SamplerFamily SoundFontFamily() {
             return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
-            return GetSf2TuningRange(ctx, &range.lowest, &range.highest, &range.defaultTuning, &range.step);
+            return GetSf2TuningRange(ctx, range);
           },
           // Its samples carry no guard points.
           .evaluateSample = [](CallContext&, SamplerType, int, const SampleInfo&, int* before, int* after) {

@@ -5,11 +5,8 @@
 
 namespace qorv {
 
-ResultRecord GetSf2TuningRange(CallContext&, int* lowest, int* highest, int* third, int* fourth) {
-  if (lowest != nullptr) *lowest = -12099;
-  if (highest != nullptr) *highest = 12099;
-  if (third != nullptr) *third = 0;
-  if (fourth != nullptr) *fourth = 1;
+ResultRecord GetSf2TuningRange(CallContext&, FamilyTuningRange& range) {
+  range = {.lowest = -12099, .highest = 12099, .defaultTuning = 0, .step = 1};
   return InitResultRecord();
 }
 
@@ -38,7 +35,11 @@ ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int
     return r;
   if (rootKey != nullptr) *rootKey = root;
   if (ok != nullptr) *ok = fits;
-  return GetSf2TuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetSf2TuningRange(ctx, range);
+  if (lowestTuning != nullptr) *lowestTuning = range.lowest;
+  if (highestTuning != nullptr) *highestTuning = range.highest;
+  return r;
 }
 
 ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,

@@ -3,10 +3,12 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 
-ResultRecord GetSf2TuningRange(CallContext& ctx, int* lowest, int* highest, int* third, int* fourth);
+// Sets the whole range: -12099..12099 cents, any cents.
+ResultRecord GetSf2TuningRange(CallContext& ctx, FamilyTuningRange& range);
 // unit 1: in hundredths of a key.
 ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down);
 ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,

@@ -349,9 +349,10 @@ TEST_F(Navigation, KeyAreaLimits) {
   EXPECT_EQ(lowest, 0);
   EXPECT_EQ(highest, 87);
   EXPECT_EQ(ok, 1);
-  int a = 0, c = 0;
-  ASSERT_TRUE(GetSf2TuningRange(ctx, &a, &c, nullptr, nullptr).ok());
-  EXPECT_EQ(std::make_pair(a, c), std::make_pair(-12099, 12099));
+  FamilyTuningRange range{.defaultTuning = -1, .step = -1};
+  ASSERT_TRUE(GetSf2TuningRange(ctx, range).ok());
+  EXPECT_EQ(std::make_pair(range.lowest, range.highest), std::make_pair(-12099, 12099));
+  EXPECT_EQ(std::make_pair(range.defaultTuning, range.step), std::make_pair(0, 1));
 }
 
 } // namespace
