@@ -235,7 +235,13 @@ SamplerFamily EmulatorIFamily() {
           },
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
                              int* preferred, int*) {
-            return CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, lowest, highest, preferred);
+            EmuIKeyAreaReach reach;
+            ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, reach);
+            if (!r.ok()) return r;
+            if (lowest != nullptr) *lowest = reach.lowestReach;
+            if (highest != nullptr) *highest = reach.highestReach;
+            if (preferred != nullptr) *preferred = reach.originalKey;
+            return r;
           },
           // Its original keys are chosen as the Emax's are.
           .limitOriginalKey = &ChooseEmaxZoneRoot,

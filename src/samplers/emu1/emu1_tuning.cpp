@@ -117,8 +117,7 @@ ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int
   return InitResultRecord();
 }
 
-ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
-                                       int* highestReach, int* originalKey) {
+ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, EmuIKeyAreaReach& reach) {
   EmuIKeyAreaSplit split;
   (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
   if (split.found == 0)
@@ -128,9 +127,7 @@ ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey
   (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 2, up);
   (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 0, original);
   const int shift = kEmuIUpperShift * split.upper;
-  SetTuningOut(lowestReach, down.key + shift);
-  SetTuningOut(highestReach, up.key + shift);
-  SetTuningOut(originalKey, original.key + shift);
+  reach = {.lowestReach = down.key + shift, .highestReach = up.key + shift, .originalKey = original.key + shift};
   return InitResultRecord();
 }
 

@@ -49,9 +49,15 @@ ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mod
 ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,
                                 FamilyTuningRange& range);
 // The reachable keys and the original key of a key area (upper sound's keys
-// raised by 24); 1283 'F' for a range that is no Emulator I key area.
-ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
-                                       int* highestReach, int* originalKey);
+// raised by 24).
+struct EmuIKeyAreaReach {
+  int lowestReach = 0;
+  int highestReach = 0;
+  int originalKey = 0;
+};
+// Sets the whole reach unless it fails: 1283 'F' for a range that is no
+// Emulator I key area.
+ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, EmuIKeyAreaReach& reach);
 // The wanted tuning of a root key seen from the area's original key (raw)
 // and held to the limits (fitted); inRange 1 when it needed no holding.
 struct EmuIKeyTuningFit {

@@ -178,14 +178,15 @@ TEST(Emu1Tuning, RangesAndReachableKeys) {
   EXPECT_EQ(tuning.key, 28);
   EXPECT_EQ(tuning.highest, 17);
 
-  int down = 0, up = 0, original = 0;
-  ASSERT_TRUE(CheckEmuIKeyAreaForTarget(ctx, 39, 63, &down, &up, &original).ok());
-  EXPECT_EQ(down, 50);
-  EXPECT_EQ(up, 52);
-  EXPECT_EQ(original, 51);
-  ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, 15, 25, &down, &up, &original);
+  EmuIKeyAreaReach reach;
+  ASSERT_TRUE(CheckEmuIKeyAreaForTarget(ctx, 39, 63, reach).ok());
+  EXPECT_EQ(reach.lowestReach, 50);
+  EXPECT_EQ(reach.highestReach, 52);
+  EXPECT_EQ(reach.originalKey, 51);
+  ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, 15, 25, reach);
   EXPECT_EQ(r.code, 1283);
   EXPECT_EQ(r.text, "Key area 15 - 25 not allowed in Emulator-I");
+  EXPECT_EQ(reach.originalKey, 51) << "a range that is no key area leaves the reach";
 }
 
 TEST(Emu1Tuning, SplitsAndFits) {
