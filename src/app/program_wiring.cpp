@@ -585,7 +585,14 @@ SamplerFamily SoundFontFamily() {
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                                  int* lowest, int* highest, int* found) {
-            return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+            Sf2KeyAreaLayerRoot layer;
+            ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
+            if (!r.ok()) return r;
+            if (key != nullptr) *key = layer.rootKey;
+            if (lowest != nullptr) *lowest = layer.lowestTuning;
+            if (highest != nullptr) *highest = layer.highestTuning;
+            if (found != nullptr) *found = layer.ok;
+            return r;
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
             return GetSf2TuningRange(ctx, range);

@@ -20,8 +20,7 @@ ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down
   return r;
 }
 
-ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,
-                                  int* lowestTuning, int* highestTuning, int* ok) {
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
@@ -33,12 +32,9 @@ ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int
   if (!(r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, up, down, &root, &fits))
            .ok())
     return r;
-  if (rootKey != nullptr) *rootKey = root;
-  if (ok != nullptr) *ok = fits;
   FamilyTuningRange range;
   r = GetSf2TuningRange(ctx, range);
-  if (lowestTuning != nullptr) *lowestTuning = range.lowest;
-  if (highestTuning != nullptr) *highestTuning = range.highest;
+  layer = {.rootKey = root, .lowestTuning = range.lowest, .highestTuning = range.highest, .ok = fits};
   return r;
 }
 
@@ -47,10 +43,11 @@ ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* roo
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    int fits = 0;
-    ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
+    Sf2KeyAreaLayerRoot layer;
+    ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
     if (!r.ok()) return r;
-    if (fits != 1) all = 0;
+    roots[mode] = layer.rootKey;
+    if (layer.ok != 1) all = 0;
   }
   if (rootMiddle != nullptr) *rootMiddle = roots[0];
   if (rootLowest != nullptr) *rootLowest = roots[1];

@@ -11,8 +11,16 @@ namespace qorv {
 ResultRecord GetSf2TuningRange(CallContext& ctx, FamilyTuningRange& range);
 // unit 1: in hundredths of a key.
 ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down);
-ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,
-                                  int* lowestTuning, int* highestTuning, int* ok);
+// A key area's root key as the mode chooses it, whether the area fits around
+// it (ok 1), and the tuning range.
+struct Sf2KeyAreaLayerRoot {
+  int rootKey = 0;
+  int lowestTuning = 0;
+  int highestTuning = 0;
+  int ok = 0;
+};
+// Sets the whole layer root unless it fails.
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer);
 ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
                              int* rootMiddle, int* ok);
 

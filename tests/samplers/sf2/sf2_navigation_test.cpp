@@ -359,11 +359,11 @@ TEST_F(Navigation, KeyAreaLayerRootByMode) {
   // Mode 0 the middle key, 1 the lowest, 2 the highest root the shift allows.
   struct Case { int mode, root; } cases[] = {{0, 45}, {1, 0}, {2, 87}};
   for (const Case& c : cases) {
-    int root = -1, lowest = 0, highest = 0, ok = -1;
-    ASSERT_TRUE(CheckSf2KeyAreaLayer(ctx, 40, 50, c.mode, &root, &lowest, &highest, &ok).ok()) << c.mode;
-    EXPECT_EQ(root, c.root) << c.mode;
-    EXPECT_EQ(std::make_pair(lowest, highest), std::make_pair(-12099, 12099)) << c.mode;
-    EXPECT_EQ(ok, 1) << c.mode;
+    Sf2KeyAreaLayerRoot layer{.rootKey = -1, .ok = -1};
+    ASSERT_TRUE(CheckSf2KeyAreaLayer(ctx, 40, 50, c.mode, layer).ok()) << c.mode;
+    EXPECT_EQ(layer.rootKey, c.root) << c.mode;
+    EXPECT_EQ(std::make_pair(layer.lowestTuning, layer.highestTuning), std::make_pair(-12099, 12099)) << c.mode;
+    EXPECT_EQ(layer.ok, 1) << c.mode;
   }
 }
 
