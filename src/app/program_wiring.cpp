@@ -581,7 +581,14 @@ SamplerFamily SoundFontFamily() {
                                ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
                              int* preferred, int* found) {
-            return CheckSf2KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+            Sf2KeyAreaRoots roots;
+            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, roots);
+            if (!r.ok()) return r;
+            if (lowest != nullptr) *lowest = roots.rootLowest;
+            if (highest != nullptr) *highest = roots.rootHighest;
+            if (preferred != nullptr) *preferred = roots.rootMiddle;
+            if (found != nullptr) *found = roots.ok;
+            return r;
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                                  int* lowest, int* highest, int* found) {

@@ -38,8 +38,7 @@ ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int
   return r;
 }
 
-ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* ok) {
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, Sf2KeyAreaRoots& found) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
@@ -49,10 +48,7 @@ ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* roo
     roots[mode] = layer.rootKey;
     if (layer.ok != 1) all = 0;
   }
-  if (rootMiddle != nullptr) *rootMiddle = roots[0];
-  if (rootLowest != nullptr) *rootLowest = roots[1];
-  if (rootHighest != nullptr) *rootHighest = roots[2];
-  if (ok != nullptr) *ok = all;
+  found = {.rootLowest = roots[1], .rootHighest = roots[2], .rootMiddle = roots[0], .ok = all};
   return InitResultRecord();
 }
 

@@ -21,7 +21,15 @@ struct Sf2KeyAreaLayerRoot {
 };
 // Sets the whole layer root unless it fails.
 ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer);
-ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* ok);
+// The root keys of modes 1 (lowest), 2 (highest) and 0 (middle); ok 1 when
+// the area fits around each.
+struct Sf2KeyAreaRoots {
+  int rootLowest = 0;
+  int rootHighest = 0;
+  int rootMiddle = 0;
+  int ok = 0;
+};
+// Sets the whole roots unless it fails.
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, Sf2KeyAreaRoots& roots);
 
 } // namespace qorv

@@ -343,12 +343,12 @@ TEST_F(Navigation, KeyAreaLimits) {
   EXPECT_EQ(up, 87);
   ASSERT_TRUE(GetSf2KeyShiftLimits(ctx, 1, &up, &down).ok());
   EXPECT_EQ(down, 8700);
-  int lowest = 0, highest = 0, middle = 0, ok = 0;
-  ASSERT_TRUE(CheckSf2KeyArea(ctx, 40, 50, &lowest, &highest, &middle, &ok).ok());
-  EXPECT_EQ(middle, 45);
-  EXPECT_EQ(lowest, 0);
-  EXPECT_EQ(highest, 87);
-  EXPECT_EQ(ok, 1);
+  Sf2KeyAreaRoots roots;
+  ASSERT_TRUE(CheckSf2KeyArea(ctx, 40, 50, roots).ok());
+  EXPECT_EQ(roots.rootMiddle, 45);
+  EXPECT_EQ(roots.rootLowest, 0);
+  EXPECT_EQ(roots.rootHighest, 87);
+  EXPECT_EQ(roots.ok, 1);
   FamilyTuningRange range{.defaultTuning = -1, .step = -1};
   ASSERT_TRUE(GetSf2TuningRange(ctx, range).ok());
   EXPECT_EQ(std::make_pair(range.lowest, range.highest), std::make_pair(-12099, 12099));
