@@ -228,12 +228,10 @@ ResultRecord AssignWavsToEmulatorIKeys(CallContext& ctx, const WavRecordList& li
 }
 
 ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                        int firstFound, int* lowerCount, int* upperCount, int* ok) {
+                                        int firstFound, EmuIKeyAreaCounts& counts) {
   int good = 1;
   int firstSeen[2] = {-1, -1};
-  if (ok != nullptr) *ok = 1;
-  if (lowerCount != nullptr) *lowerCount = -1;
-  if (upperCount != nullptr) *upperCount = -1;
+  counts = {.lowerCount = -1, .upperCount = -1, .valid = 1};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kEmuISamplerType, 0, &info);
   if (!r.ok()) return r;
@@ -268,13 +266,13 @@ ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& ba
         break;
       }
     }
-  if (ok != nullptr) *ok = good;
+  counts.valid = good;
   if (good == 1) {
-    if (lowerCount != nullptr) *lowerCount = fixed[0];
-    if (upperCount != nullptr) *upperCount = fixed[1];
+    counts.lowerCount = fixed[0];
+    counts.upperCount = fixed[1];
   } else if (firstFound == 1) {
-    if (lowerCount != nullptr) *lowerCount = firstSeen[0];
-    if (upperCount != nullptr) *upperCount = firstSeen[1];
+    counts.lowerCount = firstSeen[0];
+    counts.upperCount = firstSeen[1];
   }
   return r;
 }
