@@ -245,29 +245,24 @@ void ResetConstructionKeys(CallContext&, int eventType, ConstructionRecord* reco
   if (deepest < 181) record->selectedPreset = -1;
 }
 
-ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record, int passed, int* lowestKey,
-                              int* highestKey, int* fits) {
-  *fits = 1;
-  *lowestKey = 0;
-  *highestKey = 0;
+ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record, int passed, PresetKeyMapScan& scan) {
+  scan = PresetKeyMapScan{};
   bool open = false;
   for (int key = 0; key < kConstructionKeyCount; ++key) {
     const bool selected = record.selectedKeys[static_cast<std::size_t>(key)] == 1;
     if (selected) {
-      if (!open) *lowestKey = key;
+      if (!open) scan.lowestKey = key;
       open = true;
-      *highestKey = key;
+      scan.highestKey = key;
     }
     const bool complete = open && (!selected || key == kConstructionKeyCount - 1);
     if (!complete) continue;
     open = false;
-    int low = *lowestKey, high = *highestKey, ok = 0;
+    int low = scan.lowestKey, high = scan.highestKey, ok = 0;
     ResultRecord r = FitKeyRangeToTarget(ctx, record.header, passed, &low, &high, &ok);
     if (!r.ok()) return r;
     if (ok != 1) {
-      *lowestKey = low;
-      *highestKey = high;
-      *fits = 0;
+      scan = {.lowestKey = low, .highestKey = high, .fits = 0};
       return r;
     }
   }
