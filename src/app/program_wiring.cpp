@@ -235,14 +235,19 @@ SamplerFamily EmulatorIFamily() {
           },
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
                              int* preferred, int*) {
-            return CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, lowest, highest, preferred);
+            EmuIKeyAreaReach reach;
+            ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, reach);
+            if (!r.ok()) return r;
+            if (lowest != nullptr) *lowest = reach.lowestReach;
+            if (highest != nullptr) *highest = reach.highestReach;
+            if (preferred != nullptr) *preferred = reach.originalKey;
+            return r;
           },
           // Its original keys are chosen as the Emax's are.
           .limitOriginalKey = &ChooseEmaxZoneRoot,
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int,
                             FamilyTuningRange& range) {
-            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, &range.lowest, &range.highest,
-                                      &range.defaultTuning, &range.step);
+            return GetEmuITuningRange(ctx, 1, lowKey, highKey, originalKey, range);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType samplerType, int loopAdjust, const SampleInfo& info,
                                int* before, int* after) {
@@ -576,14 +581,28 @@ SamplerFamily SoundFontFamily() {
                                ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
                              int* preferred, int* found) {
-            return CheckSf2KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+            Sf2KeyAreaRoots roots;
+            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, roots);
+            if (!r.ok()) return r;
+            if (lowest != nullptr) *lowest = roots.rootLowest;
+            if (highest != nullptr) *highest = roots.rootHighest;
+            if (preferred != nullptr) *preferred = roots.rootMiddle;
+            if (found != nullptr) *found = roots.ok;
+            return r;
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                                  int* lowest, int* highest, int* found) {
-            return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key, lowest, highest, found);
+            Sf2KeyAreaLayerRoot layer;
+            ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
+            if (!r.ok()) return r;
+            if (key != nullptr) *key = layer.rootKey;
+            if (lowest != nullptr) *lowest = layer.lowestTuning;
+            if (highest != nullptr) *highest = layer.highestTuning;
+            if (found != nullptr) *found = layer.ok;
+            return r;
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
-            return GetSf2TuningRange(ctx, &range.lowest, &range.highest, &range.defaultTuning, &range.step);
+            return GetSf2TuningRange(ctx, range);
           },
           // Its samples carry no guard points.
           .evaluateSample = [](CallContext&, SamplerType, int, const SampleInfo&, int* before, int* after) {

@@ -223,12 +223,12 @@ ResultRecord BuildSp12MixLines(CallContext& ctx, DetailLines& l, const BankVoice
   for (int i = 0; i < 32; ++i) {
     const std::string name = Sp12ItemName(ctx, 2, i, r);
     if (!r.ok()) return r;
-    int decayed = 0, volume = 0, channel = 0, code = p[static_cast<std::size_t>(i)];
-    DecodeSp12MixSetting(ctx, 1, 0, &code, &decayed, &volume, &channel);
+    const int code = p[static_cast<std::size_t>(i)];
+    const Sp12MixSetting mix = DecodeSp12MixSetting(ctx, 1, 0, &code);
     l.Add({ColumnField{7, Format("  %s.", FormatZeroPaddedNumber(ctx, i + 1, 2).c_str())}, ColumnField{20, name},
-           ColumnField{15, decayed == 0 ? "Tuned" : "Decayed"},
-           ColumnField{15, "Volume: " + RightAligned(ctx, Num(volume), 2)},
-           ColumnField{15, Format("Channel: %d", channel + 1)}, ColumnField{7, ""}});
+           ColumnField{15, mix.decayed == 0 ? "Tuned" : "Decayed"},
+           ColumnField{15, "Volume: " + RightAligned(ctx, Num(mix.volume), 2)},
+           ColumnField{15, Format("Channel: %d", mix.channel + 1)}, ColumnField{7, ""}});
   }
   return r;
 }

@@ -227,10 +227,10 @@ ResultRecord MarkKeyLines(CallContext& ctx, EventObject& screen, ConstructionRec
   SamplerTypeInfo info;
   ResultRecord r = GetConstructionFamily(ctx, record, &info, nullptr);
   if (!r.ok()) return r;
-  int low = 0, high = 0, fits = 1;
-  r = ScanPresetKeyMap(ctx, record, 0, &low, &high, &fits);
+  PresetKeyMapScan scan;
+  r = ScanPresetKeyMap(ctx, record, 0, scan);
   if (!r.ok()) return r;
-  if (fits != 1) {
+  if (scan.fits != 1) {
     record.selectedKeys.fill(0);
     return r;
   }

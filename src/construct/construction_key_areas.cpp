@@ -213,13 +213,13 @@ EventObject* CheckSelectedKeyAreas(CallContext& ctx, EventObject* current, int* 
     *ok = 0;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  int low = 0, high = 0, fits = 1;
-  r = ScanPresetKeyMap(ctx, *record, 0, &low, &high, &fits);
+  PresetKeyMapScan scan;
+  r = ScanPresetKeyMap(ctx, *record, 0, scan);
   if (!r.ok()) {
     *ok = 0;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  if (fits == 1) return current;
+  if (scan.fits == 1) return current;
   *ok = 0;
   std::string family;
   r = GetConstructionTarget(ctx, *record, &family, nullptr, nullptr);
@@ -227,17 +227,17 @@ EventObject* CheckSelectedKeyAreas(CallContext& ctx, EventObject* current, int* 
   EventObject* warning = PushEventObject(ctx, current, depth, kPromptScreenType);
   if (record->header.targetSamplerType == kSamplerSp12) {
     std::string n1, n2, s1, s2;
-    FormatNoteName(ctx, low, &n1);
-    FormatNoteName(ctx, high, &n2);
-    GetSp12KeySoundName(ctx, low, record->header.settings[10], 0, &s1, 0);
-    GetSp12KeySoundName(ctx, high, record->header.settings[10], 0, &s2, 0);
+    FormatNoteName(ctx, scan.lowestKey, &n1);
+    FormatNoteName(ctx, scan.highestKey, &n2);
+    GetSp12KeySoundName(ctx, scan.lowestKey, record->header.settings[10], 0, &s1, 0);
+    GetSp12KeySoundName(ctx, scan.highestKey, record->header.settings[10], 0, &s2, 0);
     SetScreenLine(*warning, 1,
                   Format("Key area %s (%s) --> %s (%s) is not an allowed key area in %s samplers.", n1.c_str(),
                          s1.c_str(), n2.c_str(), s2.c_str(), family.c_str()));
   } else {
     std::string n1, n2;
-    FormatNoteName(ctx, low, &n1);
-    FormatNoteName(ctx, high, &n2);
+    FormatNoteName(ctx, scan.lowestKey, &n1);
+    FormatNoteName(ctx, scan.highestKey, &n2);
     SetScreenLine(*warning, 1,
                   Format("Key area %s --> %s is not an allowed key area in %s samplers.", n1.c_str(), n2.c_str(),
                          family.c_str()));

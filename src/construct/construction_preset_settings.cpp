@@ -132,15 +132,14 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
   int lower = record->header.settings[3];
   int upper = record->header.settings[4];
   if ((change.origin == 1 || change.origin == 2) && change.targetSamplerType == kSamplerEmulatorI) {
-    int foundLower = -1, foundUpper = -1, valid = 1;
-    ResultRecord r =
-        CheckEmulatorIKeyAreas(ctx, *record->bank, preset.number, 1, &foundLower, &foundUpper, &valid);
+    EmuIKeyAreaCounts found;
+    ResultRecord r = CheckEmulatorIKeyAreas(ctx, *record->bank, preset.number, 1, found);
     if (!r.ok()) {
       *status = 2;
       return ShowResultScreen(ctx, r, current, 0, depth);
     }
-    if (lower == 0 && foundLower != -1) lower = foundLower;
-    if (upper == 0 && foundUpper != -1) upper = foundUpper;
+    if (lower == 0 && found.lowerCount != -1) lower = found.lowerCount;
+    if (upper == 0 && found.upperCount != -1) upper = found.upperCount;
   }
   const std::int32_t number = preset.number;
   const std::string name = preset.name;

@@ -243,12 +243,12 @@ private:
   }
 
   ResultRecord WriteSp12Data(const LocationRecord& location, WavOutputFile& out) {
-    std::uint32_t firstByte = 0, lastByte = 0;
-    ResultRecord r = GetSp12SampleByteRange(ctx_, bank_, sample_, &firstByte, &lastByte);
+    Sp12SampleByteRange range;
+    ResultRecord r = GetSp12SampleByteRange(ctx_, bank_, sample_, range);
     std::vector<std::uint8_t> packed;
-    if (r.ok() && lastByte >= firstByte) {
-      packed.resize(static_cast<std::size_t>(lastByte - firstByte) + 1);
-      r = ReadSp12FileBytes(ctx_, 1, location, firstByte, lastByte, packed);
+    if (r.ok() && range.lastByte >= range.firstByte) {
+      packed.resize(static_cast<std::size_t>(range.lastByte - range.firstByte) + 1);
+      r = ReadSp12FileBytes(ctx_, 1, location, range.firstByte, range.lastByte, packed);
     }
     if (r.ok() && sample_.voiceSample == 0) {
       std::vector<std::uint8_t> table(kSp12SoundStartTableSize);

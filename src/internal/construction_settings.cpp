@@ -100,17 +100,14 @@ std::int32_t MapStereoHandling(int code, std::int32_t value) {
   }
 }
 
-// The Emulator I key-area counts of the bank's first valid preset.
-ResultRecord GetEmuIAreaCounts(CallContext& ctx, const InternalBank* bank, int* lower, int* upper, int* found) {
-  *found = 0;
+// The Emulator I key-area counts of the bank's first valid preset; valid 0
+// when there is none.
+ResultRecord GetEmuIAreaCounts(CallContext& ctx, const InternalBank* bank, EmuIKeyAreaCounts& counts) {
+  counts = EmuIKeyAreaCounts{};
   if (bank == nullptr) return InitResultRecord();
   for (const PresetNode& node : bank->presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
-    int valid = 0;
-    ResultRecord r = CheckEmulatorIKeyAreas(ctx, *bank, node.preset->number, 0, lower, upper, &valid);
-    if (!r.ok()) return r;
-    *found = valid == 1 ? 1 : 0;
-    return r;
+    return CheckEmulatorIKeyAreas(ctx, *bank, node.preset->number, 0, counts);
   }
   return InitResultRecord();
 }
@@ -145,15 +142,15 @@ ResultRecord CheckConstructionSetting(CallContext& ctx, int mode, int preference
   case 3:
   case 4: {
     if (type != kSamplerEmulatorI) break;
-    int lower = 0, upper = 0, found = 0;
-    r = GetEmuIAreaCounts(ctx, bank, &lower, &upper, &found);
+    EmuIKeyAreaCounts counts;
+    r = GetEmuIAreaCounts(ctx, bank, counts);
     if (!r.ok()) return r;
-    ok = found == 1 && value == (slot == 3 ? lower : upper);
-    if (found != 1) {
+    ok = counts.valid == 1 && value == (slot == 3 ? counts.lowerCount : counts.upperCount);
+    if (counts.valid != 1) {
       if (mode == 1 || mode == 2) r = ClearConstructionItemTail(ctx, type, header);
     } else if (mode == 2 || (mode == 1 && !ok)) {
-      Slot(header, 3) = lower;
-      Slot(header, 4) = upper;
+      Slot(header, 3) = counts.lowerCount;
+      Slot(header, 4) = counts.upperCount;
     }
     break;
   }
@@ -248,29 +245,24 @@ void ResetConstructionKeys(CallContext&, int eventType, ConstructionRecord* reco
   if (deepest < 181) record->selectedPreset = -1;
 }
 
-ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record, int passed, int* lowestKey,
-                              int* highestKey, int* fits) {
-  *fits = 1;
-  *lowestKey = 0;
-  *highestKey = 0;
+ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record, int passed, PresetKeyMapScan& scan) {
+  scan = PresetKeyMapScan{};
   bool open = false;
   for (int key = 0; key < kConstructionKeyCount; ++key) {
     const bool selected = record.selectedKeys[static_cast<std::size_t>(key)] == 1;
     if (selected) {
-      if (!open) *lowestKey = key;
+      if (!open) scan.lowestKey = key;
       open = true;
-      *highestKey = key;
+      scan.highestKey = key;
     }
     const bool complete = open && (!selected || key == kConstructionKeyCount - 1);
     if (!complete) continue;
     open = false;
-    int low = *lowestKey, high = *highestKey, ok = 0;
+    int low = scan.lowestKey, high = scan.highestKey, ok = 0;
     ResultRecord r = FitKeyRangeToTarget(ctx, record.header, passed, &low, &high, &ok);
     if (!r.ok()) return r;
     if (ok != 1) {
-      *lowestKey = low;
-      *highestKey = high;
-      *fits = 0;
+      scan = {.lowestKey = low, .highestKey = high, .fits = 0};
       return r;
     }
   }

@@ -41,9 +41,18 @@ int IsStatusValid(CallContext& ctx, const ConstructionFileHeader& settings);
 // preset too.
 void ResetConstructionKeys(CallContext& ctx, int eventType, ConstructionRecord* record);
 
+// Where the walk over the selected keys stopped: fits 0 with the keys of the
+// run that does not fit, else fits 1 and the last run's keys (0 and 0
+// without one).
+struct PresetKeyMapScan {
+  int lowestKey = 0;
+  int highestKey = 0;
+  int fits = 1;
+};
+
 // Walks the selected keys and hands each complete run to the key-range
-// check; a run that does not fit ends the walk with *fits 0 and its keys.
-ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record, int passed, int* lowestKey,
-                              int* highestKey, int* fits);
+// check; a run that does not fit ends the walk. scan is reset first; a
+// failing check leaves the keys of the run it was given.
+ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record, int passed, PresetKeyMapScan& scan);
 
 } // namespace qorv

@@ -228,12 +228,10 @@ ResultRecord AssignWavsToEmulatorIKeys(CallContext& ctx, const WavRecordList& li
 }
 
 ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                        int firstFound, int* lowerCount, int* upperCount, int* ok) {
+                                        int firstFound, EmuIKeyAreaCounts& counts) {
   int good = 1;
   int firstSeen[2] = {-1, -1};
-  if (ok != nullptr) *ok = 1;
-  if (lowerCount != nullptr) *lowerCount = -1;
-  if (upperCount != nullptr) *upperCount = -1;
+  counts = {.lowerCount = -1, .upperCount = -1, .valid = 1};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kEmuISamplerType, 0, &info);
   if (!r.ok()) return r;
@@ -249,15 +247,15 @@ ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& ba
   for (std::int32_t i = 0; i < count; ++i) {
     const KeyAreaRun& run = runs[static_cast<std::size_t>(i)];
     if (run.highKey < info.LowestKey || run.lowKey > info.HighestKey) continue;
-    int areas = 0, area = 0, upper = 0, found = 0;
-    r = FindEmuIKeyAreaSplit(ctx, run.lowKey, run.highKey, &areas, &area, &upper, &found);
+    EmuIKeyAreaSplit split;
+    r = FindEmuIKeyAreaSplit(ctx, run.lowKey, run.highKey, split);
     if (!r.ok()) return r;
-    if (found == 0) {
+    if (split.found == 0) {
       good = 0;
       continue;
     }
-    if (firstSeen[upper] == -1) firstSeen[upper] = areas;
-    examined.push_back({areas, upper});
+    if (firstSeen[split.upper] == -1) firstSeen[split.upper] = split.count;
+    examined.push_back({split.count, split.upper});
   }
   int fixed[2] = {-1, -1};
   if (good == 1)
@@ -268,13 +266,13 @@ ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& ba
         break;
       }
     }
-  if (ok != nullptr) *ok = good;
+  counts.valid = good;
   if (good == 1) {
-    if (lowerCount != nullptr) *lowerCount = fixed[0];
-    if (upperCount != nullptr) *upperCount = fixed[1];
+    counts.lowerCount = fixed[0];
+    counts.upperCount = fixed[1];
   } else if (firstFound == 1) {
-    if (lowerCount != nullptr) *lowerCount = firstSeen[0];
-    if (upperCount != nullptr) *upperCount = firstSeen[1];
+    counts.lowerCount = firstSeen[0];
+    counts.upperCount = firstSeen[1];
   }
   return r;
 }

@@ -12,6 +12,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
+#include "samplers/emu1/emu1_key_areas.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -40,9 +41,10 @@ ResultRecord AssignWavsToEmulatorIKeys(CallContext& ctx, const WavRecordList& li
                                        int* upperCount, EmuIWavIds* lowerIds, EmuIWavIds* upperIds);
 int CompareWavAssignments(const WavAssignmentCandidate& u, const WavAssignmentCandidate& v);
 
-// ok 1 when the preset's key map is made of Emulator I key areas with one
+// valid 1 when the preset's key map is made of Emulator I key areas with one
 // area count per sound; firstFound 1 gives the first counts seen otherwise.
+// counts is first reset to valid 1 and counts -1, which a failure leaves.
 ResultRecord GetEmuIPresetKeyAreaCounts(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber,
-                                        int firstFound, int* lowerCount, int* upperCount, int* ok);
+                                        int firstFound, EmuIKeyAreaCounts& counts);
 
 } // namespace qorv

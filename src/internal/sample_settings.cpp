@@ -112,8 +112,8 @@ void MergeSampleFlags(CallContext&, int mode, int, int samplerType, const Sample
 }
 
 
-ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, int stopOnFailure, int* anyLoops,
-                                   int* severalKinds, int* severalOfAKind) {
+ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, int stopOnFailure,
+                                   BankWavLoopSummary& summary) {
   int any = 0, kinds = 0, ofAKind = 0;
   ResultRecord r = InitResultRecord();
   for (const InternalSample& sample : bank.samples) {
@@ -136,9 +136,7 @@ ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, i
     ofAKind |= flags.kindWithSeveral;
     kinds |= flags.severalKinds;
   }
-  if (anyLoops != nullptr) *anyLoops = any;
-  if (severalKinds != nullptr) *severalKinds = kinds;
-  if (severalOfAKind != nullptr) *severalOfAKind = ofAKind;
+  summary = {.anyLoops = any, .severalKinds = kinds, .severalOfAKind = ofAKind};
   return r;
 }
 

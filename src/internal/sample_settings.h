@@ -32,9 +32,17 @@ void MergeSampleFlags(CallContext& ctx, int mode, int unused, int samplerType, c
                       const SampleInfo& b, SampleInfo* out);
 
 // Whether the WAV files of the valid samples have loops, more than one loop
-// kind, more than one loop of a kind. Any out may be null.
-ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, int stopOnFailure, int* anyLoops,
-                                   int* severalKinds, int* severalOfAKind);
+// kind, more than one loop of a kind (each 0 or 1).
+struct BankWavLoopSummary {
+  int anyLoops = 0;
+  int severalKinds = 0;
+  int severalOfAKind = 0;
+};
+
+// Sets the whole summary, also when an unreadable file stops it
+// (stopOnFailure 1); else such a file counts no loops.
+ResultRecord SummariseBankWavLoops(CallContext& ctx, const InternalBank& bank, int stopOnFailure,
+                                   BankWavLoopSummary& summary);
 
 // Samples of 2 channels whose status is below 500.
 int CountStereoSamples(CallContext& ctx, const InternalBank& bank);

@@ -184,12 +184,12 @@ void GenerationRun::CountItems() {
       const int subtype = ConstructionSubtypeOf(*record);
       if (subtype >= 0 && subtype <= 2) ++row[static_cast<std::size_t>(subtype + 1)];
       if (record->bank) {
-        int loops = 0, kinds = 0, ofKind = 0;
+        BankWavLoopSummary loops;
         // Unreadable WAV files only leave their loops uncounted here.
-        (void)SummariseBankWavLoops(ctx_, *record->bank, 0, &loops, &kinds, &ofKind);
-        anyLoops |= loops;
-        severalKinds |= kinds;
-        severalOfKind |= ofKind;
+        (void)SummariseBankWavLoops(ctx_, *record->bank, 0, loops);
+        anyLoops |= loops.anyLoops;
+        severalKinds |= loops.severalKinds;
+        severalOfKind |= loops.severalOfAKind;
       }
     }
   }

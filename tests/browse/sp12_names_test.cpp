@@ -35,18 +35,19 @@ TEST(Sp12NamesTest, NumberOutsideTheRangeIsFatal) {
 
 TEST(Sp12NamesTest, MixSettingPacksAndSplits) {
   CallContext ctx;
-  int packed = 0, decayed = -1, volume = -1, channel = -1;
-  // Decayed, volume field 5 (volume 10), channel 3.
-  DecodeSp12MixSetting(ctx, 0, 0x80 | (5 << 3) | 3, &packed, &decayed, &volume, &channel);
-  EXPECT_EQ(packed, 1310);
-  EXPECT_EQ(decayed, 1);
-  EXPECT_EQ(volume, 10);
-  EXPECT_EQ(channel, 3);
-  packed = 715;
-  DecodeSp12MixSetting(ctx, 1, 0, &packed, &decayed, &volume, &channel);
-  EXPECT_EQ(decayed, 0);
-  EXPECT_EQ(channel, 7);
-  EXPECT_EQ(volume, 15);
+  const int packed = 715;
+  // Decayed, volume field 5 (volume 10), channel 3; mode 0 reads the byte
+  // even where a code is given.
+  Sp12MixSetting mix = DecodeSp12MixSetting(ctx, 0, 0x80 | (5 << 3) | 3, &packed);
+  EXPECT_EQ(mix.packed, 1310);
+  EXPECT_EQ(mix.decayed, 1);
+  EXPECT_EQ(mix.volume, 10);
+  EXPECT_EQ(mix.channel, 3);
+  mix = DecodeSp12MixSetting(ctx, 1, 0, &packed);
+  EXPECT_EQ(mix.packed, 715);
+  EXPECT_EQ(mix.decayed, 0);
+  EXPECT_EQ(mix.channel, 7);
+  EXPECT_EQ(mix.volume, 15);
   struct Case {
     int mode, byte, code; // code -1: no code given
     int decayed, volume, channel, packed;
@@ -56,15 +57,14 @@ TEST(Sp12NamesTest, MixSettingPacksAndSplits) {
       {1, 0xFF, -1, 1, 0, 7, -1},    {1, 0x2B, -1, 0, 10, 3, -1},
   };
   for (const Case& c : cases) {
-    int code = c.code;
-    decayed = volume = channel = -1;
-    DecodeSp12MixSetting(ctx, c.mode, c.byte, c.code == -1 && c.mode == 1 ? nullptr : &code, &decayed, &volume,
-                         &channel);
-    EXPECT_EQ(decayed, c.decayed) << c.mode << " " << c.byte;
-    EXPECT_EQ(volume, c.volume) << c.mode << " " << c.byte;
-    EXPECT_EQ(channel, c.channel) << c.mode << " " << c.byte;
+    const int code = c.code;
+    const Sp12MixSetting mix =
+        DecodeSp12MixSetting(ctx, c.mode, c.byte, c.code == -1 && c.mode == 1 ? nullptr : &code);
+    EXPECT_EQ(mix.decayed, c.decayed) << c.mode << " " << c.byte;
+    EXPECT_EQ(mix.volume, c.volume) << c.mode << " " << c.byte;
+    EXPECT_EQ(mix.channel, c.channel) << c.mode << " " << c.byte;
     if (c.packed >= 0) {
-      EXPECT_EQ(code, c.packed) << c.mode << " " << c.byte;
+      EXPECT_EQ(mix.packed, c.packed) << c.mode << " " << c.byte;
     }
   }
 }

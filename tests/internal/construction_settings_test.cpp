@@ -241,17 +241,17 @@ TEST_F(ConstructionSettingsTest, ResetKeysByTheDeepestOpenScreen) {
 
 TEST_F(ConstructionSettingsTest, NoMarkedKeysFitWithoutAsking) {
   ConstructionRecord record;
-  int low = -1, high = -1, fits = -1;
-  ASSERT_TRUE(ScanPresetKeyMap(ctx, record, 0, &low, &high, &fits).ok());
-  EXPECT_EQ(fits, 1);
-  EXPECT_EQ(low, 0);
-  EXPECT_EQ(high, 0);
+  PresetKeyMapScan scan{.lowestKey = -1, .highestKey = -1, .fits = -1};
+  ASSERT_TRUE(ScanPresetKeyMap(ctx, record, 0, scan).ok());
+  EXPECT_EQ(scan.fits, 1);
+  EXPECT_EQ(scan.lowestKey, 0);
+  EXPECT_EQ(scan.highestKey, 0);
   record.selectedKeys[86] = record.selectedKeys[87] = 1;
   // One run, handed to the range check of the target.
-  const ResultRecord r = ScanPresetKeyMap(ctx, record, 0, &low, &high, &fits);
+  const ResultRecord r = ScanPresetKeyMap(ctx, record, 0, scan);
   EXPECT_NE(r.code, kNotAvailableYetCode) << r.text;
-  EXPECT_EQ(low, 86);
-  EXPECT_EQ(high, 87);
+  EXPECT_EQ(scan.lowestKey, 86);
+  EXPECT_EQ(scan.highestKey, 87);
 }
 
 TEST_F(ConstructionSettingsTest, SameFileRuleOfTheSettings) {

@@ -140,15 +140,15 @@ TEST_F(Emu1WavKeys, KeyAreaCountsOfAPreset) {
   for (const auto& c : cases) {
     const InternalBank b = bank(c.runs);
     for (int fallback : {0, 1}) {
-      int ok = -1, lower = -9, upper = -9;
-      ASSERT_TRUE(GetEmuIPresetKeyAreaCounts(ctx, b, 0, fallback, &lower, &upper, &ok).ok()) << c.what;
-      EXPECT_EQ(ok, c.ok) << c.what;
-      EXPECT_EQ(lower, fallback == 1 ? c.foundLower : c.lower) << c.what << fallback;
-      EXPECT_EQ(upper, fallback == 1 ? c.foundUpper : c.upper) << c.what << fallback;
+      EmuIKeyAreaCounts counts{.lowerCount = -9, .upperCount = -9, .valid = -1};
+      ASSERT_TRUE(GetEmuIPresetKeyAreaCounts(ctx, b, 0, fallback, counts).ok()) << c.what;
+      EXPECT_EQ(counts.valid, c.ok) << c.what;
+      EXPECT_EQ(counts.lowerCount, fallback == 1 ? c.foundLower : c.lower) << c.what << fallback;
+      EXPECT_EQ(counts.upperCount, fallback == 1 ? c.foundUpper : c.upper) << c.what << fallback;
     }
   }
-  int ok = 0, lower = 0, upper = 0;
-  EXPECT_EQ(GetEmuIPresetKeyAreaCounts(ctx, bank({}), 5, 0, &lower, &upper, &ok).code, 1360);
+  EmuIKeyAreaCounts counts;
+  EXPECT_EQ(GetEmuIPresetKeyAreaCounts(ctx, bank({}), 5, 0, counts).code, 1360);
 }
 
 } // namespace

@@ -48,15 +48,15 @@ TEST_F(WavLoopSettingsTest, SummaryOfTheBanksLoops) {
   PutPcm("LOOP.WAV", 1, 44100, std::vector<std::int16_t>(100, 0), {{0, 10, 59}, {0, 20, 29}, {2, 1, 5}});
   b.Sample(0, 1, 100, 44100, Path("PLAIN.WAV"));
   b.Sample(1, 1, 100, 44100, Path("GONE.WAV"));
-  int any = -1, kinds = -1, ofAKind = -1;
-  ASSERT_TRUE(SummariseBankWavLoops(ctx, b.bank, 0, &any, &kinds, &ofAKind).ok());
-  EXPECT_EQ(any + kinds + ofAKind, 0);
-  EXPECT_FALSE(SummariseBankWavLoops(ctx, b.bank, 1, &any, &kinds, &ofAKind).ok()) << "a missing file stops";
+  BankWavLoopSummary loops{.anyLoops = -1, .severalKinds = -1, .severalOfAKind = -1};
+  ASSERT_TRUE(SummariseBankWavLoops(ctx, b.bank, 0, loops).ok());
+  EXPECT_EQ(loops.anyLoops + loops.severalKinds + loops.severalOfAKind, 0);
+  EXPECT_FALSE(SummariseBankWavLoops(ctx, b.bank, 1, loops).ok()) << "a missing file stops";
   b.Sample(2, 1, 100, 44100, Path("LOOP.WAV"));
-  ASSERT_TRUE(SummariseBankWavLoops(ctx, b.bank, 0, &any, &kinds, &ofAKind).ok());
-  EXPECT_EQ(any, 1);
-  EXPECT_EQ(kinds, 1);
-  EXPECT_EQ(ofAKind, 1);
+  ASSERT_TRUE(SummariseBankWavLoops(ctx, b.bank, 0, loops).ok());
+  EXPECT_EQ(loops.anyLoops, 1);
+  EXPECT_EQ(loops.severalKinds, 1);
+  EXPECT_EQ(loops.severalOfAKind, 1);
 }
 
 } // namespace

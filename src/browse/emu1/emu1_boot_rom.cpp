@@ -212,18 +212,15 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
         break;
       }
       valueText = BootRomHex(value);
-      int inRange = 0;
-      std::int32_t highest = 0, lowest = 0;
-      if (!(r = CheckEmuIBootRomNumber(ctx, static_cast<std::int32_t>(value & 0xFFFF), &inRange, &highest,
-                                       &lowest))
-               .ok()) {
+      EmuIBootRomCheck check;
+      if (!(r = CheckEmuIBootRomNumber(ctx, static_cast<std::int32_t>(value & 0xFFFF), check)).ok()) {
         st = 2;
         ended = true;
         current = ShowResultScreen(ctx, r, current, 0, depth);
         break;
       }
-      if (inRange == 1) break;
-      if (ConfirmUnusualBootRom(ctx, depth, family, valueText, lowest, highest)) break;
+      if (check.inRange == 1) break;
+      if (ConfirmUnusualBootRom(ctx, depth, family, valueText, check.lowest, check.highest)) break;
     }
   }
   if (ended) return leave();

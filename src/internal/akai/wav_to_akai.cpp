@@ -128,7 +128,10 @@ ResultRecord WriteAkaiSampleFiles(CallContext& ctx, WavFileRecord wav, LocationR
     s.nominalRate = akaiRate;
     s.rate = working.sampleRate;
     s.rootKey = 60;
-    ComputeRateTuneOffset(ctx, s.nominalRate, s.rate, &s.semitones, &s.cents, &s.tuneSign);
+    const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, s.nominalRate, s.rate);
+    s.tuneSign = tune.sign;
+    s.semitones = tune.semitones;
+    s.cents = tune.cents;
     s.secondTuneOffset = 0;
     s.length = frames;
     s.playStart = 0;

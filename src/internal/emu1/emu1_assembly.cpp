@@ -209,11 +209,10 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         if (v == nullptr || v->status != kItemValid) return VoiceMissing(1295, voiceNumber);
         const int sourceKey = slot[kSlotOriginalKey] - offset;
         nonTranspose += slot[kSlotNonTranspose] != 0 ? 1 : 0;
-        int originalKey = 0, fitted = 0, raw = 0, inRange = 1;
-        r = FitEmuIKeyTuning(ctx, count, k + 1, 0, sourceKey, P(*v, kVoiceTuning), &originalKey, &fitted, &raw,
-                             &inRange);
+        EmuIKeyTuningFit fit;
+        r = FitEmuIKeyTuning(ctx, count, k + 1, 0, sourceKey, P(*v, kVoiceTuning), fit);
         if (!r.ok()) return r;
-        clamped = inRange == 0;
+        clamped = fit.inRange == 0;
         std::int32_t percent = DecibelsToPercent(ctx, P(*v, kVoiceAttenuation)) * 1000;
         if (P(*v, kVoiceAmpAttack) + P(*v, kVoiceAmpHold) + P(*v, kVoiceAmpDecay) < 50)
           percent = (percent + P(*v, kVoiceAmpSustain)) / 2;
@@ -238,8 +237,8 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         voice.params.fill(0);
         voice.auxNumber1 = v->sourcePresetNumber;
         voice.auxNumber2 = v->sourceVoiceNumber;
-        voice.params[kEmuIVoiceTuning] = fitted;
-        voice.params[kEmuIVoiceOriginalKey] = originalKey;
+        voice.params[kEmuIVoiceTuning] = fit.fitted;
+        voice.params[kEmuIVoiceOriginalKey] = fit.originalKey;
         voice.params[kEmuIVoiceSample] = firstSample + made;
         voice.params[kEmuIVoiceAttenuation] = level;
         CutoffToEmuIFilter(ctx, P(*v, kVoiceFilterCutoff), &voice.params[kEmuIVoiceCutoff]);
@@ -247,7 +246,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         solo += P(*v, kVoiceKeyboardSolo) > 0 ? 1 : 0;
         out.voices.push_back(voice);
         area.values[kEmuIAreaVoice] = made;
-        area.values[kEmuIAreaOriginalKey] = originalKey;
+        area.values[kEmuIAreaOriginalKey] = fit.originalKey;
         numbers[static_cast<std::size_t>(made)] = v->number;
         ++made;
       }

@@ -36,20 +36,27 @@ struct AreaTuning {
 };
 
 ResultRecord ReadAreaTuning(CallContext& ctx, int upper, int area, int count, int nonTranspose, AreaTuning* t) {
-  int lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
-  ResultRecord r = GetEmuIKeyAreaTuning(ctx, area, count, 1, &t->key1, &lo1, &hi1);
-  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 2, &t->key2, &lo2, &hi2);
-  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 0, &t->key0, &t->low0, &t->high0);
+  EmuIKeyAreaTuning down, up, original;
+  ResultRecord r = GetEmuIKeyAreaTuning(ctx, area, count, 1, down);
+  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 2, up);
+  if (r.ok()) r = GetEmuIKeyAreaTuning(ctx, area, count, 0, original);
   if (!r.ok()) return r;
-  t->lo = std::min({lo1, lo2, t->low0});
-  t->hi = std::max({hi1, hi2, t->high0});
+  t->key1 = down.key;
+  t->key2 = up.key;
+  t->key0 = original.key;
+  t->low0 = original.lowest;
+  t->high0 = original.highest;
+  t->lo = std::min({down.lowest, up.lowest, t->low0});
+  t->hi = std::max({down.highest, up.highest, t->high0});
   const int shift = upper == 1 ? kEmuIUpperShift : 0;
   if (nonTranspose == 1) {
     const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + shift;
     const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + shift + (upper == 1 && area == count ? 1 : 0);
-    int f1 = 0, f2 = 0;
-    r = GetEmuITuningRange(ctx, 1, low, high, t->key0 + shift, &t->lo, &t->hi, &f1, &f2);
+    FamilyTuningRange range;
+    r = GetEmuITuningRange(ctx, 1, low, high, t->key0 + shift, range);
     if (!r.ok()) return r;
+    t->lo = range.lowest;
+    t->hi = range.highest;
   }
   t->key0 += shift;
   t->key1 += shift;
@@ -90,10 +97,10 @@ ResultRecord CheckEmuIAreaTuning(CallContext& ctx, int fix, int upper, int area,
       done = 1;
     }
   } else if (fix == 1) {
-    int key0 = 0, lo = 0, hi = 0;
-    r = GetEmuIKeyAreaTuning(ctx, area, count, 0, &key0, &lo, &hi);
+    EmuIKeyAreaTuning original;
+    r = GetEmuIKeyAreaTuning(ctx, area, count, 0, original);
     if (!r.ok()) return r;
-    g.priSlot[kSlotOriginalKey] = key0 + (upper == 1 ? kEmuIUpperShift : 0);
+    g.priSlot[kSlotOriginalKey] = original.key + (upper == 1 ? kEmuIUpperShift : 0);
     g.priSlot[kSlotNonTranspose] = 0;
     done = 1;
   }
@@ -136,12 +143,12 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
       if (voiced) set(kIssueKeyAreaNotAllowed, "1", Note(ctx, low), Note(ctx, high), "");
       continue;
     }
-    int count = 0, area = 0, upper = 0, found = 0;
-    r = FindEmuIKeyAreaSplit(ctx, low, high, &count, &area, &upper, &found);
+    EmuIKeyAreaSplit split;
+    r = FindEmuIKeyAreaSplit(ctx, low, high, split);
     if (!r.ok()) return r;
     // The upper sound's last area reaches key 63.
-    if (found == 1 && upper == 1 && area == count && high != 63) found = 0;
-    if (found == 0) {
+    if (split.found == 1 && split.upper == 1 && split.area == split.count && high != 63) split.found = 0;
+    if (split.found == 0) {
       if (!(skipSilent == 1 && !voiced)) set(kIssueKeyAreaNotAllowed, "2", Note(ctx, low), Note(ctx, high), "");
       continue;
     }
@@ -152,13 +159,13 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
     }
     InternalVoicegroup copy = *g;
     int ok = 1, kind = 0, changed = 0;
-    r = CheckEmuIAreaTuning(ctx, 0, upper, area, count, work, copy, &ok, &kind, &changed);
+    r = CheckEmuIAreaTuning(ctx, 0, split.upper, split.area, split.count, work, copy, &ok, &kind, &changed);
     if (!r.ok()) return r;
     if (ok == 1) continue;
     const InternalVoice* v = FindVoice(ctx, bank, g->priVoice, -1, -1);
     if (v == nullptr) return MakeResult(1284, 'F', Format("Voice %d not found in emu bank", g->priVoice));
     AreaTuning t;
-    r = ReadAreaTuning(ctx, upper, area, count, g->priSlot[kSlotNonTranspose], &t);
+    r = ReadAreaTuning(ctx, split.upper, split.area, split.count, g->priSlot[kSlotNonTranspose], &t);
     if (!r.ok()) return r;
     const int key0 = g->priSlot[kSlotOriginalKey];
     const int tuning = v->parameters[kVoiceTuning];

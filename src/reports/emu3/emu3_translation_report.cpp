@@ -26,10 +26,12 @@ ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Ei
   // Only the Emulator III lacks the reach to transpose every sample across
   // a wide key range.
   if (target.header.get() != nullptr && target.header->samplerCode == kEiiiBankCode) {
-    int found = 0, low = 0, high = 0;
-    ResultRecord r = CheckEiiiTransposition(ctx, preset, target.samples, &found, &low, &high);
+    EiiiTranspositionProblem problem;
+    ResultRecord r = CheckEiiiTransposition(ctx, preset, target.samples, problem);
     if (!r.ok()) return r;
-    if (found == 1) note = Format("Transpos. problem in %s-->%s", NoteName(ctx, low).c_str(), NoteName(ctx, high).c_str());
+    if (problem.found == 1)
+      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, problem.firstKey).c_str(),
+                    NoteName(ctx, problem.lastKey).c_str());
   }
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 3).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)

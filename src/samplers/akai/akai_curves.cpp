@@ -91,9 +91,8 @@ ResultRecord ConvertLfoToAkai(CallContext&, std::int32_t rate, std::int32_t dela
   return InitResultRecord();
 }
 
-ResultRecord ConvertEnvelopeToAkai(CallContext&, const EnvelopeStages& stages, std::int32_t* outAttack,
-                                   std::int32_t* outDecay, std::int32_t* outSustain, std::int32_t* outRelease,
-                                   char kind, std::int32_t cutoff) {
+ResultRecord ConvertEnvelopeToAkai(CallContext&, const EnvelopeStages& stages, AkaiEnvelope& out, char kind,
+                                   std::int32_t cutoff) {
   const std::int32_t a = stages.attack, h = stages.hold, d = stages.decay, s = stages.sustain, r = stages.release;
   if (kind == 'A') {
     std::int32_t sustain = 0;
@@ -108,10 +107,10 @@ ResultRecord ConvertEnvelopeToAkai(CallContext&, const EnvelopeStages& stages, s
       else if (h > 28) hh = RoundToNearest(0.75 * h - 6);
       extra = RoundToNearest((2.065 - 0.064 * s) * hh * (1.031 - 0.03 * r));
     }
-    Put(outSustain, Clamp99(sustain));
-    Put(outAttack, Clamp99(attack));
-    Put(outDecay, AmplitudeTime(FoldedDecay(d, extra)));
-    Put(outRelease, AmplitudeTime(r));
+    out = {.attack = Clamp99(attack),
+           .decay = AmplitudeTime(FoldedDecay(d, extra)),
+           .sustain = Clamp99(sustain),
+           .release = AmplitudeTime(r)};
     return InitResultRecord();
   }
   std::int32_t o = cutoff <= 100 ? 32 - RoundToNearest(32 - 0.12 * cutoff) : 32 - RoundToNearest(1.05 * cutoff - 125);
@@ -131,10 +130,10 @@ ResultRecord ConvertEnvelopeToAkai(CallContext&, const EnvelopeStages& stages, s
     else hh = RoundToNearest(0.31 * h + 8.04);
     extra = RoundToNearest((3.097 - 0.096 * s) * hh);
   }
-  Put(outSustain, Clamp99(sustain));
-  Put(outAttack, Clamp99(attack));
-  Put(outDecay, FilterTime(FoldedDecay(d, extra)));
-  Put(outRelease, FilterTime(r));
+  out = {.attack = Clamp99(attack),
+         .decay = FilterTime(FoldedDecay(d, extra)),
+         .sustain = Clamp99(sustain),
+         .release = FilterTime(r)};
   return InitResultRecord();
 }
 

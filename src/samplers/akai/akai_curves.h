@@ -23,11 +23,18 @@ struct EnvelopeStages {
   std::int32_t release = 0;
 };
 
+// An envelope as the Akai keeps it, each 0..99.
+struct AkaiEnvelope {
+  std::int32_t attack = 0;
+  std::int32_t decay = 0;
+  std::int32_t sustain = 0;
+  std::int32_t release = 0;
+};
+
 // Kind 'A' the amplitude envelope, any other the filter envelope, which the
-// cutoff shortens.
-ResultRecord ConvertEnvelopeToAkai(CallContext& ctx, const EnvelopeStages& stages, std::int32_t* outAttack,
-                                   std::int32_t* outDecay, std::int32_t* outSustain, std::int32_t* outRelease,
-                                   char kind, std::int32_t cutoff);
+// cutoff shortens. Always sets the whole envelope.
+ResultRecord ConvertEnvelopeToAkai(CallContext& ctx, const EnvelopeStages& stages, AkaiEnvelope& out, char kind,
+                                   std::int32_t cutoff);
 
 ResultRecord ConvertCutoffToAkaiFilter(CallContext& ctx, std::int32_t cutoff, std::int32_t* filter);
 

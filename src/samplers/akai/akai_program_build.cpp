@@ -150,17 +150,20 @@ ResultRecord BuildAkaiKeygroup(CallContext& ctx, BankVoice voice, const BankPres
   const bool pressureB = PresetParam(preset, kDestMidiB) == kToCutoff && PresetParam(preset, kControllerB) == 33;
   g.pressureToFilter = v(kSwitchCutoff) == 1 && (pressureA || pressureB) ? 40 : 0;
   g.envelope2ToFilter = v(kFilterEnvAmount);
+  AkaiEnvelope envelope;
   (void)ConvertEnvelopeToAkai(ctx,
                               {.attack = v(kAmpEnvelope), .hold = v(kAmpEnvelope + 1), .decay = v(kAmpEnvelope + 2),
                                .sustain = v(kAmpEnvelope + 3), .release = v(kAmpEnvelope + 4)},
-                              &g.envelope1[0], &g.envelope1[1], &g.envelope1[2], &g.envelope1[3], 'A', cutoff);
+                              envelope, 'A', cutoff);
+  g.envelope1 = {envelope.attack, envelope.decay, envelope.sustain, envelope.release};
   g.velocityToEnvelope1Attack = v(kVelToAmpAttack) * (-50) / 15;
   g.envelope1KeptZero.fill(0);
   (void)ConvertEnvelopeToAkai(ctx,
                               {.attack = v(kFilterEnvelope), .hold = v(kFilterEnvelope + 1),
                                .decay = v(kFilterEnvelope + 2), .sustain = v(kFilterEnvelope + 3),
                                .release = v(kFilterEnvelope + 4)},
-                              &g.envelope2[0], &g.envelope2[1], &g.envelope2[2], &g.envelope2[3], 'F', cutoff);
+                              envelope, 'F', cutoff);
+  g.envelope2 = {envelope.attack, envelope.decay, envelope.sustain, envelope.release};
   g.velocityToEnvelope2Attack = v(kVelToFilterAttack) * (-50) / 15;
   g.envelope2KeptZero.fill(0);
   g.further = {0, 4};

@@ -25,16 +25,13 @@ std::string SampleNameFromCodes(ByteReader& b, std::size_t at) {
 
 AkaiSample NewAkaiSample(CallContext&) { return AkaiSample{}; }
 
-void DecodeAkaiTune(CallContext&, std::uint8_t wholeByte, std::uint8_t fractionByte, std::int32_t* sign,
-                    std::int32_t* semitones, std::int32_t* cents) {
+AkaiTuneOffset DecodeAkaiTune(CallContext&, std::uint8_t wholeByte, std::uint8_t fractionByte) {
   const auto value = static_cast<std::int16_t>(static_cast<std::uint16_t>((wholeByte << 8) | fractionByte));
   const int magnitude = std::abs(static_cast<int>(value));
   const int total = RoundToNearest(magnitude * 100.0 / 256.0);
   int whole = total / 100;
   if (whole > 99) whole = 99;
-  if (sign != nullptr) *sign = value < 0 ? -1 : 1;
-  if (semitones != nullptr) *semitones = whole;
-  if (cents != nullptr) *cents = total % 100;
+  return {.sign = value < 0 ? -1 : 1, .semitones = whole, .cents = total % 100};
 }
 
 ResultRecord ParseAkaiSampleHeader(CallContext& ctx, int mode, std::int32_t number,
@@ -62,7 +59,10 @@ ResultRecord ParseAkaiSampleHeader(CallContext& ctx, int mode, std::int32_t numb
     if (s.playMode > 3) {
       s.status = 3;
     } else {
-      DecodeAkaiTune(ctx, b.GetU8(21), b.GetU8(20), &s.tuneSign, &s.semitones, &s.cents);
+      const AkaiTuneOffset tune = DecodeAkaiTune(ctx, b.GetU8(21), b.GetU8(20));
+      s.tuneSign = tune.sign;
+      s.semitones = tune.semitones;
+      s.cents = tune.cents;
       s.length = b.GetLe32(26);
       s.playStart = b.GetLe32(30);
       s.playEnd = b.GetLe32(34);
@@ -100,16 +100,13 @@ ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationReco
   return ParseAkaiSampleHeader(ctx, mode, number, header, out, usable);
 }
 
-void ComputeRateTuneOffset(CallContext&, std::int32_t rateA, std::int32_t rateB, std::int32_t* semitones,
-                           std::int32_t* cents, std::int32_t* sign) {
+AkaiTuneOffset ComputeRateTuneOffset(CallContext&, std::int32_t rateA, std::int32_t rateB) {
   int t = 0;
   if (rateA != rateB && rateA > 0 && rateB > 0)
     t = RoundToNearest(1200.0 * std::log2(static_cast<double>(rateB) / static_cast<double>(rateA)));
   const int s = t < 0 ? -1 : 1;
   if (t < 0) t = -t;
-  if (sign != nullptr) *sign = s;
-  if (semitones != nullptr) *semitones = t / 100;
-  if (cents != nullptr) *cents = t % 100;
+  return {.sign = s, .semitones = t / 100, .cents = t % 100};
 }
 
 std::uint32_t GetValidAkaiSampleLength(const AkaiSample& sample) {

@@ -55,11 +55,17 @@ AkaiSample NewAkaiSample(CallContext& ctx);
 ResultRecord ParseAkaiSampleHeader(CallContext& ctx, int mode, std::int32_t number,
                                    std::span<const std::uint8_t> header, AkaiSample* out, int* usable);
 
+// A tune as sign (-1 or 1) and magnitudes.
+struct AkaiTuneOffset {
+  std::int32_t sign = 1;
+  std::int32_t semitones = 0;
+  std::int32_t cents = 0;
+};
+
 // The tune bytes as the writers store them: a 16-bit two's-complement
 // number of 1/256 semitones (byte 21 high, byte 20 low), as sign and
 // magnitudes each 0..99.
-void DecodeAkaiTune(CallContext& ctx, std::uint8_t wholeByte, std::uint8_t fractionByte, std::int32_t* sign,
-                    std::int32_t* semitones, std::int32_t* cents);
+AkaiTuneOffset DecodeAkaiTune(CallContext& ctx, std::uint8_t wholeByte, std::uint8_t fractionByte);
 
 // The header of a sample file (image type 14) through ParseAkaiSampleHeader.
 ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationRecord& location, std::int32_t number,
@@ -67,8 +73,7 @@ ResultRecord GetAkaiSampleDetails(CallContext& ctx, int mode, const LocationReco
 
 // The pitch of rate B against rate A: round(1200 log2(B / A)) cents as sign,
 // semitones and cents.
-void ComputeRateTuneOffset(CallContext& ctx, std::int32_t rateA, std::int32_t rateB, std::int32_t* semitones,
-                           std::int32_t* cents, std::int32_t* sign);
+AkaiTuneOffset ComputeRateTuneOffset(CallContext& ctx, std::int32_t rateA, std::int32_t rateB);
 
 // The length of a record of status 1 or 98, else 0; and the sum of a list.
 std::uint32_t GetValidAkaiSampleLength(const AkaiSample& sample);

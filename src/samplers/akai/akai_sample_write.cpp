@@ -72,7 +72,10 @@ ResultRecord MakeAkaiSampleFromBankSample(CallContext& ctx, BankSample fitted, B
   s.rate = fitted.rate;
   s.nominalRate = s.rate < 33075 ? 22050 : 44100;
   s.rootKey = ChooseRootKey(bank, n);
-  ComputeRateTuneOffset(ctx, s.nominalRate, s.rate, &s.semitones, &s.cents, &s.tuneSign);
+  const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, s.nominalRate, s.rate);
+  s.tuneSign = tune.sign;
+  s.semitones = tune.semitones;
+  s.cents = tune.cents;
   s.secondTuneOffset = 0;
   if (fitted.sustainLoop == 0) {
     s.playMode = 2;

@@ -7,13 +7,7 @@
 namespace qorv {
 
 ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int mode,
-                                    int* lowerCount, int* upperCount, int* valid) {
-  int lowerOut = -1, upperOut = -1, validOut = 0;
-  auto publish = [&] {
-    if (lowerCount != nullptr) *lowerCount = lowerOut;
-    if (upperCount != nullptr) *upperCount = upperOut;
-    if (valid != nullptr) *valid = validOut;
-  };
+                                    EmuIKeyAreaCounts& counts) {
   const InternalPreset* preset = nullptr;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->number == presetNumber) {
@@ -21,7 +15,7 @@ ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, 
       break;
     }
   if (preset == nullptr) {
-    publish();
+    counts = EmuIKeyAreaCounts{};
     return InitResultRecord();
   }
   // Per sound (0 lower, 1 upper): the count of its first key area, and
@@ -35,30 +29,27 @@ ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, 
     const int low = start, high = key - 1;
     start = key;
     if (number == -1) continue; // unmapped keys are no key area
-    int count = 0, area = 0, upper = 0, found = 0;
-    ResultRecord r = FindEmuIKeyAreaSplit(ctx, low, high, &count, &area, &upper, &found);
+    EmuIKeyAreaSplit split;
+    ResultRecord r = FindEmuIKeyAreaSplit(ctx, low, high, split);
     if (!r.ok()) return r;
     // The upper sound's last area reaches key 63.
-    if (found == 1 && upper == 1 && area == count && high != 63) found = 0;
-    const int sound = found == 1 ? upper : (low >= 39 ? 1 : 0);
-    if (found == 0) {
+    if (split.found == 1 && split.upper == 1 && split.area == split.count && high != 63) split.found = 0;
+    const int sound = split.found == 1 ? split.upper : (low >= 39 ? 1 : 0);
+    if (split.found == 0) {
       mixed[static_cast<std::size_t>(sound)] = true;
       continue;
     }
     int& seen = first[static_cast<std::size_t>(sound)];
     if (seen == -1)
-      seen = count;
-    else if (seen != count)
+      seen = split.count;
+    else if (seen != split.count)
       mixed[static_cast<std::size_t>(sound)] = true;
   }
-  validOut = mixed[0] || mixed[1] ? 0 : 1;
   auto countOf = [&](std::size_t sound) {
     if (!mixed[sound]) return first[sound];
     return mode == 1 ? first[sound] : 0;
   };
-  lowerOut = countOf(0);
-  upperOut = countOf(1);
-  publish();
+  counts = {.lowerCount = countOf(0), .upperCount = countOf(1), .valid = mixed[0] || mixed[1] ? 0 : 1};
   return InitResultRecord();
 }
 

@@ -11,11 +11,18 @@
 namespace qorv {
 
 // The numbers of key areas (1, 2, 3, 4 or 6; -1 none) that the preset's key
-// areas show in the lower and the upper sound. *valid 0 when a sound mixes
+// areas show in the lower and the upper sound. valid 0 when a sound mixes
 // layouts or has a key range that is no Emulator I key area; such a sound's
 // count is then, with mode 1, the count of its first key area found, else 0.
-// A preset the bank lacks gives -1 for both sounds and *valid 0.
+struct EmuIKeyAreaCounts {
+  int lowerCount = -1;
+  int upperCount = -1;
+  int valid = 0;
+};
+
+// Sets the whole of counts unless it fails. A preset the bank lacks gives -1
+// for both sounds and valid 0.
 ResultRecord CheckEmulatorIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int mode,
-                                    int* lowerCount, int* upperCount, int* valid);
+                                    EmuIKeyAreaCounts& counts);
 
 } // namespace qorv

@@ -2,14 +2,6 @@
 
 namespace qorv {
 
-namespace {
-
-void SetAreaOut(int* out, int value) {
-  if (out != nullptr) *out = value;
-}
-
-} // namespace
-
 bool IsEmuIAreaCount(int count) { return count >= 1 && count <= 6 && count != 5; }
 
 int GetEmuIKeysPerArea(int count) {
@@ -23,12 +15,8 @@ int GetEmuIKeysPerArea(int count) {
   }
 }
 
-ResultRecord FindEmuIKeyAreaSplit(CallContext& ctx, int lowKey, int highKey, int* count, int* area, int* upper,
-                                  int* found) {
-  SetAreaOut(count, 0);
-  SetAreaOut(area, 0);
-  SetAreaOut(upper, 0);
-  SetAreaOut(found, 0);
+ResultRecord FindEmuIKeyAreaSplit(CallContext& ctx, int lowKey, int highKey, EmuIKeyAreaSplit& split) {
+  split = EmuIKeyAreaSplit{};
   const int isUpper = lowKey >= 39 ? 1 : 0;
   if (isUpper == 1) {
     lowKey -= kEmuIUpperShift;
@@ -38,10 +26,7 @@ ResultRecord FindEmuIKeyAreaSplit(CallContext& ctx, int lowKey, int highKey, int
   for (int n : {1, 2, 3, 4, 6})
     for (int a = 1; a <= n; ++a)
       if (GetEmuIKeyArea(ctx, n, a, kEmuIFieldLowKey) == lowKey && GetEmuIKeyArea(ctx, n, a, kEmuIFieldHighKey) == highKey) {
-        SetAreaOut(count, n);
-        SetAreaOut(area, a);
-        SetAreaOut(upper, isUpper);
-        SetAreaOut(found, 1);
+        split = {.count = n, .area = a, .upper = isUpper, .found = 1};
         return InitResultRecord();
       }
   return InitResultRecord();

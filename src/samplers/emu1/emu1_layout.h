@@ -64,10 +64,18 @@ bool IsEmuIAreaCount(int count);
 // 6, 4; 0 for any other count.
 int GetEmuIKeysPerArea(int count);
 
+// A key range as a key area: area (1-based) of a layout of count areas,
+// upper 1 in the upper sound; found 0 (and all 0) when it is none.
+struct EmuIKeyAreaSplit {
+  int count = 0;
+  int area = 0;
+  int upper = 0;
+  int found = 0;
+};
+
 // Which key area a key range is; the upper sound's range is taken down by
-// 24, its top key 63 standing for 38. No match gives 0 in every output.
-ResultRecord FindEmuIKeyAreaSplit(CallContext& ctx, int lowKey, int highKey, int* count, int* area, int* upper,
-                                  int* found);
+// 24, its top key 63 standing for 38. Always sets the whole split.
+ResultRecord FindEmuIKeyAreaSplit(CallContext& ctx, int lowKey, int highKey, EmuIKeyAreaSplit& split);
 
 // code 0 lower, 1 upper, 2 lower and upper, 3 upper and lower.
 void FormatEmuISoundName(CallContext& ctx, int code, int longForm, int swap, std::string* out);

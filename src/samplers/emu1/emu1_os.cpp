@@ -84,11 +84,8 @@ ResultRecord ReadOsArea(CallContext& ctx, const LocationRecord& location, std::v
 
 } // namespace
 
-ResultRecord CheckEmuIBootRomNumber(CallContext&, std::int32_t number, int* inRange, std::int32_t* highest,
-                                    std::int32_t* lowest) {
-  if (inRange != nullptr) *inRange = number >= 0 && number <= 767 ? 1 : 0;
-  if (highest != nullptr) *highest = 767;
-  if (lowest != nullptr) *lowest = 0;
+ResultRecord CheckEmuIBootRomNumber(CallContext&, std::int32_t number, EmuIBootRomCheck& check) {
+  check = {.inRange = number >= 0 && number <= 767 ? 1 : 0, .highest = 767, .lowest = 0};
   return InitResultRecord();
 }
 
@@ -108,10 +105,10 @@ ResultRecord DetectEmuIOsVersion(CallContext& ctx, std::span<const std::uint8_t>
   }
   const std::int32_t number = in.GetLe16(3);
   std::int32_t s = missing;
-  int inRange = 0;
-  ResultRecord r = CheckEmuIBootRomNumber(ctx, number, &inRange, nullptr, nullptr);
+  EmuIBootRomCheck check;
+  ResultRecord r = CheckEmuIBootRomNumber(ctx, number, check);
   if (!r.ok()) return r;
-  if (s < 2 && inRange == 0) s += 2;
+  if (s < 2 && check.inRange == 0) s += 2;
   const std::array<std::uint8_t, 5> seen{in.GetU8(0), in.GetU8(1), in.GetU8(2), in.GetU8(6), in.GetU8(9)};
   const std::string v = seen == std::array<std::uint8_t, 5>{0xC3, 0x62, 0x06, 0xC3, 0xC3}   ? "03.11"
                         : seen == std::array<std::uint8_t, 5>{0xC3, 0x5C, 0x06, 0xC3, 0x18} ? "03.07"

@@ -22,8 +22,15 @@ ResultRecord DetectEmuIOsVersion(CallContext& ctx, std::span<const std::uint8_t>
                                  std::int32_t* bootRom, std::int32_t* status);
 // Fills the record from its location's file, or from the 7,168 bytes in memory.
 ResultRecord ReadEmuIOs(CallContext& ctx, OsInfo* info, int fromMemory, std::span<const std::uint8_t> memory);
-ResultRecord CheckEmuIBootRomNumber(CallContext& ctx, std::int32_t number, int* inRange, std::int32_t* highest,
-                                    std::int32_t* lowest);
+// Whether a boot ROM number is one the sampler knows (inRange 1), and the
+// lowest and highest number it knows.
+struct EmuIBootRomCheck {
+  int inRange = 0;
+  std::int32_t highest = 0;
+  std::int32_t lowest = 0;
+};
+// Always sets the whole check.
+ResultRecord CheckEmuIBootRomNumber(CallContext& ctx, std::int32_t number, EmuIBootRomCheck& check);
 // Writes bytes 3-4 of the location's file, keeping the rest.
 ResultRecord UpdateEmuIBootRom(CallContext& ctx, LocationRecord location, std::int32_t number);
 // Four upper-case hex digits of a little-endian word (bytes[1] is the high

@@ -125,12 +125,12 @@ ResultRecord BuildEmuIVoice(CallContext& ctx, int multiSample, int voiceNumber, 
     if (table.size() < static_cast<std::size_t>(kEmuITuningTableBytes)) {
       v.status = 2;
     } else {
-      int cents = 0, lo = 0, hi = 0;
+      EmuIKeyTuning tuning;
       const int key = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
-      ResultRecord r = GetEmuIKeyTuning(ctx, 1, key, count, table.first(kEmuITuningTableBytes), &cents, &lo, &hi);
+      ResultRecord r = GetEmuIKeyTuning(ctx, 1, key, count, table.first(kEmuITuningTableBytes), tuning);
       if (!r.ok()) return r;
-      if (cents < lo || cents > hi) v.status = 2;
-      else v.params[kEmuIVoiceTuning] = cents;
+      if (tuning.cents < tuning.lowest || tuning.cents > tuning.highest) v.status = 2;
+      else v.params[kEmuIVoiceTuning] = tuning.cents;
     }
   }
   if (v.status == kStatusValid && sampleStatus != kStatusValid && sampleStatus != kStatusShort) v.status = 3;

@@ -61,8 +61,8 @@ void GetEmuITuningLimits(int count, int* lowest, int* highest) {
 }
 
 ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, std::span<const std::uint8_t> table,
-                              int* cents, int* lowest, int* highest) {
-  GetEmuITuningLimits(count, lowest, highest);
+                              EmuIKeyTuning& tuning) {
+  GetEmuITuningLimits(count, &tuning.lowest, &tuning.highest);
   if (mode != 1) return InitResultRecord();
   int area = 0;
   for (int a = 1; a <= count && area == 0; ++a)
@@ -75,12 +75,11 @@ ResultRecord GetEmuIKeyTuning(CallContext& ctx, int mode, int key, int count, st
     return MakeResult(1136, 'F', Format("Key number for getting tuning information is out of range (%d)", key));
   ByteReader in(table);
   const int word = in.GetLe16(static_cast<std::size_t>(2 * (original - kEmuILowestKey)));
-  SetTuningOut(cents, EmuICentsOfPitch(word & 0x3FF));
+  tuning.cents = EmuICentsOfPitch(word & 0x3FF);
   return InitResultRecord();
 }
 
-ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, int* key, int* lowest,
-                                  int* highest) {
+ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mode, EmuIKeyAreaTuning& tuning) {
   int k = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
   int lo = 0, hi = 0;
   GetEmuITuningLimits(count, &lo, &hi);
@@ -91,59 +90,57 @@ ResultRecord GetEmuIKeyAreaTuning(CallContext& ctx, int area, int count, int mod
     k += hi / 100;
     hi = hi % 100;
   }
-  SetTuningOut(key, k);
-  SetTuningOut(lowest, lo);
-  SetTuningOut(highest, hi);
+  tuning = {.key = k, .lowest = lo, .highest = hi};
   return InitResultRecord();
 }
 
 ResultRecord GetEmuITuningRange(CallContext& ctx, int limitFlag, int lowKey, int highKey, int rootKey,
-                                int* lowest, int* highest, int* further1, int* further2) {
-  SetTuningOut(further1, 0);
-  SetTuningOut(further2, 1);
-  int count = 0, area = 0, upper = 0, found = 0;
-  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, &count, &area, &upper, &found); // never fails
-  if (found == 0) return MakeResult(1276, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
-  const int d = rootKey - kEmuIUpperShift * upper - GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+                                FamilyTuningRange& range) {
+  range.defaultTuning = 0;
+  range.step = 1;
+  EmuIKeyAreaSplit split;
+  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
+  if (split.found == 0)
+    return MakeResult(1276, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
+  const int d =
+      rootKey - kEmuIUpperShift * split.upper - GetEmuIKeyArea(ctx, split.count, split.area, kEmuIFieldOriginalKey);
   int lo = 0, hi = 0;
-  GetEmuITuningLimits(count, &lo, &hi);
+  GetEmuITuningLimits(split.count, &lo, &hi);
   lo -= 100 * d;
   hi -= 100 * d;
   if (limitFlag == 1) {
     lo = std::clamp(lo, -50, 50);
     hi = std::clamp(hi, -50, 50);
   }
-  SetTuningOut(lowest, lo);
-  SetTuningOut(highest, hi);
+  range.lowest = lo;
+  range.highest = hi;
   return InitResultRecord();
 }
 
-ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, int* lowestReach,
-                                       int* highestReach, int* originalKey) {
-  int count = 0, area = 0, upper = 0, found = 0;
-  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, &count, &area, &upper, &found); // never fails
-  if (found == 0) return MakeResult(1283, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
-  int down = 0, up = 0, original = 0;
-  (void)GetEmuIKeyAreaTuning(ctx, area, count, 1, &down, nullptr, nullptr); // never fails
-  (void)GetEmuIKeyAreaTuning(ctx, area, count, 2, &up, nullptr, nullptr);
-  (void)GetEmuIKeyAreaTuning(ctx, area, count, 0, &original, nullptr, nullptr);
-  const int shift = kEmuIUpperShift * upper;
-  SetTuningOut(lowestReach, down + shift);
-  SetTuningOut(highestReach, up + shift);
-  SetTuningOut(originalKey, original + shift);
+ResultRecord CheckEmuIKeyAreaForTarget(CallContext& ctx, int lowKey, int highKey, EmuIKeyAreaReach& reach) {
+  EmuIKeyAreaSplit split;
+  (void)FindEmuIKeyAreaSplit(ctx, lowKey, highKey, split); // never fails
+  if (split.found == 0)
+    return MakeResult(1283, 'F', Format("Key area %d - %d not allowed in Emulator-I", lowKey, highKey));
+  EmuIKeyAreaTuning down, up, original;
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 1, down); // never fails
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 2, up);
+  (void)GetEmuIKeyAreaTuning(ctx, split.area, split.count, 0, original);
+  const int shift = kEmuIUpperShift * split.upper;
+  reach = {.lowestReach = down.key + shift, .highestReach = up.key + shift, .originalKey = original.key + shift};
   return InitResultRecord();
 }
 
 ResultRecord FitEmuIKeyTuning(CallContext& ctx, int count, int area, int upper, int rootKey, int wanted,
-                              int* originalKey, int* fitted, int* raw, int* inRange) {
+                              EmuIKeyTuningFit& fit) {
   const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
   const int r = wanted - 100 * (rootKey - kEmuIUpperShift * upper - original);
   int lo = 0, hi = 0;
   GetEmuITuningLimits(count, &lo, &hi);
-  SetTuningOut(originalKey, original);
-  SetTuningOut(raw, r);
-  SetTuningOut(fitted, std::clamp(r, lo, hi));
-  SetTuningOut(inRange, r >= lo && r <= hi ? 1 : 0);
+  fit = {.originalKey = original,
+         .fitted = std::clamp(r, lo, hi),
+         .raw = r,
+         .inRange = r >= lo && r <= hi ? 1 : 0};
   return InitResultRecord();
 }
 

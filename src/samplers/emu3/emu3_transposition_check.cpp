@@ -9,7 +9,7 @@
 namespace qorv {
 
 ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
-                                    int* found, int* firstKey, int* lastKey) {
+                                    EiiiTranspositionProblem& problem) {
   int hit = 0, first = 0, last = 0;
   ResultRecord r;
   for (const EiiiKeyRange& range : preset.keyRanges) {
@@ -45,9 +45,7 @@ ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, 
     }
   }
   if (!r.ok()) return r;
-  if (found != nullptr) *found = hit;
-  if (firstKey != nullptr) *firstKey = first;
-  if (lastKey != nullptr) *lastKey = last;
+  problem = {.found = hit, .firstKey = first, .lastKey = last};
   return r;
 }
 

@@ -12,8 +12,15 @@
 namespace qorv {
 
 // The first key range (in list order) that a transposing voice cannot cover:
-// *found 1 and its keys, else 0, 0, 0. Outs may be null.
+// found 1 and its keys, else 0, 0, 0.
+struct EiiiTranspositionProblem {
+  int found = 0;
+  int firstKey = 0;
+  int lastKey = 0;
+};
+
+// Sets the whole problem unless it fails.
 ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
-                                    int* found, int* firstKey, int* lastKey);
+                                    EiiiTranspositionProblem& problem);
 
 } // namespace qorv

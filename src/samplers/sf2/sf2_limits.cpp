@@ -5,11 +5,8 @@
 
 namespace qorv {
 
-ResultRecord GetSf2TuningRange(CallContext&, int* lowest, int* highest, int* third, int* fourth) {
-  if (lowest != nullptr) *lowest = -12099;
-  if (highest != nullptr) *highest = 12099;
-  if (third != nullptr) *third = 0;
-  if (fourth != nullptr) *fourth = 1;
+ResultRecord GetSf2TuningRange(CallContext&, FamilyTuningRange& range) {
+  range = {.lowest = -12099, .highest = 12099, .defaultTuning = 0, .step = 1};
   return InitResultRecord();
 }
 
@@ -23,8 +20,7 @@ ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down
   return r;
 }
 
-ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,
-                                  int* lowestTuning, int* highestTuning, int* ok) {
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
@@ -36,25 +32,23 @@ ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int
   if (!(r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, up, down, &root, &fits))
            .ok())
     return r;
-  if (rootKey != nullptr) *rootKey = root;
-  if (ok != nullptr) *ok = fits;
-  return GetSf2TuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetSf2TuningRange(ctx, range);
+  layer = {.rootKey = root, .lowestTuning = range.lowest, .highestTuning = range.highest, .ok = fits};
+  return r;
 }
 
-ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* ok) {
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, Sf2KeyAreaRoots& found) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    int fits = 0;
-    ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
+    Sf2KeyAreaLayerRoot layer;
+    ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
     if (!r.ok()) return r;
-    if (fits != 1) all = 0;
+    roots[mode] = layer.rootKey;
+    if (layer.ok != 1) all = 0;
   }
-  if (rootMiddle != nullptr) *rootMiddle = roots[0];
-  if (rootLowest != nullptr) *rootLowest = roots[1];
-  if (rootHighest != nullptr) *rootHighest = roots[2];
-  if (ok != nullptr) *ok = all;
+  found = {.rootLowest = roots[1], .rootHighest = roots[2], .rootMiddle = roots[0], .ok = all};
   return InitResultRecord();
 }
 

@@ -3,15 +3,33 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 
-ResultRecord GetSf2TuningRange(CallContext& ctx, int* lowest, int* highest, int* third, int* fourth);
+// Sets the whole range: -12099..12099 cents, any cents.
+ResultRecord GetSf2TuningRange(CallContext& ctx, FamilyTuningRange& range);
 // unit 1: in hundredths of a key.
 ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down);
-ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, int* rootKey,
-                                  int* lowestTuning, int* highestTuning, int* ok);
-ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* ok);
+// A key area's root key as the mode chooses it, whether the area fits around
+// it (ok 1), and the tuning range.
+struct Sf2KeyAreaLayerRoot {
+  int rootKey = 0;
+  int lowestTuning = 0;
+  int highestTuning = 0;
+  int ok = 0;
+};
+// Sets the whole layer root unless it fails.
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer);
+// The root keys of modes 1 (lowest), 2 (highest) and 0 (middle); ok 1 when
+// the area fits around each.
+struct Sf2KeyAreaRoots {
+  int rootLowest = 0;
+  int rootHighest = 0;
+  int rootMiddle = 0;
+  int ok = 0;
+};
+// Sets the whole roots unless it fails.
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, Sf2KeyAreaRoots& roots);
 
 } // namespace qorv

@@ -252,9 +252,11 @@ ResultRecord LoadSp12Image(CallContext& ctx, int withNames, int fromMemory, int 
   std::vector<BankPreset> presets;
   if (why == 0) {
     if (kind == kSp12SoundKind) {
-      int sampleCount = 0, withSample = 0, ram = 0;
-      r = DecodeSp12Sounds(ctx, head, nameBytes, &voices, &samples, &sampleCount, &withSample, &ram);
+      Sp12DecodedSounds decoded;
+      r = DecodeSp12Sounds(ctx, head, nameBytes, decoded);
       if (!r.ok()) return r;
+      voices = std::move(decoded.sounds);
+      samples = std::move(decoded.samples);
       BankPreset preset;
       r = BuildSp12Preset(ctx, head, voices, &preset);
       if (!r.ok()) return r;

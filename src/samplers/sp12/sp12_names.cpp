@@ -48,24 +48,21 @@ std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number) {
   return name;
 }
 
-void DecodeSp12MixSetting(CallContext&, int mode, int rawByte, int* packed, int* decayed, int* volume,
-                          int* channel) {
-  int d = 0, v = 0, c = 0;
+Sp12MixSetting DecodeSp12MixSetting(CallContext&, int mode, int rawByte, const int* packed) {
+  Sp12MixSetting mix;
   // Without a code to split there is only the byte to decode.
   if (mode == 0 || packed == nullptr) {
-    d = (rawByte >> 7) & 1;
-    v = 15 - ((rawByte >> 3) & 15);
-    c = rawByte & 7;
-    if (packed != nullptr) *packed = d * 1000 + c * 100 + v;
+    mix.decayed = (rawByte >> 7) & 1;
+    mix.volume = 15 - ((rawByte >> 3) & 15);
+    mix.channel = rawByte & 7;
+    mix.packed = mix.decayed * 1000 + mix.channel * 100 + mix.volume;
   } else {
-    const int value = packed != nullptr ? *packed : 0;
-    d = value / 1000;
-    c = value % 1000 / 100;
-    v = value % 100;
+    mix.packed = *packed;
+    mix.decayed = mix.packed / 1000;
+    mix.channel = mix.packed % 1000 / 100;
+    mix.volume = mix.packed % 100;
   }
-  if (decayed != nullptr) *decayed = d;
-  if (volume != nullptr) *volume = v;
-  if (channel != nullptr) *channel = c;
+  return mix;
 }
 
 namespace {

@@ -33,11 +33,18 @@ std::string Sp12ItemNameOrUnknown(CallContext& ctx, int kind, int number);
 // SP-12 keys. debugLevel is kept for the callers' tracing.
 void GetSp12KeySoundName(CallContext& ctx, int key, int order, int removeBlanks, std::string* out, int debugLevel);
 
+// A sound's mix setting, packed as decayed * 1000 + channel * 100 + volume.
+struct Sp12MixSetting {
+  int packed = 0;
+  int decayed = 0;
+  int volume = 0;
+  int channel = 0;
+};
+
 // Mode 0 packs a raw mix byte (bit 7 decayed, bits 3-6 15 - volume, bits
-// 0-2 channel) into decayed * 1000 + channel * 100 + volume; mode 1 splits
-// a packed value. Outs may be null.
-void DecodeSp12MixSetting(CallContext& ctx, int mode, int rawByte, int* packed, int* decayed, int* volume,
-                          int* channel);
+// 0-2 channel); mode 1 splits the packed value given, or without one the
+// byte as mode 0 does.
+Sp12MixSetting DecodeSp12MixSetting(CallContext& ctx, int mode, int rawByte, const int* packed);
 
 // Builds a name section: file kind 1 (sounds: 0x00 0x01, then name and
 // category per sound) or 2 (200 entries: songs, then segments). Names longer

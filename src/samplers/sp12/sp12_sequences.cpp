@@ -103,9 +103,8 @@ ResultRecord DecodeSp12Segment(CallContext&, int empty, std::span<const std::uin
 ResultRecord DecodeSp12Mix(CallContext& ctx, std::span<const std::uint8_t> bytes, BankVoice* mix) {
   ByteReader in(bytes);
   for (int s = 0; s < kSp12SoundCount; ++s) {
-    int code = 0;
-    DecodeSp12MixSetting(ctx, 0, in.GetU8(static_cast<std::size_t>(s)), &code, nullptr, nullptr, nullptr);
-    mix->params[static_cast<std::size_t>(s)] = code;
+    mix->params[static_cast<std::size_t>(s)] =
+        DecodeSp12MixSetting(ctx, 0, in.GetU8(static_cast<std::size_t>(s)), nullptr).packed;
   }
   mix->params[45] = kSp12SoundCount;
   mix->status = kStatusValid;

@@ -145,8 +145,8 @@ void DecodeSp12SoundEntry(CallContext& ctx, ByteReader& in, int i, int globalDec
     if (tableLength > kBankWords - RegionStart(s) % kBankWords) status = 3;
   }
 
-  int decayed = 0, volume = 0, channel = 0, packed = 0;
-  DecodeSp12MixSetting(ctx, 0, mix, &packed, &decayed, &volume, &channel);
+  const Sp12MixSetting setting = DecodeSp12MixSetting(ctx, 0, mix, nullptr);
+  const int decayed = setting.decayed, volume = setting.volume, channel = setting.channel;
   const int amount = second >> 3;
   v.params[kSp12SlotDecayed] = decayed;
   v.params[kSp12SlotVolume] = volume;
@@ -322,9 +322,7 @@ ResultRecord ListSp12DistinctSamples(const std::vector<BankVoice>& voices, const
 } // namespace
 
 ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> head,
-                              std::span<const std::uint8_t> names, std::vector<BankVoice>* sounds,
-                              std::vector<BankSample>* samples, int* sampleCount, int* soundsWithSample,
-                              int* ramSounds) {
+                              std::span<const std::uint8_t> names, Sp12DecodedSounds& out) {
   ResultRecord r = InitResultRecord();
   ByteReader in(head);
   const int globalDecay = in.GetU8(142) & 31;
@@ -349,11 +347,11 @@ ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> he
   std::vector<BankSample> list;
   const ResultRecord listed = ListSp12DistinctSamples(voices, work, next, list);
   if (!listed.ok()) return listed;
-  if (sounds != nullptr) *sounds = std::move(voices);
-  if (samples != nullptr) *samples = std::move(list);
-  if (sampleCount != nullptr) *sampleCount = next;
-  if (soundsWithSample != nullptr) *soundsWithSample = withSample;
-  if (ramSounds != nullptr) *ramSounds = ram;
+  out.sounds = std::move(voices);
+  out.samples = std::move(list);
+  out.sampleCount = next;
+  out.soundsWithSample = withSample;
+  out.ramSounds = ram;
   return r;
 }
 

@@ -13,12 +13,22 @@
 
 namespace qorv {
 
+// The 32 sounds of a directory and its distinct samples, with how many
+// sample numbers were given out, how many sounds have a sample and how many
+// of them play from RAM.
+struct Sp12DecodedSounds {
+  std::vector<BankVoice> sounds;
+  std::vector<BankSample> samples;
+  int sampleCount = 0;
+  int soundsWithSample = 0;
+  int ramSounds = 0;
+};
+
 // Decodes the 1024-byte directory into 32 sounds and the distinct samples;
-// each sound's verdict stays in its sample's status.
+// each sound's verdict stays in its sample's status. out is set only when
+// it succeeds.
 ResultRecord DecodeSp12Sounds(CallContext& ctx, std::span<const std::uint8_t> head,
-                              std::span<const std::uint8_t> names, std::vector<BankVoice>* sounds,
-                              std::vector<BankSample>* samples, int* sampleCount, int* soundsWithSample,
-                              int* ramSounds);
+                              std::span<const std::uint8_t> names, Sp12DecodedSounds& out);
 
 // The preset whose keys 15..46 play sounds 0..31.
 ResultRecord BuildSp12Preset(CallContext& ctx, std::span<const std::uint8_t> head,

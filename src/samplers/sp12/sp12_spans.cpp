@@ -45,9 +45,7 @@ std::string TrailingLocation(CallContext& ctx, const BankRecord& bank) {
 } // namespace
 
 ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, const BankSample& sample,
-                                    std::uint32_t* firstByte, std::uint32_t* lastByte, std::int32_t* startPage,
-                                    std::int32_t* endPage, std::int32_t* memoryBank, std::int32_t* checkCode,
-                                    std::int32_t* reason) {
+                                    Sp12SampleByteRange& range) {
   std::int32_t first = 0, last = 0, p0 = 0, p1 = 0, mb = 0, check = 0;
   ResultRecord r = InitResultRecord();
   if (bank.status != kStatusValid) {
@@ -81,13 +79,13 @@ ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, co
     p0 = first / 256;
     p1 = last / 256;
   }
-  if (firstByte != nullptr) *firstByte = static_cast<std::uint32_t>(first);
-  if (lastByte != nullptr) *lastByte = static_cast<std::uint32_t>(last);
-  if (startPage != nullptr) *startPage = p0;
-  if (endPage != nullptr) *endPage = p1;
-  if (memoryBank != nullptr) *memoryBank = mb;
-  if (checkCode != nullptr) *checkCode = check;
-  if (reason != nullptr) *reason = check == 1 ? bank.status : check == 2 ? sample.status : 0;
+  range = {.firstByte = static_cast<std::uint32_t>(first),
+           .lastByte = static_cast<std::uint32_t>(last),
+           .startPage = p0,
+           .endPage = p1,
+           .memoryBank = mb,
+           .checkCode = check,
+           .reason = check == 1 ? bank.status : check == 2 ? sample.status : 0};
   return r;
 }
 
@@ -156,15 +154,17 @@ ResultRecord CheckSp12SoundOrSample(CallContext& ctx, const BankRecord* bank, in
                               loc.c_str(), c.reason));
         } else {
           const BankSample& area = (ownRegion == 1 && what == 1) ? sound->sample : *sample;
-          std::uint32_t first = 0, last = 0;
-          std::int32_t check = 0;
-          ResultRecord s = GetSp12SampleByteRange(ctx, *bank, area, &first, &last, &c.startPage, &c.endPage,
-                                                  &c.memoryBank, &check, &c.reason);
-          c.start = static_cast<std::int32_t>(first);
-          c.end = static_cast<std::int32_t>(last);
+          Sp12SampleByteRange range;
+          ResultRecord s = GetSp12SampleByteRange(ctx, *bank, area, range);
+          c.start = static_cast<std::int32_t>(range.firstByte);
+          c.end = static_cast<std::int32_t>(range.lastByte);
+          c.startPage = range.startPage;
+          c.endPage = range.endPage;
+          c.memoryBank = range.memoryBank;
+          c.reason = range.reason;
           c.rom = area.romFlag;
           if (!s.ok()) {
-            c.checkCode = check == 1 ? 2 : 6;
+            c.checkCode = range.checkCode == 1 ? 2 : 6;
             SetResult(r, 1781, 'E', "");
           }
         }

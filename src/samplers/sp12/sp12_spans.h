@@ -13,12 +13,17 @@
 namespace qorv {
 
 // The span of a sample of a sound bank: ROM samples in words, RAM samples
-// in bytes of the image. Named by its landed name. Check code 1 invalid
-// bank, 2 invalid sample (1820 'E').
+// in bytes of the image. checkCode 1 invalid bank, 2 invalid sample, with
+// the bank's or sample's status as reason; the span is then all 0.
+struct Sp12SampleByteRange {
+  std::uint32_t firstByte = 0, lastByte = 0;
+  std::int32_t startPage = 0, endPage = 0, memoryBank = 0, checkCode = 0, reason = 0;
+};
+
+// Named by its landed name. Sets the whole range, also when it fails (1820
+// 'E').
 ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, const BankSample& sample,
-                                    std::uint32_t* firstByte, std::uint32_t* lastByte, std::int32_t* startPage = nullptr,
-                                    std::int32_t* endPage = nullptr, std::int32_t* memoryBank = nullptr,
-                                    std::int32_t* checkCode = nullptr, std::int32_t* reason = nullptr);
+                                    Sp12SampleByteRange& range);
 
 struct Sp12SpanCheck {
   std::int32_t start = 0, end = 0, startPage = 0, endPage = 0, rom = 0, memoryBank = 0, checkCode = 0, reason = 0;

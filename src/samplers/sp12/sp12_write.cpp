@@ -124,11 +124,11 @@ ResultRecord BuildSp12MemoryImage(CallContext& ctx, const BankRecord& bank, std:
                             name.c_str(), number));
       break;
     }
-    std::uint32_t first = 0, last = 0;
-    r = GetSp12SampleByteRange(ctx, bank, *sample, &first, &last);
+    Sp12SampleByteRange range;
+    r = GetSp12SampleByteRange(ctx, bank, *sample, range);
     if (!r.ok()) break;
-    const std::int64_t firstOffset = static_cast<std::int64_t>(first) - kSp12DirectorySize;
-    const std::int64_t lastOffset = static_cast<std::int64_t>(last) - kSp12DirectorySize;
+    const std::int64_t firstOffset = static_cast<std::int64_t>(range.firstByte) - kSp12DirectorySize;
+    const std::int64_t lastOffset = static_cast<std::int64_t>(range.lastByte) - kSp12DirectorySize;
     if (lastOffset >= size || firstOffset < 0) {
       r = MakeResult(1866, 'E',
                      Format("%s sample %d can not be retained because its addresses are out of range. Reasoncode is "

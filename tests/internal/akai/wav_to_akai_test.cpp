@@ -58,7 +58,12 @@ TEST_F(WavToAkaiTest, RatesGiveNominalRateAndTune) {
     EXPECT_EQ(s.rate, c.stored) << c.rate;
     const Bytes file = Get("OUT.S");
     int sign = c.sign, semitones = c.semitones, cents = c.cents;
-    if (sign == 0) ComputeRateTuneOffset(ctx, c.nominal, c.stored, &semitones, &cents, &sign); // converted rates
+    if (sign == 0) { // converted rates
+      const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, c.nominal, c.stored);
+      sign = tune.sign;
+      semitones = tune.semitones;
+      cents = tune.cents;
+    }
     std::uint8_t whole = 0, fraction = 0;
     ASSERT_TRUE(EncodeAkaiSignedValue(ctx, sign < 0 ? '-' : '+', semitones, cents, &whole, &fraction).ok());
     EXPECT_EQ(file[21], whole) << c.rate;

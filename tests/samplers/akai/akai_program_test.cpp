@@ -138,11 +138,12 @@ TEST_F(AkaiProgramTest, CurvesAtTheirEdges) {
                    {'A', 0, 1, 1, 1, 1, 1, 0, 5, 0, 5},         {'F', 0, 1, 1, 10, 32, 10, 0, 66, 99, 66},
                    {'F', 127, 5, 10, 10, 20, 20, 0, 88, 10, 85}};
   for (const Env& e : envelopes) {
-    std::int32_t a = -1, d = -1, s = -1, r = -1;
+    AkaiEnvelope out{.attack = -1, .decay = -1, .sustain = -1, .release = -1};
     ASSERT_TRUE(ConvertEnvelopeToAkai(ctx, {.attack = e.a, .hold = e.h, .decay = e.d, .sustain = e.s, .release = e.r},
-                                      &a, &d, &s, &r, e.kind, e.cutoff)
+                                      out, e.kind, e.cutoff)
                     .ok());
-    EXPECT_EQ(std::vector<int>({a, d, s, r}), std::vector<int>({e.attack, e.decay, e.sustain, e.release}))
+    EXPECT_EQ(std::vector<int>({out.attack, out.decay, out.sustain, out.release}),
+              std::vector<int>({e.attack, e.decay, e.sustain, e.release}))
         << e.kind << " cutoff " << e.cutoff;
   }
   const int cutoffs[][2] = {{65, 62}, {70, 65}, {71, 66}, {120, 99}, {127, 105}};
@@ -330,7 +331,10 @@ TEST_F(AkaiSampleMakeTest, RatesTuneAndHeaderBytes) {
   AkaiSample s;
   s.rate = 41667;
   s.nominalRate = 44100;
-  ComputeRateTuneOffset(ctx, 44100, 41667, &s.semitones, &s.cents, &s.tuneSign);
+  const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, 44100, 41667);
+  s.tuneSign = tune.sign;
+  s.semitones = tune.semitones;
+  s.cents = tune.cents;
   std::vector<std::uint8_t> header(150, 0);
   ASSERT_TRUE(BuildAkaiSampleHeader(ctx, s, header).ok());
   EXPECT_EQ(header[20], 0x05);

@@ -186,20 +186,18 @@ TEST_F(AkaiTest, SampleHeadersParseWithTheirStatus) {
     int a, b, sign, semis, cents;
   } rates[] = {{44100, 22050, -1, 12, 0}, {44100, 32000, -1, 5, 55}, {32000, 44100, 1, 5, 55}, {100, 100, 1, 0, 0}};
   for (const Rate& r : rates) {
-    int semis = -1, cents = -1, sign = 0;
-    ComputeRateTuneOffset(ctx, r.a, r.b, &semis, &cents, &sign);
-    EXPECT_EQ(sign, r.sign);
-    EXPECT_EQ(semis, r.semis);
-    EXPECT_EQ(cents, r.cents);
+    const AkaiTuneOffset tune = ComputeRateTuneOffset(ctx, r.a, r.b);
+    EXPECT_EQ(tune.sign, r.sign);
+    EXPECT_EQ(tune.semitones, r.semis);
+    EXPECT_EQ(tune.cents, r.cents);
   }
   // Every tune the writers store (1/256 semitones) reads back equal.
   for (int t = -9999; t <= 9999; t += 37) {
     const int v = static_cast<int>(std::lround(t * 256.0 / 100.0));
     const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    int sign = 0, semis = 0, cents = 0;
-    DecodeAkaiTune(ctx, static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits & 0xFF), &sign, &semis,
-                   &cents);
-    EXPECT_EQ(sign * (semis * 100 + cents), t);
+    const AkaiTuneOffset tune =
+        DecodeAkaiTune(ctx, static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits & 0xFF));
+    EXPECT_EQ(tune.sign * (tune.semitones * 100 + tune.cents), t);
   }
   AkaiSampleList list(3);
   list[0].status = 1, list[0].length = 10;

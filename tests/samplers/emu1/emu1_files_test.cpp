@@ -414,6 +414,12 @@ TEST_F(Emu1Files, OperatingSystemAreas) {
   std::int32_t status = -1;
   ASSERT_TRUE(DetectEmuIOsVersion(c, edge, nullptr, nullptr, &status).ok());
   EXPECT_EQ(status, 0);
+  for (const auto& [number, inRange] : {std::pair{-1, 0}, {0, 1}, {767, 1}, {768, 0}}) {
+    EmuIBootRomCheck check{.inRange = -1};
+    ASSERT_TRUE(CheckEmuIBootRomNumber(c, number, check).ok());
+    EXPECT_EQ(check.inRange, inRange) << number;
+    EXPECT_EQ(std::make_pair(check.lowest, check.highest), std::make_pair(0, 767)) << number;
+  }
   const std::uint8_t w1[2] = {0x0A, 0x01}, w2[2] = {10, 0}, w3[2] = {0xFF, 0x02};
   EXPECT_EQ(FormatWordHex(w1), "010A");
   EXPECT_EQ(FormatWordHex(w2), "000A");

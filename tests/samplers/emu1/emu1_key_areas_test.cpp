@@ -42,18 +42,18 @@ TEST(Emu1KeyAreas, LayoutsOfEachSound) {
   for (const Case& c : cases) {
     const InternalBank bank = BankWithRuns(ctx, c.runs);
     for (int mode : {0, 1}) {
-      int lower = 99, upper = 99, valid = 99;
-      ASSERT_TRUE(CheckEmulatorIKeyAreas(ctx, bank, 4, mode, &lower, &upper, &valid).ok()) << c.what;
-      EXPECT_EQ(lower, mode == 0 ? c.lower0 : c.lower1) << c.what << " mode " << mode;
-      EXPECT_EQ(upper, mode == 0 ? c.upper0 : c.upper1) << c.what << " mode " << mode;
-      EXPECT_EQ(valid, c.valid) << c.what << " mode " << mode;
+      EmuIKeyAreaCounts counts{.lowerCount = 99, .upperCount = 99, .valid = 99};
+      ASSERT_TRUE(CheckEmulatorIKeyAreas(ctx, bank, 4, mode, counts).ok()) << c.what;
+      EXPECT_EQ(counts.lowerCount, mode == 0 ? c.lower0 : c.lower1) << c.what << " mode " << mode;
+      EXPECT_EQ(counts.upperCount, mode == 0 ? c.upper0 : c.upper1) << c.what << " mode " << mode;
+      EXPECT_EQ(counts.valid, c.valid) << c.what << " mode " << mode;
     }
   }
-  int lower = 0, upper = 0, valid = 1;
-  ASSERT_TRUE(CheckEmulatorIKeyAreas(ctx, BankWithRuns(ctx, {}), 7, 1, &lower, &upper, &valid).ok());
-  EXPECT_EQ(lower, -1);
-  EXPECT_EQ(upper, -1);
-  EXPECT_EQ(valid, 0);
+  EmuIKeyAreaCounts counts{.lowerCount = 0, .upperCount = 0, .valid = 1};
+  ASSERT_TRUE(CheckEmulatorIKeyAreas(ctx, BankWithRuns(ctx, {}), 7, 1, counts).ok());
+  EXPECT_EQ(counts.lowerCount, -1);
+  EXPECT_EQ(counts.upperCount, -1);
+  EXPECT_EQ(counts.valid, 0);
 }
 
 } // namespace

@@ -47,12 +47,12 @@ TEST(Emu1Layout, KeyAreaSplits) {
       {39, 63, 1, 1, 1, 1}, {51, 63, 2, 2, 1, 1}, {15, 39, 0, 0, 0, 0}, {15, 38, 1, 1, 0, 1},
       {35, 38, 6, 6, 0, 1}, {23, 30, 3, 2, 0, 1}, {16, 20, 0, 0, 0, 0}};
   for (const Case& c : cases) {
-    int count = -1, area = -1, upper = -1, found = -1;
-    ASSERT_TRUE(FindEmuIKeyAreaSplit(ctx, c.low, c.high, &count, &area, &upper, &found).ok());
-    EXPECT_EQ(count, c.count) << c.low << ".." << c.high;
-    EXPECT_EQ(area, c.area) << c.low << ".." << c.high;
-    EXPECT_EQ(upper, c.upper) << c.low << ".." << c.high;
-    EXPECT_EQ(found, c.found) << c.low << ".." << c.high;
+    EmuIKeyAreaSplit split{.count = -1, .area = -1, .upper = -1, .found = -1};
+    ASSERT_TRUE(FindEmuIKeyAreaSplit(ctx, c.low, c.high, split).ok());
+    EXPECT_EQ(split.count, c.count) << c.low << ".." << c.high;
+    EXPECT_EQ(split.area, c.area) << c.low << ".." << c.high;
+    EXPECT_EQ(split.upper, c.upper) << c.low << ".." << c.high;
+    EXPECT_EQ(split.found, c.found) << c.low << ".." << c.high;
   }
 }
 
@@ -113,11 +113,11 @@ TEST(Emu1Tuning, WrittenWordsReadBack) {
       EXPECT_EQ(word & 0x3FF, c.value) << c.cents;
     }
     EXPECT_EQ(word & ~0x3FF, 2048 + 8192 * 2) << "key 27 is in group 3 of one area";
-    int cents = 0, lo = 0, hi = 0;
-    ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 27, 1, table, &cents, &lo, &hi).ok());
-    EXPECT_NEAR(cents, c.readBack, c.value >= 0 ? 0 : 1) << c.cents;
-    EXPECT_EQ(lo, -118);
-    EXPECT_EQ(hi, 117);
+    EmuIKeyTuning tuning;
+    ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 27, 1, table, tuning).ok());
+    EXPECT_NEAR(tuning.cents, c.readBack, c.value >= 0 ? 0 : 1) << c.cents;
+    EXPECT_EQ(tuning.lowest, -118);
+    EXPECT_EQ(tuning.highest, 117);
   }
 }
 
@@ -127,16 +127,23 @@ TEST(Emu1Tuning, ReadingWords) {
   ByteWriter w(table);
   w.PutLe16(2 * (27 - 15), 2048 + 8192 * 5 + 608);
   w.PutLe16(2 * (39 - 15), 2048 + 700);
-  int cents = 99;
-  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 20, 1, table, &cents, nullptr, nullptr).ok());
-  EXPECT_EQ(cents, 0);
+  EmuIKeyTuning tuning{.cents = 99};
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 20, 1, table, tuning).ok());
+  EXPECT_EQ(tuning.cents, 0);
   // Key 39 belongs to the last area and reads the word of its original key.
-  cents = 99;
-  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 39, 1, table, &cents, nullptr, nullptr).ok());
-  EXPECT_EQ(cents, 0);
-  ResultRecord r = GetEmuIKeyTuning(ctx, 1, 40, 1, table, &cents, nullptr, nullptr);
+  tuning.cents = 99;
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 1, 39, 1, table, tuning).ok());
+  EXPECT_EQ(tuning.cents, 0);
+  tuning.cents = 99;
+  ResultRecord r = GetEmuIKeyTuning(ctx, 1, 40, 1, table, tuning);
   EXPECT_EQ(r.code, 1136);
   EXPECT_EQ(r.severity, 'F');
+  EXPECT_EQ(tuning.cents, 99) << "a failed read leaves the cents";
+  // Mode 0 gives only the limits.
+  ASSERT_TRUE(GetEmuIKeyTuning(ctx, 0, 27, 2, table, tuning).ok());
+  EXPECT_EQ(tuning.cents, 99);
+  EXPECT_EQ(tuning.lowest, -164);
+  EXPECT_EQ(tuning.highest, 153);
 }
 
 TEST(Emu1Tuning, WordCountsPerArea) {
@@ -151,33 +158,35 @@ TEST(Emu1Tuning, WordCountsPerArea) {
 
 TEST(Emu1Tuning, RangesAndReachableKeys) {
   CallContext ctx;
-  int lo = 0, hi = 0, f1 = -1, f2 = -1;
-  ASSERT_TRUE(GetEmuITuningRange(ctx, 0, 15, 38, 28, &lo, &hi, &f1, &f2).ok());
-  EXPECT_EQ(lo, -218);
-  EXPECT_EQ(hi, 17);
-  EXPECT_EQ(f1, 0);
-  EXPECT_EQ(f2, 1);
-  ASSERT_TRUE(GetEmuITuningRange(ctx, 1, 15, 38, 28, &lo, &hi, nullptr, nullptr).ok());
-  EXPECT_EQ(lo, -50);
-  EXPECT_EQ(hi, 17);
-  EXPECT_EQ(GetEmuITuningRange(ctx, 1, 15, 25, 20, &lo, &hi, nullptr, nullptr).code, 1276);
+  FamilyTuningRange range{.defaultTuning = -1, .step = -1};
+  ASSERT_TRUE(GetEmuITuningRange(ctx, 0, 15, 38, 28, range).ok());
+  EXPECT_EQ(range.lowest, -218);
+  EXPECT_EQ(range.highest, 17);
+  EXPECT_EQ(range.defaultTuning, 0);
+  EXPECT_EQ(range.step, 1);
+  ASSERT_TRUE(GetEmuITuningRange(ctx, 1, 15, 38, 28, range).ok());
+  EXPECT_EQ(range.lowest, -50);
+  EXPECT_EQ(range.highest, 17);
+  EXPECT_EQ(GetEmuITuningRange(ctx, 1, 15, 25, 20, range).code, 1276);
+  EXPECT_EQ(range.lowest, -50) << "a range that is no key area leaves the limits";
 
-  int key = 0;
-  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 1, &key, &lo, &hi).ok());
-  EXPECT_EQ(key, 26);
-  EXPECT_EQ(lo, -18);
-  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 2, &key, &lo, &hi).ok());
-  EXPECT_EQ(key, 28);
-  EXPECT_EQ(hi, 17);
+  EmuIKeyAreaTuning tuning;
+  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 1, tuning).ok());
+  EXPECT_EQ(tuning.key, 26);
+  EXPECT_EQ(tuning.lowest, -18);
+  ASSERT_TRUE(GetEmuIKeyAreaTuning(ctx, 1, 1, 2, tuning).ok());
+  EXPECT_EQ(tuning.key, 28);
+  EXPECT_EQ(tuning.highest, 17);
 
-  int down = 0, up = 0, original = 0;
-  ASSERT_TRUE(CheckEmuIKeyAreaForTarget(ctx, 39, 63, &down, &up, &original).ok());
-  EXPECT_EQ(down, 50);
-  EXPECT_EQ(up, 52);
-  EXPECT_EQ(original, 51);
-  ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, 15, 25, &down, &up, &original);
+  EmuIKeyAreaReach reach;
+  ASSERT_TRUE(CheckEmuIKeyAreaForTarget(ctx, 39, 63, reach).ok());
+  EXPECT_EQ(reach.lowestReach, 50);
+  EXPECT_EQ(reach.highestReach, 52);
+  EXPECT_EQ(reach.originalKey, 51);
+  ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, 15, 25, reach);
   EXPECT_EQ(r.code, 1283);
   EXPECT_EQ(r.text, "Key area 15 - 25 not allowed in Emulator-I");
+  EXPECT_EQ(reach.originalKey, 51) << "a range that is no key area leaves the reach";
 }
 
 TEST(Emu1Tuning, SplitsAndFits) {
@@ -193,12 +202,12 @@ TEST(Emu1Tuning, SplitsAndFits) {
       {27, 117, 117, 117, 1}, {27, -118, -118, -118, 1}, {27, 118, 117, 118, 0}, {28, 0, -100, -100, 1},
       {26, 50, 117, 150, 0}};
   for (const Fit& f : fits) {
-    int original = 0, fitted = 0, raw = 0, in = -1;
-    ASSERT_TRUE(FitEmuIKeyTuning(ctx, 1, 1, 0, f.root, f.wanted, &original, &fitted, &raw, &in).ok());
-    EXPECT_EQ(original, 27);
-    EXPECT_EQ(fitted, f.fitted) << f.root << " " << f.wanted;
-    EXPECT_EQ(raw, f.raw) << f.root << " " << f.wanted;
-    EXPECT_EQ(in, f.in) << f.root << " " << f.wanted;
+    EmuIKeyTuningFit fit{.inRange = -1};
+    ASSERT_TRUE(FitEmuIKeyTuning(ctx, 1, 1, 0, f.root, f.wanted, fit).ok());
+    EXPECT_EQ(fit.originalKey, 27);
+    EXPECT_EQ(fit.fitted, f.fitted) << f.root << " " << f.wanted;
+    EXPECT_EQ(fit.raw, f.raw) << f.root << " " << f.wanted;
+    EXPECT_EQ(fit.inRange, f.in) << f.root << " " << f.wanted;
   }
 }
 

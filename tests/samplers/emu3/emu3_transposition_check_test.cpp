@@ -28,19 +28,20 @@ TEST(EiiiTranspositionCheckTest, ARangeTheSampleCannotReachIsReported) {
   wide.firstKey = 0;
   wide.lastKey = 87;
   p.keyRanges = {near, wide};
-  int found = -1, first = -1, last = -1;
-  ASSERT_TRUE(CheckEiiiTransposition(ctx, p, {slow}, &found, &first, &last).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(last, 87);
+  EiiiTranspositionProblem problem{.found = -1, .firstKey = -1, .lastKey = -1};
+  ASSERT_TRUE(CheckEiiiTransposition(ctx, p, {slow}, problem).ok());
+  EXPECT_EQ(problem.found, 1);
+  EXPECT_EQ(problem.firstKey, 0);
+  EXPECT_EQ(problem.lastKey, 87);
 
   p.voices[0].keyboardNontranspose = 1;
-  ASSERT_TRUE(CheckEiiiTransposition(ctx, p, {slow}, &found, &first, &last).ok());
-  EXPECT_EQ(found, 0) << "a voice that does not transpose is skipped";
+  ASSERT_TRUE(CheckEiiiTransposition(ctx, p, {slow}, problem).ok());
+  EXPECT_EQ(problem.found, 0) << "a voice that does not transpose is skipped";
   p.voices[0].keyboardNontranspose = 0;
-  EXPECT_EQ(CheckEiiiTransposition(ctx, p, {}, &found, &first, &last).code, 779);
+  EXPECT_EQ(CheckEiiiTransposition(ctx, p, {}, problem).code, 779);
+  EXPECT_EQ(problem.found, 0) << "a failure leaves the problem as it was";
   p.keyRanges[0].primaryVoice = 5;
-  EXPECT_EQ(CheckEiiiTransposition(ctx, p, {slow}, &found, &first, &last).code, 778);
+  EXPECT_EQ(CheckEiiiTransposition(ctx, p, {slow}, problem).code, 778);
 }
 
 } // namespace

@@ -236,10 +236,9 @@ TEST_F(Sp12Items, SoundChecks) {
     SoundImage image;
     image.Words(100, 0).Table(26, c.tableStart, c.tableLength).Sound(26, 0x18, c.second, c.start, c.length,
                                                                       c.loopStart, c.loopLength);
-    std::vector<BankVoice> sounds;
-    std::vector<BankSample> samples;
-    int n = 0, with = 0, ram = 0;
-    ASSERT_TRUE(DecodeSp12Sounds(ctx, image.bytes, {}, &sounds, &samples, &n, &with, &ram).ok());
+    Sp12DecodedSounds decoded;
+    ASSERT_TRUE(DecodeSp12Sounds(ctx, image.bytes, {}, decoded).ok());
+    const std::vector<BankVoice>& sounds = decoded.sounds;
     const BankSample& own = sounds[26].sample;
     EXPECT_EQ(own.status, c.status) << c.what;
     EXPECT_EQ(Partial(const_cast<BankSample&>(own)), c.partial) << c.what;
@@ -438,20 +437,20 @@ TEST_F(Sp12Items, SampleSpans) {
     s.start = c.start;
     Length(s) = c.length;
     s.romFlag = c.rom;
-    std::uint32_t first = 0, last = 0;
-    std::int32_t p0 = 0, p1 = 0, mb = -1, check = -1;
-    ASSERT_TRUE(GetSp12SampleByteRange(ctx, bank, s, &first, &last, &p0, &p1, &mb, &check).ok());
-    EXPECT_EQ(first, c.first);
-    EXPECT_EQ(last, c.last);
-    EXPECT_EQ(p0, c.startPage);
-    EXPECT_EQ(mb, c.memoryBank);
-    EXPECT_EQ(check, 0);
+    Sp12SampleByteRange range{.memoryBank = -1, .checkCode = -1};
+    ASSERT_TRUE(GetSp12SampleByteRange(ctx, bank, s, range).ok());
+    EXPECT_EQ(range.firstByte, c.first);
+    EXPECT_EQ(range.lastByte, c.last);
+    EXPECT_EQ(range.startPage, c.startPage);
+    EXPECT_EQ(range.memoryBank, c.memoryBank);
+    EXPECT_EQ(range.checkCode, 0);
   }
   BankSample bad;
   bad.status = 5;
-  std::int32_t check = 0;
-  EXPECT_EQ(GetSp12SampleByteRange(ctx, bank, bad, nullptr, nullptr, nullptr, nullptr, nullptr, &check).code, 1820);
-  EXPECT_EQ(check, 2);
+  Sp12SampleByteRange range;
+  EXPECT_EQ(GetSp12SampleByteRange(ctx, bank, bad, range).code, 1820);
+  EXPECT_EQ(range.checkCode, 2);
+  EXPECT_EQ(range.reason, 5);
 }
 
 TEST_F(Sp12Items, SegmentPagesSetTheSysexFlag) {
