@@ -240,7 +240,7 @@ TEST_F(FsCheckTest, RawDisksReportDiskTypesAndReadWholeSectors) {
 
 TEST_F(FsCheckTest, EmulatorIiAreaOfARawDiskIsReadAroundBadSectors) {
   std::vector<std::uint8_t> bytes(200704, 0x11);
-  const LocationRecord l = MapRawDisk('R', bytes, 512, 55);
+  const LocationRecord l = MapRawDisk('R', bytes, 512, kImageTypeEmuIIHardDisk);
   plat::testing::InjectReadError('R', 68096 + 1024, 23);
   Open& o = OpenLocation(l, true);
   std::vector<std::uint8_t> area(71680, 0);

@@ -111,7 +111,7 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   EXPECT_EQ(room[30000], 0xEE);
 
   // The same bank from an Emax floppy in a drive, read in whole chunks.
-  const LocationRecord floppy = MapFloppy('A', image, 2);
+  const LocationRecord floppy = MapFloppy('A', image, kImageTypeEmaxFloppyDisk);
   std::vector<std::uint8_t> fromDrive(552960, 0);
   r = ReadImageToBuffers(ctx, {.selector = 2, .location = floppy, .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
                          fromDrive.data(), &density);

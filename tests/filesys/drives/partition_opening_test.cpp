@@ -48,7 +48,7 @@ protected:
   }
   LocationRecord Image(const std::string& name, std::uint64_t size, std::int32_t slot = 5) {
     WriteSparse(name, size);
-    LocationRecord l = FileLocation(name, 4);
+    LocationRecord l = FileLocation(name, kImageTypeEmaxIIHardDiskImage);
     l.slot = slot;
     return l;
   }
