@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "support/drive_images.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
@@ -173,7 +175,7 @@ TEST_F(GenerationTest, MeasuringReportsSizes) {
   EXPECT_EQ(o.bufferSize, 65536 << 5);
   EXPECT_EQ(o.nominal, 2048);
   EXPECT_EQ(o.slots, 100);
-  EXPECT_EQ(o.types[2], 10);
+  EXPECT_EQ(o.types[2], kSamplerEsi);
   // Listing leaves the size outputs alone; a refused code keeps the initial values.
   Outputs listed;
   ASSERT_TRUE(Generate(1, FileLocation("X.IMG", kImageTypeEmaxIIHardDiskImage), 0, 0, &listed).ok());
@@ -183,7 +185,7 @@ TEST_F(GenerationTest, MeasuringReportsSizes) {
   EXPECT_EQ(Generate(2, FileLocation("X.IMG", kImageTypeEmaxIIHardDiskImage), 7, 0, &refused).code, 2542);
   EXPECT_EQ(refused.fsBytes, 0u);
   EXPECT_EQ(refused.mediumClass, -2);
-  EXPECT_EQ(refused.types[0], -2);
+  EXPECT_EQ(refused.types[0], kSamplerNone);
   // A physical disk type is not generated as such.
   EXPECT_EQ(Generate(2, FileLocation("X.IMG", kImageTypeEmaxIIHardDisk), 0, 0, &refused).code, 2242);
 }
