@@ -25,7 +25,7 @@ class AkaiTest : public FilesysTest {
 protected:
   LocationRecord Image(const AkaiVolumeBuilder& b, const std::string& file = "vol.img") {
     WriteBytes(file, b.bytes);
-    return FileLocation(file, 11);
+    return FileLocation(file, kImageTypeAkaiFloppyImage);
   }
   std::vector<std::uint8_t> Read(const std::string& file) {
     std::ifstream in(drive_->Host(file), std::ios::binary);
