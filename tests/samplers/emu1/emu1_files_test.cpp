@@ -218,7 +218,7 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   for (int type : {kImageTypeEmuIBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}) {
     BankRecord bank = ConvertedBank(*this, a, b);
-    const std::string name = "OUT" + std::to_string(type) + (type == 44 ? ".HFE" : ".EI");
+    const std::string name = "OUT" + std::to_string(type) + (type == kImageTypeEmuIHxcImage ? ".HFE" : ".EI");
     bank.locations = {FileLocation(name, type)};
     ResultRecord r = ConvertBankToEmuI(ctx, {bank}, type, "", {});
     ASSERT_TRUE(r.ok()) << type << " " << r.text;
@@ -252,7 +252,7 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
     EXPECT_EQ(GetWavFrameCount(w), 300u);
     EXPECT_EQ(w.loops[0][0].start, 100u);
     EXPECT_EQ(w.loops[0][0].end, 150u);
-    if (type == 27) {
+    if (type == kImageTypeEmuIBank) {
       const std::vector<std::uint8_t> file = ReadAll(name);
       EXPECT_EQ(file[0], 16 + 0 + 4);
       EXPECT_EQ(file[1], file[32 + 1]) << "bytes 1 and 4..15 repeat the first sampled block";
