@@ -50,15 +50,15 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
     int type;
     int reason;
   } cases[] = {
-      {1602, 1536, 40, 0},     // the smallest sound file
-      {1858, 1537, 40, 4},     // not on a 256-byte boundary
-      {1602, 1280, 40, 5},     // no room for the sound directory
-      {1480, 1280, 41, 0},     // the smallest sequence offset
-      {200131, 1536, 40, 1},   // longer than the largest sound file
-      {1601, 1536, 40, 2},     // too small
-      {1602, 1792, 40, 3},     // no room for the smallest name section
-      {200130, 2304, 40, 9},   // name section longer than any
-      {200130, 199936, 40, 8}, // data section longer than any sound image
+      {1602, 1536, kImageTypeSp12SoundBank, 0},     // the smallest sound file
+      {1858, 1537, kImageTypeSp12SoundBank, 4},     // not on a 256-byte boundary
+      {1602, 1280, kImageTypeSp12SoundBank, 5},     // no room for the sound directory
+      {1480, 1280, kImageTypeSp12Sequences, 0},     // the smallest sequence offset
+      {200131, 1536, kImageTypeSp12SoundBank, 1},   // longer than the largest sound file
+      {1601, 1536, kImageTypeSp12SoundBank, 2},     // too small
+      {1602, 1792, kImageTypeSp12SoundBank, 3},     // no room for the smallest name section
+      {200130, 2304, kImageTypeSp12SoundBank, 9},   // name section longer than any
+      {200130, 199936, kImageTypeSp12SoundBank, 8}, // data section longer than any sound image
   };
   for (const Case& c : cases) {
     const LocationRecord l = Put("A.SP12", Sized(c.size, c.offset), c.type);
@@ -72,7 +72,7 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
     if (c.reason == 0) {
       EXPECT_EQ(sizes.dataLengthByHeader, static_cast<int>(c.offset) - 512);
       EXPECT_EQ(sizes.nameLength, static_cast<int>(c.size - c.offset));
-      EXPECT_EQ(data.size(), c.type == 40 ? 1024u : 768u);
+      EXPECT_EQ(data.size(), c.type == kImageTypeSp12SoundBank ? 1024u : 768u);
     } else {
       EXPECT_TRUE(data.empty()) << "nothing is read past a refused header";
     }
