@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "catalogue/sampler_type_names.h"
 #include "internal/construction_history.h"
 #include "internal/preset_operations.h"
 
@@ -58,7 +59,7 @@ TEST(WavBankBuilder, OneKeyPerFileFromKey15OnePresetPerKeyboardFull) {
   InternalBank bank;
   ResultRecord report, why;
   const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1), files, &report);
-  if (!SettingsAvailable(ctx, 1, &why)) {
+  if (!SettingsAvailable(ctx, kSamplerEmaxII, &why)) {
     EXPECT_EQ(r.code, 4991);
     EXPECT_TRUE(bank.presets.empty());
     return;
@@ -94,7 +95,7 @@ TEST(WavBankBuilder, OneFileForTheCurrentPresetSpansTheKeyboardFromKey15) {
   EXPECT_EQ(AddWavFilesToBank(ctx, bank, For(1, 1), SmallWavFiles(2), &report).code, 1873);
   const WavRecordList one = SmallWavFiles(1);
   const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1, 1), one, &report);
-  if (!SettingsAvailable(ctx, 1, &why)) {
+  if (!SettingsAvailable(ctx, kSamplerEmaxII, &why)) {
     EXPECT_EQ(r.code, 4991);
     return;
   }
@@ -110,7 +111,7 @@ TEST(WavBankBuilder, NoFilesGiveAnEmptyValidatedBank) {
   InternalBank bank;
   ResultRecord report, why;
   const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1), {}, &report);
-  if (!SettingsAvailable(ctx, 1, &why)) {
+  if (!SettingsAvailable(ctx, kSamplerEmaxII, &why)) {
     EXPECT_EQ(r.code, 4991);
     return;
   }
