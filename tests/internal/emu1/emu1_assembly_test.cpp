@@ -214,7 +214,7 @@ TEST_F(Emu1Assembly, SamplesTheWriterAndParserTakeBack) {
     const BankSample& made = r.banks[0].samples[0];
     EXPECT_EQ(made.end - made.start - made.leadPoints - made.tailPoints, 1000 - c.start);
     ASSERT_TRUE(ConvertBankToEmuI(ctx, r.banks, kImageTypeEmuIHalfBank, "", {}).ok());
-    const BankRecord back = Load(File("OUT.EIB"), 28, "OUT.EIB");
+    const BankRecord back = Load(File("OUT.EIB"), kImageTypeEmuIHalfBank, "OUT.EIB");
     ASSERT_EQ(back.samples.size(), 1u);
     EXPECT_EQ(back.samples[0].status, kStatusValid);
     EXPECT_EQ(back.samples[0].sustainLoop, c.loopOn);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "internal/emu1/emu1_fixture.h"
 #include "internal/emu1/emu1_voice_words.h"
 #include "platform/testing/faults.h"
@@ -83,11 +84,12 @@ TEST_F(Emu1ToInternal, KeysVoicegroupsAndAlternateNumbers) {
 
 TEST_F(Emu1ToInternal, TuningsBecomeOriginalKeys) {
   // The table's words hold the cents only nearly: the voices are set exactly.
-  BankRecord source = Load(MakeEmu1Bank(Sound({{400}, {400}}), Sound({{400}})), 27);
+  BankRecord source = Load(MakeEmu1Bank(Sound({{400}, {400}}), Sound({{400}})), kImageTypeEmuIBank);
   source.presets[0].voices[0].params[kEmuIVoiceTuning] = 150;
   source.presets[0].voices[1].params[kEmuIVoiceTuning] = -160;
   Outcome o;
-  o.result = GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", 27), 0, 0, &o.bank, o.wavs, &o.count, {});
+  o.result =
+      GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", kImageTypeEmuIBank), 0, 0, &o.bank, o.wavs, &o.count, {});
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   const InternalPreset& p = Preset(o);
   EXPECT_EQ(o.bank.voices[0].parameters[kVoiceTuning], 50);
