@@ -98,7 +98,7 @@ TEST_F(ConstructionSettingsTest, OriginalKeyRangeAndSameFileRule) {
 }
 
 TEST_F(ConstructionSettingsTest, RatesFromThePreferencesOrTheType) {
-  const int type = 1;
+  const int type = kSamplerEmaxII;
   const int n = GetSamplerRateOfIndex(ctx, type, -1);
   ASSERT_GT(n, 1);
   PrefTables().MinSampleRateIndex[type] = 0;
