@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "files/program_drive_fixture.h"
 #include "platform/base.h"
 #include "platform/files.h"
@@ -118,11 +119,11 @@ TEST_F(OsCopyProcessTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
 }
 
 TEST(FloppyOsCopyCombinations, FollowTheDiskFamily) {
-  EXPECT_EQ(IsAllowedFloppyOsCopy(43, 37, 10), 1);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(43, 0, -2), 0);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(2, 0, -2), 1);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(32, 22, 10), 0);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(53, 99, 51), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIEmx, kImageTypeEmaxOs), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIEmx, kImageTypeNone), 0);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxFloppyDisk, kImageTypeEmaxIEmx, kImageTypeNone), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIFloppyImage, kImageTypeEmuIIBank, kImageTypeEmaxOs), 0);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIIOsFloppyImage, 99, kImageTypeEmuIIIOs), 1);
 }
 
 } // namespace
