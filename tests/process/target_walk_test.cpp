@@ -86,20 +86,25 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   struct Case {
     int source, requested, sameFlag, convert, target;
   } cases[] = {
-      {0, 5, 0, 1, 5}, // another family is converted
-      {5, 5, 1, 0, 5}, // SoundFont 2 items are never converted to themselves
-      {0, 0, 0, 0, 0}, // the same type without the convert flag stays
-      {0, 0, 1, 1, 0}, // and is converted with it
-      {1, 0, 0, 1, 0}, // Emax II to Emax-I
+      // another family is converted
+      {kSamplerEmaxI, kSamplerSoundFont, 0, 1, kSamplerSoundFont},
+      // SoundFont 2 items are never converted to themselves
+      {kSamplerSoundFont, kSamplerSoundFont, 1, 0, kSamplerSoundFont},
+      // the same type without the convert flag stays
+      {kSamplerEmaxI, kSamplerEmaxI, 0, 0, kSamplerEmaxI},
+      // and is converted with it
+      {kSamplerEmaxI, kSamplerEmaxI, 1, 1, kSamplerEmaxI},
+      // Emax II to Emax-I
+      {kSamplerEmaxII, kSamplerEmaxI, 0, 1, kSamplerEmaxI},
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
     Items(c.source, 1);
-    request.targetImageType = c.requested == 5 ? 23 : 38;
+    request.targetImageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
     request.targetSamplerType = c.requested;
     request.convertSameType = c.sameFlag;
     request.affiliated = 0;
-    request.sourceLocation.imageType = c.source == 5 ? 23 : 37;
+    request.sourceLocation.imageType = c.source == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIEmx;
     Walk();
     ASSERT_EQ(direction, 1) << c.source << "->" << c.requested;
     EXPECT_EQ(table[static_cast<std::size_t>(c.source)][1], c.convert) << c.source << "->" << c.requested;
@@ -251,13 +256,13 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   } cases[] = {
       // SP-12 format, sound assignment, ESC on the layers; then the sound
       // assignment, layers, priority, output channels, tuning, naming rules.
-      {1, 37, kImageTypeSp12SoundBank, 9, 0, "\r\r\x1b\r\r\r\r\r\r"},
+      {kSamplerEmaxII, kImageTypeEmaxIIEmx, kImageTypeSp12SoundBank, kSamplerSp12, 0, "\r\r\x1b\r\r\r\r\r\r"},
       // Amplification and its levels, ESC on the exclusive classes; then the
       // amplification and its levels, exclusive classes, sample names, naming rules.
-      {6, 27, 23, 5, 0, "\r\r\x1b\r\r\r\r\r"},
+      {kSamplerEmulatorI, kImageTypeEmuIBank, kImageTypeSoundFontBank, kSamplerSoundFont, 0, "\r\r\x1b\r\r\r\r\r"},
       // Exclusive classes, sample names, effects, naming rules, ESC on the
       // target folder; then the naming rules and the folder.
-      {0, 37, 23, 5, 1, "\r\r\r\r\x1b\r\r"},
+      {kSamplerEmaxI, kImageTypeEmaxIIEmx, kImageTypeSoundFontBank, kSamplerSoundFont, 1, "\r\r\r\r\x1b\r\r"},
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
