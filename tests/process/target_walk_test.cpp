@@ -67,8 +67,8 @@ protected:
 };
 
 TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
-  Items(0, 1);
-  Items(1, 2);
+  Items(kSamplerEmaxI, 1);
+  Items(kSamplerEmaxII, 2);
   request.targetImageType = kImageTypeEmaxIFloppyImage;
   request.targetSamplerType = kSamplerNone;
   request.affiliated = 1;
@@ -113,7 +113,7 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
 }
 
 TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
-  Items(1, 1);
+  Items(kSamplerEmaxII, 1);
   request.targetImageType = kImageTypeEmaxIBank; // an Emax-I bank file
   request.targetSamplerType = kSamplerNone;
   request.affiliated = 0;
@@ -126,7 +126,7 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
 }
 
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = kImageTypeSoundFontBank;
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 7;
@@ -139,7 +139,7 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
 }
 
 TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = kImageTypeSoundFontBank;
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
@@ -155,7 +155,7 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
 }
 
 TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = kImageTypeSoundFontBank;
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
@@ -177,7 +177,7 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 }
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = 9999; // no such image type
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
@@ -205,7 +205,7 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
   } cases[] = {{43, true}, {42, false}};
   for (const Case& c : cases) {
     table = RunTypeTable{};
-    Items(1, 1);
+    Items(kSamplerEmaxII, 1);
     table[1][kRowPartialFiles] = 1;
     request.targetImageType = c.targetImageType;
     request.targetSamplerType = kSamplerNone;
@@ -223,7 +223,7 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
 // The SP-12 layer screen stores its answers in the SP-12 layer preferences,
 // and the SP-12 target takes them from there, not from the Emulator I's.
 TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
-  Items(1, 1);
+  Items(kSamplerEmaxII, 1);
   request.targetImageType = kImageTypeSp12SoundBank;
   request.targetSamplerType = kSamplerSp12;
   request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
@@ -311,7 +311,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
-    Items(1, 1);
+    Items(kSamplerEmaxII, 1);
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
     const int untouched = specs[0].format.imageType;
     keys.Clear();
@@ -331,7 +331,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
 // Back past the conversion method to a copy choice that no longer asks for
 // it: the target formats are asked again, not taken as for the native method.
 TEST_F(CopyChoicesAnsweredAgainTest, TheMethodAnswerOfAnEarlierChoiceIsForgotten) {
-  Items(1, 1);
+  Items(kSamplerEmaxII, 1);
   // To Emax-I, automation, the native method; back from the naming rules to
   // the copy choices; resized as Emax II, automation.
   keys.Type("2\r\r\r\x1b\x1b\x1b" "3\r\r");
@@ -354,7 +354,7 @@ class EiiConfigurationStepTest : public TargetWalkTest {
 protected:
   void SetUp() override {
     TargetWalkTest::SetUp();
-    Items(2, 1);
+    Items(kSamplerEmulatorII, 1);
     request.targetImageType = kImageTypeEmuIIFloppyImage;
     request.targetSamplerType = kSamplerEmulatorII;
     request.sourceLocation.imageType = kImageTypeEmuIIFloppyImage;
