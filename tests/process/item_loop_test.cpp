@@ -179,8 +179,8 @@ TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
     std::string targetPath, targetDevice;
     std::string line3;
   } cases[] = {
-      {5, 23, "T:\\out\\", "", "to a SOUNDFONT2 bank file"},
-      {1, 2, "A:", "\\\\.\\A:", "to EMAX floppy disk in drive A"},
+      {kSamplerSoundFont, kImageTypeSoundFontBank, "T:\\out\\", "", "to a SOUNDFONT2 bank file"},
+      {kSamplerEmaxII, kImageTypeEmaxFloppyDisk, "A:", "\\\\.\\A:", "to EMAX floppy disk in drive A"},
   };
   for (const Case& c : cases) {
     run = NewProcessRunRecord(ctx);
