@@ -217,9 +217,9 @@ TEST_F(BankUnloadFileTest, SequencesSentForASoundBankAreRetriedIntoTheSameFileWi
   ASSERT_EQ(Files().size(), 1u);
   std::vector<std::uint8_t> stored;
   std::int32_t reason = -1;
-  ASSERT_TRUE(ReadSp12FileSections(ctx, kSp12SoundKind, 1, 1, FileLocation("Images/" + Files().front(), 40),
-                                   &stored, nullptr, nullptr, nullptr, &reason)
-                  .ok());
+  const LocationRecord written = FileLocation("Images/" + Files().front(), kImageTypeSp12SoundBank);
+  ASSERT_TRUE(
+      ReadSp12FileSections(ctx, kSp12SoundKind, 1, 1, written, &stored, nullptr, nullptr, nullptr, &reason).ok());
   EXPECT_EQ(reason, 0);
   ASSERT_GE(stored.size(), sounds.size());
   EXPECT_TRUE(std::equal(sounds.begin() + 1024, sounds.end(), stored.begin() + 1024)) << stored.size();

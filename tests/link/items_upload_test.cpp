@@ -268,7 +268,7 @@ protected:
     std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
     std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
     WriteBytes(name, disk);
-    return FileLocation(name, 42);
+    return FileLocation(name, kImageTypeEmaxIFloppyImage);
   }
   // An overview of the type listing the files, the given lines selected.
   void Overview(int type, const std::vector<LocationRecord>& files, const std::vector<int>& selected,
