@@ -118,7 +118,10 @@ TEST_F(HfeCodec, RoundTripEveryType) {
     ImageType type;
     std::int32_t variant;
   };
-  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2}, Case{kImageTypeEmuIIHxcImage, 0},
+                       Case{kImageTypeEmaxIHxcImage, 0}, Case{kImageTypeEmaxIIHxcImage, 0},
+                       Case{kImageTypeAkaiHxcImage, 0}, Case{kImageTypeAkaiHxcImage, 1},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0}}) {
     auto s = State(c.type, c.variant);
     const std::uint32_t trackData = static_cast<std::uint32_t>(s->meta->trackList[0].dataBytes);
     const std::vector<std::uint8_t> data = Pattern(trackData * 3, static_cast<unsigned>(c.type));
@@ -150,7 +153,10 @@ TEST_F(HfeCodec, OneStateDecodesRunAfterRun) {
     ImageType type;
     std::int32_t variant;
   };
-  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2}, Case{kImageTypeEmuIIHxcImage, 0},
+                       Case{kImageTypeEmaxIHxcImage, 0}, Case{kImageTypeEmaxIIHxcImage, 0},
+                       Case{kImageTypeAkaiHxcImage, 0}, Case{kImageTypeAkaiHxcImage, 1},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0}}) {
     auto kept = State(c.type, c.variant);
     const std::uint32_t trackData = static_cast<std::uint32_t>(kept->meta->trackList[0].dataBytes);
     const std::vector<std::uint8_t> three = Encode(*kept, Pattern(trackData * 3, 5), 5);
@@ -196,7 +202,10 @@ TEST_F(HfeCodec, SectorCellsOfASide) {
     ImageType type;
     std::int32_t variant;
   };
-  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2}, Case{kImageTypeEmuIIHxcImage, 0},
+                       Case{kImageTypeEmaxIHxcImage, 0}, Case{kImageTypeEmaxIIHxcImage, 0},
+                       Case{kImageTypeAkaiHxcImage, 0}, Case{kImageTypeAkaiHxcImage, 1},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0}}) {
     auto s = State(c.type, c.variant);
     std::int32_t needed = 0;
     ASSERT_TRUE(GetHfeSectorCellBytes(ctx, c.type, c.variant, &needed).ok());
