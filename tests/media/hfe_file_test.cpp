@@ -68,9 +68,10 @@ TEST_F(HfeFile, ParseStandardHeadersOfEveryType) {
     std::int32_t hint;
     std::int32_t dataBytes;
   };
-  for (const Case c : {Case{44, 2, 2, 3584}, Case{45, 0, 0, 7168}, Case{46, 0, 0, 10240},
-                       Case{47, 0, 0, 10240}, Case{54, 0, 0, 10240}, Case{48, 0, 0, 10240},
-                       Case{48, 1, 1, 20480}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2, 2, 3584}, Case{kImageTypeEmuIIHxcImage, 0, 0, 7168},
+                       Case{kImageTypeEmaxIHxcImage, 0, 0, 10240}, Case{kImageTypeEmaxIIHxcImage, 0, 0, 10240},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0, 0, 10240}, Case{kImageTypeAkaiHxcImage, 0, 0, 10240},
+                       Case{kImageTypeAkaiHxcImage, 1, 1, 20480}}) {
     HfeMeta meta;
     std::int32_t hint = -9;
     ASSERT_EQ(ParseStatus(c.type, StandardHeader(c.type, c.variant), &meta, &hint), kHfeHeaderValid);

@@ -146,9 +146,13 @@ TEST_F(HfeMedium, RoundTripEveryType) {
     std::size_t size;
     std::int64_t fileSize;
   };
-  for (const Case c : {Case{44, -1, 125440, 1112064}, Case{45, -1, 573440, 2540544}, Case{46, -1, 819200, 2008064},
-                       Case{47, -1, 819200, 2008064}, Case{54, -1, 819200, 2008064}, Case{48, 0, 819200, 2008064},
-                       Case{48, -1, 1638400, 4015104}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, -1, 125440, 1112064},
+                       Case{kImageTypeEmuIIHxcImage, -1, 573440, 2540544},
+                       Case{kImageTypeEmaxIHxcImage, -1, 819200, 2008064},
+                       Case{kImageTypeEmaxIIHxcImage, -1, 819200, 2008064},
+                       Case{kImageTypeEmuIIIOsHxcImage, -1, 819200, 2008064},
+                       Case{kImageTypeAkaiHxcImage, 0, 819200, 2008064},
+                       Case{kImageTypeAkaiHxcImage, -1, 1638400, 4015104}}) {
     const std::string name = "t" + std::to_string(c.type) + "_" + std::to_string(c.variant) + ".hfe";
     const std::vector<std::uint8_t> plain = SectorPattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
     WriteImage(drive.Win(name), c.type, plain, c.variant);
@@ -162,7 +166,7 @@ TEST_F(HfeMedium, RoundTripEveryType) {
 TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 5, 512);
-  WriteImage(drive.Win("a.hfe"), 46, expected);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, expected);
   // Through one handle: a read loads the header, so the writes are incremental.
   MediumHandle h;
   HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
@@ -197,7 +201,7 @@ TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
 TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 11, 512);
-  WriteImage(drive.Win("a.hfe"), 47, expected);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIIHxcImage, expected);
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 47, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
@@ -213,7 +217,7 @@ TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
 TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 3, 1024);
-  WriteImage(drive.Win("akai.hfe"), 48, expected, 0);
+  WriteImage(drive.Win("akai.hfe"), kImageTypeAkaiHxcImage, expected, 0);
   MediumHandle h;
   HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h);
   const std::uint8_t two[2] = {9, 9};
@@ -236,7 +240,7 @@ TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
 
 TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   testing::TempDrive drive('T');
-  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 1, 512));
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 1, 512));
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
   std::vector<std::uint8_t> buf(512, 0x77);
@@ -270,8 +274,8 @@ TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
     std::uint32_t size;
     std::uint32_t track; // data bytes of one track
   };
-  for (const Case c : {Case{44, 125440, 3584}, Case{45, 573440, 8192}, Case{46, 819200, 10240},
-                       Case{48, 1638400, 20480}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 125440, 3584}, Case{kImageTypeEmuIIHxcImage, 573440, 8192},
+                       Case{kImageTypeEmaxIHxcImage, 819200, 10240}, Case{kImageTypeAkaiHxcImage, 1638400, 20480}}) {
     SCOPED_TRACE(c.type);
     const std::string name = "p" + std::to_string(c.type) + ".hfe";
     const std::vector<std::uint8_t> plain = SectorPattern(c.size, 5 + static_cast<unsigned>(c.type), 512);
@@ -302,7 +306,7 @@ TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
 TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> plain = SectorPattern(819200, 8, 512);
-  WriteImage(drive.Win("a.hfe"), 46, plain);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, plain);
   const std::string file = drive.ReadHostFile("a.hfe");
   for (const std::size_t extra : {std::size_t{1}, std::size_t{25088}, std::size_t{30000}}) {
     ASSERT_TRUE(drive.WriteHostFile("long.hfe", file + std::string(extra, '\x4E')));
@@ -324,7 +328,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   EXPECT_EQ(FileBytes(drive.Win("new.hfe")).size(), 0u); // nothing written
   // An existing image keeps every byte.
-  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 2, 512));
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 2, 512));
   const std::vector<std::uint8_t> before = FileBytes(drive.Win("a.hfe"));
   os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
   std::int64_t pos = 0;
@@ -361,7 +365,7 @@ TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
 TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 9, 512);
-  WriteImage(drive.Win("a.hfe"), 46, expected);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, expected);
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
@@ -391,7 +395,7 @@ TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
 TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> plain = SectorPattern(819200, 6, 512);
-  WriteImage(drive.Win("a.hfe"), 46, plain);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, plain);
   std::vector<std::uint8_t> file = FileBytes(drive.Win("a.hfe"));
   file.resize(1024 + 2 * 25088);
   ASSERT_TRUE(drive.WriteHostFile("cut.hfe", std::string(file.begin(), file.end())));
@@ -411,7 +415,7 @@ TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
 
 TEST_F(HfeMedium, SeeksAndSizes) {
   testing::TempDrive drive('T');
-  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 4, 512));
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 4, 512));
   MediumHandle h;
   const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
   std::int64_t pos = 0;
