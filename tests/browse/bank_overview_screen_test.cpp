@@ -165,7 +165,7 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     const std::vector<std::uint8_t> bank = EmptyBank(code);
     std::copy(bank.begin(), bank.end(), disk.begin() + kEmaxFloppyLayout.bankParameters.first);
     // The drive list's device record need not say floppy: the image type does.
-    const LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
+    const LocationRecord floppy = MapRawDisk('A', disk, 512, kImageTypeEmaxFloppyDisk);
     EventObject* source = Source(70, {floppy});
     EventObject* list = Run(source);
     ASSERT_EQ(status, 1) << code;
