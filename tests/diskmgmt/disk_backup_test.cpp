@@ -48,7 +48,7 @@ protected:
   EventObject* List(const std::vector<std::string>& files) {
     ObjectLists lists;
     LocationList locations;
-    for (const std::string& f : files) locations.push_back(FileLocation(f, 4));
+    for (const std::string& f : files) locations.push_back(FileLocation(f, kImageTypeEmaxIIHardDiskImage));
     lists.locations.Set(locations);
     list_ = PushEventObject(ctx, nullptr, &depth_, 73, &lists);
     for (std::size_t i = 0; i < files.size(); ++i) {
