@@ -113,10 +113,10 @@ TEST_F(FolderScan, MarkUnlistedImageTypes) {
 }
 
 TEST_F(FolderScan, FloppyTypeMatch) {
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 2, 52), 1);
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 52, 2), 1);
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 2, 42), 0);
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 42, 42), 0);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIOsFloppyDisk), 1);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmaxFloppyDisk), 1);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIFloppyImage), 0);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIFloppyImage), 0);
   EXPECT_EQ(IsMatchingFloppyType(ctx, 8, 8), 0);
 }
 
