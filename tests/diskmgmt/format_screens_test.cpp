@@ -252,7 +252,7 @@ TEST_F(FormatScreensTest, VolumeNamesTakeTheAkaiCharacterSet) {
   watching.Type("\r");
   std::string name = "bass";
   int status = -9;
-  (void)EnterVolumeName(ctx, menu, &depth, 0, 0, File("a.img", 11), &name, nullptr, &status);
+  (void)EnterVolumeName(ctx, menu, &depth, 0, 0, File("a.img", kImageTypeAkaiFloppyImage), &name, nullptr, &status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(name, "BASS        ");
   EXPECT_TRUE(Saw("Please specify a volume name for the ")) << Seen();
@@ -269,7 +269,7 @@ TEST_F(FormatScreensTest, VolumeNamesTakeTheAkaiCharacterSet) {
     watching.Type(t.keys);
     name = "bass";
     status = -9;
-    (void)EnterVolumeName(ctx, menu, &depth, 0, 0, File("a.img", 11), &name, nullptr, &status);
+    (void)EnterVolumeName(ctx, menu, &depth, 0, 0, File("a.img", kImageTypeAkaiFloppyImage), &name, nullptr, &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(name, t.out) << t.keys;
   }
@@ -277,7 +277,8 @@ TEST_F(FormatScreensTest, VolumeNamesTakeTheAkaiCharacterSet) {
 
 TEST_F(FormatScreensTest, AnImageOfUnknownSizeListsTheFixedSizesAndAnotherSize) {
   watching.Type("\x1b");
-  Size s = RunSize({.imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", 20)});
+  Size s = RunSize({.imageType = kImageTypeEmuIIIHardDiskImage,
+                    .target = File("e3.img", kImageTypeEmuIIIHardDiskImage)});
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.answer.sizeCode, -1);
   EXPECT_TRUE(Saw("SELECT THE SIZE THAT THE")) << Seen();
@@ -289,18 +290,20 @@ TEST_F(FormatScreensTest, AnImageOfUnknownSizeListsTheFixedSizesAndAnotherSize) 
   // The last line is preselected: Enter opens the size entry.
   watching.screens.clear();
   watching.Type("\r").Type("\x1b").Type("\x1b");
-  s = RunSize({.imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", 20)});
+  s = RunSize({.imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", kImageTypeEmuIIIHardDiskImage)});
   EXPECT_EQ(s.status, 0);
   EXPECT_TRUE(Saw("PLEASE ENTER A SIZE FOR THE TARGET FILE")) << Seen();
 
   watching.screens.clear();
   watching.Type("\x1b");
-  (void)RunSize({.samplerIndex = 2, .imageType = kImageTypeEmuIIIHardDiskImage, .target = File("e3.img", 20)});
+  (void)RunSize({.samplerIndex = 2,
+                 .imageType = kImageTypeEmuIIIHardDiskImage,
+                 .target = File("e3.img", kImageTypeEmuIIIHardDiskImage)});
   EXPECT_TRUE(Saw("11445MB")) << Seen();
 }
 
 TEST_F(FormatScreensTest, AHardDiskOfSevenHundredMegabytesRecommendsItsSize) {
-  const LocationRecord disk = Disk('E', 3);
+  const LocationRecord disk = Disk('E', kImageTypeEmaxIIHardDisk);
   // The 962 MB line is too large: its warning, declined, shows the list again.
   watching.Type("6\r").Type("n").Type("\x1b");
   Size s = RunSize({.imageType = kImageTypeEmaxIIHardDisk, .target = disk, .physicalSize = 700 * kFormatMb});
@@ -334,7 +337,7 @@ TEST_F(FormatScreensTest, AHardDiskOfSevenHundredMegabytesRecommendsItsSize) {
 
 TEST_F(FormatScreensTest, TheSuggestedValueReturnsTheSuggestedBytes) {
   DetailTextRecord w;
-  DescribeLocation(ctx, Disk('E', 3), &w);
+  DescribeLocation(ctx, Disk('E', kImageTypeEmaxIIHardDisk), &w);
   watching.Type("\r");
   std::int64_t size = 0;
   int status = -9;
@@ -346,22 +349,33 @@ TEST_F(FormatScreensTest, TheSuggestedValueReturnsTheSuggestedBytes) {
 }
 
 TEST_F(FormatScreensTest, AutomaticModeShowsNothing) {
-  Size s = RunSize({.automatic = 1, .imageType = kImageTypeEmaxIIHardDiskImage, .target = File("p.img", 4), .physicalSize = 300 * kFormatMb});
+  Size s = RunSize({.automatic = 1,
+                    .imageType = kImageTypeEmaxIIHardDiskImage,
+                    .target = File("p.img", kImageTypeEmaxIIHardDiskImage),
+                    .physicalSize = 300 * kFormatMb});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, 1001);
   EXPECT_GT(s.answer.size, 290 * kFormatMb);
   // Without free sizes the Emax-I takes its one fixed size.
-  s = RunSize({.automatic = 1, .imageType = kImageTypeEmaxIHardDiskImage, .target = File("p.img", 6), .physicalSize = 30 * kFormatMb});
+  s = RunSize({.automatic = 1,
+               .imageType = kImageTypeEmaxIHardDiskImage,
+               .target = File("p.img", kImageTypeEmaxIHardDiskImage),
+               .physicalSize = 30 * kFormatMb});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, 0);
   // An Akai floppy image too small for any system area.
-  s = RunSize({.automatic = 1, .imageType = kImageTypeAkaiFloppyImage, .target = File("a.img", 11), .physicalSize = 2000});
+  s = RunSize({.automatic = 1,
+               .imageType = kImageTypeAkaiFloppyImage,
+               .target = File("a.img", kImageTypeAkaiFloppyImage),
+               .physicalSize = 2000});
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(s.answer.sizeCode, -1);
   EXPECT_TRUE(watching.screens.empty());
 
   watching.Type(" ");
-  s = RunSize({.imageType = kImageTypeAkaiFloppyImage, .target = File("a.img", 11), .physicalSize = 2000});
+  s = RunSize({.imageType = kImageTypeAkaiFloppyImage,
+               .target = File("a.img", kImageTypeAkaiFloppyImage),
+               .physicalSize = 2000});
   EXPECT_EQ(s.status, 0);
   EXPECT_TRUE(Saw("File ")) << Seen();
   EXPECT_TRUE(Saw("is too small.")) << Seen();

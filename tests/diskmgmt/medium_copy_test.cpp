@@ -150,7 +150,8 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   // To an HxC image: a free proposal is taken without a screen; ESC leaves the report.
   keys_.Type("\x1b");
   int status = -1;
-  EventObject* after = RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
+  EventObject* after =
+      RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   EXPECT_EQ(after, list_);
   const std::string hfe = "B/PIANO." + Extension(46);
@@ -170,7 +171,7 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("C\\").c_str());
   while (list_ != nullptr) list_ = PopEventObject(ctx, list_, &depth_);
   keys_.Type("\x1b");
-  (void)RunCopyProcess(ctx, List(282, 46, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
+  (void)RunCopyProcess(ctx, List(282, kImageTypeEmaxIHxcImage, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(42));
   ASSERT_EQ(back.size(), 819200u);
@@ -185,7 +186,7 @@ TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
   ImageFileWriteRequest w;
   w.writeMode = kWriteImageWhole;
   w.imageLaidSource = 1;
-  w.target = Loc(hfe, 46);
+  w.target = Loc(hfe, kImageTypeEmaxIHxcImage);
   w.source = image;
   EXPECT_FALSE(WriteCopyTarget(ctx, w).ok());
   plat::testing::ResetFaults();
@@ -203,7 +204,7 @@ TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   keys_.Type(" \x1b"); // the result screen, then the report
   int status = -1;
-  (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
+  (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   plat::testing::ResetFaults();
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Seen("FAILED: ")) << LastScreen();
@@ -218,7 +219,8 @@ TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
   keys_.Type(" ");
   int status = -1;
   try {
-    (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIIHxcImage, &status);
+    (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIIHxcImage,
+                         &status);
     ADD_FAILURE() << "the program went on";
   } catch (const plat::ProcessExit& e) {
     EXPECT_EQ(e.status, 99);
@@ -230,7 +232,7 @@ TEST_F(MediumCopyTest, SelectedLinesOfTwoImageTypesAreRefused) {
   const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
-  EventObject* list = List(273, 42, {a, b});
+  EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
   list->lines[1].ownerType = 274;
   keys_.Type(" ");
   int status = -1;
@@ -481,7 +483,7 @@ protected:
     osBytes.resize(266240);
     for (std::size_t i = 0; i < osBytes.size(); ++i) osBytes[i] = static_cast<std::uint8_t>(i * 31 + i / 1000 + 9);
     WriteBytes("Os/EMAX2.EOS", osBytes);
-    g_osFile = Loc("Os/EMAX2.EOS", 10);
+    g_osFile = Loc("Os/EMAX2.EOS", kImageTypeEmaxOs);
     g_osAnswer = 1;
     MediumCopyServices calls = RealMediumCopyServices();
     calls.SelectTargetOs = &PickOsFile;
@@ -496,7 +498,7 @@ TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
   WriteBytes(name, before);
   keys_.Type("y\x1b");
   int status = -1;
-  EventObject* list = List(274, 43, {name});
+  EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {name});
   (void)RunOsCopyProcess(ctx, list, &depth_, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   EXPECT_TRUE(Seen("to 1 selected EMAX-II floppy disk image file")) << keys_.screens.front();
@@ -521,7 +523,7 @@ TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
   }
   keys_.Type("y\x1b");
   int status = -1;
-  (void)RunOsCopyProcess(ctx, List(274, 43, names), &depth_, &status);
+  (void)RunOsCopyProcess(ctx, List(274, kImageTypeEmaxIIFloppyImage, names), &depth_, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   const std::string report = LastScreen();
   EXPECT_TRUE(Seen("SUCCESS: File #01: D01.")) << report;
@@ -542,7 +544,7 @@ TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
   WriteBytes(name, EmaxImage(1, 5));
   g_osAnswer = 0;
   int status = -1;
-  EventObject* list = List(274, 43, {name});
+  EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {name});
   EXPECT_EQ(RunOsCopyProcess(ctx, list, &depth_, &status), list);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(list->key, 0);
@@ -554,7 +556,7 @@ TEST_F(OsCopyMediumTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
   const std::string a = "A/ONE." + Extension(43), b = "A/TWO." + Extension(43);
   WriteBytes(a, EmaxImage(1, 1));
   WriteBytes(b, EmaxImage(1, 2));
-  EventObject* list = List(274, 43, {a, b});
+  EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {a, b});
   list->lines[1].ownerType = 273;
   keys_.Type(" ");
   int status = -1;
@@ -649,7 +651,7 @@ TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
   Prefs().FullCopyReport = 1;
   keys_.Type("\x1b");
   int status = -1;
-  EventObject* list = List(273, 42, {a, b});
+  EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
   EXPECT_EQ(RunCopyProcess(ctx, list, &depth_, kImageTypeEmaxIHxcImage, &status), list);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Seen("SPECIFY TO WHAT EXTENT QORV CAN AUTOMATICALLY PROCESS SELECTED ITEMS")) << LastScreen();
@@ -667,7 +669,7 @@ TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
   Prefs().AutomaticProcessingFlags = 1; // offered: QORV names the targets
   keys_.Type("\r\x1b");
   int status = -1;
-  (void)RunCopyProcess(ctx, List(273, 42, {a, b}), &depth_, kImageTypeEmaxIHxcImage, &status);
+  (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {a, b}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B"))) names.push_back(e.path().filename().string());
