@@ -53,9 +53,21 @@ protected:
 
 TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
   struct Case { int imageType, samplerType, eventType; };
-  for (const Case& c : {Case{7, -2, 87}, Case{10, -2, 79}, Case{10, 1, 236}, Case{4, -2, 219}, Case{6, -2, 73},
-                        Case{20, -2, 27}, Case{56, -2, 331}, Case{51, 4, 313}, Case{12, -2, 8}, Case{3, -2, 0},
-                        Case{50, -2, 0}, Case{59, -2, 0}})
+  const Case cases[] = {
+      {kImageTypeWav, kSamplerNone, 87},
+      {kImageTypeEmaxOs, kSamplerNone, 79},
+      {kImageTypeEmaxOs, kSamplerEmaxII, 236},
+      {kImageTypeEmaxIIHardDiskImage, kSamplerNone, 219},
+      {kImageTypeEmaxIHardDiskImage, kSamplerNone, 73},
+      {kImageTypeEmuIIIHardDiskImage, kSamplerNone, 27},
+      {kImageTypeEmuIIHardDiskImage, kSamplerNone, 331},
+      {kImageTypeEmuIIIOs, kSamplerEmulatorIIIX, 313},
+      {kImageTypeAkaiFloppyDisk, kSamplerNone, 8},
+      {kImageTypeEmaxIIHardDisk, kSamplerNone, 0},
+      {kImageTypePartitionedHardDisk, kSamplerNone, 0},
+      {59, kSamplerNone, 0},
+  };
+  for (const Case& c : cases)
     EXPECT_EQ(GetOverviewTableEntry(c.imageType, c.samplerType).eventType, c.eventType) << c.imageType;
   EXPECT_TRUE(GetOverviewTableEntry(kImageTypeEmaxIBank, kSamplerNone).keepsBanks);
   EXPECT_FALSE(GetOverviewTableEntry(kImageTypeEmaxIIHardDiskImage, kSamplerNone).keepsBanks);
