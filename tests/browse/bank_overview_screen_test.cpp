@@ -233,8 +233,8 @@ TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
     const char* text;
   };
   const Case cases[] = {
-      {1, false, "Image type 1 not supported for bank overviews."},
-      {4, true, "Inconsistency error. No location found for the selected line."},
+      {kImageTypeEmaxIBank, false, "Image type 1 not supported for bank overviews."},
+      {kImageTypeEmaxIIHardDiskImage, true, "Inconsistency error. No location found for the selected line."},
   };
   for (const Case& c : cases) {
     EventObject* source = Source(73, {FileLocation("x.img", c.imageType)});
