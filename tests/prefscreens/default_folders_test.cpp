@@ -1,6 +1,7 @@
 #include "catalogue/image_types.h"
 #include "prefscreens/default_folders.h"
 
+#include "catalogue/sampler_type_names.h"
 #include "platform/testing/temp_drive.h"
 #include "preference_screen_test_support.h"
 #include "prefs/working_folders.h"
@@ -35,15 +36,15 @@ TEST_F(DefaultFoldersScreenTest, FirstColumnsOfDisksFilesAndLongNouns) {
     const char* column;
   } cases[] = {
       // A disk noun ending in "disk": "S" and no plural.
-      {2, 0, "EMAX-I FLOPPY DISKS           :  "},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxI, "EMAX-I FLOPPY DISKS           :  "},
       // A file type: " files" and its extension right-aligned.
-      {1, 0, "EMAX-I BANK FILES         .EB1:  "},
+      {kImageTypeEmaxIBank, kSamplerEmaxI, "EMAX-I BANK FILES         .EB1:  "},
       // Too long with the long noun: the short noun, then without the plural.
-      {42, 0, "EMAX-I FLOPPY IMG   .EM1FD,...:  "},
-      {46, 0, "EMAX-I HXC IMAGE FILES    .HFE:  "},
+      {kImageTypeEmaxIFloppyImage, kSamplerEmaxI, "EMAX-I FLOPPY IMG   .EM1FD,...:  "},
+      {kImageTypeEmaxIHxcImage, kSamplerEmaxI, "EMAX-I HXC IMAGE FILES    .HFE:  "},
       // Neutral types.
-      {36, -2, "OTHER REPORT FILES       (ANY):  "},
-      {49, -2, "PART. HD IMAGE FILES  .ISO,...:  "},
+      {kImageTypeReportAny, kSamplerNone, "OTHER REPORT FILES       (ANY):  "},
+      {kImageTypePartitionedHardDiskImage, kSamplerNone, "PART. HD IMAGE FILES  .ISO,...:  "},
   };
   for (const auto& c : cases) {
     const FolderTypeEntry* e = Find(c.imageType, c.samplerType);
