@@ -396,9 +396,10 @@ struct Family {
 };
 
 const std::vector<Family>& Families() {
-  static const std::vector<Family> families{{0, "Emax-I"},       {1, "Emax II"},       {2, "Emulator II"},
-                                            {3, "Emulator III"}, {4, "Emulator IIIX"}, {10, "ESI"},
-                                            {5, "SoundFont 2"},  {6, "Emulator I"},    {9, "SP-12"}};
+  static const std::vector<Family> families{
+      {kSamplerEmaxI, "Emax-I"}, {kSamplerEmaxII, "Emax II"}, {kSamplerEmulatorII, "Emulator II"},
+      {kSamplerEmulatorIII, "Emulator III"}, {kSamplerEmulatorIIIX, "Emulator IIIX"}, {kSamplerEsi, "ESI"},
+      {kSamplerSoundFont, "SoundFont 2"}, {kSamplerEmulatorI, "Emulator I"}, {kSamplerSp12, "SP-12"}};
   return families;
 }
 
