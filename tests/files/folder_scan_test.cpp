@@ -97,7 +97,8 @@ struct Details {
 
 TEST_F(FolderScan, MarkUnlistedImageTypes) {
   std::vector<Details> list(5);
-  const int types[] = {13, 14, 17, 42, 42};
+  const int types[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeEmaxIFloppyImage,
+                       kImageTypeEmaxIFloppyImage};
   for (std::size_t i = 0; i < 5; ++i) {
     list[i].location.imageType = types[i];
     list[i].location.status = 1;
