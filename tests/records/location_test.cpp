@@ -181,9 +181,9 @@ TEST(LocationRecords, InitForImageType) {
     const char* name;
     const char* devicePath;
   } cases[] = {
-      {2, "FLOPPY DISK", "\\\\.\\A:"},
-      {3, "EXT HD CD", "\\\\.\\H:"},
-      {42, "", "\\\\.\\C:"},
+      {kImageTypeEmaxFloppyDisk, "FLOPPY DISK", "\\\\.\\A:"},
+      {kImageTypeEmaxIIHardDisk, "EXT HD CD", "\\\\.\\H:"},
+      {kImageTypeEmaxIFloppyImage, "", "\\\\.\\C:"},
       {999, "", "\\\\.\\C:"}, // no such type: the default device of type 0
   };
   for (const Case& c : cases) {
