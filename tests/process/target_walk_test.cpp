@@ -202,7 +202,7 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
   struct Case {
     int targetImageType;
     bool asked;
-  } cases[] = {{43, true}, {42, false}};
+  } cases[] = {{kImageTypeEmaxIIFloppyImage, true}, {kImageTypeEmaxIFloppyImage, false}};
   for (const Case& c : cases) {
     table = RunTypeTable{};
     Items(kSamplerEmaxII, 1);
