@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "support/drive_images.h"
 #include "base/service_registry.h"
 #include "browse/disk_details.h"
@@ -223,7 +224,9 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
     int samplerType;
     const char* label;
     const char* status;
-  } long_names[] = {{3, "EMULATOR-III", "EMU-III"}, {4, "EMULATOR-IIIX", "EMU-IIIX"}, {2, "EMULATOR-II", "EMU-II"}};
+  } long_names[] = {{kSamplerEmulatorIII, "EMULATOR-III", "EMU-III"},
+                    {kSamplerEmulatorIIIX, "EMULATOR-IIIX", "EMU-IIIX"},
+                    {kSamplerEmulatorII, "EMULATOR-II", "EMU-II"}};
   for (const auto& k : long_names) {
     d.volumeLabel = k.label;
     d.foundSamplerType = k.samplerType;
