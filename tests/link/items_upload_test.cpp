@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "filesys/filesys_fixture.h"
 #include "link/bank_unload.h"
 #include "link/sample_dumps.h"
@@ -146,8 +147,9 @@ TEST(UploadBankTexts, AHardDiskBankNamesItsNumberAndTrimmedNameABankFileItsNameA
     const char* name;
   };
   CallContext ctx;
-  for (const Case c : {Case{0, 2, " B07", " PIANO"}, Case{0, 4, " B07", " PIANO"}, Case{2, 2, " B07", " PIANO"},
-                       Case{0, 1, "", " PIANO"}, Case{9, 1, "", ""}}) {
+  for (const Case c : {Case{kSamplerEmaxI, 2, " B07", " PIANO"}, Case{kSamplerEmaxI, 4, " B07", " PIANO"},
+                       Case{kSamplerEmulatorII, 2, " B07", " PIANO"}, Case{kSamplerEmaxI, 1, "", " PIANO"},
+                       Case{kSamplerSp12, 1, "", ""}}) {
     SamplerTypeInfo info;
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, c.samplerType, -1, &info).ok());
     BankHeader bank;
