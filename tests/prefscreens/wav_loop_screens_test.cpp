@@ -71,7 +71,8 @@ TEST_F(WavLoopScreensTest, TheUploadNoteFollowsTheSampler) {
     int use, samplerType;
     bool firstPart, rest;
   };
-  for (const Case c : {Case{2, 9, true, false}, Case{2, 0, true, true}, Case{1, 7, false, false}}) {
+  for (const Case c : {Case{2, kSamplerSp12, true, false}, Case{2, kSamplerEmaxI, true, true},
+                       Case{1, kSamplerAkai, false, false}}) {
     EXPECT_EQ(Conversion("\r", c.use, 1, c.samplerType), 1);
     EXPECT_EQ(Shows("      any loop, the sampler's loops will be switched OFF"), c.firstPart) << console.Dump();
     EXPECT_EQ(Shows("      sample, the sampler's loops will be retained."), c.rest) << c.samplerType;
