@@ -330,7 +330,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   screen->lines[0].selected = 0;
   screen->lines[2].selected = 0;
   BankList banks = *screen->source.banks;
-  banks[1].samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, 3, 1));
+  banks[1].samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, kSamplerEmulatorIII, 1));
   screen->source.banks.Set(banks);
   LocationList locations = *screen->source.locations;
   locations[1].imageType = kImageTypeEmuIIIBank; // an Emulator III bank file
