@@ -145,7 +145,7 @@ protected:
 
 TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   const std::vector<std::uint8_t> image = EmaxImage(0, 3);
-  const std::string name = "A/PIANO." + Extension(42);
+  const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, image);
   // To an HxC image: a free proposal is taken without a screen; ESC leaves the report.
   keys_.Type("\x1b");
@@ -154,7 +154,7 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
       RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   EXPECT_EQ(after, list_);
-  const std::string hfe = "B/PIANO." + Extension(46);
+  const std::string hfe = "B/PIANO." + Extension(kImageTypeEmaxIHxcImage);
   ASSERT_TRUE(std::filesystem::exists(drive_->Host(hfe))) << LastScreen();
   EXPECT_TRUE(Seen("SUCCESS:")) << LastScreen();
   EXPECT_TRUE(Seen("REPORT: COPY")) << LastScreen();
@@ -173,13 +173,13 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   keys_.Type("\x1b");
   (void)RunCopyProcess(ctx, List(282, kImageTypeEmaxIHxcImage, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
-  const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(42));
+  const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(kImageTypeEmaxIFloppyImage));
   ASSERT_EQ(back.size(), 819200u);
   EXPECT_TRUE(Bytes(back) == image) << "the round trip changed the image";
 }
 
 TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
-  const std::string hfe = "B/PIANO." + Extension(46);
+  const std::string hfe = "B/PIANO." + Extension(kImageTypeEmaxIHxcImage);
   WriteBytes(hfe, std::vector<std::uint8_t>(1234, 0x5A));
   const std::vector<std::uint8_t> image = EmaxImage(0, 1);
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
@@ -199,7 +199,7 @@ TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
 }
 
 TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
-  const std::string name = "A/PIANO." + Extension(42);
+  const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, EmaxImage(0, 1));
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   keys_.Type(" \x1b"); // the result screen, then the report
@@ -210,11 +210,11 @@ TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
   EXPECT_TRUE(Seen("FAILED: ")) << LastScreen();
   EXPECT_TRUE(Seen("[Error ")) << LastScreen();
   EXPECT_TRUE(Seen("1 copy attempt has failed")) << LastScreen();
-  EXPECT_FALSE(std::filesystem::exists(drive_->Host("B/PIANO." + Extension(46))));
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("B/PIANO." + Extension(kImageTypeEmaxIHxcImage))));
 }
 
 TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
-  const std::string name = "A/PIANO." + Extension(42);
+  const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, EmaxImage(0, 1));
   keys_.Type(" ");
   int status = -1;
@@ -229,7 +229,8 @@ TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
 }
 
 TEST_F(MediumCopyTest, SelectedLinesOfTwoImageTypesAreRefused) {
-  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
   EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
@@ -493,7 +494,7 @@ protected:
 };
 
 TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
-  const std::string name = "A/SET." + Extension(43);
+  const std::string name = "A/SET." + Extension(kImageTypeEmaxIIFloppyImage);
   const std::vector<std::uint8_t> before = EmaxImage(1, 5);
   WriteBytes(name, before);
   keys_.Type("y\x1b");
@@ -518,7 +519,7 @@ TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
 TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
   std::vector<std::string> names;
   for (int k = 1; k <= 10; ++k) {
-    names.push_back(Format("A/D%02d.%s", k, Extension(43).c_str()));
+    names.push_back(Format("A/D%02d.%s", k, Extension(kImageTypeEmaxIIFloppyImage).c_str()));
     if (k != 3) WriteBytes(names.back(), EmaxImage(1, k));
   }
   keys_.Type("y\x1b");
@@ -540,7 +541,7 @@ TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
 }
 
 TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
-  const std::string name = "A/SET." + Extension(43);
+  const std::string name = "A/SET." + Extension(kImageTypeEmaxIIFloppyImage);
   WriteBytes(name, EmaxImage(1, 5));
   g_osAnswer = 0;
   int status = -1;
@@ -553,7 +554,8 @@ TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
 }
 
 TEST_F(OsCopyMediumTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
-  const std::string a = "A/ONE." + Extension(43), b = "A/TWO." + Extension(43);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIIFloppyImage);
   WriteBytes(a, EmaxImage(1, 1));
   WriteBytes(b, EmaxImage(1, 2));
   EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {a, b});
@@ -631,7 +633,7 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
   std::vector<std::string> written;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("A"))) written.push_back(e.path().filename().string());
   ASSERT_EQ(written.size(), 1u) << LastScreen();
-  EXPECT_EQ(written[0].substr(written[0].rfind('.') + 1), Extension(43)) << written[0];
+  EXPECT_EQ(written[0].substr(written[0].rfind('.') + 1), Extension(kImageTypeEmaxIIFloppyImage)) << written[0];
   EXPECT_TRUE(Bytes(drive_->ReadHostFile("A/" + written[0])) == disk);
   EXPECT_TRUE(Seen("SUCCESS: Disk #01 in drive B (bank ")) << LastScreen();
   EXPECT_TRUE(Seen("1 EMAX floppy disk has been copied to")) << LastScreen();
@@ -644,7 +646,8 @@ namespace qorv::testing {
 namespace {
 
 TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
-  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
   Prefs().AutomaticProcessingFlags = 6;
@@ -662,10 +665,11 @@ TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
 }
 
 TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
-  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
-  WriteBytes("B/ONE." + Extension(46), std::vector<std::uint8_t>(10, 1));
+  WriteBytes("B/ONE." + Extension(kImageTypeEmaxIHxcImage), std::vector<std::uint8_t>(10, 1));
   Prefs().AutomaticProcessingFlags = 1; // offered: QORV names the targets
   keys_.Type("\r\x1b");
   int status = -1;
@@ -675,10 +679,10 @@ TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B"))) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   ASSERT_EQ(names.size(), 3u) << LastScreen();
-  EXPECT_EQ(names[2], "TWO." + Extension(46));
-  EXPECT_EQ(names[0], "ONE." + Extension(46));
+  EXPECT_EQ(names[2], "TWO." + Extension(kImageTypeEmaxIHxcImage));
+  EXPECT_EQ(names[0], "ONE." + Extension(kImageTypeEmaxIHxcImage));
   EXPECT_EQ(names[1].rfind("ONE", 0), 0u) << names[1];
-  EXPECT_EQ(drive_->ReadHostFile("B/ONE." + Extension(46)).size(), 10u); // the file there is kept
+  EXPECT_EQ(drive_->ReadHostFile("B/ONE." + Extension(kImageTypeEmaxIHxcImage)).size(), 10u); // the file there is kept
   EXPECT_EQ(Prefs().AutomaticProcessingFlags & 1, 1);
 }
 
