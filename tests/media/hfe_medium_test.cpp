@@ -113,7 +113,7 @@ protected:
 TEST_F(HfeMedium, FirstWriteCreatesTheWholeImage) {
   testing::TempDrive drive('T');
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   std::int64_t pos = -1;
   ASSERT_TRUE(SeekMedium(ctx, os, 0, &pos, FILE_BEGIN, &h)); // an empty file may be put at its start
@@ -132,7 +132,7 @@ TEST_F(HfeMedium, FirstWriteCreatesTheWholeImage) {
   ASSERT_EQ(file.size(), 2008064u);
   EXPECT_EQ(std::memcmp(file.data(), "HXCPICFE", 8), 0);
   std::int64_t size = 0;
-  const std::vector<std::uint8_t> back = ReadImage(drive.Win("new.hfe"), 46, &size);
+  const std::vector<std::uint8_t> back = ReadImage(drive.Win("new.hfe"), kImageTypeEmaxIHxcImage, &size);
   EXPECT_EQ(size, 819200);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), back.begin()));
   EXPECT_TRUE(std::all_of(back.begin() + 512, back.end(), [](std::uint8_t b) { return b == 0; }));
@@ -169,7 +169,7 @@ TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
   WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, expected);
   // Through one handle: a read loads the header, so the writes are incremental.
   MediumHandle h;
-  HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, 10200, &pos, FILE_BEGIN, &h));
@@ -189,13 +189,13 @@ TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
   ASSERT_TRUE(ReadMedium(ctx, os, next, 4, &done, nullptr, &h));
   EXPECT_EQ(std::memcmp(next, expected.data() + 500010, 4), 0);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage), expected);
   // A fresh handle for update rewrites the whole image from its present data.
-  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 7, &done, nullptr, &h)) << h.lastResult.text;
   std::copy(patch.begin(), patch.begin() + 7, expected.begin());
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage), expected);
 }
 
 TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
@@ -203,7 +203,7 @@ TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
   std::vector<std::uint8_t> expected = SectorPattern(819200, 11, 512);
   WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIIHxcImage, expected);
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 47, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, kImageTypeEmaxIIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   EXPECT_EQ(h.updateMode, 0u);
   const std::uint8_t four[4] = {1, 2, 3, 4};
@@ -211,7 +211,7 @@ TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
   ASSERT_TRUE(WriteMedium(ctx, os, four, 4, &done, nullptr, &h)) << h.lastResult.text;
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(four, four + 4, expected.begin());
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 47), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIIHxcImage), expected);
 }
 
 TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
@@ -219,7 +219,7 @@ TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
   std::vector<std::uint8_t> expected = SectorPattern(819200, 3, 1024);
   WriteImage(drive.Win("akai.hfe"), kImageTypeAkaiHxcImage, expected, 0);
   MediumHandle h;
-  HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h);
+  HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeAkaiHxcImage, h);
   const std::uint8_t two[2] = {9, 9};
   DWORD done = 0;
   ASSERT_TRUE(WriteMedium(ctx, os, two, 2, &done, nullptr, &h)) << h.lastResult.text;
@@ -227,9 +227,9 @@ TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(two, two + 2, expected.begin());
   EXPECT_EQ(FileBytes(drive.Win("akai.hfe")).size(), 2008064u);
-  EXPECT_EQ(ReadImage(drive.Win("akai.hfe"), 48), expected);
+  EXPECT_EQ(ReadImage(drive.Win("akai.hfe"), kImageTypeAkaiHxcImage), expected);
   // A handle that asks for high density is refused before anything is written.
-  os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h, 1);
+  os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeAkaiHxcImage, h, 1);
   EXPECT_FALSE(WriteMedium(ctx, os, two, 2, &done, nullptr, &h));
   EXPECT_EQ(h.lastResult.code, 2134);
   EXPECT_EQ(h.lastResult.text,
@@ -242,7 +242,7 @@ TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   testing::TempDrive drive('T');
   WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 1, 512));
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::vector<std::uint8_t> buf(512, 0x77);
   DWORD got = 9;
   std::int64_t pos = 0;
@@ -311,7 +311,7 @@ TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
   for (const std::size_t extra : {std::size_t{1}, std::size_t{25088}, std::size_t{30000}}) {
     ASSERT_TRUE(drive.WriteHostFile("long.hfe", file + std::string(extra, '\x4E')));
     std::int64_t size = 0;
-    EXPECT_EQ(ReadImage(drive.Win("long.hfe"), 46, &size), plain) << extra;
+    EXPECT_EQ(ReadImage(drive.Win("long.hfe"), kImageTypeEmaxIHxcImage, &size), plain) << extra;
     EXPECT_EQ(size, 819200) << extra;
   }
 }
@@ -320,7 +320,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> big(819201, 1);
   MediumHandle h;
-  HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
   DWORD done = 7;
   EXPECT_FALSE(WriteMedium(ctx, os, big.data(), static_cast<DWORD>(big.size()), &done, nullptr, &h));
   EXPECT_EQ(done, 0u);
@@ -330,7 +330,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   // An existing image keeps every byte.
   WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 2, 512));
   const std::vector<std::uint8_t> before = FileBytes(drive.Win("a.hfe"));
-  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, -100, &pos, FILE_END, &h));
   EXPECT_EQ(pos, 819100); // from the end of the data, as for every other medium
@@ -347,7 +347,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
 TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
   testing::TempDrive drive('T');
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   // The header area is the first write, the tracks the second: a disk that
   // fills up after 40 whole tracks.
@@ -367,7 +367,7 @@ TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   std::vector<std::uint8_t> expected = SectorPattern(819200, 9, 512);
   WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, expected);
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, 20480, &pos, FILE_BEGIN, &h)); // track 2, loaded: writes are incremental
@@ -389,7 +389,7 @@ TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   EXPECT_EQ(done, 10240u);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(patch.begin(), patch.end(), expected.begin() + 20480);
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage), expected);
 }
 
 TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
@@ -400,7 +400,7 @@ TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
   file.resize(1024 + 2 * 25088);
   ASSERT_TRUE(drive.WriteHostFile("cut.hfe", std::string(file.begin(), file.end())));
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("cut.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("cut.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t size = 0;
   ASSERT_TRUE(GetMediumSize(ctx, os, &size, &h));
   EXPECT_EQ(size, 20480);
@@ -417,7 +417,7 @@ TEST_F(HfeMedium, SeeksAndSizes) {
   testing::TempDrive drive('T');
   WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 4, 512));
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, 15000, &pos, FILE_BEGIN, &h));
   EXPECT_EQ(pos, 15000);
@@ -443,7 +443,7 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
   testing::TempDrive drive('T');
   ASSERT_TRUE(drive.WriteHostFile("empty.hfe", ""));
   MediumHandle h;
-  HANDLE os = Open(drive.Win("empty.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  HANDLE os = Open(drive.Win("empty.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t pos = 0;
   EXPECT_FALSE(SeekMedium(ctx, os, 5, &pos, FILE_BEGIN, &h));
   EXPECT_EQ(h.lastResult.code, 2136);
@@ -466,7 +466,7 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
   std::int32_t status = 0;
   BuildHfeHeader(ctx, area.data(), 1024, &meta, &status);
   ASSERT_TRUE(drive.WriteHostFile("odd.hfe", std::string(area.begin(), area.end()) + std::string(25088, '\0')));
-  os = Open(drive.Win("odd.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  os = Open(drive.Win("odd.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   EXPECT_FALSE(GetMediumSize(ctx, os, &size, &h));
   EXPECT_EQ(h.lastResult.code, 2114);
   EXPECT_EQ(h.lastResult.text, " Incompatible file header. Reasoncode is 6");
