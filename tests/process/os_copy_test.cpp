@@ -46,7 +46,7 @@ protected:
 
 TEST_F(OsCopyProcessTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
   const std::string image = PutEmaxIIImage("DISK.EII");
-  const ResultRecord r = Copy(Name("DISK.EII", 43), Name("BANK.EMX", 37));
+  const ResultRecord r = Copy(Name("DISK.EII", kImageTypeEmaxIIFloppyImage), Name("BANK.EMX", kImageTypeEmaxIIEmx));
   ASSERT_TRUE(r.ok()) << r.text;
   const std::string emx = Read("BANK.EMX");
   ASSERT_GE(emx.size(), 39u + 552960u);
@@ -63,7 +63,7 @@ TEST_F(OsCopyProcessTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
 
   // An existing image keeps everything outside the bank areas.
   const std::string image = PutEmaxIIImage("DISK.EII");
-  ResultRecord r = Copy(Name("BANK.EMX", 37), Name("DISK.EII", 43));
+  ResultRecord r = Copy(Name("BANK.EMX", kImageTypeEmaxIIEmx), Name("DISK.EII", kImageTypeEmaxIIFloppyImage));
   ASSERT_TRUE(r.ok()) << r.text;
   std::string expected = image;
   expected.replace(0x2E000, 0x7000, bank.substr(0, 0x7000));
@@ -73,7 +73,7 @@ TEST_F(OsCopyProcessTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
   EXPECT_TRUE(written == expected) << "only the parameter block and the sample area change";
 
   // A missing image is made in its empty state first.
-  r = Copy(Name("BANK.EMX", 37), Name("NEW.EII", 43));
+  r = Copy(Name("BANK.EMX", kImageTypeEmaxIIEmx), Name("NEW.EII", kImageTypeEmaxIIFloppyImage));
   ASSERT_TRUE(r.ok()) << r.text;
   const std::string made = Read("NEW.EII");
   ASSERT_EQ(made.size(), 819200u);
@@ -111,7 +111,7 @@ TEST_F(OsCopyProcessTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
   const std::string old(552999, '\x5A');
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/KEPT.EMX", old));
   ASSERT_TRUE(plat::SetFileAttributesA(Win("Images\\KEPT.EMX"), plat::FILE_ATTRIBUTE_READONLY));
-  const ResultRecord r = Copy(Name("DISK.EII", 43), Name("KEPT.EMX", 37));
+  const ResultRecord r = Copy(Name("DISK.EII", kImageTypeEmaxIIFloppyImage), Name("KEPT.EMX", kImageTypeEmaxIIEmx));
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find("KEPT.EMX"), std::string::npos) << r.text;
   EXPECT_EQ(Read("KEPT.EMX"), old);
