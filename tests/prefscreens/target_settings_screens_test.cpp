@@ -92,8 +92,8 @@ TEST_F(TargetSettingsScreensTest, StereoAndChorusAnswersGoToTheTargetsEntryAndEs
 TEST_F(TargetSettingsScreensTest, EmaxIiRatesAreShownInOrderOfValue) {
   int rate = 0;
   EXPECT_EQ(Rate("7\r", {1, 0, kSamplerEmaxII, 0, 0}, &rate), 1);
-  EXPECT_EQ(RowOf(MaxLine(1, 8)) + 1, RowOf(MaxLine(1, 6))) << console.Dump();
-  EXPECT_EQ(RowOf(MaxLine(1, 5)) + 1, RowOf(MaxLine(1, 8)));
+  EXPECT_EQ(RowOf(MaxLine(kSamplerEmaxII, 8)) + 1, RowOf(MaxLine(kSamplerEmaxII, 6))) << console.Dump();
+  EXPECT_EQ(RowOf(MaxLine(kSamplerEmaxII, 5)) + 1, RowOf(MaxLine(kSamplerEmaxII, 8)));
   EXPECT_EQ(PrefTables().MaxSampleRateIndex[1], 8);
   EXPECT_EQ(rate, Hz(kSamplerEmaxII, 8));
 }
@@ -102,14 +102,14 @@ TEST_F(TargetSettingsScreensTest, TheFilterOffersOnlyRatesOnTheAllowedSide) {
   // A minimum screen given a maximum R: rates up to R.
   int rate = Hz(kSamplerEmulatorIII, 0);
   EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 5)}, &rate), 0);
-  EXPECT_TRUE(Shows(MinLine(3, 5))) << console.Dump();
-  EXPECT_FALSE(Shows(MinLine(3, 6)));
-  EXPECT_TRUE(Marked(MinLine(3, 0)));
+  EXPECT_TRUE(Shows(MinLine(kSamplerEmulatorIII, 5))) << console.Dump();
+  EXPECT_FALSE(Shows(MinLine(kSamplerEmulatorIII, 6)));
+  EXPECT_TRUE(Marked(MinLine(kSamplerEmulatorIII, 0)));
   // A maximum screen given a minimum R: rates from R up, numbered from 1.
   rate = Hz(kSamplerEmulatorIII, 13);
   EXPECT_EQ(Rate("\r", {1, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 4)}, &rate), 1);
-  EXPECT_FALSE(Shows(MaxLine(3, 3))) << console.Dump();
-  EXPECT_NE(Row(MaxLine(3, 4)).find("01."), std::string::npos) << console.Dump();
+  EXPECT_FALSE(Shows(MaxLine(kSamplerEmulatorIII, 3))) << console.Dump();
+  EXPECT_NE(Row(MaxLine(kSamplerEmulatorIII, 4)).find("01."), std::string::npos) << console.Dump();
   EXPECT_EQ(rate, Hz(kSamplerEmulatorIII, 13));
   EXPECT_EQ(PrefTables().MaxSampleRateIndex[3], 13);
 }
@@ -129,7 +129,7 @@ TEST_F(TargetSettingsScreensTest, AStoredIndexBeyondTheLinesMarksTheLastAndEscKe
   PrefTables().MaxSampleRateIndex[3] = 5;
   int rate = 0;
   EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 0, 0}, &rate), 0);
-  EXPECT_TRUE(Marked(MinLine(3, 5))) << console.Dump();
+  EXPECT_TRUE(Marked(MinLine(kSamplerEmulatorIII, 5))) << console.Dump();
   EXPECT_EQ(MarkedRows(), 1);
   EXPECT_EQ(rate, Hz(kSamplerEmulatorIII, 5));
   EXPECT_EQ(PrefTables().MinSampleRateIndex[3], 13);
@@ -138,7 +138,7 @@ TEST_F(TargetSettingsScreensTest, AStoredIndexBeyondTheLinesMarksTheLastAndEscKe
 TEST_F(TargetSettingsScreensTest, FixedAndOriginalRatesShowOneLineAndAkaiAsksNothing) {
   int rate = 0;
   EXPECT_EQ(Rate("\r", {1, 1, kSamplerSp12, 0, 0}, &rate), 1);
-  EXPECT_TRUE(Marked(MaxLine(9, 0))) << console.Dump();
+  EXPECT_TRUE(Marked(MaxLine(kSamplerSp12, 0))) << console.Dump();
   EXPECT_EQ(rate, Hz(kSamplerSp12, 0));
   EXPECT_EQ(Rate("\r", {0, 1, kSamplerSoundFont, 0, 0}, &rate), 1);
   EXPECT_TRUE(Marked("Sample rate of the original sample")) << console.Dump();
