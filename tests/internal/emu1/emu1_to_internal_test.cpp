@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Emu1ToInternal, ASoundFileLiesOnTheLowerKeys) {
   Emu1Sound upper = Sound({{400}, {500}});
-  Outcome o = Generate(upper.bytes(), 28, "HALF.EIS");
+  Outcome o = Generate(upper.bytes(), kImageTypeEmuIHalfBank, "HALF.EIS");
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   const InternalPreset& p = Preset(o);
   EXPECT_EQ(p.sourceNumber, 0);
@@ -55,7 +55,9 @@ TEST_F(Emu1ToInternal, KeysVoicegroupsAndAlternateNumbers) {
   } cases[] = {{"both", true, true, 2}, {"upper only", false, true, 1}, {"lower only", true, false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Outcome o = Generate(MakeEmu1Bank(c.lower ? Sound({{400}, {300}, {200}}) : bad, c.upper ? Sound({{400}, {300}}) : bad), 27);
+    Outcome o = Generate(
+        MakeEmu1Bank(c.lower ? Sound({{400}, {300}, {200}}) : bad, c.upper ? Sound({{400}, {300}}) : bad),
+        kImageTypeEmuIBank);
     ASSERT_TRUE(o.result.ok()) << o.result.text;
     const InternalPreset& p = Preset(o);
     EXPECT_EQ(p.sourceNumber, c.alternate);
@@ -102,7 +104,7 @@ TEST_F(Emu1ToInternal, TuningsBecomeOriginalKeys) {
 TEST_F(Emu1ToInternal, NaturalReleaseTakesTheSampleDuration) {
   for (int pref : {0, 1}) {
     Prefs().NaturalReleaseConversion = pref;
-    Outcome o = Generate(MakeEmu1Bank(Sound({{27782}}, 0, 1), Sound({{400}})), 27);
+    Outcome o = Generate(MakeEmu1Bank(Sound({{27782}}, 0, 1), Sound({{400}})), kImageTypeEmuIBank);
     ASSERT_TRUE(o.result.ok()) << o.result.text;
     EXPECT_EQ(o.bank.voices[0].parameters[kVoiceAmpRelease], pref == 1 ? 1000 : 0) << pref;
     EXPECT_EQ(o.bank.voices[1].parameters[kVoiceAmpRelease], 0) << "the upper sound has no natural release";
@@ -112,7 +114,7 @@ TEST_F(Emu1ToInternal, NaturalReleaseTakesTheSampleDuration) {
 TEST_F(Emu1ToInternal, AnInvalidSampleIsNotExtracted) {
   Emu1Sound lower = Sound({{400}, {300}});
   lower.SetBlock(1, MakeEmu1Header(57000, 100, 200, 300)); // past the sound
-  Outcome o = Generate(MakeEmu1Bank(lower, Sound({{400}})), 27);
+  Outcome o = Generate(MakeEmu1Bank(lower, Sound({{400}})), kImageTypeEmuIBank);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   ASSERT_EQ(o.bank.samples.size(), 3u);
   EXPECT_EQ(o.bank.samples[1].status, kItemEmpty);
@@ -131,7 +133,7 @@ TEST_F(Emu1ToInternal, AFailedWriteLeavesTheTemporaryFolderAsItWas) {
   int failures = 0;
   for (int nth = 1; nth <= 20; ++nth) {
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
-    Outcome o = Generate(bytes, 27);
+    Outcome o = Generate(bytes, kImageTypeEmuIBank);
     const bool fired = plat::testing::PendingFaults() == 0;
     plat::testing::ResetFaults();
     if (!fired) {
