@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(GenerationTest, EmaxIIHeaderArea) {
-  const std::vector<std::uint8_t> h = Header(4, 0);
+  const std::vector<std::uint8_t> h = Header(kImageTypeEmaxIIHardDiskImage, 0);
   ASSERT_EQ(h.size(), 65536u);
   ByteReader in(h);
   EXPECT_EQ(Text(h, 0, 4), "EMX2");
@@ -132,13 +132,13 @@ TEST_F(GenerationTest, EmaxIIHeaderArea) {
 }
 
 TEST_F(GenerationTest, EmulatorIIIFamilyHeaders) {
-  std::vector<std::uint8_t> h = Header(20, 0);
+  std::vector<std::uint8_t> h = Header(kImageTypeEmuIIIHardDiskImage, 0);
   ByteReader e3(h);
   EXPECT_EQ(Text(h, 0, 4), "EMU3");
   EXPECT_EQ(e3.GetLe16(510), 0x949Eu);
   EXPECT_EQ(Text(h, 4608, 16), "E3 Main Code    ");
 
-  h = Header(20, 13);
+  h = Header(kImageTypeEmuIIIHardDiskImage, 13);
   ByteReader esi(h);
   EXPECT_EQ(esi.GetLe32(42), 0x08000000u);
   EXPECT_EQ(esi.GetLe16(510), 0x9C9Cu);
@@ -148,7 +148,7 @@ TEST_F(GenerationTest, EmulatorIIIFamilyHeaders) {
   EXPECT_TRUE(All(h, 4608, 5120, 0));
   EXPECT_EQ(esi.GetLe16(1024 + 2), 0u);
 
-  h = Header(20, 6);
+  h = Header(kImageTypeEmuIIIHardDiskImage, 6);
   ByteReader x(h);
   EXPECT_EQ(Text(h, 4608, 16), "E3 Main Code    ");
   EXPECT_EQ(x.GetLe16(4608 + 18), 1u);
