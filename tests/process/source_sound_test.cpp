@@ -146,14 +146,14 @@ protected:
 };
 
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInASoundFont) {
-  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIIBank(), 2);
+  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIIBank(), kSamplerEmulatorII);
   EXPECT_EQ(points, EmulatorIIPoints());
 }
 
 // The voice's loop (100 points from the sample's start, 500 long, behind the
 // 2 pad points) and the preset's name arrive in the SoundFont.
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsLoopAndNamesInASoundFont) {
-  (void)ToSoundFont(EmulatorIIBank(), 2);
+  (void)ToSoundFont(EmulatorIIBank(), kSamplerEmulatorII);
   std::vector<const Sf2Sample*> samples;
   for (const Sf2Sample& s : written_.samples)
     if (s.name != "EOS") samples.push_back(&s);
@@ -188,7 +188,7 @@ TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInAWavFile) {
 }
 
 TEST_F(SourceSoundTest, AnEmulatorIImageKeepsItsPointsInASoundFont) {
-  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIImage(), 6);
+  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIImage(), kSamplerEmulatorI);
   EXPECT_EQ(points, EmulatorIPoints());
 }
 
