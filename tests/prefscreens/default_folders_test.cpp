@@ -53,19 +53,19 @@ TEST_F(DefaultFoldersScreenTest, FirstColumnsOfDisksFilesAndLongNouns) {
     EXPECT_EQ(column, c.column) << c.imageType;
     EXPECT_EQ(column.size(), 33u) << c.imageType;
   }
-  EXPECT_EQ(Find(2, 0)->longPlural, "");
-  EXPECT_EQ(Find(1, 0)->longPlural, " files");
+  EXPECT_EQ(Find(kImageTypeEmaxFloppyDisk, kSamplerEmaxI)->longPlural, "");
+  EXPECT_EQ(Find(kImageTypeEmaxIBank, kSamplerEmaxI)->longPlural, " files");
 }
 
 TEST_F(DefaultFoldersScreenTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
   // The Emax operating-system files are listed under both Emax families.
-  const std::vector<std::string> lines = FolderChangeWarningLines(table, IndexOf(10, 0));
+  const std::vector<std::string> lines = FolderChangeWarningLines(table, IndexOf(kImageTypeEmaxOs, kSamplerEmaxI));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "The default folder that you have just defined for");
   EXPECT_EQ(lines[2], "is automatically applicable for 1 other image type:");
   EXPECT_NE(lines[3].find("EMAX-II"), std::string::npos) << lines[3];
   EXPECT_EQ(lines[4], "Press any key...");
-  EXPECT_TRUE(FolderChangeWarningLines(table, IndexOf(23, 5)).empty());
+  EXPECT_TRUE(FolderChangeWarningLines(table, IndexOf(kImageTypeSoundFontBank, kSamplerSoundFont)).empty());
 }
 
 TEST_F(DefaultFoldersScreenTest, TheListShowsDrivesAndShortenedFolders) {
