@@ -114,7 +114,7 @@ TEST_F(OverviewScreenTest, WavFilesAreListedByTheirBuilder) {
 
 TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
   Prefs().ShowExistingFilesOverview = 0;
-  OverviewRequest r = Choice(1);
+  OverviewRequest r = Choice(kImageTypeEmaxIBank);
   const std::string screen = RunUntilKeysRunOut(r);
   EXPECT_TRUE(Shows(screen, "-- NEW FILE --")) << screen;
   EXPECT_TRUE(Shows(screen, "-- CHANGE FOLDER --")) << screen;
@@ -124,7 +124,7 @@ TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
   EXPECT_EQ(overview->lines[0].selected, 1);  // the new-file line is preselected
   DropScreensAboveMenu();
 
-  r = Choice(1);
+  r = Choice(kImageTypeEmaxIBank);
   keys.Type("\r");
   EventObject* current = Run(r);
   EXPECT_EQ(status, 1);
@@ -139,7 +139,7 @@ TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
 
 TEST_F(OverviewScreenTest, EscWithConfirmation) {
   Prefs().ShowExistingFilesOverview = 0;
-  OverviewRequest r = Choice(1);
+  OverviewRequest r = Choice(kImageTypeEmaxIBank);
   r.confirmCancel = 1;
   keys.Type("\x1b").Type("n").Type("\x1b").Type("y");
   EXPECT_EQ(Run(r), menu);
@@ -151,7 +151,7 @@ TEST_F(OverviewScreenTest, EscWithConfirmation) {
 
 TEST_F(OverviewScreenTest, ACancelledFolderSelectionReselectsTheChangeFolderLine) {
   Prefs().ShowExistingFilesOverview = 0;
-  OverviewRequest r = Choice(1);
+  OverviewRequest r = Choice(kImageTypeEmaxIBank);
   keys.Type("2\r").Type("\x1b");  // the change-folder line, then ESC in the folder selection
   RunUntilKeysRunOut(r);
   EventObject* overview = Overview(66);
@@ -291,7 +291,7 @@ protected:
     return r;
   }
   OverviewRequest Pick() {
-    OverviewRequest r = Choice(1);
+    OverviewRequest r = Choice(kImageTypeEmaxIBank);
     r.readContents = 0;
     return r;
   }
