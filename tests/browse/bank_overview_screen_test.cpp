@@ -219,7 +219,7 @@ TEST_F(BankOverviewScreenTest, TwoSelectedSourcesAreRefused) {
 TEST_F(BankOverviewScreenTest, RunAtOnceAndLeftWithEscape) {
   EventObject* source = Source(219, {HardDiskImage()});
   keys.Type("\x1b");
-  EXPECT_EQ(Run(source, -2, 1), source);
+  EXPECT_EQ(Run(source, kSamplerNone, 1), source);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(source->child, nullptr);
   EXPECT_EQ(depth, 2);
@@ -265,7 +265,7 @@ TEST_F(BankOverviewScreenTest, BanksOfAnEmulatorIiiImageAreListedWithTheirCheckS
   WriteBytes("e3.img", image);
   EventObject* source = Source(27, {FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage)});
   source->key = 'V';
-  EventObject* list = Run(source, 3);
+  EventObject* list = Run(source, kSamplerEmulatorIII);
   EXPECT_EQ(status, 1);
   ASSERT_NE(list, source);
   ASSERT_EQ(list->lineCount, 2);
