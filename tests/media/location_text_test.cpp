@@ -82,7 +82,7 @@ TEST_F(LocationText, ImageFile) {
 }
 
 TEST_F(LocationText, UntypedLocationsFallBackToTheDevice) {
-  LocationRecord loc = Disk(ctx, -2, "");
+  LocationRecord loc = Disk(ctx, kImageTypeNone, "");
   loc.device = DeviceRecord{};
   DetailTextRecord r;
   DescribeLocation(ctx, loc, &r);
