@@ -178,7 +178,7 @@ TEST_F(Emu1TargetSoundTest, TitlesWithAndWithoutHeading) {
 }
 
 TEST_F(Emu1TargetSoundTest, AnOperatingSystemFileCannotReceiveASound) {
-  EXPECT_THROW(Run(" ", kWavSource, -1, nullptr, 1, 30), plat::ProcessExit);
+  EXPECT_THROW(Run(" ", kWavSource, -1, nullptr, 1, kImageTypeEmuIOs), plat::ProcessExit);
   EXPECT_TRUE(Shows("Target image type (30) does not support individual sounds.")) << console.Dump();
 }
 
