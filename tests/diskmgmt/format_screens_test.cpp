@@ -129,7 +129,7 @@ TEST_F(FormatScreensTest, AnImageTypeWithoutPartitionTypesAsksNoKind) {
 
 TEST_F(FormatScreensTest, TheKindListSpeaksOfFormattingDisksAndGeneratingImages) {
   watching.Type("\r");
-  Kind k = RunKind(3);
+  Kind k = RunKind(kImageTypeEmaxIIHardDisk);
   EXPECT_EQ(k.status, 1);
   EXPECT_EQ(k.type, -1);
   EXPECT_TRUE(Saw("SELECT THE TYPE OF EMAX-II HARD DISK TO BE FORMATTED")) << Seen();
@@ -139,7 +139,7 @@ TEST_F(FormatScreensTest, TheKindListSpeaksOfFormattingDisksAndGeneratingImages)
 
   watching.screens.clear();
   watching.Type("\r");
-  k = RunKind(4);
+  k = RunKind(kImageTypeEmaxIIHardDiskImage);
   EXPECT_EQ(k.status, 1);
   EXPECT_TRUE(Saw("Generate a standard EMAX-II hard disk image (*)")) << Seen();
   EXPECT_TRUE(Saw("Generate a multi-device SCSI2SD EMAX-II hard disk image"));
@@ -154,7 +154,7 @@ TEST_F(FormatScreensTest, EscapeInTheProfileListBringsTheKindListBack) {
   // The multi line, ESC in the profile list, then Enter on the line still
   // marked and the profile.
   watching.Type("2\r").Type("\r");
-  const Kind k = RunKind(20);
+  const Kind k = RunKind(kImageTypeEmuIIIHardDiskImage);
   EXPECT_EQ(k.status, 1);
   EXPECT_EQ(k.type, 0);
   EXPECT_EQ(k.profile, 4);
@@ -162,7 +162,7 @@ TEST_F(FormatScreensTest, EscapeInTheProfileListBringsTheKindListBack) {
 
   ProfileList() = ProfileListScript{};
   watching.Type("\x1b");
-  const Kind left = RunKind(20);
+  const Kind left = RunKind(kImageTypeEmuIIIHardDiskImage);
   EXPECT_EQ(left.status, 0);
   EXPECT_EQ(left.type, -1);
 }
