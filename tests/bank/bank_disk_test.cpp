@@ -117,7 +117,7 @@ TEST_F(BankDisks, ParametersAndTailsFromTheMedium) {
   ResultRecord r = ValidateBankParameters(ctx, loc, header, &bank, 0, {});
   ASSERT_TRUE(r.ok()) << r.text;
   BankRecord fromBytes;
-  ASSERT_TRUE(testing::LoadBankFromBytes(block, 38, &fromBytes).ok());
+  ASSERT_TRUE(testing::LoadBankFromBytes(block, kImageTypeEmaxIIBank, &fromBytes).ok());
   EXPECT_EQ(bank.presets, fromBytes.presets);
   EXPECT_EQ(bank.samples, fromBytes.samples);
 

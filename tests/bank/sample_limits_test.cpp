@@ -60,7 +60,9 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   CallContext ctx{.services = &ProgramServices()};
   const struct {
     int type, mode, before, after;
-  } cases[] = {{0, 0, 2, 2}, {0, 2, 2, 40}, {1, 0, 2, 40}, {2, 2, 2, 0}, {3, 2, 2, 1}, {5, 2, 0, 0}, {6, 2, 0, 4}, {9, 2, 5, 10}};
+  } cases[] = {{kSamplerEmaxI, 0, 2, 2}, {kSamplerEmaxI, 2, 2, 40}, {kSamplerEmaxII, 0, 2, 40},
+               {kSamplerEmulatorII, 2, 2, 0}, {kSamplerEmulatorIII, 2, 2, 1}, {kSamplerSoundFont, 2, 0, 0},
+               {kSamplerEmulatorI, 2, 0, 4}, {kSamplerSp12, 2, 5, 10}};
   for (const auto& c : cases) {
     ctx.compressedMode = c.mode;
     int before = -1, after = -1;
@@ -76,10 +78,10 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   const struct {
     int type;
     const char* text;
-  } widened[] = {{0, ""},
-                 {2, ""},
-                 {9, ""},
-                 {3, ""}};
+  } widened[] = {{kSamplerEmaxI, ""},
+                 {kSamplerEmulatorII, ""},
+                 {kSamplerSp12, ""},
+                 {kSamplerEmulatorIII, ""}};
   for (const auto& w : widened) {
     before = after = -7;
     const ResultRecord r = EvaluateSampleForSampler(ctx, w.type, 1, SampleInfo{}, &before, &after);
@@ -94,8 +96,9 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   // lacks of the 4 points after a loop; a plain Emax-I keeps at least 2.
   const struct {
     int type, mode, loopStart, loopLength, releaseStart, releaseLength, after;
-  } emax[] = {{0, 0, 10, 20, 0, 0, 2},   {1, 0, 10, 20, 0, 0, 40}, {0, 0, 95, 5, 0, 0, 4},
-              {0, 2, 95, 5, 10, 10, 44}, {1, 0, 10, 10, 97, 1, 42}, {0, 0, 98, 10, 0, 0, 12}};
+  } emax[] = {{kSamplerEmaxI, 0, 10, 20, 0, 0, 2}, {kSamplerEmaxII, 0, 10, 20, 0, 0, 40},
+              {kSamplerEmaxI, 0, 95, 5, 0, 0, 4}, {kSamplerEmaxI, 2, 95, 5, 10, 10, 44},
+              {kSamplerEmaxII, 0, 10, 10, 97, 1, 42}, {kSamplerEmaxI, 0, 98, 10, 0, 0, 12}};
   for (const auto& e : emax) {
     ctx.compressedMode = e.mode;
     SampleInfo s;

@@ -165,7 +165,7 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     const std::vector<std::uint8_t> bank = EmptyBank(code);
     std::copy(bank.begin(), bank.end(), disk.begin() + kEmaxFloppyLayout.bankParameters.first);
     // The drive list's device record need not say floppy: the image type does.
-    const LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
+    const LocationRecord floppy = MapRawDisk('A', disk, 512, kImageTypeEmaxFloppyDisk);
     EventObject* source = Source(70, {floppy});
     EventObject* list = Run(source);
     ASSERT_EQ(status, 1) << code;
@@ -219,7 +219,7 @@ TEST_F(BankOverviewScreenTest, TwoSelectedSourcesAreRefused) {
 TEST_F(BankOverviewScreenTest, RunAtOnceAndLeftWithEscape) {
   EventObject* source = Source(219, {HardDiskImage()});
   keys.Type("\x1b");
-  EXPECT_EQ(Run(source, -2, 1), source);
+  EXPECT_EQ(Run(source, kSamplerNone, 1), source);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(source->child, nullptr);
   EXPECT_EQ(depth, 2);
@@ -233,8 +233,8 @@ TEST_F(BankOverviewScreenTest, FailuresThatEndTheProgram) {
     const char* text;
   };
   const Case cases[] = {
-      {1, false, "Image type 1 not supported for bank overviews."},
-      {4, true, "Inconsistency error. No location found for the selected line."},
+      {kImageTypeEmaxIBank, false, "Image type 1 not supported for bank overviews."},
+      {kImageTypeEmaxIIHardDiskImage, true, "Inconsistency error. No location found for the selected line."},
   };
   for (const Case& c : cases) {
     EventObject* source = Source(73, {FileLocation("x.img", c.imageType)});
@@ -265,7 +265,7 @@ TEST_F(BankOverviewScreenTest, BanksOfAnEmulatorIiiImageAreListedWithTheirCheckS
   WriteBytes("e3.img", image);
   EventObject* source = Source(27, {FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage)});
   source->key = 'V';
-  EventObject* list = Run(source, 3);
+  EventObject* list = Run(source, kSamplerEmulatorIII);
   EXPECT_EQ(status, 1);
   ASSERT_NE(list, source);
   ASSERT_EQ(list->lineCount, 2);

@@ -105,7 +105,7 @@ TEST_F(DiskDetailsTest, AWholeCardShowsOneBlockPerPartition) {
   whole.partitioned = kMarkerYes;
   whole.profile = p;
   whole.partitionNumber = -1;
-  EventObject* list = ImageList("card.img", 3u << 20, 4, &whole);
+  EventObject* list = ImageList("card.img", 3u << 20, kImageTypeEmaxIIHardDiskImage, &whole);
   EXPECT_EQ(Show(list), 1) << console.Dump();
   for (const char* separator : {"...SCSI2SD Device 1/3....", "...SCSI2SD Device 2/3....", "...SCSI2SD Device 3/3...."})
     EXPECT_TRUE(ScreenShows(separator)) << separator << console.Dump();
@@ -123,7 +123,7 @@ TEST_F(DiskDetailsTest, AValidHardDiskImageShowsItsSpaceAndBanks) {
   b.dataSector = 8;
   b.totalSectors = 8 + 16 * 128;
   const std::vector<std::uint8_t> bytes = b.Build();
-  EventObject* list = ImageList("hd.img", bytes.size(), 4);
+  EventObject* list = ImageList("hd.img", bytes.size(), kImageTypeEmaxIIHardDiskImage);
   ASSERT_TRUE(drive.WriteHostFile("hd.img", std::string(bytes.begin(), bytes.end())));
   EXPECT_EQ(Show(list), 1) << console.Dump();
   EXPECT_TRUE(ScreenShows("EMAX-II HARD DISK IMAGE DETAILS OF T:\\HD.IMG")) << console.Dump();
@@ -171,7 +171,7 @@ TEST_F(DiskDetailsTest, AnEmulatorIiImageShowsItsGeometryAndErrors) {
   std::map<int, std::vector<std::uint8_t>> given;
   for (int i = 2; i < 23; ++i) given[i] = null;
   const std::vector<std::uint8_t> bytes = testing::BuildEiiTestDisk(ctx, m, true, given).bytes;
-  EventObject* list = ImageList("e2.img", bytes.size(), 56);
+  EventObject* list = ImageList("e2.img", bytes.size(), kImageTypeEmuIIHardDiskImage);
   ASSERT_TRUE(drive.WriteHostFile("e2.img", std::string(bytes.begin(), bytes.end())));
   EXPECT_EQ(Show(list), 1) << console.Dump();
   for (const std::string& row :

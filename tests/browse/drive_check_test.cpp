@@ -68,8 +68,8 @@ DriveCheckRequest Request(int imageType, int objectKind, int expected, std::vect
 
 TEST(DriveVerdictTest, DriveVerdictsComeInTheirOrder) {
   CallContext ctx;
-  const DriveCheckRequest floppy = Request(2, 3, 2, {2});
-  const DriveCheckRequest hardDisk = Request(3, 4, 3, {3});
+  const DriveCheckRequest floppy = Request(kImageTypeEmaxFloppyDisk, 3, 2, {kImageTypeEmaxFloppyDisk});
+  const DriveCheckRequest hardDisk = Request(kImageTypeEmaxIIHardDisk, 4, 3, {kImageTypeEmaxIIHardDisk});
   struct Case {
     const char* what;
     DriveCheckRequest request;
@@ -107,8 +107,8 @@ TEST(DriveVerdictTest, DriveVerdictsComeInTheirOrder) {
 
 TEST(DriveVerdictTest, DiskVerdictsComeInTheirOrder) {
   CallContext ctx;
-  const DriveCheckRequest floppy = Request(2, 3, 2, {2});
-  const DriveCheckRequest formatted = Request(3, 4, 3, {3});
+  const DriveCheckRequest floppy = Request(kImageTypeEmaxFloppyDisk, 3, 2, {kImageTypeEmaxFloppyDisk});
+  const DriveCheckRequest formatted = Request(kImageTypeEmaxIIHardDisk, 4, 3, {kImageTypeEmaxIIHardDisk});
   struct Case {
     const char* what;
     DriveCheckRequest request;
@@ -134,7 +134,7 @@ TEST(DriveVerdictTest, DiskVerdictsComeInTheirOrder) {
   DriveInfo unknownFormat = Drive(2, 1);
   unknownFormat.volumeState = 2;
   cases.push_back({"unknown format", floppy, unknownFormat, 12});
-  DriveCheckRequest eiii = Request(52, 3, 2, {52});
+  DriveCheckRequest eiii = Request(kImageTypeEmuIIIOsFloppyDisk, 3, 2, {kImageTypeEmuIIIOsFloppyDisk});
   eiii.allowRelatedType = 1;
   cases.push_back({"an interchangeable floppy", eiii, Drive(2, 1, 2), 24});
   eiii.allowRelatedType = 0;
@@ -145,9 +145,9 @@ TEST(DriveVerdictTest, DiskVerdictsComeInTheirOrder) {
   DriveInfo unformatted = Drive(1, 0, 3);
   unformatted.diskClass = 2;
   cases.push_back({"not formatted on a hard disk", formatted, unformatted, 18});
-  DriveCheckRequest banks = Request(3, 4, 4, {3});
+  DriveCheckRequest banks = Request(kImageTypeEmaxIIHardDisk, 4, 4, {kImageTypeEmaxIIHardDisk});
   cases.push_back({"no banks", banks, unformatted, 19});
-  DriveCheckRequest inUse = Request(3, 4, 0, {3});
+  DriveCheckRequest inUse = Request(kImageTypeEmaxIIHardDisk, 4, 0, {kImageTypeEmaxIIHardDisk});
   inUse.inUseCheck = 1;
   DriveInfo busy = Drive(1, 0, 3);
   busy.accessMode = 1;
@@ -155,7 +155,7 @@ TEST(DriveVerdictTest, DiskVerdictsComeInTheirOrder) {
   inUse.inUseCheck = 2;
   busy.accessMode = 2;
   cases.push_back({"possibly in use", inUse, busy, 22});
-  DriveCheckRequest files = Request(1, 0, 0, {1});
+  DriveCheckRequest files = Request(kImageTypeEmaxIBank, 0, 0, {kImageTypeEmaxIBank});
   cases.push_back({"a sampler disk for files", files, Drive(1, 0, 3), 13});
   DriveInfo foreign = Drive(1, 0, 3);
   foreign.volumeState = 2;

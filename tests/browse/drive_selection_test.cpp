@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "support/drive_images.h"
 #include "base/service_registry.h"
 #include "browse/disk_details.h"
@@ -94,7 +95,7 @@ TEST_F(DriveSelectionTest, ALegendKeyChoosesTheMarkedDriveForANewDriveScreen) {
     int row;
   } cases[] = {{"B", 'W', 0}, {"W", 'X', 1}}; // Banks; ToWav, whose slot letter is Refresh's on row 0
   for (const auto& c : cases) {
-    DriveSelection s = Request(2);
+    DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
     s.devicePath = "\\\\.\\B:";
     keys.Type(c.key);
     int status = -1;
@@ -118,7 +119,7 @@ TEST_F(DriveSelectionTest, ALegendKeyChoosesTheMarkedDriveForANewDriveScreen) {
 }
 
 TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
-  DriveSelection s = Request(2);
+  DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
   s.devicePath = "\\\\.\\B:";
   keys.Type("RS");
   keys.Press(Key::Escape);
@@ -135,7 +136,7 @@ TEST_F(DriveSelectionTest, RefreshAndScanTypeKeepTheList) {
 }
 
 TEST_F(DriveSelectionTest, ARememberedDriveTheMapDoesNotHaveIsNotCurrent) {
-  DriveSelection s = Request(2);
+  DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
   s.devicePath = "\\\\.\\H:";
   keys.Press(Key::Escape);
   int status = -1;
@@ -146,7 +147,7 @@ TEST_F(DriveSelectionTest, ARememberedDriveTheMapDoesNotHaveIsNotCurrent) {
 }
 
 TEST_F(DriveSelectionTest, EscapeAsksTheDefaultQuestionWhenConfirmIsSet) {
-  DriveSelection s = Request(2);
+  DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
   s.confirmCancel = 1;
   keys.Press(Key::Escape).Type("n").Press(Key::Escape).Type("y");
   int status = -1;
@@ -157,7 +158,7 @@ TEST_F(DriveSelectionTest, EscapeAsksTheDefaultQuestionWhenConfirmIsSet) {
 }
 
 TEST_F(DriveSelectionTest, EnterWithoutAMarkedLineKeepsTheList) {
-  DriveSelection s = Request(2);
+  DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
   s.markMode = 0;
   keys.Press(Key::Enter).Press(Key::Escape);
   int status = -1;
@@ -168,7 +169,7 @@ TEST_F(DriveSelectionTest, EnterWithoutAMarkedLineKeepsTheList) {
 
 TEST_F(DriveSelectionTest, NoUsableDriveAsksToSearchAgain) {
   plat::testing::SetConfiguration(plat::Configuration{}); // no drive at all
-  DriveSelection s = Request(2);
+  DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
   keys.Type("yn");
   int status = -1;
   EventObject* after = SelectDrive(ctx, menu, &depth, &s, {}, nullptr, &status);
@@ -180,7 +181,7 @@ TEST_F(DriveSelectionTest, NoUsableDriveAsksToSearchAgain) {
 }
 
 TEST_F(DriveSelectionTest, TheExcludedDriveShowsItsLinesAndIsNotTaken) {
-  DriveSelection s = Request(2);
+  DriveSelection s = Request(kImageTypeEmaxFloppyDisk);
   s.devicePath = "\\\\.\\B:";
   s.noExclusion = 0;
   s.excludedDevicePath = "\\\\.\\B:";
@@ -223,7 +224,9 @@ TEST_F(DriveSelectionTest, DriveLinesShowTheirColumns) {
     int samplerType;
     const char* label;
     const char* status;
-  } long_names[] = {{3, "EMULATOR-III", "EMU-III"}, {4, "EMULATOR-IIIX", "EMU-IIIX"}, {2, "EMULATOR-II", "EMU-II"}};
+  } long_names[] = {{kSamplerEmulatorIII, "EMULATOR-III", "EMU-III"},
+                    {kSamplerEmulatorIIIX, "EMULATOR-IIIX", "EMU-IIIX"},
+                    {kSamplerEmulatorII, "EMULATOR-II", "EMU-II"}};
   for (const auto& k : long_names) {
     d.volumeLabel = k.label;
     d.foundSamplerType = k.samplerType;
@@ -324,7 +327,7 @@ TEST_F(DriveSelectionTest, WithScanOnRefreshAndScanTypeKeepTheProfileInTheRuler)
   p.name = "My card";
   ASSERT_TRUE(SetPartitionProfile(ctx, 0, 0, p).ok());
   PrefTables().DefaultPartitionProfile[3][0] = 2;
-  DriveSelection s = Request(3);
+  DriveSelection s = Request(kImageTypeEmaxIIHardDisk);
   s.devicePath = "\\\\.\\E:";
   keys.Type("R").Type("S").Press(Key::Escape);
   int status = -1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "catalogue/image_types.h"
 #include "platform/base.h"
 #include "platform/paths.h"
 #include "platform/testing/faults.h"
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(FolderChecksTest, AWritableFolderIsUsedSilently) {
   for (const std::string& folder : {drive.Win("Images"), std::string("Images"), drive.Win("")}) {
-    const Outcome o = Check(1000, 1, folder);
+    const Outcome o = Check(kImageTypeSoftware, 1, folder);
     EXPECT_EQ(o.current, menu) << folder;
     EXPECT_EQ(o.status, 1) << folder;
     EXPECT_EQ(o.unusable, 0) << folder;
@@ -97,18 +98,18 @@ TEST_F(FolderChecksTest, WarningsNameTheFolderAndTheReason) {
     std::vector<std::string> lines;
     const char* title;
   } cases[] = {
-      {"program folder on a read-only disk", 1000, "R:\\Banks", nullptr, nullptr,
+      {"program folder on a read-only disk", kImageTypeSoftware, "R:\\Banks", nullptr, nullptr,
        {"Disk R:\\Banks", "of the QORV software is read only.", "Please copy QORV to another disk and restart QORV.",
         "Press any key to continue..."},
        "WARNING"},
-      {"missing folder, named caller", -2, "Missing", "Copy files", "target",
+      {"missing folder, named caller", kImageTypeNone, "Missing", "Copy files", "target",
        {"Target folder or disk " + drive.Win("Missing"), "is not available.",
         "Please select another folder or disk."},
        "COPY FILES - WARNING"},
-      {"read-only folder for banks", 1, "Locked", nullptr, nullptr,
+      {"read-only folder for banks", kImageTypeEmaxIBank, "Locked", nullptr, nullptr,
        {"Folder " + drive.Win("Locked"), "for EMAX-I bank files is read only.", "Please select another folder."},
        "WARNING"},
-      {"temporary files on an unmapped drive", 1001, "Q:\\Temp", "-", "-",
+      {"temporary files on an unmapped drive", kImageTypeTemporary, "Q:\\Temp", "-", "-",
        {"Folder or disk Q:\\Temp", "for temporary files is not available.", "Please select another folder or disk."},
        "WARNING"},
   };
@@ -133,7 +134,7 @@ TEST_F(FolderChecksTest, AFolderWithoutAFreeProbeNameIsTooDeep) {
   ASSERT_TRUE(drive.WriteHostFile("Images/_ZADOR__.TMP", ""));
   for (int i = 1; i <= 1000; ++i) ASSERT_TRUE(drive.WriteHostFile("Images/_ZADOR__" + std::to_string(i) + ".TMP", ""));
   keys.Type("x");
-  const Outcome o = Check(1002, 1, "Images");
+  const Outcome o = Check(kImageTypeLog, 1, "Images");
   EXPECT_EQ(o.unusable, 1);
   EXPECT_TRUE(ScreenShows("Folder " + drive.Win("Images"))) << console.Dump();
   EXPECT_TRUE(ScreenShows("is too deep in the folder hierarchy.")) << console.Dump();
@@ -143,7 +144,7 @@ TEST_F(FolderChecksTest, AFolderWithoutAFreeProbeNameIsTooDeep) {
 TEST_F(FolderChecksTest, LongFoldersAreShortenedInTheMiddle) {
   const std::string deep = "Missing\\" + std::string(60, 'a') + "\\" + std::string(60, 'b');
   keys.Type("x");
-  Check(-2, 1, deep);
+  Check(kImageTypeNone, 1, deep);
   const std::string full = drive.Win(deep);
   bool found = false;
   for (const std::string& row : console.Lines()) {
@@ -161,7 +162,7 @@ TEST_F(FolderChecksTest, LongFoldersAreShortenedInTheMiddle) {
 }
 
 TEST_F(FolderChecksTest, WithoutTheShowFlagNothingIsShown) {
-  const Outcome o = Check(1000, 0, "Missing");
+  const Outcome o = Check(kImageTypeSoftware, 0, "Missing");
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.unusable, 1);
   EXPECT_EQ(keys.Consumed(), 0u);
@@ -171,7 +172,7 @@ TEST_F(FolderChecksTest, AFailingTestIsShownAndReported) {
   // The probe file cannot be closed: the check itself failed.
   plat::testing::FailNthCall(plat::testing::FaultCall::CloseHandle, "T:", 1, 5);
   keys.Type("x");
-  const Outcome o = Check(1000, 1, "Images");
+  const Outcome o = Check(kImageTypeSoftware, 1, "Images");
   EXPECT_EQ(o.status, 2);
   EXPECT_EQ(o.unusable, -1) << "only written when the check ran";
   EXPECT_EQ(o.current, menu);

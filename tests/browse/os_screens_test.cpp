@@ -178,7 +178,7 @@ protected:
   EventObject* Overview() {
     EventObject* o = PushEventObject(ctx, menu, &depth, 192);
     OsInfo listed;
-    listed.location = Image("e2.img", 32);
+    listed.location = Image("e2.img", kImageTypeEmuIIFloppyImage);
     o->source.osList.Set(std::vector<OsInfo>{listed});
     SetScreenLine(*o, 1, "EII");
     o->lines[0].selected = 1;
@@ -291,7 +291,7 @@ TEST_F(EiiOsDetailsTest, ABuiltGeometryKeepsTheErrorLogOfTheDisk) {
   Touch("Images/hd.img", std::string(disk.bytes.begin(), disk.bytes.end()));
   OsInfo os;
   BuildEiiHardDiskOsRecord(ctx, &os);
-  os.location = Image("hd.img", 56);
+  os.location = Image("hd.img", kImageTypeEmuIIHardDiskImage);
   EiiFileSystemMeta read;
   int fsState = -1, logState = -1;
   const ResultRecord r = RealEiiOsDetailsReaders().readFileSystem(ctx, os, &read, &fsState, &logState);

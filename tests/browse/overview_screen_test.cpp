@@ -53,9 +53,21 @@ protected:
 
 TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
   struct Case { int imageType, samplerType, eventType; };
-  for (const Case& c : {Case{7, -2, 87}, Case{10, -2, 79}, Case{10, 1, 236}, Case{4, -2, 219}, Case{6, -2, 73},
-                        Case{20, -2, 27}, Case{56, -2, 331}, Case{51, 4, 313}, Case{12, -2, 8}, Case{3, -2, 0},
-                        Case{50, -2, 0}, Case{59, -2, 0}})
+  const Case cases[] = {
+      {kImageTypeWav, kSamplerNone, 87},
+      {kImageTypeEmaxOs, kSamplerNone, 79},
+      {kImageTypeEmaxOs, kSamplerEmaxII, 236},
+      {kImageTypeEmaxIIHardDiskImage, kSamplerNone, 219},
+      {kImageTypeEmaxIHardDiskImage, kSamplerNone, 73},
+      {kImageTypeEmuIIIHardDiskImage, kSamplerNone, 27},
+      {kImageTypeEmuIIHardDiskImage, kSamplerNone, 331},
+      {kImageTypeEmuIIIOs, kSamplerEmulatorIIIX, 313},
+      {kImageTypeAkaiFloppyDisk, kSamplerNone, 8},
+      {kImageTypeEmaxIIHardDisk, kSamplerNone, 0},
+      {kImageTypePartitionedHardDisk, kSamplerNone, 0},
+      {59, kSamplerNone, 0},
+  };
+  for (const Case& c : cases)
     EXPECT_EQ(GetOverviewTableEntry(c.imageType, c.samplerType).eventType, c.eventType) << c.imageType;
   EXPECT_TRUE(GetOverviewTableEntry(kImageTypeEmaxIBank, kSamplerNone).keepsBanks);
   EXPECT_FALSE(GetOverviewTableEntry(kImageTypeEmaxIIHardDiskImage, kSamplerNone).keepsBanks);
@@ -102,7 +114,7 @@ TEST_F(OverviewScreenTest, WavFilesAreListedByTheirBuilder) {
 
 TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
   Prefs().ShowExistingFilesOverview = 0;
-  OverviewRequest r = Choice(1);
+  OverviewRequest r = Choice(kImageTypeEmaxIBank);
   const std::string screen = RunUntilKeysRunOut(r);
   EXPECT_TRUE(Shows(screen, "-- NEW FILE --")) << screen;
   EXPECT_TRUE(Shows(screen, "-- CHANGE FOLDER --")) << screen;
@@ -112,7 +124,7 @@ TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
   EXPECT_EQ(overview->lines[0].selected, 1);  // the new-file line is preselected
   DropScreensAboveMenu();
 
-  r = Choice(1);
+  r = Choice(kImageTypeEmaxIBank);
   keys.Type("\r");
   EventObject* current = Run(r);
   EXPECT_EQ(status, 1);
@@ -127,7 +139,7 @@ TEST_F(OverviewScreenTest, ChoiceWithoutTheExistingFilesOffersTheSpecialLines) {
 
 TEST_F(OverviewScreenTest, EscWithConfirmation) {
   Prefs().ShowExistingFilesOverview = 0;
-  OverviewRequest r = Choice(1);
+  OverviewRequest r = Choice(kImageTypeEmaxIBank);
   r.confirmCancel = 1;
   keys.Type("\x1b").Type("n").Type("\x1b").Type("y");
   EXPECT_EQ(Run(r), menu);
@@ -139,7 +151,7 @@ TEST_F(OverviewScreenTest, EscWithConfirmation) {
 
 TEST_F(OverviewScreenTest, ACancelledFolderSelectionReselectsTheChangeFolderLine) {
   Prefs().ShowExistingFilesOverview = 0;
-  OverviewRequest r = Choice(1);
+  OverviewRequest r = Choice(kImageTypeEmaxIBank);
   keys.Type("2\r").Type("\x1b");  // the change-folder line, then ESC in the folder selection
   RunUntilKeysRunOut(r);
   EventObject* overview = Overview(66);
@@ -279,7 +291,7 @@ protected:
     return r;
   }
   OverviewRequest Pick() {
-    OverviewRequest r = Choice(1);
+    OverviewRequest r = Choice(kImageTypeEmaxIBank);
     r.readContents = 0;
     return r;
   }

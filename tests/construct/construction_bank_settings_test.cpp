@@ -39,16 +39,16 @@ TEST_F(ConstructionBankSettingsTest, ValueTextsOfTheSlots) {
 }
 
 TEST_F(ConstructionBankSettingsTest, FamilyDependentTexts) {
-  Start(6); // the Emulator I shares no samples of one file
+  Start(kSamplerEmulatorI); // the Emulator I shares no samples of one file
   EXPECT_EQ(Text(11), "No (not supported)");
-  Start(1);
+  Start(kSamplerEmaxII);
   record->header.settings[11] = -1;
   EXPECT_EQ(Text(11), "No (not set)");
   record->header.settings[11] = 0;
   EXPECT_EQ(Text(11), "No");
   record->header.settings[11] = 1;
   EXPECT_EQ(Text(11), "Yes");
-  Start(9);
+  Start(kSamplerSp12);
   record->header.settings[10] = 1;
   EXPECT_EQ(Text(10), "SP-12 MIDI Map");
   record->header.settings[10] = 0;
@@ -75,7 +75,7 @@ TEST_F(ConstructionBankSettingsTest, FiguresAgainstTheLimit) {
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerEmaxII, -1, &info).ok());
   const std::string count = Text(kSettingTotalCount);
   EXPECT_EQ(count, Format("%-8d (<%d)", 0, info.MaxSamples));
-  Start(5);
+  Start(kSamplerSoundFont);
   ASSERT_TRUE(GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info).ok());
   if (info.MaxSamples == -1) {
     EXPECT_EQ(Text(kSettingTotalCount), "0");

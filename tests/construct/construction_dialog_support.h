@@ -11,6 +11,7 @@
 #include "app/process_state.h"
 #include "app/program_wiring.h"
 #include "base/call_context.h"
+#include "catalogue/sampler_type_names.h"
 #include "construct/construction_editor.h"
 #include "construct/construction_holder.h"
 #include "internal/construction_history.h"
@@ -37,7 +38,7 @@ protected:
   void SetUp() override {
     ResetProcessStateForTest();
     plat::testing::ThrowOnExit(true);
-    Start(1);
+    Start(kSamplerEmaxII);
   }
   void TearDown() override {
     Unwind();

@@ -186,7 +186,7 @@ TEST_F(ConstructionEditorTest, RefreshMarksTheCurrentPresetOrTheNewLine) {
 TEST_F(ConstructionEditorTest, OneVoiceFamiliesGetTheTwoRowLegend) {
   const struct {
     int type, layers, rows;
-  } cases[] = {{1, 2, 3}, {6, 1, 2}, {9, 1, 2}};
+  } cases[] = {{kSamplerEmaxII, 2, 3}, {kSamplerEmulatorI, 1, 2}, {kSamplerSp12, 1, 2}};
   for (const auto& c : cases) {
     record->header.targetSamplerType = c.type;
     EventObject* screen = PushEventObject(ctx, list, &depth, kKeySelectionScreen);

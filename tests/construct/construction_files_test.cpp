@@ -42,13 +42,13 @@ protected:
     OverviewFlowTest::TearDown();
   }
   // A new Emax II construction: the preset list over the starting menu.
-  EventObject* StartNew(int type = 1) {
+  EventObject* StartNew(int type = kSamplerEmaxII) {
     EventObject* editor = NewConstruction(ctx, start, &depth, type);
     EXPECT_EQ(editor->type, kPresetListScreen);
     return editor;
   }
   static ConstructionRecord* Held(EventObject* screen) { return GetScreenConstruction(screen, nullptr); }
-  std::unique_ptr<ConstructionRecord> Stored(const std::string& name, int type = 1, int samples = 0) {
+  std::unique_ptr<ConstructionRecord> Stored(const std::string& name, int type = kSamplerEmaxII, int samples = 0) {
     auto record = NewConstructionRecord(ctx);
     EXPECT_TRUE(InitConstructionFileHeader(ctx, 1, 0, type, &record->header).ok());
     record->bank = NewInternalBank(ctx);
@@ -221,8 +221,8 @@ TEST_F(ConstructionFilesTest, LeavingAfterAChange) {
 }
 
 TEST_F(ConstructionFilesTest, TheChooserListsValidFilesAndOpensOne) {
-  Stored("ONE.QORV", 5, 1000);
-  Stored("TWO.QORV", 5, 999);
+  Stored("ONE.QORV", kSamplerSoundFont, 1000);
+  Stored("TWO.QORV", kSamplerSoundFont, 999);
   EventObject* chooser = Chooser();
   ASSERT_EQ(chooser->lines.size(), 2u);
   EXPECT_EQ(chooser->lines[0].columns[2], "#Samp: 1K");
@@ -245,8 +245,8 @@ TEST_F(ConstructionFilesTest, TheChooserListsValidFilesAndOpensOne) {
 }
 
 TEST_F(ConstructionFilesTest, TheRefreshModeSortsTheListedFilesWithoutReadingThem) {
-  Stored("ALPHA.QORV", 5, 1);
-  Stored("BETA.QORV", 5, 2);
+  Stored("ALPHA.QORV", kSamplerSoundFont, 1);
+  Stored("BETA.QORV", kSamplerSoundFont, 2);
   EventObject* chooser = Chooser();
   ASSERT_EQ(chooser->lines.size(), 2u);
   const std::string firstName = chooser->lines[0].text;

@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(ConstructionKeyAreasTest, WithoutAMarkedKeyNothingIsEdited) {
-  StartKeys(1);
+  StartKeys(kSamplerEmaxII);
   keys.Type("x");
   int status = -1;
   Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaPriWav, nullptr, &status); });
@@ -50,7 +50,7 @@ TEST_F(ConstructionKeyAreasTest, WithoutAMarkedKeyNothingIsEdited) {
 }
 
 TEST_F(ConstructionKeyAreasTest, OneVoiceFamiliesListFourParametersAndRefuseSecCodes) {
-  StartKeys(9);
+  StartKeys(kSamplerSp12);
   const SamplerTypeInfo info = Info();
   MarkKeys(info.LowestKey, info.LowestKey);
   keys.Type("\x1b");
@@ -66,7 +66,7 @@ TEST_F(ConstructionKeyAreasTest, OneVoiceFamiliesListFourParametersAndRefuseSecC
 }
 
 TEST_F(ConstructionKeyAreasTest, TwoVoiceFamiliesNameTheLayers) {
-  StartKeys(1);
+  StartKeys(kSamplerEmaxII);
   const SamplerTypeInfo info = Info();
   MarkKeys(info.LowestKey + 3, info.LowestKey + 5);
   keys.Type("\x1b");
@@ -78,7 +78,7 @@ TEST_F(ConstructionKeyAreasTest, TwoVoiceFamiliesNameTheLayers) {
 }
 
 TEST_F(ConstructionKeyAreasTest, AnEmptyLayerCanNotBeTuned) {
-  StartKeys(1);
+  StartKeys(kSamplerEmaxII);
   const SamplerTypeInfo info = Info();
   MarkKeys(info.LowestKey, info.LowestKey + 2);
   keys.Type("x");
@@ -91,7 +91,7 @@ TEST_F(ConstructionKeyAreasTest, AnEmptyLayerCanNotBeTuned) {
 }
 
 TEST_F(ConstructionKeyAreasTest, EmaxTuningStaysWithinItsCents) {
-  StartKeys(1);
+  StartKeys(kSamplerEmaxII);
   const SamplerTypeInfo info = Info();
   int tuning = -5, changed = -1;
   keys.Type("46\r5\r");
@@ -106,7 +106,7 @@ TEST_F(ConstructionKeyAreasTest, EmaxTuningStaysWithinItsCents) {
 }
 
 TEST_F(ConstructionKeyAreasTest, Sp12TuningIsInSemitones) {
-  StartKeys(9);
+  StartKeys(kSamplerSp12);
   const SamplerTypeInfo info = Info();
   int tuning = 0, changed = 0;
   keys.Type("3\r");
@@ -121,7 +121,7 @@ TEST_F(ConstructionKeyAreasTest, Sp12TuningIsInSemitones) {
 }
 
 TEST_F(ConstructionKeyAreasTest, TranspositionWithoutAFlagPreselectsOn) {
-  StartKeys(1);
+  StartKeys(kSamplerEmaxII);
   const SamplerTypeInfo info = Info();
   int flag = -1, changed = 0;
   keys.Type("\r");
@@ -134,7 +134,7 @@ TEST_F(ConstructionKeyAreasTest, TranspositionWithoutAFlagPreselectsOn) {
 }
 
 TEST_F(ConstructionKeyAreasTest, TheCheckReportsTheFirstRefusedRun) {
-  StartKeys(2); // the Emulator II limits the width of a key area
+  StartKeys(kSamplerEmulatorII); // the Emulator II limits the width of a key area
   const SamplerTypeInfo info = Info();
   int ok = -1;
   MarkKeys(info.LowestKey, info.LowestKey + 2);
@@ -152,7 +152,7 @@ TEST_F(ConstructionKeyAreasTest, TheCheckReportsTheFirstRefusedRun) {
 }
 
 TEST_F(ConstructionKeyAreasTest, AnEmptyRangeDescribesItsParameters) {
-  StartKeys(1);
+  StartKeys(kSamplerEmaxII);
   const SamplerTypeInfo info = Info();
   for (int code : {1000, 5, 6, 2026}) {
     KeyAreaParameterQuery q;

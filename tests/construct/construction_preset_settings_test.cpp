@@ -62,7 +62,7 @@ TEST_F(ConstructionPresetSettingsTest, TheSettingsListNamesTheFamilysParameters)
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Seen("Preset Position in Bank")) << keys.seen;
   EXPECT_TRUE(Seen("P000")) << keys.seen;
-  Start(6);
+  Start(kSamplerEmulatorI);
   AddPreset("A", 0, 0);
   MarkPresetLine(1);
   keys.seen.clear();
@@ -106,7 +106,7 @@ TEST_F(ConstructionPresetSettingsTest, MovingAPresetRenumbersByPosition) {
   };
   const Case cases[] = {{3, 1, {"P0", "P3", "P1", "P2"}}, {1, 3, {"P0", "P2", "P3", "P1"}}};
   for (const Case& c : cases) {
-    Start(1);
+    Start(kSamplerEmaxII);
     for (int i = 0; i < 4; ++i) AddPreset("P" + std::to_string(i), i, i);
     PresetParameterChange change;
     change.targetSamplerType = kSamplerEmaxII;

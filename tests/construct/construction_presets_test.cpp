@@ -108,7 +108,7 @@ TEST_F(ConstructionPresetsTest, RemoveAndCopyRefuseTheNewPresetLine) {
 }
 
 TEST_F(ConstructionPresetsTest, TheEmulatorINamesPresetsWithOneDigit) {
-  Start(6);
+  Start(kSamplerEmulatorI);
   AddPreset("ONLY", 0, 0);
   MarkPresetLine(1);
   keys.Type("x");

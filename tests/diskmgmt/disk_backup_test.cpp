@@ -48,7 +48,7 @@ protected:
   EventObject* List(const std::vector<std::string>& files) {
     ObjectLists lists;
     LocationList locations;
-    for (const std::string& f : files) locations.push_back(FileLocation(f, 4));
+    for (const std::string& f : files) locations.push_back(FileLocation(f, kImageTypeEmaxIIHardDiskImage));
     lists.locations.Set(locations);
     list_ = PushEventObject(ctx, nullptr, &depth_, 73, &lists);
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -173,11 +173,12 @@ TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
     int sourceIsDisk, targetIsDisk, sourceType, itemType;
     int operation, targetType, itemTarget;
   };
+  const int disk = kImageTypeEmaxIIHardDisk, image = kImageTypeEmaxIIHardDiskImage;
   const Case cases[] = {
-      {1, 0, 3, 3, 3, 4, 4}, // backup of an Emax II hard disk
-      {0, 1, 4, 4, 1, 3, 3}, // restore of its image
-      {1, 1, 3, 3, 2, 3, 3}, // clone disk to disk
-      {0, 0, 4, 4, 2, 4, 4}, // clone image to image
+      {1, 0, disk, disk, 3, image, image}, // backup of an Emax II hard disk
+      {0, 1, image, image, 1, disk, disk}, // restore of its image
+      {1, 1, disk, disk, 2, disk, disk}, // clone disk to disk
+      {0, 0, image, image, 2, image, image}, // clone image to image
   };
   for (const Case& c : cases) {
     DiskBackupRequest q;

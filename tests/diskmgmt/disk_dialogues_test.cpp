@@ -115,7 +115,8 @@ TEST_F(DiskDialoguesTest, RestoringAnEntireMediumNamesAllItsDevices) {
   const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   keys_.Type("n");
   EXPECT_EQ(Warn({.operation = 1, .entireMedium = 1, .partitionType = 0, .verdict = 1, .source = &source,
-                  .requestedSize = 300 * kMb, .target = Disk('E', 3), .physicalSize = 200 * 1048576LL,
+                  .requestedSize = 300 * kMb, .target = Disk('E', kImageTypeEmaxIIHardDisk),
+                  .physicalSize = 200 * 1048576LL,
                   .samplerName = "Emax-II"}),
             0);
   EXPECT_TRUE(Seen("QORV detected that the disk in drive E has a size of 200MB."));
@@ -130,7 +131,7 @@ TEST_F(DiskDialoguesTest, AnUnknownSizeAdvisesFormattingOnlyOnADisk) {
   const LocationRecord source = FileLocation("source.img", kImageTypeEmaxIIHardDiskImage);
   keys_.Type("y");
   EXPECT_EQ(Warn({.operation = 3, .verdict = 3, .source = &source, .requestedSize = 10 * kMb,
-                  .target = Disk('E', 3), .physicalSize = 0}),
+                  .target = Disk('E', kImageTypeEmaxIIHardDisk), .physicalSize = 0}),
             1);
   EXPECT_TRUE(Seen("has an unknown size."));
   EXPECT_TRUE(Seen("It is highly recommended to physically format the hard disk first."));
@@ -187,7 +188,8 @@ TEST_F(DiskDialoguesTest, TheEntireMediumBecomesTheGenericPartitionedType) {
   const std::vector<Row> rows = {
       {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "2\r", 0, 1, 49, -1,
        "Copy the entire SCSI2SD hard disk image containing 3 Devices"},
-      {Disk('E', 3), 1, "2\r", 0, 1, 50, -1, "Copy the entire SCSI2SD hard disk containing 1 Device"},
+      {Disk('E', kImageTypeEmaxIIHardDisk), 1, "2\r", 0, 1, 50, -1,
+       "Copy the entire SCSI2SD hard disk containing 1 Device"},
       {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "\r", 1, 1, 49, -1,
        nullptr}, // the previous answer is preselected
       {FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage), 3, "1\r", 1, 0, 4, 2, nullptr},

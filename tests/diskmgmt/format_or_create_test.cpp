@@ -97,7 +97,7 @@ protected:
 TEST_F(FormatOrCreateTest, ANewEmaxIIImageIsCreatedAndReported) {
   // Standard kind, the 96 MB size, no OS; the new name needs no confirmation.
   watching.Type("\r").Type("1\r").Type("\r").Type("n");
-  EXPECT_EQ(Run(4, nullptr, 0, 1, 1), 1) << Seen();
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1, 1), 1) << Seen();
   EXPECT_TRUE(Saw("A new EMAX-II hard disk image has been created.")) << Seen();
   EXPECT_TRUE(Saw("Filename is ")) << Seen();
   EXPECT_TRUE(Saw("You can add and remove data to/from it now."));
@@ -109,7 +109,7 @@ TEST_F(FormatOrCreateTest, ANewEmaxIIImageIsCreatedAndReported) {
 
 TEST_F(FormatOrCreateTest, EscapeAtTheFirstQuestionLeavesWithoutAResult) {
   watching.Type("\x1b");
-  EXPECT_EQ(Run(4, nullptr, 0, 1), 0);
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1), 0);
   EXPECT_EQ(watching.screens.size(), 1u) << Seen();
   EXPECT_TRUE(Saw("SELECT THE TYPE OF EMAX-II HARD DISK IMAGE TO BE GENERATED")) << Seen();
 }
@@ -117,11 +117,11 @@ TEST_F(FormatOrCreateTest, EscapeAtTheFirstQuestionLeavesWithoutAResult) {
 TEST_F(FormatOrCreateTest, AFailedFormatKeepsTheUsersImage) {
   const std::string before(300000, 'k');
   Touch("Images/mine.img", before);
-  const LocationRecord target = Image("mine.img", 4);
+  const LocationRecord target = Image("mine.img", kImageTypeEmaxIIHardDiskImage);
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "*mine*", 1, plat::ERROR_DISK_FULL);
   // Standard kind, 96 MB, no OS; the failure is shown and acknowledged.
   watching.Type("\r").Type("1\r").Type("\r").Type(" ");
-  EXPECT_EQ(Run(4, &target, 1, 0), 2) << Seen();
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 1, 0), 2) << Seen();
   EXPECT_EQ(Bytes("Images/mine.img"), before);
 }
 
@@ -131,7 +131,7 @@ TEST_F(FormatOrCreateTest, AnImageReplacesTheUsersFileOnlyWithItsSystem) {
   const std::vector<std::uint8_t> os = EmaxIIOsData("EMAX II REV 2.14", 266240);
   const std::string system(os.begin(), os.end());
   const std::string before(300000, 'k');
-  const LocationRecord target = Image("mine.img", 4);
+  const LocationRecord target = Image("mine.img", kImageTypeEmaxIIHardDiskImage);
   for (const bool systemGoes : {true, false}) {
     Touch("Os/sys.emx", system);
     Touch("Images/mine.img", before);
@@ -146,7 +146,7 @@ TEST_F(FormatOrCreateTest, AnImageReplacesTheUsersFileOnlyWithItsSystem) {
     // acknowledged.
     watching.Type("\r").Type("1\r").Type("3\r").Type("y");
     if (systemGoes) watching.Type(" ");
-    EXPECT_EQ(Run(4, &target, 0, 0), systemGoes ? 2 : 1) << Seen();
+    EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), systemGoes ? 2 : 1) << Seen();
     const std::string after = Bytes("Images/mine.img");
     if (systemGoes) {
       EXPECT_TRUE(Saw("Problem opening file P:\\QORV\\Os\\sys.emx.")) << Seen();
@@ -167,12 +167,12 @@ TEST_F(FormatOrCreateTest, AFailureWhileBuildingAnImageNamesTheUsersFile) {
   Touch("Os/sys.emx", std::string(os.begin(), os.end()));
   const std::string before(300000, 'k');
   Touch("Images/mine.img", before);
-  const LocationRecord target = Image("mine.img", 4);
+  const LocationRecord target = Image("mine.img", kImageTypeEmaxIIHardDiskImage);
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "*mine_t0_.tmp", 1, plat::ERROR_DISK_FULL);
   // Standard kind, 96 MB, the system file, the confirmation; the failure is
   // acknowledged.
   watching.Type("\r").Type("1\r").Type("3\r").Type("y").Type(" ");
-  EXPECT_EQ(Run(4, &target, 0, 0), 2);
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), 2);
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   ASSERT_FALSE(watching.screens.empty());
   const std::string& shown = watching.screens.back();
@@ -183,9 +183,9 @@ TEST_F(FormatOrCreateTest, AFailureWhileBuildingAnImageNamesTheUsersFile) {
 
 TEST_F(FormatOrCreateTest, DecliningTheConfirmationAsksAgainFromTheKind) {
   Touch("Images/old.img", std::string(4096, 'o'));
-  const LocationRecord target = Image("old.img", 4);
+  const LocationRecord target = Image("old.img", kImageTypeEmaxIIHardDiskImage);
   watching.Type("\r").Type("1\r").Type("\r").Type("n").Type("\x1b");
-  EXPECT_EQ(Run(4, &target, 0, 0), 0) << Seen();
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), 0) << Seen();
   EXPECT_EQ(Times("SELECT THE TYPE OF EMAX-II HARD DISK IMAGE TO BE GENERATED"), 2u) << Seen();
   EXPECT_EQ(Bytes("Images/old.img"), std::string(4096, 'o'));
 }
@@ -265,7 +265,7 @@ TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
   watching.Type("\r").Type("\r").Type(clear + "drums\r").Type("y");
   // The second image takes the first one's name: overwriting it is confirmed.
   watching.Type("y").Type("\r").Type("\r").Type("y").Type("n");
-  EXPECT_EQ(Run(11, nullptr, 0, 1), 1) << Seen();
+  EXPECT_EQ(Run(kImageTypeAkaiFloppyImage, nullptr, 0, 1), 1) << Seen();
   EXPECT_TRUE(Saw(" 800KB (= DSDD)")) << Seen();
   EXPECT_TRUE(Saw("1600KB (= DSHD)"));
   EXPECT_FALSE(Saw("Specify another size"));

@@ -131,7 +131,7 @@ constexpr std::uint32_t kMbSectors = 2048;
 TEST_F(FormatStepsTest, AStandardFormatTakesThePartitionOrTheDiskSize) {
   // A partition of 2 MB on disks of 1 MB and of 10 MB.
   for (const std::int64_t disk : {1048576LL, 10485760LL}) {
-    FormatRun run = ImageRun(3, 4);
+    FormatRun run = ImageRun(kImageTypeEmaxIIHardDisk, 4);
     run.target.device.path = "\\\\.\\E:";
     run.target.addressScheme.partitioned = kMarkerYes;
     run.target.addressScheme.profile = Profile({{0, 2 * kMbSectors}}, 0);
@@ -143,7 +143,7 @@ TEST_F(FormatStepsTest, AStandardFormatTakesThePartitionOrTheDiskSize) {
     EXPECT_EQ(run.targets[0].partitionSize, std::min<std::uint64_t>(2 * 1048576, disk));
     EXPECT_EQ(run.deleteOnFailure, 0);
   }
-  FormatRun image = ImageRun(4, 2);
+  FormatRun image = ImageRun(kImageTypeEmaxIIHardDiskImage, 2);
   int usable = 0;
   ASSERT_TRUE(PlanFormatTargets(ctx, image, &usable).ok());
   ASSERT_EQ(image.targets.size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(FormatStepsTest, AStandardFormatTakesThePartitionOrTheDiskSize) {
 
 TEST_F(FormatStepsTest, APartitionProfileGivesOneTargetPerUsableDevice) {
   // An image takes every enabled device and is sized to the furthest end.
-  FormatRun image = ImageRun(4, 2);
+  FormatRun image = ImageRun(kImageTypeEmaxIIHardDiskImage, 2);
   image.partitionType = 0;
   image.profile = Profile({{0, 2 * kMbSectors}, {6 * kMbSectors, kMbSectors}, {2 * kMbSectors, kMbSectors}}, 0);
   int usable = 0;
@@ -172,7 +172,7 @@ TEST_F(FormatStepsTest, APartitionProfileGivesOneTargetPerUsableDevice) {
     std::size_t targets;
   } cases[] = {{1, 2}, {0, 0}};
   for (const auto& c : cases) {
-    FormatRun disk = ImageRun(3, 4);
+    FormatRun disk = ImageRun(kImageTypeEmaxIIHardDisk, 4);
     disk.partitionType = 0;
     disk.driveInfo.diskSize = 4 * 1048576;
     disk.profile = Profile({{0, 2 * kMbSectors}, {6 * kMbSectors, kMbSectors}, {2 * kMbSectors, kMbSectors}},
@@ -197,7 +197,7 @@ TEST_F(FormatStepsTest, APartitionProfileGivesOneTargetPerUsableDevice) {
 }
 
 TEST_F(FormatStepsTest, AProfileWithoutEnabledDevicesSaysSo) {
-  FormatRun image = ImageRun(4, 2);
+  FormatRun image = ImageRun(kImageTypeEmaxIIHardDiskImage, 2);
   image.partitionType = 0;
   image.profile = Profile({}, 0);
   int usable = 1;
@@ -291,7 +291,7 @@ TEST_F(FormatStepsTest, EachSamplerTypeIsAskedForItsSystemInTurn) {
       if (screen.find(asked + sampler + "\n") != std::string::npos) ++n;
     return n;
   };
-  FormatRun run = ImageRun(20, kKindHardDiskImage);
+  FormatRun run = ImageRun(kImageTypeEmuIIIHardDiskImage, kKindHardDiskImage);
   run.osChoices.resize(2);
   run.osChoices[0].samplerType = kSamplerEmulatorIII;
   run.osChoices[1].samplerType = kSamplerEmulatorIIIX;
@@ -321,7 +321,7 @@ TEST_F(FormatStepsTest, EachSamplerTypeIsAskedForItsSystemInTurn) {
   for (const Case c : {Case{0, 1, 1, 1}, Case{0, 1, 0, 1}, Case{0, 0, 1, 1}, Case{1, 0, 0, 0}}) {
     if (c.asked == 1) watching.Type("\r");
     watching.screens.clear();
-    FormatRun mixed = ImageRun(20, kKindHardDiskImage);
+    FormatRun mixed = ImageRun(kImageTypeEmuIIIHardDiskImage, kKindHardDiskImage);
     mixed.osChoices.resize(2);
     mixed.osChoices[0].samplerType = kSamplerEmulatorIII;
     mixed.osChoices[1].samplerType = kSamplerEsi;
@@ -381,7 +381,7 @@ TEST_F(FormatStepsTest, AFailedDremWriteIsReportedNotFailed) {
 }
 
 TEST_F(FormatStepsTest, TheReportNamesTheDevicesTheNotesAndAsksForAnother) {
-  FormatRun run = ImageRun(4, 2);
+  FormatRun run = ImageRun(kImageTypeEmaxIIHardDiskImage, 2);
   run.completion = 1;
   run.containerImageType = kImageTypePartitionedHardDiskImage;
   run.partitionType = 0;
@@ -452,7 +452,7 @@ TEST_F(FormatStepsTest, APartitionedImageReplacesTheOldFileOnlyWhenComplete) {
     SCOPED_TRACE(nth);
     plat::testing::ResetFaults();
     Touch("Images/new.img", old);
-    FormatRun run = ImageRun(4, 2);
+    FormatRun run = ImageRun(kImageTypeEmaxIIHardDiskImage, 2);
     plan(run);
     // The nth header write of the devices fails: the first or the second device.
     plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, "*new*", 6 + nth, plat::ERROR_DISK_FULL, 0});
@@ -466,7 +466,7 @@ TEST_F(FormatStepsTest, APartitionedImageReplacesTheOldFileOnlyWhenComplete) {
     EXPECT_EQ(names(), std::vector<std::string>{"new.img"});
   }
   plat::testing::ResetFaults();
-  FormatRun run = ImageRun(4, 2);
+  FormatRun run = ImageRun(kImageTypeEmaxIIHardDiskImage, 2);
   plan(run);
   int status = 0;
   (void)ExecuteFormatCycle(ctx, menu, &depth, run, &status);

@@ -145,15 +145,16 @@ protected:
 
 TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   const std::vector<std::uint8_t> image = EmaxImage(0, 3);
-  const std::string name = "A/PIANO." + Extension(42);
+  const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, image);
   // To an HxC image: a free proposal is taken without a screen; ESC leaves the report.
   keys_.Type("\x1b");
   int status = -1;
-  EventObject* after = RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
+  EventObject* after =
+      RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   EXPECT_EQ(after, list_);
-  const std::string hfe = "B/PIANO." + Extension(46);
+  const std::string hfe = "B/PIANO." + Extension(kImageTypeEmaxIHxcImage);
   ASSERT_TRUE(std::filesystem::exists(drive_->Host(hfe))) << LastScreen();
   EXPECT_TRUE(Seen("SUCCESS:")) << LastScreen();
   EXPECT_TRUE(Seen("REPORT: COPY")) << LastScreen();
@@ -170,22 +171,22 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   for (int t : {42, 43}) SetTypeFolder(ctx, t, 0, drive_->Win("C\\").c_str());
   while (list_ != nullptr) list_ = PopEventObject(ctx, list_, &depth_);
   keys_.Type("\x1b");
-  (void)RunCopyProcess(ctx, List(282, 46, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
+  (void)RunCopyProcess(ctx, List(282, kImageTypeEmaxIHxcImage, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
-  const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(42));
+  const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(kImageTypeEmaxIFloppyImage));
   ASSERT_EQ(back.size(), 819200u);
   EXPECT_TRUE(Bytes(back) == image) << "the round trip changed the image";
 }
 
 TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
-  const std::string hfe = "B/PIANO." + Extension(46);
+  const std::string hfe = "B/PIANO." + Extension(kImageTypeEmaxIHxcImage);
   WriteBytes(hfe, std::vector<std::uint8_t>(1234, 0x5A));
   const std::vector<std::uint8_t> image = EmaxImage(0, 1);
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   ImageFileWriteRequest w;
   w.writeMode = kWriteImageWhole;
   w.imageLaidSource = 1;
-  w.target = Loc(hfe, 46);
+  w.target = Loc(hfe, kImageTypeEmaxIHxcImage);
   w.source = image;
   EXPECT_FALSE(WriteCopyTarget(ctx, w).ok());
   plat::testing::ResetFaults();
@@ -198,27 +199,28 @@ TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
 }
 
 TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
-  const std::string name = "A/PIANO." + Extension(42);
+  const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, EmaxImage(0, 1));
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   keys_.Type(" \x1b"); // the result screen, then the report
   int status = -1;
-  (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
+  (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   plat::testing::ResetFaults();
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Seen("FAILED: ")) << LastScreen();
   EXPECT_TRUE(Seen("[Error ")) << LastScreen();
   EXPECT_TRUE(Seen("1 copy attempt has failed")) << LastScreen();
-  EXPECT_FALSE(std::filesystem::exists(drive_->Host("B/PIANO." + Extension(46))));
+  EXPECT_FALSE(std::filesystem::exists(drive_->Host("B/PIANO." + Extension(kImageTypeEmaxIHxcImage))));
 }
 
 TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
-  const std::string name = "A/PIANO." + Extension(42);
+  const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, EmaxImage(0, 1));
   keys_.Type(" ");
   int status = -1;
   try {
-    (void)RunCopyProcess(ctx, List(273, 42, {name}), &depth_, kImageTypeEmaxIIHxcImage, &status);
+    (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIIHxcImage,
+                         &status);
     ADD_FAILURE() << "the program went on";
   } catch (const plat::ProcessExit& e) {
     EXPECT_EQ(e.status, 99);
@@ -227,10 +229,11 @@ TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
 }
 
 TEST_F(MediumCopyTest, SelectedLinesOfTwoImageTypesAreRefused) {
-  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
-  EventObject* list = List(273, 42, {a, b});
+  EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
   list->lines[1].ownerType = 274;
   keys_.Type(" ");
   int status = -1;
@@ -481,7 +484,7 @@ protected:
     osBytes.resize(266240);
     for (std::size_t i = 0; i < osBytes.size(); ++i) osBytes[i] = static_cast<std::uint8_t>(i * 31 + i / 1000 + 9);
     WriteBytes("Os/EMAX2.EOS", osBytes);
-    g_osFile = Loc("Os/EMAX2.EOS", 10);
+    g_osFile = Loc("Os/EMAX2.EOS", kImageTypeEmaxOs);
     g_osAnswer = 1;
     MediumCopyServices calls = RealMediumCopyServices();
     calls.SelectTargetOs = &PickOsFile;
@@ -491,12 +494,12 @@ protected:
 };
 
 TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
-  const std::string name = "A/SET." + Extension(43);
+  const std::string name = "A/SET." + Extension(kImageTypeEmaxIIFloppyImage);
   const std::vector<std::uint8_t> before = EmaxImage(1, 5);
   WriteBytes(name, before);
   keys_.Type("y\x1b");
   int status = -1;
-  EventObject* list = List(274, 43, {name});
+  EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {name});
   (void)RunOsCopyProcess(ctx, list, &depth_, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   EXPECT_TRUE(Seen("to 1 selected EMAX-II floppy disk image file")) << keys_.screens.front();
@@ -516,12 +519,12 @@ TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
 TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
   std::vector<std::string> names;
   for (int k = 1; k <= 10; ++k) {
-    names.push_back(Format("A/D%02d.%s", k, Extension(43).c_str()));
+    names.push_back(Format("A/D%02d.%s", k, Extension(kImageTypeEmaxIIFloppyImage).c_str()));
     if (k != 3) WriteBytes(names.back(), EmaxImage(1, k));
   }
   keys_.Type("y\x1b");
   int status = -1;
-  (void)RunOsCopyProcess(ctx, List(274, 43, names), &depth_, &status);
+  (void)RunOsCopyProcess(ctx, List(274, kImageTypeEmaxIIFloppyImage, names), &depth_, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   const std::string report = LastScreen();
   EXPECT_TRUE(Seen("SUCCESS: File #01: D01.")) << report;
@@ -538,11 +541,11 @@ TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
 }
 
 TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
-  const std::string name = "A/SET." + Extension(43);
+  const std::string name = "A/SET." + Extension(kImageTypeEmaxIIFloppyImage);
   WriteBytes(name, EmaxImage(1, 5));
   g_osAnswer = 0;
   int status = -1;
-  EventObject* list = List(274, 43, {name});
+  EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {name});
   EXPECT_EQ(RunOsCopyProcess(ctx, list, &depth_, &status), list);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(list->key, 0);
@@ -551,10 +554,11 @@ TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
 }
 
 TEST_F(OsCopyMediumTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
-  const std::string a = "A/ONE." + Extension(43), b = "A/TWO." + Extension(43);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIIFloppyImage);
   WriteBytes(a, EmaxImage(1, 1));
   WriteBytes(b, EmaxImage(1, 2));
-  EventObject* list = List(274, 43, {a, b});
+  EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {a, b});
   list->lines[1].ownerType = 273;
   keys_.Type(" ");
   int status = -1;
@@ -629,7 +633,7 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
   std::vector<std::string> written;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("A"))) written.push_back(e.path().filename().string());
   ASSERT_EQ(written.size(), 1u) << LastScreen();
-  EXPECT_EQ(written[0].substr(written[0].rfind('.') + 1), Extension(43)) << written[0];
+  EXPECT_EQ(written[0].substr(written[0].rfind('.') + 1), Extension(kImageTypeEmaxIIFloppyImage)) << written[0];
   EXPECT_TRUE(Bytes(drive_->ReadHostFile("A/" + written[0])) == disk);
   EXPECT_TRUE(Seen("SUCCESS: Disk #01 in drive B (bank ")) << LastScreen();
   EXPECT_TRUE(Seen("1 EMAX floppy disk has been copied to")) << LastScreen();
@@ -642,14 +646,15 @@ namespace qorv::testing {
 namespace {
 
 TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
-  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
   Prefs().AutomaticProcessingFlags = 6;
   Prefs().FullCopyReport = 1;
   keys_.Type("\x1b");
   int status = -1;
-  EventObject* list = List(273, 42, {a, b});
+  EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
   EXPECT_EQ(RunCopyProcess(ctx, list, &depth_, kImageTypeEmaxIHxcImage, &status), list);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Seen("SPECIFY TO WHAT EXTENT QORV CAN AUTOMATICALLY PROCESS SELECTED ITEMS")) << LastScreen();
@@ -660,23 +665,24 @@ TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
 }
 
 TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
-  const std::string a = "A/ONE." + Extension(42), b = "A/TWO." + Extension(42);
+  const std::string a = "A/ONE." + Extension(kImageTypeEmaxIFloppyImage);
+  const std::string b = "A/TWO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(a, EmaxImage(0, 1));
   WriteBytes(b, EmaxImage(0, 2));
-  WriteBytes("B/ONE." + Extension(46), std::vector<std::uint8_t>(10, 1));
+  WriteBytes("B/ONE." + Extension(kImageTypeEmaxIHxcImage), std::vector<std::uint8_t>(10, 1));
   Prefs().AutomaticProcessingFlags = 1; // offered: QORV names the targets
   keys_.Type("\r\x1b");
   int status = -1;
-  (void)RunCopyProcess(ctx, List(273, 42, {a, b}), &depth_, kImageTypeEmaxIHxcImage, &status);
+  (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {a, b}), &depth_, kImageTypeEmaxIHxcImage, &status);
   EXPECT_EQ(status, 1) << LastScreen();
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B"))) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   ASSERT_EQ(names.size(), 3u) << LastScreen();
-  EXPECT_EQ(names[2], "TWO." + Extension(46));
-  EXPECT_EQ(names[0], "ONE." + Extension(46));
+  EXPECT_EQ(names[2], "TWO." + Extension(kImageTypeEmaxIHxcImage));
+  EXPECT_EQ(names[0], "ONE." + Extension(kImageTypeEmaxIHxcImage));
   EXPECT_EQ(names[1].rfind("ONE", 0), 0u) << names[1];
-  EXPECT_EQ(drive_->ReadHostFile("B/ONE." + Extension(46)).size(), 10u); // the file there is kept
+  EXPECT_EQ(drive_->ReadHostFile("B/ONE." + Extension(kImageTypeEmaxIHxcImage)).size(), 10u); // the file there is kept
   EXPECT_EQ(Prefs().AutomaticProcessingFlags & 1, 1);
 }
 

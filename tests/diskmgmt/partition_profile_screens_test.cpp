@@ -499,7 +499,9 @@ TEST_F(PartitionProfileScreensTest, MissingInputsAreInternalErrors) {
     int imageType;
     int profileId; // for the editor: the profile's id
     const char* code;
-  } cases[] = {{1, -1, 0, "Errorcode 2200"}, {3, 57, 0, "Errorcode 2196"}, {-1, 0, 0, "Errorcode 2199"}};
+  } cases[] = {{1, kImageTypeNotChosen, 0, "Errorcode 2200"},
+               {3, kImageTypeEmuIIDremConfig, 0, "Errorcode 2196"},
+               {-1, 0, 0, "Errorcode 2199"}};
   for (const Case& c : cases) {
     keys.screens.clear();
     keys.Type(" ");

@@ -97,7 +97,8 @@ struct Details {
 
 TEST_F(FolderScan, MarkUnlistedImageTypes) {
   std::vector<Details> list(5);
-  const int types[] = {13, 14, 17, 42, 42};
+  const int types[] = {kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiDrums, kImageTypeEmaxIFloppyImage,
+                       kImageTypeEmaxIFloppyImage};
   for (std::size_t i = 0; i < 5; ++i) {
     list[i].location.imageType = types[i];
     list[i].location.status = 1;
@@ -113,10 +114,10 @@ TEST_F(FolderScan, MarkUnlistedImageTypes) {
 }
 
 TEST_F(FolderScan, FloppyTypeMatch) {
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 2, 52), 1);
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 52, 2), 1);
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 2, 42), 0);
-  EXPECT_EQ(IsMatchingFloppyType(ctx, 42, 42), 0);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmaxFloppyDisk, kImageTypeEmuIIIOsFloppyDisk), 1);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmuIIIOsFloppyDisk, kImageTypeEmaxFloppyDisk), 1);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmaxFloppyDisk, kImageTypeEmaxIFloppyImage), 0);
+  EXPECT_EQ(IsMatchingFloppyType(ctx, kImageTypeEmaxIFloppyImage, kImageTypeEmaxIFloppyImage), 0);
   EXPECT_EQ(IsMatchingFloppyType(ctx, 8, 8), 0);
 }
 

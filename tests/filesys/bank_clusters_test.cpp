@@ -101,7 +101,7 @@ TEST_F(BankClustersTest, ChainedClustersArriveInBankOrder) {
 }
 
 TEST_F(BankClustersTest, UnalignedRawDiskRangeReadsWholeSectors) {
-  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
+  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, kImageTypeEmaxIIHardDisk);
   std::vector<std::uint8_t> out(800, 0xEE);
   // The raw drive refuses reads that are not whole sectors.
   ASSERT_TRUE(ReadBankClusters(ctx, 5, raw, {.first = 65636, .last = 66335, .buffer = out}, nullptr).ok());
@@ -131,8 +131,8 @@ TEST_F(BankClustersTest, UnalignedRangesArriveByteForByte) {
     LocationRecord location;
   } media[] = {
       {"image file", FileLocation("pattern.img", kImageTypeEmaxIIHardDiskImage)},
-      {"raw disk of 512-byte sectors", MapRawDisk('X', image, 512, 3)},
-      {"raw disk of 2048-byte sectors", MapRawDisk('Y', image, 2048, 3)},
+      {"raw disk of 512-byte sectors", MapRawDisk('X', image, 512, kImageTypeEmaxIIHardDisk)},
+      {"raw disk of 2048-byte sectors", MapRawDisk('Y', image, 2048, kImageTypeEmaxIIHardDisk)},
   };
   for (const auto& medium : media) {
     BankReadingContext held = medium.location.imageType == kImageTypeEmaxIIHardDiskImage ? Held(medium.location) : NewBankReadingContext(ctx);
@@ -335,7 +335,7 @@ TEST_F(BankClustersTest, ProgressSplitsLongRuns) {
 }
 
 TEST_F(BankClustersTest, ReadFailuresSayWhatHappened) {
-  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
+  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, kImageTypeEmaxIIHardDisk);
   std::vector<std::uint8_t> out(16);
   plat::testing::InjectReadError('X', 3072 + 6 * 65536, plat::ERROR_SECTOR_NOT_FOUND);
   ResultRecord r = ReadBankClusters(ctx, 5, raw, {.last = 15, .buffer = out}, nullptr);

@@ -436,7 +436,7 @@ TEST_F(DiskIndexTest, OpenAndCloseMessages) {
                         ". The file is probably in use by another program. Reasoncode is 32.");
 
   // A failed read and a failed close: one message with both, the read's code.
-  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, 3);
+  const LocationRecord raw = MapRawDisk('X', HardDiskImageBuilder::Example().Build(), 512, kImageTypeEmaxIIHardDisk);
   plat::testing::InjectReadError('X', 0, plat::ERROR_GEN_FAILURE);
   plat::testing::InjectCloseError('X', plat::ERROR_IO_DEVICE);
   r = ReadDiskIndexData(ctx, raw, &d);
@@ -452,7 +452,7 @@ TEST_F(DiskIndexTest, RawDiskMapIsOneAlignedRead) {
   b.clusters = 3;
   b.Chain({1, 2});
   b.fillData = false;
-  const LocationRecord raw = MapRawDisk('X', b.Build(), 2048, 3);
+  const LocationRecord raw = MapRawDisk('X', b.Build(), 2048, kImageTypeEmaxIIHardDisk);
   DiskIndexData d;
   ASSERT_TRUE(ReadDiskIndexData(ctx, raw, &d).ok());
   EXPECT_EQ(d.clusterMapStart, 1024u);

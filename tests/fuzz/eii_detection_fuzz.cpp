@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program_wiring.h"
+#include "catalogue/image_types.h"
 #include "filesys/emu2/emu2_detection.h"
 #include "fuzz/fuzz_target.h"
 #include "records/location.h"
@@ -56,6 +57,6 @@ QORV_FUZZ_TARGET(eii_detection) {
     }
   };
   if (size == 0) return;
-  run(32, 7168, false);
-  run(56, 71680, true);
+  run(kImageTypeEmuIIFloppyImage, 7168, false);
+  run(kImageTypeEmuIIHardDiskImage, 71680, true);
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/service_registry.h"
+#include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_limits.h"
@@ -43,9 +44,9 @@ TEST(ConstructionKeyChanges, AnExactKeyAreaIsAlignedAndUnchanged) {
   MapKeys(p, 0, 9, 0);
   MapKeys(p, 10, 20, 1);
   MapKeys(p, 21, 87, 2);
-  auto record = RecordFor(ctx, 1, b.bank);
+  auto record = RecordFor(ctx, kSamplerEmaxII, b.bank);
   KeyChangeOutcome out;
-  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(1, 10, 20, 2), &out).ok());
+  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmaxII, 10, 20, 2), &out).ok());
   EXPECT_EQ(out.verdict, 2);
   EXPECT_EQ(out.aligned, 1);
   EXPECT_EQ(out.applied, 1);
@@ -60,9 +61,9 @@ TEST(ConstructionKeyChanges, ARangeInsideOneAreaSplitsItIntoThree) {
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
-  auto record = RecordFor(ctx, 1, b.bank);
+  auto record = RecordFor(ctx, kSamplerEmaxII, b.bank);
   KeyChangeOutcome out;
-  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(1, 30, 40, 2), &out).ok());
+  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmaxII, 30, 40, 2), &out).ok());
   EXPECT_EQ(out.aligned, 0);
   EXPECT_EQ(out.change, 2);
   EXPECT_EQ(out.rangeCount, 1);
@@ -85,9 +86,9 @@ TEST(ConstructionKeyChanges, TwoHalfCoveredAreasKeepTheirBoundaryAndTakeTheLarge
   InternalPreset& p = b.Preset(0, {{0, 1}, {2, 3}});
   MapKeys(p, 0, 29, 0);
   MapKeys(p, 30, 87, 1);
-  auto record = RecordFor(ctx, 1, b.bank);
+  auto record = RecordFor(ctx, kSamplerEmaxII, b.bank);
   KeyChangeOutcome out;
-  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(1, 20, 49, 2), &out).ok());
+  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmaxII, 20, 49, 2), &out).ok());
   EXPECT_EQ(out.verdict, 1);
   EXPECT_EQ(out.reason, 3);
   EXPECT_EQ(out.rangeCount, 2);
@@ -118,9 +119,9 @@ TEST(ConstructionKeyChanges, BothSlotsMakeTheWholeRangeOneArea) {
   MapKeys(p, 0, 29, 0);
   MapKeys(p, 30, 59, 1);
   MapKeys(p, 60, 87, 2);
-  auto record = RecordFor(ctx, 1, b.bank);
+  auto record = RecordFor(ctx, kSamplerEmaxII, b.bank);
   KeyChangeOutcome out;
-  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(1, 20, 70, 2, kKeySlotBoth), &out).ok());
+  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmaxII, 20, 70, 2, kKeySlotBoth), &out).ok());
   EXPECT_EQ(out.rangeCount, 1);
   const InternalPreset& after = PresetOfRecord(*record);
   EXPECT_EQ(after.keyMap[20], after.keyMap[70]);
@@ -137,9 +138,9 @@ TEST(ConstructionKeyChanges, RefusalsAndCheckOnlyModesLeaveTheRecord) {
   MapKeys(p, 0, 87, 0);
   // Emulator I: a low key below the middle is looked up in the lower layouts only.
   {
-    auto record = RecordFor(ctx, 6, b.bank);
+    auto record = RecordFor(ctx, kSamplerEmulatorI, b.bank);
     KeyChangeOutcome out;
-    ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(6, 27, 40, 2), &out).ok());
+    ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmulatorI, 27, 40, 2), &out).ok());
     EXPECT_EQ(out.verdict, 0);
     EXPECT_EQ(out.reason, 2);
   }
@@ -156,20 +157,20 @@ TEST(ConstructionKeyChanges, RefusalsAndCheckOnlyModesLeaveTheRecord) {
     MapKeys(q, 31, 34, 5);
     MapKeys(q, 35, 38, 6);
     MapKeys(q, 39, 87, 7);
-    auto record = RecordFor(ctx, 6, six.bank);
+    auto record = RecordFor(ctx, kSamplerEmulatorI, six.bank);
     KeyChangeOutcome out;
-    ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(6, 15, 18, 2), &out).ok());
+    ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmulatorI, 15, 18, 2), &out).ok());
     EXPECT_EQ(out.verdict, 0);
     EXPECT_EQ(out.reason, 4);
     EXPECT_EQ(PresetOfRecord(*record).keyMap, q.keyMap);
   }
-  auto record = RecordFor(ctx, 1, b.bank);
+  auto record = RecordFor(ctx, kSamplerEmaxII, b.bank);
   KeyChangeOutcome out;
-  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(1, 30, 40, 1), &out).ok());
+  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmaxII, 30, 40, 1), &out).ok());
   EXPECT_EQ(out.verdict, 1);
   EXPECT_EQ(out.applied, 0);
   EXPECT_EQ(PresetOfRecord(*record).voicegroups.size(), 1U);
-  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(1, 30, 40, 2), &out).ok());
+  ASSERT_TRUE(ApplyConstructionKeyChange(ctx, *record, Change(kSamplerEmaxII, 30, 40, 2), &out).ok());
   EXPECT_EQ(out.applied, 1);
   EXPECT_EQ(PresetOfRecord(*record).voicegroups.size(), 3U);
 }
@@ -180,7 +181,7 @@ TEST(ConstructionKeyChanges, EmulatorILayoutOverAPreset) {
   testing::BankBuilder b(ctx);
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
-  auto record = RecordFor(ctx, 6, b.bank);
+  auto record = RecordFor(ctx, kSamplerEmulatorI, b.bank);
   EmuILayoutOutcome out;
   ASSERT_TRUE(ApplyEmuIKeyLayout(ctx, record.get(), 0, 2, 1, 1, &out).ok());
   EXPECT_NE(out.verdict, 0);
@@ -191,7 +192,7 @@ TEST(ConstructionKeyChanges, EmulatorILayoutOverAPreset) {
   EXPECT_EQ(ApplyEmuIKeyLayout(ctx, nullptr, 0, 1, 1, 1, &out).code, 1247);
   // No Emulator I layout has 99 key areas: the first area is refused, and
   // nothing counts as applied.
-  auto refused = RecordFor(ctx, 6, b.bank);
+  auto refused = RecordFor(ctx, kSamplerEmulatorI, b.bank);
   ASSERT_TRUE(ApplyEmuIKeyLayout(ctx, refused.get(), 0, 99, 1, 1, &out).ok());
   EXPECT_EQ(out.verdict, 0);
   EXPECT_EQ(out.allApplied, 0);

@@ -57,19 +57,19 @@ TEST_F(ConstructionSettingsTest, StereoHandlingFollowsTheTargetsCapability) {
 TEST_F(ConstructionSettingsTest, FixedSlotsAndTheirDefaults) {
   int valid = 0;
   header.settings[12] = 0;
-  EXPECT_EQ(Check(0, 1, 1, 12, &valid), 0);
+  EXPECT_EQ(Check(0, 1, kSamplerEmaxII, 12, &valid), 0);
   EXPECT_EQ(valid, 0);
-  EXPECT_EQ(Check(1, 1, 1, 12, &valid), -1);
+  EXPECT_EQ(Check(1, 1, kSamplerEmaxII, 12, &valid), -1);
   EXPECT_EQ(valid, 0);
   header.settings[2] = 5;
-  EXPECT_EQ(Check(1, 1, 1, 2, &valid), 0);
+  EXPECT_EQ(Check(1, 1, kSamplerEmaxII, 2, &valid), 0);
   header.settings[9] = -1;
-  EXPECT_EQ(Check(1, 1, 1, 9, &valid), -1);
+  EXPECT_EQ(Check(1, 1, kSamplerEmaxII, 9, &valid), -1);
   EXPECT_EQ(valid, 1);
   header.settings[10] = 7;
-  EXPECT_EQ(Check(1, 1, 9, 10, &valid), 7); // the SP-12 keeps any layout
+  EXPECT_EQ(Check(1, 1, kSamplerSp12, 10, &valid), 7); // the SP-12 keeps any layout
   EXPECT_EQ(valid, 1);
-  EXPECT_EQ(Check(1, 1, 1, 10, &valid), 0);
+  EXPECT_EQ(Check(1, 1, kSamplerEmaxII, 10, &valid), 0);
   EXPECT_EQ(valid, 0);
 }
 
@@ -98,7 +98,7 @@ TEST_F(ConstructionSettingsTest, OriginalKeyRangeAndSameFileRule) {
 }
 
 TEST_F(ConstructionSettingsTest, RatesFromThePreferencesOrTheType) {
-  const int type = 1;
+  const int type = kSamplerEmaxII;
   const int n = GetSamplerRateOfIndex(ctx, type, -1);
   ASSERT_GT(n, 1);
   PrefTables().MinSampleRateIndex[type] = 0;
@@ -120,15 +120,16 @@ TEST_F(ConstructionSettingsTest, RatesFromThePreferencesOrTheType) {
 TEST_F(ConstructionSettingsTest, MemorySizes) {
   int valid = 0;
   header.settings[0] = 77;
-  EXPECT_EQ(Check(0, 1, 5, 0, &valid), 77); // SoundFont 2: any size
+  EXPECT_EQ(Check(0, 1, kSamplerSoundFont, 0, &valid), 77); // SoundFont 2: any size
   EXPECT_EQ(valid, 1);
   const int n = GetSamplerMemorySize(ctx, kSamplerEmaxII, -1);
   ASSERT_GT(n, 0);
-  EXPECT_EQ(Check(1, 1, 1, 0, &valid), GetSamplerMemorySize(ctx, kSamplerEmaxII, PrefTables().SamplerMemoryOption[1]));
+  EXPECT_EQ(Check(1, 1, kSamplerEmaxII, 0, &valid),
+            GetSamplerMemorySize(ctx, kSamplerEmaxII, PrefTables().SamplerMemoryOption[1]));
   EXPECT_EQ(valid, 0);
   int largest = 0;
   for (int i = 1; i <= n; ++i) largest = std::max(largest, GetSamplerMemorySize(ctx, kSamplerEmaxII, i));
-  EXPECT_EQ(Check(2, 0, 1, 0, &valid), largest);
+  EXPECT_EQ(Check(2, 0, kSamplerEmaxII, 0, &valid), largest);
   EXPECT_EQ(valid, 1);
 }
 

@@ -14,11 +14,16 @@ struct TuningCase {
 
 TEST(FamilyTuningRanges, EachFamilyAnswersItsRange) {
   const TuningCase cases[] = {
-      {0, 0, 87, 40, 0, -48, 45, 1},       {1, 0, 87, 40, 0, -48, 45, 1},  {7, 0, 87, 40, 0, -48, 45, 1},
-      {5, 0, 87, 40, 0, -12099, 12099, 1}, {2, 15, 30, 20, 0, -50, 48, 1}, {4, 0, 87, 40, 0, -100, 100, 1},
-      {3, 0, 87, 40, 1, -100, 100, 1},     {9, 15, 46, 31, 1, -1600, 1500, 100},
+      {kSamplerEmaxI, 0, 87, 40, 0, -48, 45, 1},
+      {kSamplerEmaxII, 0, 87, 40, 0, -48, 45, 1},
+      {kSamplerAkai, 0, 87, 40, 0, -48, 45, 1},
+      {kSamplerSoundFont, 0, 87, 40, 0, -12099, 12099, 1},
+      {kSamplerEmulatorII, 15, 30, 20, 0, -50, 48, 1},
+      {kSamplerEmulatorIIIX, 0, 87, 40, 0, -100, 100, 1},
+      {kSamplerEmulatorIII, 0, 87, 40, 1, -100, 100, 1},
+      {kSamplerSp12, 15, 46, 31, 1, -1600, 1500, 100},
       // Without transposition the SP-12 narrows by what the area's top key leaves.
-      {9, 39, 46, 39, 0, -1600, 800, 100},
+      {kSamplerSp12, 39, 46, 39, 0, -1600, 800, 100},
   };
   CallContext ctx{.services = &ProgramServices()};
   for (const TuningCase& c : cases) {

@@ -31,7 +31,7 @@ TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferred
   EXPECT_EQ(fit.valid, 1);
   EXPECT_EQ(fit.changed, 0);
 
-  const int preferred = PreferredKey(ctx, 0, 44100, 10, 20);
+  const int preferred = PreferredKey(ctx, kSamplerEmaxI, 44100, 10, 20);
   InternalVoicegroup one = g;
   ASSERT_TRUE(FitKeyAreaToTarget(ctx, kSamplerEmaxI, 44100, 1, b.bank, 10, 20, one, fit).ok());
   EXPECT_EQ(one.priSlot[kVoiceSlotOriginalKey], preferred);
@@ -139,7 +139,7 @@ TEST(KeyAreaChecks, TuningBeyondTheEmaxRangeIsWordedInCents) {
   InternalPreset& p = b.Preset(5, {{-1, -1}, {0, -1}});
   MapKeys(p, 0, 87, 0);
   MapKeys(p, 15, 20, 1);
-  p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 1, 44100, 15, 20);
+  p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, kSamplerEmaxII, 44100, 15, 20);
   int issue = 0;
   std::string t1, t2, t3, t4;
   const VoicegroupLimitCheck emaxII{.samplerType = kSamplerEmaxII, .subtype = -1, .dataSelector = 44100};
@@ -167,7 +167,7 @@ TEST(KeyAreaChecks, Sp12TuningsAreWordedInSemitonesWithTheSoundsOnTheKeys) {
     InternalPreset& p = b.Preset(0, {{-1, -1}, {0, -1}});
     MapKeys(p, 0, 87, 0);
     MapKeys(p, 20, 20, 1);
-    p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, 9, 26040, 20, 20);
+    p.voicegroups[1].priSlot[kVoiceSlotOriginalKey] = PreferredKey(ctx, kSamplerSp12, 26040, 20, 20);
     int issue = 0;
     std::string t1, t2, t3, t4;
     ASSERT_TRUE(CheckVoicegroupLimits(ctx, {.samplerType = kSamplerSp12, .subtype = -1, .dataSelector = 26040}, b.bank,

@@ -20,14 +20,19 @@ struct RangeCase {
 
 TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
   const RangeCase cases[] = {
-      {2, 0, 0, 5, 20, 1, 15},   {2, 0, 0, 15, 40, 0, 15},  {6, 2, 1, 39, 63, 1, 39}, {6, 2, 1, 39, 62, 0, 39},
-      {6, 2, 1, 15, 26, 1, 15},  {6, 2, 1, 15, 27, 0, 15},  {1, 0, 0, 0, 87, 1, 0},
+      {kSamplerEmulatorII, 0, 0, 5, 20, 1, 15},
+      {kSamplerEmulatorII, 0, 0, 15, 40, 0, 15},
+      {kSamplerEmulatorI, 2, 1, 39, 63, 1, 39},
+      {kSamplerEmulatorI, 2, 1, 39, 62, 0, 39},
+      {kSamplerEmulatorI, 2, 1, 15, 26, 1, 15},
+      {kSamplerEmulatorI, 2, 1, 15, 27, 0, 15},
+      {kSamplerEmaxII, 0, 0, 0, 87, 1, 0},
   };
   for (const RangeCase& c : cases) {
     CallContext ctx{.services = &ProgramServices()};
     ConstructionFileHeader settings;
     settings.targetSamplerType = c.type;
-    settings.settings[kConstructionVariantSetting] = c.type == 1 ? 8192 : 0;
+    settings.settings[kConstructionVariantSetting] = c.type == kSamplerEmaxII ? 8192 : 0;
     settings.settings[kConstructionLowerAreasSetting] = c.lowerAreas;
     settings.settings[kConstructionUpperAreasSetting] = c.upperAreas;
     int low = c.low, high = c.high, fits = -1;

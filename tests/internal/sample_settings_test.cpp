@@ -134,9 +134,13 @@ TEST_F(SampleSettingsTest, MergeFlagsByTypeAndMode) {
     int type, mode;
     std::vector<int> expected;
   } cases[] = {
-      {3, 1, {1, 1, 0, 1, 1, 1}}, {3, 3, {0, 1, 0, 1, 1, 0}}, {9, 1, {1, 1, 1, 1, 0, 1}},
-      {9, 3, {0, 1, 1, 1, 0, 0}}, {0, 3, {0, 1, 0, 1, 0, 0}}, {0, 1, {1, 1, 0, 1, 0, 1}},
-      {3, 2, {1, 1, 0, 1, 0, 1}},
+      {kSamplerEmulatorIII, 1, {1, 1, 0, 1, 1, 1}},
+      {kSamplerEmulatorIII, 3, {0, 1, 0, 1, 1, 0}},
+      {kSamplerSp12, 1, {1, 1, 1, 1, 0, 1}},
+      {kSamplerSp12, 3, {0, 1, 1, 1, 0, 0}},
+      {kSamplerEmaxI, 3, {0, 1, 0, 1, 0, 0}},
+      {kSamplerEmaxI, 1, {1, 1, 0, 1, 0, 1}},
+      {kSamplerEmulatorIII, 2, {1, 1, 0, 1, 0, 1}},
   };
   for (const Case& c : cases) {
     SampleInfo out;

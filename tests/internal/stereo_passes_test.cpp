@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 #include "internal/item_lookup.h"
 #include "platform/testing/faults.h"
@@ -124,7 +125,7 @@ TEST_F(StereoPassesTest, AVoiceThatLoopsASampleWithoutLoopKeepsItsLoop) {
   // Voice 0 loops the sample by its own settings (as Emulator II voices do),
   // voice 1 plays it as it is.
   PutPcm("RAW.WAV", 1, 27778, Ramp(3000, 1));
-  for (const int target : {0, 3, 9}) {
+  for (const int target : {kSamplerEmaxI, kSamplerEmulatorIII, kSamplerSp12}) {
     BankBuilder b(ctx);
     b.Sample(0, 1, 3000, 27778, Path("RAW.WAV"));
     InternalVoice& looped = b.Voice(0, 0);
@@ -140,7 +141,7 @@ TEST_F(StereoPassesTest, AVoiceThatLoopsASampleWithoutLoopKeepsItsLoop) {
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(own->loopOn, 1) << target;
     EXPECT_EQ(b.bank.voices[0].parameters[55], 1) << target;
-    if (target == 3) {
+    if (target == kSamplerEmulatorIII) {
       // One sample, whose loop the plain voice turns off.
       EXPECT_EQ(own, plain);
       EXPECT_EQ(b.bank.voices[1].parameters[55], 0);

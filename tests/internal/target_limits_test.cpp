@@ -66,33 +66,33 @@ TEST_F(TargetLimitsTest, EmaxSampleWords) {
 }
 
 TEST_F(TargetLimitsTest, MemoryDemandOfEmaxTargets) {
-  EXPECT_EQ(Compute(1, 1, 1, 44100).capped, 0) << "no valid sample, no reserved words";
+  EXPECT_EQ(Compute(kSamplerEmaxII, 1, 1, 44100).capped, 0) << "no valid sample, no reserved words";
   b.Sample(9).status = kItemInvalid;
-  EXPECT_EQ(Compute(1, 1, 1, 44100).own, 0);
+  EXPECT_EQ(Compute(kSamplerEmaxII, 1, 1, 44100).own, 0);
 
   b.Sample(0, 1, 1000, 44100);
   b.Sample(1, 2, 1000, 44100);
   b.Voice(0, 1);
   b.Preset(0, {{0, -1}}); // the stereo sample on a one-voice voicegroup
   const std::int64_t one = 1000 + 2 + 40;
-  Demand d = Compute(1, 1, 0, 44100);
+  Demand d = Compute(kSamplerEmaxII, 1, 0, 44100);
   EXPECT_EQ(d.capped, one + 2 * one + 44) << "the split stereo sample counts twice; 44 reserved once";
   EXPECT_EQ(d.own, one + one + 44);
   EXPECT_EQ(d.extraSamples, 1);
   EXPECT_EQ(d.extraVoices, 1);
-  d = Compute(1, 0, 0, 44100);
+  d = Compute(kSamplerEmaxII, 0, 0, 44100);
   EXPECT_EQ(d.capped, 2 * one + 44);
   EXPECT_EQ(d.extraSamples, 0);
 
   // A cap below the samples' rate sizes them at the cap, in the capped memory only.
-  d = Compute(0, 0, 0, 22050);
+  d = Compute(kSamplerEmaxI, 0, 0, 22050);
   EXPECT_EQ(d.capped, 2 * (500 + 42) + 44);
   EXPECT_EQ(d.own, 2 * one + 44);
 }
 
 TEST_F(TargetLimitsTest, FileTargetsAndStandIns) {
   b.Sample(0, 2, 100, 44100).start = 10;
-  Demand d = Compute(-1, 0, 0, 44100);
+  Demand d = Compute(kSamplerWav, 0, 0, 44100);
   EXPECT_EQ(d.capped, 220);
   EXPECT_EQ(d.own, 220);
   SampleMemoryDemand eii = Unset();

@@ -22,25 +22,25 @@ struct WordingCase {
 TEST(TargetValidation, IssuesAreWordedByCodeAndWording) {
   CallContext ctx;
   const WordingCase cases[] = {
-      {1, 50000, 1, "100", "", "", "", 'E',
+      {kSamplerEmaxII, 50000, 1, "100", "", "", "", 'E',
        "There are too many presets in the EMAX-II bank. The maximum allowed number of presets per bank is 100."},
-      {1, 50000, 0, "100", "", "", "", 'E',
+      {kSamplerEmaxII, 50000, 0, "100", "", "", "", 'E',
        "There would be too many presets in the EMAX-II bank. The maximum allowed number of presets per bank is 100."},
-      {1, 50007, 1, "100", "", "", "", 'E',
+      {kSamplerEmaxII, 50007, 1, "100", "", "", "", 'E',
        "There are too many presets in the EMAX-II bank. The maximum allowed number of presets per bank is 100."},
-      {1, 50004, 1, "123", "", "", "", 'E',
+      {kSamplerEmaxII, 50004, 1, "123", "", "", "", 'E',
        "The total amount of sample data exceeds the maximum capacity of an EMAX-II bank. The maximum allowed total "
        "sample size per bank is 123."},
-      {1, 50013, 0, "9000", "9500", "", "", 'E',
+      {kSamplerEmaxII, 50013, 0, "9000", "9500", "", "", 'E',
        "The total parameter size of the EMAX-II bank would be 9500 bytes, which exceeds the maximum allowed parameter "
        "size of 9000 bytes. The number of presets or samples should be reduced."},
-      {1, 50014, 0, "2", "C1", "G1", "P", 'E',
+      {kSamplerEmaxII, 50014, 0, "2", "C1", "G1", "P", 'E',
        "The key area C1 --> G1 is of EMAX-II preset P is set to Stereo Voice. This is not allowed because either the "
        "sample rates or the sample lengths of the PRI and SEC samples are different."},
-      {1, 50016, 1, "A.WAV", "C:\\W", "", "", 'W',
+      {kSamplerEmaxII, 50016, 1, "A.WAV", "C:\\W", "", "", 'W',
        "A preset in the target EMAX-II bank refers to WAV file A.WAV in path C:\\W, however this WAV file does not "
        "exist."},
-      {1, 0, 1, "", "", "", "", 'E', ""},
+      {kSamplerEmaxII, 0, 1, "", "", "", "", 'E', ""},
   };
   for (const WordingCase& c : cases) {
     ValidationIssue issue;

@@ -139,7 +139,7 @@ std::string ShownText(const plat::testing::VirtualConsole& console) {
 TEST_F(BankUnloadFileTest, EscOnTheFileNameEndsWithoutATransfer) {
   ConnectSampler();
   keys.Type("\x1b");
-  EXPECT_EQ(Run(0, 24, 0), "");
+  EXPECT_EQ(Run(0, kImageTypeEmaxISounddesigner, 0), "");
   EXPECT_TRUE(sim->requests.empty());
   EXPECT_TRUE(Files().empty());
   EXPECT_EQ(depth, 1);
@@ -149,7 +149,7 @@ TEST_F(BankUnloadFileTest, EscOnTheSp12PromptEndsWithoutATransfer) {
   sp12sim::DrumMachine drum(ctx);
   UseSp12Port();
   keys.Type("1\r\r" "\x1b"); // the name, then ESC while the prompt waits
-  EXPECT_EQ(Run(5, 41, 1), "");
+  EXPECT_EQ(Run(5, kImageTypeSp12Sequences, 1), "");
   EXPECT_TRUE(drum.sent.empty());
   EXPECT_TRUE(Files().empty());
   EXPECT_EQ(depth, 1);
@@ -158,7 +158,7 @@ TEST_F(BankUnloadFileTest, EscOnTheSp12PromptEndsWithoutATransfer) {
 TEST_F(BankUnloadFileTest, TheNameScreenAsksForTheTargetFile) {
   ConnectSampler();
   keys.Type("1\r");
-  const std::string screen = Run(0, 24, 0);
+  const std::string screen = Run(0, kImageTypeEmaxISounddesigner, 0);
   EXPECT_NE(screen.find("Ready to unload bank from the EMAX-I"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Please specify a file name for the target bank EMAX-I file."), std::string::npos)
       << screen;
@@ -169,10 +169,10 @@ TEST_F(BankUnloadFileTest, AFailedTransferIsShownThenYesAsksForANewFileName) {
   ConnectSampler(); // it has no bank to send
   keys.Type("1\r\r"); // new file, the proposed name
   keys.Type(" ");     // the failure
-  const std::string question = Run(0, 24, 0);
+  const std::string question = Run(0, kImageTypeEmaxISounddesigner, 0);
   EXPECT_NE(question.find("Do you want to unload another EMAX-I bank via RS422 ?"), std::string::npos) << question;
   keys.Type("1\r\r" " " "y");
-  const std::string again = Run(0, 24, 0);
+  const std::string again = Run(0, kImageTypeEmaxISounddesigner, 0);
   EXPECT_NE(again.find("PLEASE SPECIFY A NAME FOR THE TARGET SOUNDDESIGNER FILE"), std::string::npos) << again;
 }
 
@@ -181,7 +181,7 @@ TEST_F(BankUnloadFileTest, AReceivedBankIsStoredAndAnyKeyButYEnds) {
   sim->bankToSend.resize(kEmaxBankDumpBytes);
   for (std::size_t i = 0; i < sim->bankToSend.size(); ++i) sim->bankToSend[i] = static_cast<std::uint8_t>(i * 13);
   keys.Type("1\r\r" "n");
-  EXPECT_EQ(Run(0, 24, 0), "");
+  EXPECT_EQ(Run(0, kImageTypeEmaxISounddesigner, 0), "");
   EXPECT_NE(ShownText(console).find("Do you want to unload another EMAX-I bank via RS422 ?"), std::string::npos)
       << ShownText(console);
   ASSERT_EQ(Files().size(), 1u);
@@ -211,15 +211,15 @@ TEST_F(BankUnloadFileTest, SequencesSentForASoundBankAreRetriedIntoTheSameFileWi
     else if (drum.replies.empty()) keys.Type("n");            // no other bank
   };
   keys.Type("1\r\r");
-  const std::string left = Run(5, 40, 1);
+  const std::string left = Run(5, kImageTypeSp12SoundBank, 1);
   EXPECT_EQ(left, "") << left;
   EXPECT_TRUE(drum.replies.empty());
   ASSERT_EQ(Files().size(), 1u);
   std::vector<std::uint8_t> stored;
   std::int32_t reason = -1;
-  ASSERT_TRUE(ReadSp12FileSections(ctx, kSp12SoundKind, 1, 1, FileLocation("Images/" + Files().front(), 40),
-                                   &stored, nullptr, nullptr, nullptr, &reason)
-                  .ok());
+  const LocationRecord written = FileLocation("Images/" + Files().front(), kImageTypeSp12SoundBank);
+  ASSERT_TRUE(
+      ReadSp12FileSections(ctx, kSp12SoundKind, 1, 1, written, &stored, nullptr, nullptr, nullptr, &reason).ok());
   EXPECT_EQ(reason, 0);
   ASSERT_GE(stored.size(), sounds.size());
   EXPECT_TRUE(std::equal(sounds.begin() + 1024, sounds.end(), stored.begin() + 1024)) << stored.size();

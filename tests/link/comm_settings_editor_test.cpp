@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/sampler_type_names.h"
 #include "platform/base.h"
 #include "platform/midi.h"
 #include "platform/testing/scripted_keys.h"
@@ -57,17 +58,17 @@ TEST_F(CommSettingsEditorTest, EscOnTheSecondOfThreeAsksAndYesDropsTheFirstChang
   const int write = GetPortSetting(port_, 8), close = GetPortSetting(port_, 23);
   // Lines 5, 6, 7: the retry counts for writing, opening and closing.
   keys_.Type("5\r6\r7\r\r" "3\r" "\x1b");
-  const std::string question = Run(0, 0, 0);
+  const std::string question = Run(kSamplerEmaxI, 0, 0);
   EXPECT_NE(question.find("Do you want QORV to ignore the changes that you have applied so far"), std::string::npos)
       << question;
   EXPECT_NE(question.find("and stop changing the remaining selected parameters (still 1 to go) ?"), std::string::npos)
       << question;
   keys_.Type("5\r6\r7\r\r" "3\r" "\x1b" "y" "\x1b");
-  (void)Run(0, 0, 0);
+  (void)Run(kSamplerEmaxI, 0, 0);
   EXPECT_EQ(GetPortSetting(port_, 8), write);
   // No: the first change stays and the third setting is asked.
   keys_.Type("5\r6\r7\r\r" "3\r" "\x1b" "n" "4\r" "\x1b");
-  (void)Run(0, 0, 0);
+  (void)Run(kSamplerEmaxI, 0, 0);
   EXPECT_EQ(GetPortSetting(port_, 8), 3);
   EXPECT_EQ(GetPortSetting(port_, 23), 4);
   (void)close;
@@ -77,28 +78,28 @@ TEST_F(CommSettingsEditorTest, EscOnTheOnlySettingAsksNothingAndPreferenceTwoWri
   Prefs().EscapeWithPendingRequests = 1;
   const PortSettings before = port_;
   keys_.Type("5\r\r" "\x1b" "\x1b");
-  (void)Run(0, 0, 0);
+  (void)Run(kSamplerEmaxI, 0, 0);
   EXPECT_EQ(port_.settings, before.settings);
   Prefs().EscapeWithPendingRequests = 2;
   keys_.Type("5\r6\r\r" "\x1b" "2\r" "\x1b");
-  (void)Run(0, 0, 0);
+  (void)Run(kSamplerEmaxI, 0, 0);
   EXPECT_EQ(GetPortSetting(port_, 8), GetPortSetting(before, 8));
   EXPECT_EQ(GetPortSetting(port_, 21), 2);
 }
 
 TEST_F(CommSettingsEditorTest, AValueOutOfRangeIsAskedAgain) {
   keys_.Type("5\r\r" "999999\r");
-  const std::string screen = Run(0, 0, 0);
+  const std::string screen = Run(kSamplerEmaxI, 0, 0);
   EXPECT_NE(screen.find("Wrong value ! Value should be within specified range."), std::string::npos) << screen;
 }
 
 TEST_F(CommSettingsEditorTest, TheDpx1PageHasNoFastBankSwitchesAndNoPacketSize) {
-  const std::string dpx = Run(2, 0, 1);
+  const std::string dpx = Run(kSamplerEmulatorII, 0, 1);
   EXPECT_NE(dpx.find("16."), std::string::npos) << dpx;
   EXPECT_EQ(dpx.find("17."), std::string::npos) << dpx;
   EXPECT_EQ(dpx.find("Enable Fast Bank"), std::string::npos) << dpx;
   EXPECT_EQ(dpx.find("Data Packet Size"), std::string::npos) << dpx;
-  const std::string eii = Run(2, 0, 0);
+  const std::string eii = Run(kSamplerEmulatorII, 0, 0);
   EXPECT_NE(eii.find("Enable Fast Bank Unload"), std::string::npos) << eii;
 }
 
@@ -110,7 +111,7 @@ TEST_F(CommSettingsEditorTest, ALongDeviceNameIsCutAndTheParenthesesCloseInOneCo
   SetPortSetting(port_, 12, GetNameCode(ctx_, std::string(30, 'L')));
   SetPortSetting(port_, 11, 1);
   SetPortSetting(port_, 13, GetNameCode(ctx_, "SHORT"));
-  const std::string screen = Run(0, 1, 0);
+  const std::string screen = Run(kSamplerEmaxI, 1, 0);
   const std::size_t in = screen.find("MIDI IN  Port");
   const std::size_t out = screen.find("MIDI OUT Port");
   ASSERT_NE(in, std::string::npos) << screen;
@@ -132,7 +133,7 @@ TEST_F(CommSettingsEditorTest, AMovedMidiDeviceKeepsItsNewNumberWhenSettingsAreW
   SetPortSetting(port_, 11, 1);
   SetPortSetting(port_, 13, GetNameCode(ctx_, "SAMPLER"));
   keys_.Type("3\r\r" "5\r" "\x1b");
-  (void)Run(0, 1, 0);
+  (void)Run(kSamplerEmaxI, 1, 0);
   EXPECT_EQ(GetPortSetting(port_, 8), 5);
   EXPECT_EQ(GetPortSetting(port_, 10), 1);
 }

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "catalogue/emax/emax_floppy_layout.h"
 #include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "filesys/filesys_fixture.h"
 #include "link/bank_unload.h"
 #include "link/sample_dumps.h"
@@ -146,8 +147,9 @@ TEST(UploadBankTexts, AHardDiskBankNamesItsNumberAndTrimmedNameABankFileItsNameA
     const char* name;
   };
   CallContext ctx;
-  for (const Case c : {Case{0, 2, " B07", " PIANO"}, Case{0, 4, " B07", " PIANO"}, Case{2, 2, " B07", " PIANO"},
-                       Case{0, 1, "", " PIANO"}, Case{9, 1, "", ""}}) {
+  for (const Case c : {Case{kSamplerEmaxI, 2, " B07", " PIANO"}, Case{kSamplerEmaxI, 4, " B07", " PIANO"},
+                       Case{kSamplerEmulatorII, 2, " B07", " PIANO"}, Case{kSamplerEmaxI, 1, "", " PIANO"},
+                       Case{kSamplerSp12, 1, "", ""}}) {
     SamplerTypeInfo info;
     ASSERT_TRUE(GetSamplerTypeInfo(ctx, c.samplerType, -1, &info).ok());
     BankHeader bank;
@@ -268,7 +270,7 @@ protected:
     std::copy(bank.begin(), bank.begin() + 28672, disk.begin() + layout.bankParameters.first);
     std::copy(bank.begin() + 28672, bank.end(), disk.begin() + layout.bankSamples.first);
     WriteBytes(name, disk);
-    return FileLocation(name, 42);
+    return FileLocation(name, kImageTypeEmaxIFloppyImage);
   }
   // An overview of the type listing the files, the given lines selected.
   void Overview(int type, const std::vector<LocationRecord>& files, const std::vector<int>& selected,

@@ -79,9 +79,10 @@ TEST_F(KeyScreensTest, DetailsNameTheKeyAreaTheOutputsAndTheMissingVoice) {
     const char* crossfadeName;
     const char* onTop;
   };
-  for (const Case& c : {Case{1, 4, 6, 1, "A", "Velocity ranges", "Secondary Voice on top of Primary Voice"},
-                        Case{1, 7, 3, 0, "Main", "Positional", "Primary Voice on top of Secondary Voice"},
-                        Case{0, 1, 9, 0, "1 -> 2", "Off", "Primary Voice on top of Secondary Voice"}}) {
+  for (const Case& c :
+       {Case{kSamplerEmaxII, 4, 6, 1, "A", "Velocity ranges", "Secondary Voice on top of Primary Voice"},
+        Case{kSamplerEmaxII, 7, 3, 0, "Main", "Positional", "Primary Voice on top of Secondary Voice"},
+        Case{kSamplerEmaxI, 1, 9, 0, "1 -> 2", "Off", "Primary Voice on top of Secondary Voice"}}) {
     SCOPED_TRACE(c.output);
     SamplerStatus st;
     st.samplerType = c.samplerType;

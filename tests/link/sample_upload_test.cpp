@@ -146,7 +146,8 @@ TEST_F(SampleUploadTest, MemoryChangeSharesFallWithTheSample) {
   struct Case {
     int type, medium, length, share;
   };
-  for (const Case c : {Case{0, 0, 0, 1000}, Case{0, 0, 80 * 131 * 10, 500}, Case{1, 1, 100000, 49}}) {
+  for (const Case c : {Case{kSamplerEmaxI, 0, 0, 1000}, Case{kSamplerEmaxI, 0, 80 * 131 * 10, 500},
+                       Case{kSamplerEmaxII, 1, 100000, 49}}) {
     int out = 0;
     EXPECT_EQ(GetMemoryChangeShare(ctx_, c.type, c.medium, c.length, &out), c.share);
     EXPECT_EQ(out, c.share);

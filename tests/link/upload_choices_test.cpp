@@ -125,13 +125,13 @@ TEST_F(UploadChoicesTest, TheClosestLadderRateIsPreselected) {
     UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
     const WavFileRecord wav = Wav(c.wavRate, 1000);
     const std::string screen = ScreenWhenKeysEnd([&] {
-      ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, answer);
+      ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxII, 0, 0}, wav, key_, status_, answer);
     });
     EXPECT_NE(screen.find(std::to_string(c.expected) + " Hz (closest to WAV's " + std::to_string(c.wavRate) + " Hz)"),
               std::string::npos)
         << screen;
     keys_.Type("\r");
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, answer);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxII, 0, 0}, wav, key_, status_, answer);
     EXPECT_EQ(answer.rate, c.expected);
     EXPECT_EQ(answer.status, 1);
   }
@@ -149,18 +149,18 @@ TEST_F(UploadChoicesTest, TheMemoryThatCountsFollowsTheReceiveMode) {
   for (const Case c : {Case{0, 22050, true}, Case{2, 44100, false}, Case{1, 44100, false}}) {
     UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
     const std::string screen = ScreenWhenKeysEnd([&] {
-      ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, c.mode}, wav, key_, status_, answer);
+      ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxII, 0, c.mode}, wav, key_, status_, answer);
     });
     EXPECT_EQ(screen.find("Not") != std::string::npos, c.marked) << c.mode << screen;
     keys_.Type("\r");
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, c.mode}, wav, key_, status_, answer);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxII, 0, c.mode}, wav, key_, status_, answer);
     EXPECT_EQ(answer.rate, c.rate) << c.mode;
   }
   // A marked rate warns and shows the menu again.
   UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
   keys_.Type("9\r");
   const std::string screen = ScreenWhenKeysEnd([&] {
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, wav, key_, status_, answer);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxII, 0, 0}, wav, key_, status_, answer);
   });
   EXPECT_NE(screen.find("The selected sample rate is too high. If 44100 Hz is used"), std::string::npos) << screen;
 }
@@ -169,7 +169,7 @@ TEST_F(UploadChoicesTest, NothingFitsWarnsAndGivesNoRate) {
   status_.freeSampleMemory = 10;
   UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
   keys_.Type(" ");
-  ChooseDestinationSampleRate(ctx_, list_, &depth_, {1, 0, 0}, Wav(44100, 80000), key_, status_, answer);
+  ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxII, 0, 0}, Wav(44100, 80000), key_, status_, answer);
   EXPECT_EQ(answer.rate, -1);
   EXPECT_EQ(answer.status, 2);
 }
@@ -180,17 +180,17 @@ TEST_F(UploadChoicesTest, The39063LineOfAnEmaxIOnlyInCompatibilityModeOneAndAfte
   UploadRateChoice answer{.rate = 0, .choice = -1, .status = -1, .limitedMemory = -1};
   ctx_.compressedMode = 2;
   std::string screen = ScreenWhenKeysEnd([&] {
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, answer);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxI, 0, 0}, wav, key_, status_, answer);
   });
   EXPECT_EQ(screen.find(". 39063 Hz"), std::string::npos) << screen;
   ctx_.compressedMode = 1;
   keys_.Type("\r");
   screen = ScreenWhenKeysEnd([&] {
-    ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, answer);
+    ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxI, 0, 0}, wav, key_, status_, answer);
   });
   EXPECT_NE(screen.find("result in wrong pitch on"), std::string::npos) << screen;
   keys_.Type("\ry");
-  ChooseDestinationSampleRate(ctx_, list_, &depth_, {0, 0, 0}, wav, key_, status_, answer);
+  ChooseDestinationSampleRate(ctx_, list_, &depth_, {kSamplerEmaxI, 0, 0}, wav, key_, status_, answer);
   EXPECT_EQ(answer.rate, 39063);
 }
 

@@ -156,8 +156,8 @@ TEST_F(HfeCells, Overheads) {
   EXPECT_EQ(sector, 45);
   EXPECT_EQ(header, 20);
   EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 0, 0, 0), 4);
-  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 3, 1, 1), 45);
-  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 1, 1, 0), -2);
+  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 3, 1, 1), kImageTypeEmuIIHxcImage);
+  EXPECT_EQ(ListHfeTypesOfEncoding(ctx, 1, 1, 0), kImageTypeNone);
 }
 
 TEST_F(HfeCells, SectorSizeCodes) {
@@ -222,10 +222,14 @@ TEST_F(HfeCells, PartCountWithoutOutputs) {
     std::int32_t variant;
     int part, cylinder, head, sector, size, fill;
   };
-  const Case cases[] = {{46, 0, kHfePartTrackStart, 0, 0, 0, 0, 0},    {48, 1, kHfePartTrackStart, 0, 0, 0, 0, 0},
-                        {46, 0, kHfePartIdField, 3, 1, 7, 512, 0},     {44, 2, kHfePartIdField, 5, -1, -1, -1, 0},
-                        {48, 0, kHfePartDataField, 0, 0, 0, 1024, 0},  {45, 0, kHfePartDataField, 0, 0, 0, 3584, 0},
-                        {54, 0, kHfePartFinalFill, 0, 0, 0, 0, 37}};
+  const Case cases[] = {
+      {kImageTypeEmaxIHxcImage, 0, kHfePartTrackStart, 0, 0, 0, 0, 0},
+      {kImageTypeAkaiHxcImage, 1, kHfePartTrackStart, 0, 0, 0, 0, 0},
+      {kImageTypeEmaxIHxcImage, 0, kHfePartIdField, 3, 1, 7, 512, 0},
+      {kImageTypeEmuIHxcImage, 2, kHfePartIdField, 5, -1, -1, -1, 0},
+      {kImageTypeAkaiHxcImage, 0, kHfePartDataField, 0, 0, 0, 1024, 0},
+      {kImageTypeEmuIIHxcImage, 0, kHfePartDataField, 0, 0, 0, 3584, 0},
+      {kImageTypeEmuIIIOsHxcImage, 0, kHfePartFinalFill, 0, 0, 0, 0, 37}};
   const std::vector<std::uint8_t> data(3584, 0x5A);
   for (const Case& c : cases) {
     HfeTrackLayout layout;

@@ -76,7 +76,7 @@ protected:
   // Decodes a hand-made side 0 of track 0 of an Emax image.
   std::int32_t DecodeSide(const std::vector<std::uint8_t>& cells, std::string* text = nullptr,
                           std::int32_t* weak = nullptr) {
-    auto s = State(46);
+    auto s = State(kImageTypeEmaxIHxcImage);
     HfeTrackSide side;
     InitHfeTrackSide(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, 0, 0, 2, s->meta.get(), &side);
     side.cells = cells;
@@ -118,7 +118,10 @@ TEST_F(HfeCodec, RoundTripEveryType) {
     ImageType type;
     std::int32_t variant;
   };
-  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2}, Case{kImageTypeEmuIIHxcImage, 0},
+                       Case{kImageTypeEmaxIHxcImage, 0}, Case{kImageTypeEmaxIIHxcImage, 0},
+                       Case{kImageTypeAkaiHxcImage, 0}, Case{kImageTypeAkaiHxcImage, 1},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0}}) {
     auto s = State(c.type, c.variant);
     const std::uint32_t trackData = static_cast<std::uint32_t>(s->meta->trackList[0].dataBytes);
     const std::vector<std::uint8_t> data = Pattern(trackData * 3, static_cast<unsigned>(c.type));
@@ -150,7 +153,10 @@ TEST_F(HfeCodec, OneStateDecodesRunAfterRun) {
     ImageType type;
     std::int32_t variant;
   };
-  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2}, Case{kImageTypeEmuIIHxcImage, 0},
+                       Case{kImageTypeEmaxIHxcImage, 0}, Case{kImageTypeEmaxIIHxcImage, 0},
+                       Case{kImageTypeAkaiHxcImage, 0}, Case{kImageTypeAkaiHxcImage, 1},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0}}) {
     auto kept = State(c.type, c.variant);
     const std::uint32_t trackData = static_cast<std::uint32_t>(kept->meta->trackList[0].dataBytes);
     const std::vector<std::uint8_t> three = Encode(*kept, Pattern(trackData * 3, 5), 5);
@@ -196,7 +202,10 @@ TEST_F(HfeCodec, SectorCellsOfASide) {
     ImageType type;
     std::int32_t variant;
   };
-  for (const Case c : {Case{44, 2}, Case{45, 0}, Case{46, 0}, Case{47, 0}, Case{48, 0}, Case{48, 1}, Case{54, 0}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2}, Case{kImageTypeEmuIIHxcImage, 0},
+                       Case{kImageTypeEmaxIHxcImage, 0}, Case{kImageTypeEmaxIIHxcImage, 0},
+                       Case{kImageTypeAkaiHxcImage, 0}, Case{kImageTypeAkaiHxcImage, 1},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0}}) {
     auto s = State(c.type, c.variant);
     std::int32_t needed = 0;
     ASSERT_TRUE(GetHfeSectorCellBytes(ctx, c.type, c.variant, &needed).ok());
@@ -220,7 +229,7 @@ TEST_F(HfeCodec, SectorCellsOfASide) {
 }
 
 TEST_F(HfeCodec, SingleSidedHalvesAreZero) {
-  auto s = State(44);
+  auto s = State(kImageTypeEmuIHxcImage);
   const std::vector<std::uint8_t> hfe = Encode(*s, Pattern(3584, 9), 0);
   ASSERT_EQ(hfe.size(), 31744u);
   for (std::size_t block = 0; block < 62; ++block)
@@ -249,7 +258,7 @@ TEST_F(HfeCodec, EmuFmSideFillsItsBufferExactly) {
 }
 
 TEST_F(HfeCodec, MfmSideLayout) {
-  auto s = State(46);
+  auto s = State(kImageTypeEmaxIHxcImage);
   const std::vector<std::uint8_t> hfe = Encode(*s, Pattern(10240, 7), 0);
   ASSERT_EQ(hfe.size(), 25088u);
   // 32 gap bytes of 0x4E after a 0 bit: 0x9254 then 0x9254 (the last bit is 0).
@@ -261,7 +270,7 @@ TEST_F(HfeCodec, MfmSideLayout) {
 }
 
 TEST_F(HfeCodec, RunLengthsMustBeWholeTracks) {
-  auto s = State(46);
+  auto s = State(kImageTypeEmaxIHxcImage);
   std::vector<std::uint8_t> hfe(25088 * 5 / 2);
   std::vector<std::uint8_t> out(100);
   std::uint32_t copied = 0;
@@ -310,7 +319,7 @@ TEST_F(HfeCodec, DecodingFaults) {
 }
 
 TEST_F(HfeCodec, DecodeStatusOfARun) {
-  auto s = State(46);
+  auto s = State(kImageTypeEmaxIHxcImage);
   std::vector<std::uint8_t> hfe = Encode(*s, Pattern(10240, 3), 0);
   // Side 0 replaced by a hand-made side: one ID with a single wrong CRC byte.
   auto place = [&](const std::vector<std::uint8_t>& cells) {
@@ -327,7 +336,7 @@ TEST_F(HfeCodec, DecodeStatusOfARun) {
   EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusTake), 304);
   EXPECT_EQ(GetHfeDecodeStatus(ctx, s.get(), kHfeStatusKeep), 0);
   // The status belongs to the image: another image's decoding leaves it alone.
-  auto other = State(46);
+  auto other = State(kImageTypeEmaxIHxcImage);
   SetHfeDecodeStatus(ctx, other.get(), kHfeStatusSet, kHfeDataCrcError);
   EXPECT_EQ(PeekHfeDecodeStatus(ctx, s.get()), 0);
   EXPECT_EQ(PeekHfeDecodeStatus(ctx, other.get()), 303);
@@ -345,7 +354,7 @@ TEST_F(HfeCodec, DecodeStatusOfARun) {
 
 TEST_F(HfeCodec, MfmSideThatDoesNotFitIsRefused) {
   // A side buffer too small for its layout: no byte is written beyond it.
-  auto s = State(46);
+  auto s = State(kImageTypeEmaxIHxcImage);
   HfeTrackSide side;
   InitHfeTrackSide(ctx, 1, kImageTypeEmaxIHxcImage, 0, 0, 0, 0, 2, s->meta.get(), &side);
   side.bufferBytes = 6144;
@@ -362,7 +371,7 @@ TEST_F(HfeCodec, MfmSideThatDoesNotFitIsRefused) {
 }
 
 TEST_F(HfeCodec, EmuFmCrcError) {
-  auto s = State(45);
+  auto s = State(kImageTypeEmuIIHxcImage);
   std::vector<std::uint8_t> hfe = Encode(*s, Pattern(7168, 11), 0);
   // Flip one data bit of the first data byte of side 0: cells sit bit-reversed in the file.
   const std::size_t dataCell = 640 + 576 + 16 + 6 * 32 + 3;

@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(HfeFile, GoldenEmaxHeader) {
-  const std::vector<std::uint8_t> area = StandardHeader(46, 0);
+  const std::vector<std::uint8_t> area = StandardHeader(kImageTypeEmaxIHxcImage, 0);
   const std::uint8_t header[20] = {'H', 'X', 'C', 'P', 'I', 'C', 'F', 'E', 0x00, 0x50,
                                    0x02, 0x00, 0xFA, 0x00, 0x00, 0x00, 0x07, 0x01, 0x01, 0x00};
   EXPECT_EQ(std::memcmp(area.data(), header, 20), 0);
@@ -68,9 +68,10 @@ TEST_F(HfeFile, ParseStandardHeadersOfEveryType) {
     std::int32_t hint;
     std::int32_t dataBytes;
   };
-  for (const Case c : {Case{44, 2, 2, 3584}, Case{45, 0, 0, 7168}, Case{46, 0, 0, 10240},
-                       Case{47, 0, 0, 10240}, Case{54, 0, 0, 10240}, Case{48, 0, 0, 10240},
-                       Case{48, 1, 1, 20480}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 2, 2, 3584}, Case{kImageTypeEmuIIHxcImage, 0, 0, 7168},
+                       Case{kImageTypeEmaxIHxcImage, 0, 0, 10240}, Case{kImageTypeEmaxIIHxcImage, 0, 0, 10240},
+                       Case{kImageTypeEmuIIIOsHxcImage, 0, 0, 10240}, Case{kImageTypeAkaiHxcImage, 0, 0, 10240},
+                       Case{kImageTypeAkaiHxcImage, 1, 1, 20480}}) {
     HfeMeta meta;
     std::int32_t hint = -9;
     ASSERT_EQ(ParseStatus(c.type, StandardHeader(c.type, c.variant), &meta, &hint), kHfeHeaderValid);
@@ -85,7 +86,7 @@ TEST_F(HfeFile, ParseStandardHeadersOfEveryType) {
 }
 
 TEST_F(HfeFile, HeaderChecks) {
-  const std::vector<std::uint8_t> good = StandardHeader(46, 0);
+  const std::vector<std::uint8_t> good = StandardHeader(kImageTypeEmaxIHxcImage, 0);
   struct Case {
     int offset;
     std::uint8_t value;
@@ -96,24 +97,25 @@ TEST_F(HfeFile, HeaderChecks) {
                        Case{9, 200, 11}, Case{18, 2, 11}, Case{19, 0x80, 11}}) {
     std::vector<std::uint8_t> area = good;
     area[static_cast<std::size_t>(c.offset)] = c.value;
-    EXPECT_EQ(ParseStatus(46, area), c.status) << c.offset;
+    EXPECT_EQ(ParseStatus(kImageTypeEmaxIHxcImage, area), c.status) << c.offset;
   }
   HfeMeta meta;
   std::vector<std::uint8_t> area = good;
   area[20] = 0x55;
-  ASSERT_EQ(ParseStatus(46, area, &meta), kHfeHeaderValid);
+  ASSERT_EQ(ParseStatus(kImageTypeEmaxIHxcImage, area, &meta), kHfeHeaderValid);
   EXPECT_EQ(meta.writeProtected, 1);
-  EXPECT_EQ(ParseStatus(46, std::vector<std::uint8_t>(good.begin(), good.begin() + 25)), kHfeHeaderShort);
+  EXPECT_EQ(ParseStatus(kImageTypeEmaxIHxcImage, std::vector<std::uint8_t>(good.begin(), good.begin() + 25)),
+            kHfeHeaderShort);
 }
 
 TEST_F(HfeFile, AkaiVariantHints) {
-  std::vector<std::uint8_t> area = StandardHeader(48, 0);
+  std::vector<std::uint8_t> area = StandardHeader(kImageTypeAkaiHxcImage, 0);
   HfeMeta meta;
   std::int32_t hint = -9;
-  ASSERT_EQ(ParseStatus(48, area, &meta, &hint), kHfeHeaderValid);
+  ASSERT_EQ(ParseStatus(kImageTypeAkaiHxcImage, area, &meta, &hint), kHfeHeaderValid);
   EXPECT_EQ(hint, 0);
   PutLe16(area.data() + 512 + 4 * 7 + 2, 50016);
-  ASSERT_EQ(ParseStatus(48, area, &meta, &hint), kHfeHeaderValid);
+  ASSERT_EQ(ParseStatus(kImageTypeAkaiHxcImage, area, &meta, &hint), kHfeHeaderValid);
   EXPECT_EQ(hint, -1);
   EXPECT_EQ(meta.trackList[6].dataBytes, 10240);
   EXPECT_EQ(meta.trackList[7].dataBytes, 20480);
@@ -143,7 +145,7 @@ TEST_F(HfeFile, BuildChecks) {
   std::vector<std::uint8_t> small(600, 0);
   BuildHfeHeader(ctx, small.data(), 600, &meta, &status);
   EXPECT_EQ(status, kHfeHeaderTrackList);
-  const std::vector<std::uint8_t> golden = StandardHeader(46, 0);
+  const std::vector<std::uint8_t> golden = StandardHeader(kImageTypeEmaxIHxcImage, 0);
   EXPECT_TRUE(std::equal(small.begin(), small.begin() + 26, golden.begin()));
   EXPECT_TRUE(std::all_of(small.begin() + 26, small.end(), [](std::uint8_t b) { return b == 0xFF; }));
   BuildHfeHeader(ctx, small.data(), 25, &meta, &status);
@@ -184,7 +186,7 @@ TEST_F(HfeFile, ReadHeaderAreaOfFiles) {
   EXPECT_EQ(state.geometryReason, kHfeReasonEmptyFile);
   // A double-density Akai file of high-density size: the size picks high
   // density first, the header decides.
-  std::vector<std::uint8_t> area = StandardHeader(48, 0);
+  std::vector<std::uint8_t> area = StandardHeader(kImageTypeAkaiHxcImage, 0);
   std::string bytes(reinterpret_cast<const char*>(area.data()), area.size());
   bytes.resize(4015104, '\0');
   ASSERT_TRUE(drive.WriteHostFile("akai.hfe", bytes));
@@ -210,7 +212,7 @@ TEST_F(HfeFile, WriteHeaderArea) {
   auto state = NewHfeImageState(ctx, 1, kImageTypeEmaxIHxcImage, -1, -1);
   ASSERT_TRUE(WriteHfeImage(ctx, 1, 1, &loc, 0, nullptr, state.get()).ok());
   const std::string written = drive.ReadHostFile("new.hfe");
-  const std::vector<std::uint8_t> golden = StandardHeader(46, 0);
+  const std::vector<std::uint8_t> golden = StandardHeader(kImageTypeEmaxIHxcImage, 0);
   ASSERT_EQ(written.size(), 1024u);
   EXPECT_EQ(std::memcmp(written.data(), golden.data(), 1024), 0);
   // The header area is written only through a plain handle.

@@ -62,8 +62,8 @@ TEST(HfeGeometry, LayoutsCounterpartsAndSizes) {
   EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeEmaxFloppyDisk, 0, nullptr, nullptr, &bytes), 10);
   EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIFloppyImage),
             kImageTypeEmaxIFloppyImage);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage), -2);
-  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, kImageTypeEmaxIHxcImage, kImageTypeEmaxIFloppyImage), -2);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage), kImageTypeNone);
+  EXPECT_EQ(GetHfeImageType(ctx, 0, -1, 0, kImageTypeEmaxIHxcImage, kImageTypeEmaxIFloppyImage), kImageTypeNone);
   EXPECT_EQ(GetHfeImageType(ctx, 1, 0, 1, kImageTypeEmuIIIOsFloppyImage, 0), kImageTypeEmuIIIOsHxcImage);
   std::int32_t size = 0, noFixed = -1;
   ASSERT_TRUE(GetFixedImageSize(ctx, kImageTypeAkaiHxcImage, 0, 1, &size, &noFixed).ok());

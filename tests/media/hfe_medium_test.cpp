@@ -113,7 +113,7 @@ protected:
 TEST_F(HfeMedium, FirstWriteCreatesTheWholeImage) {
   testing::TempDrive drive('T');
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   std::int64_t pos = -1;
   ASSERT_TRUE(SeekMedium(ctx, os, 0, &pos, FILE_BEGIN, &h)); // an empty file may be put at its start
@@ -132,7 +132,7 @@ TEST_F(HfeMedium, FirstWriteCreatesTheWholeImage) {
   ASSERT_EQ(file.size(), 2008064u);
   EXPECT_EQ(std::memcmp(file.data(), "HXCPICFE", 8), 0);
   std::int64_t size = 0;
-  const std::vector<std::uint8_t> back = ReadImage(drive.Win("new.hfe"), 46, &size);
+  const std::vector<std::uint8_t> back = ReadImage(drive.Win("new.hfe"), kImageTypeEmaxIHxcImage, &size);
   EXPECT_EQ(size, 819200);
   EXPECT_TRUE(std::equal(first.begin(), first.end(), back.begin()));
   EXPECT_TRUE(std::all_of(back.begin() + 512, back.end(), [](std::uint8_t b) { return b == 0; }));
@@ -146,9 +146,13 @@ TEST_F(HfeMedium, RoundTripEveryType) {
     std::size_t size;
     std::int64_t fileSize;
   };
-  for (const Case c : {Case{44, -1, 125440, 1112064}, Case{45, -1, 573440, 2540544}, Case{46, -1, 819200, 2008064},
-                       Case{47, -1, 819200, 2008064}, Case{54, -1, 819200, 2008064}, Case{48, 0, 819200, 2008064},
-                       Case{48, -1, 1638400, 4015104}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, -1, 125440, 1112064},
+                       Case{kImageTypeEmuIIHxcImage, -1, 573440, 2540544},
+                       Case{kImageTypeEmaxIHxcImage, -1, 819200, 2008064},
+                       Case{kImageTypeEmaxIIHxcImage, -1, 819200, 2008064},
+                       Case{kImageTypeEmuIIIOsHxcImage, -1, 819200, 2008064},
+                       Case{kImageTypeAkaiHxcImage, 0, 819200, 2008064},
+                       Case{kImageTypeAkaiHxcImage, -1, 1638400, 4015104}}) {
     const std::string name = "t" + std::to_string(c.type) + "_" + std::to_string(c.variant) + ".hfe";
     const std::vector<std::uint8_t> plain = SectorPattern(c.size, 7 + static_cast<unsigned>(c.type), 512);
     WriteImage(drive.Win(name), c.type, plain, c.variant);
@@ -162,10 +166,10 @@ TEST_F(HfeMedium, RoundTripEveryType) {
 TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 5, 512);
-  WriteImage(drive.Win("a.hfe"), 46, expected);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, expected);
   // Through one handle: a read loads the header, so the writes are incremental.
   MediumHandle h;
-  HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, 10200, &pos, FILE_BEGIN, &h));
@@ -185,21 +189,21 @@ TEST_F(HfeMedium, PartialWritesKeepTheOtherBytes) {
   ASSERT_TRUE(ReadMedium(ctx, os, next, 4, &done, nullptr, &h));
   EXPECT_EQ(std::memcmp(next, expected.data() + 500010, 4), 0);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage), expected);
   // A fresh handle for update rewrites the whole image from its present data.
-  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   ASSERT_TRUE(WriteMedium(ctx, os, patch.data(), 7, &done, nullptr, &h)) << h.lastResult.text;
   std::copy(patch.begin(), patch.begin() + 7, expected.begin());
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage), expected);
 }
 
 TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 11, 512);
-  WriteImage(drive.Win("a.hfe"), 47, expected);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIIHxcImage, expected);
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, 47, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS, kImageTypeEmaxIIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   EXPECT_EQ(h.updateMode, 0u);
   const std::uint8_t four[4] = {1, 2, 3, 4};
@@ -207,15 +211,15 @@ TEST_F(HfeMedium, OpenAlwaysKeepsAnExistingImage) {
   ASSERT_TRUE(WriteMedium(ctx, os, four, 4, &done, nullptr, &h)) << h.lastResult.text;
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(four, four + 4, expected.begin());
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 47), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIIHxcImage), expected);
 }
 
 TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 3, 1024);
-  WriteImage(drive.Win("akai.hfe"), 48, expected, 0);
+  WriteImage(drive.Win("akai.hfe"), kImageTypeAkaiHxcImage, expected, 0);
   MediumHandle h;
-  HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h);
+  HANDLE os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeAkaiHxcImage, h);
   const std::uint8_t two[2] = {9, 9};
   DWORD done = 0;
   ASSERT_TRUE(WriteMedium(ctx, os, two, 2, &done, nullptr, &h)) << h.lastResult.text;
@@ -223,9 +227,9 @@ TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(two, two + 2, expected.begin());
   EXPECT_EQ(FileBytes(drive.Win("akai.hfe")).size(), 2008064u);
-  EXPECT_EQ(ReadImage(drive.Win("akai.hfe"), 48), expected);
+  EXPECT_EQ(ReadImage(drive.Win("akai.hfe"), kImageTypeAkaiHxcImage), expected);
   // A handle that asks for high density is refused before anything is written.
-  os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 48, h, 1);
+  os = Open(drive.Win("akai.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeAkaiHxcImage, h, 1);
   EXPECT_FALSE(WriteMedium(ctx, os, two, 2, &done, nullptr, &h));
   EXPECT_EQ(h.lastResult.code, 2134);
   EXPECT_EQ(h.lastResult.text,
@@ -236,9 +240,9 @@ TEST_F(HfeMedium, ExistingDoubleDensityAkaiImageIsWritable) {
 
 TEST_F(HfeMedium, ReadingAtAndPastTheEnd) {
   testing::TempDrive drive('T');
-  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 1, 512));
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 1, 512));
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::vector<std::uint8_t> buf(512, 0x77);
   DWORD got = 9;
   std::int64_t pos = 0;
@@ -270,8 +274,8 @@ TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
     std::uint32_t size;
     std::uint32_t track; // data bytes of one track
   };
-  for (const Case c : {Case{44, 125440, 3584}, Case{45, 573440, 8192}, Case{46, 819200, 10240},
-                       Case{48, 1638400, 20480}}) {
+  for (const Case c : {Case{kImageTypeEmuIHxcImage, 125440, 3584}, Case{kImageTypeEmuIIHxcImage, 573440, 8192},
+                       Case{kImageTypeEmaxIHxcImage, 819200, 10240}, Case{kImageTypeAkaiHxcImage, 1638400, 20480}}) {
     SCOPED_TRACE(c.type);
     const std::string name = "p" + std::to_string(c.type) + ".hfe";
     const std::vector<std::uint8_t> plain = SectorPattern(c.size, 5 + static_cast<unsigned>(c.type), 512);
@@ -302,12 +306,12 @@ TEST_F(HfeMedium, ReadsRunningPastTheDataKeepTheLastTrack) {
 TEST_F(HfeMedium, BytesAfterTheLastTrackHoldNoData) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> plain = SectorPattern(819200, 8, 512);
-  WriteImage(drive.Win("a.hfe"), 46, plain);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, plain);
   const std::string file = drive.ReadHostFile("a.hfe");
   for (const std::size_t extra : {std::size_t{1}, std::size_t{25088}, std::size_t{30000}}) {
     ASSERT_TRUE(drive.WriteHostFile("long.hfe", file + std::string(extra, '\x4E')));
     std::int64_t size = 0;
-    EXPECT_EQ(ReadImage(drive.Win("long.hfe"), 46, &size), plain) << extra;
+    EXPECT_EQ(ReadImage(drive.Win("long.hfe"), kImageTypeEmaxIHxcImage, &size), plain) << extra;
     EXPECT_EQ(size, 819200) << extra;
   }
 }
@@ -316,7 +320,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> big(819201, 1);
   MediumHandle h;
-  HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
   DWORD done = 7;
   EXPECT_FALSE(WriteMedium(ctx, os, big.data(), static_cast<DWORD>(big.size()), &done, nullptr, &h));
   EXPECT_EQ(done, 0u);
@@ -324,9 +328,9 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   EXPECT_EQ(FileBytes(drive.Win("new.hfe")).size(), 0u); // nothing written
   // An existing image keeps every byte.
-  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 2, 512));
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 2, 512));
   const std::vector<std::uint8_t> before = FileBytes(drive.Win("a.hfe"));
-  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, -100, &pos, FILE_END, &h));
   EXPECT_EQ(pos, 819100); // from the end of the data, as for every other medium
@@ -343,7 +347,7 @@ TEST_F(HfeMedium, WritesBeyondTheEndAreRefusedFirst) {
 TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
   testing::TempDrive drive('T');
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, 46, h);
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   // The header area is the first write, the tracks the second: a disk that
   // fills up after 40 whole tracks.
@@ -361,9 +365,9 @@ TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
 TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 9, 512);
-  WriteImage(drive.Win("a.hfe"), 46, expected);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, expected);
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   ASSERT_NE(os, INVALID_HANDLE_VALUE);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, 20480, &pos, FILE_BEGIN, &h)); // track 2, loaded: writes are incremental
@@ -385,18 +389,18 @@ TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   EXPECT_EQ(done, 10240u);
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
   std::copy(patch.begin(), patch.end(), expected.begin() + 20480);
-  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), 46), expected);
+  EXPECT_EQ(ReadImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage), expected);
 }
 
 TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
   testing::TempDrive drive('T');
   const std::vector<std::uint8_t> plain = SectorPattern(819200, 6, 512);
-  WriteImage(drive.Win("a.hfe"), 46, plain);
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, plain);
   std::vector<std::uint8_t> file = FileBytes(drive.Win("a.hfe"));
   file.resize(1024 + 2 * 25088);
   ASSERT_TRUE(drive.WriteHostFile("cut.hfe", std::string(file.begin(), file.end())));
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("cut.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("cut.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t size = 0;
   ASSERT_TRUE(GetMediumSize(ctx, os, &size, &h));
   EXPECT_EQ(size, 20480);
@@ -411,9 +415,9 @@ TEST_F(HfeMedium, FileCutAtATrackBoundaryDeliversItsWholeTracks) {
 
 TEST_F(HfeMedium, SeeksAndSizes) {
   testing::TempDrive drive('T');
-  WriteImage(drive.Win("a.hfe"), 46, SectorPattern(819200, 4, 512));
+  WriteImage(drive.Win("a.hfe"), kImageTypeEmaxIHxcImage, SectorPattern(819200, 4, 512));
   MediumHandle h;
-  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  const HANDLE os = Open(drive.Win("a.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t pos = 0;
   ASSERT_TRUE(SeekMedium(ctx, os, 15000, &pos, FILE_BEGIN, &h));
   EXPECT_EQ(pos, 15000);
@@ -439,7 +443,7 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
   testing::TempDrive drive('T');
   ASSERT_TRUE(drive.WriteHostFile("empty.hfe", ""));
   MediumHandle h;
-  HANDLE os = Open(drive.Win("empty.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, 46, h);
+  HANDLE os = Open(drive.Win("empty.hfe"), GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   std::int64_t pos = 0;
   EXPECT_FALSE(SeekMedium(ctx, os, 5, &pos, FILE_BEGIN, &h));
   EXPECT_EQ(h.lastResult.code, 2136);
@@ -462,7 +466,7 @@ TEST_F(HfeMedium, EmptyAndForeignFiles) {
   std::int32_t status = 0;
   BuildHfeHeader(ctx, area.data(), 1024, &meta, &status);
   ASSERT_TRUE(drive.WriteHostFile("odd.hfe", std::string(area.begin(), area.end()) + std::string(25088, '\0')));
-  os = Open(drive.Win("odd.hfe"), GENERIC_READ, OPEN_EXISTING, 46, h);
+  os = Open(drive.Win("odd.hfe"), GENERIC_READ, OPEN_EXISTING, kImageTypeEmaxIHxcImage, h);
   EXPECT_FALSE(GetMediumSize(ctx, os, &size, &h));
   EXPECT_EQ(h.lastResult.code, 2114);
   EXPECT_EQ(h.lastResult.text, " Incompatible file header. Reasoncode is 6");

@@ -33,10 +33,13 @@ struct TypeCase {
 };
 
 const TypeCase kTypes[] = {
-    {44, -1, 125440, 0x8164391A0F601F18ull},  {45, -1, 573440, 0x5914C18B88C8F896ull},
-    {46, -1, 819200, 0x3F46893BDA75DA3Eull},  {47, -1, 819200, 0xCCF133C388EBD20Aull},
-    {54, -1, 819200, 0x70BBF0CD3D4D67FFull},  {48, 0, 819200, 0x235B542C8AA3C113ull},
-    {48, -1, 1638400, 0x61FC52E444B72D0Eull},
+    {kImageTypeEmuIHxcImage, -1, 125440, 0x8164391A0F601F18ull},
+    {kImageTypeEmuIIHxcImage, -1, 573440, 0x5914C18B88C8F896ull},
+    {kImageTypeEmaxIHxcImage, -1, 819200, 0x3F46893BDA75DA3Eull},
+    {kImageTypeEmaxIIHxcImage, -1, 819200, 0xCCF133C388EBD20Aull},
+    {kImageTypeEmuIIIOsHxcImage, -1, 819200, 0x70BBF0CD3D4D67FFull},
+    {kImageTypeAkaiHxcImage, 0, 819200, 0x235B542C8AA3C113ull},
+    {kImageTypeAkaiHxcImage, -1, 1638400, 0x61FC52E444B72D0Eull},
 };
 
 class HfeMemory : public ::testing::Test {
@@ -138,7 +141,7 @@ TEST_F(HfeMemory, ImagesOfOtherToolsWithOtherTrackLengths) {
     std::int32_t variant;
     std::uint32_t theirLength;
   };
-  for (const Case c : {Case{47, -1, 25000}, Case{48, 0, 25008}}) {
+  for (const Case c : {Case{kImageTypeEmaxIIHxcImage, -1, 25000}, Case{kImageTypeAkaiHxcImage, 0, 25008}}) {
     std::vector<std::uint8_t> plain = SectorPattern(819200, 9, 512);
     std::vector<std::uint8_t> ours;
     ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, plain, &ours).ok());
@@ -180,7 +183,8 @@ TEST_F(HfeMemory, InterfaceModeAloneDiffers) {
     std::int32_t variant;
     std::size_t size;
   };
-  for (const Case c : {Case{46, -1, 819200}, Case{48, 0, 819200}, Case{48, 1, 1638400}, Case{45, -1, 573440}}) {
+  for (const Case c : {Case{kImageTypeEmaxIHxcImage, -1, 819200}, Case{kImageTypeAkaiHxcImage, 0, 819200},
+                       Case{kImageTypeAkaiHxcImage, 1, 1638400}, Case{kImageTypeEmuIIHxcImage, -1, 573440}}) {
     std::vector<std::uint8_t> image;
     ASSERT_TRUE(EncodeHfeImageBytes(ctx, c.type, c.variant, SectorPattern(c.size, 1, 512), &image).ok());
     image[16] ^= 0x20;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "media/location_text.h"
 #include "media/partition.h"
 #include "prefs/preference_table_checks.h"
@@ -25,7 +26,7 @@ LocationRecord Disk(CallContext& ctx, int imageType, const char* path) {
 
 TEST_F(LocationText, FloppyDisk) {
   DetailTextRecord r;
-  DescribeLocation(ctx, Disk(ctx, 2, "\\\\.\\a:"), &r);
+  DescribeLocation(ctx, Disk(ctx, kImageTypeEmaxFloppyDisk, "\\\\.\\a:"), &r);
   EXPECT_EQ(r.name, "A");
   EXPECT_EQ(r.shortName, "A");
   EXPECT_EQ(r.noun, "disk in drive");
@@ -41,7 +42,7 @@ TEST_F(LocationText, FloppyDisk) {
 }
 
 TEST_F(LocationText, PartitionTagsByIdKind) {
-  LocationRecord loc = Disk(ctx, 3, "\\\\.\\E:");
+  LocationRecord loc = Disk(ctx, kImageTypeEmaxIIHardDisk, "\\\\.\\E:");
   AddressScheme& s = loc.addressScheme;
   s.partitioned = kMarkerYes;
   InitPartitionProfile(ctx, 1, 0, &s.profile);
@@ -64,7 +65,7 @@ TEST_F(LocationText, PartitionTagsByIdKind) {
 }
 
 TEST_F(LocationText, ImageFile) {
-  LocationRecord loc = Disk(ctx, 42, "\\\\.\\C:");
+  LocationRecord loc = Disk(ctx, kImageTypeEmaxIFloppyImage, "\\\\.\\C:");
   loc.fullPath = "C:\\Img\\x.img";
   loc.name = "x.img";
   DetailTextRecord r;
@@ -81,7 +82,7 @@ TEST_F(LocationText, ImageFile) {
 }
 
 TEST_F(LocationText, UntypedLocationsFallBackToTheDevice) {
-  LocationRecord loc = Disk(ctx, -2, "");
+  LocationRecord loc = Disk(ctx, kImageTypeNone, "");
   loc.device = DeviceRecord{};
   DetailTextRecord r;
   DescribeLocation(ctx, loc, &r);
@@ -97,7 +98,7 @@ TEST_F(LocationText, UntypedLocationsFallBackToTheDevice) {
 }
 
 TEST_F(LocationText, WidthFitsOnlyTheTaggedShortName) {
-  LocationRecord loc = Disk(ctx, 42, "\\\\.\\C:");
+  LocationRecord loc = Disk(ctx, kImageTypeEmaxIFloppyImage, "\\\\.\\C:");
   loc.name = "averyveryverylongname.img";
   loc.fullPath = "C:\\" + loc.name;
   DetailTextRecord r;
@@ -107,7 +108,7 @@ TEST_F(LocationText, WidthFitsOnlyTheTaggedShortName) {
 }
 
 TEST_F(LocationText, AFittedNameIsCutAsTheFileNameDisplayPreferenceSays) {
-  LocationRecord loc = Disk(ctx, 42, "\\\\.\\C:");
+  LocationRecord loc = Disk(ctx, kImageTypeEmaxIFloppyImage, "\\\\.\\C:");
   loc.name = "averyveryverylongname.img";
   loc.fullPath = "C:\\" + loc.name;
   const NameDisplaySettings saved = PrefTables().FileNameDisplay;

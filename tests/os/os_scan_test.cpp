@@ -102,7 +102,10 @@ TEST_F(OsScanTest, MediaGetOnePlaceholderPerSystemTheyHold) {
     int imageType;
     std::vector<int> models;
     int several;
-  } cases[] = {{55, {4}, 0}, {20, {5, 6}, 1}, {43, {1}, 0}, {1, {}, 0}};
+  } cases[] = {{kImageTypeEmuIIHardDisk, {4}, 0},
+               {kImageTypeEmuIIIHardDiskImage, {5, 6}, 1},
+               {kImageTypeEmaxIIFloppyImage, {1}, 0},
+               {kImageTypeEmaxIBank, {}, 0}};
   for (const Case& c : cases) {
     LocationRecord l = FileLocation("disk.img", c.imageType);
     OsList list{Sentinel()};

@@ -219,9 +219,14 @@ TEST_F(NamingPrefsTest, ValidationAndReset) {
 
 TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
   const struct { int type; const char* display; const char* file; int charset; } cases[] = {
-      {0, "NULL PRESET", "NullPreset", 8}, {2, "NULL PRESET", "NullPreset", 7}, {3, "Untitled", "Untitled", 8},
-      {10, "Untitled", "Untitled", 8},     {5, "NO NAME", "NoName", 6},         {7, "NO NAME", "NoName", 9},
-      {-1, "NO NAME", "NoName", 5},        {9, "NO NAME", "NoName", 5},
+      {kSamplerEmaxI, "NULL PRESET", "NullPreset", 8},
+      {kSamplerEmulatorII, "NULL PRESET", "NullPreset", 7},
+      {kSamplerEmulatorIII, "Untitled", "Untitled", 8},
+      {kSamplerEsi, "Untitled", "Untitled", 8},
+      {kSamplerSoundFont, "NO NAME", "NoName", 6},
+      {kSamplerAkai, "NO NAME", "NoName", 9},
+      {kSamplerWav, "NO NAME", "NoName", 5},
+      {kSamplerSp12, "NO NAME", "NoName", 5},
   };
   for (const auto& c : cases) {
     std::string display, file;
@@ -254,7 +259,9 @@ TEST_F(NamingPrefsTest, NamesAndCharactersPerType) {
 TEST_F(NamingPrefsTest, RulesTheEditorOffers) {
   constexpr ImageType kUnassignedImageType = 8;
   const struct { int source, target, applicable; } presets[] = {
-      {0, 1, 1}, {6, 9, 0}, {9, 9, 1}, {7, 0, 0}, {0, 5, 0}, {6, 0, 0}, {5, 6, 1}};
+      {kSamplerEmaxI, kSamplerEmaxII, 1}, {kSamplerEmulatorI, kSamplerSp12, 0}, {kSamplerSp12, kSamplerSp12, 1},
+      {kSamplerAkai, kSamplerEmaxI, 0}, {kSamplerEmaxI, kSamplerSoundFont, 0}, {kSamplerEmulatorI, kSamplerEmaxI, 0},
+      {kSamplerSoundFont, kSamplerEmulatorI, 1}};
   for (const auto& p : presets)
     EXPECT_EQ(IsPresetNamingApplicable(ctx, p.source, p.target), p.applicable) << p.source << " " << p.target;
 

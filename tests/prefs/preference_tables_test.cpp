@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "prefs/preference_table_checks.h"
 #include "prefs/preference_tables.h"
@@ -72,14 +73,23 @@ TEST_F(PreferenceTablesTest, Defaults) {
   EXPECT_EQ(t.ExtractLinkedAsStereo[5], 1);
   EXPECT_EQ(t.ExtractLinkedAsStereo[0], 0);
   // With copy mode 0 every target is the sibling (or the type itself).
-  const int siblings[][2] = {{0, 1}, {1, 0}, {2, 2}, {3, 4}, {4, 3}, {10, 3}, {29, 29}};
+  const int siblings[][2] = {{kSamplerEmaxI, kSamplerEmaxII},
+                             {kSamplerEmaxII, kSamplerEmaxI},
+                             {kSamplerEmulatorII, kSamplerEmulatorII},
+                             {kSamplerEmulatorIII, kSamplerEmulatorIIIX},
+                             {kSamplerEmulatorIIIX, kSamplerEmulatorIII},
+                             {kSamplerEsi, kSamplerEmulatorIII},
+                             {29, 29}};
   for (const auto& s : siblings) EXPECT_EQ(t.SiblingCopyTarget[static_cast<std::size_t>(s[0])], s[1]);
-  const int rates[][2] = {{0, 7}, {1, 7}, {2, 0}, {3, 13}, {4, 13}, {10, 13}, {7, 1}, {9, 0}};
+  const int rates[][2] = {{kSamplerEmaxI, 7},         {kSamplerEmaxII, 7},       {kSamplerEmulatorII, 0},
+                          {kSamplerEmulatorIII, 13},  {kSamplerEmulatorIIIX, 13}, {kSamplerEsi, 13},
+                          {kSamplerAkai, 1},          {kSamplerSp12, 0}};
   for (const auto& r : rates) {
     EXPECT_EQ(t.MinSampleRateIndex[static_cast<std::size_t>(r[0])], r[1]);
     EXPECT_EQ(t.MaxSampleRateIndex[static_cast<std::size_t>(r[0])], r[1]);
   }
-  const int memory[][2] = {{1, 8}, {3, 2}, {4, 4}, {10, 4}, {9, 2}, {0, 0}, {7, 0}};
+  const int memory[][2] = {{kSamplerEmaxII, 8}, {kSamplerEmulatorIII, 2}, {kSamplerEmulatorIIIX, 4}, {kSamplerEsi, 4},
+                           {kSamplerSp12, 2},   {kSamplerEmaxI, 0},       {kSamplerAkai, 0}};
   for (const auto& m : memory) EXPECT_EQ(t.SamplerMemoryOption[static_cast<std::size_t>(m[0])], m[1]);
   EXPECT_EQ(t.AttenuationLevel[6], 70);
   EXPECT_EQ(t.AmplificationLevel[6], 90);
@@ -89,7 +99,9 @@ TEST_F(PreferenceTablesTest, Defaults) {
   EXPECT_EQ(t.AttenuationLevel[0], 0);
   EXPECT_EQ(t.AmplificationScope[0], 1);
   // Target file types: the bank file of each target sampler.
-  const int targets[][2] = {{0, 31}, {1, 7}, {2, 1}, {3, 38}, {4, 22}, {8, 27}, {9, 18}, {10, -1}, {12, 58}};
+  const int targets[][2] = {{0, kImageTypeConstruction}, {1, kImageTypeWav},        {2, kImageTypeEmaxIBank},
+                            {3, kImageTypeEmaxIIBank},   {4, kImageTypeEmuIIBank},  {8, kImageTypeEmuIBank},
+                            {9, kImageTypeAkaiAnyFile},  {10, -1},                  {12, kImageTypeEsiBank}};
   for (const auto& x : targets) EXPECT_EQ(t.TargetFileType[static_cast<std::size_t>(x[0])], x[1]) << x[0];
   EXPECT_EQ(t.TargetTypeAffiliated[2], 1);
   EXPECT_EQ(t.TargetTypeAffiliated[5], 0); // two affiliated types
@@ -120,9 +132,9 @@ TEST_F(PreferenceTablesTest, Defaults) {
 
 TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   PreferenceTables& t = PrefTables();
-  t.SiblingCopyTarget[0] = 0;  // itself: kept
-  t.SiblingCopyTarget[1] = 3;  // not its sibling
-  t.SiblingCopyTarget[3] = 10; // the ESI is a sibling of the Emulator III
+  t.SiblingCopyTarget[0] = kSamplerEmaxI;       // itself: kept
+  t.SiblingCopyTarget[1] = kSamplerEmulatorIII; // not its sibling
+  t.SiblingCopyTarget[3] = kSamplerEsi;         // the ESI is a sibling of the Emulator III
   t.SiblingCopyMode[1] = 1;
   t.MinSampleRateIndex[1] = 7; // 44100 above 39063 though 7 < 8
   t.MaxSampleRateIndex[1] = 8;
@@ -145,11 +157,11 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   t.PartitionScanEnabled[7][2] = 0;
   t.PartitionScanFlagB[7][2] = 0;
   t.PartitionScanFlagC[7][2] = 2;
-  t.TargetFileType[2] = 22; // an Emulator II type for the Emax-I
-  t.TargetFileType[3] = 43; // an Emax II floppy image: valid
-  t.TargetFileType[9] = 22; // an Emulator II bank for the Akai S1000
+  t.TargetFileType[2] = kImageTypeEmuIIBank;         // an Emulator II type for the Emax-I
+  t.TargetFileType[3] = kImageTypeEmaxIIFloppyImage; // an Emax II floppy image: valid
+  t.TargetFileType[9] = kImageTypeEmuIIBank;         // an Emulator II bank for the Akai S1000
   t.TargetTypeAffiliated[3] = 1;
-  t.TargetFileType[13] = 1; // no sampler type at this index
+  t.TargetFileType[13] = kImageTypeEmaxIBank; // no sampler type at this index
   t.TargetTypeAffiliated[4] = 1; // the Emulator II bank file has no affiliated type
   t.DefaultExtensionIndex[4] = 2;
   t.DefaultExtensionIndex[6] = 3;
@@ -167,9 +179,9 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   t.FolderNameDisplay.Alignment = 3;
   PrefTables().PartitionIdKind[1] = 4;
   ValidatePreferenceTables(ctx);
-  EXPECT_EQ(t.SiblingCopyTarget[0], 0);
-  EXPECT_EQ(t.SiblingCopyTarget[1], 1); // mode 1: the type itself
-  EXPECT_EQ(t.SiblingCopyTarget[3], 10);
+  EXPECT_EQ(t.SiblingCopyTarget[0], kSamplerEmaxI);
+  EXPECT_EQ(t.SiblingCopyTarget[1], kSamplerEmaxII); // mode 1: the type itself
+  EXPECT_EQ(t.SiblingCopyTarget[3], kSamplerEsi);
   EXPECT_EQ(t.MinSampleRateIndex[1], 7);
   EXPECT_EQ(t.MaxSampleRateIndex[1], 7);
   EXPECT_EQ(t.MaxSampleRateIndex[0], 7);
@@ -189,9 +201,9 @@ TEST_F(PreferenceTablesTest, ValidatorsOnTheirEdges) {
   EXPECT_EQ(t.PartitionScanEnabled[7][2], 1);
   EXPECT_EQ(t.PartitionScanFlagB[7][2], 0);
   EXPECT_EQ(t.PartitionScanFlagC[7][2], 1);
-  EXPECT_EQ(t.TargetFileType[2], 1);
-  EXPECT_EQ(t.TargetFileType[3], 43);
-  EXPECT_EQ(t.TargetFileType[9], 18); // the Akai family's bank file type, not its lowest file type
+  EXPECT_EQ(t.TargetFileType[2], kImageTypeEmaxIBank);
+  EXPECT_EQ(t.TargetFileType[3], kImageTypeEmaxIIFloppyImage);
+  EXPECT_EQ(t.TargetFileType[9], kImageTypeAkaiAnyFile); // the Akai family's bank file type, not its lowest file type
   EXPECT_EQ(t.TargetTypeAffiliated[3], 1);
   EXPECT_EQ(t.TargetFileType[13], -1);
   EXPECT_EQ(t.TargetTypeAffiliated[4], 0);
@@ -262,15 +274,15 @@ TEST_F(PreferenceTablesTest, EntryResetsAndTheOrderOfSiblingTargets) {
   PreferenceTables& t = PrefTables();
   t.SiblingCopyMode[0] = 1;
   ResetPrefTableEntry(ctx, PrefTable::SiblingCopyTarget, 0);
-  EXPECT_EQ(t.SiblingCopyTarget[0], 0);
+  EXPECT_EQ(t.SiblingCopyTarget[0], kSamplerEmaxI);
   t.SiblingCopyMode[0] = 0;
   ResetPrefTableEntry(ctx, PrefTable::SiblingCopyTarget, 0);
-  EXPECT_EQ(t.SiblingCopyTarget[0], 1);
+  EXPECT_EQ(t.SiblingCopyTarget[0], kSamplerEmaxII);
   // Group 4 resets the mode before the target.
   t.SiblingCopyMode[0] = 1;
-  t.SiblingCopyTarget[0] = 0;
+  t.SiblingCopyTarget[0] = kSamplerEmaxI;
   ResetPreferenceTableGroup(ctx, 4);
-  EXPECT_EQ(t.SiblingCopyTarget[0], 1);
+  EXPECT_EQ(t.SiblingCopyTarget[0], kSamplerEmaxII);
   t.AmplificationLevel[6] = 3;
   t.AmplificationScope[6] = 0;
   ResetPrefTableEntry(ctx, PrefTable::Amplification, 6);
@@ -360,7 +372,7 @@ TEST_F(PreferenceTablesTest, LimitsOfferedToTheScreens) {
   EXPECT_EQ(GetBankOverviewModePref(ctx, kSamplerSoundFont).maximum, 0);
   EXPECT_EQ(GetBankOverviewModePref(ctx, kUnknownSampler).exists, 0);
   EXPECT_EQ(GetTargetIndexSamplerType(ctx, 12), kSamplerEsi);
-  EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), -2);
+  EXPECT_EQ(GetTargetIndexSamplerType(ctx, 32), kSamplerNone);
 }
 
 } // namespace

@@ -13,8 +13,10 @@ namespace {
 
 TEST(StoreUtilsTest, NamingCapabilities) {
   const struct { int type; int caps[3]; } cases[] = {
-      {-1, {1, 0, 0}}, {999, {1, 0, 0}}, {0, {1, 1, 1}}, {6, {1, 1, 1}}, {10, {1, 1, 1}},
-      {7, {1, 1, 0}},  {8, {0, 0, 0}},   {11, {0, 0, 0}}, {29, {0, 0, 0}}, {30, {0, 0, 0}}, {-2, {0, 0, 0}},
+      {kSamplerWav, {1, 0, 0}}, {kSamplerConstruction, {1, 0, 0}}, {kSamplerEmaxI, {1, 1, 1}},
+      {kSamplerEmulatorI, {1, 1, 1}}, {kSamplerEsi, {1, 1, 1}}, {kSamplerAkai, {1, 1, 0}},
+      {kSamplerMirage, {0, 0, 0}}, {11, {0, 0, 0}}, {29, {0, 0, 0}},
+      {30, {0, 0, 0}}, {kSamplerNone, {0, 0, 0}},
   };
   for (const auto& c : cases)
     for (int cap = 0; cap < 3; ++cap) EXPECT_EQ(HasNamingCapability(cap, c.type), c.caps[cap]) << c.type;
@@ -22,11 +24,13 @@ TEST(StoreUtilsTest, NamingCapabilities) {
   EXPECT_EQ(HasNamingCapability(-1, kSamplerEmaxI), 0);
   std::vector<int> list;
   EXPECT_EQ(ListNamingCapableTypes(2, &list), 9);
-  EXPECT_EQ(list, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 9, 10}));
+  EXPECT_EQ(list, (std::vector<int>{kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                                    kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerSp12,
+                                    kSamplerEsi}));
   list.clear();
   EXPECT_EQ(ListNamingCapableTypes(0, &list), 12);
-  EXPECT_EQ(list.front(), -1);
-  EXPECT_EQ(list[1], 999);
+  EXPECT_EQ(list.front(), kSamplerWav);
+  EXPECT_EQ(list[1], kSamplerConstruction);
   EXPECT_EQ(ListNamingCapableTypes(1, nullptr), 10);
   EXPECT_EQ(ListNamingCapableTypes(3, nullptr), 0);
 }

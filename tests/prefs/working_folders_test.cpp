@@ -53,7 +53,8 @@ TEST_F(WorkingFoldersTest, TypeFoldersAreCompletedWithTheProgramFolder) {
 
 TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
   SetTypeFolder(ctx, kImageTypeAkaiAnyFile, 1, "D:\\Akai");
-  for (int t : {18, 13, 14, 16, 17}) {
+  for (int t :
+       {kImageTypeAkaiAnyFile, kImageTypeAkaiProgram, kImageTypeAkaiSample, kImageTypeAkaiOs, kImageTypeAkaiDrums}) {
     EXPECT_EQ(FolderPrefs().typeFolders[static_cast<std::size_t>(t)], "D:\\Akai") << t;
     const DeviceRecord& d = FolderPrefs().defaultDevices[static_cast<std::size_t>(t)];
     EXPECT_EQ(d.path, "\\\\.\\D:") << t;
@@ -103,9 +104,16 @@ TEST_F(WorkingFoldersTest, FolderPrefIndex) {
   struct Case {
     int type, variant, count, related, inRange;
   } cases[] = {
-      {13, 0, 1, 18, 1},  {13, 1, 1, -1, 0}, {18, 0, 4, 13, 1}, {18, 3, 4, 17, 1},
-      {18, 4, 4, -1, 0},  {18, -2, 4, -1, 1}, {56, 0, 1, 57, 1}, {57, 0, 1, 56, 1},
-      {7, 0, 0, -1, 0},   {7, -2, 0, -1, 1},
+      {kImageTypeAkaiProgram, 0, 1, kImageTypeAkaiAnyFile, 1},
+      {kImageTypeAkaiProgram, 1, 1, -1, 0},
+      {kImageTypeAkaiAnyFile, 0, 4, kImageTypeAkaiProgram, 1},
+      {kImageTypeAkaiAnyFile, 3, 4, kImageTypeAkaiDrums, 1},
+      {kImageTypeAkaiAnyFile, 4, 4, -1, 0},
+      {kImageTypeAkaiAnyFile, -2, 4, -1, 1},
+      {kImageTypeEmuIIHardDiskImage, 0, 1, kImageTypeEmuIIDremConfig, 1},
+      {kImageTypeEmuIIDremConfig, 0, 1, kImageTypeEmuIIHardDiskImage, 1},
+      {kImageTypeWav, 0, 0, -1, 0},
+      {kImageTypeWav, -2, 0, -1, 1},
   };
   for (const Case& c : cases) {
     FolderPrefVariant found{.count = -9, .relatedType = -9, .variantInRange = -9};

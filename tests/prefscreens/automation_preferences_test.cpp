@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "prefscreens/automation_preferences.h"
 
 #include "preference_screen_test_support.h"
@@ -25,7 +26,7 @@ constexpr int kFloppyDiskKind = 3;
 
 TEST_F(AutomationPreferencesTest, AFloppyTargetDropsTheFirstQuestion) {
   keys.Type("\r");
-  ExpectBack(Define(-2, kFloppyDiskKind, 1, 1, 1, 1));
+  ExpectBack(Define(kImageTypeNone, kFloppyDiskKind, 1, 1, 1, 1));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(answers.targets, 0);
@@ -35,7 +36,7 @@ TEST_F(AutomationPreferencesTest, AFloppyTargetDropsTheFirstQuestion) {
 
   answers.targets = 1;
   keys.Clear();
-  ExpectBack(Define(-2, kFloppyDiskKind, 1, 1, 0, 0));
+  ExpectBack(Define(kImageTypeNone, kFloppyDiskKind, 1, 1, 0, 0));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(answers.targets, 0);
@@ -74,7 +75,7 @@ TEST_F(AutomationPreferencesTest, TargetCodesNameTheirItemsAndTargets) {
   for (const Case& c : cases) {
     keys.Clear();
     keys.Type("\x1b");
-    ExpectBack(Define(-2, c.code, 1, 1, 0, 0));
+    ExpectBack(Define(kImageTypeNone, c.code, 1, 1, 0, 0));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(Shows(c.first)) << c.code << console.Dump();
   }

@@ -58,7 +58,7 @@ TEST_F(CopyPreferencesTest, TheLineModelFollowsTheCatalogue) {
   }
   EXPECT_TRUE(Shows("SELECT PREFERENCES FOR COPYING ESI-V3 BANKS TO EIII/X/ESI FILES/DISKS"));
   // The Emulator III caption with its kind list is over 70 characters.
-  Edit(3, "\x1b");
+  Edit(kSamplerEmulatorIII, "\x1b");
   EXPECT_TRUE(Shows("WHEN COPYING EMULATOR-III BANKS TO EMULATOR-III/X/ESI"));
   EXPECT_EQ(RowOf("HD IMAGE, HARD DISK:"), 7);
 }
@@ -66,14 +66,14 @@ TEST_F(CopyPreferencesTest, TheLineModelFollowsTheCatalogue) {
 TEST_F(CopyPreferencesTest, TheStoredTargetTypeIsMarkedAndChoicesAreStored) {
   t.SiblingCopyMode[0] = 2;
   t.SiblingCopyTarget[0] = 1;
-  EXPECT_EQ(Edit(0, "\x1b"), 0);
+  EXPECT_EQ(Edit(kSamplerEmaxI, "\x1b"), 0);
   EXPECT_TRUE(Marked("5. Convert the banks to EMAX-II format")) << console.Dump();
 
-  EXPECT_EQ(Edit(3, "25\r"), 1);
+  EXPECT_EQ(Edit(kSamplerEmulatorIII, "25\r"), 1);
   EXPECT_EQ(t.SiblingCopyOption[3], 1);
   EXPECT_EQ(t.SiblingCopyMode[3], 2);
   EXPECT_EQ(t.SiblingCopyTarget[3], 4);
-  EXPECT_EQ(Edit(3, "4\r"), 1);
+  EXPECT_EQ(Edit(kSamplerEmulatorIII, "4\r"), 1);
   EXPECT_EQ(t.SiblingCopyMode[3], 1);
   EXPECT_EQ(t.SiblingCopyTarget[3], 3);
   EXPECT_EQ(t.SiblingCopyMode[0], 2); // other types keep theirs

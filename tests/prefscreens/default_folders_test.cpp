@@ -1,6 +1,7 @@
 #include "catalogue/image_types.h"
 #include "prefscreens/default_folders.h"
 
+#include "catalogue/sampler_type_names.h"
 #include "platform/testing/temp_drive.h"
 #include "preference_screen_test_support.h"
 #include "prefs/working_folders.h"
@@ -35,15 +36,15 @@ TEST_F(DefaultFoldersScreenTest, FirstColumnsOfDisksFilesAndLongNouns) {
     const char* column;
   } cases[] = {
       // A disk noun ending in "disk": "S" and no plural.
-      {2, 0, "EMAX-I FLOPPY DISKS           :  "},
+      {kImageTypeEmaxFloppyDisk, kSamplerEmaxI, "EMAX-I FLOPPY DISKS           :  "},
       // A file type: " files" and its extension right-aligned.
-      {1, 0, "EMAX-I BANK FILES         .EB1:  "},
+      {kImageTypeEmaxIBank, kSamplerEmaxI, "EMAX-I BANK FILES         .EB1:  "},
       // Too long with the long noun: the short noun, then without the plural.
-      {42, 0, "EMAX-I FLOPPY IMG   .EM1FD,...:  "},
-      {46, 0, "EMAX-I HXC IMAGE FILES    .HFE:  "},
+      {kImageTypeEmaxIFloppyImage, kSamplerEmaxI, "EMAX-I FLOPPY IMG   .EM1FD,...:  "},
+      {kImageTypeEmaxIHxcImage, kSamplerEmaxI, "EMAX-I HXC IMAGE FILES    .HFE:  "},
       // Neutral types.
-      {36, -2, "OTHER REPORT FILES       (ANY):  "},
-      {49, -2, "PART. HD IMAGE FILES  .ISO,...:  "},
+      {kImageTypeReportAny, kSamplerNone, "OTHER REPORT FILES       (ANY):  "},
+      {kImageTypePartitionedHardDiskImage, kSamplerNone, "PART. HD IMAGE FILES  .ISO,...:  "},
   };
   for (const auto& c : cases) {
     const FolderTypeEntry* e = Find(c.imageType, c.samplerType);
@@ -52,19 +53,19 @@ TEST_F(DefaultFoldersScreenTest, FirstColumnsOfDisksFilesAndLongNouns) {
     EXPECT_EQ(column, c.column) << c.imageType;
     EXPECT_EQ(column.size(), 33u) << c.imageType;
   }
-  EXPECT_EQ(Find(2, 0)->longPlural, "");
-  EXPECT_EQ(Find(1, 0)->longPlural, " files");
+  EXPECT_EQ(Find(kImageTypeEmaxFloppyDisk, kSamplerEmaxI)->longPlural, "");
+  EXPECT_EQ(Find(kImageTypeEmaxIBank, kSamplerEmaxI)->longPlural, " files");
 }
 
 TEST_F(DefaultFoldersScreenTest, ASharedFolderWarnsWithTheOtherFamilysEntry) {
   // The Emax operating-system files are listed under both Emax families.
-  const std::vector<std::string> lines = FolderChangeWarningLines(table, IndexOf(10, 0));
+  const std::vector<std::string> lines = FolderChangeWarningLines(table, IndexOf(kImageTypeEmaxOs, kSamplerEmaxI));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "The default folder that you have just defined for");
   EXPECT_EQ(lines[2], "is automatically applicable for 1 other image type:");
   EXPECT_NE(lines[3].find("EMAX-II"), std::string::npos) << lines[3];
   EXPECT_EQ(lines[4], "Press any key...");
-  EXPECT_TRUE(FolderChangeWarningLines(table, IndexOf(23, 5)).empty());
+  EXPECT_TRUE(FolderChangeWarningLines(table, IndexOf(kImageTypeSoundFontBank, kSamplerSoundFont)).empty());
 }
 
 TEST_F(DefaultFoldersScreenTest, TheListShowsDrivesAndShortenedFolders) {

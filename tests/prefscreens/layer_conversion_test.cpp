@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/layer_conversion.h"
 
 #include <string>
@@ -20,7 +21,7 @@ protected:
 
 TEST_F(LayerConversionTest, OptionsAreNumberedOneToSixAndMarkingStaysInItsSection) {
   LayerConversionChoice choice{.layers = 0, .stereoLayerMode = 1};
-  EXPECT_EQ(Layers("3\r", 9, &choice, 0), 1);
+  EXPECT_EQ(Layers("3\r", kSamplerSp12, &choice, 0), 1);
   EXPECT_NE(Row("PRI Layer only").find("1."), std::string::npos) << console.Dump();
   EXPECT_NE(Row("Convert PRI+SEC Stereo Layers to MONO Layer").find("6."), std::string::npos);
   EXPECT_EQ(Row("----LAYERS TO BE CONVERTED").find("1."), std::string::npos);
@@ -35,7 +36,7 @@ TEST_F(LayerConversionTest, OptionsAreNumberedOneToSixAndMarkingStaysInItsSectio
 
 TEST_F(LayerConversionTest, AnEmulatorITargetWritesItsOwnPair) {
   LayerConversionChoice choice{.layers = 0, .stereoLayerMode = 0};
-  EXPECT_EQ(Layers("4" "5\r", 6, &choice, 0), 1);
+  EXPECT_EQ(Layers("4" "5\r", kSamplerEmulatorI, &choice, 0), 1);
   EXPECT_EQ(Prefs().LayerSelectionB, 3);
   EXPECT_EQ(Prefs().StereoLayerToMonoB, 0);
   EXPECT_EQ(Prefs().LayerSelectionA, 0);
@@ -50,7 +51,7 @@ TEST_F(LayerConversionTest, AnEmulatorITargetWritesItsOwnPair) {
 TEST_F(LayerConversionTest, ValuesWithoutALineMarkTheFirstOption) {
   for (int passed : {5, 7, -1}) {
     LayerConversionChoice choice{.layers = passed, .stereoLayerMode = 1};
-    EXPECT_EQ(Layers("\r", 9, &choice, 1), 1) << passed;
+    EXPECT_EQ(Layers("\r", kSamplerSp12, &choice, 1), 1) << passed;
     EXPECT_TRUE(Marked("PRI Layer only")) << passed << console.Dump();
     EXPECT_EQ(MarkedRows(), 2) << passed;
     EXPECT_EQ(choice.layers, 0) << passed;
@@ -60,7 +61,7 @@ TEST_F(LayerConversionTest, ValuesWithoutALineMarkTheFirstOption) {
 
 TEST_F(LayerConversionTest, EscKeepsEveryPreference) {
   LayerConversionChoice choice{.layers = 3, .stereoLayerMode = 0};
-  EXPECT_EQ(Layers("4\x1b", 6, &choice, 1), 0);
+  EXPECT_EQ(Layers("4\x1b", kSamplerEmulatorI, &choice, 1), 0);
   EXPECT_EQ(choice.layers, 3);
   EXPECT_EQ(Prefs().LayerSelectionB, 0);
   keys.Clear();

@@ -133,12 +133,12 @@ TEST_F(NamePatternEntryTest, RecallOffersOtherTypesTextsOnceAndNotTheOwnOne) {
   SetNamePatternPref(ctx, kNamePatternLeading, kSamplerAny, "common");
   SetNamePatternPref(ctx, kNamePatternTrailing, kSamplerEmulatorII, "tail");
   SetNamePatternPref(ctx, kNameReplacementLeading, kSamplerEmulatorII, "new");
-  EXPECT_EQ(Recall(3, 0, 0, 0), (std::vector<std::string>{"shared", "common"}));
-  EXPECT_EQ(Recall(3, 0, 0, 1), (std::vector<std::string>{"tail"}));
-  EXPECT_EQ(Recall(3, 1, 0, 0), (std::vector<std::string>{"new"}));
+  EXPECT_EQ(Recall(kSamplerEmulatorIII, 0, 0, 0), (std::vector<std::string>{"shared", "common"}));
+  EXPECT_EQ(Recall(kSamplerEmulatorIII, 0, 0, 1), (std::vector<std::string>{"tail"}));
+  EXPECT_EQ(Recall(kSamplerEmulatorIII, 1, 0, 0), (std::vector<std::string>{"new"}));
   SetPatternTestName(ctx, kSamplerSp12, "TEST.WAV");
-  EXPECT_EQ(Recall(3, 0, 1, 0), (std::vector<std::string>{"TEST.WAV"}));
-  EXPECT_TRUE(Recall(3, 2, 0, 0).empty());
+  EXPECT_EQ(Recall(kSamplerEmulatorIII, 0, 1, 0), (std::vector<std::string>{"TEST.WAV"}));
+  EXPECT_TRUE(Recall(kSamplerEmulatorIII, 2, 0, 0).empty());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/sample_settings_screens.h"
 
 #include <string>
@@ -19,7 +20,7 @@ protected:
 };
 
 TEST_F(SampleSettingsScreensTest, TheMenuNamesAllThreeFamilies) {
-  EXPECT_EQ(Source("\r", 0, 0), 1);
+  EXPECT_EQ(Source("\r", kSamplerEmaxI, 0), 1);
   EXPECT_TRUE(Shows("EMU-II, SF2 OR SP-12 SAMPLES TO WAV FILES")) << console.Dump();
   EXPECT_TRUE(Shows("OR WHEN PLAYING EMU-II, SF2 OR SP-12 SAMPLES"));
   EXPECT_TRUE(Marked("the Voice/Zone/Sound Sample Settings which are most commonly used"));
@@ -28,16 +29,16 @@ TEST_F(SampleSettingsScreensTest, TheMenuNamesAllThreeFamilies) {
 
 TEST_F(SampleSettingsScreensTest, OneFamilyNamesItsItemAndEnterStoresTheLine) {
   const auto before = PreferencesImage()[20906];
-  EXPECT_EQ(Source("5\r", 5, 1), 1);
+  EXPECT_EQ(Source("5\r", kSamplerSoundFont, 1), 1);
   EXPECT_TRUE(Shows("TO A SPECIFIC SF2 INSTRUMENT ZONE, USE")) << console.Dump();
   EXPECT_TRUE(Shows("SF2 SAMPLES TO WAV FILES OR WHEN PLAYING SF2 SAMPLES"));
   EXPECT_TRUE(Marked("the Zone Sample Settings with the most truncated Sample"));
   EXPECT_EQ(Prefs().SampleSettingsSource, 4);
   EXPECT_NE(PreferencesImage()[20906], before);
-  EXPECT_EQ(Source("1\r", -2, 1), 1);
+  EXPECT_EQ(Source("1\r", kSamplerNone, 1), 1);
   EXPECT_TRUE(Shows("Voice/Zone/Sound")) << console.Dump();
   EXPECT_EQ(Prefs().SampleSettingsSource, 0);
-  EXPECT_EQ(Source("3\x1b", 2, 1), 0);
+  EXPECT_EQ(Source("3\x1b", kSamplerEmulatorII, 1), 0);
   EXPECT_EQ(Prefs().SampleSettingsSource, 0);
 }
 

@@ -91,26 +91,26 @@ TEST_F(TargetSettingsScreensTest, StereoAndChorusAnswersGoToTheTargetsEntryAndEs
 // The Emax II lists its ninth rate seventh; choosing it stores index 8.
 TEST_F(TargetSettingsScreensTest, EmaxIiRatesAreShownInOrderOfValue) {
   int rate = 0;
-  EXPECT_EQ(Rate("7\r", {1, 0, 1, 0, 0}, &rate), 1);
-  EXPECT_EQ(RowOf(MaxLine(1, 8)) + 1, RowOf(MaxLine(1, 6))) << console.Dump();
-  EXPECT_EQ(RowOf(MaxLine(1, 5)) + 1, RowOf(MaxLine(1, 8)));
+  EXPECT_EQ(Rate("7\r", {1, 0, kSamplerEmaxII, 0, 0}, &rate), 1);
+  EXPECT_EQ(RowOf(MaxLine(kSamplerEmaxII, 8)) + 1, RowOf(MaxLine(kSamplerEmaxII, 6))) << console.Dump();
+  EXPECT_EQ(RowOf(MaxLine(kSamplerEmaxII, 5)) + 1, RowOf(MaxLine(kSamplerEmaxII, 8)));
   EXPECT_EQ(PrefTables().MaxSampleRateIndex[1], 8);
-  EXPECT_EQ(rate, Hz(1, 8));
+  EXPECT_EQ(rate, Hz(kSamplerEmaxII, 8));
 }
 
 TEST_F(TargetSettingsScreensTest, TheFilterOffersOnlyRatesOnTheAllowedSide) {
   // A minimum screen given a maximum R: rates up to R.
-  int rate = Hz(3, 0);
-  EXPECT_EQ(Rate("\x1b", {0, 1, 3, 1, Hz(3, 5)}, &rate), 0);
-  EXPECT_TRUE(Shows(MinLine(3, 5))) << console.Dump();
-  EXPECT_FALSE(Shows(MinLine(3, 6)));
-  EXPECT_TRUE(Marked(MinLine(3, 0)));
+  int rate = Hz(kSamplerEmulatorIII, 0);
+  EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 5)}, &rate), 0);
+  EXPECT_TRUE(Shows(MinLine(kSamplerEmulatorIII, 5))) << console.Dump();
+  EXPECT_FALSE(Shows(MinLine(kSamplerEmulatorIII, 6)));
+  EXPECT_TRUE(Marked(MinLine(kSamplerEmulatorIII, 0)));
   // A maximum screen given a minimum R: rates from R up, numbered from 1.
-  rate = Hz(3, 13);
-  EXPECT_EQ(Rate("\r", {1, 1, 3, 1, Hz(3, 4)}, &rate), 1);
-  EXPECT_FALSE(Shows(MaxLine(3, 3))) << console.Dump();
-  EXPECT_NE(Row(MaxLine(3, 4)).find("01."), std::string::npos) << console.Dump();
-  EXPECT_EQ(rate, Hz(3, 13));
+  rate = Hz(kSamplerEmulatorIII, 13);
+  EXPECT_EQ(Rate("\r", {1, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 4)}, &rate), 1);
+  EXPECT_FALSE(Shows(MaxLine(kSamplerEmulatorIII, 3))) << console.Dump();
+  EXPECT_NE(Row(MaxLine(kSamplerEmulatorIII, 4)).find("01."), std::string::npos) << console.Dump();
+  EXPECT_EQ(rate, Hz(kSamplerEmulatorIII, 13));
   EXPECT_EQ(PrefTables().MaxSampleRateIndex[3], 13);
 }
 
@@ -118,7 +118,7 @@ TEST_F(TargetSettingsScreensTest, TheFilterOffersOnlyRatesOnTheAllowedSide) {
 // the first line is marked, never no line.
 TEST_F(TargetSettingsScreensTest, AMaximumFilteredOutMarksTheFirstLine) {
   int rate = 22050;
-  EXPECT_EQ(Rate("\x1b", {1, 1, 1, 1, 44100}, &rate), 0);
+  EXPECT_EQ(Rate("\x1b", {1, 1, kSamplerEmaxII, 1, 44100}, &rate), 0);
   EXPECT_EQ(MarkedRows(), 1) << console.Dump();
   EXPECT_TRUE(Marked("Maximum 44100 Hz")) << console.Dump();
   EXPECT_EQ(rate, 44100);
@@ -128,19 +128,19 @@ TEST_F(TargetSettingsScreensTest, AStoredIndexBeyondTheLinesMarksTheLastAndEscKe
   PrefTables().MinSampleRateIndex[3] = 13;
   PrefTables().MaxSampleRateIndex[3] = 5;
   int rate = 0;
-  EXPECT_EQ(Rate("\x1b", {0, 1, 3, 0, 0}, &rate), 0);
-  EXPECT_TRUE(Marked(MinLine(3, 5))) << console.Dump();
+  EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 0, 0}, &rate), 0);
+  EXPECT_TRUE(Marked(MinLine(kSamplerEmulatorIII, 5))) << console.Dump();
   EXPECT_EQ(MarkedRows(), 1);
-  EXPECT_EQ(rate, Hz(3, 5));
+  EXPECT_EQ(rate, Hz(kSamplerEmulatorIII, 5));
   EXPECT_EQ(PrefTables().MinSampleRateIndex[3], 13);
 }
 
 TEST_F(TargetSettingsScreensTest, FixedAndOriginalRatesShowOneLineAndAkaiAsksNothing) {
   int rate = 0;
-  EXPECT_EQ(Rate("\r", {1, 1, 9, 0, 0}, &rate), 1);
-  EXPECT_TRUE(Marked(MaxLine(9, 0))) << console.Dump();
-  EXPECT_EQ(rate, Hz(9, 0));
-  EXPECT_EQ(Rate("\r", {0, 1, 5, 0, 0}, &rate), 1);
+  EXPECT_EQ(Rate("\r", {1, 1, kSamplerSp12, 0, 0}, &rate), 1);
+  EXPECT_TRUE(Marked(MaxLine(kSamplerSp12, 0))) << console.Dump();
+  EXPECT_EQ(rate, Hz(kSamplerSp12, 0));
+  EXPECT_EQ(Rate("\r", {0, 1, kSamplerSoundFont, 0, 0}, &rate), 1);
   EXPECT_TRUE(Marked("Sample rate of the original sample")) << console.Dump();
   rate = 5;
   int proceed = 7;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "preference_screen_test_support.h"
 #include "prefs/preference_tables.h"
 
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(WavLoopScreensTest, TheMenuShowsBothSectionsAndEnterStoresBoth) {
   const auto before = PreferencesImage()[20902];
-  EXPECT_EQ(Conversion("1" "3\r", 0, 0, -2), 1);
+  EXPECT_EQ(Conversion("1" "3\r", 0, 0, kSamplerNone), 1);
   EXPECT_TRUE(Shows("----WHEN CONVERTING/UPLOADING WAV FILES TO ANY SAMPLER")) << console.Dump();
   EXPECT_TRUE(Shows("----WHEN CONVERTING/UNLOADING SAMPLES FROM ANY SAMPLER TO WAV FILES"));
   EXPECT_TRUE(Shows("WHEN CONVERTING/TRANSFERRING SAMPLES TO OR FROM WAV FILES"));
@@ -41,11 +42,11 @@ TEST_F(WavLoopScreensTest, TheMenuShowsBothSectionsAndEnterStoresBoth) {
 }
 
 TEST_F(WavLoopScreensTest, TheDefaultsMarkYesInBothSectionsAndEscStoresNothing) {
-  EXPECT_EQ(Conversion("1" "3\x1b", 0, 0, -2), 0);
+  EXPECT_EQ(Conversion("1" "3\x1b", 0, 0, kSamplerNone), 0);
   EXPECT_EQ(Prefs().ConvertLoopsTo, 1);
   EXPECT_EQ(Prefs().ConvertLoopsFrom, 1);
   keys.Clear();
-  EXPECT_EQ(Conversion("\r", 0, 0, -2), 1);
+  EXPECT_EQ(Conversion("\r", 0, 0, kSamplerNone), 1);
   EXPECT_TRUE(Marked("Yes, convert the loops of the WAV files to sampler loops")) << console.Dump();
   EXPECT_TRUE(Marked("Yes, save the sampler loops to the WAV files"));
   EXPECT_EQ(MarkedRows(), 2);
@@ -57,7 +58,7 @@ TEST_F(WavLoopScreensTest, OneDirectionShowsAndChangesOnlyItsOwnPreference) {
   EXPECT_FALSE(Shows("ignore the loop settings"));
   EXPECT_EQ(Prefs().ConvertLoopsFrom, 0);
   EXPECT_EQ(Prefs().ConvertLoopsTo, 1);
-  EXPECT_EQ(Conversion("1\r", 1, 1, -2), 1);
+  EXPECT_EQ(Conversion("1\r", 1, 1, kSamplerNone), 1);
   EXPECT_FALSE(Shows("save the sampler loops"));
   EXPECT_EQ(Prefs().ConvertLoopsTo, 0);
   EXPECT_EQ(Prefs().ConvertLoopsFrom, 0);
@@ -70,7 +71,8 @@ TEST_F(WavLoopScreensTest, TheUploadNoteFollowsTheSampler) {
     int use, samplerType;
     bool firstPart, rest;
   };
-  for (const Case c : {Case{2, 9, true, false}, Case{2, 0, true, true}, Case{1, 7, false, false}}) {
+  for (const Case c : {Case{2, kSamplerSp12, true, false}, Case{2, kSamplerEmaxI, true, true},
+                       Case{1, kSamplerAkai, false, false}}) {
     EXPECT_EQ(Conversion("\r", c.use, 1, c.samplerType), 1);
     EXPECT_EQ(Shows("      any loop, the sampler's loops will be switched OFF"), c.firstPart) << console.Dump();
     EXPECT_EQ(Shows("      sample, the sampler's loops will be retained."), c.rest) << c.samplerType;

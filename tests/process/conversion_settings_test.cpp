@@ -45,7 +45,7 @@ constexpr const char* kStereo = "STEREO SAMPLE HANDLING WHEN CONVERTING TO";
 constexpr const char* kSubmix = "SUBMIX CHANNELS";
 
 TEST_F(ConversionSettingsTest, EmaxIiWalksItsSeriesAndEscStepsBack) {
-  const ConversionSettingsRequest q = FromMenu(1);
+  const ConversionSettingsRequest q = FromMenu(kSamplerEmaxII);
   const char* order[] = {kMemory, kMaximum, kMinimum, kStereo, kSubmix};
   std::string typed;
   for (const char* title : order) {
@@ -61,14 +61,14 @@ TEST_F(ConversionSettingsTest, EmaxIShowsNoMemoryScreenSoEscOnItsMaximumLeaves) 
   int shown = -1;
   ConversionSettingValues values;
   values.memoryOption = 5;
-  EXPECT_EQ(Walk("\x1b", FromMenu(0), &shown, &values), 0);
+  EXPECT_EQ(Walk("\x1b", FromMenu(kSamplerEmaxI), &shown, &values), 0);
   EXPECT_TRUE(Shows(kMaximum)) << console.Dump();
   EXPECT_EQ(values.memoryOption, 0);
   EXPECT_EQ(PrefTables().SamplerMemoryOption[0], 0);
 }
 
 TEST_F(ConversionSettingsTest, EmulatorIiiGoesFromTheMinimumToStereoAndTheEsiAsksItsEffectsBetween) {
-  ConversionSettingsRequest q = FromMenu(3);
+  ConversionSettingsRequest q = FromMenu(kSamplerEmulatorIII);
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r", q), kStereo));
   EXPECT_TRUE(Has(ScreenAfter("\r\r\r\x1b", q), kMinimum));
   q.samplerType = kSamplerEsi;
@@ -90,14 +90,14 @@ TEST_F(ConversionSettingsTest, NothingToAskFromTheEndBacksOut) {
 TEST_F(ConversionSettingsTest, SoundFontRatesAreOpenAndNothingIsShown) {
   int shown = -1;
   ConversionSettingValues values;
-  EXPECT_EQ(Walk("", FromMenu(5), &shown, &values), 1);
+  EXPECT_EQ(Walk("", FromMenu(kSamplerSoundFont), &shown, &values), 1);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(values.minimumRate, -1);
   EXPECT_EQ(values.maximumRate, -1);
 }
 
 TEST_F(ConversionSettingsTest, AkaiAsksOnlyTheChorus) {
-  ConversionSettingsRequest q = FromMenu(7);
+  ConversionSettingsRequest q = FromMenu(kSamplerAkai);
   q.imageTypeMode = 2;
   int shown = -1;
   EXPECT_EQ(Walk("\x1b", q, &shown), 0);

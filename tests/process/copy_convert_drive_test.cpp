@@ -8,6 +8,7 @@
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
 #include "catalogue/emax/emax_floppy_layout.h"
+#include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -51,7 +52,7 @@ protected:
     std::vector<std::uint8_t> bank(28672, 0);
     (void)BuildEmptyBankData(ctx, 1, bank);
     std::copy(bank.begin(), bank.end(), disk.begin() + kEmaxFloppyLayout.bankParameters.first);
-    const LocationRecord floppy = MapRawDisk('A', disk, 512, 2);
+    const LocationRecord floppy = MapRawDisk('A', disk, 512, kImageTypeEmaxFloppyDisk);
     EventObject* s = PushEventObject(ctx, root, &depth, 70);
     ScreenLine line = NewScreenLine();
     line.number = line.lineNumber = 1;

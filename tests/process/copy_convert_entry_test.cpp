@@ -32,7 +32,7 @@ protected:
     }
   }
   // A list screen of the type whose selected lines are the items.
-  void List(int type, const std::vector<Item>& items, int diskImageType = -2) {
+  void List(int type, const std::vector<Item>& items, int diskImageType = kImageTypeNone) {
     list = PushEventObject(ctx, nullptr, &depth, type);
     BankList banks;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -208,9 +208,12 @@ TEST_F(CopyConvertEntryTest, CopyKeepsTheOtherFamilyMembersDiskOfTheTargetTypes)
     int owner, imageType, samplerCode, mode;
     std::vector<int> excluded;
   } cases[] = {
-      {222, 3, 1, 0, {5}}, {223, 4, 1, 0, {6}}, {65, 5, 0, 0, {3}}, {67, 6, 0, 0, {4}},
-      {223, 4, 1, 1, {}}, // a conversion excludes nothing
-      {167, -2, 6, 0, {28}},
+      {222, kImageTypeEmaxIIHardDisk, 1, 0, {kImageTypeEmaxIHardDisk}},
+      {223, kImageTypeEmaxIIHardDiskImage, 1, 0, {kImageTypeEmaxIHardDiskImage}},
+      {65, kImageTypeEmaxIHardDisk, 0, 0, {kImageTypeEmaxIIHardDisk}},
+      {67, kImageTypeEmaxIHardDiskImage, 0, 0, {kImageTypeEmaxIIHardDiskImage}},
+      {223, kImageTypeEmaxIIHardDiskImage, 1, 1, {}}, // a conversion excludes nothing
+      {167, kImageTypeNone, 6, 0, {kImageTypeEmuIHalfBank}},
   };
   for (const Case& c : cases) {
     EntryDoubles doubles;

@@ -396,9 +396,10 @@ struct Family {
 };
 
 const std::vector<Family>& Families() {
-  static const std::vector<Family> families{{0, "Emax-I"},       {1, "Emax II"},       {2, "Emulator II"},
-                                            {3, "Emulator III"}, {4, "Emulator IIIX"}, {10, "ESI"},
-                                            {5, "SoundFont 2"},  {6, "Emulator I"},    {9, "SP-12"}};
+  static const std::vector<Family> families{
+      {kSamplerEmaxI, "Emax-I"}, {kSamplerEmaxII, "Emax II"}, {kSamplerEmulatorII, "Emulator II"},
+      {kSamplerEmulatorIII, "Emulator III"}, {kSamplerEmulatorIIIX, "Emulator IIIX"}, {kSamplerEsi, "ESI"},
+      {kSamplerSoundFont, "SoundFont 2"}, {kSamplerEmulatorI, "Emulator I"}, {kSamplerSp12, "SP-12"}};
   return families;
 }
 
@@ -495,15 +496,16 @@ TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage
   BankBuilder b(ctx);
   const std::vector<Sound> ramps = TwoRamps(b);
   ResultRecord r;
-  std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, 1, "Src", &r);
+  std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, kSamplerEmaxII, "Src", &r);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_FALSE(files.empty());
-  const std::unique_ptr<Loaded> emax = Load(1, "Src", files.front());
+  const std::unique_ptr<Loaded> emax = Load(kSamplerEmaxII, "Src", files.front());
   ASSERT_TRUE(emax->result.ok()) << emax->result.text;
   ASSERT_EQ(emax->bank.samples.size(), 2u);
 
   std::vector<std::string> names;
-  files = Convert(1, emax.get(), nullptr, 6, "Out", &r, 29, 4, &names);
+  files =
+      Convert(kSamplerEmaxII, emax.get(), nullptr, kSamplerEmulatorI, "Out", &r, kImageTypeEmuIFloppyImage, 4, &names);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(files.size(), 1u);
   ASSERT_EQ(names.size(), 1u);
@@ -515,7 +517,7 @@ TEST_F(EveryPairSoundTest, TwoSamplesOnNeighbouringKeysBothReachAnEmulatorIImage
     EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), "PRESET 0") << numbering;
   }
 
-  const std::unique_ptr<Loaded> image = Load(6, "Out", files.front(), 29);
+  const std::unique_ptr<Loaded> image = Load(kSamplerEmulatorI, "Out", files.front(), kImageTypeEmuIFloppyImage);
   ASSERT_TRUE(image->result.ok()) << image->result.text;
   ASSERT_EQ(image->bank.samples.size(), 2u);
   const std::vector<Sound> sounds = Sounds(*image);
@@ -557,21 +559,21 @@ TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
       ResultRecord validation = InitResultRecord();
       ASSERT_TRUE(AddWavFilesToBank(ctx, bank, request, files, &validation).ok());
       ResultRecord r;
-      std::vector<std::string> out = ConvertAsProcess(kConstruction, nullptr, &bank, 1, "A" + tag, &r, 2);
+      std::vector<std::string> out = ConvertAsProcess(kConstruction, nullptr, &bank, kSamplerEmaxII, "A" + tag, &r, 2);
       ASSERT_TRUE(r.ok()) << r.text;
-      const std::unique_ptr<Loaded> emax = Load(1, "A" + tag, out.front());
+      const std::unique_ptr<Loaded> emax = Load(kSamplerEmaxII, "A" + tag, out.front());
       ASSERT_TRUE(emax->result.ok()) << emax->result.text;
       ASSERT_EQ(emax->bank.samples.size(), 2u);
       // The marker: a loop from word 12 to 52 words before the end.
       if (marker == 1)
         for (BankSample& e : emax->bank.samples) e.loopStart = 12, e.loopLength = e.end - e.start - 64;
-      out = ConvertAsProcess(1, emax.get(), nullptr, 3, "B" + tag, &r);
+      out = ConvertAsProcess(kSamplerEmaxII, emax.get(), nullptr, kSamplerEmulatorIII, "B" + tag, &r);
       ASSERT_TRUE(r.ok()) << r.text;
-      const std::unique_ptr<Loaded> eiii = Load(3, "B" + tag, out.front());
+      const std::unique_ptr<Loaded> eiii = Load(kSamplerEmulatorIII, "B" + tag, out.front());
       ASSERT_TRUE(eiii->result.ok()) << eiii->result.text;
-      out = ConvertAsProcess(3, eiii.get(), nullptr, 1, "C" + tag, &r);
+      out = ConvertAsProcess(kSamplerEmulatorIII, eiii.get(), nullptr, kSamplerEmaxII, "C" + tag, &r);
       ASSERT_TRUE(r.ok()) << r.text;
-      const std::unique_ptr<Loaded> back = Load(1, "C" + tag, out.front());
+      const std::unique_ptr<Loaded> back = Load(kSamplerEmaxII, "C" + tag, out.front());
       ASSERT_TRUE(back->result.ok()) << back->result.text;
       const std::vector<SampleInfo> before = InternalSamples(*emax), after = InternalSamples(*back);
       ASSERT_EQ(before.size(), 2u);

@@ -272,7 +272,7 @@ protected:
 };
 
 TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   ASSERT_EQ(stages.size(), 4u);
   targetFormat.format.minSampleRate = 22050;
   targetFormat.format.maxSampleRate = 44100;
@@ -358,7 +358,7 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
 }
 
 TEST_F(FlowExecutorTest, NoSeparateReportWhenTheCallerSaysSo) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   Prefs().PerConversionReport = 1;
   noConversionReports = 1;
   SubStepDoubles doubles = Doubles();
@@ -373,7 +373,7 @@ TEST_F(FlowExecutorTest, NoSeparateReportWhenTheCallerSaysSo) {
 }
 
 TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   SubStepDoubles doubles = Doubles();
   doubles.onConvert = [](CopyFunctionRequest& r, Answer& a) {
     if (r.stageIndex != 3) return;
@@ -395,7 +395,7 @@ TEST_F(FlowExecutorTest, IntermediateFilesGoAlsoWhenALaterStageFails) {
 }
 
 TEST_F(FlowExecutorTest, AnItemWhoseImageIsMissingStopsAtTheFloppyCopy) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   FlowExecution run;
   run.sourceLocation = &source;
   run.sourceBank = &bank;
@@ -416,7 +416,7 @@ TEST_F(FlowExecutorTest, AnItemWhoseImageIsMissingStopsAtTheFloppyCopy) {
 }
 
 TEST_F(FlowExecutorTest, AFailureShownByASubStepIsNotShownAgain) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   SubStepDoubles doubles = Doubles();
   doubles.onItem = [](ItemStepContext& c, Answer& a) {
     if (c.stageIndex != 1) return;
@@ -434,7 +434,7 @@ TEST_F(FlowExecutorTest, AFailureShownByASubStepIsNotShownAgain) {
 }
 
 TEST_F(FlowExecutorTest, AFailureIsShownUnlessTheRunSolvesProblemsItself) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   SubStepDoubles doubles = Doubles();
   doubles.onTargetOs = [](TargetOsContext& c, Answer& a) {
     if (c.stageIndex != 0) return;
@@ -450,7 +450,7 @@ TEST_F(FlowExecutorTest, AFailureIsShownUnlessTheRunSolvesProblemsItself) {
 }
 
 TEST_F(FlowExecutorTest, ACancelEndsTheItemQuietly) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   SubStepDoubles doubles = Doubles();
   doubles.onItem = [](ItemStepContext& c, Answer& a) {
     if (c.stageIndex == 2) a.outcome = 0;
@@ -468,7 +468,7 @@ TEST_F(FlowExecutorTest, ACancelEndsTheItemQuietly) {
 }
 
 TEST_F(FlowExecutorTest, APartThatMergesAndSplitsStopsBeforeAnySubStep) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   stages[1].parts[0].merged = 1;
   stages[1].parts[0].split = 1;
   SubStepDoubles doubles = Doubles();
@@ -506,7 +506,7 @@ TEST_F(FlowExecutorTest, MissingSourceAndTargetNames) {
        1526, "Inconsistency error. Missing internal target image data. QORV can not continue.", "item 3.0.0"},
   };
   for (const Case& c : cases) {
-    Plan(ItemPlan(0, 42, 5, 23));
+    Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
     SubStepDoubles doubles = Doubles();
     c.setUp(doubles);
     flow = ProcessFlow{};
@@ -523,7 +523,7 @@ TEST_F(FlowExecutorTest, ABankOverThreeFilesIsReadImageByImage) {
   source.name = "PART1.EM2FD";
   source.fullPath = Win("Images\\PART1.EM2FD");
   source.imageType = kImageTypeEmaxIIFloppyImage;
-  Plan(ItemPlan(1, 43, 5, 23, 3));
+  Plan(ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 3));
   ASSERT_EQ(stages[0].parts[0].merged, 1);
   SubStepDoubles doubles = Doubles();
   doubles.sourceFiles = {"PART1.EM2FD", "PART2.EM2FD", "PART3.EM2FD"};
@@ -556,15 +556,16 @@ TEST_F(FlowExecutorTest, WhichSourcesAreRecorded) {
     std::vector<std::string> files;
     int recorded;
   } cases[] = {
-      {"one file named three times", 1, 43, 3, {"SAME.EM2FD", "SAME.EM2FD", "SAME.EM2FD"}, 1},
-      {"a floppy disk, every disk", 1, 2, 3, {"FLOPPY", "FLOPPY", "FLOPPY"}, 3},
-      {"a hard-disk image never", 1, 4, 1, {"DISK.EZ2"}, 0},
+      {"one file named three times", kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, 3,
+       {"SAME.EM2FD", "SAME.EM2FD", "SAME.EM2FD"}, 1},
+      {"a floppy disk, every disk", kSamplerEmaxII, kImageTypeEmaxFloppyDisk, 3, {"FLOPPY", "FLOPPY", "FLOPPY"}, 3},
+      {"a hard-disk image never", kSamplerEmaxII, kImageTypeEmaxIIHardDiskImage, 1, {"DISK.EZ2"}, 0},
   };
   for (const Case& c : cases) {
     source.imageType = c.imageType;
     source.name = c.files[0];
     source.fullPath = Win("Images\\" + c.files[0]);
-    Plan(ItemPlan(c.sampler, c.imageType, 5, 23, c.parts));
+    Plan(ItemPlan(c.sampler, c.imageType, kSamplerSoundFont, kImageTypeSoundFontBank, c.parts));
     SubStepDoubles doubles = Doubles();
     doubles.sourceFiles = c.files;
     flow = ProcessFlow{};
@@ -581,7 +582,7 @@ TEST_F(FlowExecutorTest, ThreeProducedBanksMakeThreeTargets) {
     std::vector<std::int32_t> actions;
   } cases[] = {{0, {0, 1, 0}}, {1, {0, 1, 0}}, {2, {3, 2, 3}}, {3, {3, 2, 3}}};
   for (const Case& c : cases) {
-    Plan(ItemPlan(0, 42, 5, 23));
+    Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
     targetFormat.format.osMode = c.secondOsWord;
     SubStepDoubles doubles = Doubles();
     doubles.bankNames = {"PIANO", "STRINGS", "BRASS"};
@@ -618,7 +619,7 @@ TEST_F(FlowExecutorTest, ThreeProducedBanksMakeThreeTargets) {
 }
 
 TEST_F(FlowExecutorTest, TheReportLinesOfProducedBanksGetTheirNames) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   SubStepDoubles doubles = Doubles();
   doubles.bankNames = {"PIANO", ""};
   Run(doubles);
@@ -634,7 +635,7 @@ TEST_F(FlowExecutorTest, TheReportLinesOfProducedBanksGetTheirNames) {
 TEST_F(FlowExecutorTest, TheReportLinesAreFoundByTheBankNumbersWhereverTheyStart) {
   for (const int first : {0, 255, 7}) {
     SCOPED_TRACE(first);
-    Plan(ItemPlan(0, 42, 5, 23));
+    Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
     SubStepDoubles doubles = Doubles();
     doubles.bankNames = {"PIANO", "STRINGS"};
     doubles.firstBankNumber = first;
@@ -655,7 +656,7 @@ TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
   source.imageType = kImageTypeEmaxIBank;
   targetFormat.format.samplerType = kSamplerEmaxII;
   targetFormat.format.imageType = kImageTypeEmaxIIFloppyImage;
-  Plan(ItemPlan(0, 1, 1, 43));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage));
   ASSERT_EQ(stages.size(), 3u); // 1 -> 38, 38 -> 37, 37 -> 43
   SubStepDoubles doubles = Doubles();
   doubles.bankNames = {"PIANO"};
@@ -675,7 +676,7 @@ TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
   EXPECT_EQ(doubles.requests.back().targetPartNumber, 3);
 
   // Without a part count from the conversion, a bank takes one disk.
-  Plan(ItemPlan(0, 1, 1, 43));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage));
   SubStepDoubles single = Doubles();
   flow = ProcessFlow{};
   Run(single);
@@ -684,7 +685,7 @@ TEST_F(FlowExecutorTest, TheTargetPartsFollowTheBanksPartCount) {
 }
 
 TEST_F(FlowExecutorTest, WithProgressEverySubStepGetsItsSlice) {
-  Plan(ItemPlan(0, 42, 5, 23));
+  Plan(ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank));
   progressOn = 1;
   SubStepDoubles doubles = Doubles();
   Run(doubles);

@@ -59,18 +59,29 @@ TEST_F(FlowPlanTest, StagesOnTheRealCatalogue) {
     std::vector<StageRow> stages;
   } cases[] = {
       {"an Emax-I floppy image to SoundFont 2: out of the image, into a bank file, converted, inserted",
-       ItemPlan(0, 42, 5, 23, 1),
-       {{42, 0, 0, 0, 13, 0, 0}, {0, 0, 1, 0, 0, 0, 0}, {1, 0, 23, 5, 5, 1, 0}, {23, 5, 23, 5, 11, 0, 1}}},
+       ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+       {{kImageTypeEmaxIFloppyImage, kSamplerEmaxI, kImageTypeEmaxIEmx, kSamplerEmaxI, 13, 0, 0},
+        {kImageTypeEmaxIEmx, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, 0, 0, 0},
+        {kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeSoundFontBank, kSamplerSoundFont, 5, 1, 0},
+        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, 11, 0, 1}}},
       {"an Emax II floppy image to SoundFont 2 through its EMX file",
-       ItemPlan(1, 43, 5, 23, 1),
-       {{43, 1, 37, 1, 13, 0, 0}, {37, 1, 38, 1, 0, 0, 0}, {38, 1, 23, 5, 5, 1, 0}, {23, 5, 23, 5, 11, 0, 1}}},
-      {"a bank file copied to its own type", ItemPlan(0, 1, 0, 1, 0), {{1, 0, 1, 0, 11, 0, 1}}},
+       ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+       {{kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, 13, 0, 0},
+        {kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIBank, kSamplerEmaxII, 0, 0, 0},
+        {kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeSoundFontBank, kSamplerSoundFont, 5, 1, 0},
+        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, 11, 0, 1}}},
+      {"a bank file copied to its own type",
+       ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIBank, 0),
+       {{kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, 11, 0, 1}}},
       {"a construction generated as SoundFont 2: no extraction, the conversion first",
-       ItemPlan(999, 31, 5, 23, 1),
-       {{31, 999, 23, 5, 10, 1, 0}, {23, 5, 23, 5, 11, 0, 1}}},
+       ItemPlan(kSamplerConstruction, kImageTypeConstruction, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+       {{kImageTypeConstruction, kSamplerConstruction, kImageTypeSoundFontBank, kSamplerSoundFont, 10, 1, 0},
+        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, 11, 0, 1}}},
       {"an Emax-I bank to an Emax II floppy image: inserted through the EMX file",
-       ItemPlan(0, 1, 1, 43, 1),
-       {{1, 0, 38, 1, 5, 1, 0}, {38, 1, 37, 1, 0, 0, 0}, {37, 1, 43, 1, 13, 0, 1}}},
+       ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, 1),
+       {{kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIIBank, kSamplerEmaxII, 5, 1, 0},
+        {kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, 0, 0, 0},
+        {kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, 13, 0, 1}}},
   };
   for (const Case& c : cases) {
     FlowStageArray stages;
@@ -96,7 +107,10 @@ TEST_F(FlowPlanTest, StagesOnTheRealCatalogue) {
 
 TEST_F(FlowPlanTest, MainRoadDetails) {
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+                   &stages)
+                  .ok());
   ASSERT_EQ(stages.size(), 4u);
   EXPECT_EQ(stages[0].sourceMediumClass, 1);
   EXPECT_EQ(stages[0].targetMediumClass, 0);
@@ -120,22 +134,27 @@ TEST_F(FlowPlanTest, MainRoadDetails) {
 
   // Handed off, the last stage is of kind 2 and chooses no target.
   FlowStageArray handed;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &handed, -1, nullptr, 1).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+                   &handed, -1, nullptr, 1)
+                  .ok());
   EXPECT_EQ(handed.back().lastKind, 2);
   EXPECT_EQ(handed.back().parts[0].chooseTarget, 0);
 
   // A construction keeps its subtype and target on the stage that reads it.
-  FlowSpec construction = ItemPlan(999, 31, 5, 23, 1);
+  FlowSpec construction =
+      ItemPlan(kSamplerConstruction, kImageTypeConstruction, kSamplerSoundFont, kImageTypeSoundFontBank, 1);
   construction.constructionSubtype = 2;
   FlowStageArray built;
   ASSERT_TRUE(Plan(ctx, construction, &built).ok());
   EXPECT_EQ(built[0].constructionSubtype, 2);
-  EXPECT_EQ(built[0].constructionTarget, 5);
+  EXPECT_EQ(built[0].constructionTarget, kSamplerSoundFont);
   EXPECT_EQ(built[1].constructionSubtype, 999);
 }
 
 TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
-  FlowSpec itemPlan = ItemPlan(1, 43, 1, 38, 0, 0, 3);
+  FlowSpec itemPlan =
+      ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIBank, 0, 0, 3);
   FlowStageArray stages;
   ASSERT_TRUE(Plan(ctx, itemPlan, &stages).ok());
   ASSERT_EQ(stages.size(), 2u); // 43 -> 37 -> 38
@@ -169,7 +188,9 @@ TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
 
   // A one-disk bank of the same type has no multi-part side at all.
   FlowStageArray single;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(1, 43, 1, 38, 0), &single).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIBank, 0),
+                   &single)
+                  .ok());
   EXPECT_EQ(single[0].parts[0].sourceMulti, 0);
   EXPECT_EQ(single[1].parts[0].mergePoint, 0);
 }
@@ -183,21 +204,31 @@ TEST_F(FlowPlanTest, Failures) {
     int code;
     std::string text;
   } cases[] = {
-      {"no such image type", ItemPlan(0, 8, 5, 23, 1), -1, false, 1465,
+      {"no such image type", ItemPlan(kSamplerEmaxI, 8, kSamplerSoundFont, kImageTypeSoundFontBank, 1), -1, false, 1465,
        "Image type 8 is not supported. QORV can not continue."},
-      {"an Emax II bank on an Emax-I floppy image", ItemPlan(1, 42, 5, 23, 1), -1, false, 1588,
+      {"an Emax II bank on an Emax-I floppy image",
+       ItemPlan(kSamplerEmaxII, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+       -1, false, 1588,
        "Inconsistency error. Sampler type 1 not supported by image type 42. QORV can not continue."},
-      {"parts chosen for a conversion", ItemPlan(1, 43, 5, 23, 1, 0, 3), 2, true, 1589,
+      {"parts chosen for a conversion",
+       ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1, 0, 3),
+       2, true, 1589,
        "Inconsistency error. Merging of specifically selected parts of a multi-image source is not possible. QORV "
        "can not continue."},
-      {"parts chosen of a source that has none", ItemPlan(0, 1, 0, 1, 0, 0, 3), 2, true, 1589,
+      {"parts chosen of a source that has none",
+       ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIBank, 0, 0, 3), 2, true, 1589,
        "Inconsistency error. Merging of specifically selected parts of a multi-image source is not possible. QORV "
        "can not continue."},
-      {"no part chosen", ItemPlan(1, 43, 1, 38, 0, 0, 3), 0, true, 1590,
+      {"no part chosen",
+       ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIBank, 0, 0, 3),
+       0, true, 1590,
        "Inconsistency error. A multi part source image must consist of at least one part. QORV can not continue."},
-      {"parts chosen without their numbers", ItemPlan(1, 43, 1, 38, 0, 0, 3), 2, false, 1590,
+      {"parts chosen without their numbers",
+       ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIBank, 0, 0, 3),
+       2, false, 1590,
        "Inconsistency error. A multi part source image must consist of at least one part. QORV can not continue."},
-      {"a copy to another family", ItemPlan(0, 1, 0, 23, 0), -1, false, 1555,
+      {"a copy to another family",
+       ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeSoundFontBank, 0), -1, false, 1555,
        "No image type exists which can be used to generate intermediary image type 23. QORV can not continue."},
   };
   const std::vector<std::int32_t> parts{1, 2};
@@ -230,7 +261,8 @@ TEST_F(FlowPlanTest, AnAffiliationCycleIsRefused) {
   };
   FlowStageArray stages;
   int count = -1;
-  const ResultRecord r = BuildProcessFlowOn(ctx, circle, ItemPlan(0, 42, 0, 1, 0), 1, 0, -1, nullptr, &count, &stages);
+  const FlowSpec plan = ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerEmaxI, kImageTypeEmaxIBank, 0);
+  const ResultRecord r = BuildProcessFlowOn(ctx, circle, plan, 1, 0, -1, nullptr, &count, &stages);
   EXPECT_EQ(r.code, 1508);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "Inconsistency error. The copy/conversion flow to image type 1 needs more than 20 steps. QORV "
@@ -238,7 +270,9 @@ TEST_F(FlowPlanTest, AnAffiliationCycleIsRefused) {
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(stages.empty());
   // The catalogue itself has the way.
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 0, 1, 0), &stages).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerEmaxI, kImageTypeEmaxIBank, 0),
+                   &stages)
+                  .ok());
   EXPECT_EQ(stages.size(), 2u);
 }
 
@@ -251,10 +285,16 @@ TEST_F(FlowPlanTest, DebugLineAtLevelThree) {
   };
   FlowStageArray stages;
   ctx.debugLevel = 2;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+                   &stages)
+                  .ok());
   EXPECT_FALSE(shows());
   ctx.debugLevel = 3;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+                   &stages)
+                  .ok());
   EXPECT_TRUE(shows()) << console.Dump();
 }
 
@@ -262,10 +302,15 @@ TEST_F(FlowPlanTest, AWholeImageCopyOnlyWithoutASelectedHalf) {
   // An Emulator I floppy image to its HxC image: the image as a whole, or
   // the family's own copy when a half is chosen.
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(6, 29, 6, 44, 0), &stages).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmulatorI, kImageTypeEmuIFloppyImage, kSamplerEmulatorI, kImageTypeEmuIHxcImage, 0),
+                   &stages)
+                  .ok());
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].copyFunction, 11);
-  ASSERT_TRUE(Plan(ctx, ItemPlan(6, 29, 6, 44, 0, 0, 1, 0), &stages).ok());
+  const FlowSpec halfChosen =
+      ItemPlan(kSamplerEmulatorI, kImageTypeEmuIFloppyImage, kSamplerEmulatorI, kImageTypeEmuIHxcImage, 0, 0, 1, 0);
+  ASSERT_TRUE(Plan(ctx, halfChosen, &stages).ok());
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].selection, 0);
   EXPECT_EQ(stages[0].copyFunction, 1);
@@ -276,7 +321,10 @@ TEST_F(FlowPlanTest, AWholeImageCopyOnlyWithoutASelectedHalf) {
 TEST_F(FlowPlanTest, PreparingTargetParts) {
   // One produced bank: the stage after the conversion stays single.
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+                   &stages)
+                  .ok());
   ASSERT_TRUE(PrepareTargetParts(ctx, stages, 0, 1).ok());
   const FlowPart& only = stages[3].parts[0];
   EXPECT_EQ(only.sourcePartCount, 1);
@@ -292,7 +340,9 @@ TEST_F(FlowPlanTest, PreparingTargetParts) {
 
   // A bank over three disks of an Emax II floppy image is split after the bank file.
   FlowStageArray emax;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 1, 1, 43, 1), &emax).ok());
+  ASSERT_TRUE(Plan(ctx, ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, 1),
+                   &emax)
+                  .ok());
   ASSERT_TRUE(PrepareTargetParts(ctx, emax, 0, 3).ok());
   const FlowPart& toEmx = emax[1].parts[0];
   const FlowPart& toImage = emax[2].parts[0];
@@ -313,7 +363,10 @@ TEST_F(FlowPlanTest, PreparingTargetParts) {
 
 TEST_F(FlowPlanTest, PreparingTargetPartsRefusesBrokenPlans) {
   FlowStageArray stages;
-  ASSERT_TRUE(Plan(ctx, ItemPlan(0, 42, 5, 23, 1), &stages).ok());
+  ASSERT_TRUE(Plan(ctx,
+                   ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
+                   &stages)
+                  .ok());
   stages[3].parts.clear();
   ResultRecord r = PrepareTargetParts(ctx, stages, 0, 1);
   EXPECT_EQ(r.code, 1475);

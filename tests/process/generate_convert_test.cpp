@@ -79,17 +79,17 @@ protected:
 TEST_F(GenerateConvertTest, TheGenerationWeighsBySourceFamilyAndSize) {
   bank.totalSampleBytes = 3000000;
   bank.sampleCount = 10;
-  EXPECT_EQ(Weight(1), 600);
+  EXPECT_EQ(Weight(kSamplerEmaxII), 600);
   bank.sampleCount = 4;
-  EXPECT_EQ(Weight(1), 250) << "240 is raised to 250";
+  EXPECT_EQ(Weight(kSamplerEmaxII), 250) << "240 is raised to 250";
   bank.totalSampleBytes = 20000;
   bank.sampleCount = 1;
-  EXPECT_EQ(Weight(1), 250);
-  EXPECT_EQ(Weight(0), 400);
+  EXPECT_EQ(Weight(kSamplerEmaxII), 250);
+  EXPECT_EQ(Weight(kSamplerEmaxI), 400);
   sf2.header.pdtaSize = 500;
   sf2.header.presetCount = 3;
-  EXPECT_EQ(Weight(5), 350) << "15 is raised to 350";
-  EXPECT_EQ(Weight(999), 100);
+  EXPECT_EQ(Weight(kSamplerSoundFont), 350) << "15 is raised to 350";
+  EXPECT_EQ(Weight(kSamplerConstruction), 100);
 }
 
 // Each sampler type weighs by the record its banks come in: a fixed weight,

@@ -95,7 +95,7 @@ protected:
 
 TEST_F(GenerationRunTest, APreparationForTheSp12MakesOneReadableSoundFileInTemp) {
   SamplerFormat format;
-  std::unique_ptr<ConstructionRecord> record = WavSetRecord(kSamplerSp12, 40, &format);
+  std::unique_ptr<ConstructionRecord> record = WavSetRecord(kSamplerSp12, kImageTypeSp12SoundBank, &format);
   LocationList generated;
   int count = 0, state = -1;
   GenerationRunRequest passed;

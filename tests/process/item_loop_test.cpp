@@ -179,8 +179,8 @@ TEST_F(ItemLoopTest, TheQuestionAfterAFailedConversionNamesSourceAndTarget) {
     std::string targetPath, targetDevice;
     std::string line3;
   } cases[] = {
-      {5, 23, "T:\\out\\", "", "to a SOUNDFONT2 bank file"},
-      {1, 2, "A:", "\\\\.\\A:", "to EMAX floppy disk in drive A"},
+      {kSamplerSoundFont, kImageTypeSoundFontBank, "T:\\out\\", "", "to a SOUNDFONT2 bank file"},
+      {kSamplerEmaxII, kImageTypeEmaxFloppyDisk, "A:", "\\\\.\\A:", "to EMAX floppy disk in drive A"},
   };
   for (const Case& c : cases) {
     run = NewProcessRunRecord(ctx);
@@ -330,7 +330,7 @@ TEST_F(ItemLoopTest, AnEmulatorIIIBankCarriesItsBankAddress) {
   screen->lines[0].selected = 0;
   screen->lines[2].selected = 0;
   BankList banks = *screen->source.banks;
-  banks[1].samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, 3, 1));
+  banks[1].samplerCode = static_cast<std::int8_t>(TranslateSamplerCode(ctx, kSamplerEmulatorIII, 1));
   screen->source.banks.Set(banks);
   LocationList locations = *screen->source.locations;
   locations[1].imageType = kImageTypeEmuIIIBank; // an Emulator III bank file

@@ -27,7 +27,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kStepEmaxIIFile = 37; // an Emax II bank file
+constexpr int kStepEmaxIIFile = kImageTypeEmaxIIEmx; // an Emax II bank file
 
 class ItemStepTest : public flowtest::FlowTest {
 public:
@@ -147,7 +147,8 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
   construction.bank->name = "ONE";
   struct Case {
     int samplerType, imageType, code;
-  } cases[] = {{9, 40, kSamplerCodeSp12}, {1, kStepEmaxIIFile, kSamplerCodeEmaxII}};
+  } cases[] = {{kSamplerSp12, kImageTypeSp12SoundBank, kSamplerCodeSp12},
+               {kSamplerEmaxII, kStepEmaxIIFile, kSamplerCodeEmaxII}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.samplerType);
     stages[0].lastKind = 0;

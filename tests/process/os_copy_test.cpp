@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/image_types.h"
 #include "files/program_drive_fixture.h"
 #include "platform/base.h"
 #include "platform/files.h"
@@ -45,7 +46,7 @@ protected:
 
 TEST_F(OsCopyProcessTest, EmaxIIImageToMissingEmxFileCreatesItAndWritesTheBankAreas) {
   const std::string image = PutEmaxIIImage("DISK.EII");
-  const ResultRecord r = Copy(Name("DISK.EII", 43), Name("BANK.EMX", 37));
+  const ResultRecord r = Copy(Name("DISK.EII", kImageTypeEmaxIIFloppyImage), Name("BANK.EMX", kImageTypeEmaxIIEmx));
   ASSERT_TRUE(r.ok()) << r.text;
   const std::string emx = Read("BANK.EMX");
   ASSERT_GE(emx.size(), 39u + 552960u);
@@ -62,7 +63,7 @@ TEST_F(OsCopyProcessTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
 
   // An existing image keeps everything outside the bank areas.
   const std::string image = PutEmaxIIImage("DISK.EII");
-  ResultRecord r = Copy(Name("BANK.EMX", 37), Name("DISK.EII", 43));
+  ResultRecord r = Copy(Name("BANK.EMX", kImageTypeEmaxIIEmx), Name("DISK.EII", kImageTypeEmaxIIFloppyImage));
   ASSERT_TRUE(r.ok()) << r.text;
   std::string expected = image;
   expected.replace(0x2E000, 0x7000, bank.substr(0, 0x7000));
@@ -72,7 +73,7 @@ TEST_F(OsCopyProcessTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
   EXPECT_TRUE(written == expected) << "only the parameter block and the sample area change";
 
   // A missing image is made in its empty state first.
-  r = Copy(Name("BANK.EMX", 37), Name("NEW.EII", 43));
+  r = Copy(Name("BANK.EMX", kImageTypeEmaxIIEmx), Name("NEW.EII", kImageTypeEmaxIIFloppyImage));
   ASSERT_TRUE(r.ok()) << r.text;
   const std::string made = Read("NEW.EII");
   ASSERT_EQ(made.size(), 819200u);
@@ -110,7 +111,7 @@ TEST_F(OsCopyProcessTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
   const std::string old(552999, '\x5A');
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/KEPT.EMX", old));
   ASSERT_TRUE(plat::SetFileAttributesA(Win("Images\\KEPT.EMX"), plat::FILE_ATTRIBUTE_READONLY));
-  const ResultRecord r = Copy(Name("DISK.EII", 43), Name("KEPT.EMX", 37));
+  const ResultRecord r = Copy(Name("DISK.EII", kImageTypeEmaxIIFloppyImage), Name("KEPT.EMX", kImageTypeEmaxIIEmx));
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find("KEPT.EMX"), std::string::npos) << r.text;
   EXPECT_EQ(Read("KEPT.EMX"), old);
@@ -118,11 +119,11 @@ TEST_F(OsCopyProcessTest, ReadOnlyTargetFileEndsTheCopyWithAnErrorNamingIt) {
 }
 
 TEST(FloppyOsCopyCombinations, FollowTheDiskFamily) {
-  EXPECT_EQ(IsAllowedFloppyOsCopy(43, 37, 10), 1);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(43, 0, -2), 0);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(2, 0, -2), 1);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(32, 22, 10), 0);
-  EXPECT_EQ(IsAllowedFloppyOsCopy(53, 99, 51), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIIEmx, kImageTypeEmaxOs), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIEmx, kImageTypeNone), 0);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmaxFloppyDisk, kImageTypeEmaxIEmx, kImageTypeNone), 1);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIFloppyImage, kImageTypeEmuIIBank, kImageTypeEmaxOs), 0);
+  EXPECT_EQ(IsAllowedFloppyOsCopy(kImageTypeEmuIIIOsFloppyImage, 99, kImageTypeEmuIIIOs), 1);
 }
 
 } // namespace

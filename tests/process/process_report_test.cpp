@@ -283,22 +283,26 @@ TEST_F(ProcessReportTest, ItemLinesNameTheBankItsPlaceAndItsFolders) {
     std::vector<std::string> files; // relative paths, one per target object
     std::vector<std::string> screenLines, fileLines; // file lines: empty when the same
   } cases[] = {
-      {"an Emax-I bank file", 0, 0, 1, 37, 0, 0, -1, -1, "PIANO", {"Images\\PIANO.EM1"},
+      {"an Emax-I bank file", 0, 0, 1, kImageTypeEmaxIIEmx, 0, kSamplerEmaxI, -1, -1, "PIANO", {"Images\\PIANO.EM1"},
        {"EMAX-II EMX file (Bank PIANO):", "  PIANO.EM1", "    in " + Win("Images\\")}, {}},
-      {"an Emulator I bank's lower sound", 0, 0, 1, 27, 0, 6, 0, -1, "PIANO", {"Images\\PIANO.EIB"},
+      {"an Emulator I bank's lower sound", 0, 0, 1, kImageTypeEmuIBank, 0, kSamplerEmulatorI, 0, -1, "PIANO",
+       {"Images\\PIANO.EIB"},
        {"EMU-I bank file (Lower Sound \"PIANO\"):", "  PIANO.EIB", "    in " + Win("Images\\")}, {}},
-      {"both sounds of a nameless Emulator I bank", 0, 0, 1, 27, 0, 6, -1, -1, "", {"Images\\X.EIB"},
+      {"both sounds of a nameless Emulator I bank", 0, 0, 1, kImageTypeEmuIBank, 0, kSamplerEmulatorI, -1, -1, "",
+       {"Images\\X.EIB"},
        {"EMU-I bank file (Lower and Upper Sound):", "  X.EIB", "    in " + Win("Images\\")}, {}},
-      {"a name longer than the line", 0, 0, 1, 37, 0, 0, -1, -1, longName, {"Images\\L.EM1"},
+      {"a name longer than the line", 0, 0, 1, kImageTypeEmaxIIEmx, 0, kSamplerEmaxI, -1, -1, longName,
+       {"Images\\L.EM1"},
        {"EMAX-II EMX file (Bank " + std::string(75 - 23 - 3, 'N') + "...):", "  L.EM1",
         "    in " + Win("Images\\")},
        {"EMAX-II EMX file (Bank " + longName + "):", "  L.EM1", "    in " + Win("Images\\")}},
-      {"three target files in two folders", 0, 1, 1, 37, 0, 0, -1, -1, "PIANO",
+      {"three target files in two folders", 0, 1, 1, kImageTypeEmaxIIEmx, 0, kSamplerEmaxI, -1, -1, "PIANO",
        {"Out\\A.EM1", "Out\\B.EM1", "Other\\C.EM1"},
        {"Bank PIANO in EMAX-II EMX files:", "  #1: A.EM1", "        in " + Win("Out\\"), "  #2: B.EM1",
         "        in " + Win("Out\\"), "  #3: C.EM1", "        in " + Win("Other\\")},
        {}},
-      {"an extraction item without ':'", 1, 0, 0, 37, 0, 0, -1, -1, "STRINGS", {"Images\\S.EM1"},
+      {"an extraction item without ':'", 1, 0, 0, kImageTypeEmaxIIEmx, 0, kSamplerEmaxI, -1, -1, "STRINGS",
+       {"Images\\S.EM1"},
        {"STRINGS of EMAX-II EMX file", "  S.EM1", "    in " + Win("Images\\")}, {}},
   };
   for (const Case& c : cases) {

@@ -124,8 +124,9 @@ TEST_F(ProgressPlanTest, SelectionSuffixes) {
   struct Case {
     int number, samplerType;
     std::string suffix;
-  } cases[] = {{5, 0, "_P05"}, {0, 3, "_P00"}, {99, 1, "_P99"}, {123, 0, "P123"},
-               {12345, 0, "1234"}, {0, 6, "_L"}, {1, 6, "_U"}, {7, 6, "_U"}};
+  } cases[] = {{5, kSamplerEmaxI, "_P05"}, {0, kSamplerEmulatorIII, "_P00"}, {99, kSamplerEmaxII, "_P99"},
+               {123, kSamplerEmaxI, "P123"}, {12345, kSamplerEmaxI, "1234"}, {0, kSamplerEmulatorI, "_L"},
+               {1, kSamplerEmulatorI, "_U"}, {7, kSamplerEmulatorI, "_U"}};
   for (const Case& c : cases) {
     std::string out;
     MakeSelectionSuffix(ctx, c.number, c.samplerType, &out);

@@ -29,7 +29,7 @@ protected:
 TEST_F(SelectionChecksTest, FloppyDisksOfOneTypeAgree) {
   Line(1, 70, 1);
   Line(2, 70, 1);
-  Disk(2);
+  Disk(kImageTypeEmaxFloppyDisk);
   int same = -1, type = -2;
   std::string label;
   ASSERT_TRUE(GetCommonSelectionImageType(ctx, screen, &same, &type, &label).ok());
@@ -47,7 +47,7 @@ TEST_F(SelectionChecksTest, FilesOrNoSelectionDoNotAgree) {
     screen.lines.clear();
     screen.lineCount = 0;
     Line(1, c.owner, c.selected);
-    Disk(2);
+    Disk(kImageTypeEmaxFloppyDisk);
     int same = -1, type = -2;
     std::string label = "x";
     ASSERT_TRUE(GetCommonSelectionImageType(ctx, screen, &same, &type, &label).ok());
@@ -123,7 +123,7 @@ TEST_F(SelectedItemsTest, ThePresetStateOfARowTellsNoneAllOrMixed) {
 TEST_F(SelectedItemsTest, ADiskSelectionCountsAnEmaxFloppyDiskOncePerModel) {
   Images(1);
   screen.lines.front().ownerType = 70;
-  Disk(2);
+  Disk(kImageTypeEmaxFloppyDisk);
   const ResultRecord r = Check({-1}, 1);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(table[0][0], 1);

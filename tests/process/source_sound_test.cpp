@@ -71,7 +71,8 @@ protected:
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/RAMP.EII", std::string(bytes.begin(), bytes.end())));
     BankRecord bank;
     InitBankRecord(ctx, &bank);
-    EXPECT_TRUE(CheckEiiBank(ctx, Location("RAMP.EII", 22), 0, 2, 0, {}, &bank, nullptr, nullptr).ok());
+    EXPECT_TRUE(
+        CheckEiiBank(ctx, Location("RAMP.EII", kImageTypeEmuIIBank), 0, 2, 0, {}, &bank, nullptr, nullptr).ok());
     const std::span<const std::uint8_t> memory(bytes.data(), static_cast<std::size_t>(bank.sampleParameterAddress));
     EXPECT_TRUE(ReadEiiBankParameters(ctx, memory, bank, &bank).ok());
     return bank;
@@ -97,7 +98,7 @@ protected:
     const std::vector<std::uint8_t> image = MakeEmu1Image(MakeEmu1Bank(lower, Emu1Sound()), MakeEmu1Os(0x0123));
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/RAMP.EMUFD", std::string(image.begin(), image.end())));
     BankRecord bank = NewBankRecord(ctx);
-    const ResultRecord r = ParseEmuIImage(ctx, Location("RAMP.EMUFD", 29), 0, {}, &bank);
+    const ResultRecord r = ParseEmuIImage(ctx, Location("RAMP.EMUFD", kImageTypeEmuIFloppyImage), 0, {}, &bank);
     EXPECT_TRUE(r.ok()) << r.text;
     return bank;
   }
@@ -145,14 +146,14 @@ protected:
 };
 
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInASoundFont) {
-  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIIBank(), 2);
+  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIIBank(), kSamplerEmulatorII);
   EXPECT_EQ(points, EmulatorIIPoints());
 }
 
 // The voice's loop (100 points from the sample's start, 500 long, behind the
 // 2 pad points) and the preset's name arrive in the SoundFont.
 TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsLoopAndNamesInASoundFont) {
-  (void)ToSoundFont(EmulatorIIBank(), 2);
+  (void)ToSoundFont(EmulatorIIBank(), kSamplerEmulatorII);
   std::vector<const Sf2Sample*> samples;
   for (const Sf2Sample& s : written_.samples)
     if (s.name != "EOS") samples.push_back(&s);
@@ -187,7 +188,7 @@ TEST_F(SourceSoundTest, AnEmulatorIIBankKeepsItsPointsInAWavFile) {
 }
 
 TEST_F(SourceSoundTest, AnEmulatorIImageKeepsItsPointsInASoundFont) {
-  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIImage(), 6);
+  const std::vector<std::int16_t> points = ToSoundFont(EmulatorIImage(), kSamplerEmulatorI);
   EXPECT_EQ(points, EmulatorIPoints());
 }
 

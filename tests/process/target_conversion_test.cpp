@@ -100,7 +100,8 @@ protected:
 };
 
 TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportInOrder) {
-  for (const int target : {0, 1, 2, 3, 4, 5, 6, 10}) {
+  for (const int target : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                           kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerEsi}) {
     calls.clear();
     request = TargetConversionRequest{};
     SetUp();
@@ -120,7 +121,7 @@ TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportI
 }
 
 TEST_F(TargetConversionTest, AnEmaxTargetSharesTheStepEightToTwo) {
-  ASSERT_TRUE(Convert(0).ok());
+  ASSERT_TRUE(Convert(kSamplerEmaxI).ok());
   EXPECT_EQ(shares, (std::vector<int>{800, 200, 0}));
 }
 
@@ -143,14 +144,14 @@ TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
 }
 
 TEST_F(TargetConversionTest, FamiliesWithoutTranslatorAreRefusedBeforeAnythingIsMade) {
-  for (const int target : {7, 8, -1}) {
+  for (const int target : {kSamplerAkai, kSamplerMirage, kSamplerWav}) {
     calls.clear();
     const ResultRecord r = Convert(target);
     EXPECT_EQ(r.code, 1834) << target;
     EXPECT_EQ(r.severity, 'E');
     EXPECT_TRUE(calls.empty()) << target;
   }
-  EXPECT_EQ(Convert(7).text.rfind("Conversions to ", 0), 0u);
+  EXPECT_EQ(Convert(kSamplerAkai).text.rfind("Conversions to ", 0), 0u);
   calls.clear();
   EXPECT_FALSE(Convert(11).ok()) << "a type without a name is refused too";
   EXPECT_TRUE(calls.empty());
@@ -191,7 +192,7 @@ TEST_F(TargetConversionTest, NoOutputWavFileRemainsAfterAFailureInAnyPhaseOrAfte
   for (const std::string phase : {"translate", "write", "report", ""}) {
     failAt = phase;
     calls.clear();
-    const ResultRecord r = Convert(5);
+    const ResultRecord r = Convert(kSamplerSoundFont);
     EXPECT_EQ(r.ok(), phase.empty()) << phase;
     EXPECT_TRUE(drive().ReadHostFile("Temp/OUT1.WAV").empty()) << "after " << (phase.empty() ? "success" : phase);
   }
@@ -222,7 +223,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
 TEST_F(TargetConversionTest, AReportNameThatCanNotBeMadeLeavesTheConversionSuccessful) {
   request.settings.writeReportFile = 1;
   request.settings.sourceSamplerType = 50; // a source without a name
-  const ResultRecord r = Convert(5);
+  const ResultRecord r = Convert(kSamplerSoundFont);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(request.reportNamed, 0);
 }

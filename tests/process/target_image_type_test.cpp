@@ -35,39 +35,39 @@ protected:
 };
 
 TEST_F(TargetImageTypeTest, TheRememberedHalfIsPreselectedAndEnterTakesIt) {
-  Remembered(6) = 28;
+  Remembered(kSamplerEmulatorI) = 28;
   Prefs().EmuIHalfGenerationMode = 2;
-  EXPECT_EQ(Ask("\r", 6, 1, 0), 1);
+  EXPECT_EQ(Ask("\r", kSamplerEmulatorI, 1, 0), 1);
   EXPECT_EQ(choice.modeCode, 2) << "the Upper line";
   EXPECT_EQ(choice.shown, 1);
   EXPECT_TRUE(Shows("SELECT TARGET EMULATOR-I IMAGE TYPE")) << console.Dump();
   EXPECT_TRUE(Shows("Generate EMU-I Upper images from preset's upper keys")) << console.Dump();
   Prefs().EmuIHalfGenerationMode = 1;
-  EXPECT_EQ(Ask("\r", 6, 1, 0), 1);
+  EXPECT_EQ(Ask("\r", kSamplerEmulatorI, 1, 0), 1);
   EXPECT_EQ(choice.modeCode, 1) << "the Lower line";
 }
 
 TEST_F(TargetImageTypeTest, ARememberedOperatingSystemTypeFallsBackToTheBankLine) {
-  Remembered(6) = 30;
-  EXPECT_EQ(Ask("\r", 6, 0, 0), 1);
+  Remembered(kSamplerEmulatorI) = 30;
+  EXPECT_EQ(Ask("\r", kSamplerEmulatorI, 0, 0), 1);
   EXPECT_EQ(choice.modeCode, 0);
-  EXPECT_EQ(Remembered(6), 27) << "the chosen type is remembered";
+  EXPECT_EQ(Remembered(kSamplerEmulatorI), 27) << "the chosen type is remembered";
 }
 
 TEST_F(TargetImageTypeTest, HalvesOnlyCountFromOne) {
   Prefs().EmuIHalfGenerationMode = 2;
-  EXPECT_EQ(Ask("\r", 6, 0, 1), 1);
+  EXPECT_EQ(Ask("\r", kSamplerEmulatorI, 0, 1), 1);
   EXPECT_EQ(choice.modeCode, 2);
   EXPECT_TRUE(Shows("SELECT EMULATOR-I LOWER/UPPER GENERATION MODE")) << console.Dump();
-  Remembered(6) = 27;
-  EXPECT_EQ(Ask("\r", 6, 0, 1), 1);
-  EXPECT_EQ(Remembered(6), 27) << "only the full list remembers a type";
+  Remembered(kSamplerEmulatorI) = 27;
+  EXPECT_EQ(Ask("\r", kSamplerEmulatorI, 0, 1), 1);
+  EXPECT_EQ(Remembered(kSamplerEmulatorI), 27) << "only the full list remembers a type";
 }
 
 TEST_F(TargetImageTypeTest, TheWavListHasOneHalfLineStoringLower) {
-  Remembered(6) = 28;
+  Remembered(kSamplerEmulatorI) = 28;
   Prefs().EmuIHalfGenerationMode = 2;
-  EXPECT_EQ(Ask("\r", 6, 2, 0), 1);
+  EXPECT_EQ(Ask("\r", kSamplerEmulatorI, 2, 0), 1);
   EXPECT_EQ(choice.modeCode, 0) << "no line of the remembered half: the first line";
   keys.Clear();
   keys.Type("2\r\r");
@@ -79,10 +79,10 @@ TEST_F(TargetImageTypeTest, TheWavListHasOneHalfLineStoringLower) {
 }
 
 TEST_F(TargetImageTypeTest, NoQuestionAndBackingOut) {
-  EXPECT_EQ(Ask("", 2, 1, 2), 1);
+  EXPECT_EQ(Ask("", kSamplerEmulatorII, 1, 2), 1);
   EXPECT_EQ(choice.modeCode, 0);
   EXPECT_EQ(choice.shown, 0);
-  EXPECT_EQ(Ask("\x1b", 2, 1, 0), 0);
+  EXPECT_EQ(Ask("\x1b", kSamplerEmulatorII, 1, 0), 0);
   EXPECT_EQ(choice.shown, 1);
   EXPECT_TRUE(Shows("Generate EMU-II Disk image(s) from each source bank")) << console.Dump();
 }

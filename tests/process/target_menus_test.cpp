@@ -54,32 +54,32 @@ protected:
 };
 
 TEST_F(TargetMenusTest, ConvertFromAnEmaxIiBankFileOffersNineFormatsAndAFamilyGroup) {
-  int target = -2, chosen = 0;
-  EXPECT_EQ(Format("62", 1, 38, &target, &chosen), 1);
-  EXPECT_EQ(target, 10);
+  int target = kSamplerNone, chosen = 0;
+  EXPECT_EQ(Format("62", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 1);
+  EXPECT_EQ(target, kSamplerEsi);
   EXPECT_EQ(chosen, 1);
   EXPECT_TRUE(Shows("2.  Convert to ESI-V3 Sampler Format")) << console.Dump();
   EXPECT_TRUE(Shows("1.  Convert to EMULATOR-IIIX Sampler Format")) << console.Dump();
 
-  target = -2;
-  EXPECT_EQ(Format("\x1b", 1, 38, &target, &chosen), 0);
+  target = kSamplerNone;
+  EXPECT_EQ(Format("\x1b", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 0);
   for (const char* line : {"1.  Convert to EMAX-I Sampler Format", "6.  Convert to EMULATOR-IIIX/ESI-V3 Sampler Format",
                            "8.  Convert to AKAI S1000 Sampler Format", "9.  Convert to SP-12 Sampler Format"})
     EXPECT_TRUE(Shows(line)) << line << console.Dump();
 
   // From a floppy image the Akai line is gone and the later lines move up.
-  EXPECT_EQ(Format("\x1b", 1, 43, &target, &chosen), 0);
+  EXPECT_EQ(Format("\x1b", kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &target, &chosen), 0);
   EXPECT_TRUE(Shows("8.  Convert to SP-12 Sampler Format")) << console.Dump();
   EXPECT_FALSE(Shows("AKAI"));
 }
 
 TEST_F(TargetMenusTest, TheFormatMenuReopensAtTheGroupOfThePreviousChoice) {
-  int target = 10, chosen = 0;
-  EXPECT_EQ(Format("1", 1, 38, &target, &chosen), 1);
-  EXPECT_EQ(target, 4); // line 1 of the group, not of the top level
-  target = 10;
-  EXPECT_EQ(Format("\x1b\x1b", 1, 38, &target, &chosen), 0);
-  EXPECT_EQ(target, 10);
+  int target = kSamplerEsi, chosen = 0;
+  EXPECT_EQ(Format("1", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 1);
+  EXPECT_EQ(target, kSamplerEmulatorIIIX); // line 1 of the group, not of the top level
+  target = kSamplerEsi;
+  EXPECT_EQ(Format("\x1b\x1b", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 0);
+  EXPECT_EQ(target, kSamplerEsi);
   EXPECT_EQ(chosen, 0);
   EXPECT_TRUE(Shows("9.  Convert to SP-12 Sampler Format")) << console.Dump(); // the top level after one ESC
 }
@@ -102,17 +102,17 @@ TEST_F(TargetMenusTest, EmaxIiTypeLinesForConvertAndCopy) {
         "7.  Copy to EMAX-II Floppy Disk(s)"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Types("5", 1, c.kind, 0, 0), 1);
+    EXPECT_EQ(Types("5", kSamplerEmaxII, c.kind, 0, 0), 1);
     EXPECT_EQ(choice.imageType, kImageTypeEmaxIIHardDiskImage);
     EXPECT_EQ(choice.screenShown, 1);
     for (const std::string& line : c.lines) EXPECT_TRUE(Shows(line)) << line << console.Dump();
   }
-  EXPECT_EQ(Types("\x1b", 1, 1, 0, 0), 0);
+  EXPECT_EQ(Types("\x1b", kSamplerEmaxII, 1, 0, 0), 0);
   EXPECT_EQ(choice.imageType, kImageTypeNone);
 }
 
 TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselected) {
-  EXPECT_EQ(Types("\r", 0, 1, 1, 2), 1);
+  EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
   EXPECT_EQ(choice.imageType, kImageTypeEmaxIBank);
   EXPECT_EQ(choice.affiliatedPair, 0);
   for (const char* line : {"Copy to EMAX Bank File(s)", "Copy to EMAX-I Bank File(s) (and convert EMAX-II)",
@@ -123,7 +123,11 @@ TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselect
 }
 
 TEST_F(TargetMenusTest, NothingLeftAfterTheExclusionsOffersNothing) {
-  EXPECT_EQ(Types("", 1, 1, 0, 0, {38, 37, 43, 47, 4, 3, 2}), 1);
+  const std::vector<int> everyType = {kImageTypeEmaxIIBank,          kImageTypeEmaxIIEmx,
+                                      kImageTypeEmaxIIFloppyImage,   kImageTypeEmaxIIHxcImage,
+                                      kImageTypeEmaxIIHardDiskImage, kImageTypeEmaxIIHardDisk,
+                                      kImageTypeEmaxFloppyDisk};
+  EXPECT_EQ(Types("", kSamplerEmaxII, 1, 0, 0, everyType), 1);
   EXPECT_EQ(choice.imageType, kImageTypeNone);
   EXPECT_EQ(choice.screenShown, 0);
 }
@@ -136,12 +140,19 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     std::vector<int> exclusions;
     int imageType, shown;
   } cases[] = {
-      {"one line and no single-line screen", 5, 0, -2, 1, 1, 0, {}, 23, 0},
-      {"one line, single-line screen asked", 5, 0, -2, 1, 1, 1, {}, 23, 1},
-      {"no screen allowed: the bank type", 1, 0, -2, 1, 0, 1, {}, 38, 0},
-      {"no screen allowed: the remembered type", 1, 1, 37, 0, 0, 1, {}, 37, 0},
-      {"the remembered type excluded: the bank type", 1, 1, 37, 0, 0, 1, {37}, 38, 0},
-      {"remembered and bank type both excluded: line 1", 1, 1, 37, 0, 0, 1, {38, 37}, 43, 0},
+      {"one line and no single-line screen",
+       kSamplerSoundFont, 0, kImageTypeNone, 1, 1, 0, {}, kImageTypeSoundFontBank, 0},
+      {"one line, single-line screen asked",
+       kSamplerSoundFont, 0, kImageTypeNone, 1, 1, 1, {}, kImageTypeSoundFontBank, 1},
+      {"no screen allowed: the bank type",
+       kSamplerEmaxII, 0, kImageTypeNone, 1, 0, 1, {}, kImageTypeEmaxIIBank, 0},
+      {"no screen allowed: the remembered type",
+       kSamplerEmaxII, 1, kImageTypeEmaxIIEmx, 0, 0, 1, {}, kImageTypeEmaxIIEmx, 0},
+      {"the remembered type excluded: the bank type",
+       kSamplerEmaxII, 1, kImageTypeEmaxIIEmx, 0, 0, 1, {kImageTypeEmaxIIEmx}, kImageTypeEmaxIIBank, 0},
+      {"remembered and bank type both excluded: line 1",
+       kSamplerEmaxII, 1, kImageTypeEmaxIIEmx, 0, 0, 1, {kImageTypeEmaxIIBank, kImageTypeEmaxIIEmx},
+       kImageTypeEmaxIIFloppyImage, 0},
   };
   for (const Case& c : cases) {
     PrefTables().TargetFileType[index] = c.remembered;
@@ -166,7 +177,7 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     EXPECT_EQ(state, 1) << c.what;
     EXPECT_EQ(choice.imageType, c.imageType) << c.what;
     EXPECT_EQ(choice.screenShown, c.shown) << c.what;
-    if (c.target == 1) {
+    if (c.target == kSamplerEmaxII) {
       EXPECT_EQ(PrefTables().TargetFileType[index], c.imageType) << c.what << ": remembered";
     }
   }

@@ -108,7 +108,9 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
   stage.parts.assign(1, FlowPart{});
   struct Case {
     int imageType, inConversion, copyFunction;
-  } cases[] = {{42, 1, 13}, {2, 1, 13}, {47, 1, 13}, {29, 0, -1}, {44, 0, -1}, {1, 0, -1}, {4, 0, -1}};
+  } cases[] = {{kImageTypeEmaxIFloppyImage, 1, 13}, {kImageTypeEmaxFloppyDisk, 1, 13},
+               {kImageTypeEmaxIIHxcImage, 1, 13}, {kImageTypeEmuIFloppyImage, 0, -1}, {kImageTypeEmuIHxcImage, 0, -1},
+               {kImageTypeEmaxIBank, 0, -1}, {kImageTypeEmaxIIHardDiskImage, 0, -1}};
   for (const Case& c : cases) {
     FileNameRecord name;
     InitFileNameRecord(ctx, &name);

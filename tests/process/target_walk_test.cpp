@@ -67,8 +67,8 @@ protected:
 };
 
 TEST_F(TargetWalkTest, EmaxBanksCopiedToTheAffiliatedFloppyImagesKeepTheirModels) {
-  Items(0, 1);
-  Items(1, 2);
+  Items(kSamplerEmaxI, 1);
+  Items(kSamplerEmaxII, 2);
   request.targetImageType = kImageTypeEmaxIFloppyImage;
   request.targetSamplerType = kSamplerNone;
   request.affiliated = 1;
@@ -86,20 +86,25 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
   struct Case {
     int source, requested, sameFlag, convert, target;
   } cases[] = {
-      {0, 5, 0, 1, 5}, // another family is converted
-      {5, 5, 1, 0, 5}, // SoundFont 2 items are never converted to themselves
-      {0, 0, 0, 0, 0}, // the same type without the convert flag stays
-      {0, 0, 1, 1, 0}, // and is converted with it
-      {1, 0, 0, 1, 0}, // Emax II to Emax-I
+      // another family is converted
+      {kSamplerEmaxI, kSamplerSoundFont, 0, 1, kSamplerSoundFont},
+      // SoundFont 2 items are never converted to themselves
+      {kSamplerSoundFont, kSamplerSoundFont, 1, 0, kSamplerSoundFont},
+      // the same type without the convert flag stays
+      {kSamplerEmaxI, kSamplerEmaxI, 0, 0, kSamplerEmaxI},
+      // and is converted with it
+      {kSamplerEmaxI, kSamplerEmaxI, 1, 1, kSamplerEmaxI},
+      // Emax II to Emax-I
+      {kSamplerEmaxII, kSamplerEmaxI, 0, 1, kSamplerEmaxI},
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
     Items(c.source, 1);
-    request.targetImageType = c.requested == 5 ? 23 : 38;
+    request.targetImageType = c.requested == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIBank;
     request.targetSamplerType = c.requested;
     request.convertSameType = c.sameFlag;
     request.affiliated = 0;
-    request.sourceLocation.imageType = c.source == 5 ? 23 : 37;
+    request.sourceLocation.imageType = c.source == kSamplerSoundFont ? kImageTypeSoundFontBank : kImageTypeEmaxIIEmx;
     Walk();
     ASSERT_EQ(direction, 1) << c.source << "->" << c.requested;
     EXPECT_EQ(table[static_cast<std::size_t>(c.source)][1], c.convert) << c.source << "->" << c.requested;
@@ -108,7 +113,7 @@ TEST_F(TargetWalkTest, TheDecisionTableOfConversions) {
 }
 
 TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
-  Items(1, 1);
+  Items(kSamplerEmaxII, 1);
   request.targetImageType = kImageTypeEmaxIBank; // an Emax-I bank file
   request.targetSamplerType = kSamplerNone;
   request.affiliated = 0;
@@ -121,7 +126,7 @@ TEST_F(TargetWalkTest, ACopyToTheSiblingModelsImageTypeKeepsTheSourceModel) {
 }
 
 TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = kImageTypeSoundFontBank;
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 7;
@@ -134,7 +139,7 @@ TEST_F(TargetWalkTest, FileTargetsWithoutAnOperatingSystemAddNone) {
 }
 
 TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = kImageTypeSoundFontBank;
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
@@ -150,7 +155,7 @@ TEST_F(TargetWalkTest, BackFromTheFirstShownScreenWritesNothing) {
 }
 
 TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = kImageTypeSoundFontBank;
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().ReviewCopyConversion = 1;
@@ -172,7 +177,7 @@ TEST_F(TargetWalkTest, ForwardBackAndForwardAgain) {
 }
 
 TEST_F(TargetWalkTest, AnImageTypeWithoutInformationStopsBeforeAnyScreen) {
-  Items(0, 1);
+  Items(kSamplerEmaxI, 1);
   request.targetImageType = 9999; // no such image type
   request.targetSamplerType = kSamplerSoundFont;
   Prefs().AutomaticProcessingFlags = 6;
@@ -197,10 +202,10 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
   struct Case {
     int targetImageType;
     bool asked;
-  } cases[] = {{43, true}, {42, false}};
+  } cases[] = {{kImageTypeEmaxIIFloppyImage, true}, {kImageTypeEmaxIFloppyImage, false}};
   for (const Case& c : cases) {
     table = RunTypeTable{};
-    Items(1, 1);
+    Items(kSamplerEmaxII, 1);
     table[1][kRowPartialFiles] = 1;
     request.targetImageType = c.targetImageType;
     request.targetSamplerType = kSamplerNone;
@@ -218,7 +223,7 @@ TEST_F(TargetWalkTest, PartialFilesAreAskedForCopiesToATypeThatHoldsParts) {
 // The SP-12 layer screen stores its answers in the SP-12 layer preferences,
 // and the SP-12 target takes them from there, not from the Emulator I's.
 TEST_F(TargetWalkTest, AnSp12TargetTakesTheSp12LayerPreferences) {
-  Items(1, 1);
+  Items(kSamplerEmaxII, 1);
   request.targetImageType = kImageTypeSp12SoundBank;
   request.targetSamplerType = kSamplerSp12;
   request.sourceLocation.imageType = kImageTypeEmaxIIEmx;
@@ -251,13 +256,13 @@ TEST_F(TargetWalkTest, AScreenReachedBackwardsMovesForwardOnAForwardAnswer) {
   } cases[] = {
       // SP-12 format, sound assignment, ESC on the layers; then the sound
       // assignment, layers, priority, output channels, tuning, naming rules.
-      {1, 37, kImageTypeSp12SoundBank, 9, 0, "\r\r\x1b\r\r\r\r\r\r"},
+      {kSamplerEmaxII, kImageTypeEmaxIIEmx, kImageTypeSp12SoundBank, kSamplerSp12, 0, "\r\r\x1b\r\r\r\r\r\r"},
       // Amplification and its levels, ESC on the exclusive classes; then the
       // amplification and its levels, exclusive classes, sample names, naming rules.
-      {6, 27, 23, 5, 0, "\r\r\x1b\r\r\r\r\r"},
+      {kSamplerEmulatorI, kImageTypeEmuIBank, kImageTypeSoundFontBank, kSamplerSoundFont, 0, "\r\r\x1b\r\r\r\r\r"},
       // Exclusive classes, sample names, effects, naming rules, ESC on the
       // target folder; then the naming rules and the folder.
-      {0, 37, 23, 5, 1, "\r\r\r\r\x1b\r\r"},
+      {kSamplerEmaxI, kImageTypeEmaxIIEmx, kImageTypeSoundFontBank, kSamplerSoundFont, 1, "\r\r\r\r\x1b\r\r"},
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
@@ -306,7 +311,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
   };
   for (const Case& c : cases) {
     table = RunTypeTable{};
-    Items(1, 1);
+    Items(kSamplerEmaxII, 1);
     for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
     const int untouched = specs[0].format.imageType;
     keys.Clear();
@@ -326,7 +331,7 @@ TEST_F(CopyChoicesAnsweredAgainTest, OnlyTheLaterAnswerCounts) {
 // Back past the conversion method to a copy choice that no longer asks for
 // it: the target formats are asked again, not taken as for the native method.
 TEST_F(CopyChoicesAnsweredAgainTest, TheMethodAnswerOfAnEarlierChoiceIsForgotten) {
-  Items(1, 1);
+  Items(kSamplerEmaxII, 1);
   // To Emax-I, automation, the native method; back from the naming rules to
   // the copy choices; resized as Emax II, automation.
   keys.Type("2\r\r\r\x1b\x1b\x1b" "3\r\r");
@@ -349,7 +354,7 @@ class EiiConfigurationStepTest : public TargetWalkTest {
 protected:
   void SetUp() override {
     TargetWalkTest::SetUp();
-    Items(2, 1);
+    Items(kSamplerEmulatorII, 1);
     request.targetImageType = kImageTypeEmuIIFloppyImage;
     request.targetSamplerType = kSamplerEmulatorII;
     request.sourceLocation.imageType = kImageTypeEmuIIFloppyImage;

@@ -119,7 +119,7 @@ TEST(CompareLocations, EdgeCases) {
     int matchSlot, matchTag, mediumOnly;
     int expected;
   };
-  const LocationRecord img = MakeLocation(42, "BANK.EI", "C:\\IMG\\BANK.EI", "\\\\.\\C:");
+  const LocationRecord img = MakeLocation(kImageTypeEmaxIFloppyImage, "BANK.EI", "C:\\IMG\\BANK.EI", "\\\\.\\C:");
   LocationRecord imgOtherDevice = img;
   imgOtherDevice.device.path = "\\\\.\\D:";
   imgOtherDevice.device.kind = 1;
@@ -139,11 +139,11 @@ TEST(CompareLocations, EdgeCases) {
   LocationRecord imgPartition = img;
   imgPartition.addressScheme.partitionNumber = 2;
 
-  const LocationRecord floppyA = MakeLocation(2, "FLOPPY DISK", "FLOPPY DISK", "\\\\.\\A:");
+  const LocationRecord floppyA = MakeLocation(kImageTypeEmaxFloppyDisk, "FLOPPY DISK", "FLOPPY DISK", "\\\\.\\A:");
   LocationRecord floppyRenamed = floppyA;
   floppyRenamed.name = "MY BANKS";
   floppyRenamed.fullPath = "MY BANKS";
-  const LocationRecord hdH = MakeLocation(3, "EXT HD CD", "EXT HD CD", "\\\\.\\H:");
+  const LocationRecord hdH = MakeLocation(kImageTypeEmaxIIHardDisk, "EXT HD CD", "EXT HD CD", "\\\\.\\H:");
   LocationRecord hdI = hdH;
   hdI.device.path = "\\\\.\\I:";
   const LocationRecord unknown = MakeLocation(8, "X", "X", "");
@@ -181,9 +181,9 @@ TEST(LocationRecords, InitForImageType) {
     const char* name;
     const char* devicePath;
   } cases[] = {
-      {2, "FLOPPY DISK", "\\\\.\\A:"},
-      {3, "EXT HD CD", "\\\\.\\H:"},
-      {42, "", "\\\\.\\C:"},
+      {kImageTypeEmaxFloppyDisk, "FLOPPY DISK", "\\\\.\\A:"},
+      {kImageTypeEmaxIIHardDisk, "EXT HD CD", "\\\\.\\H:"},
+      {kImageTypeEmaxIFloppyImage, "", "\\\\.\\C:"},
       {999, "", "\\\\.\\C:"}, // no such type: the default device of type 0
   };
   for (const Case& c : cases) {

@@ -60,7 +60,11 @@ protected:
     list->source.banks.Set(std::move(nodes));
     return list;
   }
-  static int GetScreenImageTypeFor(int eventType) { return eventType == 218 ? 38 : eventType == 75 ? 2 : 4; }
+  static int GetScreenImageTypeFor(int eventType) {
+    return eventType == 218 ? kImageTypeEmaxIIBank
+           : eventType == 75 ? kImageTypeEmaxFloppyDisk
+                             : kImageTypeEmaxIIHardDiskImage;
+  }
   // Runs the report until the keys run out; the screen shown then.
   std::string RunUntilKeysRunOut(EventObject* list, int form) {
     std::string screen;

@@ -62,18 +62,18 @@ protected:
 TEST_F(ItemSelectionTest, FindsTheNearestWantedScreenUpTheStack) {
   EventObject* list = Push(31, 4, 2);
   Push(-5, 3, 3);  // a menu above the list
-  EXPECT_EQ(Check({31, 32}, "Bank file", -2, 2, -1), list);
+  EXPECT_EQ(Check({31, 32}, "Bank file", kSamplerNone, 2, -1), list);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(result.ok());
   // The starting screen itself counts its own lines.
-  EXPECT_EQ(Check({-5}, "menu", -2, 2, -1), top);
+  EXPECT_EQ(Check({-5}, "menu", kSamplerNone, 2, -1), top);
   EXPECT_EQ(count, 3);
 }
 
 TEST_F(ItemSelectionTest, FailureMessages) {
   Push(31, 5, 2);
-  EXPECT_NE(Check({31}, "Bank file", -2, 2, 1), nullptr);
+  EXPECT_NE(Check({31}, "Bank file", kSamplerNone, 2, 1), nullptr);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(result.code, 1402);
@@ -83,17 +83,17 @@ TEST_F(ItemSelectionTest, FailureMessages) {
   top->lines[2].selected = 1;
   top->lines[3].selected = 1;
   top->lines[4].selected = 1;
-  EXPECT_NE(Check({31}, "Bank file", -2, 1, 3), nullptr);
+  EXPECT_NE(Check({31}, "Bank file", kSamplerNone, 1, 3), nullptr);
   EXPECT_EQ(count, 5);
   EXPECT_EQ(result.severity, 'F');
   EXPECT_EQ(result.text, "More than 3 Bank file items have been selected. Subcode 77. QORV can not continue.");
 
   for (ScreenLine& l : top->lines) l.selected = 0;
-  EXPECT_NE(Check({31}, "Bank file", -2, 2, -1), nullptr);
+  EXPECT_NE(Check({31}, "Bank file", kSamplerNone, 2, -1), nullptr);
   EXPECT_EQ(result.code, 1401);
   EXPECT_EQ(result.text, "No selected Bank file item found. Subcode 77.");
 
-  EXPECT_EQ(Check({40}, "WAV file", -2, 1, -1), nullptr);
+  EXPECT_EQ(Check({40}, "WAV file", kSamplerNone, 1, -1), nullptr);
   EXPECT_EQ(result.code, 1400);
   EXPECT_EQ(result.severity, 'F');
   EXPECT_EQ(result.text, "No list of WAV file objects found. Subcode 77. QORV can not continue.");
@@ -101,10 +101,10 @@ TEST_F(ItemSelectionTest, FailureMessages) {
 
 TEST_F(ItemSelectionTest, SilentModesReportNothing) {
   Push(31, 3, 0);
-  EXPECT_EQ(Check({40}, "Bank file", -2, 0, -1), nullptr);
+  EXPECT_EQ(Check({40}, "Bank file", kSamplerNone, 0, -1), nullptr);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(result.ok());
-  EXPECT_EQ(Check({31}, "Bank file", -2, 0, -1), top);
+  EXPECT_EQ(Check({31}, "Bank file", kSamplerNone, 0, -1), top);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(result.ok());
@@ -117,7 +117,7 @@ TEST_F(ItemSelectionTest, SamplerNameGoesBeforeAGivenNoun) {
                                  {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,
                                  nullptr)
                   .ok());
-  Check({31}, "Bank file", 2, 2, -1);
+  Check({31}, "Bank file", kSamplerEmulatorII, 2, -1);
   EXPECT_EQ(result.text, "No selected " + name + " Bank file item found. Subcode 77.");
 }
 
@@ -131,7 +131,7 @@ TEST_F(ItemSelectionTest, NounsJoinedOnceEach) {
 
 TEST_F(ItemSelectionTest, AWantedTypeWithoutDescriptorFailsWithItsResult) {
   Push(31, 1, 1);
-  EXPECT_EQ(Check({31, 13}, nullptr, -2, 2, -1), nullptr);
+  EXPECT_EQ(Check({31, 13}, nullptr, kSamplerNone, 2, -1), nullptr);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(result.code, 2574);
 }

@@ -90,7 +90,7 @@ TEST_F(EiiiSampleWavTest, MonoAndStereoWithoutTheirGuards) {
 }
 
 TEST_F(EiiiSampleWavTest, Loops) {
-  const EiiiBank bank = Bank(21);
+  const EiiiBank bank = Bank(kImageTypeEmuIIIBank);
   EiiiSample s = Sample(true, false, 2000);
   s.forwardLoop = 1;
   s.forwardBackwardLoop = 1;
@@ -110,7 +110,7 @@ TEST_F(EiiiSampleWavTest, Loops) {
 }
 
 TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
-  EiiiBank bank = Bank(21);
+  EiiiBank bank = Bank(kImageTypeEmuIIIBank);
   WavFileRecord rec = Record("X.WAV");
   EiiiSample s = Sample(true, false, 2000);
   s.status = 3;
@@ -139,7 +139,7 @@ TEST_F(EiiiSampleWavTest, RefusalsAndUnequalChannels) {
   EXPECT_EQ(GetWavDataLength(back), 1988u);
   const Bytes f = Get("X.WAV");
   EXPECT_EQ(f[back.dataStart + 4 * 300 + 2], 0) << "past the right channel's data";
-  EXPECT_EQ(f[back.dataStart + 4 * 300], At(21, 4 + 600));
+  EXPECT_EQ(f[back.dataStart + 4 * 300], At(kImageTypeEmuIIIBank, 4 + 600));
 }
 
 // The sample data of the family's own media lie 76 bytes in; any other medium

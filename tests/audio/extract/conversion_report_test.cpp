@@ -4,6 +4,7 @@
 
 #include "audio/extract/conversion_report.h"
 #include "audio/player/sample_items.h"
+#include "catalogue/sampler_type_names.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -41,7 +42,8 @@ protected:
 };
 
 TEST_F(ConversionReport, AllInvalidTakesThePluralFormsAndOnlyTheInvalidSection) {
-  const std::string text = Report(0, 0, {Item(ctx, 0, 1, kSampleItemInvalid), Item(ctx, 1, 2, kSampleItemInvalid)});
+  const std::string text =
+      Report(kSamplerEmaxI, 0, {Item(ctx, 0, 1, kSampleItemInvalid), Item(ctx, 1, 2, kSampleItemInvalid)});
   EXPECT_NE(text.find("The samples from EMAX-I bank PIANO were processed:"), std::string::npos) << text;
   EXPECT_NE(text.find("  - 0 samples were successfully converted into WAV files"), std::string::npos) << text;
   EXPECT_NE(text.find("  - 2 samples were not processed because they were invalid"), std::string::npos) << text;
@@ -53,16 +55,16 @@ TEST_F(ConversionReport, AllInvalidTakesThePluralFormsAndOnlyTheInvalidSection) 
 TEST_F(ConversionReport, OneConvertedSampleIsSingularAndLoopsAreMarked) {
   SampleItem looped = Item(ctx, 1, 2, kSampleItemConverted, "PIANO_S2.WAV");
   looped.loopsConverted = 1;
-  const std::string text = Report(0, 0, {looped, Item(ctx, 0, 1, kSampleItemInvalid)});
+  const std::string text = Report(kSamplerEmaxI, 0, {looped, Item(ctx, 0, 1, kSampleItemInvalid)});
   EXPECT_NE(text.find("  - 1 sample was successfully converted into a WAV file"), std::string::npos) << text;
   EXPECT_NE(text.find("PIANO_S2.WAV (*)"), std::string::npos) << text;
   EXPECT_NE(text.find("(*) Loops have been converted to WAV as well"), std::string::npos) << text;
 }
 
 TEST_F(ConversionReport, PlayPreparation) {
-  Report(0, 1, {Item(ctx, 0, 1, kSampleItemConverted, "A.WAV")});
+  Report(kSamplerEmaxI, 1, {Item(ctx, 0, 1, kSampleItemConverted, "A.WAV")});
   EXPECT_EQ(lines, 0) << "all samples playable: no report";
-  const std::string text = Report(0, 1, {Item(ctx, 0, 1, kSampleItemRom)});
+  const std::string text = Report(kSamplerEmaxI, 1, {Item(ctx, 0, 1, kSampleItemRom)});
   EXPECT_NE(text.find("None of the samples from EMAX-I bank PIANO can be played:"), std::string::npos) << text;
   EXPECT_NE(text.find("  - 1 sample can't be played because it is a ROM sample"), std::string::npos) << text;
   EXPECT_NE(text.find("  Press ESC to leave."), std::string::npos) << text;
@@ -73,7 +75,7 @@ TEST_F(ConversionReport, AStereoPairWhosePartnerWasNotSelected) {
   pair.partnerNumber = 13;
   pair.name = "Pad_(L)";
   pair.partnerName = "Pad_(R)";
-  const std::string text = Report(5, 0, {pair});
+  const std::string text = Report(kSamplerSoundFont, 0, {pair});
   EXPECT_NE(text.find("  - 1 stereo WAV file was created by linking 2 samples"), std::string::npos) << text;
   EXPECT_NE(text.find("    (1 additional sample was retrieved to accomplish this)"), std::string::npos) << text;
   EXPECT_NE(text.find(" and S013 Pad_(R)"), std::string::npos) << text;
@@ -82,7 +84,7 @@ TEST_F(ConversionReport, AStereoPairWhosePartnerWasNotSelected) {
 TEST_F(ConversionReport, AkaiSamplesAreListedByName) {
   SampleItem item = Item(ctx, 0, 1, kSampleItemConverted, "BASS.WAV");
   item.name = "BASS";
-  const std::string text = Report(7, 0, {item}, "");
+  const std::string text = Report(kSamplerAkai, 0, {item}, "");
   EXPECT_NE(text.find("  BASS --> BASS.WAV"), std::string::npos) << text;
   EXPECT_EQ(text.find("S1 "), std::string::npos) << text;
 }

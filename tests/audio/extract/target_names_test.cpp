@@ -56,7 +56,7 @@ SampleNamingRecord AkaiNaming(CallContext& ctx, const std::vector<std::string>& 
 
 TEST(ExtractItemNames, EmaxNumbersArePaddedToTheLargestMarkedNumber) {
   CallContext ctx;
-  SampleNamingRecord record = BankNaming(ctx, 0, 120);
+  SampleNamingRecord record = BankNaming(ctx, kSamplerEmaxI, 120);
   record.bankSamples[5].status = 3; // an invalid sample gets no name
   ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
   ASSERT_EQ(record.namePartCount, 119);
@@ -69,7 +69,7 @@ TEST(ExtractItemNames, EmaxNumbersArePaddedToTheLargestMarkedNumber) {
 
 TEST(ExtractItemNames, AnEmulatorIWithOneSampleHasOneNumberPart) {
   CallContext ctx;
-  SampleNamingRecord record = BankNaming(ctx, 6, 1);
+  SampleNamingRecord record = BankNaming(ctx, kSamplerEmulatorI, 1);
   ASSERT_TRUE(FormatExtractItemName(ctx, record).ok());
   ASSERT_EQ(record.namePartCount, 1);
   EXPECT_EQ(record.nameParts[0], "_S1");

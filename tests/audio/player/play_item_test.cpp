@@ -144,9 +144,9 @@ TEST_F(PlayAudioItemTest, AnItemWithoutSamplesIsAnErrorShownOnce) {
     const char* text;
   };
   const Case cases[] = {
-      {-1, "", 1, "There is no WAV file to be played."},
-      {3, "Piano", 3, "There are no playable samples in bank Piano on the WAV floppy disk."},
-      {3, "", 1, "There are no playable samples in the WAV floppy disk."},
+      {kSamplerWav, "", 1, "There is no WAV file to be played."},
+      {kSamplerEmulatorIII, "Piano", 3, "There are no playable samples in bank Piano on the WAV floppy disk."},
+      {kSamplerEmulatorIII, "", 1, "There are no playable samples in the WAV floppy disk."},
   };
   for (const Case& c : cases) {
     AudioItem item = WavItem(1, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "browse/akai/akai_catalogue.h"
+#include "catalogue/image_types.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
@@ -43,7 +44,7 @@ protected:
   }
   LocationRecord Volume(const std::string& name, AkaiVolumeBuilder b) {
     WriteBytes(name, b.bytes);
-    return FileLocation(name, 11);
+    return FileLocation(name, kImageTypeAkaiFloppyImage);
   }
   static DiskIndexEntry Entry(const std::string& name, int kind, std::uint32_t size, std::uint32_t blocks) {
     DiskIndexEntry e;

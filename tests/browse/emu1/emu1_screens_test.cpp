@@ -70,7 +70,7 @@ protected:
   }
   LocationRecord Image(const std::string& name, Emu1Sound lower, Emu1Sound upper, int bootRom = 0x0123) {
     WriteBytes(name, MakeEmu1Image(MakeEmu1Bank(lower, upper), MakeEmu1Os(bootRom)));
-    return FileLocation(name, 29);
+    return FileLocation(name, kImageTypeEmuIFloppyImage);
   }
   std::vector<std::uint8_t> Read(const std::string& name) {
     const std::string text = drive_->ReadHostFile(name);

@@ -84,7 +84,7 @@ protected:
 
 TEST_F(Emu1TargetSoundTest, ANewTargetListsTwoEmptyHalvesAndTheFilesPreferenceChoosesOne) {
   Prefs().KeyboardHalfChoiceFiles = 1;
-  const FileNameRecord target = Target("NEW.EII", 29, nullptr);
+  const FileNameRecord target = Target("NEW.EII", kImageTypeEmuIFloppyImage, nullptr);
   const Outcome o = Run("\r", kWavSource, -1, &target);
   EXPECT_EQ(o.status, 1) << console.Dump();
   EXPECT_EQ(o.half, 1);
@@ -99,7 +99,7 @@ TEST_F(Emu1TargetSoundTest, ANewTargetListsTwoEmptyHalvesAndTheFilesPreferenceCh
 TEST_F(Emu1TargetSoundTest, AnEmptyImageIsNewOnlyWithTheEmptyImageFlag) {
   const std::vector<std::uint8_t> empty = MakeEmu1Image(MakeEmu1Bank(Emu1Sound::Multi(1), Emu1Sound::Multi(1)),
                                                         MakeEmu1Os(0x0123));
-  const FileNameRecord target = Target("EMPTY.EII", 29, &empty);
+  const FileNameRecord target = Target("EMPTY.EII", kImageTypeEmuIFloppyImage, &empty);
   Outcome o = Run("\x1b", kWavSource, -1, &target, 1);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.half, -7) << "ESC keeps the output";
@@ -115,7 +115,7 @@ TEST_F(Emu1TargetSoundTest, AnEmptyImageIsNewOnlyWithTheEmptyImageFlag) {
 
 TEST_F(Emu1TargetSoundTest, AnEmptyBankFileCannotBeListedWithoutTheFlag) {
   const std::vector<std::uint8_t> bank = MakeEmu1Bank(Emu1Sound::Multi(1), Emu1Sound::Multi(1));
-  const FileNameRecord target = Target("EMPTY.EIB", 27, &bank);
+  const FileNameRecord target = Target("EMPTY.EIB", kImageTypeEmuIBank, &bank);
   const Outcome o = Run("  ", kWavSource, -1, &target, 0, kImageTypeEmuIBank);
   EXPECT_EQ(o.status, 2);
   EXPECT_TRUE(Shows("It's not possible to show details of empty EMULATOR-I banks")) << console.Dump();
@@ -126,7 +126,7 @@ TEST_F(Emu1TargetSoundTest, AnEmptyBankFileCannotBeListedWithoutTheFlag) {
 
 TEST_F(Emu1TargetSoundTest, TheChoiceIsRememberedRelativeToTheSourceHalf) {
   const std::vector<std::uint8_t> image = MakeEmu1Image(MakeEmu1Bank(OneArea(), OneArea()), MakeEmu1Os(0x0123));
-  const FileNameRecord target = Target("FULL.EII", 29, &image);
+  const FileNameRecord target = Target("FULL.EII", kImageTypeEmuIFloppyImage, &image);
   struct Case {
     int preference, sourceHalf;
     const char* typed;
@@ -178,7 +178,7 @@ TEST_F(Emu1TargetSoundTest, TitlesWithAndWithoutHeading) {
 }
 
 TEST_F(Emu1TargetSoundTest, AnOperatingSystemFileCannotReceiveASound) {
-  EXPECT_THROW(Run(" ", kWavSource, -1, nullptr, 1, 30), plat::ProcessExit);
+  EXPECT_THROW(Run(" ", kWavSource, -1, nullptr, 1, kImageTypeEmuIOs), plat::ProcessExit);
   EXPECT_TRUE(Shows("Target image type (30) does not support individual sounds.")) << console.Dump();
 }
 

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(DiskValidationTest, MediumClassZeroIsNotChecked) {
-  LocationRecord l = MapFloppy('A', EmaxFloppy{}.Build(), 2);
+  LocationRecord l = MapFloppy('A', EmaxFloppy{}.Build(), kImageTypeEmaxFloppyDisk);
   l.device.driveClass = 0;
   const Outcome o = Validate(l);
   EXPECT_TRUE(o.result.ok());
@@ -94,7 +94,7 @@ TEST_F(DiskValidationTest, RequestedTypeMustSuitTheMedium) {
 TEST_F(DiskValidationTest, FloppyFormatsByTheDriversMediaType) {
   std::vector<std::uint8_t> blank(819200, 0);
   // Without the requested type only the Emax format stays, not adopted.
-  LocationRecord l = MapFloppy('A', blank, 52);
+  LocationRecord l = MapFloppy('A', blank, kImageTypeEmuIIIOsFloppyDisk);
   Request q;
   q.level = 0;
   Outcome o = Validate(l, q);
@@ -103,7 +103,7 @@ TEST_F(DiskValidationTest, FloppyFormatsByTheDriversMediaType) {
   EXPECT_EQ(o.size, 819200);
   q.level = 2;
   q.report = 1;
-  l = MapFloppy('A', blank, 52);
+  l = MapFloppy('A', blank, kImageTypeEmuIIIOsFloppyDisk);
   o = Validate(l, q);
   EXPECT_EQ(o.result.code, 104);
   EXPECT_EQ(o.states[2], 1);
@@ -112,11 +112,11 @@ TEST_F(DiskValidationTest, FloppyFormatsByTheDriversMediaType) {
   // With the requested type 52 the list is 52, then 2.
   q.withRequested = 1;
   q.level = 0;
-  l = MapFloppy('A', blank, 52);
+  l = MapFloppy('A', blank, kImageTypeEmuIIIOsFloppyDisk);
   o = Validate(l, q);
   EXPECT_EQ(l.imageType, kImageTypeEmuIIIOsFloppyDisk);
   q.level = 2;
-  l = MapFloppy('A', blank, 52);
+  l = MapFloppy('A', blank, kImageTypeEmuIIIOsFloppyDisk);
   o = Validate(l, q);
   EXPECT_EQ(o.states[52], 185); // no operating system's marker
   EXPECT_EQ(o.states[2], 1);
@@ -130,7 +130,7 @@ TEST_F(DiskValidationTest, OperatingSystemFloppiesAreFoundByTheirSystem) {
   std::vector<std::uint8_t> emax(819200, 0);
   const std::uint8_t head[14] = {0x00, 0xF0, 0x00, 0x00, 0x00, 0x23, 0x01, 0x00, 0x00, 0x8E, 0x00, 0x00, 0x01, 0x00};
   std::copy(std::begin(head), std::end(head), emax.begin());
-  LocationRecord l = MapFloppy('A', emax, 2);
+  LocationRecord l = MapFloppy('A', emax, kImageTypeEmaxFloppyDisk);
   Request q;
   q.lookForOs = 1;
   Outcome o = Validate(l, q);
@@ -144,7 +144,7 @@ TEST_F(DiskValidationTest, OperatingSystemFloppiesAreFoundByTheirSystem) {
   std::copy(std::begin(marker), std::end(marker), eiii.begin());
   eiii[36] = 1;
   eiii[40] = 128;
-  l = MapFloppy('A', eiii, 52);
+  l = MapFloppy('A', eiii, kImageTypeEmuIIIOsFloppyDisk);
   q = Request{};
   q.withRequested = 1;
   o = Validate(l, q);
@@ -154,7 +154,7 @@ TEST_F(DiskValidationTest, OperatingSystemFloppiesAreFoundByTheirSystem) {
 }
 
 TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {
-  LocationRecord l = MapFloppy('A', std::vector<std::uint8_t>(1638400, 0), 12);
+  LocationRecord l = MapFloppy('A', std::vector<std::uint8_t>(1638400, 0), kImageTypeAkaiFloppyDisk);
   Request q;
   q.level = 1;
   q.report = 0;
@@ -168,13 +168,13 @@ TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {
   EXPECT_EQ(l.device.kind, 4);
   EXPECT_EQ(l.device.sectorSize, 1024u);
   q.report = 1;
-  l = MapFloppy('A', std::vector<std::uint8_t>(1638400, 0), 12);
+  l = MapFloppy('A', std::vector<std::uint8_t>(1638400, 0), kImageTypeAkaiFloppyDisk);
   o = Validate(l, q);
   EXPECT_EQ(o.result.code, 104);
   EXPECT_NE(o.result.text.find("(subcode 1005)"), std::string::npos) << o.result.text;
 
   // A given size matches without the geometry.
-  l = MapFloppy('A', std::vector<std::uint8_t>(819200, 0), 12);
+  l = MapFloppy('A', std::vector<std::uint8_t>(819200, 0), kImageTypeAkaiFloppyDisk);
   q.level = 0;
   q.sizeGiven = 1;
   q.givenSize = 1638400;
@@ -187,7 +187,7 @@ TEST_F(DiskValidationTest, AkaiFloppiesAndTheUndecidedCode) {
 }
 
 TEST_F(DiskValidationTest, MirageFloppyDoesNotStopAScan) {
-  LocationRecord l = MapFloppy('A', std::vector<std::uint8_t>(450560, 0), 26);
+  LocationRecord l = MapFloppy('A', std::vector<std::uint8_t>(450560, 0), kImageTypeMirageHardDisk);
   Request q;
   q.report = 0;
   const Outcome o = Validate(l, q);
@@ -198,14 +198,14 @@ TEST_F(DiskValidationTest, MirageFloppyDoesNotStopAScan) {
 }
 
 TEST_F(DiskValidationTest, UnknownGeometryAndEmptyDrive) {
-  LocationRecord l = MapFloppy('A', std::vector<std::uint8_t>(737280, 0), 2);
+  LocationRecord l = MapFloppy('A', std::vector<std::uint8_t>(737280, 0), kImageTypeEmaxFloppyDisk);
   Outcome o = Validate(l);
   EXPECT_EQ(o.result.code, 89);
   EXPECT_EQ(o.diskState, 15);
   for (int t : {2, 3, 5, 12, 19, 26, 52, 55}) EXPECT_EQ(o.states[static_cast<std::size_t>(t)], 15) << t;
   EXPECT_EQ(o.states[4], 997);
 
-  l = MapFloppy('A', EmaxFloppy{}.Build(), 2);
+  l = MapFloppy('A', EmaxFloppy{}.Build(), kImageTypeEmaxFloppyDisk);
   plat::testing::SetMediumPresent('A', false);
   Request q;
   q.level = 3;
@@ -249,7 +249,7 @@ TEST_F(DiskValidationTest, EmaxBankAreaTests) {
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = EmaxFloppy{}.Build();
     c.change(bytes);
-    LocationRecord l = MapFloppy('A', bytes, 2);
+    LocationRecord l = MapFloppy('A', bytes, kImageTypeEmaxFloppyDisk);
     Request q;
     q.scanMode = 0;
     q.level = c.level;
@@ -276,7 +276,7 @@ TEST_F(DiskValidationTest, EmaxBankAreaTests) {
 TEST_F(DiskValidationTest, HardDiskCapacityAndSectorSizes) {
   // The last sector cannot be read, the one before it can.
   std::vector<std::uint8_t> bytes = SignatureImage{}.Build();
-  LocationRecord l = MapRawDisk('R', bytes, 512, 3);
+  LocationRecord l = MapRawDisk('R', bytes, 512, kImageTypeEmaxIIHardDisk);
   plat::testing::InjectReadError('R', bytes.size() - 512, 23);
   Request q;
   q.level = 0;
@@ -289,7 +289,7 @@ TEST_F(DiskValidationTest, HardDiskCapacityAndSectorSizes) {
 
   // 51 unreadable sectors in a row.
   for (std::uint64_t s = 1; s <= 51; ++s) plat::testing::InjectReadError('R', bytes.size() - 512 * s, 23);
-  l = MapRawDisk('R', bytes, 512, 3);
+  l = MapRawDisk('R', bytes, 512, kImageTypeEmaxIIHardDisk);
   o = Validate(l, q);
   EXPECT_EQ(o.result.code, 92);
   EXPECT_NE(o.result.text.find("Reasoncode is 4. Wrong disk."), std::string::npos) << o.result.text;
@@ -299,7 +299,7 @@ TEST_F(DiskValidationTest, HardDiskCapacityAndSectorSizes) {
   EXPECT_TRUE(o.result.ok());
   EXPECT_EQ(o.valid, 0);
 
-  l = MapRawDisk('S', std::vector<std::uint8_t>(8192 * 8, 0), 4096, 3);
+  l = MapRawDisk('S', std::vector<std::uint8_t>(8192 * 8, 0), 4096, kImageTypeEmaxIIHardDisk);
   q.report = 1;
   o = Validate(l, q);
   EXPECT_EQ(o.result.code, 89);
@@ -312,7 +312,7 @@ TEST_F(DiskValidationTest, HardDiskCapacityAndSectorSizes) {
 TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
   SignatureImage emu3;
   emu3.signature = "EMU3";
-  LocationRecord l = MapRawDisk('R', emu3.Build(), 512, 3);
+  LocationRecord l = MapRawDisk('R', emu3.Build(), 512, kImageTypeEmaxIIHardDisk);
   Outcome o = Validate(l);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(l.imageType, kImageTypeEmuIIIHardDisk); // found by the first check, of type 3
@@ -323,7 +323,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
   EXPECT_EQ(l.device.unusable, 0);
   EXPECT_EQ(l.device.kind, 5);
 
-  l = MapRawDisk('R', std::vector<std::uint8_t>(200704, 0), 512, 3);
+  l = MapRawDisk('R', std::vector<std::uint8_t>(200704, 0), 512, kImageTypeEmaxIIHardDisk);
   o = Validate(l);
   EXPECT_EQ(o.result.code, 104);
   EXPECT_EQ(o.states[3], 7);
@@ -334,7 +334,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
 
   SignatureImage inconsistent;
   inconsistent.n = 0;
-  l = MapRawDisk('R', inconsistent.Build(), 512, 3);
+  l = MapRawDisk('R', inconsistent.Build(), 512, kImageTypeEmaxIIHardDisk);
   o = Validate(l);
   EXPECT_EQ(o.diskState, 18);
   EXPECT_EQ(o.states[3], 18);
@@ -343,7 +343,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
   // Smaller than formatted: the warning when asked, still valid.
   std::vector<std::uint8_t> shorter = SignatureImage{}.Build();
   shorter.resize(shorter.size() - 512);
-  l = MapRawDisk('R', shorter, 512, 3);
+  l = MapRawDisk('R', shorter, 512, kImageTypeEmaxIIHardDisk);
   Request q;
   q.warn = 1;
   o = Validate(l, q);
@@ -354,7 +354,7 @@ TEST_F(DiskValidationTest, HardDiskContentThroughTheCandidates) {
 }
 
 TEST_F(DiskValidationTest, PartitionOfTheWrongSizeIsReported) {
-  LocationRecord l = MapRawDisk('R', std::vector<std::uint8_t>(3 * 1024 * 1024, 0), 512, 3);
+  LocationRecord l = MapRawDisk('R', std::vector<std::uint8_t>(3 * 1024 * 1024, 0), 512, kImageTypeEmaxIIHardDisk);
   AddressScheme& s = l.addressScheme;
   ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, s, 2, 4096).ok());
   Request q;

@@ -37,9 +37,13 @@ TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
     std::uint32_t start, size, skip;
   };
   const Case cases[] = {
-      {56, 1, 1, 1, 68096, 71680, 0},   {56, 1, 1, 0, 68096, 7168, 0},   {55, 1, 512, 1, 68096, 71680, 0},
-      {55, 1, 2048, 1, 67584, 73728, 512}, {33, 0, 1, 1, 68096, 4608, 0}, {32, 0, 1, 1, 75264, 3584, 0},
-      {4, 1, 512, 1, 68096, 71680, 0},
+      {kImageTypeEmuIIHardDiskImage, 1, 1, 1, 68096, 71680, 0},
+      {kImageTypeEmuIIHardDiskImage, 1, 1, 0, 68096, 7168, 0},
+      {kImageTypeEmuIIHardDisk, 1, 512, 1, 68096, 71680, 0},
+      {kImageTypeEmuIIHardDisk, 1, 2048, 1, 67584, 73728, 512},
+      {kImageTypeEmuIIOs, 0, 1, 1, 68096, 4608, 0},
+      {kImageTypeEmuIIFloppyImage, 0, 1, 1, 75264, 3584, 0},
+      {kImageTypeEmaxIIHardDiskImage, 1, 512, 1, 68096, 71680, 0},
   };
   for (const Case& c : cases) {
     PrefTables().BadSectorDataIncluded[0][0] = c.pref;

@@ -95,7 +95,7 @@ TEST_F(FsCheckTest, BlockChecksumCountsTheLow16BitsOfTheWordSum) {
 }
 
 TEST_F(FsCheckTest, ConsistentEmaxIiImageGivesItsSizes) {
-  CheckOutcome o = CheckImage(SignatureImage{}.Build(), 4);
+  CheckOutcome o = CheckImage(SignatureImage{}.Build(), kImageTypeEmaxIIHardDiskImage);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.check, 0);
   EXPECT_EQ(o.reason, 0);
@@ -106,15 +106,15 @@ TEST_F(FsCheckTest, ConsistentEmaxIiImageGivesItsSizes) {
 
   SignatureImage shorter;
   shorter.size = 999423;
-  o = CheckImage(shorter.Build(), 4);
+  o = CheckImage(shorter.Build(), kImageTypeEmaxIIHardDiskImage);
   EXPECT_EQ(o.check, 0);
   EXPECT_EQ(o.sizeFlag, 1);
 
   // Another family is recognised, or refused when the family must match.
-  o = CheckImage(SignatureImage{}.Build(), 20, 1);
+  o = CheckImage(SignatureImage{}.Build(), kImageTypeEmuIIIHardDiskImage, 1);
   EXPECT_EQ(o.check, 1);
   EXPECT_EQ(o.reason, 7);
-  o = CheckImage(SignatureImage{}.Build(), 20, 0);
+  o = CheckImage(SignatureImage{}.Build(), kImageTypeEmuIIIHardDiskImage, 0);
   EXPECT_EQ(o.check, 0);
   EXPECT_EQ(o.type, 4);
 }
@@ -143,7 +143,7 @@ TEST_F(FsCheckTest, DamagedSignatureAreasGiveTheirCodes) {
   add("size code 17", [](SignatureImage& s) { s.s = 17; }, 2, -1);
   add("size code 200", [](SignatureImage& s) { s.s = 200; }, 2, -1);
   for (const Case& c : cases) {
-    const CheckOutcome o = CheckImage(c.image.Build(), 4);
+    const CheckOutcome o = CheckImage(c.image.Build(), kImageTypeEmaxIIHardDiskImage);
     ASSERT_TRUE(o.result.ok()) << c.what << o.result.text;
     EXPECT_EQ(o.check, c.check) << c.what;
     EXPECT_EQ(o.reason, c.reason) << c.what;
@@ -160,13 +160,13 @@ TEST_F(FsCheckTest, LargerClusterCodesNeedTheirBlockRatio) {
     s.t = 32 + 2048;
     s.n = n;
     s.size = 2080 * 512;
-    const CheckOutcome o = CheckImage(s.Build(), 4);
+    const CheckOutcome o = CheckImage(s.Build(), kImageTypeEmaxIIHardDiskImage);
     EXPECT_EQ(o.check, check) << n;
   }
 }
 
 TEST_F(FsCheckTest, EmaxIDiskAndSmallImages) {
-  CheckOutcome o = CheckImage(EmaxIStart(), 6);
+  CheckOutcome o = CheckImage(EmaxIStart(), kImageTypeEmaxIHardDiskImage);
   EXPECT_EQ(o.check, 0);
   EXPECT_EQ(o.type, 6);
   EXPECT_EQ(o.formatted, 19915776);
@@ -174,19 +174,19 @@ TEST_F(FsCheckTest, EmaxIDiskAndSmallImages) {
 
   std::vector<std::uint8_t> bad = EmaxIStart();
   bad[530] = 3;
-  o = CheckImage(bad, 6);
+  o = CheckImage(bad, kImageTypeEmaxIHardDiskImage);
   EXPECT_EQ(o.check, 6);
   EXPECT_EQ(o.reason, 13);
   EXPECT_EQ(o.formatted, 0);
 
-  o = CheckImage(std::vector<std::uint8_t>(1000, 0), 4);
+  o = CheckImage(std::vector<std::uint8_t>(1000, 0), kImageTypeEmaxIIHardDiskImage);
   ASSERT_TRUE(o.result.ok());
   EXPECT_EQ(o.check, 1);
   EXPECT_EQ(o.type, -1);
   EXPECT_EQ(o.formatted, 0);
 
   // A blank image: no signature, and the Emulator II detection finds none.
-  o = CheckImage(std::vector<std::uint8_t>(200000, 0), 56);
+  o = CheckImage(std::vector<std::uint8_t>(200000, 0), kImageTypeEmuIIHardDiskImage);
   EXPECT_EQ(o.check, 1);
   EXPECT_EQ(o.type, -1);
 }
@@ -201,7 +201,7 @@ TEST_F(FsCheckTest, EmulatorIiRefusalsAreGroupedAsMayBeCompatible) {
   for (const auto& c : cases) {
     Prefs().EiiGeometrySource = c.source;
     Prefs().EiiGeometryFallback = c.fallBack;
-    const CheckOutcome o = CheckImage(image, 56);
+    const CheckOutcome o = CheckImage(image, kImageTypeEmuIIHardDiskImage);
     ASSERT_TRUE(o.result.ok()) << o.result.text;
     EXPECT_EQ(o.check, c.check) << c.source;
     EXPECT_EQ(o.type, c.check == 1 ? -1 : 56) << c.source;
@@ -209,30 +209,30 @@ TEST_F(FsCheckTest, EmulatorIiRefusalsAreGroupedAsMayBeCompatible) {
 }
 
 TEST_F(FsCheckTest, ABlankEmulatorIiImageHoldsNothing) {
-  const CheckOutcome o = CheckImage(std::vector<std::uint8_t>(200000, 0), 56);
+  const CheckOutcome o = CheckImage(std::vector<std::uint8_t>(200000, 0), kImageTypeEmuIIHardDiskImage);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.check, 1);
 }
 
 TEST_F(FsCheckTest, RawDisksReportDiskTypesAndReadWholeSectors) {
-  CheckOutcome o = CheckRaw(SignatureImage{}.Build(), 512, 3);
+  CheckOutcome o = CheckRaw(SignatureImage{}.Build(), 512, kImageTypeEmaxIIHardDisk);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.check, 0);
   EXPECT_EQ(o.type, 3);
   SignatureImage emu3;
   emu3.signature = "EMU3";
-  o = CheckRaw(emu3.Build(), 512, 19);
+  o = CheckRaw(emu3.Build(), 512, kImageTypeEmuIIIHardDisk);
   EXPECT_EQ(o.type, 19);
 
   // 2048-byte sectors: a 2048-byte signature area, and the map of E = 5 at
   // 512 within the sector read from 2048.
   SignatureImage wide;
   wide.e = 5;
-  o = CheckRaw(wide.Build(), 2048, 3);
+  o = CheckRaw(wide.Build(), 2048, kImageTypeEmaxIIHardDisk);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(o.check, 0);
 
-  o = CheckRaw(SignatureImage{}.Build(), 512, 3, 0);
+  o = CheckRaw(SignatureImage{}.Build(), 512, kImageTypeEmaxIIHardDisk, 0);
   EXPECT_EQ(o.result.code, 2220);
   EXPECT_EQ(o.check, 0);
   EXPECT_EQ(o.type, -1);
@@ -240,7 +240,7 @@ TEST_F(FsCheckTest, RawDisksReportDiskTypesAndReadWholeSectors) {
 
 TEST_F(FsCheckTest, EmulatorIiAreaOfARawDiskIsReadAroundBadSectors) {
   std::vector<std::uint8_t> bytes(200704, 0x11);
-  const LocationRecord l = MapRawDisk('R', bytes, 512, 55);
+  const LocationRecord l = MapRawDisk('R', bytes, 512, kImageTypeEmuIIHardDisk);
   plat::testing::InjectReadError('R', 68096 + 1024, 23);
   Open& o = OpenLocation(l, true);
   std::vector<std::uint8_t> area(71680, 0);

@@ -111,7 +111,7 @@ TEST_F(ImageAreasTest, ReadsTheBankOfAnEmaxImagePackedOrInPlace) {
   EXPECT_EQ(room[30000], 0xEE);
 
   // The same bank from an Emax floppy in a drive, read in whole chunks.
-  const LocationRecord floppy = MapFloppy('A', image, 2);
+  const LocationRecord floppy = MapFloppy('A', image, kImageTypeEmaxFloppyDisk);
   std::vector<std::uint8_t> fromDrive(552960, 0);
   r = ReadImageToBuffers(ctx, {.selector = 2, .location = floppy, .osHandle = plat::INVALID_HANDLE_VALUE}, nullptr,
                          fromDrive.data(), &density);
@@ -147,9 +147,12 @@ TEST_F(ImageAreasTest, DensitiesByDeviceAndSize) {
     std::int32_t code, density;
   };
   const Case cases[] = {
-      {1638400, 11, 0, 1}, {819200, 11, 0, 0}, {819201, 11, 2186, -1}, {819200, 42, 0, 0},
+      {1638400, kImageTypeAkaiFloppyImage, 0, 1},
+      {819200, kImageTypeAkaiFloppyImage, 0, 0},
+      {819201, kImageTypeAkaiFloppyImage, 2186, -1},
+      {819200, kImageTypeEmaxIFloppyImage, 0, 0},
       // A floppy image beyond 4 GiB is refused, not left without an answer.
-      {4294967296ull + 819200, 42, 2186, -1},
+      {4294967296ull + 819200, kImageTypeEmaxIFloppyImage, 2186, -1},
   };
   for (const Case& c : cases) {
     WriteSparse("f.img", c.size);
@@ -188,8 +191,14 @@ TEST_F(ImageAreasTest, SizeLimitsIndexMapsAndRangeOrder) {
     int verdict;
   };
   const Case cases[] = {
-      {4, 0, 0, 0, 100, 3},  {19, 0, 0, 0, 100, 5},   {4, 0, 50, 80, 100, 4}, {4, 0, 50, 0, 100, 1},
-      {2, 0, 150, 0, 100, 2}, {4, 0, 150, 0, 100, 0}, {3, 0, 150, 0, 100, 5}, {2, 1, 150, 0, 100, 0},
+      {kImageTypeEmaxIIHardDiskImage, 0, 0, 0, 100, 3},
+      {kImageTypeEmuIIIHardDisk, 0, 0, 0, 100, 5},
+      {kImageTypeEmaxIIHardDiskImage, 0, 50, 80, 100, 4},
+      {kImageTypeEmaxIIHardDiskImage, 0, 50, 0, 100, 1},
+      {kImageTypeEmaxFloppyDisk, 0, 150, 0, 100, 2},
+      {kImageTypeEmaxIIHardDiskImage, 0, 150, 0, 100, 0},
+      {kImageTypeEmaxIIHardDisk, 0, 150, 0, 100, 5},
+      {kImageTypeEmaxFloppyDisk, 1, 150, 0, 100, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CheckImageSizeRange(ctx, c.type, c.mode, 0, c.requested, c.current, c.limit, 0, nullptr), c.verdict)

@@ -115,7 +115,7 @@ TEST_F(DriveScan, NoDriveFound) {
   Outcome absent = Scan(0, 1, 'q');
   ASSERT_TRUE(absent.r.ok());
   EXPECT_EQ(absent.count, 0);
-  Outcome single = Scan(0, 1, 't', 3);
+  Outcome single = Scan(0, 1, 't', kImageTypeEmaxIIHardDisk);
   ASSERT_TRUE(single.r.ok());
   ASSERT_EQ(single.count, 1);
   EXPECT_EQ(single.drives[0].letter, 'T');

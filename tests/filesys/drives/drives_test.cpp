@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "support/drive_images.h"
 #include "filesys/drive_info.h"
 #include "filesys/drive_probe.h"
@@ -72,7 +73,7 @@ MediaOutcome Check(CallContext& ctx, const DeviceRecord& device, int mode, int i
 
 TEST_F(Drives, DriverFormatsAreFoundInTheMediaTypeListing) {
   MapImage('A', "floppy,driver", 819200);
-  MediaOutcome all = Check(ctx, Device('A'), 1, -2);
+  MediaOutcome all = Check(ctx, Device('A'), 1, kImageTypeNone);
   ASSERT_TRUE(all.r.ok()) << all.r.text;
   EXPECT_EQ(all.state, 1);
   EXPECT_EQ(all.count, 2);
@@ -85,7 +86,7 @@ TEST_F(Drives, DriverFormatsAreFoundInTheMediaTypeListing) {
 
   // Without the driver only the PC formats are listed.
   MapImage('B', "floppy", 819200);
-  MediaOutcome plain = Check(ctx, Device('B'), 1, -2);
+  MediaOutcome plain = Check(ctx, Device('B'), 1, kImageTypeNone);
   ASSERT_TRUE(plain.r.ok());
   EXPECT_EQ(plain.state, 0);
   EXPECT_EQ(plain.count, 0);
@@ -102,12 +103,13 @@ TEST_F(Drives, BothAkaiFormatsMustBeListed) {
     int mode, imageType, state, count;
   };
   const Row rows[] = {
-      {{hd}, 1, -2, 0, 0},
-      {{hd, hd}, 0, 12, 0, 0}, // one format twice is not both
-      {{hd, hd, emax}, 1, -2, 0, 1},
-      {{dd, hd}, 0, 12, 1, 1},
-      {{emax}, 0, 2, 1, 1},
-      {{Shape(MEDIA_TYPE_DRIVER_EMAX, 80, 2, 9, 512)}, 0, 52, 0, 0}, // the geometry counts too
+      {{hd}, 1, kImageTypeNone, 0, 0},
+      {{hd, hd}, 0, kImageTypeAkaiFloppyDisk, 0, 0}, // one format twice is not both
+      {{hd, hd, emax}, 1, kImageTypeNone, 0, 1},
+      {{dd, hd}, 0, kImageTypeAkaiFloppyDisk, 1, 1},
+      {{emax}, 0, kImageTypeEmaxFloppyDisk, 1, 1},
+      // the geometry counts too
+      {{Shape(MEDIA_TYPE_DRIVER_EMAX, 80, 2, 9, 512)}, 0, kImageTypeEmuIIIOsFloppyDisk, 0, 0},
   };
   for (const Row& row : rows) {
     plat::testing::SetDriveMediaTypes('A', row.listed);
@@ -121,7 +123,7 @@ TEST_F(Drives, BothAkaiFormatsMustBeListed) {
 
 TEST_F(Drives, MediaCheckWithoutFormatsOrWithoutDrive) {
   MapImage('A', "floppy,driver", 819200);
-  MediaOutcome none = Check(ctx, Device('A'), 0, 7);
+  MediaOutcome none = Check(ctx, Device('A'), 0, kImageTypeWav);
   ASSERT_TRUE(none.r.ok());
   EXPECT_EQ(none.state, 1);
   EXPECT_EQ(none.count, 0);
@@ -129,7 +131,7 @@ TEST_F(Drives, MediaCheckWithoutFormatsOrWithoutDrive) {
   EXPECT_EQ(none.device.unusable, 0);
   EXPECT_EQ(plat::testing::CountMediaTypeQueries(), 0);
 
-  MediaOutcome missing = Check(ctx, Device('E'), 1, -2);
+  MediaOutcome missing = Check(ctx, Device('E'), 1, kImageTypeNone);
   EXPECT_EQ(missing.r.code, 80);
   EXPECT_EQ(missing.r.severity, 'E');
   EXPECT_NE(missing.r.text.find("Drive E not found"), std::string::npos) << missing.r.text;
@@ -137,7 +139,7 @@ TEST_F(Drives, MediaCheckWithoutFormatsOrWithoutDrive) {
   EXPECT_EQ(missing.state, 0);
 
   plat::testing::InjectCloseError('A', ERROR_GEN_FAILURE);
-  MediaOutcome close = Check(ctx, Device('A'), 1, -2);
+  MediaOutcome close = Check(ctx, Device('A'), 1, kImageTypeNone);
   EXPECT_EQ(close.r.code, 2074);
   EXPECT_EQ(close.device.unusable, 1);
 }

@@ -48,7 +48,7 @@ protected:
   }
   LocationRecord Image(const std::string& name, std::uint64_t size, std::int32_t slot = 5) {
     WriteSparse(name, size);
-    LocationRecord l = FileLocation(name, 4);
+    LocationRecord l = FileLocation(name, kImageTypeEmaxIIHardDiskImage);
     l.slot = slot;
     return l;
   }
@@ -163,7 +163,7 @@ TEST_F(PartitionOpening, DiskSectorsMatchLocationAndNothingToDo) {
   disk.slot = 2;
   const std::uint64_t sizes[] = {8u << 20};
   const std::uint32_t sectors[] = {2048};
-  Outcome o = Open({disk}, 0, 0, 3, -1, nullptr, sizes, sectors);
+  Outcome o = Open({disk}, 0, 0, kImageTypeEmaxIIHardDisk, -1, nullptr, sizes, sectors);
   ASSERT_TRUE(o.r.ok()) << o.r.text;
   ASSERT_EQ(o.count, 2);
   EXPECT_EQ(o.list[0].status, 0);
@@ -172,13 +172,14 @@ TEST_F(PartitionOpening, DiskSectorsMatchLocationAndNothingToDo) {
   // Only the first location that is the match is expanded.
   SevenParts();
   const LocationRecord card = Image("card.img", 8u << 20);
-  Outcome matched = Open({card, card}, 0, 0, 4, -1, &card);
+  Outcome matched = Open({card, card}, 0, 0, kImageTypeEmaxIIHardDiskImage, -1, &card);
   ASSERT_EQ(matched.count, 8);
   EXPECT_EQ(matched.list[7].addressScheme.partitioned, 0);
 
   // Nothing to do: the list is left as it is.
   const LocationList two{card, card};
-  for (Outcome none : {Open(two, 1, 0, 4, 0), Open(two, 1, 0, 2), Open(two, 1, 0, 4, -1, nullptr, nullptr, nullptr, 0)}) {
+  for (Outcome none : {Open(two, 1, 0, kImageTypeEmaxIIHardDiskImage, 0), Open(two, 1, 0, kImageTypeEmaxFloppyDisk),
+                       Open(two, 1, 0, kImageTypeEmaxIIHardDiskImage, -1, nullptr, nullptr, nullptr, 0)}) {
     ASSERT_TRUE(none.r.ok());
     EXPECT_EQ(none.expanded, 0);
     EXPECT_EQ(none.list.size(), 2u);

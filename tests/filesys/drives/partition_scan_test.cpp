@@ -72,7 +72,7 @@ TEST_F(PartitionScan, EachMediumKeepsItsOwnEntryOrItsPartitions) {
   EXPECT_EQ(unreadable.list[0].location.addressScheme.partitioned, 0);
 
   // Not expanded at all: every entry stays with a list of its own.
-  Outcome plain = Scan({Own(1), Own(2)}, 4, 0);
+  Outcome plain = Scan({Own(1), Own(2)}, kImageTypeEmaxIIHardDiskImage, 0);
   ASSERT_TRUE(plain.r.ok());
   EXPECT_EQ(plain.count, 2);
   EXPECT_EQ(plain.partitions, 0);
@@ -111,7 +111,8 @@ TEST_F(PartitionScan, LayoutsThatDoNotHoldUpCollapse) {
 }
 
 TEST_F(PartitionScan, GenericListsFoldEachMedium) {
-  Outcome folded = Scan({Own(2), Partition(1, 2), Partition(2, 1), Partition(3, 2)}, 49);
+  Outcome folded =
+      Scan({Own(2), Partition(1, 2), Partition(2, 1), Partition(3, 2)}, kImageTypePartitionedHardDiskImage);
   ASSERT_TRUE(folded.r.ok()) << folded.r.text;
   ASSERT_EQ(folded.count, 1);
   const LocationRecord& l = folded.list[0].location;
@@ -124,14 +125,14 @@ TEST_F(PartitionScan, GenericListsFoldEachMedium) {
   EXPECT_EQ(Numbers(folded.groups[0]), (std::vector<int>{1, 2, 3}));
 
   // Readable only as a whole: its own entry, marked as not shown partitioned.
-  Outcome whole = Scan({Own(1), Partition(1, 2), Partition(2, 2)}, 49);
+  Outcome whole = Scan({Own(1), Partition(1, 2), Partition(2, 2)}, kImageTypePartitionedHardDiskImage);
   ASSERT_EQ(whole.count, 1);
   EXPECT_EQ(whole.list[0].location.status, 28);
   EXPECT_EQ(whole.list[0].location.addressScheme.partitioned, 0);
   EXPECT_EQ(whole.list[0].location.addressScheme.scanReference, -1);
 
   // Nothing readable at all still folds.
-  Outcome none = Scan({Own(2), Partition(1, 2), Partition(2, 2)}, 49);
+  Outcome none = Scan({Own(2), Partition(1, 2), Partition(2, 2)}, kImageTypePartitionedHardDiskImage);
   ASSERT_EQ(none.count, 1);
   EXPECT_EQ(none.list[0].location.status, 1);
   EXPECT_EQ(none.list[0].location.addressScheme.partitionNumber, -1);
@@ -168,18 +169,18 @@ TEST_F(PartitionScan, DriveListsOfPartitionedDisksAreFoldedWithoutMerging) {
 
 TEST_F(PartitionScan, NothingToDoAndUnsupportedTypes) {
   ImageDetailsList two{Own(1), Own(1)};
-  Outcome empty = Scan(two, 4, 1, 0);
+  Outcome empty = Scan(two, kImageTypeEmaxIIHardDiskImage, 1, 0);
   ASSERT_TRUE(empty.r.ok());
   EXPECT_EQ(empty.count, 0);
   EXPECT_EQ(empty.list.size(), 2u);
   int count = -1;
   EXPECT_TRUE(ScanPartitions(ctx, 1, 0, kImageTypeEmaxIIHardDiskImage, 1, {}, 2, &count, nullptr).ok());
   EXPECT_EQ(count, 2);
-  Outcome floppy = Scan(two, 2);
+  Outcome floppy = Scan(two, kImageTypeEmaxFloppyDisk);
   EXPECT_EQ(floppy.r.code, 2226);
   EXPECT_EQ(floppy.r.severity, 'F');
   EXPECT_EQ(floppy.count, 2);
-  EXPECT_EQ(Scan(two, 4, 1).r.code, 0);
+  EXPECT_EQ(Scan(two, kImageTypeEmaxIIHardDiskImage, 1).r.code, 0);
   Outcome badType = Outcome{};
   badType.list = two;
   badType.r = ScanPartitions(ctx, 1, 3, kImageTypeEmaxIIHardDiskImage, 1, {.details = &badType.list}, 2, &count,

@@ -52,31 +52,31 @@ TEST_F(SourceVerification, FloppySwappedAndPutBack) {
   f.size = chosen.diskSize;
   f.checkSize = 1;
   f.sectorSize = static_cast<std::uint32_t>(chosen.bytesPerSector);
-  Outcome same = Verify(2, chosen.location, f);
+  Outcome same = Verify(kImageTypeEmaxFloppyDisk, chosen.location, f);
   ASSERT_TRUE(same.r.ok()) << same.r.text;
   EXPECT_EQ(same.outcome, 1);
 
   MapDrive('A', "floppy", 1474560, {}, ", driver");
-  Outcome swapped = Verify(2, chosen.location, f);
+  Outcome swapped = Verify(kImageTypeEmaxFloppyDisk, chosen.location, f);
   ASSERT_TRUE(swapped.r.ok()) << swapped.r.text;
   EXPECT_EQ(swapped.outcome, 0);
 
   MapDrive('A', "floppy", 819200, EmaxFloppy{}.Build(), ", driver");
-  EXPECT_EQ(Verify(2, chosen.location, f).outcome, 1);
+  EXPECT_EQ(Verify(kImageTypeEmaxFloppyDisk, chosen.location, f).outcome, 1);
 
   // The other location: the target in another drive is not the source.
   LocationRecord target = chosen.location;
   target.device.path = "\\\\.\\B:";
-  Outcome other = Verify(2, chosen.location, f, &target);
+  Outcome other = Verify(kImageTypeEmaxFloppyDisk, chosen.location, f, &target);
   EXPECT_EQ(other.outcome, 1);
   EXPECT_EQ(other.same, 0);
-  other = Verify(2, chosen.location, f, &chosen.location);
+  other = Verify(kImageTypeEmaxFloppyDisk, chosen.location, f, &chosen.location);
   EXPECT_EQ(other.same, 1);
 
   // A drive letter that is gone.
   LocationRecord gone = chosen.location;
   gone.device.path = "\\\\.\\Q:";
-  Outcome missing = Verify(2, gone, f);
+  Outcome missing = Verify(kImageTypeEmaxFloppyDisk, gone, f);
   ASSERT_TRUE(missing.r.ok()) << missing.r.text;
   EXPECT_EQ(missing.outcome, 0);
 }
@@ -99,33 +99,33 @@ TEST_F(SourceVerification, ImageFiles) {
   f.checkSize = 1;
   f.formattedSize = static_cast<std::int64_t>(ComputeByteAddress(ctx, index));
   f.checkFormattedSize = 1;
-  Outcome o = Verify(4, image, f);
+  Outcome o = Verify(kImageTypeEmaxIIHardDiskImage, image, f);
   ASSERT_TRUE(o.r.ok()) << o.r.text;
   EXPECT_EQ(o.outcome, 1);
   SourceFingerprint bigger = f;
   bigger.size += 512;
-  EXPECT_EQ(Verify(4, image, bigger).outcome, 0);
+  EXPECT_EQ(Verify(kImageTypeEmaxIIHardDiskImage, image, bigger).outcome, 0);
   SourceFingerprint reformatted = f;
   reformatted.formattedSize += 1;
-  EXPECT_EQ(Verify(4, image, reformatted).outcome, 0);
+  EXPECT_EQ(Verify(kImageTypeEmaxIIHardDiskImage, image, reformatted).outcome, 0);
 
   // The index can not be read once the image was found: the formatted size
   // can not be compared, the size still can.
   int unverifiable = 0;
   for (int nth = 1; nth <= 40 && unverifiable == 0; ++nth) {
     plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, image.fullPath, nth, plat::ERROR_GEN_FAILURE);
-    if (Verify(4, image, f).outcome != 2) continue;
+    if (Verify(kImageTypeEmaxIIHardDiskImage, image, f).outcome != 2) continue;
     unverifiable = nth;
     SourceFingerprint sizeOnly = f;
     sizeOnly.checkFormattedSize = 0;
     plat::testing::FailNthCall(plat::testing::FaultCall::ReadFile, image.fullPath, nth, plat::ERROR_GEN_FAILURE);
-    EXPECT_EQ(Verify(4, image, sizeOnly).outcome, 1);
+    EXPECT_EQ(Verify(kImageTypeEmaxIIHardDiskImage, image, sizeOnly).outcome, 1);
   }
   plat::testing::ResetFaults();
   EXPECT_GT(unverifiable, 0);
 
   std::filesystem::remove(drive_->Host("card.ez2"));
-  Outcome deleted = Verify(4, image, f);
+  Outcome deleted = Verify(kImageTypeEmaxIIHardDiskImage, image, f);
   ASSERT_TRUE(deleted.r.ok()) << deleted.r.text;
   EXPECT_EQ(deleted.outcome, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(SourceVerification, AkaiFloppyNeedsItsInputData) {
   InitLocation(ctx, &akai);
   akai.imageType = kImageTypeAkaiFloppyDisk;
   akai.device.path = "\\\\.\\A:";
-  Outcome o = Verify(12, akai, SourceFingerprint{});
+  Outcome o = Verify(kImageTypeAkaiFloppyDisk, akai, SourceFingerprint{});
   EXPECT_EQ(o.r.code, 2273);
   EXPECT_EQ(o.r.severity, 'F');
   EXPECT_NE(o.r.text.find("AKAI S1000 input data is missing"), std::string::npos) << o.r.text;

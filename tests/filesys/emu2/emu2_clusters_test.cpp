@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/process_state.h"
+#include "catalogue/image_types.h"
 #include "settings/preferences.h"
 #include "filesys/eii_hard_disk_image.h"
 
@@ -85,7 +86,7 @@ TEST_F(EiiClustersTest, SlotsStoreEachBlocksLastPartFirst) {
   const EiiFileSystemMeta m = Disk(46, 4);
   ClusterChain chain;
   std::vector<std::uint32_t> starts;
-  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIHardDiskImage), Summary(0), m, chain, &starts).ok());
   ASSERT_EQ(chain.size(), 43801u);
   EXPECT_EQ(starts[0], 1u);
   EXPECT_EQ(starts[1], 148u);
@@ -95,10 +96,10 @@ TEST_F(EiiClustersTest, SlotsStoreEachBlocksLastPartFirst) {
   EXPECT_EQ(chain[199].value, 253 + 1); // stream 199 -> 200 on medium cluster 253
   EXPECT_EQ(chain[327].value, 200 + 1); // stream 274 -> 275 on medium cluster 200
   EXPECT_EQ(chain[252].value, 381 + 1); // stream 327 -> 328, the next block
-  EXPECT_EQ(ComputeFormattedSize(ctx, Location(32), Summary(0), m, chain, &starts).code, 2386);
+  EXPECT_EQ(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIFloppyImage), Summary(0), m, chain, &starts).code, 2386);
   // Without the slot order a slot is read in medium order.
   Prefs().FormattedSizeModeB = 2;
-  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIHardDiskImage), Summary(0), m, chain, &starts).ok());
   EXPECT_EQ(chain[199].value, 200 + 1);
 }
 
@@ -109,7 +110,7 @@ TEST_F(EiiClustersTest, ABadSystemClusterMovesEverySlotStart) {
   m.BadSectors[0] = 20 * 512;
   ClusterChain chain;
   std::vector<std::uint32_t> starts;
-  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIHardDiskImage), Summary(0), m, chain, &starts).ok());
   EXPECT_EQ(starts[1], 149u);
   EXPECT_EQ(starts[46], 148u + 45u * 949u + 1u);
   EXPECT_EQ(chain[19].value, 22); // cluster 20 is followed by 22
@@ -125,10 +126,10 @@ TEST_F(EiiClustersTest, MethodOneOrdersTheMediumAndThenSkipsTheBadClusters) {
   m.BadSectors[0] = 150 * 512;
   ClusterChain chain;
   std::vector<std::uint32_t> starts;
-  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIHardDiskImage), Summary(0), m, chain, &starts).ok());
   EXPECT_EQ(chain[199].value, 201); // method 0: the head takes cluster 200 for the bad one
   Prefs().FormattedSizeModeB = 1;
-  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(0), m, chain, &starts).ok());
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIHardDiskImage), Summary(0), m, chain, &starts).ok());
   EXPECT_EQ(starts[1], 148u);
   EXPECT_EQ(chain[149].value, 152);       // 150 is skipped
   EXPECT_EQ(chain[199].value, 253 + 1);   // the block order of the medium stays
@@ -148,7 +149,7 @@ TEST_F(EiiClustersTest, EverySlotsChainReadsBackItsBank) {
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, true);
   ClusterChain chain;
   std::vector<std::uint32_t> starts;
-  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(56), Summary(disk.bytes.size()), m, chain, &starts).ok());
+  ASSERT_TRUE(ComputeFormattedSize(ctx, Location(kImageTypeEmuIIHardDiskImage), Summary(disk.bytes.size()), m, chain, &starts).ok());
   ASSERT_EQ(starts.size(), 24u);
   for (int s = 0; s < 23; ++s) {
     std::vector<std::uint8_t> read;

@@ -130,7 +130,7 @@ TEST_F(EiiReadingTest, DiskInADriveIsFoundByTheGeometryItsDriveStates) {
   m.AdditionalCylinder = 0;
   m.BadSectorCount = 0;
   const EiiTestDisk disk = BuildEiiTestDisk(ctx, m, false);
-  const LocationRecord l = MapRawDisk('H', disk.bytes, 512, 55, ", geometry=612x2x18");
+  const LocationRecord l = MapRawDisk('H', disk.bytes, 512, kImageTypeEmuIIHardDisk, ", geometry=612x2x18");
   Read out;
   out.result = ReadSamplerFileSystem(ctx, l, {.sizeSource = 1}, {.meta = &out.meta, .status = &out.status});
   ASSERT_TRUE(out.result.ok()) << out.result.text;

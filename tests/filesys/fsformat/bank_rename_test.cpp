@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
@@ -57,8 +59,10 @@ TEST_F(BankRenameTest, IndexRouteRenamesEveryEntryAndKeepsTheData) {
   const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("hd.img");
   // Trailing blanks of the listed name do not matter; an unchanged request is skipped.
-  std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings   ", "Violins"), Request(l, 5, 1, "Piano", "Piano"),
-                                   Request(l, 5, 1, "Piano", "Grand"), Request(l, 9, 1, "Organ", "Hammond")};
+  std::vector<BankRenameRequest> q{Request(l, 2, kSamplerEmaxII, "Strings   ", "Violins"),
+                                   Request(l, 5, kSamplerEmaxII, "Piano", "Piano"),
+                                   Request(l, 5, kSamplerEmaxII, "Piano", "Grand"),
+                                   Request(l, 9, kSamplerEmaxII, "Organ", "Hammond")};
   int applied = -1;
   ASSERT_TRUE(RenameBanks(ctx, 1, 4, q.data(), &applied, {.progressShare = 1000}).ok());
   EXPECT_EQ(applied, 3);
@@ -82,10 +86,11 @@ TEST_F(BankRenameTest, ThreeIndexChangesMakeOneRewrite) {
     }
     return -1;
   };
-  const int one = writes({Request(l, 2, 1, "Strings", "Violins")});
+  const int one = writes({Request(l, 2, kSamplerEmaxII, "Strings", "Violins")});
   ASSERT_GT(one, 0);
-  EXPECT_EQ(writes({Request(l, 2, 1, "Strings", "Violins"), Request(l, 5, 1, "Piano", "Grand"),
-                    Request(l, 9, 1, "Organ", "Hammond")}),
+  EXPECT_EQ(writes({Request(l, 2, kSamplerEmaxII, "Strings", "Violins"),
+                    Request(l, 5, kSamplerEmaxII, "Piano", "Grand"),
+                    Request(l, 9, kSamplerEmaxII, "Organ", "Hammond")}),
             one);
   plat::testing::ResetFaults();
 }
@@ -94,8 +99,9 @@ TEST_F(BankRenameTest, AMissingEntryLeavesTheImageByteIdentical) {
   WriteBytes("hd.img", ThreeBanks().Build());
   const LocationRecord l = FileLocation("hd.img", kImageTypeEmaxIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("hd.img");
-  std::vector<BankRenameRequest> q{Request(l, 2, 1, "Strings", "Violins"), Request(l, 5, 1, "Pianola", "Grand"),
-                                   Request(l, 9, 1, "Organ", "Hammond")};
+  std::vector<BankRenameRequest> q{Request(l, 2, kSamplerEmaxII, "Strings", "Violins"),
+                                   Request(l, 5, kSamplerEmaxII, "Pianola", "Grand"),
+                                   Request(l, 9, kSamplerEmaxII, "Organ", "Hammond")};
   int applied = -1;
   const ResultRecord r = RenameBanks(ctx, 1, 3, q.data(), &applied, {.progressShare = 1000});
   EXPECT_EQ(r.code, 2591);
@@ -138,7 +144,7 @@ TEST_F(BankRenameTest, InputFaultsAreRefused) {
   // A bank file cannot take part in a same-image run.
   WriteBytes("bank.e3b", std::vector<std::uint8_t>(2048, 0));
   const LocationRecord file = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
-  BankRenameRequest q = Request(file, -1, 3, "Strings", "Violins");
+  BankRenameRequest q = Request(file, -1, kSamplerEmulatorIII, "Strings", "Violins");
   const ResultRecord r = RenameBanks(ctx, 1, 1, &q, nullptr, {.progressShare = 1000});
   EXPECT_EQ(r.code, 2586);
   EXPECT_EQ(r.severity, 'F');
@@ -152,7 +158,8 @@ TEST_F(BankRenameTest, EmulatorIIIBanksGetBothHeaderNameFieldsAndTheirIndexEntry
   WriteBytes("e3.img", b.Build());
   const LocationRecord l = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("e3.img");
-  std::vector<BankRenameRequest> q{Request(l, 3, 3, "Strings", "Violins"), Request(l, 4, 3, "Brass", "Horns")};
+  std::vector<BankRenameRequest> q{Request(l, 3, kSamplerEmulatorIII, "Strings", "Violins"),
+                                   Request(l, 4, kSamplerEmulatorIII, "Brass", "Horns")};
   q[0].bank.bankSize = 20000;
   q[1].bank.bankSize = 66536;
   int applied = 0;
@@ -185,7 +192,8 @@ TEST_F(BankRenameTest, AnEmulatorIIIBankNotFoundInTheIndexKeepsItsHeader) {
   const LocationRecord l = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes("e3.img");
   // Bank 3 is renamed; bank 4 is listed under a name its entry does not have.
-  std::vector<BankRenameRequest> q{Request(l, 3, 3, "Strings", "Violins"), Request(l, 4, 3, "Trumpets", "Horns")};
+  std::vector<BankRenameRequest> q{Request(l, 3, kSamplerEmulatorIII, "Strings", "Violins"),
+                                   Request(l, 4, kSamplerEmulatorIII, "Trumpets", "Horns")};
   q[0].bank.bankSize = 20000;
   q[1].bank.bankSize = 66536;
   int applied = -1;
@@ -203,7 +211,7 @@ TEST_F(BankRenameTest, EmulatorIIIBankFileIsRenamedInItsFirstSector) {
   for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i % 199);
   WriteBytes("bank.e3b", file);
   const LocationRecord l = FileLocation("bank.e3b", kImageTypeEmuIIIBank);
-  BankRenameRequest q = Request(l, -1, 3, "Strings", "Violins");
+  BankRenameRequest q = Request(l, -1, kSamplerEmulatorIII, "Strings", "Violins");
   int applied = 0;
   const ResultRecord r = RenameBanks(ctx, 0, 1, &q, &applied, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
@@ -231,7 +239,7 @@ TEST_F(BankRenameTest, SoundFontFilesAreRewrittenWholeOrRefusedWhenTheirSizeChan
   Sf2InfoHeader h;
   ASSERT_TRUE(LoadSf2File(ctx, l, h).ok());
 
-  BankRenameRequest q = Request(l, -1, 5, "Organ", "A much longer organ name");
+  BankRenameRequest q = Request(l, -1, kSamplerSoundFont, "Organ", "A much longer organ name");
   q.sf2Header = h;
   ASSERT_TRUE(RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000}).ok());
   Sf2InfoHeader renamed;
@@ -263,7 +271,7 @@ TEST_F(BankRenameTest, AFailedSoundFontWriteLeavesTheOldFile) {
   Sf2InfoHeader h;
   ASSERT_TRUE(LoadSf2File(ctx, l, h).ok());
   for (const char* name : {"Orgn", "A much longer organ name"}) {
-    BankRenameRequest q = Request(l, -1, 5, "Organ", name);
+    BankRenameRequest q = Request(l, -1, kSamplerSoundFont, "Organ", name);
     q.sf2Header = h;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, l.fullPath.substr(0, 2), 1, plat::ERROR_DISK_FULL);
     const ResultRecord r = RenameBanks(ctx, 0, 1, &q, nullptr, {.progressShare = 1000});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "support/drive_images.h"
 #include "filesys/disk_copy.h"
 #include "filesys/filesys_fixture.h"
@@ -52,7 +53,7 @@ protected:
     return v;
   }
   LocationRecord Disk(char letter, const std::string& file, std::size_t size) {
-    LocationRecord l = MapRawDisk(letter, std::vector<std::uint8_t>(size, 0x77), 512, 3);
+    LocationRecord l = MapRawDisk(letter, std::vector<std::uint8_t>(size, 0x77), 512, kImageTypeEmaxIIHardDisk);
     (void)file;
     return l;
   }
@@ -196,7 +197,7 @@ TEST_F(DiskCopyTest, ADriveMappedOntoTheImageIsTheSameMediumAndAFailedPassLeaves
   std::vector<std::string> problems;
   ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
   plat::testing::MapDrive(m);
-  LocationRecord disk = MapRawDisk('F', {}, 512, 3);
+  LocationRecord disk = MapRawDisk('F', {}, 512, kImageTypeEmaxIIHardDisk);
   disk.device.path = "\\\\.\\E:";
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "E:", 4, 23);
   const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 262144);
@@ -232,7 +233,7 @@ TEST_F(DiskCopyTest, WritesThatFailPartWayOntoAPartitionAreRetriedInPlace) {
   std::vector<std::string> problems;
   ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
   plat::testing::MapDrive(m);
-  LocationRecord target = MapRawDisk('F', {}, 512, 3);
+  LocationRecord target = MapRawDisk('F', {}, 512, kImageTypeEmaxIIHardDisk);
   target.device.path = "\\\\.\\E:";
   ASSERT_TRUE(testing::SetTwoPartitionScheme(ctx, target.addressScheme, 2).ok());
   const std::vector<std::uint8_t> image = Pattern(1048576);
@@ -259,7 +260,7 @@ TEST_F(DiskCopyTest, TwoPartitionsOfOneCardGoThroughATemporaryImage) {
   ASSERT_TRUE(plat::ParseDriveValue('E', "disk:" + drive_->Host("card.img") + ", sector=512", "/", m, problems));
   plat::testing::MapDrive(m);
   auto partition = [&](int number) {
-    LocationRecord l = MapRawDisk('F', {}, 512, 3);
+    LocationRecord l = MapRawDisk('F', {}, 512, kImageTypeEmaxIIHardDisk);
     l.device.path = "\\\\.\\E:";
     AddressScheme& s = l.addressScheme;
     EXPECT_TRUE(testing::SetTwoPartitionScheme(ctx, s, number).ok());

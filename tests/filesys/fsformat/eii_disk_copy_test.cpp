@@ -89,7 +89,7 @@ protected:
   // The bank of a number as the file system of the image gives it.
   std::vector<std::uint8_t> Bank(const std::string& name, int number) {
     std::vector<std::uint8_t> out(kEiiTestSlot, 0xAA);
-    const ResultRecord r = ReadBankClusters(ctx, number, FileLocation(name, 56),
+    const ResultRecord r = ReadBankClusters(ctx, number, FileLocation(name, kImageTypeEmuIIHardDiskImage),
                                             {.first = 0, .last = kEiiTestSlot - 1, .buffer = out}, nullptr);
     EXPECT_TRUE(r.ok()) << r.text;
     return out;

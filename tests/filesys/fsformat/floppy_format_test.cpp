@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_type_names.h"
 #include "samplers/emax/bank_parameters.h"
 #include "base/endian.h"
 #include "filesys/filesys_fixture.h"
@@ -57,7 +58,8 @@ TEST_F(FloppyFormatTest, DisksThatAreNoFloppiesOrSamplersWithoutAFormatAreRefuse
     int kind, samplerType;
     int code;
     char severity;
-  } cases[] = {{0, 1, 169, 'F'}, {2, 1, 170, 'E'}, {5, 1, 170, 'E'}, {1, 2, 184, 'E'}, {1, 7, 184, 'E'}};
+  } cases[] = {{0, kSamplerEmaxII, 169, 'F'},      {2, kSamplerEmaxII, 170, 'E'}, {5, kSamplerEmaxII, 170, 'E'},
+               {1, kSamplerEmulatorII, 184, 'E'}, {1, kSamplerAkai, 184, 'E'}};
   for (const Case& c : cases) {
     d.kind = static_cast<std::uint8_t>(c.kind);
     const ResultRecord r = Format(d, c.samplerType);
@@ -70,7 +72,7 @@ TEST_F(FloppyFormatTest, DisksThatAreNoFloppiesOrSamplersWithoutAFormatAreRefuse
 
 TEST_F(FloppyFormatTest, PlainDriveGetsTenSectorTracksOfMediaType5AndNoDriverCode) {
   const DeviceRecord d = Floppy(819200, false);
-  const ResultRecord r = Format(d, 3); // Emulator III: formatting only
+  const ResultRecord r = Format(d, kSamplerEmulatorIII); // formatting only
   ASSERT_TRUE(r.ok()) << r.text;
   const auto tracks = Controls(plat::IOCTL_DISK_FORMAT_TRACKS_EX);
   ASSERT_EQ(tracks.size(), 160u);
@@ -94,7 +96,7 @@ TEST_F(FloppyFormatTest, PlainDriveGetsTenSectorTracksOfMediaType5AndNoDriverCod
 
 TEST_F(FloppyFormatTest, ADriverDriveIsSwitchedForTheFormatAndBack) {
   const DeviceRecord d = Floppy(819200, true);
-  ASSERT_TRUE(Format(d, 4).ok());
+  ASSERT_TRUE(Format(d, kSamplerEmulatorIIIX).ok());
   // The calls other than the tracks, in order.
   std::vector<std::string> seen;
   for (const DriveCall& c : plat::testing::RecordedDriveCalls('A')) {
@@ -130,7 +132,7 @@ TEST_F(FloppyFormatTest, ATrackFailureStopsWithoutUnlockAndRestoresTheDriver) {
                                        return GetLe32(in.data() + 4) == 40 && GetLe32(in.data() + 12) == 1;
                                      },
                                      23);
-  const ResultRecord r = Format(d, 1);
+  const ResultRecord r = Format(d, kSamplerEmaxII);
   EXPECT_EQ(r.code, 183);
   EXPECT_EQ(r.text, "Disk in drive A could not be formatted. Reasoncode = 23");
   EXPECT_EQ(Controls(plat::IOCTL_DISK_FORMAT_TRACKS_EX).size(), 82u);
@@ -144,7 +146,7 @@ TEST_F(FloppyFormatTest, AkaiDisksGetStandardRequestsWithTheDensityCode) {
   for (const auto& [density, code, size] :
        {std::tuple<int, plat::DWORD, std::size_t>{0, 0x0F10BBCD, 819200}, {1, 0x0F10A513, 1638400}}) {
     const DeviceRecord d = Floppy(size, true);
-    (void)Format(d, 7, density); // the volume written afterwards is another matter
+    (void)Format(d, kSamplerAkai, density); // the volume written afterwards is another matter
     const auto tracks = Controls(plat::IOCTL_DISK_FORMAT_TRACKS);
     ASSERT_EQ(tracks.size(), 160u) << density;
     EXPECT_EQ(tracks[0]->input.size(), 20u);
@@ -163,7 +165,7 @@ namespace {
 
 TEST_F(FloppyFormatTest, AnEmaxDiskGetsTheEmptyBankBlockAfterTheFormat) {
   const DeviceRecord d = Floppy(819200, false);
-  const ResultRecord r = Format(d, 1);
+  const ResultRecord r = Format(d, kSamplerEmaxII);
   ASSERT_TRUE(r.ok()) << r.text;
   std::vector<std::uint8_t> block(28672, 0);
   ASSERT_TRUE(BuildEmptyBankData(ctx, 1, block).ok());

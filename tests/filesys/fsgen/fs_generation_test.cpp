@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_type_names.h"
 #include "support/drive_images.h"
 #include "base/byte_access.h"
 #include "filesys/bank_index.h"
@@ -78,7 +80,7 @@ protected:
 };
 
 TEST_F(GenerationTest, EmaxIIHeaderArea) {
-  const std::vector<std::uint8_t> h = Header(4, 0);
+  const std::vector<std::uint8_t> h = Header(kImageTypeEmaxIIHardDiskImage, 0);
   ASSERT_EQ(h.size(), 65536u);
   ByteReader in(h);
   EXPECT_EQ(Text(h, 0, 4), "EMX2");
@@ -130,13 +132,13 @@ TEST_F(GenerationTest, EmaxIIHeaderArea) {
 }
 
 TEST_F(GenerationTest, EmulatorIIIFamilyHeaders) {
-  std::vector<std::uint8_t> h = Header(20, 0);
+  std::vector<std::uint8_t> h = Header(kImageTypeEmuIIIHardDiskImage, 0);
   ByteReader e3(h);
   EXPECT_EQ(Text(h, 0, 4), "EMU3");
   EXPECT_EQ(e3.GetLe16(510), 0x949Eu);
   EXPECT_EQ(Text(h, 4608, 16), "E3 Main Code    ");
 
-  h = Header(20, 13);
+  h = Header(kImageTypeEmuIIIHardDiskImage, 13);
   ByteReader esi(h);
   EXPECT_EQ(esi.GetLe32(42), 0x08000000u);
   EXPECT_EQ(esi.GetLe16(510), 0x9C9Cu);
@@ -146,7 +148,7 @@ TEST_F(GenerationTest, EmulatorIIIFamilyHeaders) {
   EXPECT_TRUE(All(h, 4608, 5120, 0));
   EXPECT_EQ(esi.GetLe16(1024 + 2), 0u);
 
-  h = Header(20, 6);
+  h = Header(kImageTypeEmuIIIHardDiskImage, 6);
   ByteReader x(h);
   EXPECT_EQ(Text(h, 4608, 16), "E3 Main Code    ");
   EXPECT_EQ(x.GetLe16(4608 + 18), 1u);
@@ -173,7 +175,7 @@ TEST_F(GenerationTest, MeasuringReportsSizes) {
   EXPECT_EQ(o.bufferSize, 65536 << 5);
   EXPECT_EQ(o.nominal, 2048);
   EXPECT_EQ(o.slots, 100);
-  EXPECT_EQ(o.types[2], 10);
+  EXPECT_EQ(o.types[2], kSamplerEsi);
   // Listing leaves the size outputs alone; a refused code keeps the initial values.
   Outputs listed;
   ASSERT_TRUE(Generate(1, FileLocation("X.IMG", kImageTypeEmaxIIHardDiskImage), 0, 0, &listed).ok());
@@ -183,7 +185,7 @@ TEST_F(GenerationTest, MeasuringReportsSizes) {
   EXPECT_EQ(Generate(2, FileLocation("X.IMG", kImageTypeEmaxIIHardDiskImage), 7, 0, &refused).code, 2542);
   EXPECT_EQ(refused.fsBytes, 0u);
   EXPECT_EQ(refused.mediumClass, -2);
-  EXPECT_EQ(refused.types[0], -2);
+  EXPECT_EQ(refused.types[0], kSamplerNone);
   // A physical disk type is not generated as such.
   EXPECT_EQ(Generate(2, FileLocation("X.IMG", kImageTypeEmaxIIHardDisk), 0, 0, &refused).code, 2242);
 }

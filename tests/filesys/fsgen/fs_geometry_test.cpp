@@ -64,35 +64,35 @@ struct Row {
 // Every predefined model: sizes, areas, cluster values and what the lists show.
 TEST_F(GeometryTest, PredefinedModels) {
   const Row rows[] = {
-      {20, 0, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D02, 100, 2},
-      {20, 1, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D02, 250, 2},
-      {20, 2, 984576, 0xF06EF, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D02, 512, 0},
-      {20, 3, 1027328, 0xFADDB, 4, 6, 4, 10, 123, 133, 1003, 4, 0x0D01, 526, 0},
-      {20, 4, 1660160, 0x19558A, 7, 9, 6, 15, 192, 207, 1621, 4, 0x0D01, 850, 0},
-      {20, 5, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D01, 1024, 0},
-      {20, 6, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D01, 100, 2},
-      {20, 7, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D01, 250, 2},
-      {20, 8, 984576, 0xF06EF, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D01, 512, 0},
-      {20, 9, 1027328, 0xFADDB, 4, 6, 4, 10, 123, 133, 1003, 4, 0x0D01, 526, 0},
-      {20, 10, 1660160, 0x19558A, 7, 9, 6, 15, 192, 207, 1621, 4, 0x0D01, 850, 0},
-      {20, 11, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D01, 1024, 0},
-      {20, 12, 3902720, 0x3B8DFE, 4, 6, 6, 12, 153, 165, 952, 6, 0x0D01, 2048, 0},
-      {20, 13, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D01, 100, 2},
-      {20, 14, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D01, 250, 2},
-      {20, 15, 984576, 0xF06EF, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D01, 512, 0},
-      {20, 16, 1027328, 0xFADDB, 4, 6, 4, 10, 123, 133, 1003, 4, 0x0D01, 526, 0},
-      {20, 17, 1660160, 0x19558A, 7, 9, 6, 15, 192, 207, 1621, 4, 0x0D01, 850, 0},
-      {20, 18, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D01, 1024, 0},
-      {20, 19, 3902720, 0x3B8DFE, 4, 6, 6, 12, 150, 162, 952, 6, 0x0D01, 2048, 0},
-      {20, 20, 7421874, 0x713FB3, 4, 6, 6, 12, 147, 159, 905, 7, 0x0D01, 4096, 0},
-      {20, 21, 14843749, 0xE27F66, 4, 6, 6, 12, 147, 159, 905, 8, 0x0D01, 8192, 0},
-      {20, 22, 23437499, 0x165A0BC, 6, 8, 6, 14, 180, 194, 1430, 8, 0x0D01, 12288, 0},
-      {20, 23, 29360128, 0x1C00001, 7, 9, 6, 15, 202, 217, 1791, 8, 0x0D01, 16384, 0},
-      {4, 0, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D02, 100, 2},
-      {4, 1, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D02, 250, 2},
-      {4, 2, 984576, 0xF06EE, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D02, 512, 0},
-      {4, 3, 1296384, 0x13C87F, 5, 7, 4, 11, 140, 151, 1265, 4, 0x0D02, 650, 1},
-      {4, 4, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D02, 1024, 0},
+      {kImageTypeEmuIIIHardDiskImage, 0, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D02, 100, 2},
+      {kImageTypeEmuIIIHardDiskImage, 1, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D02, 250, 2},
+      {kImageTypeEmuIIIHardDiskImage, 2, 984576, 0xF06EF, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D02, 512, 0},
+      {kImageTypeEmuIIIHardDiskImage, 3, 1027328, 0xFADDB, 4, 6, 4, 10, 123, 133, 1003, 4, 0x0D01, 526, 0},
+      {kImageTypeEmuIIIHardDiskImage, 4, 1660160, 0x19558A, 7, 9, 6, 15, 192, 207, 1621, 4, 0x0D01, 850, 0},
+      {kImageTypeEmuIIIHardDiskImage, 5, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D01, 1024, 0},
+      {kImageTypeEmuIIIHardDiskImage, 6, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D01, 100, 2},
+      {kImageTypeEmuIIIHardDiskImage, 7, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D01, 250, 2},
+      {kImageTypeEmuIIIHardDiskImage, 8, 984576, 0xF06EF, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D01, 512, 0},
+      {kImageTypeEmuIIIHardDiskImage, 9, 1027328, 0xFADDB, 4, 6, 4, 10, 123, 133, 1003, 4, 0x0D01, 526, 0},
+      {kImageTypeEmuIIIHardDiskImage, 10, 1660160, 0x19558A, 7, 9, 6, 15, 192, 207, 1621, 4, 0x0D01, 850, 0},
+      {kImageTypeEmuIIIHardDiskImage, 11, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D01, 1024, 0},
+      {kImageTypeEmuIIIHardDiskImage, 12, 3902720, 0x3B8DFE, 4, 6, 6, 12, 153, 165, 952, 6, 0x0D01, 2048, 0},
+      {kImageTypeEmuIIIHardDiskImage, 13, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D01, 100, 2},
+      {kImageTypeEmuIIIHardDiskImage, 14, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D01, 250, 2},
+      {kImageTypeEmuIIIHardDiskImage, 15, 984576, 0xF06EF, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D01, 512, 0},
+      {kImageTypeEmuIIIHardDiskImage, 16, 1027328, 0xFADDB, 4, 6, 4, 10, 123, 133, 1003, 4, 0x0D01, 526, 0},
+      {kImageTypeEmuIIIHardDiskImage, 17, 1660160, 0x19558A, 7, 9, 6, 15, 192, 207, 1621, 4, 0x0D01, 850, 0},
+      {kImageTypeEmuIIIHardDiskImage, 18, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D01, 1024, 0},
+      {kImageTypeEmuIIIHardDiskImage, 19, 3902720, 0x3B8DFE, 4, 6, 6, 12, 150, 162, 952, 6, 0x0D01, 2048, 0},
+      {kImageTypeEmuIIIHardDiskImage, 20, 7421874, 0x713FB3, 4, 6, 6, 12, 147, 159, 905, 7, 0x0D01, 4096, 0},
+      {kImageTypeEmuIIIHardDiskImage, 21, 14843749, 0xE27F66, 4, 6, 6, 12, 147, 159, 905, 8, 0x0D01, 8192, 0},
+      {kImageTypeEmuIIIHardDiskImage, 22, 23437499, 0x165A0BC, 6, 8, 6, 14, 180, 194, 1430, 8, 0x0D01, 12288, 0},
+      {kImageTypeEmuIIIHardDiskImage, 23, 29360128, 0x1C00001, 7, 9, 6, 15, 202, 217, 1791, 8, 0x0D01, 16384, 0},
+      {kImageTypeEmaxIIHardDiskImage, 0, 196352, 0x2FFFF, 6, 8, 1, 9, 111, 120, 1533, 1, 0x0D02, 100, 2},
+      {kImageTypeEmaxIIHardDiskImage, 1, 489472, 0x7783B, 4, 6, 2, 8, 90, 98, 955, 3, 0x0D02, 250, 2},
+      {kImageTypeEmaxIIHardDiskImage, 2, 984576, 0xF06EE, 4, 6, 3, 9, 106, 115, 961, 4, 0x0D02, 512, 0},
+      {kImageTypeEmaxIIHardDiskImage, 3, 1296384, 0x13C87F, 5, 7, 4, 11, 140, 151, 1265, 4, 0x0D02, 650, 1},
+      {kImageTypeEmaxIIHardDiskImage, 4, 1969408, 0x1E0DDE, 4, 6, 6, 12, 151, 163, 961, 5, 0x0D02, 1024, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << "type " << row.type << " code " << row.code);
@@ -123,8 +123,11 @@ TEST_F(GeometryTest, PredefinedModels) {
 // special: the same T through a custom code gives the same areas.
 TEST_F(GeometryTest, LayoutOfCustomSizesReproducesTheModels) {
   const struct { int type, code, custom; } cases[] = {
-      {20, 0, 1000}, {20, 1, 1000}, {20, 2, 1000}, {20, 3, 1000}, {20, 4, 1000},
-      {20, 5, 1000}, {20, 12, 2000}, {4, 3, 1000}, {4, 4, 1001},
+      {kImageTypeEmuIIIHardDiskImage, 0, 1000}, {kImageTypeEmuIIIHardDiskImage, 1, 1000},
+      {kImageTypeEmuIIIHardDiskImage, 2, 1000}, {kImageTypeEmuIIIHardDiskImage, 3, 1000},
+      {kImageTypeEmuIIIHardDiskImage, 4, 1000}, {kImageTypeEmuIIIHardDiskImage, 5, 1000},
+      {kImageTypeEmuIIIHardDiskImage, 12, 2000}, {kImageTypeEmaxIIHardDiskImage, 3, 1000},
+      {kImageTypeEmaxIIHardDiskImage, 4, 1001},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " code " << c.code);
@@ -147,7 +150,7 @@ TEST_F(GeometryTest, LayoutOfCustomSizesReproducesTheModels) {
 
 TEST_F(GeometryTest, CustomSizes) {
   FileSystemGeometry g;
-  ASSERT_TRUE(Compute(20, 1000, 100000000, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, 1000, 100000000, &g).ok());
   EXPECT_EQ(g.physicalSectors, 195312u);
   EXPECT_EQ(g.totalSectors, 195072u);
   EXPECT_EQ(g.clusterSizeCode, 1);
@@ -161,20 +164,20 @@ TEST_F(GeometryTest, CustomSizes) {
   EXPECT_EQ(g.revision, 0x0D02);
 
   // Below the minimum of 513 sectors; above the maximum it is cut.
-  EXPECT_EQ(Compute(20, 1000, 262143, &g).code, 2293);
+  EXPECT_EQ(Compute(kImageTypeEmuIIIHardDiskImage, 1000, 262143, &g).code, 2293);
   const struct { int code; std::uint64_t maxSectors; } cuts[] = {{1000, 2097151}, {2000, 8388607}, {3000, 29360128}};
   for (const auto& c : cuts) {
-    ASSERT_TRUE(Compute(20, c.code, 40000000000000ull, &g).ok());
+    ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, c.code, 40000000000000ull, &g).ok());
     EXPECT_EQ(g.physicalSectors, c.maxSectors) << c.code;
     EXPECT_EQ(g.revision, c.code < 2000 ? 0x0D02 : 0x0D01);
   }
-  ASSERT_TRUE(Compute(4, 1000, 40000000000000ull, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmaxIIHardDiskImage, 1000, 40000000000000ull, &g).ok());
   EXPECT_EQ(g.physicalSectors, 2097151u);
 
   // Codes 1000 and 1001 are alike.
   FileSystemGeometry a, b;
-  ASSERT_TRUE(Compute(4, 1000, 123456789, &a).ok());
-  ASSERT_TRUE(Compute(4, 1001, 123456789, &b).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmaxIIHardDiskImage, 1000, 123456789, &a).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmaxIIHardDiskImage, 1001, 123456789, &b).ok());
   EXPECT_EQ(a.dataStart, b.dataStart);
   EXPECT_EQ(a.clusterCount, b.clusterCount);
   EXPECT_EQ(a.revision, 0x0D02);
@@ -186,7 +189,7 @@ TEST_F(GeometryTest, CustomSizes) {
 TEST_F(GeometryTest, LayoutRepetitionEnds) {
   for (const int code : {2000, 3000}) {
     FileSystemGeometry g;
-    ASSERT_TRUE(Compute(20, code, 1312948224ull, &g).ok());
+    ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, code, 1312948224ull, &g).ok());
     EXPECT_EQ(g.clusterCount, 1252u);
     EXPECT_EQ(g.dataStart, 185u);
     EXPECT_EQ(g.clusterSizeCode, 5);
@@ -205,7 +208,7 @@ TEST_F(GeometryTest, LayoutRepetitionEnds) {
       if (code == 2000 && t > 8388607) continue; // beyond the IIIX maximum
       SCOPED_TRACE(::testing::Message() << "T " << t << " code " << code);
       FileSystemGeometry g;
-      ASSERT_TRUE(Compute(20, code, t * 512, &g).ok());
+      ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, code, t * 512, &g).ok());
       EXPECT_EQ(g.totalSectors, t);
       EXPECT_GT(g.clusterCount, 0u);
       EXPECT_LT(g.clusterCount, 1792u);
@@ -218,7 +221,7 @@ TEST_F(GeometryTest, LayoutRepetitionEnds) {
       {2564096, 1251, 185, 5}, {2564608, 1252, 185, 5}, {3551744, 1734, 217, 5}, {29212672, 1782, 220, 8}};
   for (const auto& c : kept) {
     FileSystemGeometry g;
-    ASSERT_TRUE(Compute(20, 3000, c.t * 512, &g).ok());
+    ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, 3000, c.t * 512, &g).ok());
     EXPECT_EQ(g.clusterCount, c.n) << c.t;
     EXPECT_EQ(g.dataStart, c.d) << c.t;
     EXPECT_EQ(g.clusterSizeCode, c.k) << c.t;
@@ -226,18 +229,19 @@ TEST_F(GeometryTest, LayoutRepetitionEnds) {
 }
 
 TEST_F(GeometryTest, SizeCodeChecks) {
-  for (const int mode : {0, 1, 2, 3}) EXPECT_EQ(Measure(mode, 4, 5, 0).code, 2542) << mode;
-  EXPECT_TRUE(Measure(1, 20, 1002, 100000000).ok());
-  for (const int mode : {0, 2, 3}) EXPECT_EQ(Measure(mode, 20, 1002, 100000000).code, 1686) << mode;
-  EXPECT_EQ(Measure(2, 20, -1, 0).code, 2542);
-  EXPECT_EQ(Measure(2, 4, 2000, 100000000).code, 2542); // no second sampler type
+  for (const int mode : {0, 1, 2, 3}) EXPECT_EQ(Measure(mode, kImageTypeEmaxIIHardDiskImage, 5, 0).code, 2542) << mode;
+  EXPECT_TRUE(Measure(1, kImageTypeEmuIIIHardDiskImage, 1002, 100000000).ok());
+  for (const int mode : {0, 2, 3})
+    EXPECT_EQ(Measure(mode, kImageTypeEmuIIIHardDiskImage, 1002, 100000000).code, 1686) << mode;
+  EXPECT_EQ(Measure(2, kImageTypeEmuIIIHardDiskImage, -1, 0).code, 2542);
+  EXPECT_EQ(Measure(2, kImageTypeEmaxIIHardDiskImage, 2000, 100000000).code, 2542); // no second sampler type
   // The operating system of 4 clusters does not fit 3 clusters, fixed or not.
-  EXPECT_EQ(Measure(2, 4, 1000, 262144).code, 2322);
+  EXPECT_EQ(Measure(2, kImageTypeEmaxIIHardDiskImage, 1000, 262144).code, 2322);
 }
 
 TEST_F(GeometryTest, OperatingSystemReservations) {
   FileSystemGeometry g;
-  ASSERT_TRUE(Compute(4, 0, 0, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmaxIIHardDiskImage, 0, 0, &g).ok());
   ASSERT_EQ(g.reservations.size(), 1u);
   EXPECT_EQ(g.reservations[0].name, "EMAX2 Software");
   EXPECT_EQ(g.reservations[0].fixedStart, 1u);
@@ -245,7 +249,7 @@ TEST_F(GeometryTest, OperatingSystemReservations) {
   EXPECT_EQ(g.reservations[0].bytesInLastCluster, 61440u);
   EXPECT_EQ(g.nextBankIndexSector, 10u);
 
-  ASSERT_TRUE(Compute(20, 6, 0, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, 6, 0, &g).ok());
   ASSERT_EQ(g.reservations.size(), 2u);
   EXPECT_EQ(g.reservations[0].name, "E3 Main Code    ");
   EXPECT_EQ(g.reservations[0].fixedStart, 1u);
@@ -255,13 +259,13 @@ TEST_F(GeometryTest, OperatingSystemReservations) {
   EXPECT_EQ(g.reservations[1].fixedStart, 2u);
   EXPECT_EQ(g.reservations[1].clusters, 2u);
 
-  ASSERT_TRUE(Compute(20, 13, 0, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, 13, 0, &g).ok());
   EXPECT_TRUE(g.reservations.empty());
   EXPECT_EQ(g.esiAttributes, 1);
   EXPECT_EQ(g.nextBankIndexSector, 9u);
 
   // Multi-sampler compatibility: seven ESI codes, both parts, no ESI label.
-  ASSERT_TRUE(Compute(20, 13, 0, &g, 1, 0).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, 13, 0, &g, 1, 0).ok());
   EXPECT_EQ(g.groupCounts[2], 7);
   EXPECT_EQ(g.modelCount, 20);
   EXPECT_EQ(g.esiAttributes, 0);
@@ -271,7 +275,7 @@ TEST_F(GeometryTest, OperatingSystemReservations) {
 
 TEST_F(GeometryTest, GroupsAndOtherTypes) {
   FileSystemGeometry g;
-  ASSERT_TRUE(Compute(20, 0, 0, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIIHardDiskImage, 0, 0, &g).ok());
   EXPECT_EQ(g.groupCount, 3);
   EXPECT_EQ(g.modelCount, 24);
   EXPECT_EQ(g.groupStarts[1], 6);
@@ -279,12 +283,12 @@ TEST_F(GeometryTest, GroupsAndOtherTypes) {
   EXPECT_EQ(g.groupSamplerTypes[2], kSamplerEsi);
   EXPECT_EQ(g.groupSamplerTypes[3], kSamplerNone);
 
-  ASSERT_TRUE(Compute(6, 0, 0, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmaxIHardDiskImage, 0, 0, &g).ok());
   EXPECT_EQ(g.headerLength, 1536u);
   EXPECT_EQ(g.bankSlots, 35);
   EXPECT_EQ(g.mediumClass, -2);
 
-  ASSERT_TRUE(Compute(11, 1, 0, &g).ok());
+  ASSERT_TRUE(Compute(kImageTypeAkaiFloppyImage, 1, 0, &g).ok());
   EXPECT_EQ(g.modelCount, 2);
   EXPECT_EQ(g.nominalSize, 1600);
   EXPECT_EQ(g.mediumClass, 4);
@@ -300,7 +304,7 @@ TEST_F(GeometryTest, EmulatorIIModelsFollowTheConfigurationPreferences) {
   };
   for (const Case& c : {Case{0, 23, 6}, Case{1, 46, 5}}) {
     FileSystemGeometry g;
-    ASSERT_TRUE(Compute(56, c.code, 0, &g).ok()) << c.code;
+    ASSERT_TRUE(Compute(kImageTypeEmuIIHardDiskImage, c.code, 0, &g).ok()) << c.code;
     EXPECT_EQ(g.bankSlots, c.slots);
     EXPECT_EQ(g.nominalSize, c.slots);
     EXPECT_EQ(g.mediumClass, c.mediumClass);
@@ -312,9 +316,9 @@ TEST_F(GeometryTest, EmulatorIIModelsFollowTheConfigurationPreferences) {
 
   // The 23-bank model made with the 46-bank configuration.
   FileSystemGeometry usual, moved;
-  ASSERT_TRUE(Compute(56, 0, 0, &usual).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIHardDiskImage, 0, 0, &usual).ok());
   DefaultConfig23Banks() = DefaultConfig46Banks();
-  ASSERT_TRUE(Compute(56, 0, 0, &moved).ok());
+  ASSERT_TRUE(Compute(kImageTypeEmuIIHardDiskImage, 0, 0, &moved).ok());
   PhysicalConfiguration large;
   ASSERT_TRUE(GetPhysicalConfig(ctx, DefaultConfig46Banks(), &large).ok());
   EXPECT_EQ(moved.physicalConfiguration.identifier, large.identifier);

@@ -139,7 +139,7 @@ TEST_F(ImageFileTest, AFailedWriteLeavesTheFileAsItWas) {
                         {"none.img", {}, false}};
   for (const Case& c : cases) {
     if (c.exists) WriteBytes(c.name, c.before);
-    const LocationRecord target = FileLocation(c.name, 42);
+    const LocationRecord target = FileLocation(c.name, kImageTypeEmaxIFloppyImage);
     // The second area's write fails: the first is already written.
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, target.fullPath.substr(0, 2), 2,
                                plat::ERROR_DISK_FULL);
@@ -219,7 +219,7 @@ TEST_F(ImageFileTest, CallersOpenMediumStaysOpen) {
 
 // A floppy in a drive gets whole chunks: the short last one is padded.
 TEST_F(ImageFileTest, FloppyDriveGetsWholeChunks) {
-  LocationRecord drive = MapRawDisk('F', std::vector<std::uint8_t>(819200, 0x77), 512, 2);
+  LocationRecord drive = MapRawDisk('F', std::vector<std::uint8_t>(819200, 0x77), 512, kImageTypeEmaxFloppyDisk);
   drive.device.driveClass = 1;
   drive.device.kind = 1;
   const std::vector<std::uint8_t> os = Pattern(5000, 2);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "diskops/bank_copy.h"
@@ -98,7 +99,7 @@ protected:
     HardDiskImageBuilder b;
     b.signature = "EMU3";
     if (occupied) b.AddEntry(12, "OLD", {2, 3}, 65536);
-    return MapRawDisk('R', b.Build(), 512, 19);
+    return MapRawDisk('R', b.Build(), 512, kImageTypeEmuIIIHardDisk);
   }
   LocationRecord Source() {
     WriteBytes("e3.eb", Pattern(kSize));

@@ -106,7 +106,7 @@ TEST_F(BankWritingTest, HeldContextIsNeitherOpenedNorClosed) {
 }
 
 TEST_F(BankWritingTest, PartialSectorsKeepTheirBytesExceptBehindTheBank) {
-  const LocationRecord raw = MapRawDisk('R', HardDiskImageBuilder::Example().Build(), 512, 3);
+  const LocationRecord raw = MapRawDisk('R', HardDiskImageBuilder::Example().Build(), 512, kImageTypeEmaxIIHardDisk);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, raw, 1, 0, &c).ok());
   c.medium.imageType = kImageTypeEmaxIIHardDisk;

@@ -206,7 +206,7 @@ TEST_F(HdSaveTest, LaterPartsMustMatchTheRegistration) {
 
 TEST_F(HdSaveTest, RawDiskWithLargeSectorsIsRefused) {
   HardDiskImageBuilder b;
-  const LocationRecord raw = MapRawDisk('R', b.Build(), 1024, 3);
+  const LocationRecord raw = MapRawDisk('R', b.Build(), 1024, kImageTypeEmaxIIHardDisk);
   EXPECT_EQ(Prepare(Bank(7, "X", 1000), raw).code, 478);
   BankReadingContext c = NewBankReadingContext(ctx);
   ASSERT_TRUE(ReadDiskIndex(ctx, raw, 1, 0, &c).ok());
@@ -248,7 +248,7 @@ TEST_F(HdSaveTest, EmuIIIRemovingTheIIIXMainCodeClearsItsSector) {
 // A bank saved onto a disk of two folders goes into the first folder; the
 // other folder's entry, its sectors and its banks' data stay as they were.
 TEST_F(HdSaveTest, SavingKeepsTheOtherFoldersOfAnEmulatorIIIDisk) {
-  const LocationRecord l = Disk(TwoFolders(), 20);
+  const LocationRecord l = Disk(TwoFolders(), kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes();
   const std::size_t table = 3 * 512, other = 5 * 512, data = 7 * 512;
   std::vector<std::uint8_t> bank(65536 + 100, 0x5A);
@@ -300,7 +300,7 @@ TEST_F(HdSaveTest, SavingKeepsTheNameTableOfEitherFill) {
     b.nameTableFill = c.fill;
     for (int n = 1; n <= c.moreBanks; ++n)
       b.AddEntry(static_cast<std::uint8_t>(n + 10), "B", {static_cast<std::uint16_t>(9 + n)}, 100);
-    const LocationRecord l = Disk(b, 20);
+    const LocationRecord l = Disk(b, kImageTypeEmuIIIHardDiskImage);
     const std::vector<std::uint8_t> before = Bytes();
     const ResultRecord r = Prepare(Bank(30, "Choir", 100, 3), l);
     ASSERT_TRUE(r.ok()) << r.text;
@@ -323,7 +323,7 @@ TEST_F(HdSaveTest, SavingKeepsTheNameTableOfEitherFill) {
 TEST_F(HdSaveTest, TheFirstFolderGrowsIntoAnUnlistedSector) {
   HardDiskImageBuilder b = TwoFolders();
   for (int n = 2; n <= 16; ++n) b.AddEntry(static_cast<std::uint8_t>(n + 10), "B", {static_cast<std::uint16_t>(8 + n)}, 100);
-  const LocationRecord l = Disk(b, 20);
+  const LocationRecord l = Disk(b, kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes();
   ASSERT_TRUE(Prepare(Bank(30, "New", 100, 3), l).ok());
   const std::vector<std::uint8_t> after = Bytes();
@@ -341,7 +341,7 @@ TEST_F(HdSaveTest, TheFirstFolderGrowsIntoAnUnlistedSector) {
 // Removing and renaming change the record of the bank in its own folder
 // and nothing of the other folder.
 TEST_F(HdSaveTest, RemovingAndRenamingStayInTheBanksFolder) {
-  const LocationRecord l = Disk(TwoFolders(), 20);
+  const LocationRecord l = Disk(TwoFolders(), kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes();
   BankReadingContext c = ReadIndex(l);
   ASSERT_TRUE(SaveBankToHdFileSystem(ctx, kHdRemove, Bank(2, "Snare", 0, 3), &c, 0, nullptr, 0, 0).ok());
@@ -392,7 +392,7 @@ TEST_F(HdSaveTest, FolderRefusalsLeaveTheDiskUnchanged) {
     SCOPED_TRACE(c.what);
     HardDiskImageBuilder b = TwoFolders();
     c.shape(b);
-    const LocationRecord l = Disk(b, 20);
+    const LocationRecord l = Disk(b, kImageTypeEmuIIIHardDiskImage);
     const std::vector<std::uint8_t> before = Bytes();
     const ResultRecord r = Prepare(Bank(c.number, "New", 100, 3), l);
     EXPECT_EQ(r.code, c.code) << r.text;
@@ -400,7 +400,7 @@ TEST_F(HdSaveTest, FolderRefusalsLeaveTheDiskUnchanged) {
     EXPECT_EQ(Bytes(), before);
   }
   // An index in memory that lost a bank of the other folder is not written.
-  const LocationRecord l = Disk(TwoFolders(), 20);
+  const LocationRecord l = Disk(TwoFolders(), kImageTypeEmuIIIHardDiskImage);
   const std::vector<std::uint8_t> before = Bytes();
   BankReadingContext c = ReadIndex(l);
   c.entries.erase(c.entries.begin() + (Entry(c, "Kick") - c.entries.data()));

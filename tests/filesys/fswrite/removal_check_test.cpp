@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/image_types.h"
 #include "records/bank_record.h"
 #include "base/byte_access.h"
 #include "filesys/bank_clusters.h"
@@ -197,12 +198,12 @@ TEST_F(RemovalTest, FileOfTypeChecks) {
     std::int32_t readOnly;
   };
   const std::vector<Case> cases = {
-      {"missing, level 0", "none.img", 42, 0, 0, 1, 1, 0},
-      {"missing, level 2", "none.img", 42, 0, 2, 0, 1, 0},
-      {"floppy image of a wrong size, level 1", "odd.img", 42, 819201, 1, 0, 1, 0},
-      {"floppy image of a wrong size, level 2", "odd.img", 42, 819201, 2, 0, 1, 0},
-      {"floppy image of a wrong size, level 0", "odd.img", 42, 819201, 0, 0, 0, 0},
-      {"a type without a reader", "bank.e3", 58, 1000, 2, 0, 0, 0},
+      {"missing, level 0", "none.img", kImageTypeEmaxIFloppyImage, 0, 0, 1, 1, 0},
+      {"missing, level 2", "none.img", kImageTypeEmaxIFloppyImage, 0, 2, 0, 1, 0},
+      {"floppy image of a wrong size, level 1", "odd.img", kImageTypeEmaxIFloppyImage, 819201, 1, 0, 1, 0},
+      {"floppy image of a wrong size, level 2", "odd.img", kImageTypeEmaxIFloppyImage, 819201, 2, 0, 1, 0},
+      {"floppy image of a wrong size, level 0", "odd.img", kImageTypeEmaxIFloppyImage, 819201, 0, 0, 0, 0},
+      {"a type without a reader", "bank.e3", kImageTypeEsiBank, 1000, 2, 0, 0, 0},
   };
   for (const Case& c : cases) {
     if (c.size != 0) WriteSparse(c.name, c.size);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/format.h"
+#include "catalogue/sampler_type_names.h"
 #include "internal/construction_history.h"
 #include "internal/preset_operations.h"
 
@@ -57,8 +58,8 @@ TEST(WavBankBuilder, OneKeyPerFileFromKey15OnePresetPerKeyboardFull) {
   const WavRecordList files = SmallWavFiles(100);
   InternalBank bank;
   ResultRecord report, why;
-  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1), files, &report);
-  if (!SettingsAvailable(ctx, 1, &why)) {
+  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(kSamplerEmaxII), files, &report);
+  if (!SettingsAvailable(ctx, kSamplerEmaxII, &why)) {
     EXPECT_EQ(r.code, 4991);
     EXPECT_TRUE(bank.presets.empty());
     return;
@@ -80,7 +81,7 @@ TEST(WavBankBuilder, MoreFilesThanTheTargetHoldsAreRefused) {
   CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report;
-  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(0), SmallWavFiles(6101), &report);
+  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(kSamplerEmaxI), SmallWavFiles(6101), &report);
   EXPECT_EQ(r.code, 1872);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_NE(r.text.find(" is 6100, while 6101 "), std::string::npos) << r.text;
@@ -91,10 +92,10 @@ TEST(WavBankBuilder, OneFileForTheCurrentPresetSpansTheKeyboardFromKey15) {
   CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report, why;
-  EXPECT_EQ(AddWavFilesToBank(ctx, bank, For(1, 1), SmallWavFiles(2), &report).code, 1873);
+  EXPECT_EQ(AddWavFilesToBank(ctx, bank, For(kSamplerEmaxII, 1), SmallWavFiles(2), &report).code, 1873);
   const WavRecordList one = SmallWavFiles(1);
-  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1, 1), one, &report);
-  if (!SettingsAvailable(ctx, 1, &why)) {
+  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(kSamplerEmaxII, 1), one, &report);
+  if (!SettingsAvailable(ctx, kSamplerEmaxII, &why)) {
     EXPECT_EQ(r.code, 4991);
     return;
   }
@@ -109,8 +110,8 @@ TEST(WavBankBuilder, NoFilesGiveAnEmptyValidatedBank) {
   CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report, why;
-  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(1), {}, &report);
-  if (!SettingsAvailable(ctx, 1, &why)) {
+  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(kSamplerEmaxII), {}, &report);
+  if (!SettingsAvailable(ctx, kSamplerEmaxII, &why)) {
     EXPECT_EQ(r.code, 4991);
     return;
   }
@@ -124,7 +125,7 @@ TEST(WavBankBuilder, AnSp12TargetTakesTheFilesOnItsKeys) {
   CallContext ctx{.services = &ProgramServices()};
   InternalBank bank;
   ResultRecord report;
-  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(9), SmallWavFiles(3), &report);
+  const ResultRecord r = AddWavFilesToBank(ctx, bank, For(kSamplerSp12), SmallWavFiles(3), &report);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_TRUE(report.ok()) << report.text;
   EXPECT_FALSE(bank.presets.empty());

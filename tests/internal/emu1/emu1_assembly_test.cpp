@@ -85,7 +85,7 @@ TEST_F(Emu1Assembly, NamesAndTheBanksOfEachSoundMode) {
   EXPECT_EQ(two.banks[1].locations[0].name, "OUT_2.EIB");
   EXPECT_EQ(two.banks[1].presets[1].auxNumber, -3000002);
 
-  Result four = Assemble(b.bank, 3, 28);
+  Result four = Assemble(b.bank, 3, kImageTypeEmuIHalfBank);
   ASSERT_TRUE(four.result.ok()) << four.result.text;
   ASSERT_EQ(four.banks.size(), 4u);
   const char* letters[] = {"_L", "_L", "_U", "_U"};
@@ -103,7 +103,7 @@ TEST_F(Emu1Assembly, SoundLetters) {
     BankBuilder b(ctx);
     OnePreset(b, 0);
     b.PresetAt(0).keyMap.fill(-1);
-    Result r = Assemble(b.bank, 1, 28);
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     const BankPreset& s = r.banks[0].presets[0];
     EXPECT_EQ(s.params[kEmuISoundAreaCount], 1);
@@ -115,7 +115,7 @@ TEST_F(Emu1Assembly, SoundLetters) {
     SCOPED_TRACE("a clamped tuning");
     BankBuilder b(ctx);
     OnePreset(b, 0).voicegroups[0].priSlot[kSlotOriginalKey] = 60;
-    Result r = Assemble(b.bank, 1, 28);
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
     EXPECT_EQ(r.tuning, 0);
@@ -128,7 +128,7 @@ TEST_F(Emu1Assembly, SoundLetters) {
     other.number = 1;
     p.voicegroups.push_back(other);
     p.keyMap[38] = 1;
-    Result r = Assemble(b.bank, 1, 28);
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     EXPECT_EQ(r.banks[0].presets[0].status, kEmuIMismatched);
     EXPECT_EQ(r.tuning, 1);
@@ -157,7 +157,7 @@ TEST_F(Emu1Assembly, NaturalReleaseVotes) {
     OnePreset(b, 0);
     b.bank.voices[0].naturalRelease = c.carried;
     b.bank.voices[0].parameters[kVoiceAmpRelease] = c.release;
-    Result r = Assemble(b.bank, 1, 28);
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     EXPECT_EQ(r.banks[0].presets[0].params[kEmuISoundNaturalRelease], c.expected);
   }
@@ -181,8 +181,8 @@ TEST_F(Emu1Assembly, FilterSettings) {
 TEST_F(Emu1Assembly, RefusedBanksAndTargets) {
   BankBuilder b(ctx);
   OnePreset(b, 0);
-  EXPECT_EQ(Assemble(b.bank, 1, 27).result.code, 2170);
-  EXPECT_EQ(Assemble(b.bank, 4, 28).result.code, 2170);
+  EXPECT_EQ(Assemble(b.bank, 1, kImageTypeEmuIBank).result.code, 2170);
+  EXPECT_EQ(Assemble(b.bank, 4, kImageTypeEmuIHalfBank).result.code, 2170);
   b.bank.status = 500;
   EXPECT_EQ(Assemble(b.bank).result.code, 1823);
 }
@@ -209,12 +209,12 @@ TEST_F(Emu1Assembly, SamplesTheWriterAndParserTakeBack) {
     s.loopOn = c.loopOn;
     s.loopStart = c.loopStart;
     s.loopLength = c.loopLength;
-    Result r = Assemble(b.bank, 1, 28);
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     const BankSample& made = r.banks[0].samples[0];
     EXPECT_EQ(made.end - made.start - made.leadPoints - made.tailPoints, 1000 - c.start);
     ASSERT_TRUE(ConvertBankToEmuI(ctx, r.banks, kImageTypeEmuIHalfBank, "", {}).ok());
-    const BankRecord back = Load(File("OUT.EIB"), 28, "OUT.EIB");
+    const BankRecord back = Load(File("OUT.EIB"), kImageTypeEmuIHalfBank, "OUT.EIB");
     ASSERT_EQ(back.samples.size(), 1u);
     EXPECT_EQ(back.samples[0].status, kStatusValid);
     EXPECT_EQ(back.samples[0].sustainLoop, c.loopOn);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "internal/bank_builder.h"
 #include "internal/emu1/emu1_fitting.h"
 #include "internal/emu1/emu1_fixture.h"
@@ -120,7 +121,7 @@ TEST_F(Emu1Conversion, FittingStatuses) {
 TEST_F(Emu1Conversion, ASharedSampleStaysUsed) {
   InternalBank bank = TwoSounds();
   bank.voices[2].parameters[kVoiceSampleNumber] = 0; // the upper voice plays sample 0 too
-  Outcome o = Convert(bank, 1, 28);
+  Outcome o = Convert(bank, 1, kImageTypeEmuIHalfBank);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   EXPECT_EQ(bank.samples[0].status, kItemValid);
   EXPECT_EQ(VoiceStatus(bank, 2), kItemNotInRequestedSound);
@@ -131,11 +132,11 @@ TEST_F(Emu1Conversion, OnlyOneSoundLeavesTheOtherOut) {
     int soundMode, imageType;
     std::int32_t lower, upper; // statuses of voices 0 and 2 and their voicegroups
     std::size_t banks;
-  } cases[] = {{0, 27, kItemValid, kItemValid, 1},
-               {1, 28, kItemValid, kItemNotInRequestedSound, 1},
-               {2, 28, kItemNotInRequestedSound, kItemValid, 1},
-               {3, 28, kItemValid, kItemValid, 2},
-               {4, 29, kItemValid, kItemValid, 1}};
+  } cases[] = {{0, kImageTypeEmuIBank, kItemValid, kItemValid, 1},
+               {1, kImageTypeEmuIHalfBank, kItemValid, kItemNotInRequestedSound, 1},
+               {2, kImageTypeEmuIHalfBank, kItemNotInRequestedSound, kItemValid, 1},
+               {3, kImageTypeEmuIHalfBank, kItemValid, kItemValid, 2},
+               {4, kImageTypeEmuIFloppyImage, kItemValid, kItemValid, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.soundMode);
     InternalBank bank = TwoSounds();
@@ -154,7 +155,7 @@ TEST_F(Emu1Conversion, OnlyOneSoundLeavesTheOtherOut) {
 TEST_F(Emu1Conversion, AnAllInvalidBankMakesNoBank) {
   InternalBank bank = TwoSounds();
   bank.presets[0].preset->status = kItemInvalid;
-  Outcome o = Convert(bank, 0, 27);
+  Outcome o = Convert(bank, 0, kImageTypeEmuIBank);
   EXPECT_EQ(o.result.code, 1823);
   EXPECT_TRUE(o.banks.empty());
   EXPECT_EQ(o.count, 0);

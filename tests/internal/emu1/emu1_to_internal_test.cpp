@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/image_types.h"
 #include "internal/emu1/emu1_fixture.h"
 #include "internal/emu1/emu1_voice_words.h"
 #include "platform/testing/faults.h"
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(Emu1ToInternal, ASoundFileLiesOnTheLowerKeys) {
   Emu1Sound upper = Sound({{400}, {500}});
-  Outcome o = Generate(upper.bytes(), 28, "HALF.EIS");
+  Outcome o = Generate(upper.bytes(), kImageTypeEmuIHalfBank, "HALF.EIS");
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   const InternalPreset& p = Preset(o);
   EXPECT_EQ(p.sourceNumber, 0);
@@ -54,7 +55,9 @@ TEST_F(Emu1ToInternal, KeysVoicegroupsAndAlternateNumbers) {
   } cases[] = {{"both", true, true, 2}, {"upper only", false, true, 1}, {"lower only", true, false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Outcome o = Generate(MakeEmu1Bank(c.lower ? Sound({{400}, {300}, {200}}) : bad, c.upper ? Sound({{400}, {300}}) : bad), 27);
+    Outcome o = Generate(
+        MakeEmu1Bank(c.lower ? Sound({{400}, {300}, {200}}) : bad, c.upper ? Sound({{400}, {300}}) : bad),
+        kImageTypeEmuIBank);
     ASSERT_TRUE(o.result.ok()) << o.result.text;
     const InternalPreset& p = Preset(o);
     EXPECT_EQ(p.sourceNumber, c.alternate);
@@ -83,11 +86,12 @@ TEST_F(Emu1ToInternal, KeysVoicegroupsAndAlternateNumbers) {
 
 TEST_F(Emu1ToInternal, TuningsBecomeOriginalKeys) {
   // The table's words hold the cents only nearly: the voices are set exactly.
-  BankRecord source = Load(MakeEmu1Bank(Sound({{400}, {400}}), Sound({{400}})), 27);
+  BankRecord source = Load(MakeEmu1Bank(Sound({{400}, {400}}), Sound({{400}})), kImageTypeEmuIBank);
   source.presets[0].voices[0].params[kEmuIVoiceTuning] = 150;
   source.presets[0].voices[1].params[kEmuIVoiceTuning] = -160;
   Outcome o;
-  o.result = GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", 27), 0, 0, &o.bank, o.wavs, &o.count, {});
+  o.result =
+      GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", kImageTypeEmuIBank), 0, 0, &o.bank, o.wavs, &o.count, {});
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   const InternalPreset& p = Preset(o);
   EXPECT_EQ(o.bank.voices[0].parameters[kVoiceTuning], 50);
@@ -100,7 +104,7 @@ TEST_F(Emu1ToInternal, TuningsBecomeOriginalKeys) {
 TEST_F(Emu1ToInternal, NaturalReleaseTakesTheSampleDuration) {
   for (int pref : {0, 1}) {
     Prefs().NaturalReleaseConversion = pref;
-    Outcome o = Generate(MakeEmu1Bank(Sound({{27782}}, 0, 1), Sound({{400}})), 27);
+    Outcome o = Generate(MakeEmu1Bank(Sound({{27782}}, 0, 1), Sound({{400}})), kImageTypeEmuIBank);
     ASSERT_TRUE(o.result.ok()) << o.result.text;
     EXPECT_EQ(o.bank.voices[0].parameters[kVoiceAmpRelease], pref == 1 ? 1000 : 0) << pref;
     EXPECT_EQ(o.bank.voices[1].parameters[kVoiceAmpRelease], 0) << "the upper sound has no natural release";
@@ -110,7 +114,7 @@ TEST_F(Emu1ToInternal, NaturalReleaseTakesTheSampleDuration) {
 TEST_F(Emu1ToInternal, AnInvalidSampleIsNotExtracted) {
   Emu1Sound lower = Sound({{400}, {300}});
   lower.SetBlock(1, MakeEmu1Header(57000, 100, 200, 300)); // past the sound
-  Outcome o = Generate(MakeEmu1Bank(lower, Sound({{400}})), 27);
+  Outcome o = Generate(MakeEmu1Bank(lower, Sound({{400}})), kImageTypeEmuIBank);
   ASSERT_TRUE(o.result.ok()) << o.result.text;
   ASSERT_EQ(o.bank.samples.size(), 3u);
   EXPECT_EQ(o.bank.samples[1].status, kItemEmpty);
@@ -129,7 +133,7 @@ TEST_F(Emu1ToInternal, AFailedWriteLeavesTheTemporaryFolderAsItWas) {
   int failures = 0;
   for (int nth = 1; nth <= 20; ++nth) {
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\*", nth, 112);
-    Outcome o = Generate(bytes, 27);
+    Outcome o = Generate(bytes, kImageTypeEmuIBank);
     const bool fired = plat::testing::PendingFaults() == 0;
     plat::testing::ResetFaults();
     if (!fired) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/sampler_type_names.h"
 #include "internal/bank_fields.h"
 #include "platform/testing/faults.h"
 #include "samplers/sp12/sp12_image_builder.h"
@@ -71,7 +72,7 @@ TEST_F(Sp12ToInternalTest, ThreeSoundsOnTwoSamplesBecomeVoicesOnConsecutiveKeys)
   InternalBank bank;
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = -1;
-  const ResultRecord r = Generate(source, 0, bank, wavs, &count);
+  const ResultRecord r = Generate(source, kSamplerEmaxI, bank, wavs, &count);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(count, 2);
   ASSERT_EQ(wavs.size(), 2u);
@@ -90,10 +91,10 @@ TEST_F(Sp12ToInternalTest, TemporaryWavFilesNeverOverwriteFilesOfTheSameName) {
   InternalBank first, second;
   WavRecordList firstWavs{NewWavRecord(ctx)}, secondWavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(Generate(source, 0, first, firstWavs, &count).ok());
+  ASSERT_TRUE(Generate(source, kSamplerEmaxI, first, firstWavs, &count).ok());
   // Marks the files of the first generation, then generates the same bank again.
   for (const WavFileRecord& w : firstWavs) ASSERT_TRUE(drive_->WriteHostFile("QORV/Temp/" + w.name, "kept"));
-  ASSERT_TRUE(Generate(source, 0, second, secondWavs, &count).ok());
+  ASSERT_TRUE(Generate(source, kSamplerEmaxI, second, secondWavs, &count).ok());
   ASSERT_EQ(secondWavs.size(), 2u);
   for (const WavFileRecord& w : firstWavs) {
     EXPECT_EQ(drive_->ReadHostFile("QORV/Temp/" + w.name), "kept") << w.name;
@@ -109,7 +110,7 @@ TEST_F(Sp12ToInternalTest, AFailedWavWriteLeavesTempAndTheListAsTheyWere) {
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = -1;
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*_1*", 50, plat::ERROR_DISK_FULL);
-  const ResultRecord r = Generate(source, 0, bank, wavs, &count);
+  const ResultRecord r = Generate(source, kSamplerEmaxI, bank, wavs, &count);
   plat::testing::ResetFaults();
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(count, 0);
@@ -131,7 +132,7 @@ TEST_F(Sp12ToInternalTest, UserSoundsFirstAndKeptPositions) {
     InternalBank bank;
     WavRecordList wavs{NewWavRecord(ctx)};
     std::int32_t count = 0;
-    ASSERT_TRUE(Generate(source, 0, bank, wavs, &count).ok()) << c.mode;
+    ASSERT_TRUE(Generate(source, kSamplerEmaxI, bank, wavs, &count).ok()) << c.mode;
     EXPECT_EQ(KeyOfSound(bank, 25), c.keys[0]) << c.mode;
     EXPECT_EQ(KeyOfSound(bank, 30), c.keys[1]) << c.mode;
     EXPECT_EQ(KeyOfSound(bank, 2), c.keys[2]) << c.mode;
@@ -145,7 +146,7 @@ TEST_F(Sp12ToInternalTest, AnSp12TargetKeepsTheMidiKeyOrderAndTheDefaultDecay) {
   InternalBank bank;
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(Generate(source, 9, bank, wavs, &count).ok());
+  ASSERT_TRUE(Generate(source, kSamplerSp12, bank, wavs, &count).ok());
   EXPECT_EQ(KeyOfSound(bank, 0), 15);
   EXPECT_EQ(KeyOfSound(bank, 7), 16);
   EXPECT_EQ(bank.presets.front().preset->sp12DefaultDecay, 12);
@@ -162,7 +163,7 @@ TEST_F(Sp12ToInternalTest, AShortSampleGetsNoWavAndMakesTheBankInvalid) {
   InternalBank bank;
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(Generate(source, 0, bank, wavs, &count).ok());
+  ASSERT_TRUE(Generate(source, kSamplerEmaxI, bank, wavs, &count).ok());
   EXPECT_EQ(count, 1);
   ASSERT_EQ(bank.samples.size(), 2u);
   EXPECT_EQ(bank.samples[1].status, kItemEmpty);
@@ -176,7 +177,7 @@ TEST_F(Sp12ToInternalTest, ASoundPlayingAWindowOfItsSampleGetsItsOwnSettings) {
   InternalBank bank;
   WavRecordList wavs{NewWavRecord(ctx)};
   std::int32_t count = 0;
-  ASSERT_TRUE(Generate(source, 0, bank, wavs, &count).ok());
+  ASSERT_TRUE(Generate(source, kSamplerEmaxI, bank, wavs, &count).ok());
   ASSERT_EQ(bank.voices.size(), 2u);
   EXPECT_EQ(bank.voices[1].parameters[kVoiceOwnSampleUsed], 1);
   EXPECT_LT(bank.voices[1].ownSample.length, bank.samples[0].length);

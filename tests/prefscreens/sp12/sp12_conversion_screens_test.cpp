@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogue/sampler_type_names.h"
 #include "prefscreens/preference_screen_test_support.h"
 #include "prefscreens/screen_at_end_of_keys.h"
 
@@ -110,24 +111,24 @@ TEST_F(Sp12ConversionScreensTest, MappingKeysKeepTheWindowInOrderAndDrawAKeyboar
 
 TEST_F(Sp12ConversionScreensTest, KeyAssignmentVariants) {
   Prefs().KeyAssignmentFirstKey = 70;
-  const std::string emuI = ScreenAt("", Keys(6));
+  const std::string emuI = ScreenAt("", Keys(kSamplerEmulatorI));
   EXPECT_NE(emuI.find("to keys C1->C5, maximum  2 SP-12 sounds per EMU-I bank"), std::string::npos) << emuI;
-  EXPECT_EQ(Run("10\r", Keys(6)), 1);
+  EXPECT_EQ(Run("10\r", Keys(kSamplerEmulatorI)), 1);
   EXPECT_EQ(Prefs().KeyAssignmentStart, 9);
-  EXPECT_EQ(Run("\r", Keys(6)), 1);
+  EXPECT_EQ(Run("\r", Keys(kSamplerEmulatorI)), 1);
   EXPECT_EQ(Prefs().KeyAssignmentStart, 9);
 
-  const std::string general = ScreenAt("", Keys(-2));
+  const std::string general = ScreenAt("", Keys(kSamplerNone));
   EXPECT_NE(general.find("->C7 according to SP-12 MIDI key map"), std::string::npos) << general;
   EXPECT_NE(general.find("ASSIGNED TO TARGET KEYS"), std::string::npos);
-  EXPECT_EQ(Run("9\r", Keys(3)), 1);
+  EXPECT_EQ(Run("9\r", Keys(kSamplerEmulatorIII)), 1);
   EXPECT_EQ(Prefs().KeyAssignmentMode, 8);
 }
 
 // With 25 console lines the list has 18 lines: six blanks, then the note.
 TEST_F(Sp12ConversionScreensTest, TheKeyAssignmentNoteStandsOnTheLastListLine) {
   Prefs().ScreenLineCount = 25;
-  EXPECT_EQ(Run("\x1b", Keys(-2)), 0);
+  EXPECT_EQ(Run("\x1b", Keys(kSamplerNone)), 0);
   const int last = RowOf("start on C1, use white and black keys");
   const int note = RowOf("(Note: the Start Key (C1) can be changed in the Preferences Menu)");
   ASSERT_GE(last, 0) << console.Dump();

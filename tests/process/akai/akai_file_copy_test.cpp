@@ -83,7 +83,7 @@ protected:
   }
   LocationRecord Volume(AkaiVolumeBuilder& b, const std::string& name = "vol.img") {
     WriteBytes(name, b.bytes);
-    return FileLocation(name, 11);
+    return FileLocation(name, kImageTypeAkaiFloppyImage);
   }
   std::vector<std::uint8_t> Read(const std::string& file) {
     std::ifstream in(drive_->Host(file), std::ios::binary);
@@ -137,9 +137,9 @@ TEST_F(AkaiFileCopyTest, AFullDirectoryStopsTheCopyBeforeAnythingIsWritten) {
   for (std::uint32_t s = 0; s < 63; ++s) b.File(s, "F" + std::to_string(s), 'p', 100, {4 + s});
   LocationRecord image = Volume(b);
   const std::vector<std::uint8_t> before = Read("vol.img");
-  ComputerFiles(9, {{"one.p", 13, 300}, {"two.p", 13, 300}}, 2);
+  ComputerFiles(9, {{"one.p", kImageTypeAkaiProgram, 300}, {"two.p", kImageTypeAkaiProgram, 300}}, 2);
   int status = 1;
-  EXPECT_EQ(Copy(11, &image, &status).code, 412);
+  EXPECT_EQ(Copy(kImageTypeAkaiFloppyImage, &image, &status).code, 412);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(Read("vol.img"), before);
 }
@@ -150,17 +150,18 @@ TEST_F(AkaiFileCopyTest, AnOsGoesOnlyOntoAVolumeWithoutOne) {
   b.File(0, "AKAIOS", 'c', 1000, {4});
   LocationRecord image = Volume(b);
   const std::vector<std::uint8_t> before = Read("vol.img");
-  EventObject* files = ComputerFiles(23, {{"sys.os", 13, 500}, {"prog.p", 13, 500}}, 2);
+  EventObject* files =
+      ComputerFiles(23, {{"sys.os", kImageTypeAkaiProgram, 500}, {"prog.p", kImageTypeAkaiProgram, 500}}, 2);
   // The first line is an operating-system file.
   (*files->source.locations)[0].imageType = kImageTypeAkaiOs;
   int status = 1;
-  EXPECT_EQ(Copy(11, &image, &status).code, 456);
+  EXPECT_EQ(Copy(kImageTypeAkaiFloppyImage, &image, &status).code, 456);
   EXPECT_EQ(Read("vol.img"), before);
   // The program alone goes on.
   files->lines[0].selected = 0;
   files->selectedCount = 1;
   status = 1;
-  const ResultRecord r = Copy(11, &image, &status);
+  const ResultRecord r = Copy(kImageTypeAkaiFloppyImage, &image, &status);
   EXPECT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(status, 1);
   const DiskIndexEntryList after = Entries(image);
@@ -173,7 +174,7 @@ TEST_F(AkaiFileCopyTest, EscAtTheAssignmentQuestionEndsTheRunUnwritten) {
   b.Start();
   LocationRecord image = Volume(b);
   const std::vector<std::uint8_t> before = Read("vol.img");
-  ComputerFiles(9, {{"one.p", 13, 300}}, 1);
+  ComputerFiles(9, {{"one.p", kImageTypeAkaiProgram, 300}}, 1);
   Prefs().FileNameAssignmentC = 1;
   keys.Press(plat::Key::Escape);
   AkaiFileCopyRequest q;
@@ -200,7 +201,7 @@ TEST_F(AkaiFileCopyTest, VolumeFilesGoToTheComputerAsFilesOfTheirKind) {
   Prefs().CopiedNameFormat = 1;
   LocationList written;
   int status = 1;
-  const ResultRecord r = Copy(14, &folder, &status, &written);
+  const ResultRecord r = Copy(kImageTypeAkaiSample, &folder, &status, &written);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[0].imageType, kImageTypeAkaiProgram);
@@ -213,7 +214,7 @@ TEST_F(AkaiFileCopyTest, VolumeFilesGoToTheComputerAsFilesOfTheirKind) {
 TEST_F(AkaiFileCopyTest, ANewImageMadeByACancelledRunIsDeletedAgain) {
   AkaiVolumeBuilder b;
   b.Start();
-  ComputerFiles(10, {{"one.s", 14, 300}}, 1);
+  ComputerFiles(10, {{"one.s", kImageTypeAkaiSample, 300}}, 1);
   LocationRecord image = FileLocation("new.img", kImageTypeAkaiFloppyImage);
   // The name question of a non-automatic run, cancelled.
   Prefs().FileNameAssignment = 0;
@@ -358,7 +359,7 @@ TEST_F(AkaiFileCopyTest, DeletingFilesOfTheComputerCountsThoseRemoved) {
                {2, 0, 2, "0 AKAI S1000 files have been removed."}};
   for (const auto& c : cases) {
     while (top != nullptr) top = PopEventObject(ctx, top, &depth);
-    EventObject* list = ComputerFiles(22, {{"a.d", 17, 10}, {"b.d", 17, 10}}, 2);
+    EventObject* list = ComputerFiles(22, {{"a.d", kImageTypeAkaiDrums, 10}, {"b.d", kImageTypeAkaiDrums, 10}}, 2);
     for (int i = 0; i < c.missing; ++i) std::filesystem::remove(drive_->Host(i == 0 ? "a.d" : "b.d"));
     keys.Clear();
     keys.Type(std::string("y") + std::string(static_cast<std::size_t>(c.missing), 'x') + "x");

@@ -83,8 +83,13 @@ TEST_F(EmaxTranslationReportTest, ShortEmaxIILoopsAreFlagged) {
     int sustain, sustainLength, release, releaseLength;
     bool flagged;
   } cases[] = {
-      {1, 1, 31, 0, 0, true},   {1, 1, 32, 0, 0, false}, {1, 0, 5, 0, 5, false},  {1, 0, 0, 1, 31, true},
-      {1, 0, 0, 1, 32, false},  {1, 1, -1, 0, 0, false}, {0, 1, 31, 1, 5, false},
+      {kSamplerEmaxII, 1, 31, 0, 0, true},
+      {kSamplerEmaxII, 1, 32, 0, 0, false},
+      {kSamplerEmaxII, 0, 5, 0, 5, false},
+      {kSamplerEmaxII, 0, 0, 1, 31, true},
+      {kSamplerEmaxII, 0, 0, 1, 32, false},
+      {kSamplerEmaxII, 1, -1, 0, 0, false},
+      {kSamplerEmaxI, 1, 31, 1, 5, false},
   };
   for (const Case& c : cases) {
     BankRecord bank = Target(0, "OUT", kSamplerCodeEmaxII);

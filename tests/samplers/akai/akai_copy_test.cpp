@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/akai/akai_chars.h"
+#include "catalogue/image_types.h"
 #include "filesys/bank_index.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/files.h"
@@ -24,7 +25,7 @@ protected:
   }
   LocationRecord Image(const AkaiVolumeBuilder& b, const std::string& file = "vol.img") {
     WriteBytes(file, b.bytes);
-    return FileLocation(file, 11);
+    return FileLocation(file, kImageTypeAkaiFloppyImage);
   }
   std::vector<std::uint8_t> Read(const std::string& file) {
     std::ifstream in(drive_->Host(file), std::ios::binary);
@@ -67,7 +68,7 @@ protected:
     std::vector<LocationRecord> locations;
     for (const auto& [name, bytes] : files) {
       WriteBytes(name, bytes);
-      locations.push_back(FileLocation(name, 14));
+      locations.push_back(FileLocation(name, kImageTypeAkaiSample));
       sources.push_back(Single(static_cast<std::uint32_t>(bytes.size())));
     }
     return CopyFilesToAkaiVolume(ctx, locations.front(), sources, locations, volume, &targets, {},

@@ -63,7 +63,7 @@ TEST_F(AkaiWavTest, ExtractionCopiesTheWordsBehindAWavHeader) {
   wav.id = 17;
   SampleInfo info;
   std::int32_t flag = 5;
-  const ResultRecord r = ExtractAkaiSampleAudio(ctx, 0, Location("A.WAV", 7), from, 0, wav, &info, &flag);
+  const ResultRecord r = ExtractAkaiSampleAudio(ctx, 0, Location("A.WAV", kImageTypeWav), from, 0, wav, &info, &flag);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(wav.id, 17);
@@ -132,7 +132,9 @@ TEST_F(AkaiWavTest, ExtractedLoopsReadBackAsWritten) {
   s.loopCount = 1;
   s.loops[0] = AkaiLoop{900, 0, 100, 9999};
   WavFileRecord wav;
-  ASSERT_TRUE(ExtractAkaiSampleAudio(ctx, 0, Location("L.WAV", 7), PutSample("L.S", s), 1, wav, nullptr, nullptr).ok());
+  ASSERT_TRUE(
+      ExtractAkaiSampleAudio(ctx, 0, Location("L.WAV", kImageTypeWav), PutSample("L.S", s), 1, wav, nullptr, nullptr)
+          .ok());
   const WavFileRecord back = Read("L.WAV", 1);
   const std::vector<WavLoop> loops = Forward(back);
   ASSERT_EQ(loops.size(), 1u);
@@ -143,14 +145,14 @@ TEST_F(AkaiWavTest, ExtractedLoopsReadBackAsWritten) {
 TEST_F(AkaiWavTest, EmptyAndInvalidSamplesWriteNothing) {
   const LocationRecord empty = PutSample("E.S", SampleOf(0, 44100));
   WavFileRecord wav;
-  ResultRecord r = ExtractAkaiSampleAudio(ctx, 0, Location("E.WAV", 7), empty, 0, wav, nullptr, nullptr);
+  ResultRecord r = ExtractAkaiSampleAudio(ctx, 0, Location("E.WAV", kImageTypeWav), empty, 0, wav, nullptr, nullptr);
   EXPECT_EQ(r.code, 1731);
   EXPECT_NE(r.text.find("is empty"), std::string::npos);
-  r = ExtractAkaiSampleAudio(ctx, 1, Location("E.WAV", 7), empty, 0, wav, nullptr, nullptr);
+  r = ExtractAkaiSampleAudio(ctx, 1, Location("E.WAV", kImageTypeWav), empty, 0, wav, nullptr, nullptr);
   EXPECT_EQ(r.code, 1935);
   AkaiSample bad = SampleOf(100, 44100);
   bad.loopCount = 9;
-  r = ExtractAkaiSampleAudio(ctx, 0, Location("E.WAV", 7), PutSample("B.S", bad), 0, wav, nullptr, nullptr);
+  r = ExtractAkaiSampleAudio(ctx, 0, Location("E.WAV", kImageTypeWav), PutSample("B.S", bad), 0, wav, nullptr, nullptr);
   EXPECT_EQ(r.code, 1731);
   EXPECT_NE(r.text.find("Reasoncode is 2"), std::string::npos);
   EXPECT_TRUE(Get("E.WAV").empty());
@@ -171,11 +173,13 @@ TEST_F(AkaiWavTest, FailedWritesLeaveTargetsAlone) {
     Put("OLD.WAV", old);
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:", nth, 112);
     WavFileRecord wav;
-    const ResultRecord r = ExtractAkaiSampleAudio(ctx, 0, Location("OLD.WAV", 7), from, 0, wav, nullptr, nullptr);
+    const ResultRecord r =
+        ExtractAkaiSampleAudio(ctx, 0, Location("OLD.WAV", kImageTypeWav), from, 0, wav, nullptr, nullptr);
     EXPECT_EQ(r.code, nth == 1 ? 446 : 449) << nth;
     EXPECT_EQ(Get("OLD.WAV"), old) << nth;
     plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:", nth, 112);
-    EXPECT_FALSE(ExtractAkaiSampleAudio(ctx, 0, Location("NEW.WAV", 7), from, 0, wav, nullptr, nullptr).ok());
+    EXPECT_FALSE(
+        ExtractAkaiSampleAudio(ctx, 0, Location("NEW.WAV", kImageTypeWav), from, 0, wav, nullptr, nullptr).ok());
     EXPECT_TRUE(Get("NEW.WAV").empty()) << nth;
   }
 }

@@ -25,7 +25,7 @@ class AkaiTest : public FilesysTest {
 protected:
   LocationRecord Image(const AkaiVolumeBuilder& b, const std::string& file = "vol.img") {
     WriteBytes(file, b.bytes);
-    return FileLocation(file, 11);
+    return FileLocation(file, kImageTypeAkaiFloppyImage);
   }
   std::vector<std::uint8_t> Read(const std::string& file) {
     std::ifstream in(drive_->Host(file), std::ios::binary);
@@ -263,10 +263,11 @@ TEST_F(AkaiTest, SingleFilesAreCheckedWithTheirReason) {
     int type;
     int mutation;
     int reason;
-  } cases[] = {{14, 0, 0}, {14, 1, 9}, {14, 2, 10}, {17, 3, 1}};
+  } cases[] = {{kImageTypeAkaiSample, 0, 0}, {kImageTypeAkaiSample, 1, 9}, {kImageTypeAkaiSample, 2, 10},
+               {kImageTypeAkaiDrums, 3, 1}};
   for (const Case& c : cases) {
-    std::vector<std::uint8_t> f(c.type == 17 ? 162 : 2150, 0);
-    if (c.type == 14) {
+    std::vector<std::uint8_t> f(c.type == kImageTypeAkaiDrums ? 162 : 2150, 0);
+    if (c.type == kImageTypeAkaiSample) {
       f[0] = 3;
       f[2] = 60;
       PutLe32(f.data() + 26, 1000);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/bank_fixtures.h"
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 
 namespace qorv {
@@ -28,7 +29,7 @@ ResultRecord Validate(const std::vector<std::uint8_t>& data, int imageType, Bank
 TEST(BankHeader, EmptyBankValidates) {
   BankHeader bank;
   bank.bankNumber = 4;
-  ASSERT_TRUE(Validate(EmptyBlock(1), 38, &bank).ok());
+  ASSERT_TRUE(Validate(EmptyBlock(1), kImageTypeEmaxIIBank, &bank).ok());
   EXPECT_EQ(bank.status, 99);
   EXPECT_EQ(bank.samplerCode, 1);
   EXPECT_EQ(bank.diskNumber, 1);
@@ -45,13 +46,14 @@ TEST(BankHeader, EmptyBankValidates) {
   ASSERT_EQ(bank.locations.size(), 1u);
   EXPECT_EQ(bank.locationCount, 1);
 
-  ASSERT_TRUE(Validate(EmptyBlock(0), 1, &bank, 0, "MY BANK").ok());
+  ASSERT_TRUE(Validate(EmptyBlock(0), kImageTypeEmaxIBank, &bank, 0, "MY BANK").ok());
   EXPECT_EQ(bank.samplerCode, 0);
   EXPECT_EQ(bank.name, "MY BANK       ");
   // Hard disks take the disk's sampler code.
   CallContext ctx;
   const std::vector<std::uint8_t> block = EmptyBlock(0);
-  ASSERT_TRUE(ValidateBankHeader(ctx, 0, MakeBankFileLocation(4), &bank, 1, block, 1, nullptr).ok());
+  ASSERT_TRUE(
+      ValidateBankHeader(ctx, 0, MakeBankFileLocation(kImageTypeEmaxIIHardDiskImage), &bank, 1, block, 1, nullptr).ok());
   EXPECT_EQ(bank.samplerCode, 1);
   EXPECT_EQ(bank.diskNumber, 1);
 }
@@ -66,17 +68,17 @@ TEST(BankHeader, ChecksMarkTheBankInvalid) {
     int code;
     int reason;
   } cases[] = {
-      {"disk 17", 38, 0, 0x8000 + 428 + 17, 2, 210, 1},
-      {"below 428", 38, 0, 0x8000 + 427, 2, 210, 1},
-      {"Emax-I image with a disk number", 42, 0, 0x8000 + 429, 2, 1950, 1},
-      {"start-up sequence 51", 38, 204, 51, 1, 212, 2},
-      {"start-up preset 101", 38, 208, 101, 1, 212, 2},
-      {"sequence table falls", 38, 212 + 4 * 7, 5, 4, 213, 3},
-      {"preset table falls", 38, 2 * 50, 0x8000, 2, 211, 7},
-      {"preset inside the header", 38, 2 * 1, 0x8000 + 100, 2, 211, 7},
-      {"sample parameters below 428", 38, 416, 0x8000 + 427, 2, 214, 4},
-      {"sample parameters beyond the area", 38, 416, 0x8000 + 0x7001, 2, 214, 4},
-      {"Emax II total of 0x400001 words", 38, 424, 0x400001, 4, 215, 5},
+      {"disk 17", kImageTypeEmaxIIBank, 0, 0x8000 + 428 + 17, 2, 210, 1},
+      {"below 428", kImageTypeEmaxIIBank, 0, 0x8000 + 427, 2, 210, 1},
+      {"Emax-I image with a disk number", kImageTypeEmaxIFloppyImage, 0, 0x8000 + 429, 2, 1950, 1},
+      {"start-up sequence 51", kImageTypeEmaxIIBank, 204, 51, 1, 212, 2},
+      {"start-up preset 101", kImageTypeEmaxIIBank, 208, 101, 1, 212, 2},
+      {"sequence table falls", kImageTypeEmaxIIBank, 212 + 4 * 7, 5, 4, 213, 3},
+      {"preset table falls", kImageTypeEmaxIIBank, 2 * 50, 0x8000, 2, 211, 7},
+      {"preset inside the header", kImageTypeEmaxIIBank, 2 * 1, 0x8000 + 100, 2, 211, 7},
+      {"sample parameters below 428", kImageTypeEmaxIIBank, 416, 0x8000 + 427, 2, 214, 4},
+      {"sample parameters beyond the area", kImageTypeEmaxIIBank, 416, 0x8000 + 0x7001, 2, 214, 4},
+      {"Emax II total of 0x400001 words", kImageTypeEmaxIIBank, 424, 0x400001, 4, 215, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,10 +107,10 @@ TEST(BankHeader, ChecksMarkTheBankInvalid) {
 TEST(BankHeader, DiskNumberAndImageType) {
   std::vector<std::uint8_t> block = EmptyBlock(0); // first word exactly 428
   BankHeader bank;
-  ResultRecord r = Validate(block, 43, &bank);
+  ResultRecord r = Validate(block, kImageTypeEmaxIIFloppyImage, &bank);
   EXPECT_EQ(r.code, 1950);
   EXPECT_EQ(r.text, "Bank in file C:\\BANKS\\SYNTH.EII does not correspond to image type. Reasoncode is 43.");
-  ASSERT_TRUE(Validate(block, 2, &bank).ok());
+  ASSERT_TRUE(Validate(block, kImageTypeEmaxFloppyDisk, &bank).ok());
   EXPECT_EQ(bank.samplerCode, 0);
   EXPECT_EQ(bank.name, "Untitled      ");
 }
@@ -119,8 +121,8 @@ TEST(BankHeader, PresetTableNormalisation) {
   for (std::size_t i = 1; i <= 100; ++i) w.PutLe16(2 * i, 0x8000 + 600);
   BankHeader bank;
   // Presets that share one address are refused by a strict reading.
-  EXPECT_EQ(Validate(block, 38, &bank).code, 211);
-  ASSERT_TRUE(Validate(block, 38, &bank, 1).ok());
+  EXPECT_EQ(Validate(block, kImageTypeEmaxIIBank, &bank).code, 211);
+  ASSERT_TRUE(Validate(block, kImageTypeEmaxIIBank, &bank, 1).ok());
   EXPECT_EQ(bank.presetAddress[0], 428);
   for (int i = 1; i <= 98; ++i) ASSERT_EQ(bank.presetAddress[static_cast<std::size_t>(i)], 599) << i;
   EXPECT_EQ(bank.presetAddress[99], -1);
@@ -143,7 +145,7 @@ TEST(BankHeader, RequiredDisks) {
     for (std::size_t i = 0; i < 50; ++i) w.PutLe32(212 + 4 * i, 0x80000);
     w.PutLe32(212 + 4 * 50, 0x80000 + c.sequenceBytes);
     BankHeader bank;
-    ResultRecord r = Validate(block, 1, &bank);
+    ResultRecord r = Validate(block, kImageTypeEmaxIBank, &bank);
     EXPECT_EQ(r.code, c.code);
     if (c.code == 0) {
       EXPECT_EQ(bank.requiredDisks, c.disks);
@@ -170,7 +172,7 @@ TEST(BankHeader, StartupPresetName) {
     for (std::size_t i = 428; i < 440; ++i) block[i] = c.fill;
     block[208] = c.startup;
     BankHeader bank;
-    ASSERT_TRUE(Validate(block, 38, &bank).ok());
+    ASSERT_TRUE(Validate(block, kImageTypeEmaxIIBank, &bank).ok());
     EXPECT_EQ(bank.presetName, c.name);
     EXPECT_EQ(bank.name, c.name);
   }
@@ -178,14 +180,14 @@ TEST(BankHeader, StartupPresetName) {
   std::vector<std::uint8_t> block = EmptyBlock(1);
   block[208] = 255;
   BankHeader bank;
-  ASSERT_TRUE(Validate(block, 38, &bank, 1).ok());
+  ASSERT_TRUE(Validate(block, kImageTypeEmaxIIBank, &bank, 1).ok());
   EXPECT_EQ(bank.presetName, "No name       ");
   block.resize(430);
   block[208] = 0;
-  EXPECT_TRUE(Validate(block, 38, &bank).ok());
+  EXPECT_TRUE(Validate(block, kImageTypeEmaxIIBank, &bank).ok());
   EXPECT_EQ(bank.presetName, "No name       ");
   block.resize(100);
-  EXPECT_EQ(Validate(block, 38, &bank).code, 2224);
+  EXPECT_EQ(Validate(block, kImageTypeEmaxIIBank, &bank).code, 2224);
 }
 
 TEST(BankHeader, SequencesOfAnEmaxIIBank) {
@@ -193,7 +195,7 @@ TEST(BankHeader, SequencesOfAnEmaxIIBank) {
   std::vector<std::uint8_t> block(28672, 0);
   ASSERT_TRUE(EncodeBankParameters(ctx, testing::MakeSyntheticEmaxIIBank(), block).ok());
   BankHeader bank;
-  ASSERT_TRUE(Validate(block, 38, &bank).ok());
+  ASSERT_TRUE(Validate(block, kImageTypeEmaxIIBank, &bank).ok());
   EXPECT_EQ(bank.diskNumber, 2);
   EXPECT_EQ(bank.sequenceCount, 2);
   EXPECT_EQ(bank.sequenceAddress[0], -1);

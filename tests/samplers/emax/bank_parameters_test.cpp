@@ -1,4 +1,5 @@
 #include "app/program_wiring.h"
+#include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(BankParameters, EmptyBankBytes) {
     for (std::size_t i = 552; i < block.size(); ++i) ASSERT_EQ(block[i], 0) << i;
 
     BankRecord bank;
-    ASSERT_TRUE(LoadBankFromBytes(block, 38, &bank).ok());
+    ASSERT_TRUE(LoadBankFromBytes(block, kImageTypeEmaxIIBank, &bank).ok());
     ASSERT_EQ(bank.presets.size(), 1u);
     EXPECT_EQ(bank.presets[0].name, "Untitled");
     EXPECT_EQ(bank.presets[0].status, kStatusValid);
@@ -75,7 +76,7 @@ TEST(BankParameters, SyntheticBankRoundTrip) {
   CallContext ctx{.services = &ProgramServices()};
   const std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();
   BankRecord first;
-  ASSERT_TRUE(LoadBankFromBytes(source, 38, &first).ok());
+  ASSERT_TRUE(LoadBankFromBytes(source, kImageTypeEmaxIIBank, &first).ok());
   EXPECT_EQ(first.diskNumber, 2);
   EXPECT_EQ(first.requiredDisks, 3);
   EXPECT_EQ(first.sequenceCount, 2);
@@ -86,7 +87,7 @@ TEST(BankParameters, SyntheticBankRoundTrip) {
   ASSERT_TRUE(EncodeBankParameters(ctx, first, once).ok());
   ExpectBytes(once, 0, {0xAE, 0x81}); // 428 + disk 2
   BankRecord second;
-  ASSERT_TRUE(LoadBankFromBytes(once, 38, &second).ok());
+  ASSERT_TRUE(LoadBankFromBytes(once, kImageTypeEmaxIIBank, &second).ok());
   ExpectSameHeader(first, second);
   EXPECT_EQ(first.presets, second.presets);
   EXPECT_EQ(first.samples, second.samples);
@@ -126,14 +127,14 @@ TEST(BankParameters, CorruptPresetIsWrittenBackUnchanged) {
   std::vector<std::uint8_t> source = MakeSyntheticEmaxIIBlock();
   source[428 + 29] = 200; // parameter 33 of the first preset beyond 127
   BankRecord bank;
-  ASSERT_TRUE(LoadBankFromBytes(source, 38, &bank).ok());
+  ASSERT_TRUE(LoadBankFromBytes(source, kImageTypeEmaxIIBank, &bank).ok());
   ASSERT_EQ(bank.presets[0].status, 33);
   std::vector<std::uint8_t> out(28672, 0);
   ASSERT_TRUE(EncodeBankParameters(ctx, bank, out).ok());
   const int end = bank.presetAddress[1];
   EXPECT_TRUE(std::equal(source.begin() + 428, source.begin() + end, out.begin() + 428));
   BankRecord again;
-  ASSERT_TRUE(LoadBankFromBytes(out, 38, &again).ok());
+  ASSERT_TRUE(LoadBankFromBytes(out, kImageTypeEmaxIIBank, &again).ok());
   EXPECT_EQ(again.presets, bank.presets);
 }
 
@@ -147,13 +148,13 @@ TEST(BankParameters, PresetsOfAFallingTableSurviveTheWriter) {
     ASSERT_TRUE(BuildEmptyBankData(ctx, code, block).ok());
     ByteWriter(block).PutLe16(2 * 50, 0x8000);
     BankRecord bank;
-    ASSERT_EQ(LoadBankFromBytes(block, 38, &bank).code, 211);
-    ASSERT_TRUE(LoadBankFromBytes(block, 38, &bank, 1).ok());
+    ASSERT_EQ(LoadBankFromBytes(block, kImageTypeEmaxIIBank, &bank).code, 211);
+    ASSERT_TRUE(LoadBankFromBytes(block, kImageTypeEmaxIIBank, &bank, 1).ok());
     ASSERT_EQ(bank.presets.size(), 3u);
     std::vector<std::uint8_t> out(28672, 0);
     ASSERT_TRUE(EncodeBankParameters(ctx, bank, out).ok());
     BankRecord back;
-    ASSERT_TRUE(LoadBankFromBytes(out, 38, &back).ok()) << "the written table rises";
+    ASSERT_TRUE(LoadBankFromBytes(out, kImageTypeEmaxIIBank, &back).ok()) << "the written table rises";
     ASSERT_EQ(back.presets.size(), bank.presets.size());
     for (std::size_t i = 0; i < bank.presets.size(); ++i) {
       EXPECT_EQ(back.presets[i].number, bank.presets[i].number);
@@ -180,7 +181,7 @@ TEST(BankParameters, APresetWithoutBytesReadsBackCorrupt) {
   ASSERT_GT(seed.size(), 428u);
   const std::vector<std::uint8_t> source(seed.begin() + 1, seed.end());
   BankRecord bank;
-  ASSERT_TRUE(LoadBankFromBytes(source, 38, &bank, 1).ok());
+  ASSERT_TRUE(LoadBankFromBytes(source, kImageTypeEmaxIIBank, &bank, 1).ok());
   const auto without = std::find_if(bank.presets.begin(), bank.presets.end(),
                                     [](const BankPreset& p) { return p.number == 60; });
   ASSERT_NE(without, bank.presets.end());
@@ -190,7 +191,7 @@ TEST(BankParameters, APresetWithoutBytesReadsBackCorrupt) {
   std::vector<std::uint8_t> once(28672, 0);
   ASSERT_TRUE(EncodeBankParameters(ctx, bank, once).ok());
   BankRecord back;
-  const ResultRecord r = LoadBankFromBytes(once, 38, &back, 1);
+  const ResultRecord r = LoadBankFromBytes(once, kImageTypeEmaxIIBank, &back, 1);
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(back.presets.size(), bank.presets.size());
   for (std::size_t i = 0; i < bank.presets.size(); ++i) {
@@ -211,7 +212,7 @@ TEST(BankParameters, APresetTableRunningPastTheParametersIsACorruptBank) {
     block[428 + 29] = 200; // parameter 33 of the only preset beyond 127
     for (std::size_t i = 1; i <= 100; ++i) ByteWriter(block).PutLe16(2 * i, static_cast<std::uint32_t>(0x8000 | (29900 + i)));
     BankRecord bank;
-    const ResultRecord r = LoadBankFromBytes(block, 38, &bank, lenient);
+    const ResultRecord r = LoadBankFromBytes(block, kImageTypeEmaxIIBank, &bank, lenient);
     EXPECT_EQ(r.code, 28) << r.text;
     EXPECT_EQ(r.severity, 'E');
     EXPECT_NE(r.text.find("SYNTH.EII is corrupt."), std::string::npos) << r.text;
@@ -225,18 +226,18 @@ TEST(BankParameters, GivenBytesEndingInsideAPresetReadAsZeros) {
   CallContext ctx{.services = &ProgramServices()};
   const std::vector<std::uint8_t> whole = MakeSyntheticEmaxIIBlock();
   BankRecord full;
-  ASSERT_TRUE(LoadBankFromBytes(whole, 38, &full).ok());
+  ASSERT_TRUE(LoadBankFromBytes(whole, kImageTypeEmaxIIBank, &full).ok());
   std::vector<std::uint8_t> padded(whole.begin(), whole.begin() + full.presetAddress[1] - 1);
   const std::vector<std::uint8_t> cut = padded;
   padded.resize(whole.size(), 0);
   BankRecord fromCut, fromPadded;
-  ASSERT_TRUE(LoadBankFromBytes(cut, 38, &fromCut).ok());
-  ASSERT_TRUE(LoadBankFromBytes(padded, 38, &fromPadded).ok());
+  ASSERT_TRUE(LoadBankFromBytes(cut, kImageTypeEmaxIIBank, &fromCut).ok());
+  ASSERT_TRUE(LoadBankFromBytes(padded, kImageTypeEmaxIIBank, &fromPadded).ok());
   EXPECT_EQ(fromCut.presets, fromPadded.presets);
   std::vector<std::uint8_t> out(28672, 0);
   ASSERT_TRUE(EncodeBankParameters(ctx, fromCut, out).ok());
   BankRecord back;
-  ASSERT_TRUE(LoadBankFromBytes(out, 38, &back).ok());
+  ASSERT_TRUE(LoadBankFromBytes(out, kImageTypeEmaxIIBank, &back).ok());
   EXPECT_EQ(back.presets, fromCut.presets);
 }
 

@@ -314,9 +314,11 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
     bool occupied; // the slot holds a bank already
     char drive;
   };
-  for (const Case k : {Case{4, true, 0}, Case{4, false, 0}, Case{3, true, 'R'}, Case{6, true, 0}, Case{5, true, 'S'}}) {
+  for (const Case k : {Case{kImageTypeEmaxIIHardDiskImage, true, 0}, Case{kImageTypeEmaxIIHardDiskImage, false, 0},
+                       Case{kImageTypeEmaxIIHardDisk, true, 'R'}, Case{kImageTypeEmaxIHardDiskImage, true, 0},
+                       Case{kImageTypeEmaxIHardDisk, true, 'S'}}) {
     SCOPED_TRACE(k.type);
-    const bool isEmaxI = k.type == 5 || k.type == 6;
+    const bool isEmaxI = k.type == kImageTypeEmaxIHardDisk || k.type == kImageTypeEmaxIHardDiskImage;
     const int code = isEmaxI ? 0 : 1;
     const std::vector<std::uint8_t>& bytes = isEmaxI ? emaxI : emaxII;
     const LocationRecord disk = k.drive != 0 ? MapRawDisk(k.drive, bytes, 512, k.type) : FileLocation("HD.IMG", k.type);
@@ -328,7 +330,8 @@ TEST_F(EmaxCopyTest, FailedWriteLeavesTheHardDiskAsItWas) {
     const BankRecord made = MakeBank(1, 1000, code);
     Run run;
     const auto copy = [&](const std::string& name, int seed) {
-      const BankRecord source = Load(PutEmaxutil("A.EMX", Block(made, code), Memory(seed), isEmaxI ? 0 : 37));
+      const int emxType = isEmaxI ? kImageTypeEmaxIEmx : kImageTypeEmaxIIEmx;
+      const BankRecord source = Load(PutEmaxutil("A.EMX", Block(made, code), Memory(seed), emxType));
       BankRecord target = source;
       target.bankNumber = 1;
       target.name = name;
@@ -401,7 +404,7 @@ TEST_F(EmaxCopyTest, EmaxIToEmaxIIBankFile) {
     std::vector<std::uint8_t> memory(524288, 0);
     for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(points); ++i)
       memory[i] = static_cast<std::uint8_t>(0x80 + (i % 7));
-    const LocationRecord from = PutEmaxutil("I.EM1", Block(made, 0), memory, 0);
+    const LocationRecord from = PutEmaxutil("I.EM1", Block(made, 0), memory, kImageTypeEmaxIEmx);
     const BankRecord source = Load(from);
     BankRecord target = source;
     int resampled = 0;

@@ -101,9 +101,9 @@ TEST_F(EmaxLayoutTest, WrapperReadsTheSelectedSd4emaxFile) {
     const std::string emx = "PART" + std::to_string(i + 1) + ".EM1";
     WriteBytes(emx, image);
     BankHeader part;
-    part.locations = {FileLocation(emx, 0)};
-    ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &part, FileLocation("PART" + std::to_string(i + 1) + ".EMS", 24), 1)
-                    .ok());
+    part.locations = {FileLocation(emx, kImageTypeEmaxIEmx)};
+    const std::string ems = "PART" + std::to_string(i + 1) + ".EMS";
+    ASSERT_TRUE(ConvertEmaxutilToSd4emax(ctx, &part, FileLocation(ems, kImageTypeEmaxISounddesigner), 1).ok());
   }
   BankHeader header;
   ASSERT_TRUE(

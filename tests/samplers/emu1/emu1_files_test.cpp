@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(Emu1Files, AllZeroBankFile) {
-  BankRecord bank = Parse(std::vector<std::uint8_t>(118272, 0), 27);
+  BankRecord bank = Parse(std::vector<std::uint8_t>(118272, 0), kImageTypeEmuIBank);
   ASSERT_EQ(bank.presets.size(), 2u);
   EXPECT_EQ(bank.presets[0].status, 10);
   EXPECT_EQ(bank.presets[1].status, 10);
@@ -94,7 +94,7 @@ TEST_F(Emu1Files, SoundStatuses) {
     cases.push_back({s, {"table beyond the header", 8}}); }
   { Emu1Sound s = Emu1Sound::Multi(2); s.SetBlock(1, MakeEmu1Header(0, 200, 300, 500)); cases.push_back({s, {"empty then used", 99}}); }
   for (auto& [sound, c] : cases) {
-    BankRecord bank = Parse(MakeEmu1Bank(sound, Emu1Sound()), 27);
+    BankRecord bank = Parse(MakeEmu1Bank(sound, Emu1Sound()), kImageTypeEmuIBank);
     EXPECT_EQ(bank.presets[0].status, c.status) << c.what;
   }
 }
@@ -107,7 +107,7 @@ TEST_F(Emu1Files, VoicesSamplesAndTables) {
   Emu1Header bad = MakeEmu1Header(100, 10, 20, 30);
   bad.w0 = 1;
   upper.SetBlock(2, bad);
-  BankRecord bank = Parse(MakeEmu1Image(MakeEmu1Bank(lower, upper, 1032, 100, 1200, 50)), 29);
+  BankRecord bank = Parse(MakeEmu1Image(MakeEmu1Bank(lower, upper, 1032, 100, 1200, 50)), kImageTypeEmuIFloppyImage);
   ASSERT_EQ(bank.presets[0].voices.size(), 1u);
   const BankVoice& v = bank.presets[0].voices[0];
   EXPECT_EQ(v.number, 0);
@@ -158,7 +158,7 @@ TEST_F(Emu1Files, SequenceHeads) {
 TEST_F(Emu1Files, SoundFileAndShortBuffer) {
   Emu1Sound s = Emu1Sound::Multi(1);
   s.SetBlock(0, MakeEmu1Header(0, 200, 300, 500));
-  BankRecord bank = Parse(s.bytes(), 28, "A_VERY_LONG_NAME_OF_A_SOUND.EIS");
+  BankRecord bank = Parse(s.bytes(), kImageTypeEmuIHalfBank, "A_VERY_LONG_NAME_OF_A_SOUND.EIS");
   ASSERT_EQ(bank.presets.size(), 1u);
   EXPECT_EQ(bank.presets[0].name, "LOWER");
   EXPECT_EQ(bank.presets[0].number, 0);
@@ -218,7 +218,7 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
   const std::string a = PutWav("a.wav", 400), b = PutWav("b.wav", 300);
   for (int type : {kImageTypeEmuIBank, kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}) {
     BankRecord bank = ConvertedBank(*this, a, b);
-    const std::string name = "OUT" + std::to_string(type) + (type == 44 ? ".HFE" : ".EI");
+    const std::string name = "OUT" + std::to_string(type) + (type == kImageTypeEmuIHxcImage ? ".HFE" : ".EI");
     bank.locations = {FileLocation(name, type)};
     ResultRecord r = ConvertBankToEmuI(ctx, {bank}, type, "", {});
     ASSERT_TRUE(r.ok()) << type << " " << r.text;
@@ -252,7 +252,7 @@ TEST_F(Emu1Files, WrittenBanksParseBack) {
     EXPECT_EQ(GetWavFrameCount(w), 300u);
     EXPECT_EQ(w.loops[0][0].start, 100u);
     EXPECT_EQ(w.loops[0][0].end, 150u);
-    if (type == 27) {
+    if (type == kImageTypeEmuIBank) {
       const std::vector<std::uint8_t> file = ReadAll(name);
       EXPECT_EQ(file[0], 16 + 0 + 4);
       EXPECT_EQ(file[1], file[32 + 1]) << "bytes 1 and 4..15 repeat the first sampled block";
@@ -363,7 +363,7 @@ TEST_F(Emu1Files, SampleItemsAndOffsets) {
   for (int k = 0; k < 6; ++k) lower.SetBlock(k, MakeEmu1Header(1000 * k, 100, 100, 100));
   Emu1Sound upper = Emu1Sound::Multi(2);
   upper.SetBlock(1, MakeEmu1Header(0, 100, 100, 100));
-  BankRecord bank = Parse(MakeEmu1Bank(lower, upper), 27);
+  BankRecord bank = Parse(MakeEmu1Bank(lower, upper), kImageTypeEmuIBank);
   int count = 0;
   BankSample s;
   BankVoice v;

@@ -17,8 +17,13 @@ namespace {
 TEST(Emu1Layout, PartRangesOfTheImageTypes) {
   CallContext ctx;
   struct Case { int type, part, first, last; } cases[] = {
-      {28, 3, 0, 57343}, {28, 2, 0, 57343}, {29, 1, 7168, 125439}, {27, 1, 0, 118271}, {27, 3, 57344, 114687},
-      {29, 3, 64512, 121855}, {44, 4, 0, 7167}};
+      {kImageTypeEmuIHalfBank, 3, 0, 57343},
+      {kImageTypeEmuIHalfBank, 2, 0, 57343},
+      {kImageTypeEmuIFloppyImage, 1, 7168, 125439},
+      {kImageTypeEmuIBank, 1, 0, 118271},
+      {kImageTypeEmuIBank, 3, 57344, 114687},
+      {kImageTypeEmuIFloppyImage, 3, 64512, 121855},
+      {kImageTypeEmuIHxcImage, 4, 0, 7167}};
   for (const Case& c : cases) {
     std::int32_t first = -1, last = -1, chunk = 0;
     ASSERT_TRUE(GetEmuIPartRange(ctx, c.type, c.part, &first, &last, &chunk, nullptr).ok());

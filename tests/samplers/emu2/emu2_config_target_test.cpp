@@ -1,3 +1,4 @@
+#include "catalogue/image_types.h"
 #include "samplers/emu2/emu2_config_target.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kHardDisk = 55, kHardDiskImage = 56;
+constexpr int kHardDisk = kImageTypeEmuIIHardDisk, kHardDiskImage = kImageTypeEmuIIHardDiskImage;
 
 PhysicalConfiguration TargetConfig(int slot, int errors = 0) {
   CallContext ctx;

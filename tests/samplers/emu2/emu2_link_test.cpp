@@ -277,7 +277,9 @@ TEST_F(EiiLinkOperationsTest, UploadReadsTheBankWhereItsImageTypeHoldsIt) {
     const char* name;
     int imageType;
     bool dpx1;
-  } cases[] = {{"bank.eii", kImageTypeEmuIIBank, false}, {"disk.img", 32, false}, {"bank.eii", kImageTypeEmuIIBank, true}};
+  } cases[] = {{"bank.eii", kImageTypeEmuIIBank, false},
+               {"disk.img", kImageTypeEmuIIFloppyImage, false},
+               {"bank.eii", kImageTypeEmuIIBank, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     sim_->blocks.clear();

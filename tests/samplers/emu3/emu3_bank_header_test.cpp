@@ -92,7 +92,7 @@ TEST_F(EiiiBankHeaderTest, InformationValuesOfNoneAreRead) {
   EiiiBytes b = esi.Build();
   PutLe32At(b, 0x5C, 0xFFFFFFFF);
   std::vector<ImageDetails> list(1);
-  list[0].location = PutBank("A.ESI", b, 58);
+  list[0].location = PutBank("A.ESI", b, kImageTypeEsiBank);
   ASSERT_TRUE(GetEiiiBankDetails(ctx, 0, list, nullptr, {}).ok());
   EXPECT_EQ(list[0].location.status, 1);
   EXPECT_EQ(list[0].bank.samplerCode, 9);
@@ -172,7 +172,7 @@ TEST_F(EiiiBankHeaderTest, BankFilesBySize) {
   x.code = 4;
   EiiiBytes cut = x.Build();
   cut.resize(5000);
-  EXPECT_EQ(ReadEiiiBankHeader(ctx, PutBank("C.E3X", cut, 39), &header, &layout).code, 1484)
+  EXPECT_EQ(ReadEiiiBankHeader(ctx, PutBank("C.E3X", cut, kImageTypeEmuIIIXBank), &header, &layout).code, 1484)
       << "a IIIX shorter than its header";
 }
 

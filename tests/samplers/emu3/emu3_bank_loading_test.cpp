@@ -351,7 +351,7 @@ TEST_F(EiiiBankLoadingTest, ABankOfAHardDiskImage) {
   disk.AddEntry(4, "Brass", {6}, static_cast<std::uint32_t>(bytes.size()));
   std::vector<std::uint8_t> image = disk.Build();
   std::copy(bytes.begin(), bytes.end(), image.begin() + disk.DataStart() + 5 * disk.ClusterSize());
-  const LocationRecord l = PutBank("HD.IMG", image, 20);
+  const LocationRecord l = PutBank("HD.IMG", image, kImageTypeEmuIIIHardDiskImage);
   DiskIndexEntry entry;
   entry.number = 4;
   entry.name = "Brass";

@@ -50,15 +50,15 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
     int type;
     int reason;
   } cases[] = {
-      {1602, 1536, 40, 0},     // the smallest sound file
-      {1858, 1537, 40, 4},     // not on a 256-byte boundary
-      {1602, 1280, 40, 5},     // no room for the sound directory
-      {1480, 1280, 41, 0},     // the smallest sequence offset
-      {200131, 1536, 40, 1},   // longer than the largest sound file
-      {1601, 1536, 40, 2},     // too small
-      {1602, 1792, 40, 3},     // no room for the smallest name section
-      {200130, 2304, 40, 9},   // name section longer than any
-      {200130, 199936, 40, 8}, // data section longer than any sound image
+      {1602, 1536, kImageTypeSp12SoundBank, 0},     // the smallest sound file
+      {1858, 1537, kImageTypeSp12SoundBank, 4},     // not on a 256-byte boundary
+      {1602, 1280, kImageTypeSp12SoundBank, 5},     // no room for the sound directory
+      {1480, 1280, kImageTypeSp12Sequences, 0},     // the smallest sequence offset
+      {200131, 1536, kImageTypeSp12SoundBank, 1},   // longer than the largest sound file
+      {1601, 1536, kImageTypeSp12SoundBank, 2},     // too small
+      {1602, 1792, kImageTypeSp12SoundBank, 3},     // no room for the smallest name section
+      {200130, 2304, kImageTypeSp12SoundBank, 9},   // name section longer than any
+      {200130, 199936, kImageTypeSp12SoundBank, 8}, // data section longer than any sound image
   };
   for (const Case& c : cases) {
     const LocationRecord l = Put("A.SP12", Sized(c.size, c.offset), c.type);
@@ -72,7 +72,7 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
     if (c.reason == 0) {
       EXPECT_EQ(sizes.dataLengthByHeader, static_cast<int>(c.offset) - 512);
       EXPECT_EQ(sizes.nameLength, static_cast<int>(c.size - c.offset));
-      EXPECT_EQ(data.size(), c.type == 40 ? 1024u : 768u);
+      EXPECT_EQ(data.size(), c.type == kImageTypeSp12SoundBank ? 1024u : 768u);
     } else {
       EXPECT_TRUE(data.empty()) << "nothing is read past a refused header";
     }
@@ -80,7 +80,7 @@ TEST_F(Sp12Files, SectionChecksOfTheHeader) {
 }
 
 TEST_F(Sp12Files, ReportedReasonAndHeaderOnlyRead) {
-  LocationRecord l = Put("B.SP12", Sized(1858, 1537), 40);
+  LocationRecord l = Put("B.SP12", Sized(1858, 1537), kImageTypeSp12SoundBank);
   std::int32_t reason = 0;
   ResultRecord r = ReadSp12FileSections(ctx, 1, 0, 1, l, nullptr, nullptr, nullptr, nullptr, &reason);
   EXPECT_EQ(r.code, 1771);
@@ -90,7 +90,7 @@ TEST_F(Sp12Files, ReportedReasonAndHeaderOnlyRead) {
   std::vector<std::uint8_t> bytes = Sized(1602, 1536);
   bytes[0] = 0x55;
   bytes[1] = 0x66;
-  l = Put("C.SP12", bytes, 40);
+  l = Put("C.SP12", bytes, kImageTypeSp12SoundBank);
   std::vector<std::uint8_t> header;
   Sp12FileSizes sizes;
   r = ReadSp12FileSections(ctx, 1, 0, 1, l, nullptr, nullptr, &header, &sizes, &reason);
@@ -104,7 +104,7 @@ TEST_F(Sp12Files, ReportedReasonAndHeaderOnlyRead) {
 TEST_F(Sp12Files, RangeReads) {
   std::vector<std::uint8_t> bytes = Sized(1602, 1536);
   bytes[512 + 100] = 0xAB;
-  const LocationRecord l = Put("R.SP12", bytes, 40);
+  const LocationRecord l = Put("R.SP12", bytes, kImageTypeSp12SoundBank);
   std::vector<std::uint8_t> got(2);
   ResultRecord r = ReadSp12FileBytes(ctx, 1, l, 100, 101, got);
   EXPECT_TRUE(r.ok()) << r.text;
@@ -146,7 +146,7 @@ TEST_F(Sp12Files, SoundFileLoadsWithItsNames) {
   named[24] = {"Kick Deep", "Drums"};
   named[2] = {"", "Snares"};
   const std::vector<std::uint8_t> names = SoundNames(named);
-  const LocationRecord l = Put("KIT.SP12", File(image.bytes, names), 40);
+  const LocationRecord l = Put("KIT.SP12", File(image.bytes, names), kImageTypeSp12SoundBank);
   BankRecord bank;
   std::int32_t reason = -1;
   ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &l, {}, {}, &bank, 1, &reason);
@@ -202,7 +202,7 @@ TEST_F(Sp12Files, LoadStatusOfTheSoundImage) {
     EXPECT_EQ(bank.status, c.status) << c.what;
   }
   // From a file the marker leaves no sizes, which the size check refuses.
-  const LocationRecord l = Put("M.SP12", File(sequenceMarker.bytes, SoundNames()), 40);
+  const LocationRecord l = Put("M.SP12", File(sequenceMarker.bytes, SoundNames()), kImageTypeSp12SoundBank);
   BankRecord untouched;
   untouched.name = "KEEP";
   std::int32_t reason = 0;
@@ -233,7 +233,7 @@ TEST_F(Sp12Files, MissingSampleIsStatusTen) {
 TEST_F(Sp12Files, OverviewReadOfTheHead) {
   SoundImage image;
   image.Words(600, 0).RamSound(24, 0, 600);
-  LocationRecord l = Put("O.SP12", File(image.bytes, SoundNames()), 40);
+  LocationRecord l = Put("O.SP12", File(image.bytes, SoundNames()), kImageTypeSp12SoundBank);
   BankRecord bank;
   std::int32_t reason = -1;
   ResultRecord r = ReadSp12FileItems(ctx, l, 1, &bank, &reason);
@@ -243,7 +243,7 @@ TEST_F(Sp12Files, OverviewReadOfTheHead) {
   // A data section shorter than the memory bank table predicts: reason 6.
   std::vector<std::uint8_t> cut = image.bytes;
   cut.resize(1024 + 768);
-  l = Put("P.SP12", File(cut, SoundNames()), 40);
+  l = Put("P.SP12", File(cut, SoundNames()), kImageTypeSp12SoundBank);
   r = ReadSp12FileItems(ctx, l, 1, &bank, &reason);
   EXPECT_EQ(r.code, 1819);
   EXPECT_EQ(reason, 6);
@@ -253,7 +253,7 @@ TEST_F(Sp12Files, RenamingASegmentRewritesOnlyTheNames) {
   SequenceImage seq;
   seq.Segment(5, {0x00, 4, 0x80, 0x01, 0xFF, 0x00});
   const std::vector<std::uint8_t> data = seq.Image();
-  const LocationRecord l = Put("S.SQ12", File(data, SequenceNames()), 41);
+  const LocationRecord l = Put("S.SQ12", File(data, SequenceNames()), kImageTypeSp12Sequences);
   BankRecord bank;
   std::int32_t reason = -1;
   ResultRecord r = LoadSp12Image(ctx, 1, 0, kImageTypeSp12Sequences, &l, {}, {}, &bank, 1, &reason);

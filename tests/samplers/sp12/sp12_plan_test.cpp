@@ -69,7 +69,7 @@ TEST_F(Sp12PlanTest, NoRamSoundsMakeNoPreset) {
   EXPECT_EQ(plan.presetCount, 0);
   for (int value = 0; value <= 6; ++value) {
     Prefs().KeyAssignmentMode = value;
-    ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, 0, &plan).ok());
+    ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, kSamplerEmaxI, &plan).ok());
     EXPECT_EQ(plan.presetCount, 0) << value;
   }
 }
@@ -82,7 +82,7 @@ TEST_F(Sp12PlanTest, OverflowWhenTheItemsDoNotFitTheKeys) {
     Prefs().KeyAssignmentFirstKey = c.startKey;
     const BankRecord bank = WithRamSounds(c.sounds, c.sounds);
     Sp12KeyAssignmentPlan plan;
-    ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, 0, &plan).ok());
+    ASSERT_TRUE(PlanSp12KeyAssignment(ctx, &bank, kSamplerEmaxI, &plan).ok());
     EXPECT_EQ(plan.overflow, c.overflow) << c.mode << " " << c.sounds;
   }
 }
