@@ -70,7 +70,13 @@ inline void PutTargetFlag(int* argc, char*** argv, const char* flag) {
 }
 } // namespace qorv::fuzz
 
+// The address sanitizer keeps 256 MB of freed memory poisoned by default, so
+// that nearly every allocation of a run lands on pages never touched before
+// and faults them in. With 64 MB a use after free goes unseen only when more
+// than 64 MB was freed in between, far more than an input of these targets
+// frees. ASAN_OPTIONS on the command line still decides.
 #define QORV_FUZZ_HOOK(name, flag)                                                 \
+  extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; } \
   extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {                   \
     ::qorv::fuzz::PutTargetFlag(argc, argv, flag);                                 \
     ::qorv::fuzz::UseMemoryBackedTempFolder();                                     \
