@@ -39,7 +39,7 @@ struct DriveCheckScript {
   int calls = 0;
   int updateMode = -1;
   char letter = 0;
-  int imageType = 0;
+  int imageType = kImageTypeLeftUnset;
   std::vector<std::string> recordings; // "level enable kind"
 };
 DriveCheckScript& Script() {

@@ -167,9 +167,9 @@ TEST_F(ComPortTest, PortTableMapsBothWays) {
     EXPECT_EQ(kind.samplerType, c.type);
     EXPECT_EQ(kind.variant, c.variant);
   }
-  LinkPortKind kind{.medium = 0, .samplerType = 0, .variant = 0};
+  LinkPortKind kind{.medium = 0, .samplerType = kSamplerEmaxI, .variant = 0};
   EXPECT_EQ(GetLinkPortKind(ctx_, 8, kind).code, 1923);
-  EXPECT_EQ(kind.samplerType, -2);
+  EXPECT_EQ(kind.samplerType, kSamplerNone);
   int number = 3, found = 0;
   EXPECT_EQ(FindDeviceByNameCode(ctx_, 8, 0, &number, 278, &found).code, 1922);
 }

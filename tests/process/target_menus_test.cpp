@@ -50,7 +50,7 @@ protected:
     return false;
   }
   int depth = 0;
-  TargetTypeMenuChoice choice{.imageType = 0};
+  TargetTypeMenuChoice choice{.imageType = kImageTypeLeftUnset};
 };
 
 TEST_F(TargetMenusTest, ConvertFromAnEmaxIiBankFileOffersNineFormatsAndAFamilyGroup) {
@@ -159,7 +159,7 @@ TEST_F(TargetMenusTest, TheDefaultLineIsTakenWhereNoMenuIsShown) {
     keys.Clear();
     keys.Type("1"); // answers a menu that is shown
     int state = -1;
-    choice.imageType = 0;
+    choice.imageType = kImageTypeLeftUnset;
     choice.screenShown = -1;
     const TargetTypeMenuRequest menu{.targetSamplerType = c.target,
                                      .useRemembered = c.useRemembered,

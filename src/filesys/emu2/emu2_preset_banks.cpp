@@ -146,7 +146,7 @@ ResultRecord AddInitPresetBanks(CallContext& ctx, const LocationRecord& location
   if (slotsAsked >= 1) {
     const std::uint64_t noSize = 0;
     r = ComputeEiiBankSlotCount(ctx,
-                                {.checkFlag = 0, .preferenceFlag = 1, .imageType = 0, .imageTypeFlag = 0,
+                                {.checkFlag = 0, .preferenceFlag = 1, .imageTypeFlag = 0,
                                  .configuration = &configuration, .meta = nullptr,
                                  .diskSize = diskSize != nullptr ? diskSize : &noSize},
                                 &slots);

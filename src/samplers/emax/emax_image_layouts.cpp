@@ -51,7 +51,7 @@ void PointAt(BankHeader* bank, const LocationRecord& target) {
   first.name = target.name;
   first.fullPath = target.fullPath;
   first.addressScheme = target.addressScheme;
-  first.imageType = 0;
+  first.imageType = kImageTypeEmaxIEmx;
 }
 
 } // namespace
@@ -126,7 +126,7 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
     if (r.ok()) r = SetFileNamePart(ctx, extension, kNamePartExtension, &name, &fits);
     if (r.ok()) r = SetFileNamePart(ctx, base, kNamePartBase, &name, &fits);
     temporary = name.location;
-    temporary.imageType = 0;
+    temporary.imageType = kImageTypeEmaxIEmx;
     if (r.ok() && sourceSd) {
       // The image of this call is the one that sourceImageNumber selects.
       const std::size_t k = run.sourceImageNumber != nullptr && *run.sourceImageNumber > 1
@@ -143,9 +143,9 @@ ResultRecord CopyConvertBanksWithSd4emax(CallContext& ctx, BankRecord sourceBank
       if (r.ok()) {
         sourceConverted = true;
         for (LocationRecord& l : sourceBank.locations)
-          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = 0;
+          if (l.imageType == kImageTypeEmaxISounddesigner) l.imageType = kImageTypeEmaxIEmx;
         sourceBank.locations[k] = selected.locations[0];
-        sourceBank.locations[0].imageType = 0;
+        sourceBank.locations[0].imageType = kImageTypeEmaxIEmx;
       }
     }
     if (r.ok() && targetSd) {
