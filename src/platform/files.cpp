@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/host_fs.h"
 #include "platform/path_status.h"
 #include "platform/testing/faults.h"
 
@@ -66,7 +67,7 @@ bool ShareConflicts(const ShareKey& key, DWORD access, DWORD share) {
     if (e.keyFd >= 0) {
       // An open file always has its status; a key that cannot be made matches nothing.
       struct stat st{};
-      if (fstat(e.keyFd, &st) == 0) e.key = KeyOf(st);
+      if (host::Fstat(e.keyFd, &st) == 0) e.key = KeyOf(st);
       e.keyFd = -1;
     }
     if (e.key == key && Conflicts(access, share, e)) return true;
@@ -107,10 +108,9 @@ struct EntryInfo {
 FileTime FromTimespec(const timespec& ts) { return HostTimeToFileTime(ts.tv_sec, ts.tv_nsec); }
 
 // Birth time where the host file system keeps one, else the write time.
-FileTime CreationTime(int dirfd, const char* path, int flags, const struct stat& st) {
-  struct statx sx{};
-  if (statx(dirfd, path, flags, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0)
-    return HostTimeToFileTime(sx.stx_btime.tv_sec, static_cast<long>(sx.stx_btime.tv_nsec));
+FileTime CreationTime(const char* path, int flags, const struct stat& st) {
+  timespec birth{};
+  if (host::BirthTime(path, flags, birth)) return FromTimespec(birth);
   return FromTimespec(st.st_mtim);
 }
 
@@ -127,12 +127,12 @@ bool StatEntry(const std::string& host, const std::string& winName, bool driveRo
                const struct stat* own = nullptr, bool creation = true) {
   struct stat lst{};
   if (own != nullptr) lst = *own;
-  else if (lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
+  else if (host::Lstat(host.c_str(), &lst) != 0) return FailWithErrno(errno) != FALSE;
   DWORD a = 0;
   if (S_ISLNK(lst.st_mode)) {
     a |= FILE_ATTRIBUTE_REPARSE_POINT;
     struct stat target{};
-    if (stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
+    if (host::Stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
   } else {
     if (S_ISDIR(lst.st_mode)) a |= FILE_ATTRIBUTE_DIRECTORY;
     if (ReadOnlyMode(lst)) a |= FILE_ATTRIBUTE_READONLY;
@@ -145,7 +145,7 @@ bool StatEntry(const std::string& host, const std::string& winName, bool driveRo
   out.attributes = a;
   out.write = FromTimespec(lst.st_mtim);
   out.access = FromTimespec(lst.st_atim);
-  if (creation) out.creation = CreationTime(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW, lst);
+  if (creation) out.creation = CreationTime(host.c_str(), AT_SYMLINK_NOFOLLOW, lst);
   out.size = (a & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : static_cast<std::uint64_t>(lst.st_size);
   return true;
 }
@@ -177,7 +177,7 @@ struct LookedUp : ResolvedPath {
 // the path: FALSE with 5 when its user write bit is clear, even for root.
 BOOL CheckFolderWritable(const LookedUp& rp) {
   struct stat st{};
-  const bool known = rp.taken.folderKnown || stat(rp.hostFolder.c_str(), &st) == 0;
+  const bool known = rp.taken.folderKnown || host::Stat(rp.hostFolder.c_str(), &st) == 0;
   if (known && ReadOnlyMode(rp.taken.folderKnown ? rp.taken.folder : st)) return FailWith(ERROR_ACCESS_DENIED);
   return TRUE;
 }
@@ -188,7 +188,7 @@ bool OwnStatus(const LookedUp& rp, struct stat& st) {
     st = rp.taken.leaf;
     return true;
   }
-  return lstat(rp.hostPath.c_str(), &st) == 0;
+  return host::Lstat(rp.hostPath.c_str(), &st) == 0;
 }
 
 // The status of where the entry leads (stat), given its own: the same for all but a link.
@@ -197,7 +197,7 @@ bool TargetStatus(const LookedUp& rp, const struct stat& own, struct stat& st) {
     st = own;
     return true;
   }
-  return stat(rp.hostPath.c_str(), &st) == 0;
+  return host::Stat(rp.hostPath.c_str(), &st) == 0;
 }
 
 BOOL FailMissing(const ResolvedPath& rp) {
@@ -237,14 +237,14 @@ public:
 
   ~FileObject() override {
     ReleaseShare(ticket); // before the close: the entry may still take its key from the descriptor
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) host::Close(fd);
   }
   bool Close() override {
     ReleaseShare(ticket);
     ticket = 0;
     const int f = fd;
     fd = -1;
-    if (f >= 0 && ::close(f) != 0) {
+    if (f >= 0 && host::Close(f) != 0) {
       FailWithErrno(errno);
       return false;
     }
@@ -269,7 +269,7 @@ DeviceHandleObject* LookupDevice(HANDLE h) {
 }
 
 bool CurrentPosition(int fd, std::int64_t& pos) {
-  const off_t p = lseek(fd, 0, SEEK_CUR);
+  const off_t p = host::Lseek(fd, 0, SEEK_CUR);
   if (p < 0) return FailWithErrno(errno) != FALSE;
   pos = p;
   return true;
@@ -289,7 +289,7 @@ BOOL Seek(FileObject& f, std::int64_t distance, DWORD method, std::int64_t& newP
     // A forward move is one call to the host; a failed one moves nothing, and
     // the steps below then give its Windows error.
     if (distance >= 0) {
-      const off_t moved = lseek(f.fd, static_cast<off_t>(distance), SEEK_CUR);
+      const off_t moved = host::Lseek(f.fd, static_cast<off_t>(distance), SEEK_CUR);
       if (moved >= 0) {
         newPos = moved;
         return TRUE;
@@ -298,7 +298,7 @@ BOOL Seek(FileObject& f, std::int64_t distance, DWORD method, std::int64_t& newP
     if (!CurrentPosition(f.fd, base)) return FALSE;
   } else if (method == FILE_END) {
     struct stat st{};
-    if (fstat(f.fd, &st) != 0) return FailWithErrno(errno);
+    if (host::Fstat(f.fd, &st) != 0) return FailWithErrno(errno);
     base = st.st_size;
   } else if (method != FILE_BEGIN) {
     return FailWith(ERROR_INVALID_PARAMETER);
@@ -306,7 +306,7 @@ BOOL Seek(FileObject& f, std::int64_t distance, DWORD method, std::int64_t& newP
   std::int64_t target = 0;
   if (__builtin_add_overflow(base, distance, &target)) return FailWith(ERROR_INVALID_PARAMETER);
   if (target < 0) return FailWith(ERROR_NEGATIVE_SEEK);
-  if (lseek(f.fd, static_cast<off_t>(target), SEEK_SET) < 0) return FailWithErrno(errno);
+  if (host::Lseek(f.fd, static_cast<off_t>(target), SEEK_SET) < 0) return FailWithErrno(errno);
   newPos = target;
   return TRUE;
 }
@@ -418,7 +418,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
 
   bool existed = false;
   struct stat st{};
-  if (rp.exists && (rp.taken.leafKnown ? TargetStatus(rp, rp.taken.leaf, st) : stat(rp.hostPath.c_str(), &st) == 0)) {
+  if (rp.exists && (rp.taken.leafKnown ? TargetStatus(rp, rp.taken.leaf, st) : host::Stat(rp.hostPath.c_str(), &st) == 0)) {
     existed = true;
     if (S_ISDIR(st.st_mode) || rp.isDriveRoot)
       return fail(creationDisposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
@@ -432,14 +432,14 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
       oflags = O_CLOEXEC | O_PATH;
       obj->pathOnly = true;
     }
-    const int fd = ::open(rp.hostPath.c_str(), oflags);
+    const int fd = host::Open(rp.hostPath.c_str(), oflags);
     if (fd < 0) return failErrno(errno);
     obj->fd = fd;
     struct stat fst{};
-    if (fstat(fd, &fst) != 0) return failErrno(errno);
+    if (host::Fstat(fd, &fst) != 0) return failErrno(errno);
     if (!AcquireShare(KeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
     if (truncate) {
-      const int r = canWrite ? ftruncate(fd, 0) : ::truncate(rp.hostPath.c_str(), 0);
+      const int r = canWrite ? host::Ftruncate(fd, 0) : host::Truncate(rp.hostPath.c_str(), 0);
       if (r != 0) return failErrno(errno);
     }
   } else {
@@ -455,7 +455,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     if (rp.mapping.readOnly) return fail(ERROR_WRITE_PROTECT);
     if (!CheckFolderWritable(rp)) return INVALID_HANDLE_VALUE;
     const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    const int fd = ::open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
+    const int fd = host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
     obj->fd = fd;
     AcquireCreatedFileShare(fd, desiredAccess, shareMode, obj->ticket);
@@ -479,7 +479,7 @@ BOOL ReadNow(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead) {
   auto* p = static_cast<char*>(buffer);
   DWORD done = 0;
   while (done < bytesToRead) {
-    const ssize_t n = ::read(f->fd, p + done, bytesToRead - done);
+    const ssize_t n = host::Read(f->fd, p + done, bytesToRead - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (bytesRead != nullptr) *bytesRead = done;
@@ -502,7 +502,7 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
   const auto* p = static_cast<const char*>(buffer);
   DWORD done = 0;
   while (done < bytesToWrite) {
-    const ssize_t n = ::write(f->fd, p + done, bytesToWrite - done);
+    const ssize_t n = host::Write(f->fd, p + done, bytesToWrite - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (bytesWritten != nullptr) *bytesWritten = done;
@@ -578,7 +578,7 @@ DWORD SetFilePointer(HANDLE file, LONG distanceLow, LONG* distanceHigh, DWORD mo
   if (!Seek(*f, distance, moveMethod, pos)) return INVALID_SET_FILE_POINTER;
   if (distanceHigh == nullptr && pos > 0xFFFFFFFFLL) {
     // The new position would not fit the 32-bit answer: stay where we were.
-    lseek(f->fd, static_cast<off_t>(before), SEEK_SET);
+    host::Lseek(f->fd, static_cast<off_t>(before), SEEK_SET);
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_SET_FILE_POINTER;
   }
@@ -625,7 +625,7 @@ BOOL GetFileSizeEx(HANDLE file, LargeInteger* size) {
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   struct stat st{};
-  if (fstat(f->fd, &st) != 0) return FailWithErrno(errno);
+  if (host::Fstat(f->fd, &st) != 0) return FailWithErrno(errno);
   if (size != nullptr) size->QuadPart = st.st_size;
   return TRUE;
 }
@@ -638,7 +638,7 @@ BOOL FlushFileBuffers(HANDLE file) {
   FileObject* f = LookupFile(file);
   if (f == nullptr) return FALSE;
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
-  if (!f->inMemory && fsync(f->fd) != 0) return FailWithErrno(errno);
+  if (!f->inMemory && host::Fsync(f->fd) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -646,7 +646,7 @@ void StartFileFlush(HANDLE file) {
   const DWORD saved = GetLastError();
   FileObject* f = LookupFile(file);
   // The write-out of the whole file that is not under way yet; FlushFileBuffers waits for it.
-  if (f != nullptr && f->canWrite) (void)sync_file_range(f->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (f != nullptr && f->canWrite) host::StartWriteOut(f->fd);
   SetLastError(saved);
 }
 
@@ -656,7 +656,7 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!f->canWrite) return FailWith(ERROR_ACCESS_DENIED);
   std::int64_t pos = 0;
   if (!CurrentPosition(f->fd, pos)) return FALSE;
-  if (ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
+  if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -676,7 +676,7 @@ BOOL DeleteFileA(const std::string& fileName) {
   if (!CheckFolderWritable(rp)) return FALSE;
   if (!isLink && ShareConflicts(KeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return FailWith(ERROR_SHARING_VIOLATION);
-  if (unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
+  if (host::Unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -718,7 +718,7 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       if (ShareConflicts(KeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
     }
   }
-  if (rename(src.hostPath.c_str(), target.c_str()) != 0) {
+  if (host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
     if (errno != EXDEV) return FailWithErrno(errno);
     if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || !srcIsFile) return FailWith(ERROR_NOT_SAME_DEVICE);
     if (!CopyFileA(src.fullPath, dst.fullPath, (flags & MOVEFILE_REPLACE_EXISTING) == 0)) return FALSE;
@@ -727,10 +727,10 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
   }
   // A folder held in memory has nothing to flush.
   if ((flags & MOVEFILE_WRITE_THROUGH) != 0 && !dst.taken.folderInMemory) {
-    const int dfd = ::open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = host::Open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-      fsync(dfd);
-      ::close(dfd);
+      host::Fsync(dfd);
+      host::Close(dfd);
     }
   }
   return TRUE;
@@ -742,7 +742,7 @@ BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileNa
   if (from == INVALID_HANDLE_VALUE) return FALSE;
   FileObject* src = LookupFile(from);
   struct stat sst{};
-  fstat(src->fd, &sst);
+  host::Fstat(src->fd, &sst);
   const HANDLE to = CreateFileA(newFileName, GENERIC_WRITE, 0, nullptr,
                                 failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0, 0);
   if (to == INVALID_HANDLE_VALUE) {
@@ -754,8 +754,8 @@ BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileNa
   BOOL ok = CopyData(from, to);
   if (ok) {
     const timespec times[2] = {sst.st_atim, sst.st_mtim};
-    futimens(dst->fd, times);
-    if (ReadOnlyMode(sst)) fchmod(dst->fd, sst.st_mode & 07555);
+    host::Futimens(dst->fd, times);
+    if (ReadOnlyMode(sst)) host::Fchmod(dst->fd, sst.st_mode & 07555);
   }
   const DWORD e = GetLastError();
   const BOOL closedTo = CloseHandle(to);
@@ -778,7 +778,7 @@ BOOL CreateDirectoryA(const std::string& pathName, const void*) {
   if (!rp.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
   if (!CheckFolderWritable(rp)) return FALSE;
-  if (mkdir(rp.hostPath.c_str(), 0777) != 0)
+  if (host::Mkdir(rp.hostPath.c_str(), 0777) != 0)
     return errno == EEXIST ? FailWith(ERROR_ALREADY_EXISTS) : FailWithErrno(errno);
   return TRUE;
 }
@@ -798,18 +798,17 @@ HANDLE FindFirstFileA(const std::string& fileName, Win32FindData* findData) {
     return fail(hit.error);
   const std::string& pattern = rp.leafName;
   const bool atRoot = rp.fullPath.find('\\', 3) == std::string::npos;
-  DIR* dir = opendir(rp.hostFolder.c_str());
-  if (dir == nullptr) return fail(WindowsErrorFromErrno(errno, errno == ENOENT));
+  host::FolderReader dir;
+  if (!dir.Open(rp.hostFolder.c_str())) return fail(WindowsErrorFromErrno(errno, errno == ENOENT));
 
   auto obj = std::make_unique<FindObject>();
   std::vector<std::pair<std::string, std::string>> names; // Windows name, host name
-  while (dirent* e = readdir(dir)) {
-    const std::string host = e->d_name;
-    if (IsDotName(host)) continue;
-    const std::string win = HostNameToWindowsName(host);
-    if (MatchesWildcards(pattern, win)) names.push_back({win, host});
+  while (const char* entry = dir.Next()) {
+    const std::string hostName = entry;
+    if (IsDotName(hostName)) continue;
+    const std::string win = HostNameToWindowsName(hostName);
+    if (MatchesWildcards(pattern, win)) names.push_back({win, hostName});
   }
-  closedir(dir);
   std::sort(names.begin(), names.end(), [](const auto& x, const auto& y) {
     const int c = CompareHostNamesIgnoringCase(x.first, y.first);
     return c != 0 ? c < 0 : x.second < y.second;
@@ -895,12 +894,12 @@ BOOL SetFileAttributesA(const std::string& fileName, DWORD fileAttributes) {
   if (!ResolveDrivePath(fileName, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   struct stat st{};
-  if (stat(rp.hostPath.c_str(), &st) != 0) return FailWithErrno(errno);
+  if (host::Stat(rp.hostPath.c_str(), &st) != 0) return FailWithErrno(errno);
   const bool wantReadOnly = (fileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (wantReadOnly == ReadOnlyMode(st)) return TRUE;
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
   const mode_t mode = wantReadOnly ? (st.st_mode & ~static_cast<mode_t>(0222)) : (st.st_mode | S_IWUSR);
-  if (chmod(rp.hostPath.c_str(), mode & 07777) != 0) return FailWithErrno(errno);
+  if (host::Chmod(rp.hostPath.c_str(), mode & 07777) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -911,7 +910,7 @@ BOOL SetAttributeOverlay(const std::string& windowsPath, DWORD attributes) {
   if (!ResolveDrivePath(windowsPath, rp)) return FALSE;
   if (!rp.exists) return FailMissing(rp);
   struct stat lst{};
-  if (lstat(rp.isDriveRoot ? rp.hostFolder.c_str() : rp.hostPath.c_str(), &lst) != 0)
+  if (host::Lstat(rp.isDriveRoot ? rp.hostFolder.c_str() : rp.hostPath.c_str(), &lst) != 0)
     return FailWithErrno(errno);
   Overlays()[{static_cast<std::uint64_t>(lst.st_dev), static_cast<std::uint64_t>(lst.st_ino)}] |= attributes;
   return TRUE;

@@ -128,7 +128,7 @@ void HostJoinInto(std::string& out, const std::string& folder, std::string_view 
 
 bool IsDirectory(const std::string& host) {
   struct stat st{};
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return host::Stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool IsUtf8(std::string_view s) {
@@ -318,6 +318,8 @@ private:
   }
 
   Listing* Current(const std::string& folder, const struct stat* status) {
+    // A memory folder changes only through this process and has no notices to watch.
+    if (host::IsMemoryPath(folder)) return nullptr;
     if (forked_.exchange(false)) {
       // A copy of the queue shared with a parent process: its notices are not all ours.
       DropAll();
@@ -330,7 +332,7 @@ private:
     }
     struct stat st{};
     if (status != nullptr) st = *status;
-    else if (stat(folder.c_str(), &st) != 0) return nullptr;
+    else if (host::Stat(folder.c_str(), &st) != 0) return nullptr;
     if (!S_ISDIR(st.st_mode)) return nullptr;
     for (std::size_t i = 0; i < listings_.size(); ++i) {
       if (listings_[i].folder != folder) continue;
@@ -344,7 +346,7 @@ private:
   // Watches the folder, then reads it: a change meanwhile is in both or is applied later.
   Listing* Read(const std::string& folder, const struct stat& before) {
     struct statfs fs{};
-    if (statfs(folder.c_str(), &fs) != 0 || !KeptFileSystem(static_cast<long>(fs.f_type))) return nullptr;
+    if (host::Statfs(folder.c_str(), &fs) != 0 || !KeptFileSystem(static_cast<long>(fs.f_type))) return nullptr;
     if (listings_.size() >= kFolders) Drop(0);
     const int watch = inotify_add_watch(queue_, folder.c_str(),
                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
@@ -360,7 +362,7 @@ private:
     l.inMemory = fs.f_type == kTmpfs;
     DIR* dir = opendir(folder.c_str());
     struct stat read{};
-    bool same = dir != nullptr && fstat(dirfd(dir), &read) == 0 && read.st_dev == l.device && read.st_ino == l.inode;
+    bool same = dir != nullptr && host::Fstat(dirfd(dir), &read) == 0 && read.st_dev == l.device && read.st_ino == l.inode;
     while (same) {
       errno = 0;
       const dirent* e = readdir(dir);
@@ -372,7 +374,7 @@ private:
     }
     if (dir != nullptr) closedir(dir);
     struct stat after{};
-    if (!same || stat(folder.c_str(), &after) != 0 || after.st_dev != l.device || after.st_ino != l.inode) {
+    if (!same || host::Stat(folder.c_str(), &after) != 0 || after.st_dev != l.device || after.st_ino != l.inode) {
       (void)inotify_rm_watch(queue_, watch);
       return nullptr;
     }
@@ -407,14 +409,14 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
   statusTaken = false;
   folderInMemory = false;
   HostJoinInto(hostPath, folder, winName);
-  if (lstat(hostPath.c_str(), &status) == 0) {
+  if (host::Lstat(hostPath.c_str(), &status) == 0) {
     statusTaken = true;
     return true;
   }
   // A name that is not UTF-8 has other bytes as a host name.
   if (!IsUtf8(winName)) {
     HostJoinInto(hostPath, folder, Windows1252ToUtf8(winName));
-    if (lstat(hostPath.c_str(), &status) == 0) {
+    if (host::Lstat(hostPath.c_str(), &status) == 0) {
       statusTaken = true;
       return true;
     }
@@ -425,20 +427,19 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
     if (found) HostJoinInto(hostPath, folder, hostName);
     return found;
   }
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return false;
+  host::FolderReader dir;
+  if (!dir.Open(folder.c_str())) return false;
   // Every letter of an ASCII name has an ASCII upper case, and no other
   // character folds onto one: only an ASCII name of its length can equal it.
   const bool ascii = IsAscii(winName);
-  while (dirent* e = readdir(dir)) {
-    const std::string_view name = e->d_name;
+  while (const char* entry = dir.Next()) {
+    const std::string_view name = entry;
     if (ascii && name.size() != winName.size()) continue;
     if (name == "." || name == "..") continue;
     if (CompareHostNamesIgnoringCase(name, winName) != 0) continue;
     if (!found || name < hostName) hostName = name;
     found = true;
   }
-  closedir(dir);
   if (found) HostJoinInto(hostPath, folder, hostName);
   return found;
 }
@@ -700,7 +701,7 @@ bool FindByExactNames(const std::string& root, const std::vector<std::string>& c
     host += c;
   }
   struct stat status{};
-  if (lstat(host.c_str(), &status) != 0) return false;
+  if (host::Lstat(host.c_str(), &status) != 0) return false;
   out.hostFolder.assign(host, 0, folderEnd);
   out.parentExists = true;
   out.exists = true;
@@ -753,7 +754,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   auto checkRoot = [&] {
     if (rootIsFolder) return true;
     struct stat st{};
-    rootIsFolder = stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    rootIsFolder = host::Stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     if (rootIsFolder && last == 1) {
       taken.folder = st;
       taken.folderKnown = true;

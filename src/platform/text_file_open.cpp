@@ -1,10 +1,12 @@
 // Opening a text-mode file by its Windows path.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/host_fs.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
@@ -19,7 +21,7 @@ std::unique_ptr<TextFile> TextFile::Open(const std::string& windowsPath, bool ap
   }
   if (rp.exists) {
     struct stat st{};
-    if (stat(rp.hostPath.c_str(), &st) != 0) {
+    if (host::Stat(rp.hostPath.c_str(), &st) != 0) {
       FailWithErrno(errno);
       return nullptr;
     }
@@ -43,7 +45,7 @@ std::unique_ptr<TextFile> TextFile::Open(const std::string& windowsPath, bool ap
       return nullptr;
     }
     struct stat folder{};
-    if (stat(rp.hostFolder.c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) {
+    if (host::Stat(rp.hostFolder.c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) {
       SetLastError(ERROR_ACCESS_DENIED);
       return nullptr;
     }
@@ -52,7 +54,14 @@ std::unique_ptr<TextFile> TextFile::Open(const std::string& windowsPath, bool ap
     SetLastError(ERROR_WRITE_PROTECT);
     return nullptr;
   }
-  std::FILE* f = std::fopen(rp.hostPath.c_str(), append ? "abe" : "wbe");
+  std::FILE* f = nullptr;
+  if (host::IsMemoryPath(rp.hostPath)) {
+    // As fopen's "a" or "w": made when missing, emptied unless appended to.
+    const int fd = host::Open(rp.hostPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd >= 0 && (f = host::OpenStream(fd, append ? "a" : "w")) == nullptr) host::Close(fd);
+  } else {
+    f = std::fopen(rp.hostPath.c_str(), append ? "abe" : "wbe");
+  }
   if (f == nullptr) {
     FailWithErrno(errno, !rp.parentExists);
     return nullptr;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host_fs.h"
 #include "platform/paths.h"
 
 namespace qorv::plat {
@@ -73,9 +74,9 @@ BOOL DriveVolume(char letter, const DriveMapping*& mapping, std::string& root, s
   mapping = letter != 0 ? FindDriveMapping(letter) : nullptr;
   if (mapping == nullptr) return FailWith(ERROR_PATH_NOT_FOUND);
   root = DriveFileRoot(*mapping);
-  if (root.empty() || statvfs(root.c_str(), &vfs) != 0) return FailWith(ERROR_NOT_READY);
+  if (root.empty() || host::Statvfs(root.c_str(), &vfs) != 0) return FailWith(ERROR_NOT_READY);
   struct stat st{};
-  if (stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FailWith(ERROR_NOT_READY);
+  if (host::Stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return FailWith(ERROR_NOT_READY);
   return TRUE;
 }
 
@@ -89,7 +90,7 @@ BOOL FolderVolume(const std::string& path, const DriveMapping*& mapping, struct 
   if (rp.form != PathForm::DrivePath) return FailWith(ERROR_INVALID_NAME);
   if (!rp.exists) return FailWith(ERROR_PATH_NOT_FOUND);
   mapping = FindDriveMapping(rp.drive);
-  if (statvfs(rp.hostPath.c_str(), &vfs) != 0) return FailWithErrno(errno);
+  if (host::Statvfs(rp.hostPath.c_str(), &vfs) != 0) return FailWithErrno(errno);
   return TRUE;
 }
 
@@ -141,7 +142,7 @@ BOOL GetVolumeInformationA(const std::string& rootPathName, std::string* volumeN
     info.flags = FILE_CASE_PRESERVED_NAMES | FILE_UNICODE_ON_DISK;
     if (m->readOnly || (vfs.f_flag & ST_RDONLY) != 0) info.flags |= FILE_READ_ONLY_VOLUME;
     struct statfs fs{};
-    info.fileSystem = statfs(root.c_str(), &fs) == 0 ? FileSystemName(fs.f_type) : "HOSTFS";
+    info.fileSystem = host::Statfs(root.c_str(), &fs) == 0 ? FileSystemName(fs.f_type) : "HOSTFS";
   }
   if (volumeName != nullptr) *volumeName = info.label;
   if (volumeSerialNumber != nullptr) *volumeSerialNumber = info.serial;

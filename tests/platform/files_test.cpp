@@ -10,6 +10,7 @@
 
 #include "app/process_state.h"
 #include "platform/files.h"
+#include "platform/host_fs.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/text_file.h"
@@ -32,7 +33,7 @@ protected:
   void SetUp() override {
     ResetProcessStateForTest();
     handlesBefore_ = CountOpenHandles();
-    drive_ = std::make_unique<testing::TempDrive>('T');
+    drive_ = std::make_unique<testing::TempDrive>('T', Store());
   }
   void TearDown() override {
     EXPECT_EQ(CountOpenHandles(), handlesBefore_) << "a handle was left open";
@@ -53,11 +54,25 @@ protected:
     FindClose(h);
     return names;
   }
+  virtual testing::TempDriveStore Store() const { return testing::TempDriveStore::Host; }
   std::unique_ptr<testing::TempDrive> drive_;
   std::size_t handlesBefore_ = 0;
 };
 
-TEST_F(FilesTest, ShareModesConflictWithinTheProcess) {
+// The cases that hold alike for a drive in the host's files and for one in
+// the memory tree that stands in for them.
+class AnyStoreFilesTest : public FilesTest, public ::testing::WithParamInterface<testing::TempDriveStore> {
+protected:
+  testing::TempDriveStore Store() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, AnyStoreFilesTest,
+                         ::testing::Values(testing::TempDriveStore::Host, testing::TempDriveStore::Memory),
+                         [](const ::testing::TestParamInfo<testing::TempDriveStore>& info) {
+                           return info.param == testing::TempDriveStore::Host ? "Host" : "Memory";
+                         });
+
+TEST_P(AnyStoreFilesTest, ShareModesConflictWithinTheProcess) {
   struct Case {
     DWORD access1, share1, access2, share2;
     DWORD expected; // 0 = second open works
@@ -93,7 +108,7 @@ TEST_F(FilesTest, ShareModesConflictWithinTheProcess) {
           EXPECT_EQ(GetLastError(), c.expected);
         }
       }
-      ASSERT_EQ(::unlink(drive_->Host("f.bin").c_str()), 0);
+      ASSERT_EQ(host::Unlink(drive_->Host("f.bin").c_str()), 0);
     }
   }
   ASSERT_TRUE(drive_->WriteHostFile("f.bin", "data"));
@@ -106,7 +121,7 @@ TEST_F(FilesTest, ShareModesConflictWithinTheProcess) {
   EXPECT_TRUE(again.valid());
 }
 
-TEST_F(FilesTest, DispositionsAndTheirErrors) {
+TEST_P(AnyStoreFilesTest, DispositionsAndTheirErrors) {
   struct Case {
     const char* name;
     bool exists;
@@ -147,10 +162,10 @@ TEST_F(FilesTest, DispositionsAndTheirErrors) {
   EXPECT_EQ(GetLastError(), 3u);
 }
 
-TEST_F(FilesTest, FoldersAndReadOnlyFilesRefuseOpens) {
+TEST_P(AnyStoreFilesTest, FoldersAndReadOnlyFilesRefuseOpens) {
   ASSERT_TRUE(drive_->MakeHostFolder("dir"));
   ASSERT_TRUE(drive_->WriteHostFile("ro.bin", "x"));
-  chmod(drive_->Host("ro.bin").c_str(), 0444);
+  host::Chmod(drive_->Host("ro.bin").c_str(), 0444);
   SetLastError(0);
   EXPECT_EQ(Open("dir", GENERIC_READ, 7, OPEN_EXISTING), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), 5u);
@@ -164,7 +179,7 @@ TEST_F(FilesTest, FoldersAndReadOnlyFilesRefuseOpens) {
   EXPECT_TRUE(reading.valid());
 }
 
-TEST_F(FilesTest, NewNamesKeepTheirCaseAndExistingOnesAreFoundCaseBlind) {
+TEST_P(AnyStoreFilesTest, NewNamesKeepTheirCaseAndExistingOnesAreFoundCaseBlind) {
   ASSERT_TRUE(drive_->MakeHostFolder("Akais1000"));
   {
     ScopedHandle h(CreateFileA("T:\\AKAIS1000\\NewBank.EB1", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0));
@@ -172,12 +187,12 @@ TEST_F(FilesTest, NewNamesKeepTheirCaseAndExistingOnesAreFoundCaseBlind) {
   }
   EXPECT_EQ(List("T:\\akaiS1000\\*.eb1"), (std::vector<std::string>{"NewBank.EB1"}));
   struct stat st{};
-  EXPECT_EQ(stat(drive_->Host("Akais1000/NewBank.EB1").c_str(), &st), 0);
+  EXPECT_EQ(host::Stat(drive_->Host("Akais1000/NewBank.EB1").c_str(), &st), 0);
   ScopedHandle again(CreateFileA("t:\\akais1000\\newbank.eb1", GENERIC_READ, 1, nullptr, OPEN_EXISTING, 0, 0));
   EXPECT_TRUE(again.valid());
 }
 
-TEST_F(FilesTest, ReadPastTheEndIsSuccessWithFewerBytes) {
+TEST_P(AnyStoreFilesTest, ReadPastTheEndIsSuccessWithFewerBytes) {
   ASSERT_TRUE(drive_->WriteHostFile("ten.bin", "0123456789"));
   ScopedHandle h(Open("ten.bin", GENERIC_READ, 1, OPEN_EXISTING));
   ASSERT_TRUE(h.valid());
@@ -196,7 +211,7 @@ TEST_F(FilesTest, ReadPastTheEndIsSuccessWithFewerBytes) {
   EXPECT_EQ(GetLastError(), 5u);
 }
 
-TEST_F(FilesTest, StartingAFlushIsAHintThatKeepsTheLastError) {
+TEST_P(AnyStoreFilesTest, StartingAFlushIsAHintThatKeepsTheLastError) {
   ScopedHandle w(Open("out.bin", GENERIC_WRITE, 1, CREATE_NEW));
   ASSERT_TRUE(w.valid());
   DWORD put = 0;
@@ -213,7 +228,7 @@ TEST_F(FilesTest, StartingAFlushIsAHintThatKeepsTheLastError) {
   EXPECT_EQ(drive_->ReadHostFile("out.bin"), "written on");
 }
 
-TEST_F(FilesTest, SeeksAreSixtyFourBitAndNeverNegative) {
+TEST_P(AnyStoreFilesTest, SeeksAreSixtyFourBitAndNeverNegative) {
   ASSERT_TRUE(drive_->WriteHostFile("s.bin", "abcdef"));
   ScopedHandle h(Open("s.bin", GENERIC_READ, 1, OPEN_EXISTING));
   ASSERT_TRUE(h.valid());
@@ -270,7 +285,7 @@ TEST_F(FilesTest, SizeOfASparseFileBeyondFourGiB) {
   EXPECT_EQ(GetLastError(), 87u);
 }
 
-TEST_F(FilesTest, NoBufferingNeedsWholeSectors) {
+TEST_P(AnyStoreFilesTest, NoBufferingNeedsWholeSectors) {
   ASSERT_TRUE(drive_->WriteHostFile("sec.img", std::string(2048, 'x')));
   ScopedHandle h(Open("sec.img", GENERIC_READ, 1, OPEN_EXISTING, FILE_FLAG_NO_BUFFERING | FILE_FLAG_WRITE_THROUGH));
   ASSERT_TRUE(h.valid());
@@ -286,9 +301,9 @@ TEST_F(FilesTest, NoBufferingNeedsWholeSectors) {
   EXPECT_EQ(GetLastError(), 87u);
 }
 
-TEST_F(FilesTest, DeleteFileErrors) {
+TEST_P(AnyStoreFilesTest, DeleteFileErrors) {
   ASSERT_TRUE(drive_->WriteHostFile("ro.txt", "x"));
-  chmod(drive_->Host("ro.txt").c_str(), 0444);
+  host::Chmod(drive_->Host("ro.txt").c_str(), 0444);
   ASSERT_TRUE(drive_->WriteHostFile("open.txt", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("shared.txt", "x"));
   ASSERT_TRUE(drive_->MakeHostFolder("dir"));
@@ -311,7 +326,7 @@ TEST_F(FilesTest, DeleteFileErrors) {
   EXPECT_EQ(GetFileAttributesA(drive_->Win("shared.txt")), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(FilesTest, FolderCreationErrors) {
+TEST_P(AnyStoreFilesTest, FolderCreationErrors) {
   ASSERT_TRUE(drive_->WriteHostFile("full/f.txt", "x"));
   SetLastError(0);
   EXPECT_EQ(CreateDirectoryA(drive_->Win("full"), nullptr), FALSE);
@@ -320,10 +335,10 @@ TEST_F(FilesTest, FolderCreationErrors) {
   EXPECT_EQ(GetLastError(), 3u);
   EXPECT_EQ(CreateDirectoryA(drive_->Win("New. "), nullptr), TRUE);
   struct stat st{};
-  EXPECT_EQ(stat(drive_->Host("New").c_str(), &st), 0);
+  EXPECT_EQ(host::Stat(drive_->Host("New").c_str(), &st), 0);
 }
 
-TEST_F(FilesTest, FindListsDotsFirstThenNamesCaseBlind) {
+TEST_P(AnyStoreFilesTest, FindListsDotsFirstThenNamesCaseBlind) {
   for (const char* f : {"dir/b.wav", "dir/A.WAV", "dir/c.txt", "dir/.hidden", "top.txt"})
     ASSERT_TRUE(drive_->WriteHostFile(f, "x"));
   ASSERT_TRUE(drive_->MakeHostFolder("dir/Sub"));
@@ -360,7 +375,7 @@ TEST_F(FilesTest, FindListsDotsFirstThenNamesCaseBlind) {
   }
 }
 
-TEST_F(FilesTest, NamesALookupWouldTrimAreListedSoThatTheyCannotBeOpened) {
+TEST_P(AnyStoreFilesTest, NamesALookupWouldTrimAreListedSoThatTheyCannotBeOpened) {
   // A lookup drops trailing periods and blanks, so these host names, listed as
   // they stand, would open another file or none.
   struct Case {
@@ -403,7 +418,7 @@ TEST_F(FilesTest, AttributesFollowTheHostRules) {
   ASSERT_TRUE(drive_->WriteHostFile(".dot", "x"));
   ASSERT_TRUE(drive_->WriteHostFile("sys.dat", "x"));
   ASSERT_TRUE(drive_->MakeHostFolder("dir"));
-  chmod(drive_->Host("ro.txt").c_str(), 0444);
+  host::Chmod(drive_->Host("ro.txt").c_str(), 0444);
   ASSERT_EQ(symlink("plain.txt", drive_->Host("link").c_str()), 0);
   ASSERT_EQ(symlink("dir", drive_->Host("dirlink").c_str()), 0);
   ASSERT_EQ(testing::SetAttributeOverlay("T:\\sys.dat", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_OFFLINE), TRUE);
@@ -465,7 +480,7 @@ TEST_F(FilesTest, AttributeDataCarriesSizeAndTimes) {
   EXPECT_EQ(GetLastError(), 87u);
 }
 
-TEST_F(FilesTest, MoveReplacesAtomicallyAndRenamesCase) {
+TEST_P(AnyStoreFilesTest, MoveReplacesAtomicallyAndRenamesCase) {
   ASSERT_TRUE(drive_->WriteHostFile("Data.bin", "old"));
   ASSERT_TRUE(drive_->WriteHostFile("data.tmp", "new"));
   SetLastError(0);
@@ -486,7 +501,7 @@ TEST_F(FilesTest, MoveReplacesAtomicallyAndRenamesCase) {
   EXPECT_EQ(GetLastError(), 2u);
 }
 
-TEST_F(FilesTest, CopyKeepsContentsAndRefusesExistingTargets) {
+TEST_P(AnyStoreFilesTest, CopyKeepsContentsAndRefusesExistingTargets) {
   ASSERT_TRUE(drive_->WriteHostFile("src.bin", "payload"));
   ASSERT_TRUE(drive_->WriteHostFile("dst.bin", "other"));
   SetLastError(0);
@@ -501,7 +516,7 @@ TEST_F(FilesTest, CopyKeepsContentsAndRefusesExistingTargets) {
   EXPECT_EQ(drive_->ReadHostFile("src.bin"), "payload");
 }
 
-TEST_F(FilesTest, ReadOnlyDriveRefusesWrites) {
+TEST_P(AnyStoreFilesTest, ReadOnlyDriveRefusesWrites) {
   ASSERT_TRUE(drive_->WriteHostFile("f.txt", "x"));
   testing::MapFolderDrive('R', drive_->hostRoot(), true);
   SetLastError(0);
@@ -579,7 +594,7 @@ TEST_F(FilesTest, ShareTableServesOtherObjects) {
   EXPECT_EQ(AcquireShare(DriveShareKey('A'), GENERIC_WRITE, 0, second), TRUE);
 }
 
-TEST_F(FilesTest, TextFilesWriteCrLf) {
+TEST_P(AnyStoreFilesTest, TextFilesWriteCrLf) {
   auto log = TextFile::Open("T:\\Logs.\\LOG2QORV.TXT", false);
   EXPECT_EQ(log, nullptr);
   EXPECT_EQ(GetLastError(), 3u);
@@ -595,7 +610,7 @@ TEST_F(FilesTest, TextFilesWriteCrLf) {
   EXPECT_TRUE(log->Printf("%d\n", 3));
   log.reset();
   EXPECT_EQ(drive_->ReadHostFile("Logs/log2qorv.txt"), "one\r\ntwo\r\n3\r\n");
-  chmod(drive_->Host("Logs/log2qorv.txt").c_str(), 0444);
+  host::Chmod(drive_->Host("Logs/log2qorv.txt").c_str(), 0444);
   EXPECT_EQ(TextFile::Open("T:\\logs\\log2qorv.txt", true), nullptr);
   EXPECT_EQ(GetLastError(), 5u);
 }

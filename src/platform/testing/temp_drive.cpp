@@ -1,6 +1,5 @@
 #include "platform/testing/temp_drive.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/config.h"
+#include "platform/host_fs.h"
 
 namespace qorv::plat::testing {
 
@@ -26,10 +26,16 @@ std::string& Base() {
 const std::string& TempDriveBase() { return Base(); }
 void SetTempDriveBase(std::string folder) { Base() = std::move(folder); }
 
-TempDrive::TempDrive(char letter, bool readOnly) : letter_(letter) {
-  std::string tmpl = Base() + "/qorv-XXXXXX";
-  if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-  root_ = tmpl;
+TempDrive::TempDrive(char letter, bool readOnly) : TempDrive(letter, TempDriveStore::Host, readOnly) {}
+
+TempDrive::TempDrive(char letter, TempDriveStore store, bool readOnly) : letter_(letter) {
+  if (store == TempDriveStore::Host) {
+    std::string tmpl = Base() + "/qorv-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+    root_ = tmpl;
+  } else {
+    root_ = MakeMemoryFolder();
+  }
   MapFolderDrive(letter, root_, readOnly);
 }
 
@@ -53,7 +59,7 @@ bool TempDrive::MakeHostFolder(const std::string& relative) const {
     if (part.empty()) continue;
     path += "/" + part;
     struct stat st{};
-    if (stat(path.c_str(), &st) != 0 && mkdir(path.c_str(), 0777) != 0) return false;
+    if (host::Stat(path.c_str(), &st) != 0 && host::Mkdir(path.c_str(), 0777) != 0) return false;
   }
   return true;
 }
@@ -63,16 +69,16 @@ bool TempDrive::WriteHostFile(const std::string& relative, std::string_view cont
   if (slash != std::string::npos && !MakeHostFolder(relative.substr(0, slash))) return false;
   // Written with the system's calls: a file stream takes a buffer of its own
   // for every file, and the fuzz programs write files for every input.
-  const int fd = ::open(Host(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = host::Open(Host(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = true;
   for (std::size_t done = 0; ok && done < contents.size();) {
-    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    const ssize_t n = host::Write(fd, contents.data() + done, contents.size() - done);
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) done += static_cast<std::size_t>(n);
   }
-  return ::close(fd) == 0 && ok;
+  return host::Close(fd) == 0 && ok;
 }
 
 std::string TempDrive::ReadHostFile(const std::string& relative) const {
@@ -85,15 +91,15 @@ bool TempDrive::ReadHostFileInto(const std::string& relative, std::string& text)
   // Read in one piece at the file's size: streamed into a growing string,
   // an image of megabytes was copied many times over.
   text.clear();
-  const int fd = ::open(Host(relative).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = host::Open(Host(relative).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st{};
-  bool ok = ::fstat(fd, &st) == 0;
+  bool ok = host::Fstat(fd, &st) == 0;
   if (ok && st.st_size > 0) {
     text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+      const ssize_t n = host::Read(fd, text.data() + done, text.size() - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         ok = n == 0;
@@ -103,28 +109,28 @@ bool TempDrive::ReadHostFileInto(const std::string& relative, std::string& text)
     }
     text.resize(done);
   }
-  ::close(fd);
+  host::Close(fd);
   return ok;
 }
 
 void RemoveHostTree(const std::string& hostPath) {
   struct stat st{};
-  if (lstat(hostPath.c_str(), &st) != 0) return;
+  if (host::Lstat(hostPath.c_str(), &st) != 0) return;
   if (!S_ISDIR(st.st_mode)) {
-    unlink(hostPath.c_str());
+    host::Unlink(hostPath.c_str());
     return;
   }
-  chmod(hostPath.c_str(), 0700);
+  host::Chmod(hostPath.c_str(), 0700);
   std::vector<std::string> names;
-  if (DIR* dir = opendir(hostPath.c_str())) {
-    while (dirent* e = readdir(dir)) {
-      const std::string n = e->d_name;
+  host::FolderReader dir;
+  if (dir.Open(hostPath.c_str())) {
+    while (const char* entry = dir.Next()) {
+      const std::string n = entry;
       if (n != "." && n != "..") names.push_back(n);
     }
-    closedir(dir);
   }
   for (const std::string& n : names) RemoveHostTree(hostPath + "/" + n);
-  rmdir(hostPath.c_str());
+  host::Rmdir(hostPath.c_str());
 }
 
 } // namespace qorv::plat::testing

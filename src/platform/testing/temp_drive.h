@@ -7,10 +7,16 @@
 
 namespace qorv::plat::testing {
 
+// Where a temporary drive's files are kept: in a host folder, or in the
+// process's own memory tree (see platform/host_fs.h), which no host call reaches.
+enum class TempDriveStore { Host, Memory };
+
 class TempDrive {
 public:
   // Makes a folder under TempDriveBase() and maps `letter` onto it in the configuration in use.
   explicit TempDrive(char letter = 'T', bool readOnly = false);
+  // The same in the store given.
+  TempDrive(char letter, TempDriveStore store, bool readOnly = false);
   ~TempDrive();
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;

@@ -1,0 +1,605 @@
+#include "platform/host_fs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+namespace qorv::plat::host {
+
+const char* const kMemoryRoot = "/qorv-memory-files";
+
+namespace {
+
+// Set once the first memory folder is made; until then nothing is looked up.
+std::atomic<bool> g_memoryInUse{false};
+
+constexpr int kMemoryFdBase = 0x40000000;
+constexpr dev_t kMemoryDevice = 0x4D454D;
+constexpr long kTmpfsMagic = 0x01021994;
+
+timespec MemoryNow() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return t;
+}
+
+using MemoryParts = std::vector<std::string_view>;
+
+struct MemoryNode {
+  bool folder = false;
+  mode_t mode = 0;
+  ino_t inode = 0;
+  // A file's contents: `size` bytes, of which those past `bytes` are zeros
+  // never written (a hole, as a host file extended by truncation has).
+  std::vector<char> bytes;
+  std::size_t size = 0;
+  std::map<std::string, std::shared_ptr<MemoryNode>, std::less<>> entries; // a folder's, in byte order
+  timespec access{}, write{}, change{}, birth{};
+};
+
+struct MemoryOpenFile {
+  std::shared_ptr<MemoryNode> node; // keeps an unlinked file as an inode is kept
+  off_t position = 0;
+  bool canRead = false;
+  bool canWrite = false;
+  bool append = false;
+  bool pathOnly = false;
+};
+
+struct MemoryTree {
+  std::mutex lock;
+  std::shared_ptr<MemoryNode> root;
+  ino_t nextInode = 2;
+  int nextFd = kMemoryFdBase;
+  int nextFolder = 1;
+  std::unordered_map<int, MemoryOpenFile> open;
+  MemoryParts scratch; // the parts of the path looked up last, kept for its storage
+
+  MemoryTree() { root = NewNode(true, 0777); }
+
+  std::shared_ptr<MemoryNode> NewNode(bool folder, mode_t mode) {
+    auto n = std::make_shared<MemoryNode>();
+    n->folder = folder;
+    n->mode = mode & 07777;
+    n->inode = nextInode++;
+    n->access = n->write = n->change = n->birth = MemoryNow();
+    return n;
+  }
+};
+
+// Never destroyed: files of drives that live until the process ends may be
+// removed from destructors that run after any other.
+MemoryTree& MemoryTreeOf() {
+  static MemoryTree* tree = new MemoryTree;
+  return *tree;
+}
+
+
+bool IsMemoryDescriptor(int fd) { return fd >= kMemoryFdBase && g_memoryInUse.load(std::memory_order_relaxed); }
+
+int MemoryFail(int error) {
+  errno = error;
+  return -1;
+}
+
+// The components of a memory path after the root ("." dropped, ".." taken
+// back), as views into the path: a lookup allocates nothing.
+bool MemoryComponents(const char* path, MemoryParts& out) {
+  const std::size_t rootLength = std::strlen(kMemoryRoot);
+  if (std::strncmp(path, kMemoryRoot, rootLength) != 0) return false;
+  const std::string_view rest(path + rootLength);
+  if (!rest.empty() && rest.front() != '/') return false;
+  out.clear();
+  std::size_t at = 0;
+  while (at < rest.size()) {
+    while (at < rest.size() && rest[at] == '/') ++at;
+    std::size_t end = rest.find('/', at);
+    if (end == std::string_view::npos) end = rest.size();
+    const std::string_view part = rest.substr(at, end - at);
+    at = end;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!out.empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(part);
+  }
+  return true;
+}
+
+
+// The parts of a path, in the tree's list (its lock is held while they are used).
+MemoryParts& PartsOf(MemoryTree& t, const char* path) {
+  MemoryComponents(path, t.scratch);
+  return t.scratch;
+}
+
+// The node at `parts`, or nullptr with errno (ENOENT, ENOTDIR).
+std::shared_ptr<MemoryNode> MemoryWalk(MemoryTree& t, const MemoryParts& parts, std::size_t count) {
+  std::shared_ptr<MemoryNode> at = t.root;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!at->folder) {
+      errno = ENOTDIR;
+      return nullptr;
+    }
+    const auto it = at->entries.find(parts[i]);
+    if (it == at->entries.end()) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    at = it->second;
+  }
+  return at;
+}
+
+// The folder that holds the last component, and that component's name.
+std::shared_ptr<MemoryNode> MemoryParent(MemoryTree& t, const MemoryParts& parts, std::string& name) {
+  if (parts.empty()) {
+    errno = EBUSY; // the root itself
+    return nullptr;
+  }
+  std::shared_ptr<MemoryNode> folder = MemoryWalk(t, parts, parts.size() - 1);
+  if (folder == nullptr) return nullptr;
+  if (!folder->folder) {
+    errno = ENOTDIR;
+    return nullptr;
+  }
+  name.assign(parts.back());
+  return folder;
+}
+
+void FillMemoryStatus(const MemoryNode& n, struct stat* st) {
+  *st = {};
+  st->st_dev = kMemoryDevice;
+  st->st_ino = n.inode;
+  st->st_mode = (n.folder ? S_IFDIR : S_IFREG) | n.mode;
+  st->st_nlink = n.folder ? 2 : 1;
+  st->st_uid = getuid();
+  st->st_gid = getgid();
+  st->st_size = n.folder ? static_cast<off_t>(40 + 20 * n.entries.size()) : static_cast<off_t>(n.size);
+  st->st_blksize = 4096;
+  st->st_blocks = n.folder ? 8 : static_cast<blkcnt_t>((n.bytes.size() + 511) / 512);
+  st->st_atim = n.access;
+  st->st_mtim = n.write;
+  st->st_ctim = n.change;
+}
+
+int MemoryStat(const char* path, struct stat* st) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+  if (n == nullptr) return -1;
+  FillMemoryStatus(*n, st);
+  return 0;
+}
+
+MemoryOpenFile* FindMemoryOpen(MemoryTree& t, int fd) {
+  const auto it = t.open.find(fd);
+  if (it == t.open.end()) {
+    errno = EBADF;
+    return nullptr;
+  }
+  return &it->second;
+}
+
+int MemoryOpen(const char* path, int flags, mode_t mode) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  const int access = flags & O_ACCMODE;
+  MemoryOpenFile f;
+  f.canRead = access == O_RDONLY || access == O_RDWR;
+  f.canWrite = access == O_WRONLY || access == O_RDWR;
+  f.append = (flags & O_APPEND) != 0;
+  f.pathOnly = (flags & O_PATH) != 0;
+  std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+  if (n != nullptr) {
+    if ((flags & O_CREAT) != 0 && (flags & O_EXCL) != 0) return MemoryFail(EEXIST);
+    if ((flags & O_DIRECTORY) != 0 && !n->folder) return MemoryFail(ENOTDIR);
+    if (f.pathOnly) {
+      f.canRead = f.canWrite = false;
+    } else if (n->folder && f.canWrite) {
+      return MemoryFail(EISDIR);
+    } else if ((flags & O_TRUNC) != 0 && f.canWrite && n->size > 0) {
+      n->bytes.clear();
+      n->size = 0;
+      n->write = n->change = MemoryNow();
+    }
+  } else {
+    if (errno != ENOENT || (flags & O_CREAT) == 0) return -1;
+    std::string name;
+    const std::shared_ptr<MemoryNode> folder = MemoryParent(t, parts, name);
+    if (folder == nullptr) return -1;
+    n = t.NewNode(false, mode & ~static_cast<mode_t>(022));
+    folder->entries[name] = n;
+    folder->write = folder->change = n->birth;
+  }
+  f.node = n;
+  const int fd = t.nextFd++;
+  t.open[fd] = std::move(f);
+  return fd;
+}
+
+ssize_t MemoryTransfer(int fd, void* in, const void* out, std::size_t count, const off_t* at) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f == nullptr) return -1;
+  MemoryNode& n = *f->node;
+  if (n.folder && !f->pathOnly) return MemoryFail(EISDIR);
+  const bool writing = out != nullptr;
+  if (writing ? !f->canWrite : !f->canRead) return MemoryFail(EBADF);
+  off_t position = at != nullptr ? *at : f->position;
+  if (writing && f->append && at == nullptr) position = static_cast<off_t>(n.size);
+  const auto start = static_cast<std::size_t>(position);
+  std::size_t moved = 0;
+  if (writing) {
+    if (count > 0) {
+      if (n.bytes.size() < start + count) n.bytes.resize(start + count, 0);
+      std::memcpy(n.bytes.data() + start, out, count);
+      n.size = std::max(n.size, start + count);
+      n.write = n.change = MemoryNow();
+    }
+    moved = count;
+  } else {
+    moved = start < n.size ? std::min(count, n.size - start) : 0;
+    const std::size_t held = start < n.bytes.size() ? std::min(moved, n.bytes.size() - start) : 0;
+    if (held > 0) std::memcpy(in, n.bytes.data() + start, held);
+    if (moved > held) std::memset(static_cast<char*>(in) + held, 0, moved - held);
+  }
+  if (at == nullptr) f->position = position + static_cast<off_t>(moved);
+  return static_cast<ssize_t>(moved);
+}
+
+int MemoryRename(const char* from, const char* to) {
+  MemoryParts source, target;
+  MemoryComponents(from, source);
+  if (!MemoryComponents(to, target)) return MemoryFail(EXDEV);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  std::string sourceName, targetName;
+  const std::shared_ptr<MemoryNode> sourceFolder = MemoryParent(t, source, sourceName);
+  if (sourceFolder == nullptr) return -1;
+  const auto it = sourceFolder->entries.find(sourceName);
+  if (it == sourceFolder->entries.end()) return MemoryFail(ENOENT);
+  const std::shared_ptr<MemoryNode> moving = it->second;
+  const std::shared_ptr<MemoryNode> targetFolder = MemoryParent(t, target, targetName);
+  if (targetFolder == nullptr) return -1;
+  // A folder cannot move into itself or below.
+  if (moving->folder && target.size() > source.size() && std::equal(source.begin(), source.end(), target.begin()))
+    return MemoryFail(EINVAL);
+  const auto there = targetFolder->entries.find(targetName);
+  if (there != targetFolder->entries.end()) {
+    const MemoryNode& old = *there->second;
+    if (there->second == moving) return 0;
+    if (moving->folder && !old.folder) return MemoryFail(ENOTDIR);
+    if (!moving->folder && old.folder) return MemoryFail(EISDIR);
+    if (old.folder && !old.entries.empty()) return MemoryFail(ENOTEMPTY);
+  }
+  sourceFolder->entries.erase(it);
+  targetFolder->entries[targetName] = moving;
+  const timespec now = MemoryNow();
+  sourceFolder->write = sourceFolder->change = targetFolder->write = targetFolder->change = moving->change = now;
+  return 0;
+}
+
+int MemoryRemove(const char* path, bool folder) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  std::string name;
+  const std::shared_ptr<MemoryNode> parent = MemoryParent(t, parts, name);
+  if (parent == nullptr) return -1;
+  const auto it = parent->entries.find(name);
+  if (it == parent->entries.end()) return MemoryFail(ENOENT);
+  if (folder) {
+    if (!it->second->folder) return MemoryFail(ENOTDIR);
+    if (!it->second->entries.empty()) return MemoryFail(ENOTEMPTY);
+  } else if (it->second->folder) {
+    return MemoryFail(EISDIR);
+  }
+  parent->entries.erase(it);
+  parent->write = parent->change = MemoryNow();
+  return 0;
+}
+
+// A C stream's calls on a memory descriptor.
+ssize_t MemoryStreamRead(void* cookie, char* buffer, std::size_t size) {
+  return Read(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)), buffer, size);
+}
+ssize_t MemoryStreamWrite(void* cookie, const char* buffer, std::size_t size) {
+  const ssize_t n = Write(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)), buffer, size);
+  return n < 0 ? 0 : n;
+}
+int MemoryStreamSeek(void* cookie, off64_t* offset, int whence) {
+  const off_t at = Lseek(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie)), static_cast<off_t>(*offset), whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+int MemoryStreamClose(void* cookie) { return Close(static_cast<int>(reinterpret_cast<std::intptr_t>(cookie))); }
+
+} // namespace
+
+bool IsMemoryPath(const char* path) {
+  if (!g_memoryInUse.load(std::memory_order_relaxed)) return false;
+  const std::size_t n = std::strlen(kMemoryRoot);
+  return std::strncmp(path, kMemoryRoot, n) == 0 && (path[n] == '\0' || path[n] == '/');
+}
+
+int Lstat(const char* path, struct stat* st) { return IsMemoryPath(path) ? MemoryStat(path, st) : ::lstat(path, st); }
+int Stat(const char* path, struct stat* st) { return IsMemoryPath(path) ? MemoryStat(path, st) : ::stat(path, st); }
+
+int Fstat(int fd, struct stat* st) {
+  if (!IsMemoryDescriptor(fd)) return ::fstat(fd, st);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f == nullptr) return -1;
+  FillMemoryStatus(*f->node, st);
+  return 0;
+}
+
+int Open(const char* path, int flags, mode_t mode) {
+  return IsMemoryPath(path) ? MemoryOpen(path, flags, mode) : ::open(path, flags, mode);
+}
+
+int Close(int fd) {
+  if (!IsMemoryDescriptor(fd)) return ::close(fd);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  return t.open.erase(fd) == 1 ? 0 : MemoryFail(EBADF);
+}
+
+ssize_t Read(int fd, void* buffer, std::size_t count) {
+  return IsMemoryDescriptor(fd) ? MemoryTransfer(fd, buffer, nullptr, count, nullptr) : ::read(fd, buffer, count);
+}
+ssize_t Write(int fd, const void* buffer, std::size_t count) {
+  return IsMemoryDescriptor(fd) ? MemoryTransfer(fd, nullptr, buffer, count, nullptr) : ::write(fd, buffer, count);
+}
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t at) {
+  if (!IsMemoryDescriptor(fd)) return ::pread(fd, buffer, count, at);
+  if (at < 0) return MemoryFail(EINVAL);
+  return MemoryTransfer(fd, buffer, nullptr, count, &at);
+}
+ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at) {
+  if (!IsMemoryDescriptor(fd)) return ::pwrite(fd, buffer, count, at);
+  if (at < 0) return MemoryFail(EINVAL);
+  return MemoryTransfer(fd, nullptr, buffer, count, &at);
+}
+
+off_t Lseek(int fd, off_t offset, int whence) {
+  if (!IsMemoryDescriptor(fd)) return ::lseek(fd, offset, whence);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f == nullptr) return -1;
+  off_t base = 0;
+  if (whence == SEEK_CUR) base = f->position;
+  else if (whence == SEEK_END) base = static_cast<off_t>(f->node->size);
+  else if (whence != SEEK_SET) return MemoryFail(EINVAL);
+  off_t target = 0;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0) return MemoryFail(EINVAL);
+  f->position = target;
+  return target;
+}
+
+int Ftruncate(int fd, off_t length) {
+  if (!IsMemoryDescriptor(fd)) return ::ftruncate(fd, length);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f == nullptr) return -1;
+  if (!f->canWrite || f->node->folder || length < 0) return MemoryFail(EINVAL);
+  const auto size = static_cast<std::size_t>(length);
+  if (f->node->bytes.size() > size) f->node->bytes.resize(size);
+  f->node->size = size;
+  f->node->write = f->node->change = MemoryNow();
+  return 0;
+}
+
+int Truncate(const char* path, off_t length) {
+  if (!IsMemoryPath(path)) return ::truncate(path, length);
+  const int fd = MemoryOpen(path, O_WRONLY, 0);
+  if (fd < 0) return -1;
+  const int r = Ftruncate(fd, length);
+  const int saved = errno;
+  Close(fd);
+  errno = saved;
+  return r;
+}
+
+int Fsync(int fd) {
+  if (!IsMemoryDescriptor(fd)) return ::fsync(fd);
+  struct stat st{};
+  return Fstat(fd, &st);
+}
+
+void StartWriteOut(int fd) {
+  if (!IsMemoryDescriptor(fd)) (void)sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+int Rename(const char* from, const char* to) {
+  if (IsMemoryPath(from)) return MemoryRename(from, to);
+  if (IsMemoryPath(to)) return MemoryFail(EXDEV);
+  return ::rename(from, to);
+}
+
+int Unlink(const char* path) { return IsMemoryPath(path) ? MemoryRemove(path, false) : ::unlink(path); }
+int Rmdir(const char* path) { return IsMemoryPath(path) ? MemoryRemove(path, true) : ::rmdir(path); }
+
+int Mkdir(const char* path, mode_t mode) {
+  if (!IsMemoryPath(path)) return ::mkdir(path, mode);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  if (parts.empty()) return MemoryFail(EEXIST);
+  std::string name;
+  const std::shared_ptr<MemoryNode> parent = MemoryParent(t, parts, name);
+  if (parent == nullptr) return -1;
+  if (parent->entries.count(name) != 0) return MemoryFail(EEXIST);
+  const std::shared_ptr<MemoryNode> n = t.NewNode(true, mode & ~static_cast<mode_t>(022));
+  parent->entries[name] = n;
+  parent->write = parent->change = n->birth;
+  return 0;
+}
+
+namespace {
+int SetMemoryMode(MemoryTree& t, MemoryNode& n, mode_t mode) {
+  (void)t;
+  n.mode = mode & 07777;
+  n.change = MemoryNow();
+  return 0;
+}
+} // namespace
+
+int Chmod(const char* path, mode_t mode) {
+  if (!IsMemoryPath(path)) return ::chmod(path, mode);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+  return n == nullptr ? -1 : SetMemoryMode(t, *n, mode);
+}
+
+int Fchmod(int fd, mode_t mode) {
+  if (!IsMemoryDescriptor(fd)) return ::fchmod(fd, mode);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  return f == nullptr ? -1 : SetMemoryMode(t, *f->node, mode);
+}
+
+int Futimens(int fd, const timespec times[2]) {
+  if (!IsMemoryDescriptor(fd)) return ::futimens(fd, times);
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  if (f == nullptr) return -1;
+  const timespec now = MemoryNow();
+  timespec* fields[2] = {&f->node->access, &f->node->write};
+  for (int i = 0; i < 2; ++i) {
+    if (times == nullptr || times[i].tv_nsec == UTIME_NOW) *fields[i] = now;
+    else if (times[i].tv_nsec != UTIME_OMIT) *fields[i] = times[i];
+  }
+  f->node->change = now;
+  return 0;
+}
+
+int Statfs(const char* path, struct statfs* fs) {
+  if (!IsMemoryPath(path)) return ::statfs(path, fs);
+  struct stat st{};
+  if (MemoryStat(path, &st) != 0) return -1;
+  *fs = {};
+  fs->f_type = kTmpfsMagic;
+  fs->f_bsize = 4096;
+  fs->f_blocks = fs->f_bfree = fs->f_bavail = 1u << 22;
+  fs->f_namelen = 255;
+  return 0;
+}
+
+int Statvfs(const char* path, struct statvfs* vfs) {
+  if (!IsMemoryPath(path)) return ::statvfs(path, vfs);
+  struct stat st{};
+  if (MemoryStat(path, &st) != 0) return -1;
+  *vfs = {};
+  vfs->f_bsize = vfs->f_frsize = 4096;
+  vfs->f_blocks = vfs->f_bfree = vfs->f_bavail = 1u << 22; // 16 GiB free
+  vfs->f_files = vfs->f_ffree = vfs->f_favail = 1u << 20;
+  vfs->f_fsid = kMemoryDevice;
+  vfs->f_namemax = 255;
+  return 0;
+}
+
+bool BirthTime(const char* path, int flags, timespec& birth) {
+  if (IsMemoryPath(path)) {
+    MemoryTree& t = MemoryTreeOf();
+    const std::lock_guard<std::mutex> g(t.lock);
+    const MemoryParts& parts = PartsOf(t, path);
+    const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+    if (n == nullptr) return false;
+    birth = n->birth;
+    return true;
+  }
+  struct statx sx{};
+  if (statx(AT_FDCWD, path, flags, STATX_BTIME, &sx) != 0 || (sx.stx_mask & STATX_BTIME) == 0) return false;
+  birth.tv_sec = sx.stx_btime.tv_sec;
+  birth.tv_nsec = static_cast<long>(sx.stx_btime.tv_nsec);
+  return true;
+}
+
+std::FILE* OpenStream(int fd, const char* mode) {
+  if (!IsMemoryDescriptor(fd)) return ::fdopen(fd, mode);
+  const cookie_io_functions_t calls{MemoryStreamRead, MemoryStreamWrite, MemoryStreamSeek, MemoryStreamClose};
+  return ::fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), mode, calls);
+}
+
+FolderReader::~FolderReader() {
+  if (dir_ != nullptr) closedir(dir_);
+}
+
+bool FolderReader::Open(const char* path) {
+  if (!IsMemoryPath(path)) {
+    dir_ = opendir(path);
+    return dir_ != nullptr;
+  }
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  const MemoryParts& parts = PartsOf(t, path);
+  const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
+  if (n == nullptr) return false;
+  if (!n->folder) return MemoryFail(ENOTDIR) == 0;
+  memory_ = true;
+  FillMemoryStatus(*n, &memoryStatus_);
+  names_ = {".", ".."};
+  for (const auto& [name, node] : n->entries) names_.push_back(name);
+  return true;
+}
+
+const char* FolderReader::Next() {
+  errno = 0;
+  if (dir_ != nullptr) {
+    const dirent* e = readdir(dir_);
+    return e != nullptr ? e->d_name : nullptr;
+  }
+  return next_ < names_.size() ? names_[next_++].c_str() : nullptr;
+}
+
+int FolderReader::Status(struct stat* st) const {
+  if (dir_ != nullptr) return ::fstat(dirfd(dir_), st);
+  if (!memory_) return MemoryFail(EBADF);
+  *st = memoryStatus_;
+  return 0;
+}
+
+} // namespace qorv::plat::host
+
+namespace qorv::plat::testing {
+
+std::string MakeMemoryFolder() {
+  host::g_memoryInUse.store(true);
+  host::MemoryTree& t = host::MemoryTreeOf();
+  std::string path;
+  {
+    const std::lock_guard<std::mutex> g(t.lock);
+    path = std::string(host::kMemoryRoot) + "/" + std::to_string(t.nextFolder++);
+  }
+  (void)host::Mkdir(path.c_str(), 0777);
+  return path;
+}
+
+} // namespace qorv::plat::testing

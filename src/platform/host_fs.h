@@ -1,0 +1,90 @@
+// The host's file calls as the platform layer makes them, each as the POSIX
+// call of the same name (-1 and errno on failure). Paths under the memory
+// root are served from a file tree held in this process instead: a test
+// double of the host's file system, for the fuzz programs, which make and
+// remove files for every input. While no memory drive was ever made, every
+// call goes straight to the host.
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace qorv::plat::host {
+
+// The host path under which the memory tree lies (no such folder exists on
+// the host), and whether a path lies in it.
+extern const char* const kMemoryRoot;
+bool IsMemoryPath(const char* path);
+inline bool IsMemoryPath(const std::string& path) { return IsMemoryPath(path.c_str()); }
+
+int Lstat(const char* path, struct stat* st);
+int Stat(const char* path, struct stat* st);
+int Fstat(int fd, struct stat* st);
+int Open(const char* path, int flags, mode_t mode = 0);
+int Close(int fd);
+ssize_t Read(int fd, void* buffer, std::size_t count);
+ssize_t Write(int fd, const void* buffer, std::size_t count);
+ssize_t Pread(int fd, void* buffer, std::size_t count, off_t at);
+ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at);
+off_t Lseek(int fd, off_t offset, int whence);
+int Ftruncate(int fd, off_t length);
+int Truncate(const char* path, off_t length);
+int Fsync(int fd);
+// The write-out of a whole open file begun (sync_file_range); nothing for a memory file.
+void StartWriteOut(int fd);
+int Rename(const char* from, const char* to);
+int Unlink(const char* path);
+int Mkdir(const char* path, mode_t mode);
+int Rmdir(const char* path);
+int Chmod(const char* path, mode_t mode);
+int Fchmod(int fd, mode_t mode);
+int Futimens(int fd, const timespec times[2]);
+int Statfs(const char* path, struct statfs* fs);
+int Statvfs(const char* path, struct statvfs* vfs);
+// The birth time of an entry (statx; AT_SYMLINK_NOFOLLOW in `flags` as there),
+// false where the file system keeps none.
+bool BirthTime(const char* path, int flags, timespec& birth);
+// A C stream on an open descriptor (fdopen): `mode` as fdopen's.
+std::FILE* OpenStream(int fd, const char* mode);
+
+// The entries of a folder, as readdir lists them ("." and ".." included for
+// a host folder). Reads nothing until Open.
+class FolderReader {
+public:
+  FolderReader() = default;
+  ~FolderReader();
+  FolderReader(const FolderReader&) = delete;
+  FolderReader& operator=(const FolderReader&) = delete;
+
+  // False with errno as opendir's.
+  bool Open(const char* path);
+  // The next entry's name, or nullptr at the end (errno 0) or on failure.
+  const char* Next();
+  // The status of the folder that was opened (fstat of its descriptor).
+  int Status(struct stat* st) const;
+
+private:
+  DIR* dir_ = nullptr;
+  std::vector<std::string> names_; // a memory folder's entries as they were at Open
+  std::size_t next_ = 0;
+  struct stat memoryStatus_{};
+  bool memory_ = false;
+};
+
+} // namespace qorv::plat::host
+
+namespace qorv::plat::testing {
+
+// A new empty folder in the memory tree ("<memory root>/<n>"), for a drive
+// mapped onto it; the memory tree is in use from the first call on.
+std::string MakeMemoryFolder();
+
+} // namespace qorv::plat::testing
