@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "catalogue/image_types.h"
 #include "fuzz/fuzz_target.h"
@@ -21,6 +20,7 @@
 #include "os/os_identify.h"
 #include "os/os_transfer.h"
 #include "platform/config.h"
+#include "platform/host_fs.h"
 #include "platform/testing/temp_drive.h"
 #include "records/location.h"
 
@@ -46,15 +46,15 @@ bool PutHostFile(const std::string& host, std::span<const std::uint8_t> before, 
   static std::size_t fileLength = kUnknown;
   const std::size_t known = fileLength;
   fileLength = kUnknown;
-  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT, 0666);
+  const int fd = plat::host::Open(host.c_str(), O_WRONLY | O_CREAT, 0666);
   if (fd < 0) return false;
   const std::size_t n = std::min(bytes.size(), length);
   // Bytes of `before` past the old file's end are not in it, and a file of
   // another length is not the one left: write whole.
   struct stat st {};
-  const bool whole = known == kUnknown || held > known || ::fstat(fd, &st) != 0 ||
+  const bool whole = known == kUnknown || held > known || plat::host::Fstat(fd, &st) != 0 ||
                      static_cast<std::size_t>(st.st_size) != known;
-  bool ok = !whole || ::ftruncate(fd, 0) == 0;
+  bool ok = !whole || plat::host::Ftruncate(fd, 0) == 0;
   constexpr std::size_t kBlock = 4096;
   std::size_t first = whole ? 0 : n, last = whole ? n : 0;
   if (!whole)
@@ -65,14 +65,14 @@ bool PutHostFile(const std::string& host, std::span<const std::uint8_t> before, 
       last = at + count;
     }
   for (std::size_t at = first; ok && at < last;) {
-    const ssize_t w = ::pwrite(fd, bytes.data() + at, last - at, static_cast<off_t>(at));
+    const ssize_t w = plat::host::Pwrite(fd, bytes.data() + at, last - at, static_cast<off_t>(at));
     ok = w > 0;
     at += ok ? static_cast<std::size_t>(w) : 0;
   }
   // Old bytes past the new ones go; the rest of the length is a hole.
-  if (ok && !whole && held > n) ok = ::ftruncate(fd, static_cast<off_t>(n)) == 0;
-  if (ok) ok = ::ftruncate(fd, static_cast<off_t>(length)) == 0;
-  ok = ::close(fd) == 0 && ok;
+  if (ok && !whole && held > n) ok = plat::host::Ftruncate(fd, static_cast<off_t>(n)) == 0;
+  if (ok) ok = plat::host::Ftruncate(fd, static_cast<off_t>(length)) == 0;
+  ok = plat::host::Close(fd) == 0 && ok;
   if (ok) fileLength = length;
   return ok;
 }
@@ -81,9 +81,10 @@ bool PutHostFile(const std::string& host, std::span<const std::uint8_t> before, 
 
 QORV_FUZZ_TARGET(os_details) {
   if (size < 1) return;
-  // One drive for the process, mapped again for every input as the disk
-  // targets do: a fresh folder per input was a good share of a small one.
-  static const plat::testing::TempDrive drive('Q');
+  // One drive for the process, in the memory tree, mapped again for every
+  // input as the disk targets do: a fresh folder per input was a good share
+  // of a small one.
+  static const plat::testing::TempDrive drive('Q', plat::testing::TempDriveStore::Memory);
   plat::testing::MapFolderDrive(drive.letter(), drive.hostRoot());
   const ImageType type = kOsTypes[data[0] % kOsTypes.size()];
   const std::size_t given = size - 1;
