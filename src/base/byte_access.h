@@ -37,8 +37,6 @@ class ByteReader {
   QORV_UNCOVERED std::uint16_t GetBe16(std::size_t off) { return Fits(off, 2) ? qorv::GetBe16(At(off)) : 0; }
   QORV_UNCOVERED std::uint32_t GetBe24(std::size_t off) { return Fits(off, 3) ? qorv::GetBe24(At(off)) : 0; }
   QORV_UNCOVERED std::uint32_t GetBe32(std::size_t off) { return Fits(off, 4) ? qorv::GetBe32(At(off)) : 0; }
-  std::int16_t GetBeI16(std::size_t off) { return static_cast<std::int16_t>(GetBe16(off)); }
-  std::int32_t GetBeI32(std::size_t off) { return static_cast<std::int32_t>(GetBe32(off)); }
 
   // A text field of a fixed length, every byte as it stands (NULs included).
   QORV_UNCOVERED std::string GetText(std::size_t off, std::size_t len) {
