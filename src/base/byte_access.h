@@ -68,9 +68,7 @@ class ByteReader {
   std::uint16_t ReadLe16() { return Step(GetLe16(pos_), 2); }
   std::uint32_t ReadLe32() { return Step(GetLe32(pos_), 4); }
   std::uint64_t ReadLe64() { return Step(GetLe64(pos_), 8); }
-  std::uint16_t ReadBe16() { return Step(GetBe16(pos_), 2); }
   std::uint32_t ReadBe24() { return Step(GetBe24(pos_), 3); }
-  std::uint32_t ReadBe32() { return Step(GetBe32(pos_), 4); }
   std::string ReadText(std::size_t len) { return Step(GetText(pos_, len), len); }
   std::span<const std::uint8_t> ReadBytes(std::size_t len) { return Step(Sub(pos_, len), len); }
 
