@@ -146,15 +146,7 @@ class ByteWriter {
   void Seek(std::size_t pos) { pos_ = pos; }
   void Skip(std::size_t n) { pos_ += n; }
 
-  void WriteU8(std::uint32_t v) { PutU8(pos_, v), pos_ += 1; }
   void WriteLe16(std::uint32_t v) { PutLe16(pos_, v), pos_ += 2; }
-  void WriteLe32(std::uint32_t v) { PutLe32(pos_, v), pos_ += 4; }
-  void WriteBe16(std::uint32_t v) { PutBe16(pos_, v), pos_ += 2; }
-  void WriteBe32(std::uint32_t v) { PutBe32(pos_, v), pos_ += 4; }
-  void WriteText(std::size_t len, const std::string& text, std::uint8_t pad = 0) {
-    PutText(pos_, len, text, pad), pos_ += len;
-  }
-  void WriteBytes(std::span<const std::uint8_t> src) { PutBytes(pos_, src), pos_ += src.size(); }
 
  private:
   bool Fits(std::size_t off, std::size_t len) {

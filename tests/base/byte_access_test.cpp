@@ -69,10 +69,10 @@ TEST(ByteWriterTest, WritesInsideAndRefusesPastTheEnd) {
   EXPECT_EQ(b[5], 'B');
   std::array<std::uint8_t, 4> c{};
   ByteWriter s(c);
-  s.WriteText(3, "X", ' ');
-  s.WriteU8(9);
-  EXPECT_EQ(c, (std::array<std::uint8_t, 4>{'X', ' ', ' ', 9}));
-  s.WriteU8(1);
+  s.WriteLe16(0x1234);
+  s.WriteLe16(0x5678);
+  EXPECT_EQ(c, (std::array<std::uint8_t, 4>{0x34, 0x12, 0x78, 0x56}));
+  s.WriteLe16(1);
   EXPECT_TRUE(s.overrun());
 }
 
