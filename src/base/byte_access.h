@@ -110,9 +110,6 @@ class ByteWriter {
   QORV_UNCOVERED void PutLe32(std::size_t off, std::uint32_t v) {
     if (Fits(off, 4)) qorv::PutLe32(At(off), v);
   }
-  QORV_UNCOVERED void PutBe16(std::size_t off, std::uint32_t v) {
-    if (Fits(off, 2)) qorv::PutBe16(At(off), v);
-  }
   QORV_UNCOVERED void PutBe24(std::size_t off, std::uint32_t v) {
     if (Fits(off, 3)) qorv::PutBe24(At(off), v);
   }

@@ -61,10 +61,6 @@ inline std::uint32_t GetBe32(const std::uint8_t* p) {
 }
 inline std::int16_t GetBeI16(const std::uint8_t* p) { return static_cast<std::int16_t>(GetBe16(p)); }
 inline std::int32_t GetBeI32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetBe32(p)); }
-inline void PutBe16(std::uint8_t* p, std::uint32_t value) {
-  p[0] = static_cast<std::uint8_t>(value >> 8);
-  p[1] = static_cast<std::uint8_t>(value);
-}
 inline void PutBe24(std::uint8_t* p, std::uint32_t value) {
   p[0] = static_cast<std::uint8_t>(value >> 16);
   p[1] = static_cast<std::uint8_t>(value >> 8);

@@ -59,7 +59,7 @@ TEST(ByteWriterTest, WritesInsideAndRefusesPastTheEnd) {
   std::array<std::uint8_t, 6> b{};
   ByteWriter w(b);
   w.PutLe16(0, 0x1234);
-  w.PutBe16(2, 0x1234);
+  w.PutBe32(2, 0x12340000);
   w.PutText(4, 2, "ABC");
   EXPECT_EQ(b, (std::array<std::uint8_t, 6>{0x34, 0x12, 0x12, 0x34, 'A', 'B'}));
   EXPECT_FALSE(w.overrun());

@@ -320,11 +320,9 @@ TEST(Endian, RoundTrips) {
   EXPECT_EQ(b[0], 0xEF);
   EXPECT_EQ(b[7], 0x01);
   EXPECT_EQ(GetLe64(b), 0x0123456789ABCDEFull);
-  PutBe16(b, 0x1234);
-  EXPECT_EQ(b[0], 0x12);
-  EXPECT_EQ(GetBe16(b), 0x1234);
   PutBe32(b, 0x89ABCDEFu);
   EXPECT_EQ(b[0], 0x89);
+  EXPECT_EQ(GetBe16(b), 0x89AB);
   EXPECT_EQ(GetBe32(b), 0x89ABCDEFu);
   EXPECT_EQ(GetBeI32(b), static_cast<std::int32_t>(0x89ABCDEFu));
   PutBe24(b, 0x123456);
