@@ -31,7 +31,6 @@ inline std::uint64_t GetLe64(const std::uint8_t* p) {
   return static_cast<std::uint64_t>(GetLe32(p)) | static_cast<std::uint64_t>(GetLe32(p + 4)) << 32;
 }
 inline std::int16_t GetLeI16(const std::uint8_t* p) { return static_cast<std::int16_t>(GetLe16(p)); }
-inline std::int32_t GetLeI32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetLe32(p)); }
 
 // The same packing under the names the text utilities give it (value first).
 inline void StoreU32LE(std::uint32_t value, std::uint8_t* bytes) { PutLe32(bytes, value); }
@@ -59,8 +58,6 @@ inline std::uint32_t GetBe32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
          static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
-inline std::int16_t GetBeI16(const std::uint8_t* p) { return static_cast<std::int16_t>(GetBe16(p)); }
-inline std::int32_t GetBeI32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetBe32(p)); }
 inline void PutBe24(std::uint8_t* p, std::uint32_t value) {
   p[0] = static_cast<std::uint8_t>(value >> 16);
   p[1] = static_cast<std::uint8_t>(value >> 8);

@@ -299,8 +299,6 @@ TEST(Endian, RoundTrips) {
   EXPECT_EQ(b[0], 0x78);
   EXPECT_EQ(b[3], 0x12);
   EXPECT_EQ(GetLe32(b), 0x12345678u);
-  PutLe32(b, static_cast<std::uint32_t>(-2));
-  EXPECT_EQ(GetLeI32(b), -2);
   PutLe16(b, 513);
   EXPECT_EQ(b[0], 1);
   EXPECT_EQ(b[1], 2);
@@ -324,7 +322,6 @@ TEST(Endian, RoundTrips) {
   EXPECT_EQ(b[0], 0x89);
   EXPECT_EQ(GetBe16(b), 0x89AB);
   EXPECT_EQ(GetBe32(b), 0x89ABCDEFu);
-  EXPECT_EQ(GetBeI32(b), static_cast<std::int32_t>(0x89ABCDEFu));
   PutBe24(b, 0x123456);
   EXPECT_EQ(GetBe24(b), 0x123456u);
   EXPECT_EQ(b[2], 0x56);
