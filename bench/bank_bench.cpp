@@ -38,11 +38,11 @@ void AddBankCases(std::vector<BenchCase>& cases) {
   in.decoded.resize(in.sound.size());
   if (!qorv::BuildEmptyBankData(in.ctx, 1, in.block).ok()) std::abort();
 
-  cases.push_back({"delta 1/128 encode 1 s (codec)", in.sound.size(),
-                   [] { (void)qorv::EncodeDelta128Samples(in.ctx, in.sound, in.codes); }, // always succeeds
+  cases.push_back({"delta 1/51 encode 1 s (codec)", in.sound.size(),
+                   [] { (void)qorv::EncodeDelta51Samples(in.ctx, in.sound, in.codes); }, // always succeeds
                    [] { return in.codes[100] != 0; }, ""});
-  cases.push_back({"delta 1/128 decode 1 s (codec)", in.sound.size(),
-                   [] { (void)qorv::DecodeDelta128Samples(in.ctx, in.codes, in.decoded); }, // always succeeds
+  cases.push_back({"delta 1/51 decode 1 s (codec)", in.sound.size(),
+                   [] { (void)qorv::DecodeDelta51Samples(in.ctx, in.codes, in.decoded); }, // always succeeds
                    [] { return in.decoded != in.sound && in.decoded[201] != 0; }, ""});
   cases.push_back({"emax parameter block read (bank)", in.block.size(),
                    [] {

@@ -92,8 +92,8 @@ bool TranslateIntoTemporaryFolder(EiiiBenchInputs& in, qorv::WavRecordList& wavs
   qorv::InternalBank internal;
   (void)qorv::InitBankHeader(in.ctx, 0, &internal);
   wavs = {qorv::NewWavRecord(in.ctx)};
-  return qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written, 0, 1000, 0, 0,
-                                         0)
+  return qorv::TranslateEmuIIIToInternal(in.ctx, in.bank, in.location, 0, &internal, wavs, &in.written,
+                                         {.progressShare = 1000})
       .ok();
 }
 

@@ -135,7 +135,7 @@ void TranslateAndGenerate(GenerationBenchInputs& in) {
   qorv::EiiiTranslationOutcome outcome;
   qorv::ResultRecord r = qorv::TranslateInternalToEmuIII(in.ctx, *bank, request, &banks, temporary, clusterWavs,
                                                          &outcome);
-  if (r.ok()) r = qorv::GenerateEiiiBanks(in.ctx, banks, clusterWavs, 0, 0, 0, 0, 0);
+  if (r.ok()) r = qorv::GenerateEiiiBanks(in.ctx, banks, clusterWavs, {});
   if (!r.ok()) std::abort();
   in.banksWritten = outcome.bankCount;
   // The files made here go; the samples' own stay for the next run.

@@ -92,7 +92,7 @@ void Rs422Bank(DumpRun& run) {
   qorv::plat::testing::SetComPeer(3, std::make_shared<qorv::testing::SimComPeer>(run.sim));
   std::vector<std::uint8_t> image(qorv::kEmaxBankDumpBytes, 0x11);
   const std::uint32_t start = qorv::plat::GetTickCount();
-  run.ok = qorv::UploadBankDump(run.ctx, run.settings, image.data(), 1000, 0, 0, 0).code == 0;
+  run.ok = qorv::UploadBankDump(run.ctx, run.settings, image.data(), {.progressShare = 1000}).code == 0;
   run.virtualMs = qorv::plat::GetTickCount() - start;
   const std::size_t answers = run.sim->requests.size();
   run.wireMs = WireMs(*run.sim, answers, answers * 6, run.sim->baud) + qorv::GetPortSetting(run.settings, 18) +

@@ -145,7 +145,7 @@ void AddSf2Cases(std::vector<BenchCase>& cases) {
                    [] { return !w.copy.empty(); }, ""});
   cases.push_back({"sf2 write 1000 samples from WAV files", bytes,
                    [] {
-                     if (!WriteSf2File(w.ctx, w.bank, w.wavs, 0, 1000, 0, 0, 0).ok()) std::abort();
+                     if (!WriteSf2File(w.ctx, w.bank, w.wavs, {.progressShare = 1000}).ok()) std::abort();
                    },
                    [] { return w.drive->ReadHostFile("bench.sf2").size() == w.image.size(); },
                    "sf2 plain copy of the WAV data"});

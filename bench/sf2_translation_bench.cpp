@@ -60,7 +60,7 @@ void Translate(CallContext& ctx, const Sf2Bank& bank, InternalBank& out) {
   Sf2SampleZoneUsageList usage;
   Sf2SampleRefList sorted;
   (void)InitBankHeader(ctx, 0, &out);
-  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, out, usage, sorted, 0, 0, 0, 0).ok())
+  if (!TranslateSf2BankRecords(ctx, bank, bank.header.location, 0, out, usage, sorted, {}).ok())
     std::abort();
 }
 
