@@ -165,10 +165,10 @@ ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Ba
   }
   SampleInfo chosen;
   if (!(r = PickVoiceSpecificSample(ctx, &candidates, &chosen)).ok()) return r;
-  std::int32_t p = -1, q = 0, i = -1, z = -1;
-  if (!(r = DecodeScaledRef(ctx, *bank, &p, &q, &i, &z, chosen.sourceNumber, chosen.number)).ok()) return r;
+  Sf2ScaledRef ref;
+  if (!(r = DecodeScaledRef(ctx, *bank, ref, chosen.sourceNumber, chosen.number)).ok()) return r;
   chosen.number = sample.number;
-  give(chosen, 1, p, i, z);
+  give(chosen, 1, ref.preset, ref.instrument, ref.instrumentZone);
   return r;
 }
 

@@ -185,10 +185,10 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   ASSERT_TRUE(
       CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[orphan], {}, &candidates, &count, nullptr).ok());
   ASSERT_EQ(count, 2);
-  std::int32_t p = 0, q = 0, i = 0, z = 0;
-  ASSERT_TRUE(DecodeScaledRef(ctx, b.bank, &p, &q, &i, &z, candidates[1].sourceNumber, candidates[1].number).ok());
-  EXPECT_EQ(p, -1);
-  EXPECT_EQ(i, lonely);
+  Sf2ScaledRef ref;
+  ASSERT_TRUE(DecodeScaledRef(ctx, b.bank, ref, candidates[1].sourceNumber, candidates[1].number).ok());
+  EXPECT_EQ(ref.preset, -1);
+  EXPECT_EQ(ref.instrument, lonely);
 
   // Mode 2 finds the same through the sorted references; an empty array none.
   Sf2SampleRefList list, sorted;
