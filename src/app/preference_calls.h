@@ -12,6 +12,7 @@
 
 namespace qorv {
 
+struct AutomationFlags;
 struct EventObject;
 struct DriveInfo;
 struct LocationRecord;
@@ -29,8 +30,8 @@ struct PreferenceCalls {
   Screen (*EditCommunicationSettings)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType,
                                       int medium, int variant);
   // Copy, convert and generate process.
-  Screen (*SelectAutomationLevel)(CallContext&, EventObject*, int*, int kind, int* bit1, int* bit0, int* bit2,
-                                  int* level, int* state);
+  Screen (*SelectAutomationLevel)(CallContext&, EventObject*, int*, int kind, AutomationFlags* flags, int* level,
+                                  int* state);
   // Audio playback and sample extraction.
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
                                      int show, int* shown, int* status);

@@ -335,7 +335,7 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
       Call(-215, '1', "SelectAutomationLevel",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
-                                                                   nullptr, nullptr, &a.status);
+                                                                   &a.status);
            }),
       Push(-215, '2', -216),
       // ADVANCED AUTOMATION PREFERENCES

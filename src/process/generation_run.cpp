@@ -200,9 +200,13 @@ void GenerationRun::CountItems() {
 void GenerationRun::AskAutomationLevel() {
   if (runState_ != 1 || noQuestions_ != 0) return;
   int level = -1, st = 1;
-  if (Prefs().AskAutomationLevel == 1)
-    current_ =
-        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, &st);
+  if (Prefs().AskAutomationLevel == 1) {
+    AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+    current_ = SelectAutomationLevel(ctx_, current_, depth_, 2, &automation, &level, &st);
+    autoTargets_ = automation.targetLocations;
+    autoPartial_ = automation.partialFiles;
+    autoProblems_ = automation.problems;
+  }
   if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
     current_ = AskUsePreferences(ctx_, 2, current_, depth_, &st);
   if (st != 1) {
@@ -659,8 +663,11 @@ void WavFilesConversion::ChooseTargetType(int* st) {
 void WavFilesConversion::AskAutomationLevel(int* st) {
   int shownAny = 0, level = -1;
   if (Prefs().AskAutomationLevel == 1) {
-    current_ =
-        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, st);
+    AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+    current_ = SelectAutomationLevel(ctx_, current_, depth_, 2, &automation, &level, st);
+    autoTargets_ = automation.targetLocations;
+    autoPartial_ = automation.partialFiles;
+    autoProblems_ = automation.problems;
     shownAny = 1;
   }
   if (*st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {

@@ -82,9 +82,9 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                    int medium, int variant) {
     return Record(x, c, d, "EditCommunicationSettings", port, type, medium, variant);
   };
-  p.SelectAutomationLevel = [](CallContext& x, EventObject* c, int* d, int kind, int* b1, int* b0, int* b2,
-                               int* level, int* state) {
-    return Record(x, c, d, "SelectAutomationLevel", kind, b1, b0, b2, level, state);
+  p.SelectAutomationLevel = [](CallContext& x, EventObject* c, int* d, int kind, AutomationFlags* flags, int* level,
+                               int* state) {
+    return Record(x, c, d, "SelectAutomationLevel", kind, flags, level, state);
   };
   p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, int type, int* answer, int show,
                                   int* shown, int* status) {
@@ -352,7 +352,7 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-177, '6', comm(4, kSamplerEmaxII, 1, 0)},
       {-177, '7', comm(5, kSamplerSp12, 1, 0)},
       {-270, '1', comm(6, kSamplerWav, 2, 0)},
-      {-215, '1', "SelectAutomationLevel 0 null null null null ptr"},
+      {-215, '1', "SelectAutomationLevel 0 null null ptr"},
       {-203, '1', Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
       {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null null null 1 ptr ptr"},
       {-270, '3', "EditAudioCacheSize"},
@@ -491,7 +491,7 @@ TEST_F(PreferenceMenuTest, DrawingTurnAndKeysWithoutARowDoNothing) {
 TEST_F(PreferenceMenuTest, AStandInThatShowsNothingIsAnsweredOnceByTheMenu) {
   // A tagged no-op: nothing asked, nothing shown, status 1.
   PreferenceCalls p = PreferenceScreens(app.ctx);
-  p.SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, int*, int*, int*, int*, int* state) {
+  p.SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, AutomationFlags*, int*, int* state) {
     NoteStandInAnswer("SelectAutomationLevel");
     *state = 1;
     return c;
