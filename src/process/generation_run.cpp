@@ -619,9 +619,11 @@ void WavFilesConversion::RunStep(int step, int* st) {
 }
 
 void WavFilesConversion::ChooseTargetSampler(int* st) {
-  int chosen = 0, ok = 0;
-  current_ = SelectTargetSamplerFormat(ctx_, current_, depth_, 1, kSamplerWav, kImageTypeWav, &target_, &chosen, st);
-  if (*st == 1 && chosen == 0) {
+  int ok = 0;
+  TargetSamplerFormatChoice format{.samplerType = target_};
+  current_ = SelectTargetSamplerFormat(ctx_, current_, depth_, 1, kSamplerWav, kImageTypeWav, format, st);
+  target_ = format.samplerType;
+  if (*st == 1 && format.chosen == 0) {
     const ResultRecord none = MakeResult(
         1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName_.c_str()));
     current_ = ShowResultScreen(ctx_, none, current_, 0, depth_);

@@ -53,10 +53,10 @@ struct FormatLine {
 } // namespace
 
 EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                       int sourceSamplerType, int sourceImageType, int* target, int* chosen,
+                                       int sourceSamplerType, int sourceImageType, TargetSamplerFormatChoice& choice,
                                        int* state) {
   *state = 1;
-  *chosen = 0;
+  choice.chosen = 0;
   const std::string kind = processKind == 1 ? "Generate" : "Convert";
   int count = 0;
   std::vector<int> targets, intermediates, groups;
@@ -118,7 +118,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
   // A return to the menu opens where the previous choice was.
   int level = 0;
   for (std::size_t i = 0; i < types.size(); ++i)
-    if (types[i] == *target) level = grp[i];
+    if (types[i] == choice.samplerType) level = grp[i];
 
   for (;;) {
     const std::vector<FormatLine> lines = levelLines(level);
@@ -146,8 +146,8 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
       level = line.value;
       continue;
     }
-    *target = line.value;
-    *chosen = 1;
+    choice.samplerType = line.value;
+    choice.chosen = 1;
     return current;
   }
 }
