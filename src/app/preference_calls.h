@@ -21,6 +21,7 @@ struct NamingRulesRequest;
 struct NameDisplaySettings;
 struct PartitionProfile;
 struct WavNameFormatRequest;
+struct WavNameFormats;
 struct PhysicalConfiguration;
 struct PhysicalConfigurationListRequest;
 
@@ -36,8 +37,7 @@ struct PreferenceCalls {
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
                                      int show, int* shown, int* status);
   Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
-                                    int* numberedFormat, int* namedFormat, int* bankNamePrefix, int* shown,
-                                    int* status);
+                                    WavNameFormats* formats, int* shown, int* status);
   Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
   Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
   Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);

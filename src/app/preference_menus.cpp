@@ -291,7 +291,7 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth,
                                                                      {.mode = 1, .noNames = 1, .show = 1}, nullptr,
-                                                                     nullptr, nullptr, &a.scratch, &a.status);
+                                                                     &a.scratch, &a.status);
            }),
       // WAV loops and sample settings in both directions, for any sampler.
       Call(-204, '2', "EditLoopConversionPreferences",

@@ -91,9 +91,9 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
   p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, const WavNameFormatRequest& q,
-                                 int* numbered, int* named, int* prefix, int* shown, int* status) {
+                                 WavNameFormats* formats, int* shown, int* status) {
     return Record(x, c, d, "DefineWavFileNameFormat", q.mode, q.generated, q.count, q.samplerTypes, q.noNames,
-                  numbered, named, prefix, q.show, shown, status);
+                  formats, q.show, shown, status);
   };
   p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
   p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {
@@ -354,7 +354,7 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-270, '1', comm(6, kSamplerWav, 2, 0)},
       {-215, '1', "SelectAutomationLevel 0 null null ptr"},
       {-203, '1', Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
-      {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null null null 1 ptr ptr"},
+      {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null 1 ptr ptr"},
       {-270, '3', "EditAudioCacheSize"},
       {-270, '4', "EditPlayerAutoStart ptr"},
       {-270, '5', "EditSequentialPlayPreferences ptr"},
