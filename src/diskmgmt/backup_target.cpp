@@ -71,24 +71,23 @@ ResultRecord ComposeBackupLabels(CallContext& ctx, int imageType, int withFamily
   return r;
 }
 
-ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& request, int* operation,
-                                     int* targetImageType, int* targetItemType) {
+ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& request, BackupTargetTypes& out) {
   if (request.sourceIsDisk == request.targetIsDisk) {
-    *operation = kDiskCopy;
-    *targetImageType = request.source.imageType;
-    *targetItemType = request.itemImageType;
+    out = {.operation = kDiskCopy,
+           .targetImageType = request.source.imageType,
+           .targetItemType = request.itemImageType};
     return InitResultRecord();
   }
-  *operation = request.sourceIsDisk == 1 ? kDiskBackup : kDiskRestore;
-  *targetImageType = GetCounterpartImageType(ctx, request.source.imageType, -2, 0);
-  *targetItemType = *targetImageType == kNoCounterpartImageType
-                        ? kNoCounterpartImageType
-                        : GetCounterpartImageType(ctx, request.itemImageType, -2, 0);
-  if (*targetImageType == kNoCounterpartImageType || *targetItemType == kNoCounterpartImageType)
+  out.operation = request.sourceIsDisk == 1 ? kDiskBackup : kDiskRestore;
+  out.targetImageType = GetCounterpartImageType(ctx, request.source.imageType, -2, 0);
+  out.targetItemType = out.targetImageType == kNoCounterpartImageType
+                           ? kNoCounterpartImageType
+                           : GetCounterpartImageType(ctx, request.itemImageType, -2, 0);
+  if (out.targetImageType == kNoCounterpartImageType || out.targetItemType == kNoCounterpartImageType)
     return MakeResult(2248, 'F',
                       Format("Internal error. No complementary target image type found. Reasoncode is %d/%d/%d. QORV "
                              "can not continue",
-                             *targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType, request.itemImageType));
+                             out.targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType, request.itemImageType));
   return InitResultRecord();
 }
 
@@ -163,7 +162,11 @@ EventObject* BackupTargetChoice::Run(int* status) {
 // The operation, the types and the labels.
 bool BackupTargetChoice::NameTargetTypes() {
   DiskBackupRequest* q = q_;
-  ResultRecord r = DeriveBackupTargetTypes(ctx_, *q, &q->operation, &q->targetImageType, &q->targetItemType);
+  BackupTargetTypes types;
+  ResultRecord r = DeriveBackupTargetTypes(ctx_, *q, types);
+  q->operation = types.operation;
+  q->targetImageType = types.targetImageType;
+  q->targetItemType = types.targetItemType;
   if (!r.ok()) return Fail(r);
   const bool familyInLabel =
       q->targetImageType != kImageTypePartitionedHardDiskImage && q->targetImageType != kImageTypePartitionedHardDisk;
