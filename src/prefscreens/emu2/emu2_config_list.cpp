@@ -144,23 +144,19 @@ bool ClIsOptionKind(int kind) { return kind == 2 || kind == 3 || kind == 4 || ki
 
 } // namespace
 
-void PackConfigChoiceOptions(CallContext&, int direction, int* targetFlag, int* detectionFlag, int* sourceValue,
-                             int* packed) {
+void PackConfigChoiceOptions(CallContext&, int direction, ConfigChoiceOptions& options, int* packed) {
   if (packed == nullptr) return;
   if (direction == 0) {
-    if (targetFlag == nullptr || detectionFlag == nullptr || sourceValue == nullptr) return;
     int v = 0;
-    if (*targetFlag == 1) v |= 1;
-    if (*detectionFlag == 1) v |= 2;
-    if (*sourceValue == 1) v |= 4;
-    else if (*sourceValue == 2) v |= 8;
+    if (options.targetFlag == 1) v |= 1;
+    if (options.detectionFlag == 1) v |= 2;
+    if (options.sourceValue == 1) v |= 4;
+    else if (options.sourceValue == 2) v |= 8;
     *packed = v;
     return;
   }
   const int v = *packed & 0x0F;
-  if (targetFlag != nullptr) *targetFlag = v & 1;
-  if (detectionFlag != nullptr) *detectionFlag = (v >> 1) & 1;
-  if (sourceValue != nullptr) *sourceValue = (v >> 2) & 3;
+  options = {.targetFlag = v & 1, .detectionFlag = (v >> 1) & 1, .sourceValue = (v >> 2) & 3};
 }
 
 void BuildConfigListRowPlan(CallContext&, int planKind, int groupOpened, int firstRow, ConfigPlan& plan, int* rows,
@@ -282,7 +278,7 @@ private:
 
   int objectKind_ = -1;
   std::string label_, locationName_, sourceLabel_, dremLabel_;
-  int targetFlag_ = 0, detectionFlag_ = 0, sourceValue_ = 0;
+  ConfigChoiceOptions told_;
   std::string sourceWording_, sourceWord_;
   std::string title_;
 
@@ -359,8 +355,8 @@ void ConfigListRun::ComposeTitle() {
                    shownLabel.c_str(), name.c_str(), subLine.c_str());
   else if (mode_ == 5)
     title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON\nTHE %s %sS%s%s",
-                   targetFlag_ == 1 ? "TARGET" : "SELECTED", label_.c_str(),
-                   detectionFlag_ == 1 ? "\n(IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS)" : "",
+                   told_.targetFlag == 1 ? "TARGET" : "SELECTED", label_.c_str(),
+                   told_.detectionFlag == 1 ? "\n(IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS)" : "",
                    subLine.c_str());
   else
     title = Format("PLEASE DEFINE TO WHICH CONFIGURATION THE PHYSICAL FORMAT PARAMETERS OF\n%s%s %s\nSHOULD BE ASSIGNED",
@@ -382,8 +378,8 @@ EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
     (void)GetImageTypeLabel(ctx_, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                             kWithFamily, kFirstFamilyVariant, dremLabel_);
   int packed = a_.packedOptions;
-  if (mode_ == 5 || mode_ == 6) PackConfigChoiceOptions(ctx_, 1, &targetFlag_, &detectionFlag_, &sourceValue_, &packed);
-  ClSourceWords(mode_, sourceValue_, &sourceWording_, &sourceWord_);
+  if (mode_ == 5 || mode_ == 6) PackConfigChoiceOptions(ctx_, 1, told_, &packed);
+  ClSourceWords(mode_, told_.sourceValue, &sourceWording_, &sourceWord_);
   if (!r_.ok()) state_ = 2;
 
   ComposeTitle();

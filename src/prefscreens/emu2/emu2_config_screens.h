@@ -67,9 +67,17 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
 EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int* depth, int field,
                                     PhysicalConfiguration* config, int* status);
 
-// direction 0 packs the three values into *packed, 1 unpacks the given ones.
-void PackConfigChoiceOptions(CallContext& ctx, int direction, int* targetFlag, int* detectionFlag, int* sourceValue,
-                             int* packed);
+// What a configuration list is told of the system the target gets: whether
+// it is the target's own, whether it is asked only on detecting a hard-disk
+// system, and the source value (0..2).
+struct ConfigChoiceOptions {
+  int targetFlag = 0;
+  int detectionFlag = 0;
+  int sourceValue = 0;
+};
+
+// direction 0 packs the options into *packed, 1 unpacks *packed into them.
+void PackConfigChoiceOptions(CallContext& ctx, int direction, ConfigChoiceOptions& options, int* packed);
 
 // One row of the list's plan: what a line shows and how the list treats it.
 struct ConfigPlanRow {

@@ -422,16 +422,17 @@ TEST_F(EiiConfigScreensTest, TheChoiceSaysWhetherItAsked) {
 }
 
 TEST_F(EiiConfigScreensTest, PackedOptionsRoundTrip) {
-  int t = 1, d = 0, s = 2, packed = -1;
-  PackConfigChoiceOptions(ctx, 0, &t, &d, &s, &packed);
+  ConfigChoiceOptions options{.targetFlag = 1, .detectionFlag = 0, .sourceValue = 2};
+  int packed = -1;
+  PackConfigChoiceOptions(ctx, 0, options, &packed);
   EXPECT_EQ(packed, 9);
-  int t2 = -1, d2 = -1, s2 = -1;
-  PackConfigChoiceOptions(ctx, 1, &t2, &d2, &s2, &packed);
-  EXPECT_EQ(t2, 1);
-  EXPECT_EQ(d2, 0);
-  EXPECT_EQ(s2, 2);
-  s = 3;
-  PackConfigChoiceOptions(ctx, 0, &t, &d, &s, &packed);
+  ConfigChoiceOptions unpacked{.targetFlag = -1, .detectionFlag = -1, .sourceValue = -1};
+  PackConfigChoiceOptions(ctx, 1, unpacked, &packed);
+  EXPECT_EQ(unpacked.targetFlag, 1);
+  EXPECT_EQ(unpacked.detectionFlag, 0);
+  EXPECT_EQ(unpacked.sourceValue, 2);
+  options.sourceValue = 3;
+  PackConfigChoiceOptions(ctx, 0, options, &packed);
   EXPECT_EQ(packed, 1);
 }
 
