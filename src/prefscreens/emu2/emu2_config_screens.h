@@ -113,12 +113,20 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
                                        const LocationRecord* medium, int* bankCount, PhysicalConfiguration* config,
                                        const ConfigEditorOut& out);
 
+// The values a configuration choice starts from and gives; value2 and value3
+// are used by mode 1 (default roles) only.
+struct ConfigChoiceValues {
+  int value1 = 0;
+  int value2 = 0;
+  int value3 = 0;
+};
+
 // Modes: 0 enable, 1 default roles, 2 format origin, 3 reset, 4 import source,
-// 6 format reset. useValues 1 starts from *value1 (mode 1: the three values).
-// *status 1 confirmed (values written), 0 ESC, 2 a failure (shown).
+// 6 format reset. useValues 1 starts from the values handed in. values may be
+// null; it is written only on *status 1 confirmed (value2 and value3 in mode 1
+// only), else left as handed in. *status 0 ESC, 2 a failure (shown).
 EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int* depth, int mode, int useValues,
-                                     const PhysicalConfiguration* config, int* value1, int* value2, int* value3,
-                                     int* status);
+                                     const PhysicalConfiguration* config, ConfigChoiceValues* values, int* status);
 
 // Imports a configuration from a medium of the import mode's kind (0..9).
 // *status 1 replaced, 0 nothing imported, 2 a failure (shown).

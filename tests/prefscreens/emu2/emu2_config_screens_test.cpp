@@ -101,11 +101,11 @@ protected:
     keys.Type(typed);
     return preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, run);
   }
-  int Choice(const std::string& typed, int mode, const PhysicalConfiguration& c, int* v1, int* v2 = nullptr,
-             int* v3 = nullptr, int useValues = 0) {
+  int Choice(const std::string& typed, int mode, const PhysicalConfiguration& c, ConfigChoiceValues* values,
+             int useValues = 0) {
     Script(typed);
     int status = -1;
-    ExpectBack(ShowConfigurationChoice(ctx, menu, &depth, mode, useValues, &c, v1, v2, v3, &status));
+    ExpectBack(ShowConfigurationChoice(ctx, menu, &depth, mode, useValues, &c, values, &status));
     return status;
   }
   int Edit(const std::string& typed, PhysicalConfiguration* c, int assign = 0, const LocationRecord* medium = nullptr,
@@ -195,17 +195,17 @@ TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
 TEST_F(EiiConfigScreensTest, ImportSourceChoices) {
   PhysicalConfiguration c = Slot(2);
   c.name = "SEVENCH";
-  int mode = 7;
-  EXPECT_EQ(Choice("\r", 4, c, &mode, nullptr, nullptr, 1), 1);
-  EXPECT_EQ(mode, 7);
-  mode = 7;
-  EXPECT_EQ(Choice("05\r", 4, c, &mode, nullptr, nullptr, 1), 1) << console.Dump();
-  EXPECT_EQ(mode, 9);
-  mode = 3;
-  EXPECT_EQ(Choice("01\x1b", 4, c, &mode, nullptr, nullptr, 1), 0);
-  EXPECT_EQ(mode, 3);
+  ConfigChoiceValues mode{.value1 = 7};
+  EXPECT_EQ(Choice("\r", 4, c, &mode, 1), 1);
+  EXPECT_EQ(mode.value1, 7);
+  mode.value1 = 7;
+  EXPECT_EQ(Choice("05\r", 4, c, &mode, 1), 1) << console.Dump();
+  EXPECT_EQ(mode.value1, 9);
+  mode.value1 = 3;
+  EXPECT_EQ(Choice("01\x1b", 4, c, &mode, 1), 0);
+  EXPECT_EQ(mode.value1, 3);
 
-  int yes = 0;
+  ConfigChoiceValues yes;
   EXPECT_EQ(Choice("\x1b", 6, c, &yes), 0);
   EXPECT_TRUE(Shows("SHOULD THE PHYSICAL FORMAT OF")) << console.Dump();
   EXPECT_TRUE(Shows("CONFIGURATION 3 (SEVENCH) BE RESET ?")) << console.Dump();
@@ -218,19 +218,19 @@ TEST_F(EiiConfigScreensTest, TheDefaultChoiceOfABuiltInRoleHasNoFactoryLine) {
   DefaultHdosCopyConfig() = 1;
   DefaultConfig23Banks() = 0;
   PhysicalConfiguration c = Slot(1); // the built-in 23-bank configuration
-  int hdos = 0, d23 = 0, d46 = 0;
-  EXPECT_EQ(Choice("\x1b", 1, c, &hdos, &d23, &d46), 0);
+  ConfigChoiceValues roles;
+  EXPECT_EQ(Choice("\x1b", 1, c, &roles), 0);
   // The floppy role may go back to configuration 1; the 23-bank role has no factory line.
   EXPECT_TRUE(Shows("Set Factory Configuration 1 (Miniscribe 20MB) as Default Config.")) << console.Dump();
   EXPECT_FALSE(Shows("Set Factory Configuration 2")) << console.Dump();
-  EXPECT_EQ(hdos, 0); // ESC writes nothing
+  EXPECT_EQ(roles.value1, 0); // ESC writes nothing
 }
 
 // Each role's question names its media by their labels alone.
 TEST_F(EiiConfigScreensTest, TheDefaultChoiceAsksEachRoleByItsMedia) {
   PhysicalConfiguration c = Slot(2);
-  int hdos = 0, d23 = 0, d46 = 0;
-  EXPECT_EQ(Choice("\x1b", 1, c, &hdos, &d23, &d46), 0);
+  ConfigChoiceValues roles;
+  EXPECT_EQ(Choice("\x1b", 1, c, &roles), 0);
   EXPECT_TRUE(Shows("...WHEN COPYING AN HD OPERATING SYSTEM TO FLOPPY DISK IMAGES ?")) << console.Dump();
   EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 23 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
   EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 46 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
