@@ -23,6 +23,7 @@ struct PartitionProfile;
 struct WavNameFormatRequest;
 struct WavNameFormats;
 struct PhysicalConfiguration;
+struct PhysicalConfigurationListOutcome;
 struct PhysicalConfigurationListRequest;
 
 struct PreferenceCalls {
@@ -70,8 +71,8 @@ struct PreferenceCalls {
   Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, int imageType,
                                        int useGiven, int* value, int* status);
   Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
-                                          const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
-                                          int* status);
+                                          const PhysicalConfigurationListRequest& request,
+                                          PhysicalConfigurationListOutcome* outcome, int* status);
   // Console window, look and feel.
   Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, int* status);
   Screen (*DefineWindowSizing)(CallContext&, EventObject*, int*, int* status);

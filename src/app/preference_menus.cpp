@@ -479,7 +479,7 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
       Call(-334, '2', "ShowPhysicalConfigurationList",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
-                                                                           nullptr, &a.status);
+                                                                           &a.status);
            }),
       Call(-334, '3', "ChooseDremCreationOptions",
            [](ApplicationState& a) {

@@ -462,7 +462,8 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
     q->configSlot = -1;
     return true;
   }
-  int chosen = -1, value = 0;
+  int value = 0;
+  PhysicalConfigurationListOutcome listed;
   current_ = ShowPhysicalConfigurationList(ctx_, current_, depth_,
                                            {.mode = 7,
                                             .skip = Prefs().AskPhysicalConfig == 1 ? 0 : 1,
@@ -475,7 +476,8 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
                                             .layoutFlag = 1,
                                             .preselectedId = q->configSlot,
                                             .sourceConfiguration = &q->sourceConfig},
-                                           &chosen, nullptr, &st_);
+                                           &listed, &st_);
+  const int chosen = listed.chosen;
   if (st_ == 1) {
     q->configSlot = chosen;
     q->targetMeta = q->sourceMeta;

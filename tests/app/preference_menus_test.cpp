@@ -169,13 +169,12 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
     return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
   p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d,
-                                       const PhysicalConfigurationListRequest& q, int* chosen, int* shown,
-                                       int* status) {
+                                       const PhysicalConfigurationListRequest& q,
+                                       PhysicalConfigurationListOutcome* outcome, int* status) {
     return Record(x, c, d, "ShowPhysicalConfigurationList", q.mode, q.noUpdate, q.packedOptions, q.skip,
                   static_cast<const void*>(q.target), static_cast<const void*>(q.targetDrive),
                   static_cast<const void*>(q.targetSize), q.titleImageType, q.sourceImageType, q.bankCount,
-                  q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), chosen, shown,
-                  status);
+                  q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), outcome, status);
   };
   p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, int* status) {
     return Record(x, c, d, "DefineScreenHeight", status);
@@ -361,7 +360,7 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-307, '1', Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen)},
       {-307, '2', "ChooseDefaultPartitionProfile 0 ptr"},
       {-334, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
-      {-334, '2', Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null null ptr",
+      {-334, '2', Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null ptr",
                          kImageTypeNotChosen, kImageTypeNotChosen)},
       {-216, '1', "AskUsePreferences 0 ptr"},
       {-216, '2', "EditAutomationPreferences ptr"},

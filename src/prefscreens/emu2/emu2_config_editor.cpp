@@ -144,11 +144,13 @@ EventObject* CeCopyOtherConfiguration(CallContext& ctx, EventObject* current, in
   bool& shown = p.shown;
   ResultRecord& failure = p.failure;
   int& state = p.state;
-  int chosen = -1, listShown = 0, st = 0;
+  PhysicalConfigurationListOutcome listed;
+  int st = 0;
   current = ShowPhysicalConfigurationList(
-      ctx, current, depth, {.mode = 2, .noUpdate = 1, .bankCount = bankCount, .sourceConfiguration = &work}, &chosen,
-      &listShown, &st);
-  if (listShown == 1) shown = true;
+      ctx, current, depth, {.mode = 2, .noUpdate = 1, .bankCount = bankCount, .sourceConfiguration = &work}, &listed,
+      &st);
+  const int chosen = listed.chosen;
+  if (listed.shown == 1) shown = true;
   if (st == 2) {
     actionState = 2;
     return current;

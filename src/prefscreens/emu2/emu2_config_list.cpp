@@ -241,7 +241,7 @@ public:
                 int mode, int subMode)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), mode_(mode), subMode_(subMode), skip_(args.skip) {}
 
-  EventObject* Run(int* chosenOut, int* shownOut, int* statusOut);
+  EventObject* Run(PhysicalConfigurationListOutcome* outcome, int* status);
 
 private:
   void DescribeTarget();
@@ -364,7 +364,7 @@ void ConfigListRun::ComposeTitle() {
   title_ = UpperCaseCopy(title);
 }
 
-EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
+EventObject* ConfigListRun::Run(PhysicalConfigurationListOutcome* outcome, int* status) {
   restoreLike_ = mode_ == 1 || mode_ == 7;
   sourceCounts_ = restoreLike_ && a_.sourceConfiguration != nullptr && a_.sourceConfiguration->enabled == 1;
   banks_ = restoreLike_ && a_.bankCount != nullptr && *a_.bankCount > 0 ? *a_.bankCount : 0;
@@ -395,9 +395,8 @@ EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
     current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
     shown_ = true;
   }
-  if (chosenOut != nullptr) *chosenOut = chosen_;
-  if (shownOut != nullptr) *shownOut = shown_ ? 1 : 0;
-  if (statusOut != nullptr) *statusOut = state_;
+  if (outcome != nullptr) *outcome = {.chosen = chosen_, .shown = shown_ ? 1 : 0};
+  if (status != nullptr) *status = state_;
   return current_;
 }
 
@@ -818,8 +817,8 @@ void ConfigListRun::StoreOptionLines() {
 } // namespace
 
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
-                                           const PhysicalConfigurationListRequest& request, int* chosenOut,
-                                           int* shownOut, int* statusOut) {
+                                           const PhysicalConfigurationListRequest& request,
+                                           PhysicalConfigurationListOutcome* outcome, int* status) {
   int mode = request.mode;
   int subMode = 0;
   if (mode >= 50 && mode <= 59) {
@@ -827,7 +826,7 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
     mode = 5;
   }
   ConfigListRun run(ctx, current, depth, request, mode, subMode);
-  return run.Run(chosenOut, shownOut, statusOut);
+  return run.Run(outcome, status);
 }
 
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
@@ -851,7 +850,7 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
     LocationRecord target = choice.target;
     DriveInfo drive = choice.drive != nullptr ? *choice.drive : DriveInfo{};
     const bool hasTarget = !target.fullPath.empty() || !target.name.empty();
-    int chosen = -1, listShown = 0;
+    PhysicalConfigurationListOutcome listed;
     current = ShowPhysicalConfigurationList(ctx, current, depth,
                                             {.mode = 50 + choice.subMode,
                                              .packedOptions = choice.packedOptions,
@@ -859,9 +858,9 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
                                              .targetDrive = &drive,
                                              .titleImageType = choice.targetImageType,
                                              .sourceImageType = choice.sourceImageType},
-                                            &chosen, &listShown, &state);
-    index = chosen;
-    if (asked != nullptr) *asked = listShown;
+                                            &listed, &state);
+    index = listed.chosen;
+    if (asked != nullptr) *asked = listed.shown;
   }
   if (state == 1 && configIndex != nullptr) *configIndex = index;
   if (status != nullptr) *status = state;
@@ -911,7 +910,7 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
   current = ShowPhysicalConfigurationList(
       ctx, current, depth,
       {.mode = 3, .target = &medium, .titleImageType = medium.imageType, .sourceImageType = medium.imageType},
-      nullptr, nullptr, &state);
+      nullptr, &state);
   if (status != nullptr) *status = state;
   return current;
 }

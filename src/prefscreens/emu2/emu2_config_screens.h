@@ -44,12 +44,18 @@ struct PhysicalConfigurationListRequest {
   PhysicalConfiguration* sourceConfiguration = nullptr;
 };
 
-// *chosen the identifier (0..5, -1 the source's or none), *shown 1 when
-// something was shown, *status 1 done, 0 left, 2 a failure. Every pointer
-// may be null.
+// What a configuration list gave: the identifier chosen (0..5, -1 the
+// source's or none), and shown 1 when something was shown.
+struct PhysicalConfigurationListOutcome {
+  int chosen = -1;
+  int shown = 0;
+};
+
+// outcome (may be null) is set on every return. *status (may be null) 1
+// done, 0 left, 2 a failure.
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
-                                           const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
-                                           int* status);
+                                           const PhysicalConfigurationListRequest& request,
+                                           PhysicalConfigurationListOutcome* outcome, int* status);
 
 // Assigns the physical format of the selected disk, image or operating-system
 // file to a configuration (the "ToConfig" action). *status 1 done, 0 left, 2 a

@@ -50,7 +50,7 @@ protected:
     int preselected = -1;
     PhysicalConfiguration* source = nullptr;
   };
-  int List(const std::string& typed, const ListRun& run, int* chosen = nullptr, int* shown = nullptr) {
+  int List(const std::string& typed, const ListRun& run, PhysicalConfigurationListOutcome* outcome = nullptr) {
     Script(typed);
     int status = -1;
     ExpectBack(ShowPhysicalConfigurationList(ctx, menu, &depth,
@@ -62,7 +62,7 @@ protected:
                                               .sourceImageType = run.titleType,
                                               .preselectedId = run.preselected,
                                               .sourceConfiguration = run.source},
-                                             chosen, shown, &status));
+                                             outcome, &status));
     return status;
   }
   // An Emulator II hard disk of 23 null preset banks as drive D, with the
@@ -147,10 +147,10 @@ TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) 
   EXPECT_NE(warning.find("The selected configuration 4 is not enabled."), std::string::npos) << warning;
   EXPECT_NE(warning.find("Please select another configuration. Press any key..."), std::string::npos) << warning;
 
-  int chosen = -9;
+  PhysicalConfigurationListOutcome outcome{.chosen = -9};
   PhysicalConfiguration own = Slot(2);
-  EXPECT_EQ(List("07\r", {.mode = 2, .noUpdate = 1, .source = &own}, &chosen), 1) << console.Dump();
-  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(List("07\r", {.mode = 2, .noUpdate = 1, .source = &own}, &outcome), 1) << console.Dump();
+  EXPECT_EQ(outcome.chosen, 3);
 }
 
 TEST_F(EiiConfigScreensTest, ARefusedPickKeepsTheUsersMarks) {
@@ -176,10 +176,10 @@ TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
   LocationRecord target;
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
-  int chosen = -9, shown = -9;
-  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &chosen, &shown), 1);
-  EXPECT_EQ(chosen, DefaultHdosCopyConfig());
-  EXPECT_EQ(shown, 0);
+  PhysicalConfigurationListOutcome outcome{.chosen = -9, .shown = -9};
+  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &outcome), 1);
+  EXPECT_EQ(outcome.chosen, DefaultHdosCopyConfig());
+  EXPECT_EQ(outcome.shown, 0);
 }
 
 TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
