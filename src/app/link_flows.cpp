@@ -30,8 +30,9 @@ struct KeyMapLink {
 // The link of a key-map screen, from the menu that led to it.
 KeyMapLink FindKeyMapLink(ApplicationState& app, int screenType, int level, int flowErrorCode) {
   KeyMapLink link;
-  int menu = 0, option = 0;
-  const ResultRecord r = FindMenuItemAtLevel(app.ctx, app.current, &app.depth, level, &menu, &option);
+  MenuItemAtLevel found;
+  const ResultRecord r = FindMenuItemAtLevel(app.ctx, app.current, &app.depth, level, found);
+  const int menu = found.menuType, option = found.option;
   if (r.code != 0) {
     app.ShowResult(r);
     return link;

@@ -4,16 +4,14 @@
 
 namespace qorv {
 
-ResultRecord FindMenuItemAtLevel(CallContext&, const EventObject* start, int*, int level, int* menuType,
-                                 int* option) {
+ResultRecord FindMenuItemAtLevel(CallContext&, const EventObject* start, int*, int level, MenuItemAtLevel& out) {
   int menus = 0;
   for (const EventObject* screen = start; screen != nullptr; screen = screen->parent) {
     const bool menu = screen->type < 0 || (screen->type >= 'a' && screen->type <= 'z');
     if (!menu) continue;
     ++menus;
     if (menus > level) {
-      if (menuType != nullptr) *menuType = screen->type;
-      if (option != nullptr) *option = screen->savedKey - '0';
+      out = {.menuType = screen->type, .option = screen->savedKey - '0'};
       return InitResultRecord();
     }
   }

@@ -12,6 +12,7 @@
 
 namespace qorv {
 
+struct AutomationFlags;
 struct EventObject;
 struct DriveInfo;
 struct LocationRecord;
@@ -20,7 +21,9 @@ struct NamingRulesRequest;
 struct NameDisplaySettings;
 struct PartitionProfile;
 struct WavNameFormatRequest;
+struct WavNameFormats;
 struct PhysicalConfiguration;
+struct PhysicalConfigurationListOutcome;
 struct PhysicalConfigurationListRequest;
 
 struct PreferenceCalls {
@@ -29,14 +32,13 @@ struct PreferenceCalls {
   Screen (*EditCommunicationSettings)(CallContext&, EventObject*, int*, PortSettings* port, int samplerType,
                                       int medium, int variant);
   // Copy, convert and generate process.
-  Screen (*SelectAutomationLevel)(CallContext&, EventObject*, int*, int kind, int* bit1, int* bit0, int* bit2,
-                                  int* level, int* state);
+  Screen (*SelectAutomationLevel)(CallContext&, EventObject*, int*, int kind, AutomationFlags* flags, int* level,
+                                  int* state);
   // Audio playback and sample extraction.
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, int samplerType, int* answer,
                                      int show, int* shown, int* status);
   Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
-                                    int* numberedFormat, int* namedFormat, int* bankNamePrefix, int* shown,
-                                    int* status);
+                                    WavNameFormats* formats, int* shown, int* status);
   Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
   Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
   Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);
@@ -69,8 +71,8 @@ struct PreferenceCalls {
   Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, int imageType,
                                        int useGiven, int* value, int* status);
   Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
-                                          const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
-                                          int* status);
+                                          const PhysicalConfigurationListRequest& request,
+                                          PhysicalConfigurationListOutcome* outcome, int* status);
   // Console window, look and feel.
   Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, int* status);
   Screen (*DefineWindowSizing)(CallContext&, EventObject*, int*, int* status);

@@ -291,7 +291,7 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).DefineWavFileNameFormat(a.ctx, a.current, &a.depth,
                                                                      {.mode = 1, .noNames = 1, .show = 1}, nullptr,
-                                                                     nullptr, nullptr, &a.scratch, &a.status);
+                                                                     &a.scratch, &a.status);
            }),
       // WAV loops and sample settings in both directions, for any sampler.
       Call(-204, '2', "EditLoopConversionPreferences",
@@ -335,7 +335,7 @@ void AddReportToOverviewPreferenceRows(std::vector<Row>& rows) {
       Call(-215, '1', "SelectAutomationLevel",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
-                                                                   nullptr, nullptr, &a.status);
+                                                                   &a.status);
            }),
       Push(-215, '2', -216),
       // ADVANCED AUTOMATION PREFERENCES
@@ -479,7 +479,7 @@ void AddSp12ToNamingPreferenceRows(std::vector<Row>& rows) {
       Call(-334, '2', "ShowPhysicalConfigurationList",
            [](ApplicationState& a) {
              return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
-                                                                           nullptr, &a.status);
+                                                                           &a.status);
            }),
       Call(-334, '3', "ChooseDremCreationOptions",
            [](ApplicationState& a) {

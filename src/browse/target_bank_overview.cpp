@@ -58,7 +58,7 @@ ResultRecord ListTargetDiskBanks(CallContext& ctx, const LocationRecord& target,
   std::vector<std::string>& texts = out.texts;
   std::vector<std::string>& columns = out.columns;
   ResultRecord r;
-  int count = 0, capacity = 0, slots = 0;
+  int count = 0;
   if (IsEmuIIHardDiskType(target.imageType)) {
     // As the disk's own bank overview reads them: a corrupt bank is listed
     // with its reason instead of ending the list.
@@ -69,7 +69,9 @@ ResultRecord ListTargetDiskBanks(CallContext& ctx, const LocationRecord& target,
       records.clear();
     }
   } else {
-    r = FindTargetBanks(ctx, target, &records, &count, &capacity, &slots);
+    TargetBanks found;
+    r = FindTargetBanks(ctx, target, found);
+    if (r.ok()) records = std::move(found.banks);
   }
   if (r.ok() && records.empty()) r = MakeResult(106, 'E', Format("No banks available on %s", label.c_str()));
   for (const BankListNode& bank : records) {

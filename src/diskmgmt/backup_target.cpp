@@ -71,24 +71,23 @@ ResultRecord ComposeBackupLabels(CallContext& ctx, int imageType, int withFamily
   return r;
 }
 
-ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& request, int* operation,
-                                     int* targetImageType, int* targetItemType) {
+ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& request, BackupTargetTypes& out) {
   if (request.sourceIsDisk == request.targetIsDisk) {
-    *operation = kDiskCopy;
-    *targetImageType = request.source.imageType;
-    *targetItemType = request.itemImageType;
+    out = {.operation = kDiskCopy,
+           .targetImageType = request.source.imageType,
+           .targetItemType = request.itemImageType};
     return InitResultRecord();
   }
-  *operation = request.sourceIsDisk == 1 ? kDiskBackup : kDiskRestore;
-  *targetImageType = GetCounterpartImageType(ctx, request.source.imageType, -2, 0);
-  *targetItemType = *targetImageType == kNoCounterpartImageType
-                        ? kNoCounterpartImageType
-                        : GetCounterpartImageType(ctx, request.itemImageType, -2, 0);
-  if (*targetImageType == kNoCounterpartImageType || *targetItemType == kNoCounterpartImageType)
+  out.operation = request.sourceIsDisk == 1 ? kDiskBackup : kDiskRestore;
+  out.targetImageType = GetCounterpartImageType(ctx, request.source.imageType, -2, 0);
+  out.targetItemType = out.targetImageType == kNoCounterpartImageType
+                           ? kNoCounterpartImageType
+                           : GetCounterpartImageType(ctx, request.itemImageType, -2, 0);
+  if (out.targetImageType == kNoCounterpartImageType || out.targetItemType == kNoCounterpartImageType)
     return MakeResult(2248, 'F',
                       Format("Internal error. No complementary target image type found. Reasoncode is %d/%d/%d. QORV "
                              "can not continue",
-                             *targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType, request.itemImageType));
+                             out.targetImageType == kNoCounterpartImageType ? 0 : 1, request.source.imageType, request.itemImageType));
   return InitResultRecord();
 }
 
@@ -163,7 +162,11 @@ EventObject* BackupTargetChoice::Run(int* status) {
 // The operation, the types and the labels.
 bool BackupTargetChoice::NameTargetTypes() {
   DiskBackupRequest* q = q_;
-  ResultRecord r = DeriveBackupTargetTypes(ctx_, *q, &q->operation, &q->targetImageType, &q->targetItemType);
+  BackupTargetTypes types;
+  ResultRecord r = DeriveBackupTargetTypes(ctx_, *q, types);
+  q->operation = types.operation;
+  q->targetImageType = types.targetImageType;
+  q->targetItemType = types.targetItemType;
   if (!r.ok()) return Fail(r);
   const bool familyInLabel =
       q->targetImageType != kImageTypePartitionedHardDiskImage && q->targetImageType != kImageTypePartitionedHardDisk;
@@ -459,7 +462,8 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
     q->configSlot = -1;
     return true;
   }
-  int chosen = -1, value = 0;
+  int value = 0;
+  PhysicalConfigurationListOutcome listed;
   current_ = ShowPhysicalConfigurationList(ctx_, current_, depth_,
                                            {.mode = 7,
                                             .skip = Prefs().AskPhysicalConfig == 1 ? 0 : 1,
@@ -472,7 +476,8 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
                                             .layoutFlag = 1,
                                             .preselectedId = q->configSlot,
                                             .sourceConfiguration = &q->sourceConfig},
-                                           &chosen, nullptr, &st_);
+                                           &listed, &st_);
+  const int chosen = listed.chosen;
   if (st_ == 1) {
     q->configSlot = chosen;
     q->targetMeta = q->sourceMeta;

@@ -72,11 +72,18 @@ std::string ShortenBackupName(CallContext& ctx, const std::string& name, int wid
 ResultRecord ComposeBackupLabels(CallContext& ctx, int imageType, int withFamily, int variant, std::string* longLabel,
                                  std::string* shortLabel);
 
+// The operation (a DiskCopyOperation) and the target's image and item types.
+struct BackupTargetTypes {
+  int operation = 0;
+  int targetImageType = kImageTypeNone;
+  int targetItemType = -2;
+};
+
 // The operation and target types of the request's source and target kind:
-// *operation 2 copy when both are of one kind, else 1 restore (image source)
-// or 3 backup (disk source). A missing counterpart is 2248 'F'.
-ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& request, int* operation,
-                                     int* targetImageType, int* targetItemType);
+// operation 2 copy when both are of one kind, else 1 restore (image source)
+// or 3 backup (disk source). A missing counterpart is 2248 'F'. Always sets
+// the whole record, on failure too.
+ResultRecord DeriveBackupTargetTypes(CallContext& ctx, const DiskBackupRequest& request, BackupTargetTypes& out);
 
 // *status 1 a target was accepted (its fields set in *request), 0 ESC, 2
 // failed: shown by a dialogue (failureShown) or held in request->result.

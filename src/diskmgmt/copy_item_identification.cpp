@@ -116,15 +116,15 @@ ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySource
     kind.itemNoun = "volume";
     return InitResultRecord();
   }
-  int total = 0, bankArea = 0, osArea = 0;
-  const ResultRecord r = GetImageTypeSizes(ctx, t, 1, &total, &bankArea, &osArea, nullptr, nullptr, nullptr);
+  ImageTypeSizes sizes;
+  const ResultRecord r = GetImageTypeSizes(ctx, t, 1, sizes);
   if (!r.ok()) return r;
-  kind.fullSize = total;
+  kind.fullSize = sizes.total;
   if (IsEiiiOsCopyType(t)) {
-    kind.contentLength = osArea;
+    kind.contentLength = sizes.osArea;
     kind.itemNoun = "OS";
   } else {
-    kind.contentLength = bankArea;
+    kind.contentLength = sizes.bankArea;
     kind.itemNoun = "bank";
     if (IsEmuICopyType(t)) kind.article = "a ";
   }

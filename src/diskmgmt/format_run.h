@@ -25,6 +25,7 @@ namespace qorv {
 
 struct EventObject;
 struct PhysicalConfigurationListRequest;
+struct PhysicalConfigurationListOutcome;
 
 inline constexpr std::size_t kFormatTargetMax = 10;
 inline constexpr std::size_t kFormatOsChoiceMax = 30;
@@ -133,8 +134,8 @@ struct FormatServiceCalls {
   ResultRecord (*BuildConfigFromFileSystemMeta)(CallContext&, int deriveFormat, EiiFileSystemMeta meta,
                                                 PhysicalConfiguration* config);
   EventObject* (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
-                                                const PhysicalConfigurationListRequest& request, int* chosen,
-                                                int* shown, int* status);
+                                                const PhysicalConfigurationListRequest& request,
+                                                PhysicalConfigurationListOutcome* outcome, int* status);
   ResultRecord (*WriteDremConfigFile)(CallContext&, PhysicalConfiguration config, LocationRecord dremFile,
                                       int* supported);
 };

@@ -266,7 +266,11 @@ void OsCopyRun::ConfirmCopy() {
 
 // The operating system, read once.
 void OsCopyRun::ReadOs() {
-  result_ = GetImageTypeSizes(ctx_, targetType_, 1, nullptr, nullptr, &osArea_, nullptr, nullptr, &placement_);
+  // Both stay as they were when the lookup fails.
+  ImageTypeSizes sizes{.osArea = osArea_, .osPlacement = placement_};
+  result_ = GetImageTypeSizes(ctx_, targetType_, 1, sizes);
+  osArea_ = sizes.osArea;
+  placement_ = sizes.osPlacement;
   if (result_.ok())
     result_ = GetImageTypeLayout(ctx_, targetType_, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly_);
   if (result_.ok()) {

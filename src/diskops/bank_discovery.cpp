@@ -237,8 +237,7 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTyp
   return r;
 }
 
-ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList* banks, int* count, int* capacity,
-                             int* slots) {
+ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, TargetBanks& out) {
   EiiFileSystemMeta meta;
   InitFileSystemInfo(ctx, &meta);
   int samplerType{};
@@ -294,10 +293,9 @@ ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList
       found.push_back(std::move(node));
     }
   }
-  if (count != nullptr) *count = static_cast<int>(found.size());
-  if (capacity != nullptr) *capacity = cap;
-  if (slots != nullptr) *slots = slotCount;
-  if (banks != nullptr) *banks = std::move(found);
+  out.banks = std::move(found);
+  out.capacity = cap;
+  out.slots = slotCount;
   return r;
 }
 

@@ -23,8 +23,14 @@ ResultRecord FindBanks(CallContext& ctx, LocationRecord location, int samplerTyp
                        std::span<const std::uint8_t> floppyData, EiiiBankLayoutList* layouts);
 
 // The banks of a target medium with its bank capacity and slots.
-ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, BankList* banks, int* count, int* capacity,
-                             int* slots);
+struct TargetBanks {
+  BankList banks;
+  int capacity = 0;
+  int slots = 0;
+};
+
+// Sets the whole record on success only; else leaves it as handed in.
+ResultRecord FindTargetBanks(CallContext& ctx, LocationRecord location, TargetBanks& out);
 
 // The last byte of the start-up preset's name: how much of an Emax or
 // Emulator II bank is read to show its name.

@@ -76,10 +76,12 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
         int level = -1;
         bool shown = false;
         if (Prefs().AskAutomationLevel == 1) {
-          int b0 = Prefs().AutomaticProcessingFlags & 1, b1 = (Prefs().AutomaticProcessingFlags >> 1) & 1,
-              b2 = (Prefs().AutomaticProcessingFlags >> 2) & 1;
-          current = SelectAutomationLevel(ctx, current, depth, 5, &b1, &b0, &b2, &level, &st);
-          if (st == 1) Prefs().AutomaticProcessingFlags = b0 + 2 * b1 + 4 * b2;
+          const int bits = Prefs().AutomaticProcessingFlags;
+          AutomationFlags automation{bits & 1, (bits >> 1) & 1, (bits >> 2) & 1};
+          current = SelectAutomationLevel(ctx, current, depth, 5, &automation, &level, &st);
+          if (st == 1)
+            Prefs().AutomaticProcessingFlags =
+                automation.targetLocations + 2 * automation.partialFiles + 4 * automation.problems;
           shown = true;
         }
         if (Prefs().ShowUsePreferencesScreen == 1 && (!shown || (st == 1 && level != 0 && level != 1)))

@@ -244,8 +244,8 @@ ResultRecord GetHfeSectorCellBytes(CallContext& ctx, ImageType imageType, std::i
   HfeMeta geometry;
   InitHfeGeometry(ctx, kHfeStandardGeometry, imageType, variant, 0, &geometry);
   const bool mfm = geometry.trackEncoding == kHfeEncodingMfm;
-  std::int32_t sizes[10] = {};
-  const int sectors = std::min(GetHfeSectorLayout(ctx, imageType, variant, sizes, nullptr, nullptr), 10);
+  const std::vector<std::int32_t> sizes = GetHfeSectorLayout(ctx, imageType, variant).sizes;
+  const int sectors = std::min(static_cast<int>(sizes.size()), 10);
   int bytes = 0;
   int count = 0;
   r = BuildHfeTrackPart(ctx, layout, kHfePartTrackStart, {0, 0, 0, 0}, 0, nullptr, nullptr, nullptr, &count);

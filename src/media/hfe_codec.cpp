@@ -455,14 +455,11 @@ void SetUpTrackSide(CallContext& ctx, int flag, ImageType imageType, std::int32_
   record->encoding = meta->trackEncoding;
   if (track == 0 && side == 0 && meta->track0Side0AltEncoding == 1) record->encoding = meta->track0Side0Encoding;
   if (track == 0 && side == 1 && meta->track0Side1AltEncoding == 1) record->encoding = meta->track0Side1Encoding;
-  std::int32_t sizes[kMaxSectors] = {};
-  std::int32_t offsets[kMaxSectors] = {};
-  std::int32_t bytes = 0;
-  const int count = GetHfeSectorLayout(ctx, imageType, variant, sizes, offsets, &bytes);
-  record->sectorCount = std::min(count, kMaxSectors);
-  record->dataBytes = bytes;
-  record->sectorSizes.assign(sizes, sizes + record->sectorCount);
-  record->sectorOffsets.assign(offsets, offsets + record->sectorCount);
+  const HfeSectorLayout sectors = GetHfeSectorLayout(ctx, imageType, variant);
+  record->sectorCount = std::min(sectors.count, kMaxSectors);
+  record->dataBytes = sectors.bytes;
+  record->sectorSizes.assign(sectors.sizes.begin(), sectors.sizes.begin() + record->sectorCount);
+  record->sectorOffsets.assign(sectors.offsets.begin(), sectors.offsets.begin() + record->sectorCount);
   if (track >= 0 && static_cast<std::size_t>(track) < meta->trackList.size())
     record->cellBytes = meta->trackList[static_cast<std::size_t>(track)].length / 2;
   record->bufferBytes = RoundUp(record->cellBytes, 256);

@@ -82,19 +82,20 @@ HfeVariant GetHfeVariant(CallContext&, int imageType, int index, std::int32_t* c
   return index == 0 || index == -1 || index == 999999 ? shapes.front().variant : shapes.back().variant;
 }
 
-int GetHfeSectorLayout(CallContext&, int imageType, HfeVariant variant, std::int32_t* sizes,
-                       std::int32_t* offsets, std::int32_t* bytes) {
+HfeSectorLayout GetHfeSectorLayout(CallContext&, int imageType, HfeVariant variant) {
   // The Emax floppy disk's sides are laid out as those of its HFE images.
   const HfeShape* shape =
       HfeShapeOf(imageType == kImageTypeEmaxFloppyDisk ? kImageTypeEmaxIHxcImage : imageType, variant);
   const int count = shape != nullptr ? shape->sectorsPerSide : 0;
   const int size = shape != nullptr ? shape->sectorSize : 0;
+  HfeSectorLayout layout;
+  layout.count = count;
+  layout.bytes = count * size;
   for (int i = 0; i < count; ++i) {
-    if (sizes != nullptr) sizes[i] = size;
-    if (offsets != nullptr) offsets[i] = i * size;
+    layout.sizes.push_back(size);
+    layout.offsets.push_back(i * size);
   }
-  if (bytes != nullptr) *bytes = count * size;
-  return count;
+  return layout;
 }
 
 int GetHfeImageType(CallContext&, int mode, int direction, int selector, int imageType,

@@ -87,10 +87,16 @@ void GetHfeTypeParams(CallContext& ctx, int imageType, HfeVariant variant, int r
 int IsHfeImageType(CallContext& ctx, int imageType);
 // The variant at a position of the type's variant list; count the list's length.
 HfeVariant GetHfeVariant(CallContext& ctx, int imageType, int index, std::int32_t* count);
-// Sector count of one track side; sizes and offsets (may be null) receive at
-// most 10 values each, bytes the decoded bytes per side.
-int GetHfeSectorLayout(CallContext& ctx, int imageType, HfeVariant variant, std::int32_t* sizes,
-                       std::int32_t* offsets, std::int32_t* bytes);
+// The sectors of one track side: a size and an offset each, and the decoded
+// bytes per side. No sectors for a type without HFE shape.
+struct HfeSectorLayout {
+  int count = 0;
+  std::vector<std::int32_t> sizes;
+  std::vector<std::int32_t> offsets;
+  std::int32_t bytes = 0;
+};
+
+HfeSectorLayout GetHfeSectorLayout(CallContext& ctx, int imageType, HfeVariant variant);
 // Counterparts 11/48, 29/44, 32/45, 42/46, 43/47, 53/54. direction 0 plain to
 // HFE, 1 HFE to plain, -1 either; selector 1 or -1. mode 1 returns the
 // counterpart, other modes the wanted type when it is the counterpart; else -2.

@@ -298,11 +298,11 @@ ResultRecord LocateOsFile(CallContext& ctx, OsList& work, const DetailsWords& w)
   if (GetMediumSize(ctx, h, &size, &medium) == plat::FALSE) {
     r = problem(454, "reading size of");
   } else {
-    int total = 0;
+    ImageTypeSizes sizes;
     const ImageType t = loc.imageType;
     const bool osImage = t == kImageTypeEmuIIIOsFloppyImage || t == kImageTypeEmuIIIOsHxcImage;
-    if (osImage)
-      r = GetImageTypeSizes(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (osImage) r = GetImageTypeSizes(ctx, t, 1, sizes);
+    const int total = sizes.total;
     for (OsInfo& os : work) {
       os.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF));
       os.status = osImage && size != total ? 0 : kDetailsRecordStatus;
@@ -425,11 +425,11 @@ private:
     if (IsIndexedOsMedium(type_)) {
       r_ = LocateIndexedOs(ctx_, work_, holdsSeveral_, context_, own_, ownUsed_);
     } else if (IsFixedOsSizeType(type_)) {
-      int osArea = 0;
-      r_ = GetImageTypeSizes(ctx_, type_, 1, nullptr, nullptr, &osArea, nullptr, nullptr, nullptr);
+      ImageTypeSizes sizes;
+      r_ = GetImageTypeSizes(ctx_, type_, 1, sizes);
       if (r_.ok())
         for (OsInfo& os : work_) {
-          os.size = osArea;
+          os.size = sizes.osArea;
           os.status = kDetailsRecordStatus;
         }
     } else if (IsOneOf(type_, {kImageTypeAkaiOs, kImageTypeEmuIIIOs, kImageTypeEmuIIIOsFloppyImage,

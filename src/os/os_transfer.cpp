@@ -321,9 +321,10 @@ ResultRecord WriteFloppyOs(CallContext& ctx, const OsInfo& os, std::int32_t data
     if (!prepared.ok()) return prepared;
   }
   const std::string object = words.mediumNoun + " " + words.taggedName;
-  int layout = -1;
-  ResultRecord r = GetImageTypeSizes(ctx, loc.imageType, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &layout);
+  ImageTypeSizes sizes{.osPlacement = -1};
+  ResultRecord r = GetImageTypeSizes(ctx, loc.imageType, 1, sizes);
   if (!r.ok()) return r;
+  const int layout = sizes.osPlacement;
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, loc.imageType, kind);
   if (!r.ok()) return r;
@@ -372,11 +373,11 @@ ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc
   const bool missing = attributes == plat::INVALID_FILE_ATTRIBUTES && plat::GetLastError() != 5;
   bool wrongSize = false;
   if (!missing) {
-    int total = 0;
+    ImageTypeSizes sizes;
     plat::Win32FileAttributeData data;
-    if (GetImageTypeSizes(ctx, loc.imageType, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr).ok() &&
-        total > 0 && plat::GetFileAttributesExA(loc.fullPath, plat::GetFileExInfoStandard, &data) != plat::FALSE)
-      wrongSize = data.nFileSizeHigh != 0 || data.nFileSizeLow != static_cast<std::uint32_t>(total);
+    if (GetImageTypeSizes(ctx, loc.imageType, 1, sizes).ok() && sizes.total > 0 &&
+        plat::GetFileAttributesExA(loc.fullPath, plat::GetFileExInfoStandard, &data) != plat::FALSE)
+      wrongSize = data.nFileSizeHigh != 0 || data.nFileSizeLow != static_cast<std::uint32_t>(sizes.total);
   }
   const bool initialise = missing || wrongSize;
   if (!initialise && readOnly == 1)

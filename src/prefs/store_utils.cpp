@@ -59,10 +59,9 @@ int ComparePairs(const std::int32_t* a, const std::int32_t* b) {
   return 0;
 }
 
-ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, int* total, int* bankArea,
-                               int* osArea, int* bankHeaderOffset, int* noFixedSize, int* osPlacement) {
-  return GetImageTypeLayout(ctx, imageType, reportFlag, total, bankArea, osArea, bankHeaderOffset, noFixedSize,
-                            osPlacement, nullptr);
+ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, ImageTypeSizes& out) {
+  return GetImageTypeLayout(ctx, imageType, reportFlag, &out.total, &out.bankArea, &out.osArea, &out.bankHeaderOffset,
+                            &out.noFixedSize, &out.osPlacement, nullptr);
 }
 
 } // namespace qorv

@@ -36,9 +36,20 @@ std::string LowerCaseCopy(std::string_view text);
 // (smaller first integer, or equal and smaller second), 1 when after, 0 equal.
 int ComparePairs(const std::int32_t* a, const std::int32_t* b);
 
-// The fixed layout of an image type as a result record (the layout lookup
-// with the same arguments; the OS-only flag is not asked for).
-ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, int* total, int* bankArea,
-                               int* osArea, int* bankHeaderOffset, int* noFixedSize, int* osPlacement);
+// The fixed layout of an image type in bytes.
+struct ImageTypeSizes {
+  int total = 0;
+  int bankArea = 0;
+  int osArea = 0;
+  int bankHeaderOffset = 0;
+  int noFixedSize = 0;
+  int osPlacement = 0;
+};
+
+// The layout lookup with the same arguments (the OS-only flag is not asked
+// for). Nothing is set when the lookup fails before its layout; a type without
+// fixed size but a bank-side record with HardDiskType 0 and HoldsBanks 1
+// leaves bankHeaderOffset as handed in.
+ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, ImageTypeSizes& out);
 
 } // namespace qorv

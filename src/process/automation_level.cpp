@@ -61,7 +61,7 @@ ScreenLine RoleLine(int kind, const char* group, const char* single) {
 } // namespace
 
 EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                   int* partialFiles, int* targetLocations, int* problems, int* level, int* state) {
+                                   AutomationFlags* flags, int* level, int* state) {
   *state = 1;
   Preferences& prefs = Prefs();
   if (level != nullptr) *level = prefs.AutomationLevel;
@@ -139,9 +139,7 @@ EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* 
       prefs.AutomationLevel = i - 1;
       int bit1 = 0, bit0 = 0, bit2 = 0;
       SetAutomationLevel(ctx, i - 1, nullptr, &bit1, &bit0, &bit2);
-      if (partialFiles != nullptr) *partialFiles = bit1;
-      if (targetLocations != nullptr) *targetLocations = bit0;
-      if (problems != nullptr) *problems = bit2;
+      if (flags != nullptr) *flags = {.targetLocations = bit0, .partialFiles = bit1, .problems = bit2};
     }
     const bool marked = screen->lines[static_cast<std::size_t>(n - 1)].selected == 1;
     prefs.AskAutomationLevel = processKind == 0 ? (marked ? 1 : 0) : (marked ? 0 : 1);

@@ -7,12 +7,20 @@
 
 namespace qorv {
 
+// Whether the run goes on without asking: for the target locations, for
+// partial files and for problems.
+struct AutomationFlags {
+  int targetLocations = 1;
+  int partialFiles = 1;
+  int problems = 1;
+};
+
 // Process kinds: 0 the preferences menu, 1 copy and conversion, 2
 // generation, 3 sample extraction, 4 WAV to Akai, 5 unload from a sampler.
-// partialFiles, targetLocations and problems receive bits 1, 0 and 2 of the
-// automation flags when a level was confirmed; *level the level on entry and
-// on return. *state: 1 confirmed, 0 backed out, 2 failure shown.
+// The flags receive bits 0, 1 and 2 of the automation flags when a level was
+// confirmed and are left as handed in otherwise; *level the level on entry
+// and on return. *state: 1 confirmed, 0 backed out, 2 failure shown.
 EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                   int* partialFiles, int* targetLocations, int* problems, int* level, int* state);
+                                   AutomationFlags* flags, int* level, int* state);
 
 } // namespace qorv

@@ -348,9 +348,11 @@ void CopyConvertEntry::ChooseSourceSamplerType() {
 // Step 1: a conversion asks for the target sampler type.
 void CopyConvertEntry::ChooseTargetSampler() {
   if (mode_ == 1) {
-    int chosen = 0, s = 1;
+    int s = 1;
+    TargetSamplerFormatChoice format{.samplerType = targetSamplerType_};
     current_ = calls_.SelectTargetSamplerFormat(ctx_, current_, depth_, 0, sourceSamplerType_, sourceImageType_,
-                                                &targetSamplerType_, &chosen, &s);
+                                                format, &s);
+    targetSamplerType_ = format.samplerType;
     if (s == 2) {
       state_ = 3;
       step_ = 0;

@@ -250,8 +250,11 @@ void CopyConvertRun::CheckItems() {
 void CopyConvertRun::AskAutomationLevel() {
   if (runState_ != 1 || Prefs().AskAutomationLevel != 1) return;
   int level = -1, st = 1;
-  current_ =
-      SelectAutomationLevel(ctx_, current_, depth_, 1, &autoPartial_, &autoTargets_, &autoProblems_, &level, &st);
+  AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+  current_ = SelectAutomationLevel(ctx_, current_, depth_, 1, &automation, &level, &st);
+  autoTargets_ = automation.targetLocations;
+  autoPartial_ = automation.partialFiles;
+  autoProblems_ = automation.problems;
   if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
     current_ = AskUsePreferences(ctx_, 1, current_, depth_, &st);
   if (st == 0) {

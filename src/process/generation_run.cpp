@@ -200,9 +200,13 @@ void GenerationRun::CountItems() {
 void GenerationRun::AskAutomationLevel() {
   if (runState_ != 1 || noQuestions_ != 0) return;
   int level = -1, st = 1;
-  if (Prefs().AskAutomationLevel == 1)
-    current_ =
-        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, &st);
+  if (Prefs().AskAutomationLevel == 1) {
+    AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+    current_ = SelectAutomationLevel(ctx_, current_, depth_, 2, &automation, &level, &st);
+    autoTargets_ = automation.targetLocations;
+    autoPartial_ = automation.partialFiles;
+    autoProblems_ = automation.problems;
+  }
   if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
     current_ = AskUsePreferences(ctx_, 2, current_, depth_, &st);
   if (st != 1) {
@@ -615,9 +619,11 @@ void WavFilesConversion::RunStep(int step, int* st) {
 }
 
 void WavFilesConversion::ChooseTargetSampler(int* st) {
-  int chosen = 0, ok = 0;
-  current_ = SelectTargetSamplerFormat(ctx_, current_, depth_, 1, kSamplerWav, kImageTypeWav, &target_, &chosen, st);
-  if (*st == 1 && chosen == 0) {
+  int ok = 0;
+  TargetSamplerFormatChoice format{.samplerType = target_};
+  current_ = SelectTargetSamplerFormat(ctx_, current_, depth_, 1, kSamplerWav, kImageTypeWav, format, st);
+  target_ = format.samplerType;
+  if (*st == 1 && format.chosen == 0) {
     const ResultRecord none = MakeResult(
         1563, 'E', Format("No target sampler formats are supported for the conversion of %s files.", wavName_.c_str()));
     current_ = ShowResultScreen(ctx_, none, current_, 0, depth_);
@@ -659,8 +665,11 @@ void WavFilesConversion::ChooseTargetType(int* st) {
 void WavFilesConversion::AskAutomationLevel(int* st) {
   int shownAny = 0, level = -1;
   if (Prefs().AskAutomationLevel == 1) {
-    current_ =
-        SelectAutomationLevel(ctx_, current_, depth_, 2, &autoPartial_, &autoTargets_, &autoProblems_, &level, st);
+    AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+    current_ = SelectAutomationLevel(ctx_, current_, depth_, 2, &automation, &level, st);
+    autoTargets_ = automation.targetLocations;
+    autoPartial_ = automation.partialFiles;
+    autoProblems_ = automation.problems;
     shownAny = 1;
   }
   if (*st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {

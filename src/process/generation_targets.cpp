@@ -434,8 +434,8 @@ void GenerationTargetSteps::ChooseConfigurations(int* st, int* shown) {
       choice.source = s.os;
       choice.sourceImageType = s.os.location.imageType;
       // The list is told that the chosen system is the one stored on the target.
-      int targetFlag = 1, detection = 0, source = 1;
-      PackConfigChoiceOptions(ctx_, 0, &targetFlag, &detection, &source, &choice.packedOptions);
+      ConfigChoiceOptions told{.targetFlag = 1, .detectionFlag = 0, .sourceValue = 1};
+      PackConfigChoiceOptions(ctx_, 0, told, &choice.packedOptions);
       // The list says when the system is added; it is asked only where the OS settings are.
       choice.subMode = s.format.osMode;
       choice.askAllowed = Prefs().ReviewOs;

@@ -8,6 +8,7 @@
 
 #include "base/call_context.h"
 #include "catalogue/image_types.h"
+#include "process/automation_level.h"
 #include "process/process_run_record.h"
 #include "screen/event_object.h"
 
@@ -24,14 +25,6 @@ struct GenerationTargetRequest {
   int fixedImageType = kImageTypeNone;
   int fixedObjectKind = -2;
   int loopSummary = 0; // 0 no loops, 1 loops, 2 several kinds, 3 several of a kind, 4 both
-};
-
-// Whether the run goes on without asking: for the target locations, for
-// partial files and for problems.
-struct AutomationFlags {
-  int targetLocations = 1;
-  int partialFiles = 1;
-  int problems = 1;
 };
 
 // The table, the 30 specs and the automation flags are written back only

@@ -260,9 +260,9 @@ void OsMediumCopy::CheckWhatIsCopied() {
 }
 
 ResultRecord OsMediumCopy::FixedSize(ImageType t) {
-  int tt = 0, ba = 0, oa = 0, ho = 0, nf = 0, pl = 0;
-  ResultRecord s = GetImageTypeSizes(ctx_, t, 1, &tt, &ba, &oa, &ho, &nf, &pl);
-  if (s.ok() && nf != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t));
+  ImageTypeSizes sizes;
+  ResultRecord s = GetImageTypeSizes(ctx_, t, 1, sizes);
+  if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t));
   return s;
 }
 
@@ -270,10 +270,11 @@ ResultRecord OsMediumCopy::FixedSize(ImageType t) {
 void OsMediumCopy::PrepareBuffers() {
   r_ = GetImageTypeObjectKind(ctx_, disk_->imageType, diskKind_);
   if (!r_.ok()) return;
-  int total = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
-  r_ = GetImageTypeSizes(ctx_, disk_->imageType, 1, &total, &bankArea, &osArea, &headerOffset, &noFixed, &placement);
+  ImageTypeSizes sizes;
+  r_ = GetImageTypeSizes(ctx_, disk_->imageType, 1, sizes);
   if (!r_.ok()) return;
-  if (noFixed != 0) r_ = FixedSize(disk_->imageType);
+  const int total = sizes.total, bankArea = sizes.bankArea, osArea = sizes.osArea;
+  if (sizes.noFixedSize != 0) r_ = FixedSize(disk_->imageType);
   if (r_.ok() && bankFlag_) r_ = FixedSize(other_->imageType);
   if (r_.ok() && osState_ == 1 && osImageType_ >= 0) r_ = FixedSize(osImageType_);
   if (!r_.ok()) return;

@@ -405,9 +405,9 @@ bool TargetOsCheck::TransferDelivered() {
 
 // Without a system to give, the target's system area is blanked.
 bool TargetOsCheck::WriteBlankOs() {
-  int total = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
-  ResultRecord r = GetImageTypeSizes(ctx_, target_->imageType, 0, &total, &bankArea, &osArea, &headerOffset, &noFixed,
-                                     &placement);
+  ImageTypeSizes sizes;
+  ResultRecord r = GetImageTypeSizes(ctx_, target_->imageType, 0, sizes);
+  const int osArea = sizes.osArea;
   if (r.ok() && osArea > 0) {
     const std::vector<std::uint8_t> blank(static_cast<std::size_t>(osArea), 0);
     ImageFileWriteRequest write;

@@ -53,10 +53,10 @@ struct FormatLine {
 } // namespace
 
 EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                       int sourceSamplerType, int sourceImageType, int* target, int* chosen,
+                                       int sourceSamplerType, int sourceImageType, TargetSamplerFormatChoice& choice,
                                        int* state) {
   *state = 1;
-  *chosen = 0;
+  choice.chosen = 0;
   const std::string kind = processKind == 1 ? "Generate" : "Convert";
   int count = 0;
   std::vector<int> targets, intermediates, groups;
@@ -118,7 +118,7 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
   // A return to the menu opens where the previous choice was.
   int level = 0;
   for (std::size_t i = 0; i < types.size(); ++i)
-    if (types[i] == *target) level = grp[i];
+    if (types[i] == choice.samplerType) level = grp[i];
 
   for (;;) {
     const std::vector<FormatLine> lines = levelLines(level);
@@ -146,8 +146,8 @@ EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, i
       level = line.value;
       continue;
     }
-    *target = line.value;
-    *chosen = 1;
+    choice.samplerType = line.value;
+    choice.chosen = 1;
     return current;
   }
 }
@@ -191,6 +191,13 @@ void KeepFirstPairs(CallContext& ctx, std::vector<TypeLine>& entries) {
 
 // The lines of a target type menu: gathered, the default found, each
 // line's text, the screen and the remembered choice.
+// A type menu's answer: line in the line it opens on, out the line taken (left
+// when none was); screenShown set to 1 once the menu is up.
+struct TargetTypeMenuAnswer {
+  int screenShown = 0;
+  int line = 0;
+};
+
 class TargetTypeLines {
 public:
   TargetTypeLines(CallContext& c, int target, int wide, int variantMode, int family, int kind)
@@ -260,16 +267,16 @@ public:
     return defaultLine < 0 ? 0 : defaultLine;
   }
 
-  // The menu from `*chosenLine` on; *state 0 when left without a choice,
+  // The menu from the answer's line on; *state 0 when left without a choice,
   // 2 when a failure was shown.
-  EventObject* Ask(EventObject* current, int* depth, int listMode, const std::string& title, int* screenShown,
-                   int* chosenLine, int* state) const {
+  EventObject* Ask(EventObject* current, int* depth, int listMode, const std::string& title,
+                   TargetTypeMenuAnswer& answer, int* state) const {
     bool memberLines = false;
     if (familyList)
       for (const TypeLine& l : lines)
         if (l.pair == 0 && l.member != 0) memberLines = true;
     EventObject* menu = PushEventObject(ctx, current, depth, kTypeMenuType);
-    if (screenShown != nullptr) *screenShown = 1;
+    answer.screenShown = 1;
     ResultRecord r = InitResultRecord();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       std::string text;
@@ -287,12 +294,12 @@ public:
     }
     int answered = 0;
     if (listMode) {
-      menu->lines[static_cast<std::size_t>(*chosenLine)].selected = 1;
+      menu->lines[static_cast<std::size_t>(answer.line)].selected = 1;
       r = ShowSimpleChoiceMenu(ctx, menu, title, 1);
       if (r.ok() && menu->key == 'D') {
         for (std::size_t i = 0; i < menu->lines.size(); ++i)
           if (menu->lines[i].selected == 1) {
-            *chosenLine = static_cast<int>(i);
+            answer.line = static_cast<int>(i);
             answered = 1;
           }
       }
@@ -300,7 +307,7 @@ public:
       r = ReadMenuOption(ctx, menu, title);
       const int option = menu->key - '1';
       if (r.ok() && menu->key != 'Z' && option >= 0 && option < static_cast<int>(lines.size())) {
-        *chosenLine = option;
+        answer.line = option;
         answered = 1;
       }
     }
@@ -411,7 +418,10 @@ EventObject* BuildTargetTypeMenu(CallContext& ctx, EventObject* current, int* de
   int chosenLine = menu.DefaultLine(request.useRemembered, request.bankTypeDefault);
   const int listMode = menu.lines.size() > 9 ? 1 : request.listMode;
   if (request.allowScreen && (request.showSingleLine || menu.lines.size() > 1)) {
-    current = menu.Ask(current, depth, listMode, request.title, &choice.screenShown, &chosenLine, state);
+    TargetTypeMenuAnswer answer{.screenShown = choice.screenShown, .line = chosenLine};
+    current = menu.Ask(current, depth, listMode, request.title, answer, state);
+    choice.screenShown = answer.screenShown;
+    chosenLine = answer.line;
     if (*state != 1) return current;
   }
   const TypeLine& l = menu.lines[static_cast<std::size_t>(chosenLine)];

@@ -11,12 +11,19 @@
 
 namespace qorv {
 
-// processKind 0 "Convert", 1 "Generate". *target: in the previous choice or
-// -2, out the chosen sampler type; *chosen 1 when a format line was chosen.
-// A source without a format to offer shows nothing: state 1, chosen 0.
-// *state: 1 done, 0 backed out, 2 failure shown.
+// The target sampler format: samplerType in the previous choice or -2, out
+// the chosen sampler type (left as handed in when none was chosen); chosen
+// always set, 1 when a format line was chosen.
+struct TargetSamplerFormatChoice {
+  int samplerType = -2;
+  int chosen = 0;
+};
+
+// processKind 0 "Convert", 1 "Generate". A source without a format to offer
+// shows nothing: state 1, chosen 0. *state: 1 done, 0 backed out, 2 failure
+// shown.
 EventObject* SelectTargetSamplerFormat(CallContext& ctx, EventObject* current, int* depth, int processKind,
-                                       int sourceSamplerType, int sourceImageType, int* target, int* chosen,
+                                       int sourceSamplerType, int sourceImageType, TargetSamplerFormatChoice& choice,
                                        int* state);
 
 // What a target type menu offers and how. nameVariant 0 plain names, 1 the

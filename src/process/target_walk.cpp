@@ -837,14 +837,14 @@ private:
         else BuildEiiHardDiskOsRecord(ctx_, &choice.source);
         choice.sourceImageType = choice.source.location.imageType;
         // What the configuration list is told of the system the target gets.
-        int targetFlag = 1, detection = 1, source = 0;
+        ConfigChoiceOptions told{.targetFlag = 1, .detectionFlag = 1, .sourceValue = 0};
         if (stored == 1 && reuse == 0) {
-          detection = 0;
-          source = 1;
+          told.detectionFlag = 0;
+          told.sourceValue = 1;
         } else if (stored == 1) {
-          source = IsEiiHardDiskOsRecord(ctx_, s.os) == 1 ? 2 : 0;
+          told.sourceValue = IsEiiHardDiskOsRecord(ctx_, s.os) == 1 ? 2 : 0;
         }
-        PackConfigChoiceOptions(ctx_, 0, &targetFlag, &detection, &source, &choice.packedOptions);
+        PackConfigChoiceOptions(ctx_, 0, told, &choice.packedOptions);
         // The list says when the system is added; it is asked only where the OS settings are.
         choice.subMode = mode;
         choice.askAllowed = Prefs().ReviewOs;

@@ -38,14 +38,11 @@ ResultRecord EncodeScaledRef(CallContext&, const Sf2Bank& bank, std::int32_t p, 
   return InitResultRecord();
 }
 
-ResultRecord DecodeScaledRef(CallContext&, const Sf2Bank& bank, std::int32_t* p, std::int32_t* q, std::int32_t* i,
-                             std::int32_t* z, std::int32_t first, std::int32_t second) {
+ResultRecord DecodeScaledRef(CallContext&, const Sf2Bank& bank, Sf2ScaledRef& out, std::int32_t first,
+                             std::int32_t second) {
   const std::int32_t pb = Sf2ZoneBase(bank.header.presetZoneCount);
   const std::int32_t ib = Sf2ZoneBase(bank.header.instrumentZoneCount);
-  if (p != nullptr) *p = first / pb;
-  if (q != nullptr) *q = first % pb;
-  if (i != nullptr) *i = second / ib;
-  if (z != nullptr) *z = second % ib;
+  out = {.preset = first / pb, .presetZone = first % pb, .instrument = second / ib, .instrumentZone = second % ib};
   return InitResultRecord();
 }
 

@@ -24,7 +24,17 @@ std::int32_t Sf2ZoneBase(std::int32_t count);
 // instrument-zone counts of this bank.
 ResultRecord EncodeScaledRef(CallContext& ctx, const Sf2Bank& bank, std::int32_t p, std::int32_t q, std::int32_t i,
                              std::int32_t z, std::int32_t* first, std::int32_t* second);
-ResultRecord DecodeScaledRef(CallContext& ctx, const Sf2Bank& bank, std::int32_t* p, std::int32_t* q,
-                             std::int32_t* i, std::int32_t* z, std::int32_t first, std::int32_t second);
+
+// The four numbers a pair of scaled references holds.
+struct Sf2ScaledRef {
+  std::int32_t preset = 0;
+  std::int32_t presetZone = 0;
+  std::int32_t instrument = 0;
+  std::int32_t instrumentZone = 0;
+};
+
+// Always sets the whole record.
+ResultRecord DecodeScaledRef(CallContext& ctx, const Sf2Bank& bank, Sf2ScaledRef& out, std::int32_t first,
+                             std::int32_t second);
 
 } // namespace qorv

@@ -39,30 +39,30 @@ TEST_F(MenuLookupTest, Levels) {
       {&MenuLookupTest::main, 0, kMainMenuType, 1},
   };
   for (const Case& c : cases) {
-    int type = 0, option = 0;
-    const ResultRecord r = FindMenuItemAtLevel(ctx, this->*c.start, &depth, c.level, &type, &option);
+    MenuItemAtLevel found;
+    const ResultRecord r = FindMenuItemAtLevel(ctx, this->*c.start, &depth, c.level, found);
     ASSERT_TRUE(r.ok()) << c.level;
-    EXPECT_EQ(type, c.type);
-    EXPECT_EQ(option, c.option);
+    EXPECT_EQ(found.menuType, c.type);
+    EXPECT_EQ(found.option, c.option);
   }
 }
 
 TEST_F(MenuLookupTest, MissingLevelIsFatal) {
-  int type = 7, option = 7;
-  const ResultRecord r = FindMenuItemAtLevel(ctx, banks, &depth, 2, &type, &option);
+  MenuItemAtLevel found{.menuType = 7, .option = 7};
+  const ResultRecord r = FindMenuItemAtLevel(ctx, banks, &depth, 2, found);
   EXPECT_EQ(r.code, 1051);
   EXPECT_EQ(r.severity, 'F');
   EXPECT_EQ(r.text, "No menu found at the requested level.");
-  EXPECT_EQ(type, 7);
-  EXPECT_EQ(option, 7);
+  EXPECT_EQ(found.menuType, 7);
+  EXPECT_EQ(found.option, 7);
 }
 
 TEST_F(MenuLookupTest, SavedKeyThatIsNoDigit) {
-  int type = 0, option = 0;
-  ASSERT_TRUE(FindMenuItemAtLevel(ctx, banks, &depth, 0, nullptr, nullptr).ok());
+  MenuItemAtLevel found;
+  ASSERT_TRUE(FindMenuItemAtLevel(ctx, banks, &depth, 0, found).ok());
   emu->savedKey = 0;
-  ASSERT_TRUE(FindMenuItemAtLevel(ctx, banks, &depth, 0, &type, &option).ok());
-  EXPECT_FALSE(option >= 1 && option <= 9);
+  ASSERT_TRUE(FindMenuItemAtLevel(ctx, banks, &depth, 0, found).ok());
+  EXPECT_FALSE(found.option >= 1 && found.option <= 9);
 }
 
 } // namespace

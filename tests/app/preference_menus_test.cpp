@@ -82,18 +82,18 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
                                    int medium, int variant) {
     return Record(x, c, d, "EditCommunicationSettings", port, type, medium, variant);
   };
-  p.SelectAutomationLevel = [](CallContext& x, EventObject* c, int* d, int kind, int* b1, int* b0, int* b2,
-                               int* level, int* state) {
-    return Record(x, c, d, "SelectAutomationLevel", kind, b1, b0, b2, level, state);
+  p.SelectAutomationLevel = [](CallContext& x, EventObject* c, int* d, int kind, AutomationFlags* flags, int* level,
+                               int* state) {
+    return Record(x, c, d, "SelectAutomationLevel", kind, flags, level, state);
   };
   p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, int type, int* answer, int show,
                                   int* shown, int* status) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
   p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, const WavNameFormatRequest& q,
-                                 int* numbered, int* named, int* prefix, int* shown, int* status) {
+                                 WavNameFormats* formats, int* shown, int* status) {
     return Record(x, c, d, "DefineWavFileNameFormat", q.mode, q.generated, q.count, q.samplerTypes, q.noNames,
-                  numbered, named, prefix, q.show, shown, status);
+                  formats, q.show, shown, status);
   };
   p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
   p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {
@@ -169,13 +169,12 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
     return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
   p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d,
-                                       const PhysicalConfigurationListRequest& q, int* chosen, int* shown,
-                                       int* status) {
+                                       const PhysicalConfigurationListRequest& q,
+                                       PhysicalConfigurationListOutcome* outcome, int* status) {
     return Record(x, c, d, "ShowPhysicalConfigurationList", q.mode, q.noUpdate, q.packedOptions, q.skip,
                   static_cast<const void*>(q.target), static_cast<const void*>(q.targetDrive),
                   static_cast<const void*>(q.targetSize), q.titleImageType, q.sourceImageType, q.bankCount,
-                  q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), chosen, shown,
-                  status);
+                  q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), outcome, status);
   };
   p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, int* status) {
     return Record(x, c, d, "DefineScreenHeight", status);
@@ -352,16 +351,16 @@ TEST_F(PreferenceMenuTest, ScreenRowsCallTheirScreensWithTheFixedArguments) {
       {-177, '6', comm(4, kSamplerEmaxII, 1, 0)},
       {-177, '7', comm(5, kSamplerSp12, 1, 0)},
       {-270, '1', comm(6, kSamplerWav, 2, 0)},
-      {-215, '1', "SelectAutomationLevel 0 null null null null ptr"},
+      {-215, '1', "SelectAutomationLevel 0 null null ptr"},
       {-203, '1', Format("ChooseStereoLinkHandling 2 %d null 1 ptr ptr", kSamplerSoundFont)},
-      {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null null null 1 ptr ptr"},
+      {-204, '1', "DefineWavFileNameFormat 1 0 0 null 1 null 1 ptr ptr"},
       {-270, '3', "EditAudioCacheSize"},
       {-270, '4', "EditPlayerAutoStart ptr"},
       {-270, '5', "EditSequentialPlayPreferences ptr"},
       {-307, '1', Format("ShowPartitionProfileList 0 0 0 %d -1 null null null ptr", kImageTypeNotChosen)},
       {-307, '2', "ChooseDefaultPartitionProfile 0 ptr"},
       {-334, '1', "ShowPhysicalFormatList 0 null -1 null null ptr"},
-      {-334, '2', Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null null ptr",
+      {-334, '2', Format("ShowPhysicalConfigurationList 0 0 0 0 null null null %d %d null 0 -1 null null ptr",
                          kImageTypeNotChosen, kImageTypeNotChosen)},
       {-216, '1', "AskUsePreferences 0 ptr"},
       {-216, '2', "EditAutomationPreferences ptr"},
@@ -491,7 +490,7 @@ TEST_F(PreferenceMenuTest, DrawingTurnAndKeysWithoutARowDoNothing) {
 TEST_F(PreferenceMenuTest, AStandInThatShowsNothingIsAnsweredOnceByTheMenu) {
   // A tagged no-op: nothing asked, nothing shown, status 1.
   PreferenceCalls p = PreferenceScreens(app.ctx);
-  p.SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, int*, int*, int*, int*, int* state) {
+  p.SelectAutomationLevel = [](CallContext&, EventObject* c, int*, int, AutomationFlags*, int*, int* state) {
     NoteStandInAnswer("SelectAutomationLevel");
     *state = 1;
     return c;

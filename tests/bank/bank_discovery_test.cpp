@@ -74,8 +74,8 @@ TEST_F(BankDiscovery, HardDiskBanksByNumberCorruptOnesKept) {
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(banks.empty());
 
-  int capacity = 0, slots = 0;
-  r = FindTargetBanks(ctx, hd, &banks, &count, &capacity, &slots);
+  TargetBanks target;
+  r = FindTargetBanks(ctx, hd, target);
   EXPECT_EQ(r.code, 212); // the broken bank is refused as a target
 }
 
@@ -118,16 +118,17 @@ TEST_F(BankDiscovery, SingleBanksAndTargets) {
   WriteBytes("one.eb2", EmptyBank());
   const LocationRecord file = FileLocation("one.eb2", kImageTypeEmaxIIBank);
   BankList banks;
-  int count = 0, capacity = 0, slots = 0;
+  int count = 0;
   ASSERT_TRUE(FindBanks(ctx, file, kSamplerNone, &banks, &count, {}, nullptr).ok());
   ASSERT_EQ(count, 1);
   EXPECT_EQ(banks[0].bankNumber, 0);
   EXPECT_EQ(banks[0].name, "Untitled      ");
   ASSERT_TRUE(FindBanks(ctx, file, kSamplerEmaxI, &banks, &count, {}, nullptr).ok());
   EXPECT_EQ(count, 0);
-  ASSERT_TRUE(FindTargetBanks(ctx, file, &banks, &count, &capacity, &slots).ok());
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(capacity, 1);
+  TargetBanks target;
+  ASSERT_TRUE(FindTargetBanks(ctx, file, target).ok());
+  EXPECT_EQ(target.banks.size(), 1u);
+  EXPECT_EQ(target.capacity, 1);
   // An Emax floppy disk is read from the bank data given.
   const std::vector<std::uint8_t> block = EmptyBank();
   ASSERT_TRUE(

@@ -186,19 +186,19 @@ TEST(BackupTargetTypes, FollowTheKindsOfSourceAndTarget) {
     q.targetIsDisk = c.targetIsDisk;
     q.source.imageType = c.sourceType;
     q.itemImageType = c.itemType;
-    int operation = -1, target = -1, item = -1;
-    ASSERT_TRUE(DeriveBackupTargetTypes(ctx, q, &operation, &target, &item).ok());
-    EXPECT_EQ(operation, c.operation);
-    EXPECT_EQ(target, c.targetType);
-    EXPECT_EQ(item, c.itemTarget);
+    BackupTargetTypes types{.operation = -1, .targetImageType = -1, .targetItemType = -1};
+    ASSERT_TRUE(DeriveBackupTargetTypes(ctx, q, types).ok());
+    EXPECT_EQ(types.operation, c.operation);
+    EXPECT_EQ(types.targetImageType, c.targetType);
+    EXPECT_EQ(types.targetItemType, c.itemTarget);
   }
   DiskBackupRequest q;
   q.sourceIsDisk = 0;
   q.targetIsDisk = 1;
   q.source.imageType = kImageTypeEmaxIBank; // a bank file has no hard-disk counterpart
   q.itemImageType = kImageTypeEmaxIBank;
-  int operation = -1, target = -1, item = -1;
-  EXPECT_EQ(DeriveBackupTargetTypes(ctx, q, &operation, &target, &item).code, 2248);
+  BackupTargetTypes types;
+  EXPECT_EQ(DeriveBackupTargetTypes(ctx, q, types).code, 2248);
 }
 
 TEST(BackupTexts, LongLinesSplitWithTheNameShortenedInTheMiddle) {

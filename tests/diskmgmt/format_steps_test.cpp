@@ -57,11 +57,10 @@ ResultRecord CountingBuild(CallContext&, int, EiiFileSystemMeta, PhysicalConfigu
   return InitResultRecord();
 }
 EventObject* CountingList(CallContext&, EventObject* current, int*, const PhysicalConfigurationListRequest& request,
-                          int* chosen, int* shown, int* status) {
+                          PhysicalConfigurationListOutcome* outcome, int* status) {
   ++Eii().lists;
   if (request.sourceConfiguration != nullptr) ++Eii().withSource;
-  *chosen = -1;
-  *shown = 1;
+  *outcome = {.chosen = -1, .shown = 1};
   *status = 1;
   return current;
 }

@@ -55,11 +55,12 @@ TEST(HfeGeometry, TrackLists) {
 
 TEST(HfeGeometry, LayoutsCounterpartsAndSizes) {
   CallContext ctx;
-  std::int32_t sizes[10] = {}, offsets[10] = {}, bytes = 0;
-  EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeAkaiHxcImage, 0, sizes, offsets, &bytes), 5);
-  EXPECT_EQ(offsets[4], 4096);
-  EXPECT_EQ(bytes, 5120);
-  EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeEmaxFloppyDisk, 0, nullptr, nullptr, &bytes), 10);
+  const HfeSectorLayout akai = GetHfeSectorLayout(ctx, kImageTypeAkaiHxcImage, 0);
+  EXPECT_EQ(akai.count, 5);
+  ASSERT_EQ(akai.offsets.size(), 5u);
+  EXPECT_EQ(akai.offsets[4], 4096);
+  EXPECT_EQ(akai.bytes, 5120);
+  EXPECT_EQ(GetHfeSectorLayout(ctx, kImageTypeEmaxFloppyDisk, 0).count, 10);
   EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIFloppyImage),
             kImageTypeEmaxIFloppyImage);
   EXPECT_EQ(GetHfeImageType(ctx, 0, -1, -1, kImageTypeEmaxIHxcImage, kImageTypeEmaxIIHxcImage), kImageTypeNone);

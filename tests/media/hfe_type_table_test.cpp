@@ -21,9 +21,10 @@ std::string Describe(CallContext& ctx, int type, HfeVariant variant) {
     const HfeVariant v = GetHfeVariant(ctx, type, index, &count);
     line += Format(" v%d:%d/%d", index, v, count);
   }
-  std::int32_t sizes[10] = {}, offsets[10] = {}, bytes = -1;
-  const int sectors = GetHfeSectorLayout(ctx, type, variant, sizes, offsets, &bytes);
-  line += Format(" sectors %d x %d = %d, last at %d", sectors, sizes[0], bytes, sectors > 0 ? offsets[sectors - 1] : -1);
+  const HfeSectorLayout layout = GetHfeSectorLayout(ctx, type, variant);
+  const int sectors = layout.count;
+  line += Format(" sectors %d x %d = %d, last at %d", sectors, sectors > 0 ? layout.sizes[0] : 0, layout.bytes,
+                 sectors > 0 ? layout.offsets[sectors - 1] : -1);
   HfeTypeParams p;
   GetHfeTypeParams(ctx, type, variant, 0, &p);
   line += Format(" params %d %d %d %d %d %d %d %d %d %d %d", p.isHfe, p.variant, p.valid, p.fileSize, p.headerOffset,

@@ -61,12 +61,12 @@ TEST(StoreUtilsTest, TextsPairsAndSizes) {
   EXPECT_EQ(records[3][2], 7);
   EXPECT_EQ(ComparePairs(records[0].data(), records[1].data()), 0);
   CallContext ctx;
-  int total = 0, bank = 0, os = 0;
-  EXPECT_TRUE(GetImageTypeSizes(ctx, kImageTypeEmuIIFloppyImage, 1, &total, &bank, &os, nullptr, nullptr, nullptr).ok());
-  EXPECT_EQ(total, 573440);
-  EXPECT_EQ(bank, 485887);
-  EXPECT_EQ(os, 72704);
-  const ResultRecord r = GetImageTypeSizes(ctx, kImageTypeWav, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ImageTypeSizes sizes;
+  EXPECT_TRUE(GetImageTypeSizes(ctx, kImageTypeEmuIIFloppyImage, 1, sizes).ok());
+  EXPECT_EQ(sizes.total, 573440);
+  EXPECT_EQ(sizes.bankArea, 485887);
+  EXPECT_EQ(sizes.osArea, 72704);
+  const ResultRecord r = GetImageTypeSizes(ctx, kImageTypeWav, 1, sizes);
   EXPECT_EQ(r.code, 1955);
   EXPECT_EQ(r.text, "The image type has no fixed size. Reasoncode is 7.");
 }

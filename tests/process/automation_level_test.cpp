@@ -13,8 +13,7 @@ protected:
     keys.Clear();
     keys.Type(typed);
     int state = -1, level = -1;
-    EventObject* after = SelectAutomationLevel(ctx, nullptr, &depth, kind, &partial, &locations, &problems, &level,
-                                               &state);
+    EventObject* after = SelectAutomationLevel(ctx, nullptr, &depth, kind, &flags, &level, &state);
     EXPECT_EQ(after, nullptr);
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(level, Prefs().AutomationLevel);
@@ -26,7 +25,7 @@ protected:
     return false;
   }
   int depth = 0;
-  int partial = -1, locations = -1, problems = -1;
+  AutomationFlags flags{.targetLocations = -1, .partialFiles = -1, .problems = -1};
 };
 
 TEST_F(AutomationLevelTest, RunScreenOffersTheThreeLevelsAndTheSwitch) {
@@ -53,7 +52,7 @@ TEST_F(AutomationLevelTest, ChoicesStoreTheLevelAndItsPreferences) {
     EXPECT_EQ(Prefs().ReviewAutomation, c.reviews) << c.typed;
     EXPECT_EQ(Prefs().ReviewOs, c.reviews) << c.typed;
     EXPECT_EQ(Prefs().AutomaticProcessingFlags, c.flags) << c.typed;
-    EXPECT_EQ(problems, c.flags != 0 ? 1 : 0) << c.typed;
+    EXPECT_EQ(flags.problems, c.flags != 0 ? 1 : 0) << c.typed;
   }
 }
 
@@ -69,7 +68,7 @@ TEST_F(AutomationLevelTest, CustomKeepsTheMixAndEscapeChangesNothing) {
   EXPECT_EQ(Prefs().ReviewAutomation, 0);
   EXPECT_EQ(Prefs().ReviewCopyConversion, 1);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
-  EXPECT_EQ(partial, 1);
+  EXPECT_EQ(flags.partialFiles, 1);
 }
 
 TEST_F(AutomationLevelTest, TheLastLineTurnsTheScreenOff) {

@@ -169,11 +169,11 @@ struct EntryDoubles {
 
   CopyConvertEntryCalls Calls() {
     CopyConvertEntryCalls c;
-    c.SelectTargetSamplerFormat = [this](CallContext&, EventObject* current, int*, int, int, int, int* target,
-                                         int*, int* state) {
+    c.SelectTargetSamplerFormat = [this](CallContext&, EventObject* current, int*, int, int, int,
+                                         TargetSamplerFormatChoice& choice, int* state) {
       ++formatCalls;
       if (formatCalls == 2 && console != nullptr) consoleAtSecondFormat = console->Dump();
-      *target = formatTarget;
+      choice.samplerType = formatTarget;
       *state = formatCalls == 1 ? 1 : 0;
       return current;
     };

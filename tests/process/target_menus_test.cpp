@@ -13,12 +13,11 @@ namespace {
 
 class TargetMenusTest : public flowtest::FlowTest {
 protected:
-  int Format(const std::string& typed, int sourceType, int sourceImage, int* target, int* chosen) {
+  int Format(const std::string& typed, int sourceType, int sourceImage, TargetSamplerFormatChoice& format) {
     keys.Clear();
     keys.Type(typed);
     int state = -1;
-    EventObject* after = SelectTargetSamplerFormat(ctx, nullptr, &depth, 0, sourceType, sourceImage, target, chosen,
-                                                   &state);
+    EventObject* after = SelectTargetSamplerFormat(ctx, nullptr, &depth, 0, sourceType, sourceImage, format, &state);
     EXPECT_EQ(after, nullptr);
     EXPECT_EQ(depth, 0);
     return state;
@@ -54,33 +53,33 @@ protected:
 };
 
 TEST_F(TargetMenusTest, ConvertFromAnEmaxIiBankFileOffersNineFormatsAndAFamilyGroup) {
-  int target = kSamplerNone, chosen = 0;
-  EXPECT_EQ(Format("62", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 1);
-  EXPECT_EQ(target, kSamplerEsi);
-  EXPECT_EQ(chosen, 1);
+  TargetSamplerFormatChoice format{.samplerType = kSamplerNone};
+  EXPECT_EQ(Format("62", kSamplerEmaxII, kImageTypeEmaxIIBank, format), 1);
+  EXPECT_EQ(format.samplerType, kSamplerEsi);
+  EXPECT_EQ(format.chosen, 1);
   EXPECT_TRUE(Shows("2.  Convert to ESI-V3 Sampler Format")) << console.Dump();
   EXPECT_TRUE(Shows("1.  Convert to EMULATOR-IIIX Sampler Format")) << console.Dump();
 
-  target = kSamplerNone;
-  EXPECT_EQ(Format("\x1b", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 0);
+  format.samplerType = kSamplerNone;
+  EXPECT_EQ(Format("\x1b", kSamplerEmaxII, kImageTypeEmaxIIBank, format), 0);
   for (const char* line : {"1.  Convert to EMAX-I Sampler Format", "6.  Convert to EMULATOR-IIIX/ESI-V3 Sampler Format",
                            "8.  Convert to AKAI S1000 Sampler Format", "9.  Convert to SP-12 Sampler Format"})
     EXPECT_TRUE(Shows(line)) << line << console.Dump();
 
   // From a floppy image the Akai line is gone and the later lines move up.
-  EXPECT_EQ(Format("\x1b", kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, &target, &chosen), 0);
+  EXPECT_EQ(Format("\x1b", kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, format), 0);
   EXPECT_TRUE(Shows("8.  Convert to SP-12 Sampler Format")) << console.Dump();
   EXPECT_FALSE(Shows("AKAI"));
 }
 
 TEST_F(TargetMenusTest, TheFormatMenuReopensAtTheGroupOfThePreviousChoice) {
-  int target = kSamplerEsi, chosen = 0;
-  EXPECT_EQ(Format("1", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 1);
-  EXPECT_EQ(target, kSamplerEmulatorIIIX); // line 1 of the group, not of the top level
-  target = kSamplerEsi;
-  EXPECT_EQ(Format("\x1b\x1b", kSamplerEmaxII, kImageTypeEmaxIIBank, &target, &chosen), 0);
-  EXPECT_EQ(target, kSamplerEsi);
-  EXPECT_EQ(chosen, 0);
+  TargetSamplerFormatChoice format{.samplerType = kSamplerEsi};
+  EXPECT_EQ(Format("1", kSamplerEmaxII, kImageTypeEmaxIIBank, format), 1);
+  EXPECT_EQ(format.samplerType, kSamplerEmulatorIIIX); // line 1 of the group, not of the top level
+  format.samplerType = kSamplerEsi;
+  EXPECT_EQ(Format("\x1b\x1b", kSamplerEmaxII, kImageTypeEmaxIIBank, format), 0);
+  EXPECT_EQ(format.samplerType, kSamplerEsi);
+  EXPECT_EQ(format.chosen, 0);
   EXPECT_TRUE(Shows("9.  Convert to SP-12 Sampler Format")) << console.Dump(); // the top level after one ESC
 }
 

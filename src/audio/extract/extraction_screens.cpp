@@ -108,8 +108,8 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
 }
 
 EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth,
-                                     const WavNameFormatRequest& request, int* numberedFormat, int* namedFormat,
-                                     int* bankNamePrefix, int* shown, int* status) {
+                                     const WavNameFormatRequest& request, WavNameFormats* formats, int* shown,
+                                     int* status) {
   const int mode = request.mode;
   const int count = request.count;
   const int* const samplerTypes = request.samplerTypes;
@@ -121,9 +121,10 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
   put = 0;
   Preferences& p = Prefs();
   const auto handBack = [&]() {
-    if (numberedFormat != nullptr) *numberedFormat = p.ExtractNameRuleNumbered;
-    if (namedFormat != nullptr) *namedFormat = p.ExtractNameRuleNamed;
-    if (bankNamePrefix != nullptr) *bankNamePrefix = p.ExtractNameRuleAll;
+    if (formats != nullptr)
+      *formats = {.numbered = p.ExtractNameRuleNumbered,
+                  .named = p.ExtractNameRuleNamed,
+                  .bankNamePrefix = p.ExtractNameRuleAll};
   };
   std::string wav;
   ResultRecord r = GetExtractSamplerName(ctx, kSamplerWav, 1, 0, &wav);

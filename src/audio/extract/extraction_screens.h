@@ -26,10 +26,17 @@ struct WavNameFormatRequest {
   int show = 0;
 };
 
-// The three pointers (may be null) receive the numbered and named formats
-// and the bank-name prefix.
+// The WAV file-name formats: for samplers with sample numbers, for those
+// without, and the bank-name prefix rule.
+struct WavNameFormats {
+  int numbered = 0;
+  int named = 0;
+  int bankNamePrefix = 0;
+};
+
+// formats (may be null) receives the stored formats on every return.
 EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth,
-                                     const WavNameFormatRequest& request, int* numberedFormat, int* namedFormat,
-                                     int* bankNamePrefix, int* shown, int* status);
+                                     const WavNameFormatRequest& request, WavNameFormats* formats, int* shown,
+                                     int* status);
 
 } // namespace qorv

@@ -81,7 +81,7 @@ private:
   std::vector<int> namedTypes_, namedClasses_;
   int noNames_ = 0, singleType_ = -2, typeCount_ = 0;
   int fileNameStep_ = 0;
-  int numbered_ = 0, named_ = 0, bankPrefix_ = 0;
+  WavNameFormats nameFormats_;
   LocationRecord target_;
   std::string device1_, device2_;
 
@@ -130,7 +130,7 @@ EventObject* ExtractionOptionDialogue::Run() {
                                             .samplerTypes = namedTypes_.data(),
                                             .noNames = noNames_,
                                             .show = 1},
-                                           &numbered_, &named_, &bankPrefix_, &a.shown, &a.s);
+                                           &nameFormats_, &a.shown, &a.s);
       } else {
         a.skipped = true;
       }
@@ -191,9 +191,9 @@ bool ExtractionOptionDialogue::Prepare() {
     ++typeCount_;
   }
   fileNameStep_ = play_ == 0 && p_.ReviewCopyConversion != 0 && !namedTypes_.empty() ? 1 : 0;
-  numbered_ = p_.ExtractNameRuleNumbered;
-  named_ = p_.ExtractNameRuleNamed;
-  bankPrefix_ = p_.ExtractNameRuleAll;
+  nameFormats_ = {.numbered = p_.ExtractNameRuleNumbered,
+                  .named = p_.ExtractNameRuleNamed,
+                  .bankNamePrefix = p_.ExtractNameRuleAll};
   target_ = answers_.target != nullptr ? *answers_.target : LocationRecord{};
   return true;
 }
@@ -286,7 +286,7 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
 void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
   int generated = autoTargets_;
   for (std::size_t i = 0; i < namedTypes_.size(); ++i)
-    if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? numbered_ : named_) == 0)
+    if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? nameFormats_.numbered : nameFormats_.named) == 0)
       generated = 1;
   ResultRecord r = InitResultRecord();
   current_ = SelectTargetLocation(ctx_, current_, depth_,

@@ -353,8 +353,11 @@ void SamplePlayPreparation::FindSettingsSource() {
 void SamplePlayPreparation::AskAutomation() {
   if (internal_ == 1 && play_ == 0 && p_.AskAutomationLevel == 1) {
     int s = 1;
-    current_ = SelectAutomationLevel(ctx_, current_, depth_, 3, &autoPartial_, &autoTargets_, &autoProblems_, &level_,
-                                     &s);
+    AutomationFlags automation{autoTargets_, autoPartial_, autoProblems_};
+    current_ = SelectAutomationLevel(ctx_, current_, depth_, 3, &automation, &level_, &s);
+    autoTargets_ = automation.targetLocations;
+    autoPartial_ = automation.partialFiles;
+    autoProblems_ = automation.problems;
     if (s == 0) internal_ = 0;
     else if (s != 1) internal_ = 3;
   }

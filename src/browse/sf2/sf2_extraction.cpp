@@ -71,17 +71,15 @@ ResultRecord CollectSf2SamplesForExtraction(CallContext& ctx, const Sf2Extractio
   if (zoneSettings == 1 && Prefs().SampleSettingsSource != 0) {
     for (Sf2Sample& s : listed) {
       if (!(s.status == 99 || (acceptStatus4 == 1 && s.status == 4)) || s.zoneRefs[0] != -1) continue;
-      int found = 0;
-      SampleInfo settings;
       const Sf2ZoneLookups lookups{.usage = &zoneUsage,
                                    .usageCount = static_cast<int>(zoneUsage.size()),
                                    .sortedRefs = &sorted,
                                    .sortedCount = static_cast<int>(sorted.size())};
-      if (!(r = SelectSf2SampleZoneSettings(ctx, 2, bank, s, lookups, &settings, &found, nullptr, nullptr, nullptr))
-               .ok())
-        return r;
+      Sf2ZoneSettingsChoice choice;
+      if (!(r = SelectSf2SampleZoneSettings(ctx, 2, bank, s, lookups, choice)).ok()) return r;
       // With the chosen zone's settings the sample has no sound.
-      if (found == 1 && (settings.length <= 0 || settings.status != kItemValid)) s.status = 98;
+      const SampleInfo& settings = choice.settings;
+      if (choice.found == 1 && (settings.length <= 0 || settings.status != kItemValid)) s.status = 98;
     }
   }
   Sf2ExtractionCounts c;

@@ -105,7 +105,8 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
     if (a != 1) break;
     PhysicalConfiguration offered = derived != nullptr ? *derived : PhysicalConfiguration{};
     std::int64_t size = static_cast<std::int64_t>(t.partitionSize);
-    int slots = t.bankSlots, chosen = -1, listShown = 0, st = 2;
+    int slots = t.bankSlots, st = 2;
+    PhysicalConfigurationListOutcome listed;
     const bool disk = run.objectKind == kKindHardDisk;
     current = FormatCalls(ctx).ShowPhysicalConfigurationList(
         ctx, current, depth,
@@ -120,8 +121,9 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
          .layoutFlag = 1,
          .preselectedId = t.configIndex,
          .sourceConfiguration = derived != nullptr ? &offered : nullptr},
-        &chosen, &listShown, &st);
-    if (listShown == 1) shown = true;
+        &listed, &st);
+    const int chosen = listed.chosen;
+    if (listed.shown == 1) shown = true;
     a = st;
     if (st == 2) {
       run.reported = 1;

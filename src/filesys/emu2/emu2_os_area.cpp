@@ -29,10 +29,10 @@ void BuildEiiHardDiskOsRecord(CallContext& ctx, OsInfo* info) {
   info->modelIndex = kVersionFirst;
   info->osType = kVersionHardDisk;
   info->version = "03.01";
-  int total = 0;
+  ImageTypeSizes sizes;
   // The file's size also when the lookup fails.
-  if (!GetImageTypeSizes(ctx, kImageTypeEmuIIOs, 0, &total, nullptr, nullptr, nullptr, nullptr, nullptr).ok() || total <= 0) total = 72704;
-  info->size = total;
+  if (!GetImageTypeSizes(ctx, kImageTypeEmuIIOs, 0, sizes).ok() || sizes.total <= 0) sizes.total = 72704;
+  info->size = sizes.total;
   InitLocationForImageType(ctx, kImageTypeEmuIIOs, &info->location);
 }
 

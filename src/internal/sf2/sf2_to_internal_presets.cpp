@@ -309,12 +309,12 @@ ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const
         return MakeResult(892, 'F',
                           Format("Inconsistency error. Voice %d of Emu voicegroup is not found in Emu voice list.",
                                  number));
-      std::int32_t p = 0;
+      Sf2ScaledRef ref;
       Layer& l = layer[static_cast<std::size_t>(slot)];
-      if (!(r = DecodeScaledRef(ctx, bank, &p, &l.presetZone, &l.instrument, &l.zone, v->sourcePresetNumber,
-                                v->sourceVoiceNumber))
-               .ok())
-        return r;
+      if (!(r = DecodeScaledRef(ctx, bank, ref, v->sourcePresetNumber, v->sourceVoiceNumber)).ok()) return r;
+      l.presetZone = ref.presetZone;
+      l.instrument = ref.instrument;
+      l.zone = ref.instrumentZone;
     }
     g.crossfadeDirection = 0;
     g.crossfadeType = 0;

@@ -177,9 +177,10 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
-  std::int32_t p = 0, pz = 0, inst = 0, iz = 0;
-  ResultRecord r = DecodeScaledRef(ctx, bank, &p, &pz, &inst, &iz, voice.sourcePresetNumber, voice.sourceVoiceNumber);
+  Sf2ScaledRef ref;
+  ResultRecord r = DecodeScaledRef(ctx, bank, ref, voice.sourcePresetNumber, voice.sourceVoiceNumber);
   if (!r.ok()) return r;
+  const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
   Sf2GeneratorList conv, plain;
   Sf2ModulatorList convMods, plainMods;
   if (!(r = CollectSf2ZoneGenerators(ctx, bank, plain, iz, 'I', p, inst, 1, 'I', pz)).ok()) return r;

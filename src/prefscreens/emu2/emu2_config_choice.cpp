@@ -122,8 +122,7 @@ bool GetConfigImportSource(int importMode, int* imageType, int* derive) {
 }
 
 EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int* depth, int mode, int useValues,
-                                     const PhysicalConfiguration* config, int* value1, int* value2, int* value3,
-                                     int* status) {
+                                     const PhysicalConfiguration* config, ConfigChoiceValues* values, int* status) {
   if (config == nullptr) {
     if (status != nullptr) *status = 0;
     return current;
@@ -164,10 +163,9 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
   case 4: v1 = Prefs().PhysicalConfigCount; break;
   default: v1 = 0; break;
   }
-  if (useValues == 1) {
-    if (value1 != nullptr) v1 = *value1;
-    if (mode == 1 && value2 != nullptr) v2 = *value2;
-    if (mode == 1 && value3 != nullptr) v3 = *value3;
+  if (useValues == 1 && values != nullptr) {
+    v1 = values->value1;
+    if (mode == 1) v2 = values->value2, v3 = values->value3;
   }
 
   std::string title;
@@ -258,9 +256,10 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
     return current;
   }
   CcReadChoice(mode, lines, chosen, v1, v2, v3);
-  if (value1 != nullptr) *value1 = v1;
-  if (mode == 1 && value2 != nullptr) *value2 = v2;
-  if (mode == 1 && value3 != nullptr) *value3 = v3;
+  if (values != nullptr) {
+    values->value1 = v1;
+    if (mode == 1) values->value2 = v2, values->value3 = v3;
+  }
   if (status != nullptr) *status = 1;
   return current;
 }

@@ -144,11 +144,13 @@ EventObject* CeCopyOtherConfiguration(CallContext& ctx, EventObject* current, in
   bool& shown = p.shown;
   ResultRecord& failure = p.failure;
   int& state = p.state;
-  int chosen = -1, listShown = 0, st = 0;
+  PhysicalConfigurationListOutcome listed;
+  int st = 0;
   current = ShowPhysicalConfigurationList(
-      ctx, current, depth, {.mode = 2, .noUpdate = 1, .bankCount = bankCount, .sourceConfiguration = &work}, &chosen,
-      &listShown, &st);
-  if (listShown == 1) shown = true;
+      ctx, current, depth, {.mode = 2, .noUpdate = 1, .bankCount = bankCount, .sourceConfiguration = &work}, &listed,
+      &st);
+  const int chosen = listed.chosen;
+  if (listed.shown == 1) shown = true;
   if (st == 2) {
     actionState = 2;
     return current;
@@ -200,13 +202,14 @@ EventObject* CeImportConfiguration(CallContext& ctx, EventObject* current, int* 
   bool& shown = p.shown;
   for (;;) {
     if (assign == 0) {
-      int mode = importMode, st = 0;
-      current = ShowConfigurationChoice(ctx, current, depth, 4, 1, &work, &mode, nullptr, nullptr, &st);
+      ConfigChoiceValues mode{.value1 = importMode};
+      int st = 0;
+      current = ShowConfigurationChoice(ctx, current, depth, 4, 1, &work, &mode, &st);
       shown = true;
       if (st == 2) actionState = 2;
       if (st != 1) break;
-      importMode = mode;
-      Prefs().PhysicalConfigCount = mode;
+      importMode = mode.value1;
+      Prefs().PhysicalConfigCount = mode.value1;
     }
     PhysicalConfiguration copy = work;
     int importShown = 0, st = 0;
@@ -236,8 +239,10 @@ EventObject* CeChooseFormat(CallContext& ctx, EventObject* current, int* depth, 
   ResultRecord& failure = p.failure;
   int& state = p.state;
   for (;;) {
-    int origin = work.formatSource, st = 0;
-    current = ShowConfigurationChoice(ctx, current, depth, 2, 0, &work, &origin, nullptr, nullptr, &st);
+    ConfigChoiceValues choice{.value1 = work.formatSource};
+    int st = 0;
+    current = ShowConfigurationChoice(ctx, current, depth, 2, 0, &work, &choice, &st);
+    const int origin = choice.value1;
     shown = true;
     if (st == 2) actionState = 2;
     if (st != 1) break;
@@ -282,14 +287,15 @@ EventObject* CeChooseFormat(CallContext& ctx, EventObject* current, int* depth, 
         back = true;
       }
     } else {
-      int yes = 0, resetStatus = 0;
-      current = ShowConfigurationChoice(ctx, current, depth, 6, 0, &work, &yes, nullptr, nullptr, &resetStatus);
+      ConfigChoiceValues yes;
+      int resetStatus = 0;
+      current = ShowConfigurationChoice(ctx, current, depth, 6, 0, &work, &yes, &resetStatus);
       if (resetStatus == 2) {
         actionState = 2;
         break;
       }
       if (resetStatus != 1) back = true;
-      else if (yes == 1) InitPhysicalFormat(ctx, -1, &work.format);
+      else if (yes.value1 == 1) InitPhysicalFormat(ctx, -1, &work.format);
     }
     if (!back) break;
   }
@@ -441,11 +447,12 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
                                         actionState);
         break;
       case 2: {
-        int yes = 0, st = 0;
-        current = ShowConfigurationChoice(ctx, current, depth, 3, 0, &work, &yes, nullptr, nullptr, &st);
+        ConfigChoiceValues yes;
+        int st = 0;
+        current = ShowConfigurationChoice(ctx, current, depth, 3, 0, &work, &yes, &st);
         shown = true;
         if (st == 2) actionState = 2;
-        if (st == 1 && yes == 1) CeResetConfiguration(ctx, work, d);
+        if (st == 1 && yes.value1 == 1) CeResetConfiguration(ctx, work, d);
         break;
       }
       case 3:
@@ -458,19 +465,21 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
         break;
       }
       case 5: {
-        int enabled = work.enabled, st = 0;
-        current = ShowConfigurationChoice(ctx, current, depth, 0, 0, &work, &enabled, nullptr, nullptr, &st);
+        ConfigChoiceValues enabled{.value1 = work.enabled};
+        int st = 0;
+        current = ShowConfigurationChoice(ctx, current, depth, 0, 0, &work, &enabled, &st);
         shown = true;
         if (st == 2) actionState = 2;
-        if (st == 1) work.enabled = enabled;
+        if (st == 1) work.enabled = enabled.value1;
         break;
       }
       case 6: {
-        int hdos = 0, d23 = 0, d46 = 0, st = 0;
-        current = ShowConfigurationChoice(ctx, current, depth, 1, 0, &work, &hdos, &d23, &d46, &st);
+        ConfigChoiceValues roles;
+        int st = 0;
+        current = ShowConfigurationChoice(ctx, current, depth, 1, 0, &work, &roles, &st);
         shown = true;
         if (st == 2) actionState = 2;
-        if (st == 1) d = {hdos, d23, d46};
+        if (st == 1) d = {roles.value1, roles.value2, roles.value3};
         break;
       }
       default: break;

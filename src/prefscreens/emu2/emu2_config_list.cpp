@@ -144,23 +144,19 @@ bool ClIsOptionKind(int kind) { return kind == 2 || kind == 3 || kind == 4 || ki
 
 } // namespace
 
-void PackConfigChoiceOptions(CallContext&, int direction, int* targetFlag, int* detectionFlag, int* sourceValue,
-                             int* packed) {
+void PackConfigChoiceOptions(CallContext&, int direction, ConfigChoiceOptions& options, int* packed) {
   if (packed == nullptr) return;
   if (direction == 0) {
-    if (targetFlag == nullptr || detectionFlag == nullptr || sourceValue == nullptr) return;
     int v = 0;
-    if (*targetFlag == 1) v |= 1;
-    if (*detectionFlag == 1) v |= 2;
-    if (*sourceValue == 1) v |= 4;
-    else if (*sourceValue == 2) v |= 8;
+    if (options.targetFlag == 1) v |= 1;
+    if (options.detectionFlag == 1) v |= 2;
+    if (options.sourceValue == 1) v |= 4;
+    else if (options.sourceValue == 2) v |= 8;
     *packed = v;
     return;
   }
   const int v = *packed & 0x0F;
-  if (targetFlag != nullptr) *targetFlag = v & 1;
-  if (detectionFlag != nullptr) *detectionFlag = (v >> 1) & 1;
-  if (sourceValue != nullptr) *sourceValue = (v >> 2) & 3;
+  options = {.targetFlag = v & 1, .detectionFlag = (v >> 1) & 1, .sourceValue = (v >> 2) & 3};
 }
 
 void BuildConfigListRowPlan(CallContext&, int planKind, int groupOpened, int firstRow, ConfigPlan& plan, int* rows,
@@ -245,7 +241,7 @@ public:
                 int mode, int subMode)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), mode_(mode), subMode_(subMode), skip_(args.skip) {}
 
-  EventObject* Run(int* chosenOut, int* shownOut, int* statusOut);
+  EventObject* Run(PhysicalConfigurationListOutcome* outcome, int* status);
 
 private:
   void DescribeTarget();
@@ -282,7 +278,7 @@ private:
 
   int objectKind_ = -1;
   std::string label_, locationName_, sourceLabel_, dremLabel_;
-  int targetFlag_ = 0, detectionFlag_ = 0, sourceValue_ = 0;
+  ConfigChoiceOptions told_;
   std::string sourceWording_, sourceWord_;
   std::string title_;
 
@@ -359,8 +355,8 @@ void ConfigListRun::ComposeTitle() {
                    shownLabel.c_str(), name.c_str(), subLine.c_str());
   else if (mode_ == 5)
     title = Format("PLEASE SELECT A PHYSICAL CONFIGURATION FOR BEING SAVED ON\nTHE %s %sS%s%s",
-                   targetFlag_ == 1 ? "TARGET" : "SELECTED", label_.c_str(),
-                   detectionFlag_ == 1 ? "\n(IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS)" : "",
+                   told_.targetFlag == 1 ? "TARGET" : "SELECTED", label_.c_str(),
+                   told_.detectionFlag == 1 ? "\n(IF QORV DETECTS THAT THE OPERATING SYSTEM BEING COPIED IS AN HARD DISK OS)" : "",
                    subLine.c_str());
   else
     title = Format("PLEASE DEFINE TO WHICH CONFIGURATION THE PHYSICAL FORMAT PARAMETERS OF\n%s%s %s\nSHOULD BE ASSIGNED",
@@ -368,7 +364,7 @@ void ConfigListRun::ComposeTitle() {
   title_ = UpperCaseCopy(title);
 }
 
-EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
+EventObject* ConfigListRun::Run(PhysicalConfigurationListOutcome* outcome, int* status) {
   restoreLike_ = mode_ == 1 || mode_ == 7;
   sourceCounts_ = restoreLike_ && a_.sourceConfiguration != nullptr && a_.sourceConfiguration->enabled == 1;
   banks_ = restoreLike_ && a_.bankCount != nullptr && *a_.bankCount > 0 ? *a_.bankCount : 0;
@@ -382,8 +378,8 @@ EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
     (void)GetImageTypeLabel(ctx_, kImageTypeEmuIIDremConfig, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                             kWithFamily, kFirstFamilyVariant, dremLabel_);
   int packed = a_.packedOptions;
-  if (mode_ == 5 || mode_ == 6) PackConfigChoiceOptions(ctx_, 1, &targetFlag_, &detectionFlag_, &sourceValue_, &packed);
-  ClSourceWords(mode_, sourceValue_, &sourceWording_, &sourceWord_);
+  if (mode_ == 5 || mode_ == 6) PackConfigChoiceOptions(ctx_, 1, told_, &packed);
+  ClSourceWords(mode_, told_.sourceValue, &sourceWording_, &sourceWord_);
   if (!r_.ok()) state_ = 2;
 
   ComposeTitle();
@@ -399,9 +395,8 @@ EventObject* ConfigListRun::Run(int* chosenOut, int* shownOut, int* statusOut) {
     current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
     shown_ = true;
   }
-  if (chosenOut != nullptr) *chosenOut = chosen_;
-  if (shownOut != nullptr) *shownOut = shown_ ? 1 : 0;
-  if (statusOut != nullptr) *statusOut = state_;
+  if (outcome != nullptr) *outcome = {.chosen = chosen_, .shown = shown_ ? 1 : 0};
+  if (status != nullptr) *status = state_;
   return current_;
 }
 
@@ -822,8 +817,8 @@ void ConfigListRun::StoreOptionLines() {
 } // namespace
 
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
-                                           const PhysicalConfigurationListRequest& request, int* chosenOut,
-                                           int* shownOut, int* statusOut) {
+                                           const PhysicalConfigurationListRequest& request,
+                                           PhysicalConfigurationListOutcome* outcome, int* status) {
   int mode = request.mode;
   int subMode = 0;
   if (mode >= 50 && mode <= 59) {
@@ -831,7 +826,7 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
     mode = 5;
   }
   ConfigListRun run(ctx, current, depth, request, mode, subMode);
-  return run.Run(chosenOut, shownOut, statusOut);
+  return run.Run(outcome, status);
 }
 
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
@@ -855,7 +850,7 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
     LocationRecord target = choice.target;
     DriveInfo drive = choice.drive != nullptr ? *choice.drive : DriveInfo{};
     const bool hasTarget = !target.fullPath.empty() || !target.name.empty();
-    int chosen = -1, listShown = 0;
+    PhysicalConfigurationListOutcome listed;
     current = ShowPhysicalConfigurationList(ctx, current, depth,
                                             {.mode = 50 + choice.subMode,
                                              .packedOptions = choice.packedOptions,
@@ -863,9 +858,9 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
                                              .targetDrive = &drive,
                                              .titleImageType = choice.targetImageType,
                                              .sourceImageType = choice.sourceImageType},
-                                            &chosen, &listShown, &state);
-    index = chosen;
-    if (asked != nullptr) *asked = listShown;
+                                            &listed, &state);
+    index = listed.chosen;
+    if (asked != nullptr) *asked = listed.shown;
   }
   if (state == 1 && configIndex != nullptr) *configIndex = index;
   if (status != nullptr) *status = state;
@@ -915,7 +910,7 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
   current = ShowPhysicalConfigurationList(
       ctx, current, depth,
       {.mode = 3, .target = &medium, .titleImageType = medium.imageType, .sourceImageType = medium.imageType},
-      nullptr, nullptr, &state);
+      nullptr, &state);
   if (status != nullptr) *status = state;
   return current;
 }

@@ -44,12 +44,18 @@ struct PhysicalConfigurationListRequest {
   PhysicalConfiguration* sourceConfiguration = nullptr;
 };
 
-// *chosen the identifier (0..5, -1 the source's or none), *shown 1 when
-// something was shown, *status 1 done, 0 left, 2 a failure. Every pointer
-// may be null.
+// What a configuration list gave: the identifier chosen (0..5, -1 the
+// source's or none), and shown 1 when something was shown.
+struct PhysicalConfigurationListOutcome {
+  int chosen = -1;
+  int shown = 0;
+};
+
+// outcome (may be null) is set on every return. *status (may be null) 1
+// done, 0 left, 2 a failure.
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
-                                           const PhysicalConfigurationListRequest& request, int* chosen, int* shown,
-                                           int* status);
+                                           const PhysicalConfigurationListRequest& request,
+                                           PhysicalConfigurationListOutcome* outcome, int* status);
 
 // Assigns the physical format of the selected disk, image or operating-system
 // file to a configuration (the "ToConfig" action). *status 1 done, 0 left, 2 a
@@ -67,9 +73,17 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
 EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int* depth, int field,
                                     PhysicalConfiguration* config, int* status);
 
-// direction 0 packs the three values into *packed, 1 unpacks the given ones.
-void PackConfigChoiceOptions(CallContext& ctx, int direction, int* targetFlag, int* detectionFlag, int* sourceValue,
-                             int* packed);
+// What a configuration list is told of the system the target gets: whether
+// it is the target's own, whether it is asked only on detecting a hard-disk
+// system, and the source value (0..2).
+struct ConfigChoiceOptions {
+  int targetFlag = 0;
+  int detectionFlag = 0;
+  int sourceValue = 0;
+};
+
+// direction 0 packs the options into *packed, 1 unpacks *packed into them.
+void PackConfigChoiceOptions(CallContext& ctx, int direction, ConfigChoiceOptions& options, int* packed);
 
 // One row of the list's plan: what a line shows and how the list treats it.
 struct ConfigPlanRow {
@@ -105,12 +119,20 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
                                        const LocationRecord* medium, int* bankCount, PhysicalConfiguration* config,
                                        const ConfigEditorOut& out);
 
+// The values a configuration choice starts from and gives; value2 and value3
+// are used by mode 1 (default roles) only.
+struct ConfigChoiceValues {
+  int value1 = 0;
+  int value2 = 0;
+  int value3 = 0;
+};
+
 // Modes: 0 enable, 1 default roles, 2 format origin, 3 reset, 4 import source,
-// 6 format reset. useValues 1 starts from *value1 (mode 1: the three values).
-// *status 1 confirmed (values written), 0 ESC, 2 a failure (shown).
+// 6 format reset. useValues 1 starts from the values handed in. values may be
+// null; it is written only on *status 1 confirmed (value2 and value3 in mode 1
+// only), else left as handed in. *status 0 ESC, 2 a failure (shown).
 EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int* depth, int mode, int useValues,
-                                     const PhysicalConfiguration* config, int* value1, int* value2, int* value3,
-                                     int* status);
+                                     const PhysicalConfiguration* config, ConfigChoiceValues* values, int* status);
 
 // Imports a configuration from a medium of the import mode's kind (0..9).
 // *status 1 replaced, 0 nothing imported, 2 a failure (shown).

@@ -92,16 +92,17 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
         int level = p.AutomationLevel;
         bool asked = false;
         if (levelScreen) {
-          int bit1 = run.partialFiles, bit0 = run.automaticNames, bit2 = run.skipErrors;
+          AutomationFlags automation{.targetLocations = run.automaticNames,
+                                     .partialFiles = run.partialFiles,
+                                     .problems = run.skipErrors};
           int s = 1;
-          current = work.calls.SelectAutomationLevel(ctx, current, depth, work.processKind, &bit1, &bit0, &bit2,
-                                                     &level, &s);
+          current = work.calls.SelectAutomationLevel(ctx, current, depth, work.processKind, &automation, &level, &s);
           *status = s;
           asked = true;
           if (s == 1) {
-            run.partialFiles = bit1;
-            run.automaticNames = bit0;
-            run.skipErrors = bit2;
+            run.partialFiles = automation.partialFiles;
+            run.automaticNames = automation.targetLocations;
+            run.skipErrors = automation.problems;
           }
         }
         if (usePrefs && (!levelScreen || (*status == 1 && level != 0 && level != 1))) {

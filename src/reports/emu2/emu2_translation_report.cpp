@@ -34,9 +34,10 @@ std::string EiiVoiceLine(CallContext& ctx, const ReportFrame& frame, const Inter
                          const EiiReportExtras& extras, const BankVoice& voice) {
   const std::string line = Format("V%s %s", FormatReportNumber(ctx, voice.number, 2).c_str(), voice.name.c_str());
   if (frame.sourceCode == kReportSourceSf2 && extras.sourceSf2 != nullptr) {
-    std::int32_t p = 0, pz = 0, i = 0, iz = 0;
-    (void)DecodeScaledRef(ctx, *extras.sourceSf2, &p, &pz, &i, &iz, voice.auxNumber1, voice.auxNumber2);
-    const std::string origin = FitTextToWidth(ctx, Format("P%d/PB%d/I%d/IB%d", p, pz, i, iz), 35, 1, 0);
+    Sf2ScaledRef o;
+    (void)DecodeScaledRef(ctx, *extras.sourceSf2, o, voice.auxNumber1, voice.auxNumber2);
+    const std::string origin = FitTextToWidth(
+        ctx, Format("P%d/PB%d/I%d/IB%d", o.preset, o.presetZone, o.instrument, o.instrumentZone), 35, 1, 0);
     return Format("%s (original: %s)", line.c_str(), origin.c_str());
   }
   if (frame.sourceCode == kReportSourceSp12) {

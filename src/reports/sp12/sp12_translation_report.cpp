@@ -98,9 +98,10 @@ std::string Sp12Origin(CallContext& ctx, const ReportFrame& frame, const Interna
   const std::string key = Sp12KeyText(ctx, frame, request.halvesSwapped, v);
   const int room = 64 - width - static_cast<int>(key.size()) - reserve;
   if (frame.sourceCode == kReportSourceSf2 && extras.sourceSf2 != nullptr) {
-    std::int32_t p = 0, pz = 0, i = 0, iz = 0;
-    (void)DecodeScaledRef(ctx, *extras.sourceSf2, &p, &pz, &i, &iz, v.auxNumber1, v.auxNumber2);
-    const std::string text = FitTextToWidth(ctx, Format("P%d/PB%d/I%d/IB%d", p, pz, i, iz), room, 1, 0);
+    Sf2ScaledRef o;
+    (void)DecodeScaledRef(ctx, *extras.sourceSf2, o, v.auxNumber1, v.auxNumber2);
+    const std::string text = FitTextToWidth(
+        ctx, Format("P%d/PB%d/I%d/IB%d", o.preset, o.presetZone, o.instrument, o.instrumentZone), room, 1, 0);
     return Format("(orig: %s%s)", key.c_str(), text.c_str());
   }
   if (frame.sourceCode == kReportSourceSp12)

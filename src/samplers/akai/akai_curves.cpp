@@ -84,10 +84,8 @@ void Put(std::int32_t* out, std::int32_t v) {
 } // namespace
 
 ResultRecord ConvertLfoToAkai(CallContext&, std::int32_t rate, std::int32_t delay, std::int32_t depth,
-                              std::int32_t* outRate, std::int32_t* outDelay, std::int32_t* outDepth, int mode) {
-  if (outRate != nullptr) *outRate = LfoRate(rate, mode);
-  if (outDelay != nullptr) *outDelay = LfoDelay(delay);
-  if (outDepth != nullptr) *outDepth = LfoDepth(depth);
+                              AkaiLfo& out, int mode) {
+  out = {.rate = LfoRate(rate, mode), .delay = LfoDelay(delay), .depth = LfoDepth(depth)};
   return InitResultRecord();
 }
 

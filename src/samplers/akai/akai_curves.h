@@ -9,10 +9,16 @@
 
 namespace qorv {
 
-// Each out value is computed only when its place is given; mode 0 the pan
-// LFO, mode 1 the vibrato LFO.
+// An LFO as the Akai keeps it.
+struct AkaiLfo {
+  std::int32_t rate = 0;
+  std::int32_t delay = 0;
+  std::int32_t depth = 0;
+};
+
+// Mode 0 the pan LFO, mode 1 the vibrato LFO. Always sets the whole LFO.
 ResultRecord ConvertLfoToAkai(CallContext& ctx, std::int32_t rate, std::int32_t delay, std::int32_t depth,
-                              std::int32_t* outRate, std::int32_t* outDelay, std::int32_t* outDepth, int mode);
+                              AkaiLfo& out, int mode);
 
 // The five stages of an envelope to convert, each 1..32.
 struct EnvelopeStages {

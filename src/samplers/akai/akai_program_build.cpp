@@ -264,8 +264,13 @@ ResultRecord BuildAkaiProgram(CallContext& ctx, const BankPreset& preset, const 
     delays += VoiceParam(v, kLfoDelay);
     amounts += VoiceParam(v, kLfoToPan);
   }
-  if (panLfo)
-    (void)ConvertLfoToAkai(ctx, rate, delays / n, amounts / n, &a.panLfoRate, &a.panLfoDelay, &a.panLfoDepth, 0);
+  if (panLfo) {
+    AkaiLfo lfo;
+    (void)ConvertLfoToAkai(ctx, rate, delays / n, amounts / n, lfo, 0);
+    a.panLfoRate = lfo.rate;
+    a.panLfoDelay = lfo.delay;
+    a.panLfoDepth = lfo.depth;
+  }
 
   ResultRecord r = ComputeKeyToPan(preset, &a.keyToPan);
   if (!r.ok()) return r;
@@ -282,8 +287,16 @@ ResultRecord BuildAkaiProgram(CallContext& ctx, const BankPreset& preset, const 
     }
   }
   a.lfoRate = a.lfoDelay = a.lfoDepth = 0;
-  if (countB > 0) (void)ConvertLfoToAkai(ctx, rateB, delayB / countB, 0, &a.lfoRate, &a.lfoDelay, nullptr, 1);
-  if (!lfoPitch && countA > 0) (void)ConvertLfoToAkai(ctx, 0, 0, sumA / countA, nullptr, nullptr, &a.lfoDepth, 1);
+  AkaiLfo lfo;
+  if (countB > 0) {
+    (void)ConvertLfoToAkai(ctx, rateB, delayB / countB, 0, lfo, 1);
+    a.lfoRate = lfo.rate;
+    a.lfoDelay = lfo.delay;
+  }
+  if (!lfoPitch && countA > 0) {
+    (void)ConvertLfoToAkai(ctx, 0, 0, sumA / countA, lfo, 1);
+    a.lfoDepth = lfo.depth;
+  }
   a.wheelToLfoDepth = pp(kDestRightWheel) == kToLfoPitch && lfoPitch ? 30 : 0;
   a.pressureToLfoDepth = pp(kDestPressure) == kToLfoPitch && lfoPitch ? 30 : 0;
   a.lfoKeptZero = 0;

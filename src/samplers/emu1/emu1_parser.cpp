@@ -221,8 +221,7 @@ ResultRecord ParseEmuISound(CallContext& ctx, int soundIndex, int namingMode, in
   return InitResultRecord();
 }
 
-ResultRecord ParseEmuISequenceArea(CallContext&, std::span<const std::uint8_t> bytes, int* length1, int* offset1,
-                                   int* length2, int* offset2, int* countOrCode) {
+ResultRecord ParseEmuISequenceArea(CallContext&, std::span<const std::uint8_t> bytes, EmuISequenceArea& out) {
   ByteReader in(bytes);
   const int s1 = in.GetLe16(0), l1 = in.GetLe16(2), s2 = in.GetLe16(4), l2 = in.GetLe16(6);
   int code = 0;
@@ -240,11 +239,7 @@ ResultRecord ParseEmuISequenceArea(CallContext&, std::span<const std::uint8_t> b
     lb = l2 > 2 ? l2 : 0;
     count = (l1 > 2 ? 1 : 0) + (l2 > 2 ? 1 : 0);
   }
-  if (length1 != nullptr) *length1 = la;
-  if (offset1 != nullptr) *offset1 = a;
-  if (length2 != nullptr) *length2 = lb;
-  if (offset2 != nullptr) *offset2 = b;
-  if (countOrCode != nullptr) *countOrCode = count;
+  out = {.length1 = la, .offset1 = a, .length2 = lb, .offset2 = b, .countOrCode = count};
   return InitResultRecord();
 }
 
@@ -323,13 +318,13 @@ ResultRecord ParseEmuIImage(CallContext& ctx, LocationRecord location, int fromM
       }
       firstSample += voices;
     } else {
-      int l1 = 0, o1 = 0, l2 = 0, o2 = 0, count = 0;
-      r = ParseEmuISequenceArea(ctx, bytes, &l1, &o1, &l2, &o2, &count);
-      if (r.ok() && count < 3) {
-        b.sequenceAddress[0] = o1;
-        b.sequenceAddress[1] = o2;
-        b.sequenceCount = count;
-        b.sequenceDataSize = l1 + l2;
+      EmuISequenceArea area;
+      r = ParseEmuISequenceArea(ctx, bytes, area);
+      if (r.ok() && area.countOrCode < 3) {
+        b.sequenceAddress[0] = area.offset1;
+        b.sequenceAddress[1] = area.offset2;
+        b.sequenceCount = area.countOrCode;
+        b.sequenceDataSize = area.length1 + area.length2;
       }
     }
   }

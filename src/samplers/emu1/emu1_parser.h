@@ -42,9 +42,18 @@ ResultRecord ParseEmuISampleHeader(CallContext& ctx, int sampleNumber, int multi
 ResultRecord BuildEmuIVoice(CallContext& ctx, int multiSample, int voiceNumber, int sampleNumber, int area,
                             int count, int sampleStatus, std::uint8_t filterByte,
                             std::span<const std::uint8_t> table, BankVoice* voice);
-// countOrCode: the number of non-empty sequences (0..2), or the reason 3..8
-// of an invalid head.
-ResultRecord ParseEmuISequenceArea(CallContext& ctx, std::span<const std::uint8_t> bytes, int* length1,
-                                   int* offset1, int* length2, int* offset2, int* countOrCode);
+// The two sequences a head describes. countOrCode: the number of non-empty
+// sequences (0..2), or the reason 3..8 of an invalid head, when lengths and
+// offsets are 0.
+struct EmuISequenceArea {
+  int length1 = 0;
+  int offset1 = 0;
+  int length2 = 0;
+  int offset2 = 0;
+  int countOrCode = 0;
+};
+
+// Always sets the whole area.
+ResultRecord ParseEmuISequenceArea(CallContext& ctx, std::span<const std::uint8_t> bytes, EmuISequenceArea& out);
 
 } // namespace qorv

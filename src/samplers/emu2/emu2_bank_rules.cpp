@@ -199,10 +199,10 @@ ResultRecord BuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t
   InitLocationForImageType(ctx, kImageTypeEmuIIBank, &location);
   BankRecord bank = NewBankRecord(ctx);
   InitNullPresetBank(ctx, 1, location, &bank);
-  int total = 0;
-  ResultRecord r = GetImageTypeSizes(ctx, kImageTypeEmuIIBank, 0, &total, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ImageTypeSizes sizes;
+  ResultRecord r = GetImageTypeSizes(ctx, kImageTypeEmuIIBank, 0, sizes);
   if (!r.ok()) return r;
-  std::vector<std::uint8_t> memory(static_cast<std::size_t>(std::max(total, 0)), 0);
+  std::vector<std::uint8_t> memory(static_cast<std::size_t>(std::max(sizes.total, 0)), 0);
   std::int32_t length = 0;
   r = TranslateBankToEii(ctx, &bank, memory, &length);
   if (!r.ok()) return r;

@@ -106,9 +106,10 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
   r = GetEiiImageLayout(ctx, t, kDataStartArea, &blockFirst, &blockLast, nullptr, nullptr);
   if (!r.ok()) return r;
   const std::size_t blockSize = static_cast<std::size_t>(std::max<std::int32_t>(0, blockLast - blockFirst + 1));
-  int fixedSize = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
-  r = GetImageTypeSizes(ctx, t, 0, &fixedSize, &bankArea, &osArea, &headerOffset, &noFixed, &placement);
+  ImageTypeSizes sizes;
+  r = GetImageTypeSizes(ctx, t, 0, sizes);
   if (!r.ok()) return r;
+  const int fixedSize = sizes.total;
   if (fromMemory == 1 && data.empty())
     return MakeResult(1961, 'F',
                       Format("Internal error. No operating system data found in memory. Reasoncode is %d. QORV can "

@@ -194,17 +194,18 @@ ResultRecord ExtractSf2SampleToWav(CallContext& ctx, const Sf2Bank& bank, Sf2Sam
       settings = zone;
       from = 1;
     } else {
-      SampleInfo chosen;
-      int chose = 0;
       const Sf2ZoneLookups lookups{.usage = extraction.usage,
                                    .usageCount = extraction.usageCount,
                                    .sortedRefs = extraction.sortedRefs,
                                    .sortedCount = extraction.sortedCount};
-      r = SelectSf2SampleZoneSettings(ctx, extraction.sortedRefs != nullptr ? 2 : 0, &bank, sample, lookups, &chosen,
-                                      &chose, &reasons[0], &reasons[1], &reasons[2]);
+      Sf2ZoneSettingsChoice choice;
+      r = SelectSf2SampleZoneSettings(ctx, extraction.sortedRefs != nullptr ? 2 : 0, &bank, sample, lookups, choice);
       if (!r.ok()) return finish(r);
-      if (chose == 1) {
-        settings = chosen;
+      reasons[0] = choice.where.preset;
+      reasons[1] = choice.where.instrument;
+      reasons[2] = choice.where.zone;
+      if (choice.found == 1) {
+        settings = choice.settings;
         from = 2;
       }
     }

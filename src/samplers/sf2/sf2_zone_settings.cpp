@@ -141,34 +141,24 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
 }
 
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                         const Sf2ZoneLookups& lookups, SampleInfo* settings, int* found,
-                                         int* preset, int* instrument, int* zone) {
+                                         const Sf2ZoneLookups& lookups, Sf2ZoneSettingsChoice& out) {
   SampleInfo initial;
   (void)InitSampleInfo(ctx, sample.number, &initial);
-  const auto give = [&](const SampleInfo& s, int f, int p, int i, int z) {
-    if (settings != nullptr) *settings = s;
-    if (found != nullptr) *found = f;
-    if (preset != nullptr) *preset = p;
-    if (instrument != nullptr) *instrument = i;
-    if (zone != nullptr) *zone = z;
-  };
-  give(initial, 0, -1, -1, -1);
+  out = {.settings = initial, .found = 0, .where = {}};
   if (Prefs().SampleSettingsSource == 0) return InitResultRecord();
   if (mode == 1) mode = 2;
   std::vector<InternalSample> candidates;
   int count = 0;
   ResultRecord r = CollectSf2SampleZoneCandidates(ctx, mode, bank, sample, lookups, &candidates, &count, nullptr);
-  if (!r.ok()) return r;
-  if (candidates.empty()) {
-    give(initial, 0, -1, -1, -1);
-    return r;
-  }
+  if (!r.ok() || candidates.empty()) return r;
   SampleInfo chosen;
   if (!(r = PickVoiceSpecificSample(ctx, &candidates, &chosen)).ok()) return r;
-  std::int32_t p = -1, q = 0, i = -1, z = -1;
-  if (!(r = DecodeScaledRef(ctx, *bank, &p, &q, &i, &z, chosen.sourceNumber, chosen.number)).ok()) return r;
+  Sf2ScaledRef ref;
+  if (!(r = DecodeScaledRef(ctx, *bank, ref, chosen.sourceNumber, chosen.number)).ok()) return r;
   chosen.number = sample.number;
-  give(chosen, 1, p, i, z);
+  out = {.settings = chosen,
+         .found = 1,
+         .where = {.preset = ref.preset, .instrument = ref.instrument, .zone = ref.instrumentZone}};
   return r;
 }
 

@@ -44,10 +44,17 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
                                              std::vector<InternalSample>* candidates, int* count,
                                              Sf2SampleRefList* refs);
 
-// found 0 and preset, instrument, zone -1 when the preference is 0 or no
-// zone plays the sample; mode 1 is taken as mode 2.
+// The settings a sample gets and the zone they came from (found 1).
+struct Sf2ZoneSettingsChoice {
+  SampleInfo settings;
+  int found = 0;
+  Sf2InstrumentZoneRef where;
+};
+
+// Always sets the whole choice, first to the sample's initial settings with
+// found 0 and no zone, which stay when the preference is 0, no zone plays the
+// sample or the pick fails; mode 1 is taken as mode 2.
 ResultRecord SelectSf2SampleZoneSettings(CallContext& ctx, int mode, const Sf2Bank* bank, Sf2Sample sample,
-                                         const Sf2ZoneLookups& lookups, SampleInfo* settings, int* found,
-                                         int* preset, int* instrument, int* zone);
+                                         const Sf2ZoneLookups& lookups, Sf2ZoneSettingsChoice& out);
 
 } // namespace qorv

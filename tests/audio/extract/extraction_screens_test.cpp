@@ -30,7 +30,7 @@ TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
   keys.Type("\x1b");
   ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth,
                                      {.generated = 1, .count = 1, .samplerTypes = types, .show = 1}, nullptr,
-                                     nullptr, nullptr, &shown, &status));
+                                     &shown, &status));
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Shows("FOR SOURCE SAMPLERS SUPPORTING SAMPLE NAMES AND SAMPLE NUMBERS:")) << console.Dump();
@@ -45,13 +45,13 @@ TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
 }
 
 TEST_F(ExtractionScreensTest, ThePreferenceMenuFormShowsBothGroupsAndEscKeepsThem) {
-  int numbered = -1, named = -1;
+  WavNameFormats formats{.numbered = -1, .named = -1, .bankNamePrefix = -1};
   keys.Type("\x1b");
-  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, {.mode = 1, .noNames = 1, .show = 1}, &numbered, &named,
-                                     nullptr, &shown, &status));
+  ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, {.mode = 1, .noNames = 1, .show = 1}, &formats, &shown,
+                                     &status));
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(numbered, 2);
-  EXPECT_EQ(named, 2);
+  EXPECT_EQ(formats.numbered, 2);
+  EXPECT_EQ(formats.named, 2);
   EXPECT_TRUE(Shows("BUT NO SAMPLE NUMBERS:")) << console.Dump();
   EXPECT_TRUE(Shows("<assignable prefix>")) << console.Dump();
   EXPECT_TRUE(Shows("AKAI")) << console.Dump();

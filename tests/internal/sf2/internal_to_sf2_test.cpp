@@ -438,15 +438,16 @@ TEST(Sf2ItemRefs, PackAndUnpack) {
   Sf2Bank bank;
   bank.header.presetZoneCount = 10;
   bank.header.instrumentZoneCount = 999;
-  std::int32_t first = 0, second = 0, p = 0, q = 0, i = 0, z = 0;
+  std::int32_t first = 0, second = 0;
   ASSERT_TRUE(EncodeScaledRef(ctx, bank, 12, 34, 3, 215, &first, &second).ok());
   EXPECT_EQ(first, 1234);
   EXPECT_EQ(second, 3215);
-  ASSERT_TRUE(DecodeScaledRef(ctx, bank, &p, &q, &i, &z, first, second).ok());
-  EXPECT_EQ(p, 12);
-  EXPECT_EQ(q, 34);
-  EXPECT_EQ(i, 3);
-  EXPECT_EQ(z, 215);
+  Sf2ScaledRef ref;
+  ASSERT_TRUE(DecodeScaledRef(ctx, bank, ref, first, second).ok());
+  EXPECT_EQ(ref.preset, 12);
+  EXPECT_EQ(ref.presetZone, 34);
+  EXPECT_EQ(ref.instrument, 3);
+  EXPECT_EQ(ref.instrumentZone, 215);
 }
 
 TEST(Sf2CreationDate, EnglishMonthDayYear) {

@@ -50,7 +50,7 @@ protected:
     int preselected = -1;
     PhysicalConfiguration* source = nullptr;
   };
-  int List(const std::string& typed, const ListRun& run, int* chosen = nullptr, int* shown = nullptr) {
+  int List(const std::string& typed, const ListRun& run, PhysicalConfigurationListOutcome* outcome = nullptr) {
     Script(typed);
     int status = -1;
     ExpectBack(ShowPhysicalConfigurationList(ctx, menu, &depth,
@@ -62,7 +62,7 @@ protected:
                                               .sourceImageType = run.titleType,
                                               .preselectedId = run.preselected,
                                               .sourceConfiguration = run.source},
-                                             chosen, shown, &status));
+                                             outcome, &status));
     return status;
   }
   // An Emulator II hard disk of 23 null preset banks as drive D, with the
@@ -101,11 +101,11 @@ protected:
     keys.Type(typed);
     return preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, run);
   }
-  int Choice(const std::string& typed, int mode, const PhysicalConfiguration& c, int* v1, int* v2 = nullptr,
-             int* v3 = nullptr, int useValues = 0) {
+  int Choice(const std::string& typed, int mode, const PhysicalConfiguration& c, ConfigChoiceValues* values,
+             int useValues = 0) {
     Script(typed);
     int status = -1;
-    ExpectBack(ShowConfigurationChoice(ctx, menu, &depth, mode, useValues, &c, v1, v2, v3, &status));
+    ExpectBack(ShowConfigurationChoice(ctx, menu, &depth, mode, useValues, &c, values, &status));
     return status;
   }
   int Edit(const std::string& typed, PhysicalConfiguration* c, int assign = 0, const LocationRecord* medium = nullptr,
@@ -147,10 +147,10 @@ TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) 
   EXPECT_NE(warning.find("The selected configuration 4 is not enabled."), std::string::npos) << warning;
   EXPECT_NE(warning.find("Please select another configuration. Press any key..."), std::string::npos) << warning;
 
-  int chosen = -9;
+  PhysicalConfigurationListOutcome outcome{.chosen = -9};
   PhysicalConfiguration own = Slot(2);
-  EXPECT_EQ(List("07\r", {.mode = 2, .noUpdate = 1, .source = &own}, &chosen), 1) << console.Dump();
-  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(List("07\r", {.mode = 2, .noUpdate = 1, .source = &own}, &outcome), 1) << console.Dump();
+  EXPECT_EQ(outcome.chosen, 3);
 }
 
 TEST_F(EiiConfigScreensTest, ARefusedPickKeepsTheUsersMarks) {
@@ -176,10 +176,10 @@ TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
   LocationRecord target;
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
-  int chosen = -9, shown = -9;
-  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &chosen, &shown), 1);
-  EXPECT_EQ(chosen, DefaultHdosCopyConfig());
-  EXPECT_EQ(shown, 0);
+  PhysicalConfigurationListOutcome outcome{.chosen = -9, .shown = -9};
+  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = 56}, &outcome), 1);
+  EXPECT_EQ(outcome.chosen, DefaultHdosCopyConfig());
+  EXPECT_EQ(outcome.shown, 0);
 }
 
 TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
@@ -195,17 +195,17 @@ TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
 TEST_F(EiiConfigScreensTest, ImportSourceChoices) {
   PhysicalConfiguration c = Slot(2);
   c.name = "SEVENCH";
-  int mode = 7;
-  EXPECT_EQ(Choice("\r", 4, c, &mode, nullptr, nullptr, 1), 1);
-  EXPECT_EQ(mode, 7);
-  mode = 7;
-  EXPECT_EQ(Choice("05\r", 4, c, &mode, nullptr, nullptr, 1), 1) << console.Dump();
-  EXPECT_EQ(mode, 9);
-  mode = 3;
-  EXPECT_EQ(Choice("01\x1b", 4, c, &mode, nullptr, nullptr, 1), 0);
-  EXPECT_EQ(mode, 3);
+  ConfigChoiceValues mode{.value1 = 7};
+  EXPECT_EQ(Choice("\r", 4, c, &mode, 1), 1);
+  EXPECT_EQ(mode.value1, 7);
+  mode.value1 = 7;
+  EXPECT_EQ(Choice("05\r", 4, c, &mode, 1), 1) << console.Dump();
+  EXPECT_EQ(mode.value1, 9);
+  mode.value1 = 3;
+  EXPECT_EQ(Choice("01\x1b", 4, c, &mode, 1), 0);
+  EXPECT_EQ(mode.value1, 3);
 
-  int yes = 0;
+  ConfigChoiceValues yes;
   EXPECT_EQ(Choice("\x1b", 6, c, &yes), 0);
   EXPECT_TRUE(Shows("SHOULD THE PHYSICAL FORMAT OF")) << console.Dump();
   EXPECT_TRUE(Shows("CONFIGURATION 3 (SEVENCH) BE RESET ?")) << console.Dump();
@@ -218,19 +218,19 @@ TEST_F(EiiConfigScreensTest, TheDefaultChoiceOfABuiltInRoleHasNoFactoryLine) {
   DefaultHdosCopyConfig() = 1;
   DefaultConfig23Banks() = 0;
   PhysicalConfiguration c = Slot(1); // the built-in 23-bank configuration
-  int hdos = 0, d23 = 0, d46 = 0;
-  EXPECT_EQ(Choice("\x1b", 1, c, &hdos, &d23, &d46), 0);
+  ConfigChoiceValues roles;
+  EXPECT_EQ(Choice("\x1b", 1, c, &roles), 0);
   // The floppy role may go back to configuration 1; the 23-bank role has no factory line.
   EXPECT_TRUE(Shows("Set Factory Configuration 1 (Miniscribe 20MB) as Default Config.")) << console.Dump();
   EXPECT_FALSE(Shows("Set Factory Configuration 2")) << console.Dump();
-  EXPECT_EQ(hdos, 0); // ESC writes nothing
+  EXPECT_EQ(roles.value1, 0); // ESC writes nothing
 }
 
 // Each role's question names its media by their labels alone.
 TEST_F(EiiConfigScreensTest, TheDefaultChoiceAsksEachRoleByItsMedia) {
   PhysicalConfiguration c = Slot(2);
-  int hdos = 0, d23 = 0, d46 = 0;
-  EXPECT_EQ(Choice("\x1b", 1, c, &hdos, &d23, &d46), 0);
+  ConfigChoiceValues roles;
+  EXPECT_EQ(Choice("\x1b", 1, c, &roles), 0);
   EXPECT_TRUE(Shows("...WHEN COPYING AN HD OPERATING SYSTEM TO FLOPPY DISK IMAGES ?")) << console.Dump();
   EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 23 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
   EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 46 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
@@ -422,16 +422,17 @@ TEST_F(EiiConfigScreensTest, TheChoiceSaysWhetherItAsked) {
 }
 
 TEST_F(EiiConfigScreensTest, PackedOptionsRoundTrip) {
-  int t = 1, d = 0, s = 2, packed = -1;
-  PackConfigChoiceOptions(ctx, 0, &t, &d, &s, &packed);
+  ConfigChoiceOptions options{.targetFlag = 1, .detectionFlag = 0, .sourceValue = 2};
+  int packed = -1;
+  PackConfigChoiceOptions(ctx, 0, options, &packed);
   EXPECT_EQ(packed, 9);
-  int t2 = -1, d2 = -1, s2 = -1;
-  PackConfigChoiceOptions(ctx, 1, &t2, &d2, &s2, &packed);
-  EXPECT_EQ(t2, 1);
-  EXPECT_EQ(d2, 0);
-  EXPECT_EQ(s2, 2);
-  s = 3;
-  PackConfigChoiceOptions(ctx, 0, &t, &d, &s, &packed);
+  ConfigChoiceOptions unpacked{.targetFlag = -1, .detectionFlag = -1, .sourceValue = -1};
+  PackConfigChoiceOptions(ctx, 1, unpacked, &packed);
+  EXPECT_EQ(unpacked.targetFlag, 1);
+  EXPECT_EQ(unpacked.detectionFlag, 0);
+  EXPECT_EQ(unpacked.sourceValue, 2);
+  options.sourceValue = 3;
+  PackConfigChoiceOptions(ctx, 0, options, &packed);
   EXPECT_EQ(packed, 1);
 }
 

@@ -21,7 +21,7 @@ TEST_F(AkaiConversionFrameTest, EscOnTheFirstScreenConvertsNothing) {
   BankList({Bank("BANK1")});
   Prefs().AskAutomationLevel = 1;
   Prefs().AutomationDefined = 1;
-  calls.SelectAutomationLevel = [this](CallContext&, EventObject* current, int*, int kind, int*, int*, int*, int*,
+  calls.SelectAutomationLevel = [this](CallContext&, EventObject* current, int*, int kind, AutomationFlags*, int*,
                                        int* state) {
     seen.screens.push_back(Format("level %d", kind));
     *state = 0;

@@ -114,21 +114,21 @@ TEST_F(AkaiProgramTest, CurvesAtTheirEdges) {
   } rates[] = {{0, 0, 8},  {0, 1, 8},  {0, 10, 9},  {0, 45, 31}, {0, 55, 42}, {0, 65, 76}, {0, 70, 96},
                {0, 71, 99}, {0, 120, 99}, {0, 127, 99}, {1, 26, 8}, {1, 27, 9}, {1, 90, 76}};
   for (const Lfo& c : rates) {
-    std::int32_t out = -1;
-    ASSERT_TRUE(ConvertLfoToAkai(ctx, c.rate, 0, 0, &out, nullptr, nullptr, c.mode).ok());
-    EXPECT_EQ(out, c.want) << "rate " << c.rate << " mode " << c.mode;
+    AkaiLfo out{.rate = -1};
+    ASSERT_TRUE(ConvertLfoToAkai(ctx, c.rate, 0, 0, out, c.mode).ok());
+    EXPECT_EQ(out.rate, c.want) << "rate " << c.rate << " mode " << c.mode;
   }
   const int delays[][2] = {{0, 0}, {1, 8}, {10, 77}, {11, 77}, {40, 91}, {99, 99}, {127, 103}};
   for (const auto& d : delays) {
-    std::int32_t out = -1;
-    ASSERT_TRUE(ConvertLfoToAkai(ctx, 0, d[0], 0, nullptr, &out, nullptr, 0).ok());
-    EXPECT_EQ(out, d[1]) << "delay " << d[0];
+    AkaiLfo out{.delay = -1};
+    ASSERT_TRUE(ConvertLfoToAkai(ctx, 0, d[0], 0, out, 0).ok());
+    EXPECT_EQ(out.delay, d[1]) << "delay " << d[0];
   }
   const int depths[] = {0, 6, 13, 19, 26, 32, 39, 45, 52, 58, 76, 94, 95, 96, 98, 99};
   for (int x = 0; x < 16; ++x) {
-    std::int32_t out = -1;
-    ASSERT_TRUE(ConvertLfoToAkai(ctx, 0, 0, x, nullptr, nullptr, &out, 1).ok());
-    EXPECT_EQ(out, depths[x]) << "depth " << x;
+    AkaiLfo out{.depth = -1};
+    ASSERT_TRUE(ConvertLfoToAkai(ctx, 0, 0, x, out, 1).ok());
+    EXPECT_EQ(out.depth, depths[x]) << "depth " << x;
   }
   struct Env {
     char kind;

@@ -149,9 +149,9 @@ TEST_F(Emu1Files, SequenceHeads) {
     w.PutLe16(2, static_cast<std::uint16_t>(k.l1));
     w.PutLe16(4, static_cast<std::uint16_t>(k.s2));
     w.PutLe16(6, static_cast<std::uint16_t>(k.l2));
-    int l1 = -1, o1 = -1, l2 = -1, o2 = -1, code = -1;
-    ASSERT_TRUE(ParseEmuISequenceArea(c, head, &l1, &o1, &l2, &o2, &code).ok());
-    EXPECT_EQ(code, k.code) << k.s1 << " " << k.l1 << " " << k.s2 << " " << k.l2;
+    EmuISequenceArea area{.length1 = -1, .offset1 = -1, .length2 = -1, .offset2 = -1, .countOrCode = -1};
+    ASSERT_TRUE(ParseEmuISequenceArea(c, head, area).ok());
+    EXPECT_EQ(area.countOrCode, k.code) << k.s1 << " " << k.l1 << " " << k.s2 << " " << k.l2;
   }
 }
 

@@ -154,30 +154,23 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   b.PresetZone({{kSf2OpInstrument, used}});
   b.Finish(ctx);
   Prefs().SampleSettingsSource = 0;
-  SampleInfo s;
-  int found = -1, preset = 0, instrument = 0, zone = 0;
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, &s, &found, &preset, &instrument,
-                                          &zone)
-                  .ok());
-  EXPECT_EQ(found, 0);
-  EXPECT_EQ(preset, -1);
-  EXPECT_EQ(s.number, played);
+  Sf2ZoneSettingsChoice c{.settings = {}, .found = -1, .where = {.preset = 0, .instrument = 0, .zone = 0}};
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, c).ok());
+  EXPECT_EQ(c.found, 0);
+  EXPECT_EQ(c.where.preset, -1);
+  EXPECT_EQ(c.settings.number, played);
 
   Prefs().SampleSettingsSource = 1;
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, &s, &found, &preset, &instrument,
-                                          &zone)
-                  .ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(preset, 0);
-  EXPECT_EQ(instrument, used);
-  EXPECT_EQ(zone, 1);
-  EXPECT_EQ(s.start, 10);
-  EXPECT_EQ(s.number, played);
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[played], {}, c).ok());
+  EXPECT_EQ(c.found, 1);
+  EXPECT_EQ(c.where.preset, 0);
+  EXPECT_EQ(c.where.instrument, used);
+  EXPECT_EQ(c.where.zone, 1);
+  EXPECT_EQ(c.settings.start, 10);
+  EXPECT_EQ(c.settings.number, played);
 
-  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[unused], {}, &s, &found, &preset, &instrument,
-                                          &zone)
-                  .ok());
-  EXPECT_EQ(found, 0);
+  ASSERT_TRUE(SelectSf2SampleZoneSettings(ctx, 0, &b.bank, b.bank.samples[unused], {}, c).ok());
+  EXPECT_EQ(c.found, 0);
 
   // Played by the instrument no preset uses (and by one the preset uses).
   std::vector<InternalSample> candidates;
@@ -185,10 +178,10 @@ TEST_F(SampleSettings, ZoneChoiceForASampleWithoutItsZone) {
   ASSERT_TRUE(
       CollectSf2SampleZoneCandidates(ctx, 0, &b.bank, b.bank.samples[orphan], {}, &candidates, &count, nullptr).ok());
   ASSERT_EQ(count, 2);
-  std::int32_t p = 0, q = 0, i = 0, z = 0;
-  ASSERT_TRUE(DecodeScaledRef(ctx, b.bank, &p, &q, &i, &z, candidates[1].sourceNumber, candidates[1].number).ok());
-  EXPECT_EQ(p, -1);
-  EXPECT_EQ(i, lonely);
+  Sf2ScaledRef ref;
+  ASSERT_TRUE(DecodeScaledRef(ctx, b.bank, ref, candidates[1].sourceNumber, candidates[1].number).ok());
+  EXPECT_EQ(ref.preset, -1);
+  EXPECT_EQ(ref.instrument, lonely);
 
   // Mode 2 finds the same through the sorted references; an empty array none.
   Sf2SampleRefList list, sorted;
