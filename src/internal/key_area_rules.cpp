@@ -27,8 +27,11 @@ ResultRecord FitLayoutArea(CallContext& ctx, int samplerType, int fix, int upper
     NotAvailableYet(r, "CheckEmuIAreaTuning");
     return r;
   }
-  int kind = 0;
-  return family->fitLayoutArea(ctx, fix, upper, area, count, bank, voicegroup, ok, &kind, changed);
+  LayoutAreaFit fit;
+  ResultRecord r = family->fitLayoutArea(ctx, fix, upper, area, count, bank, voicegroup, fit);
+  if (ok != nullptr) *ok = fit.ok;
+  if (changed != nullptr) *changed = fit.changed;
+  return r;
 }
 
 } // namespace
