@@ -57,7 +57,7 @@ bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) 
 } // namespace
 
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                   int* lowestKey, int* highestKey, int* preferredKey) {
+                                   AreaOriginalKeys& keys) {
   int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
@@ -67,9 +67,7 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
   }
   r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
   if (!r.ok()) return r;
-  if (lowestKey != nullptr) *lowestKey = lo;
-  if (highestKey != nullptr) *highestKey = hi;
-  if (preferredKey != nullptr) *preferredKey = mid;
+  keys = {.lowestKey = lo, .highestKey = hi, .preferredKey = mid};
   return r;
 }
 

@@ -18,10 +18,17 @@ inline constexpr int kChangeOriginalKey = 0;
 inline constexpr int kChangeTransposition = 2;
 inline constexpr int kChangeFineTuning = 1;
 
-// The lowest, highest and preferred original key the family allows for the
-// area.
+// The lowest, highest and preferred original key the family allows for a
+// key area.
+struct AreaOriginalKeys {
+  int lowestKey = 0;
+  int highestKey = 0;
+  int preferredKey = 0;
+};
+
+// Sets `keys` whole on success only.
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                   int* lowestKey, int* highestKey, int* preferredKey);
+                                   AreaOriginalKeys& keys);
 
 // Clamps the range to the target's keyboard; *fits 0 when the family does
 // not allow it as a key area.

@@ -235,12 +235,11 @@ ResultRecord GetCommonOriginalKey(CallContext& ctx, int samplerType, int dataSel
     if (originalKey != nullptr) *originalKey = common;
     return InitResultRecord();
   }
-  int lowest = 0, highest = 0, preferred = 0;
-  ResultRecord r =
-      CheckKeyAreaForTarget(ctx, samplerType, dataSelector, lowKey, highKey, &lowest, &highest, &preferred);
+  AreaOriginalKeys keys;
+  ResultRecord r = CheckKeyAreaForTarget(ctx, samplerType, dataSelector, lowKey, highKey, keys);
   if (!r.ok()) return r;
   if (same != nullptr) *same = 0;
-  if (originalKey != nullptr) *originalKey = preferred;
+  if (originalKey != nullptr) *originalKey = keys.preferredKey;
   return r;
 }
 
