@@ -71,9 +71,8 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
   return r;
 }
 
-ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int, int* lowKey, int* highKey,
-                                 int* fits) {
-  if (fits != nullptr) *fits = 1;
+ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int, KeyRangeFit& range) {
+  range.fits = 1;
   const int type = settings.targetSamplerType;
   int subtype = -1;
   ResultRecord r = GetSamplerTypeName(ctx, type,
@@ -84,11 +83,11 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
   SamplerTypeInfo info;
   r = GetSamplerTypeInfo(ctx, type, subtype, &info);
   if (!r.ok()) return r;
-  int low = *lowKey, high = *highKey;
+  int low = range.lowKey, high = range.highKey;
   if (low < info.LowestKey) low = info.LowestKey;
   if (high > info.HighestKey) high = info.HighestKey;
-  *lowKey = low;
-  *highKey = high;
+  range.lowKey = low;
+  range.highKey = high;
   int ok = 1;
   if (type == kSamplerEmulatorII || type == kSamplerSp12) {
     if (high - low + 1 > info.MaxKeySpan) ok = 0;
@@ -100,7 +99,7 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
     if (!IsEmuILayoutEnd(ctx, lowCount, lowUpper, 0, low) || !IsEmuILayoutEnd(ctx, highCount, highUpper, 1, high))
       ok = 0;
   }
-  if (fits != nullptr) *fits = ok;
+  range.fits = ok;
   return r;
 }
 

@@ -30,10 +30,17 @@ struct AreaOriginalKeys {
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
                                    AreaOriginalKeys& keys);
 
-// Clamps the range to the target's keyboard; *fits 0 when the family does
-// not allow it as a key area.
-ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int unused, int* lowKey,
-                                 int* highKey, int* fits);
+// A key range fitted to a target: it comes in as the range to fit and goes
+// out clamped to the target's keyboard, fits 0 when the family does not
+// allow it as a key area.
+struct KeyRangeFit {
+  int lowKey = 0;
+  int highKey = 0;
+  int fits = 1;
+};
+
+// Sets fits to 1 first; a failure leaves the keys as they came.
+ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int unused, KeyRangeFit& range);
 
 // Walks the preset's key areas over the target's keyboard and fits each
 // (repair 0 checks only). *overall 0 when one does not fit; *allValid 0

@@ -35,10 +35,10 @@ TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
     settings.settings[kConstructionVariantSetting] = c.type == kSamplerEmaxII ? 8192 : 0;
     settings.settings[kConstructionLowerAreasSetting] = c.lowerAreas;
     settings.settings[kConstructionUpperAreasSetting] = c.upperAreas;
-    int low = c.low, high = c.high, fits = -1;
-    ASSERT_TRUE(FitKeyRangeToTarget(ctx, settings, 0, &low, &high, &fits).ok()) << c.type << " " << c.low;
-    EXPECT_EQ(fits, c.fits) << c.type << " " << c.low << ".." << c.high;
-    EXPECT_EQ(low, c.fittedLow) << c.type;
+    KeyRangeFit range{.lowKey = c.low, .highKey = c.high, .fits = -1};
+    ASSERT_TRUE(FitKeyRangeToTarget(ctx, settings, 0, range).ok()) << c.type << " " << c.low;
+    EXPECT_EQ(range.fits, c.fits) << c.type << " " << c.low << ".." << c.high;
+    EXPECT_EQ(range.lowKey, c.fittedLow) << c.type;
   }
 }
 
