@@ -171,10 +171,10 @@ ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record,
     if (one == 1) *parameterChanged = 1;
   }
   PresetNode* node = FindPreset(ctx, bank, edit.presetNumber, -1);
-  int overall = 1, allValid = 1, repaired = 0;
+  KeyAreaRulesOutcome rules;
   if (r.ok() && node != nullptr && node->preset)
-    r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, &overall, &allValid, &repaired);
-  if (r.ok() && overall != 1) {
+    r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, rules);
+  if (r.ok() && rules.overall != 1) {
     one = 0;
     r = ChangePresetRangeTuning(ctx, target, bank, edit.presetNumber, low, high, {kChangeTransposition, layer, 1, rate},
                                 &one);

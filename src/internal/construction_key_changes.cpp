@@ -157,9 +157,8 @@ ResultRecord RebuildKeyAreas(CallContext& ctx, ConstructionRecord& work, Interna
   ResultRecord r = SplitDiscontiguousVoices(ctx, 0, work.header, bank, 0, &changed);
   if (!r.ok()) return r;
   installed = PresetOf(*FindPreset(ctx, bank, change.presetNumber, -1));
-  int overall = 0, allValid = 0;
-  r = ApplyKeyAreaRules(ctx, bank, *installed, change.targetSamplerType, dataSelector, 1, &overall, &allValid,
-                        &changed);
+  KeyAreaRulesOutcome rules;
+  r = ApplyKeyAreaRules(ctx, bank, *installed, change.targetSamplerType, dataSelector, 1, rules);
   if (!r.ok()) return r;
   const std::int32_t rate = work.header.settings[kConstructionDataSelectorSetting];
   return PurgeConstructionBank(ctx, &bank, rate == 0 ? -1 : rate,

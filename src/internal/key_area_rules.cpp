@@ -104,13 +104,9 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
 }
 
 ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
-                               int dataSelector, int repairMode, int* overall, int* allValid, int* changed) {
+                               int dataSelector, int repairMode, KeyAreaRulesOutcome& outcome) {
   int result = 1, valid = 1, done = 0;
-  auto deliver = [&] {
-    if (overall != nullptr) *overall = result;
-    if (allValid != nullptr) *allValid = valid;
-    if (changed != nullptr) *changed = done;
-  };
+  auto deliver = [&] { outcome = {.overall = result, .allValid = valid, .changed = done}; };
   deliver();
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -189,10 +185,10 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank
   // The repair may replace the new value; a second round stores it again.
   for (int round = 0; round < 2; ++round) {
     SlotWords(g, slot)[static_cast<std::size_t>(word)] = newValue;
-    int overall = 0, allValid = 0, repaired = 0;
-    r = ApplyKeyAreaRules(ctx, bank, preset, samplerType, dataSelector, 2, &overall, &allValid, &repaired);
+    KeyAreaRulesOutcome outcome;
+    r = ApplyKeyAreaRules(ctx, bank, preset, samplerType, dataSelector, 2, outcome);
     if (!r.ok()) break;
-    if (repaired == 0) break;
+    if (outcome.changed == 0) break;
     any = 1;
   }
   if (changed != nullptr) *changed = any;

@@ -42,11 +42,20 @@ struct KeyRangeFit {
 // Sets fits to 1 first; a failure leaves the keys as they came.
 ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int unused, KeyRangeFit& range);
 
+// What the key-area rules found over a preset: overall 0 when an area does
+// not fit, allValid 0 when an Emulator I run is no key area of a layout,
+// changed 1 when a repair changed one.
+struct KeyAreaRulesOutcome {
+  int overall = 1;
+  int allValid = 1;
+  int changed = 0;
+};
+
 // Walks the preset's key areas over the target's keyboard and fits each
-// (repair 0 checks only). *overall 0 when one does not fit; *allValid 0
-// when an Emulator I run is no key area of a layout.
+// (repair 0 checks only). `outcome` is set whole first; after a failure it
+// holds what the walk had found.
 ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
-                               int dataSelector, int repairMode, int* overall, int* allValid, int* changed);
+                               int dataSelector, int repairMode, KeyAreaRulesOutcome& outcome);
 
 // Which word of which key-area slot is set (see kChange...), to what, and
 // the data selector the rules read.

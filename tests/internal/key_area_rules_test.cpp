@@ -48,8 +48,8 @@ TEST(KeyAreaRules, AKeyWithoutKeyAreaStopsTheRules) {
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
   p.keyMap[30] = -1;
-  int overall = 0, valid = 0, changed = 0;
-  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, kSamplerEmaxI, 44100, 1, &overall, &valid, &changed);
+  KeyAreaRulesOutcome outcome{.overall = 0, .allValid = 0};
+  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, kSamplerEmaxI, 44100, 1, outcome);
   EXPECT_EQ(r.code, 1246);
   EXPECT_EQ(r.text, "Voicegroup -1 not found");
 }
