@@ -144,10 +144,10 @@ ResultRecord RebuildKeyAreas(CallContext& ctx, ConstructionRecord& work, Interna
         return o.number != n && (o.priVoice == v || o.secVoice == v);
       });
       if (!shared) continue;
-      std::int32_t copy = -1;
-      ResultRecord r = DuplicateVoice(ctx, 0, work.header, bank, v, &copy, nullptr, nullptr);
+      VoiceDuplicate copy;
+      ResultRecord r = DuplicateVoice(ctx, 0, work.header, bank, v, copy);
       if (!r.ok()) return r;
-      SlotVoice(groups[static_cast<std::size_t>(n)], slot) = copy;
+      SlotVoice(groups[static_cast<std::size_t>(n)], slot) = copy.newVoice;
     }
   }
   InternalPreset* installed = PresetOf(*FindPreset(ctx, bank, change.presetNumber, -1));
