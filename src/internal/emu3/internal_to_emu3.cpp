@@ -121,11 +121,10 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
   }
   ConvertRangeScale(ctx, 1, channelCount, info.TargetPolyphony, (*slot)[2], (*slot)[3], &v.outputFirst, &v.outputLast);
   if (type == kSamplerEsi) {
-    std::int32_t channelCode = 0;
-    std::int32_t first = v.outputFirst, last = v.outputLast;
-    r = DeriveOutputChannels(ctx, 1, nullptr, &voicegroups, channelCount, &channelCode, &first, &last);
+    EsiOutputChannels channels{.code = 0, .first = v.outputFirst, .last = v.outputLast};
+    r = DeriveOutputChannels(ctx, 1, nullptr, &voicegroups, channelCount, channels);
     if (!r.ok()) return r;
-    v.outputFirst = channelCode;
+    v.outputFirst = channels.code;
     v.outputLast = OnFlag(p[62]);
     v.arpeggiator = 0; // the ESI has no arpeggiator
   } else if (v.outputFirst > v.outputLast) {
