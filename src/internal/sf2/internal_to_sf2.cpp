@@ -440,11 +440,11 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     }
   }
   // 5. Instrument zones.
-  std::int32_t zones = 0, gens = 0, mods = 0;
-  int exclusive = 0;
-  if (!(r = TranslateSf2InstrumentZones(ctx, bank, sf2, &zones, &gens, &mods, &exclusive)).ok()) return r;
+  Sf2InstrumentZoneTotals totals;
+  if (!(r = TranslateSf2InstrumentZones(ctx, bank, sf2, totals)).ok()) return r;
+  std::int32_t zones = totals.zoneCount, gens = totals.generatorCount, mods = totals.modulatorCount;
   // 6. Placeholder classes of mono voices become free classes of their preset.
-  if (exclusive == 1) {
+  if (totals.exclusiveClass == 1) {
     std::array<bool, 128> used{};
     auto classesOf = [&](const Range& range, auto visit) {
       for (std::int32_t z = range.first; z >= 0 && z <= range.last; ++z) {
