@@ -442,7 +442,6 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
   // 5. Instrument zones.
   Sf2InstrumentZoneTotals totals;
   if (!(r = TranslateSf2InstrumentZones(ctx, bank, sf2, totals)).ok()) return r;
-  std::int32_t zones = totals.zoneCount, gens = totals.generatorCount, mods = totals.modulatorCount;
   // 6. Placeholder classes of mono voices become free classes of their preset.
   if (totals.exclusiveClass == 1) {
     std::array<bool, 128> used{};
@@ -491,7 +490,8 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     AdvanceProgress(ctx, 0, level, step + 1, 1);
   }
   // 9., 10. Global zones and the order of the zone items.
-  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones,
+  Sf2InstrumentItemCounts recounted;
+  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, recounted,
                                           {.progressOn = progressFlag,
                                            .progressLevel = level,
                                            .progressStep = step,

@@ -327,8 +327,7 @@ ResultRecord InsertSf2GlobalZones(CallContext&, Sf2Bank& bank, const Sf2ZoneList
   return InitResultRecord();
 }
 
-ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std::int32_t* generatorCount,
-                                           std::int32_t* modulatorCount, std::int32_t* zoneCount,
+ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, Sf2InstrumentItemCounts& counts,
                                            const ProgressPart& progress) {
   const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
   const int level = progress.progressLevel, step = progress.progressStep;
@@ -337,7 +336,7 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std:
     if (ins.status == 99) ++valid;
   const int share = static_cast<int>(progressAmount * 0.75 + 0.5);
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, share);
-  *generatorCount = *modulatorCount = *zoneCount = 0;
+  counts = {};
   Sf2ZoneList globals;
   ResultRecord r = InitResultRecord();
   int done = 0;
@@ -364,9 +363,10 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std:
     if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, ++done);
   }
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, 1, progressAmount - share);
-  if (!(r = CompactSf2InstrumentItems(ctx, bank, globals, generatorCount, modulatorCount)).ok()) return r;
+  if (!(r = CompactSf2InstrumentItems(ctx, bank, globals, &counts.generatorCount, &counts.modulatorCount)).ok())
+    return r;
   if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, 1);
-  return InsertSf2GlobalZones(ctx, bank, globals, zoneCount);
+  return InsertSf2GlobalZones(ctx, bank, globals, &counts.zoneCount);
 }
 
 } // namespace qorv

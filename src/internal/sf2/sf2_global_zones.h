@@ -18,9 +18,15 @@ inline constexpr std::int32_t kSf2ItemKept = 99;
 inline constexpr std::int32_t kSf2ItemDefault = 98;
 inline constexpr std::int32_t kSf2ItemMoved = 97;
 
-// Recounts the instrument generators, modulators and zones.
-ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std::int32_t* generatorCount,
-                                           std::int32_t* modulatorCount, std::int32_t* zoneCount,
+// The instrument generators, modulators and zones of a bank, recounted.
+struct Sf2InstrumentItemCounts {
+  std::int32_t generatorCount = 0;
+  std::int32_t modulatorCount = 0;
+  std::int32_t zoneCount = 0;
+};
+
+// `counts` is zeroed first; after a failure it holds what was recounted.
+ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, Sf2InstrumentItemCounts& counts,
                                            const ProgressPart& progress);
 ResultRecord DropSf2DefaultZoneItems(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone,
                                      std::int32_t zoneCount, std::int32_t* droppedGenerators,
