@@ -31,9 +31,17 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, Sf2I
 ResultRecord DropSf2DefaultZoneItems(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone,
                                      std::int32_t zoneCount, std::int32_t* droppedGenerators,
                                      std::int32_t* droppedModulators);
+// What ExtractSf2GlobalZone added for an instrument: generators and
+// modulators moved into its global zone, made 1 when there is one. Zeroed
+// first; the zone itself is handed back only on success.
+struct Sf2GlobalZoneExtraction {
+  std::int32_t generatorsAdded = 0;
+  std::int32_t modulatorsAdded = 0;
+  int made = 0;
+};
+
 ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone, std::int32_t zoneCount,
-                                  std::int32_t instrument, Sf2Zone* global, std::int32_t* generatorsAdded,
-                                  std::int32_t* modulatorsAdded, int* made);
+                                  std::int32_t instrument, Sf2Zone* global, Sf2GlobalZoneExtraction& added);
 ResultRecord CompactSf2InstrumentItems(CallContext& ctx, Sf2Bank& bank, Sf2ZoneList& globals,
                                        std::int32_t* generatorCount, std::int32_t* modulatorCount);
 ResultRecord InsertSf2GlobalZones(CallContext& ctx, Sf2Bank& bank, const Sf2ZoneList& globals,
