@@ -49,10 +49,20 @@ ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12C
                                std::vector<BankRecord>* banks, std::int32_t* bankCount, WavRecordList* wavs,
                                std::int32_t* wavCount, std::int32_t* exactTuning, std::int32_t* samplesOnly);
 
-// The translation of the prepared bank.
+// What a conversion into SP-12 sound banks made: banks and WAV files,
+// exactTuning 0 when a tuning was rounded, samplesOnly 1 when only the
+// samples were converted.
+struct Sp12ConversionCounts {
+  std::int32_t bankCount = 0;
+  std::int32_t wavCount = 0;
+  std::int32_t exactTuning = 1;
+  std::int32_t samplesOnly = 0;
+};
+
+// The translation of the prepared bank. Sets the counts and exactTuning,
+// also after a failure; samplesOnly stays as it came.
 ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, const Sp12ConversionOptions& options,
                                       const Sp12ConversionRequest& request, std::vector<BankRecord>* banks,
-                                      std::int32_t* bankCount, WavRecordList* wavs, std::int32_t* wavCount,
-                                      std::int32_t* exactTuning);
+                                      WavRecordList* wavs, Sp12ConversionCounts& counts);
 
 } // namespace qorv
