@@ -228,12 +228,8 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
 }
 
 ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12ConversionRequest& request,
-                               std::vector<BankRecord>* banks, std::int32_t* bankCount, WavRecordList* wavs,
-                               std::int32_t* wavCount, std::int32_t* exactTuning, std::int32_t* samplesOnly) {
-  if (bankCount != nullptr) *bankCount = 0;
-  if (wavCount != nullptr) *wavCount = 0;
-  if (exactTuning != nullptr) *exactTuning = 1;
-  if (samplesOnly != nullptr) *samplesOnly = 0;
+                               std::vector<BankRecord>* banks, WavRecordList* wavs, Sp12ConversionCounts& counts) {
+  counts = {};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
   if (!r.ok()) return r;
@@ -273,12 +269,8 @@ ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12C
   if (r.ok() && !only && options.sourceIsSp12 != 1 && request.stereoLayerMode == 1)
     r = ConvertStereoVoicesToMono(ctx, bank, &files);
   if (!r.ok()) return r;
-  Sp12ConversionCounts counts;
   r = TranslateBankToSp12Banks(ctx, bank, options, request, banks, wavs, counts);
-  if (exactTuning != nullptr) *exactTuning = counts.exactTuning;
-  if (bankCount != nullptr) *bankCount = counts.bankCount;
-  if (wavCount != nullptr) *wavCount = counts.wavCount;
-  if (r.ok() && samplesOnly != nullptr) *samplesOnly = options.samplesOnly;
+  if (r.ok()) counts.samplesOnly = options.samplesOnly;
   return r;
 }
 
