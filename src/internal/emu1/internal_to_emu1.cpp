@@ -159,8 +159,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   if (r.ok() && stereoMode == 1) r = ConvertStereoVoicesToMono(ctx, bank, &tempFiles);
   if (!r.ok()) return r;
   const std::size_t firstBank = banks->size();
-  std::int32_t made = 0, files = 0;
-  int tuning = 1;
+  EmuIConversionCounts assembled;
   const EmuIAssemblyRequest assembly{.selection = selection,
                                      .soundMode = soundMode,
                                      .targetImageType = targetImageType,
@@ -168,8 +167,10 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
                                      .progressFlag = progressFlag,
                                      .progressLevel = progressLevel,
                                      .progressStep = progressStep + 1};
-  r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, &made, wavs, &files, &tuning);
+  r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, wavs, assembled);
   if (!r.ok()) return r;
+  const std::int32_t made = assembled.bankCount, files = assembled.wavCount;
+  const int tuning = assembled.tuningFlag;
   if (bankCount != nullptr) *bankCount = made;
   if (wavCount != nullptr) *wavCount = files;
   if (tuningFlag != nullptr) *tuningFlag = tuning;
