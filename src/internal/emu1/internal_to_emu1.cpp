@@ -125,16 +125,13 @@ ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, con
 
 ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
                                     const EmuIConversionRequest& request, BankPointerList* banks,
-                                    std::int32_t* bankCount, WavRecordList& tempFiles, WavRecordList& wavs,
-                                    std::int32_t* wavCount, int* tuningFlag) {
+                                    WavRecordList& tempFiles, WavRecordList& wavs, EmuIConversionCounts& counts) {
   const int layerMode = request.layerMode, stereoMode = request.stereoMode;
   const EmuISelection& selection = request.selection;
   const int soundMode = request.soundMode, targetImageType = request.targetImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
-  if (bankCount != nullptr) *bankCount = 0;
-  if (wavCount != nullptr) *wavCount = 0;
-  if (tuningFlag != nullptr) *tuningFlag = 1;
+  counts = {};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kEmuISamplerType, 0, &info);
   if (!r.ok()) return r;
@@ -169,11 +166,8 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
                                      .progressStep = progressStep + 1};
   r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, wavs, assembled);
   if (!r.ok()) return r;
-  const std::int32_t made = assembled.bankCount, files = assembled.wavCount;
-  const int tuning = assembled.tuningFlag;
-  if (bankCount != nullptr) *bankCount = made;
-  if (wavCount != nullptr) *wavCount = files;
-  if (tuningFlag != nullptr) *tuningFlag = tuning;
+  counts = assembled;
+  const std::int32_t made = assembled.bankCount;
   if (made > 0) {
     const BankPointerList produced(banks->begin() + static_cast<std::ptrdiff_t>(firstBank), banks->end());
     r = AdjustEmuISampleLevels(ctx, produced);
