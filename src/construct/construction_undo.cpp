@@ -128,9 +128,10 @@ EventObject* UndoRedoConstruction(CallContext& ctx, EventObject* current, int* d
   int reason = 0;
   ConstructionRecord* record = GetScreenConstruction(holderScreen, &reason);
   if (record == nullptr) return ShowResultScreen(ctx, MissingConstruction(reason), current, 0, depth);
-  int done = 0, position = -1, count = 0, size = 0;
-  ResultRecord r = StepUndoRedo(ctx, record, direction, &done, &position, &count, &size);
+  UndoRedoStep step;
+  ResultRecord r = StepUndoRedo(ctx, record, direction, step);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
+  const int done = step.done, position = step.undoPosition, count = step.snapshotCount;
   int levels = 0;
   r = RefreshConstructionScreens(ctx, current, depth, 0, &levels, nullptr);
   if (!r.ok()) current = ShowResultScreen(ctx, r, current, 0, depth);

@@ -171,10 +171,10 @@ ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record,
     if (one == 1) *parameterChanged = 1;
   }
   PresetNode* node = FindPreset(ctx, bank, edit.presetNumber, -1);
-  int overall = 1, allValid = 1, repaired = 0;
+  KeyAreaRulesOutcome rules;
   if (r.ok() && node != nullptr && node->preset)
-    r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, &overall, &allValid, &repaired);
-  if (r.ok() && overall != 1) {
+    r = ApplyKeyAreaRules(ctx, bank, *node->preset, target, rate, 0, rules);
+  if (r.ok() && rules.overall != 1) {
     one = 0;
     r = ChangePresetRangeTuning(ctx, target, bank, edit.presetNumber, low, high, {kChangeTransposition, layer, 1, rate},
                                 &one);
@@ -262,13 +262,14 @@ ResultRecord SelectOriginalKey(CallContext& ctx, const KeyAreaDialog& dialog, in
   int depth = 0;
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
   r = BuildConstructionKeyLines(ctx, screen, &depth, 1, record, dialog.presetNumber);
-  int a0 = k0, a1 = k1, preferred = k0;
-  if (r.ok()) r = CheckKeyAreaForTarget(ctx, record.header.targetSamplerType, rate, dialog.lowKey, dialog.highKey, &a0,
-                                        &a1, &preferred);
+  AreaOriginalKeys allowedKeys{.lowestKey = k0, .highestKey = k1, .preferredKey = k0};
+  if (r.ok())
+    r = CheckKeyAreaForTarget(ctx, record.header.targetSamplerType, rate, dialog.lowKey, dialog.highKey, allowedKeys);
   if (!r.ok()) {
     PopEventObject(ctx, screen, &depth);
     return r;
   }
+  const int a0 = allowedKeys.lowestKey, a1 = allowedKeys.highestKey, preferred = allowedKeys.preferredKey;
   std::vector<ScreenLine> attributes;
   for (std::size_t i = 0; i < screen->lines.size(); ++i) {
     const int k = k0 + static_cast<int>(i);
@@ -317,9 +318,10 @@ ResultRecord EnterKeyAreaTuning(CallContext& ctx, const KeyAreaDialog& dialog, i
   const int rate = dialog.sampleRate == -1 || dialog.sampleRate == 0 ? record.header.settings[1] : dialog.sampleRate;
   if (transpositionOff == -1) transpositionOff = 0;
   if (originalKey == -1) {
-    int a0 = 0, a1 = 0;
-    r = CheckKeyAreaForTarget(ctx, target, rate, dialog.lowKey, dialog.highKey, &a0, &a1, &originalKey);
+    AreaOriginalKeys allowedKeys;
+    r = CheckKeyAreaForTarget(ctx, target, rate, dialog.lowKey, dialog.highKey, allowedKeys);
     if (!r.ok()) return r;
+    originalKey = allowedKeys.preferredKey;
   }
   FamilyTuningRange range;
   r = GetTuningRangeForFamily(ctx, target, rate, dialog.lowKey, dialog.highKey, originalKey, transpositionOff, range);

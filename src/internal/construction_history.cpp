@@ -100,12 +100,11 @@ ResultRecord CommitConstructionChange(CallContext& ctx, ConstructionRecord* work
   return r;
 }
 
-ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int direction, int* done, int* undoPosition,
-                          int* snapshotCount, int* bufferSize) {
+ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int direction, UndoRedoStep& step) {
   ResultRecord r = InitResultRecord();
   const int size = Prefs().UndoBufferSize;
-  if (done != nullptr) *done = 0;
-  if (bufferSize != nullptr) *bufferSize = size;
+  step.done = 0;
+  step.bufferSize = size;
   const int position = record->undoPosition;
   // The history lists hold snapshotCount entries each; a step needs both
   // ends in them.
@@ -122,7 +121,7 @@ ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int dire
     restored.header = record->header;
     r = RestoreTargetSettings(ctx, record->headerSnapshots[t], &restored);
     if (r.code != 0) return r;
-    if (done != nullptr) *done = 1;
+    step.done = 1;
     record->lastStepDirection = redo ? 2 : 1;
     record->lastStepAction = record->actions[redo ? t : static_cast<std::size_t>(position)];
     record->undoPosition = target;
@@ -131,8 +130,8 @@ ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int dire
     record->selectedKeys = record->selectionSnapshots[t].selectedKeys;
     record->header = restored.header;
   }
-  if (undoPosition != nullptr) *undoPosition = record->undoPosition;
-  if (snapshotCount != nullptr) *snapshotCount = record->snapshotCount;
+  step.undoPosition = record->undoPosition;
+  step.snapshotCount = record->snapshotCount;
   return r;
 }
 

@@ -26,9 +26,18 @@ ResultRecord RestoreTargetSettings(CallContext& ctx, ConstructionFileHeader snap
 // stampMode - 1 goes to StampChangeTimes; its failure changes nothing.
 ResultRecord CommitConstructionChange(CallContext& ctx, ConstructionRecord* working, ConstructionRecord* committed,
                                       int stampMode);
-// One step back (direction 0) or forward (1). *done 0 when no step is
-// possible, which is no failure. A failure changes nothing.
-ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int direction, int* done, int* undoPosition,
-                          int* snapshotCount, int* bufferSize);
+// What an undo or redo step did: done 0 when no step was possible, and the
+// history's position, snapshot count and buffer size after it.
+struct UndoRedoStep {
+  int done = 0;
+  int undoPosition = -1;
+  int snapshotCount = 0;
+  int bufferSize = 0;
+};
+
+// One step back (direction 0) or forward (1); no step possible is no
+// failure. A failure changes nothing in the record; `step` then has done 0
+// and the buffer size, its position and count as they came.
+ResultRecord StepUndoRedo(CallContext& ctx, ConstructionRecord* record, int direction, UndoRedoStep& step);
 
 } // namespace qorv

@@ -144,10 +144,10 @@ ResultRecord RebuildKeyAreas(CallContext& ctx, ConstructionRecord& work, Interna
         return o.number != n && (o.priVoice == v || o.secVoice == v);
       });
       if (!shared) continue;
-      std::int32_t copy = -1;
-      ResultRecord r = DuplicateVoice(ctx, 0, work.header, bank, v, &copy, nullptr, nullptr);
+      VoiceDuplicate copy;
+      ResultRecord r = DuplicateVoice(ctx, 0, work.header, bank, v, copy);
       if (!r.ok()) return r;
-      SlotVoice(groups[static_cast<std::size_t>(n)], slot) = copy;
+      SlotVoice(groups[static_cast<std::size_t>(n)], slot) = copy.newVoice;
     }
   }
   InternalPreset* installed = PresetOf(*FindPreset(ctx, bank, change.presetNumber, -1));
@@ -157,9 +157,8 @@ ResultRecord RebuildKeyAreas(CallContext& ctx, ConstructionRecord& work, Interna
   ResultRecord r = SplitDiscontiguousVoices(ctx, 0, work.header, bank, 0, &changed);
   if (!r.ok()) return r;
   installed = PresetOf(*FindPreset(ctx, bank, change.presetNumber, -1));
-  int overall = 0, allValid = 0;
-  r = ApplyKeyAreaRules(ctx, bank, *installed, change.targetSamplerType, dataSelector, 1, &overall, &allValid,
-                        &changed);
+  KeyAreaRulesOutcome rules;
+  r = ApplyKeyAreaRules(ctx, bank, *installed, change.targetSamplerType, dataSelector, 1, rules);
   if (!r.ok()) return r;
   const std::int32_t rate = work.header.settings[kConstructionDataSelectorSetting];
   return PurgeConstructionBank(ctx, &bank, rate == 0 ? -1 : rate,

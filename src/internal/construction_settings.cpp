@@ -258,11 +258,11 @@ ResultRecord ScanPresetKeyMap(CallContext& ctx, const ConstructionRecord& record
     const bool complete = open && (!selected || key == kConstructionKeyCount - 1);
     if (!complete) continue;
     open = false;
-    int low = scan.lowestKey, high = scan.highestKey, ok = 0;
-    ResultRecord r = FitKeyRangeToTarget(ctx, record.header, passed, &low, &high, &ok);
+    KeyRangeFit range{.lowKey = scan.lowestKey, .highKey = scan.highestKey, .fits = 0};
+    ResultRecord r = FitKeyRangeToTarget(ctx, record.header, passed, range);
     if (!r.ok()) return r;
-    if (ok != 1) {
-      scan = {.lowestKey = low, .highestKey = high, .fits = 0};
+    if (range.fits != 1) {
+      scan = {.lowestKey = range.lowKey, .highestKey = range.highKey, .fits = 0};
       return r;
     }
   }

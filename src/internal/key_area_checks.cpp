@@ -51,7 +51,7 @@ ResultRecord FitLayerSample(CallContext& ctx, int samplerType, const InternalBan
 } // namespace
 
 ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                 int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found) {
+                                 int mode, OriginalKeyLimit& limit) {
   int key = 0, lo = 0, hi = 0, ok = 0;
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
@@ -61,10 +61,7 @@ ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSele
   }
   r = family->limitOriginalKey(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok);
   if (!r.ok()) return r;
-  if (originalKey != nullptr) *originalKey = key;
-  if (lowestTuning != nullptr) *lowestTuning = lo;
-  if (highestTuning != nullptr) *highestTuning = hi;
-  if (found != nullptr) *found = ok;
+  limit = {.originalKey = key, .lowestTuning = lo, .highestTuning = hi, .found = ok};
   return r;
 }
 
@@ -94,11 +91,10 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
     const std::int32_t voiceNumber = SlotVoice(g, slot);
     if (voiceNumber == -1) {
       if (repairMode == 1) {
-        int preferred = 0;
-        r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, lowKey, highKey, 0, &preferred, nullptr, nullptr,
-                                nullptr);
+        OriginalKeyLimit preferred;
+        r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, lowKey, highKey, 0, preferred);
         if (!r.ok()) return r;
-        words[kVoiceSlotOriginalKey] = preferred;
+        words[kVoiceSlotOriginalKey] = preferred.originalKey;
         words[kVoiceSlotTransposition] = 0;
         done = 1;
       }
@@ -112,9 +108,10 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
     int lowest = 0, highest = 0, preferred = 0;
     int lowTuning = 0, highTuning = 0;
     for (int mode : {1, 2, 0}) {
-      int key = 0, lo = 0, hi = 0;
-      r = GetOriginalKeyLimit(ctx, samplerType, rate, lowKey, highKey, mode, &key, &lo, &hi, nullptr);
+      OriginalKeyLimit limit;
+      r = GetOriginalKeyLimit(ctx, samplerType, rate, lowKey, highKey, mode, limit);
       if (!r.ok()) return r;
+      const int key = limit.originalKey, lo = limit.lowestTuning, hi = limit.highestTuning;
       if (mode == 1) {
         lowest = key;
         lowTuning = lo;
@@ -259,10 +256,12 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck&
     const std::int32_t voiceNumber = SlotVoice(*g, slot);
     const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
     if (v == nullptr) return MakeResult(1357, 'F', Format("Voice %d not found in emu bank", voiceNumber));
-    int lowest = 0, highest = 0, lowTuning = 0, highTuning = 0;
-    r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 1, &lowest, &lowTuning, &highTuning, nullptr);
-    if (r.ok())
-      r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 2, &highest, &lowTuning, &highTuning, nullptr);
+    OriginalKeyLimit lowestLimit, highestLimit;
+    r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 1, lowestLimit);
+    if (r.ok()) r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 2, highestLimit);
+    const int lowest = lowestLimit.originalKey, highest = highestLimit.originalKey;
+    // The tuning range shown is the one at the highest original key.
+    const int lowTuning = highestLimit.lowestTuning, highTuning = highestLimit.highestTuning;
     const int originalKey = SlotWords(*g, slot)[kVoiceSlotOriginalKey];
     FamilyTuningRange range;
     if (r.ok()) r = GetTuningRangeForFamily(ctx, samplerType, dataSelector, low, high, originalKey, 1, range);

@@ -23,10 +23,19 @@ struct KeyAreaIssues {
   std::array<std::int32_t, 2> slot{0, 0};
 };
 
-// The family's original key for the area by mode (0 preferred, 1 lowest, 2
-// highest) and its tuning range; *found 0 when no key fits.
+// The family's original key for an area and its tuning range (cents);
+// found 0 when no key fits.
+struct OriginalKeyLimit {
+  int originalKey = 0;
+  int lowestTuning = 0;
+  int highestTuning = 0;
+  int found = 0;
+};
+
+// The limit by mode (0 preferred, 1 lowest, 2 highest); `limit` is set whole
+// on success only.
 ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                 int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found);
+                                 int mode, OriginalKeyLimit& limit);
 
 // Whether a key area fits its target, what does not, and whether a repair
 // changed it.

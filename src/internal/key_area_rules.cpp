@@ -27,8 +27,11 @@ ResultRecord FitLayoutArea(CallContext& ctx, int samplerType, int fix, int upper
     NotAvailableYet(r, "CheckEmuIAreaTuning");
     return r;
   }
-  int kind = 0;
-  return family->fitLayoutArea(ctx, fix, upper, area, count, bank, voicegroup, ok, &kind, changed);
+  LayoutAreaFit fit;
+  ResultRecord r = family->fitLayoutArea(ctx, fix, upper, area, count, bank, voicegroup, fit);
+  if (ok != nullptr) *ok = fit.ok;
+  if (changed != nullptr) *changed = fit.changed;
+  return r;
 }
 
 } // namespace
@@ -54,7 +57,7 @@ bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) 
 } // namespace
 
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                   int* lowestKey, int* highestKey, int* preferredKey) {
+                                   AreaOriginalKeys& keys) {
   int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
@@ -64,15 +67,12 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
   }
   r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
   if (!r.ok()) return r;
-  if (lowestKey != nullptr) *lowestKey = lo;
-  if (highestKey != nullptr) *highestKey = hi;
-  if (preferredKey != nullptr) *preferredKey = mid;
+  keys = {.lowestKey = lo, .highestKey = hi, .preferredKey = mid};
   return r;
 }
 
-ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int, int* lowKey, int* highKey,
-                                 int* fits) {
-  if (fits != nullptr) *fits = 1;
+ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int, KeyRangeFit& range) {
+  range.fits = 1;
   const int type = settings.targetSamplerType;
   int subtype = -1;
   ResultRecord r = GetSamplerTypeName(ctx, type,
@@ -83,11 +83,11 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
   SamplerTypeInfo info;
   r = GetSamplerTypeInfo(ctx, type, subtype, &info);
   if (!r.ok()) return r;
-  int low = *lowKey, high = *highKey;
+  int low = range.lowKey, high = range.highKey;
   if (low < info.LowestKey) low = info.LowestKey;
   if (high > info.HighestKey) high = info.HighestKey;
-  *lowKey = low;
-  *highKey = high;
+  range.lowKey = low;
+  range.highKey = high;
   int ok = 1;
   if (type == kSamplerEmulatorII || type == kSamplerSp12) {
     if (high - low + 1 > info.MaxKeySpan) ok = 0;
@@ -99,18 +99,14 @@ ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settin
     if (!IsEmuILayoutEnd(ctx, lowCount, lowUpper, 0, low) || !IsEmuILayoutEnd(ctx, highCount, highUpper, 1, high))
       ok = 0;
   }
-  if (fits != nullptr) *fits = ok;
+  range.fits = ok;
   return r;
 }
 
 ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
-                               int dataSelector, int repairMode, int* overall, int* allValid, int* changed) {
+                               int dataSelector, int repairMode, KeyAreaRulesOutcome& outcome) {
   int result = 1, valid = 1, done = 0;
-  auto deliver = [&] {
-    if (overall != nullptr) *overall = result;
-    if (allValid != nullptr) *allValid = valid;
-    if (changed != nullptr) *changed = done;
-  };
+  auto deliver = [&] { outcome = {.overall = result, .allValid = valid, .changed = done}; };
   deliver();
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -189,10 +185,10 @@ ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank
   // The repair may replace the new value; a second round stores it again.
   for (int round = 0; round < 2; ++round) {
     SlotWords(g, slot)[static_cast<std::size_t>(word)] = newValue;
-    int overall = 0, allValid = 0, repaired = 0;
-    r = ApplyKeyAreaRules(ctx, bank, preset, samplerType, dataSelector, 2, &overall, &allValid, &repaired);
+    KeyAreaRulesOutcome outcome;
+    r = ApplyKeyAreaRules(ctx, bank, preset, samplerType, dataSelector, 2, outcome);
     if (!r.ok()) break;
-    if (repaired == 0) break;
+    if (outcome.changed == 0) break;
     any = 1;
   }
   if (changed != nullptr) *changed = any;

@@ -18,21 +18,44 @@ inline constexpr int kChangeOriginalKey = 0;
 inline constexpr int kChangeTransposition = 2;
 inline constexpr int kChangeFineTuning = 1;
 
-// The lowest, highest and preferred original key the family allows for the
-// area.
-ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                   int* lowestKey, int* highestKey, int* preferredKey);
+// The lowest, highest and preferred original key the family allows for a
+// key area.
+struct AreaOriginalKeys {
+  int lowestKey = 0;
+  int highestKey = 0;
+  int preferredKey = 0;
+};
 
-// Clamps the range to the target's keyboard; *fits 0 when the family does
-// not allow it as a key area.
-ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int unused, int* lowKey,
-                                 int* highKey, int* fits);
+// Sets `keys` whole on success only.
+ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
+                                   AreaOriginalKeys& keys);
+
+// A key range fitted to a target: it comes in as the range to fit and goes
+// out clamped to the target's keyboard, fits 0 when the family does not
+// allow it as a key area.
+struct KeyRangeFit {
+  int lowKey = 0;
+  int highKey = 0;
+  int fits = 1;
+};
+
+// Sets fits to 1 first; a failure leaves the keys as they came.
+ResultRecord FitKeyRangeToTarget(CallContext& ctx, ConstructionFileHeader settings, int unused, KeyRangeFit& range);
+
+// What the key-area rules found over a preset: overall 0 when an area does
+// not fit, allValid 0 when an Emulator I run is no key area of a layout,
+// changed 1 when a repair changed one.
+struct KeyAreaRulesOutcome {
+  int overall = 1;
+  int allValid = 1;
+  int changed = 0;
+};
 
 // Walks the preset's key areas over the target's keyboard and fits each
-// (repair 0 checks only). *overall 0 when one does not fit; *allValid 0
-// when an Emulator I run is no key area of a layout.
+// (repair 0 checks only). `outcome` is set whole first; after a failure it
+// holds what the walk had found.
 ResultRecord ApplyKeyAreaRules(CallContext& ctx, InternalBank& bank, InternalPreset& preset, int samplerType,
-                               int dataSelector, int repairMode, int* overall, int* allValid, int* changed);
+                               int dataSelector, int repairMode, KeyAreaRulesOutcome& outcome);
 
 // Which word of which key-area slot is set (see kChange...), to what, and
 // the data selector the rules read.

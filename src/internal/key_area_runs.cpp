@@ -117,8 +117,7 @@ ResultRecord MergeKeyAreas(CallContext& ctx, InternalBank& bank, int* changed) {
 }
 
 ResultRecord DuplicateVoice(CallContext& ctx, int namingMode, ConstructionFileHeader settings, InternalBank& bank,
-                            std::int32_t voice, std::int32_t* newVoice, std::int32_t* newSample,
-                            int* sampleCopied) {
+                            std::int32_t voice, VoiceDuplicate& copy) {
   const InternalVoice* found = FindVoice(ctx, bank, voice, -1, -1);
   if (found == nullptr) return MakeResult(1348, 'E', Format("Voice %d not found in bank", voice));
   const InternalVoice old = *found;
@@ -156,9 +155,7 @@ ResultRecord DuplicateVoice(CallContext& ctx, int namingMode, ConstructionFileHe
     s->number = sampleNumber;
     if (namingMode > 1) s->name = Format("SAMPLE %d", sampleNumber);
   }
-  if (newVoice != nullptr) *newVoice = voiceNumber;
-  if (newSample != nullptr) *newSample = sampleNumber;
-  if (sampleCopied != nullptr) *sampleCopied = copied;
+  copy = {.newVoice = voiceNumber, .newSample = sampleNumber, .sampleCopied = copied};
   return r;
 }
 
@@ -185,9 +182,10 @@ ResultRecord SplitDiscontiguousVoices(CallContext& ctx, int namingMode, Construc
           else if (gap) second = j;
         }
         if (second == -1) continue;
-        std::int32_t copy = -1;
-        r = DuplicateVoice(ctx, namingMode, settings, bank, v, &copy, nullptr, nullptr);
+        VoiceDuplicate duplicate;
+        r = DuplicateVoice(ctx, namingMode, settings, bank, v, duplicate);
         if (!r.ok()) return r;
+        const std::int32_t copy = duplicate.newVoice;
         preset = PresetOf(bank.presets[p]);
         for (std::int32_t j = second; j < count; ++j) {
           KeyAreaRun& later = runs[static_cast<std::size_t>(j)];
@@ -235,12 +233,11 @@ ResultRecord GetCommonOriginalKey(CallContext& ctx, int samplerType, int dataSel
     if (originalKey != nullptr) *originalKey = common;
     return InitResultRecord();
   }
-  int lowest = 0, highest = 0, preferred = 0;
-  ResultRecord r =
-      CheckKeyAreaForTarget(ctx, samplerType, dataSelector, lowKey, highKey, &lowest, &highest, &preferred);
+  AreaOriginalKeys keys;
+  ResultRecord r = CheckKeyAreaForTarget(ctx, samplerType, dataSelector, lowKey, highKey, keys);
   if (!r.ok()) return r;
   if (same != nullptr) *same = 0;
-  if (originalKey != nullptr) *originalKey = preferred;
+  if (originalKey != nullptr) *originalKey = keys.preferredKey;
   return r;
 }
 

@@ -34,12 +34,19 @@ ResultRecord GetKeyAreaRuns(CallContext& ctx, const InternalBank& bank, std::int
 // become one key area, the key areas numbered anew from 0 in key order.
 ResultRecord MergeKeyAreas(CallContext& ctx, InternalBank& bank, int* changed);
 
+// The copy DuplicateVoice made: the new voice, the sample it plays (-1
+// none) and sampleCopied 1 when that sample is a new copy.
+struct VoiceDuplicate {
+  std::int32_t newVoice = -1;
+  std::int32_t newSample = -1;
+  int sampleCopied = 0;
+};
+
 // A new voice copied from the voice, sharing its sample (IsStatusValid 1)
 // or with a copy of it. Naming mode above 0 names the voice "VOICE %d",
-// above 1 a copied sample "SAMPLE %d".
+// above 1 a copied sample "SAMPLE %d". `copy` is set on success only.
 ResultRecord DuplicateVoice(CallContext& ctx, int namingMode, ConstructionFileHeader settings, InternalBank& bank,
-                            std::int32_t voice, std::int32_t* newVoice, std::int32_t* newSample,
-                            int* sampleCopied);
+                            std::int32_t voice, VoiceDuplicate& copy);
 
 // A voice that a preset plays on key areas with others between gets a
 // duplicate from its second use on.

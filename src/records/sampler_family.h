@@ -75,6 +75,15 @@ struct FamilySampleWrite {
   int progressShare = 0, progressPosition = 0, progressShown = 0, progressLevel = 0, progressStep = 0;
 };
 
+// What a family's fit of one key area of its layouts found: ok 1 when it
+// fits, kind the issue (0 none), changed 1 when the fix changed it. Set
+// whole before the fit looks, so a failure leaves it as a fit.
+struct LayoutAreaFit {
+  int ok = 1;
+  int kind = 0;
+  int changed = 0;
+};
+
 // A bank that a family's reader loaded from a file, in the record its banks
 // come in; the others stay empty.
 struct FamilyLoadedBank {
@@ -165,10 +174,9 @@ struct SamplerFamily {
   bool limitsOneSample = false;
   // The family's own fit of one key area of its layouts (area 1..count of a
   // layout of count areas, upper 1 the upper sound), fix 1 repairing what
-  // does not fit: *ok 1 when it fits, *kind the issue (0 none); empty for a
-  // family whose areas its key-area rules fit.
+  // does not fit; empty for a family whose areas its key-area rules fit.
   ResultRecord (*fitLayoutArea)(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
-                                InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed) = nullptr;
+                                InternalVoicegroup& voicegroup, LayoutAreaFit& fit) = nullptr;
   // The family's own reader of an operating system, from its medium or file
   // or with fromMemory 1 from the bytes given; empty for a family whose
   // systems the reader of images reads, or that has none.

@@ -119,13 +119,12 @@ QORV_FUZZ_TARGET_WITH_FLAG(emu1_translation, "-entropic_feature_frequency_thresh
   naming.extension = "EI";
   BankPointerList banks;
   WavRecordList tempFiles, wavs(1);
-  std::int32_t made = 0, files = 0;
-  int tuning = 0;
+  EmuIConversionCounts counts;
   r = ConvertBankToEmulatorI(ctx, internal, naming,
                              {.soundMode = kTargets[target][0], .targetImageType = kTargets[target][1]}, &banks,
-                             &made, tempFiles, wavs, &files, &tuning);
+                             tempFiles, wavs, counts);
   if (!r.ok()) {
-    QORV_FUZZ_CHECK(made == 0 && files == 0);
+    QORV_FUZZ_CHECK(counts.bankCount == 0 && counts.wavCount == 0);
     return;
   }
   QORV_FUZZ_CHECK(ConvertBankToEmuI(ctx, banks, kTargets[target][1], "", {}).ok());

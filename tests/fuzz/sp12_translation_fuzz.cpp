@@ -63,13 +63,13 @@ QORV_FUZZ_TARGET_WITH_FLAG(sp12_translation, "-entropic_feature_frequency_thresh
   req.wavFiles = &sourceWavs;
   std::vector<BankRecord> banks;
   WavRecordList wavs;
-  std::int32_t made = 0, files = 0;
-  r = ConvertBankToSp12(ctx, internal, req, &banks, &made, &wavs, &files, nullptr, nullptr);
+  Sp12ConversionCounts counts;
+  r = ConvertBankToSp12(ctx, internal, req, &banks, &wavs, counts);
   if (!r.ok()) {
-    QORV_FUZZ_CHECK(files == 0);
+    QORV_FUZZ_CHECK(counts.wavCount == 0);
     return;
   }
-  QORV_FUZZ_CHECK(made == static_cast<std::int32_t>(banks.size()));
+  QORV_FUZZ_CHECK(counts.bankCount == static_cast<std::int32_t>(banks.size()));
   // A sample of fewer frames than a WAV file needs can not come back.
   for (WavFileRecord w : wavs)
     if (!ReadWavFile(ctx, 1, w).ok() || w.status != kWavValid) return;

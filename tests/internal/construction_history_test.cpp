@@ -33,12 +33,12 @@ protected:
   }
 
   int Step(int direction) {
-    int done = -1, position = -2, count = -2, size = -2;
-    EXPECT_TRUE(StepUndoRedo(ctx, committed.get(), direction, &done, &position, &count, &size).ok());
-    EXPECT_EQ(position, committed->undoPosition);
-    EXPECT_EQ(count, committed->snapshotCount);
-    EXPECT_EQ(size, Prefs().UndoBufferSize);
-    return done;
+    UndoRedoStep step{.done = -1, .undoPosition = -2, .snapshotCount = -2, .bufferSize = -2};
+    EXPECT_TRUE(StepUndoRedo(ctx, committed.get(), direction, step).ok());
+    EXPECT_EQ(step.undoPosition, committed->undoPosition);
+    EXPECT_EQ(step.snapshotCount, committed->snapshotCount);
+    EXPECT_EQ(step.bufferSize, Prefs().UndoBufferSize);
+    return step.done;
   }
 };
 

@@ -13,9 +13,9 @@ namespace {
 using testing::MapKeys;
 
 int PreferredKey(CallContext& ctx, int type, int rate, int low, int high) {
-  int key = -1;
-  EXPECT_TRUE(GetOriginalKeyLimit(ctx, type, rate, low, high, 0, &key, nullptr, nullptr, nullptr).ok());
-  return key;
+  OriginalKeyLimit limit{.originalKey = -1};
+  EXPECT_TRUE(GetOriginalKeyLimit(ctx, type, rate, low, high, 0, limit).ok());
+  return limit.originalKey;
 }
 
 TEST(KeyAreaChecks, AreaWithoutVoicesIsNotRangeCheckedAndRepairOneGivesPreferredKeys) {

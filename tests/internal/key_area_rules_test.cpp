@@ -35,10 +35,10 @@ TEST(KeyAreaRules, KeyRangesFittedToTheTarget) {
     settings.settings[kConstructionVariantSetting] = c.type == kSamplerEmaxII ? 8192 : 0;
     settings.settings[kConstructionLowerAreasSetting] = c.lowerAreas;
     settings.settings[kConstructionUpperAreasSetting] = c.upperAreas;
-    int low = c.low, high = c.high, fits = -1;
-    ASSERT_TRUE(FitKeyRangeToTarget(ctx, settings, 0, &low, &high, &fits).ok()) << c.type << " " << c.low;
-    EXPECT_EQ(fits, c.fits) << c.type << " " << c.low << ".." << c.high;
-    EXPECT_EQ(low, c.fittedLow) << c.type;
+    KeyRangeFit range{.lowKey = c.low, .highKey = c.high, .fits = -1};
+    ASSERT_TRUE(FitKeyRangeToTarget(ctx, settings, 0, range).ok()) << c.type << " " << c.low;
+    EXPECT_EQ(range.fits, c.fits) << c.type << " " << c.low << ".." << c.high;
+    EXPECT_EQ(range.lowKey, c.fittedLow) << c.type;
   }
 }
 
@@ -48,8 +48,8 @@ TEST(KeyAreaRules, AKeyWithoutKeyAreaStopsTheRules) {
   InternalPreset& p = b.Preset(0, {{-1, -1}});
   MapKeys(p, 0, 87, 0);
   p.keyMap[30] = -1;
-  int overall = 0, valid = 0, changed = 0;
-  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, kSamplerEmaxI, 44100, 1, &overall, &valid, &changed);
+  KeyAreaRulesOutcome outcome{.overall = 0, .allValid = 0};
+  const ResultRecord r = ApplyKeyAreaRules(ctx, b.bank, p, kSamplerEmaxI, 44100, 1, outcome);
   EXPECT_EQ(r.code, 1246);
   EXPECT_EQ(r.text, "Voicegroup -1 not found");
 }

@@ -175,7 +175,7 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
 
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
                                    const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
-                                   std::int32_t* size, int* clampFlag, std::int32_t* voiceCount) {
+                                   EmaxPresetTranslation& translation) {
   const InternalPreset* preset = nullptr;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid && node.preset->number == clusterPreset.number) {
@@ -279,12 +279,13 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
 
   for (const InternalVoice* v : voices) {
     BankVoice bv;
-    ResultRecord r = TranslatePresetVoicesToEmax(ctx, *v, *preset, preset->voicegroups, emaxII, q[71], &bv, clampFlag);
+    ResultRecord r = TranslatePresetVoicesToEmax(ctx, *v, *preset, preset->voicegroups, emaxII, q[71], &bv,
+                                                 &translation.clampFlag);
     if (!r.ok()) return r;
     e.voices.push_back(bv);
   }
-  if (voiceCount != nullptr) *voiceCount = static_cast<std::int32_t>(voices.size());
-  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, index, preset->number, 0, 0, 0, 0, size);
+  translation.voiceCount = static_cast<std::int32_t>(voices.size());
+  ResultRecord r = ComputeEmaxPresetSize(ctx, 0, bank, index, preset->number, 0, 0, 0, 0, &translation.size);
   if (!r.ok()) return r;
   *out = std::move(e);
   return InitResultRecord();
@@ -369,12 +370,14 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
     for (const ClusterPreset& cp : cluster.presets) {
       if (cp.member % 100 != 1) continue;
       BankPreset p;
-      std::int32_t size = 0;
-      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, emaxII, &p, &size, &clamp, &lastVoices);
+      EmaxPresetTranslation translated{.clampFlag = clamp, .voiceCount = lastVoices};
+      r = TranslatePresetToEmax(ctx, cp, bank, nullptr, &cluster, emaxII, &p, translated);
+      clamp = translated.clampFlag;
+      lastVoices = translated.voiceCount;
       if (!r.ok()) break;
       if (slot < 100) out.presetAddress[slot++] = offset;
       out.presets.push_back(std::move(p));
-      offset += size;
+      offset += translated.size;
     }
     const std::int64_t dataBytes = position * (emaxII != 0 ? 2 : 1);
     out.bankNumber = cluster.number;

@@ -48,9 +48,19 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
 ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
                                    const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
                                    std::int64_t* wordsUsed);
+// What a preset's translation found besides the preset: the bytes it takes
+// (set on success only), clampFlag, which comes in as the bank's so far and
+// is set to 0 when a voice's tuning is held to the Emax's range, and the
+// preset's voices, set once they are translated (else left as they came).
+struct EmaxPresetTranslation {
+  std::int32_t size = 0;
+  int clampFlag = 1;
+  std::int32_t voiceCount = 0;
+};
+
 ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& clusterPreset, const InternalBank& bank,
                                    const BankIndex* index, const BankCluster* cluster, int emaxII, BankPreset* out,
-                                   std::int32_t* size, int* clampFlag, std::int32_t* voiceCount);
+                                   EmaxPresetTranslation& translation);
 // Presets and voices from 0, samples from 1, key areas per preset from 0;
 // every reference follows, an empty voice slot becomes 255.
 ResultRecord RenumberEmaxBankItems(CallContext& ctx, BankRecord* bank);

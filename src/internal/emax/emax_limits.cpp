@@ -12,12 +12,9 @@
 namespace qorv {
 
 ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int subtype, int contentFlag,
-                                      const InternalBank& bank, const BankIndex* index, std::int32_t* size,
-                                      int* fits, int* reason) {
-  if (fits != nullptr) *fits = 1;
-  if (reason != nullptr) *reason = 0;
+                                      const InternalBank& bank, const BankIndex* index, EmaxParameterMemoryUse& use) {
   std::int64_t total = 428;
-  if (size != nullptr) *size = static_cast<std::int32_t>(total);
+  use = {.size = static_cast<std::int32_t>(total), .fits = 1, .reason = 0};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
   if (!r.ok()) return r;
@@ -48,9 +45,7 @@ ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int sub
     why = 3;
   else if (total > info.MaxParameterBytes)
     why = 1;
-  if (size != nullptr) *size = static_cast<std::int32_t>(total);
-  if (fits != nullptr) *fits = why == 0 ? 1 : 0;
-  if (reason != nullptr) *reason = why;
+  use = {.size = static_cast<std::int32_t>(total), .fits = why == 0 ? 1 : 0, .reason = why};
   return r;
 }
 
@@ -83,18 +78,17 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
   t[0] = counted.limitText;
   if (!r.ok()) return finish(r);
   if (code == 0) {
-    std::int32_t bytes = 0;
-    int fits = 1, reason = 0;
-    r = ComputeEmaxParameterSize(ctx, samplerType, subtype, contentFlag, bank, index, &bytes, &fits, &reason);
+    EmaxParameterMemoryUse use;
+    r = ComputeEmaxParameterSize(ctx, samplerType, subtype, contentFlag, bank, index, use);
     if (!r.ok()) return finish(r);
-    if (reason == 1) {
+    if (use.reason == 1) {
       code = kIssueParameterSize;
       t[0] = Format("%d", info.MaxParameterBytes);
-      t[1] = Format("%d", bytes);
-    } else if (reason == 2) {
+      t[1] = Format("%d", use.size);
+    } else if (use.reason == 2) {
       code = kIssueTooManyPresetsInBank;
       t[0] = Format("%d", info.MaxPresets);
-    } else if (reason == 3) {
+    } else if (use.reason == 3) {
       code = kIssueTooManySamples;
       t[0] = Format("%d", info.MaxSamples);
     }

@@ -17,10 +17,17 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, int samplerType, 
                                 int contentFlag, const InternalBank& bank, const BankIndex* index, int* valid,
                                 ValidationIssue* issue);
 
-// The parameter memory an Emax bank needs. *reason 0 fits, 1 too many
-// bytes, 2 too many presets, 3 too many sample entries.
+// The parameter memory an Emax bank needs and whether it fits: reason 0
+// fits, 1 too many bytes, 2 too many presets, 3 too many sample entries.
+struct EmaxParameterMemoryUse {
+  std::int32_t size = 0;
+  int fits = 1;
+  int reason = 0;
+};
+
+// `use` is set first to the bank header's 428 bytes, fitting; a failure
+// leaves it so.
 ResultRecord ComputeEmaxParameterSize(CallContext& ctx, int samplerType, int subtype, int contentFlag,
-                                      const InternalBank& bank, const BankIndex* index, std::int32_t* size,
-                                      int* fits, int* reason);
+                                      const InternalBank& bank, const BankIndex* index, EmaxParameterMemoryUse& use);
 
 } // namespace qorv

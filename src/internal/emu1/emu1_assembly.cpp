@@ -324,15 +324,13 @@ void PlaceEmuIBankFiles(CallContext& ctx, const EmuITargetNaming& naming, int ta
 } // namespace
 
 ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
-                               const EmuIAssemblyRequest& request, BankPointerList* banks, std::int32_t* bankCount,
-                               WavRecordList& wavs, std::int32_t* wavCount, int* tuningFlag) {
+                               const EmuIAssemblyRequest& request, BankPointerList* banks, WavRecordList& wavs,
+                               EmuIConversionCounts& counts) {
   const EmuISelection& selection = request.selection;
   const int soundMode = request.soundMode, targetImageType = request.targetImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
-  if (bankCount != nullptr) *bankCount = 0;
-  if (wavCount != nullptr) *wavCount = 0;
-  if (tuningFlag != nullptr) *tuningFlag = 1;
+  counts = {};
   const bool lowerOn = soundMode != 2, upperOn = soundMode != 1;
   const int passes = soundMode == 3 ? 2 : 1;
   const int bothInOne = soundMode == 0 || soundMode == 4 ? 1 : 0;
@@ -368,8 +366,8 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   auto failed = [&](const ResultRecord& failure) {
     for (const std::string& path : madeFiles) (void)DeleteTemporaryFile(ctx, path);
     wavs = given;
-    if (bankCount != nullptr) *bankCount = 0;
-    if (wavCount != nullptr) *wavCount = 0;
+    counts.bankCount = 0;
+    counts.wavCount = 0;
     return failure;
   };
   if (wavs.empty()) wavs.push_back(NewWavRecord(ctx));
@@ -468,9 +466,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   if (wavId == 0) wavs = given;
   const std::size_t made = banks->size() - firstBank;
   PlaceEmuIBankFiles(ctx, naming, targetImageType, *banks, firstBank);
-  if (bankCount != nullptr) *bankCount = static_cast<std::int32_t>(made);
-  if (wavCount != nullptr) *wavCount = wavId;
-  if (tuningFlag != nullptr) *tuningFlag = clampSeen ? 0 : 1;
+  counts = {.bankCount = static_cast<std::int32_t>(made), .wavCount = wavId, .tuningFlag = clampSeen ? 0 : 1};
   return InitResultRecord();
 }
 

@@ -53,14 +53,23 @@ inline constexpr std::uint8_t kEmuIClampedAndMismatched = 96; // '`'
 inline constexpr std::uint8_t kEmuIClamped = 97;              // 'a'
 inline constexpr std::uint8_t kEmuIMismatched = 98;           // 'b'
 
+// What a conversion into Emulator I banks made: banks and WAV files,
+// tuningFlag 0 when a tuning was held to the Emulator I's range.
+struct EmuIConversionCounts {
+  std::int32_t bankCount = 0;
+  std::int32_t wavCount = 0;
+  int tuningFlag = 1;
+};
+
 // Sound mode 0 both sounds in a bank file (27), 1 the lower sound (28), 2
 // the upper sound (28), 3 each sound in a file of its own (28), 4 both in a
 // disk image (29 or 44). Banks are appended to *banks, WAV records to wavs
-// (a first record without a path is filled first). After a failure the
-// counts are 0, no file is named and the WAV files made are deleted again.
+// (a first record without a path is filled first). `counts` is reset first.
+// After a failure the counts are 0, no file is named and the WAV files made
+// are deleted again.
 ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const EmuITargetNaming& naming,
-                               const EmuIAssemblyRequest& request, BankPointerList* banks, std::int32_t* bankCount,
-                               WavRecordList& wavs, std::int32_t* wavCount, int* tuningFlag);
+                               const EmuIAssemblyRequest& request, BankPointerList* banks, WavRecordList& wavs,
+                               EmuIConversionCounts& counts);
 
 // The voices a sound was built of, in order, with the key area of each
 // (-1 past the count).

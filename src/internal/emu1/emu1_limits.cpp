@@ -67,13 +67,9 @@ ResultRecord ReadAreaTuning(CallContext& ctx, int upper, int area, int count, in
 } // namespace
 
 ResultRecord CheckEmuIAreaTuning(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
-                                 InternalVoicegroup& g, int* ok, int* kind, int* changed) {
+                                 InternalVoicegroup& g, LayoutAreaFit& fit) {
   int good = 1, k = 0, done = 0;
-  auto deliver = [&] {
-    if (ok != nullptr) *ok = good;
-    if (kind != nullptr) *kind = k;
-    if (changed != nullptr) *changed = done;
-  };
+  auto deliver = [&] { fit = {.ok = good, .kind = k, .changed = done}; };
   deliver();
   ResultRecord r;
   if (g.priVoice != -1) {
@@ -158,10 +154,10 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
       continue;
     }
     InternalVoicegroup copy = *g;
-    int ok = 1, kind = 0, changed = 0;
-    r = CheckEmuIAreaTuning(ctx, 0, split.upper, split.area, split.count, work, copy, &ok, &kind, &changed);
+    LayoutAreaFit fit;
+    r = CheckEmuIAreaTuning(ctx, 0, split.upper, split.area, split.count, work, copy, fit);
     if (!r.ok()) return r;
-    if (ok == 1) continue;
+    if (fit.ok == 1) continue;
     const InternalVoice* v = FindVoice(ctx, bank, g->priVoice, -1, -1);
     if (v == nullptr) return MakeResult(1284, 'F', Format("Voice %d not found in emu bank", g->priVoice));
     AreaTuning t;
@@ -169,9 +165,9 @@ ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const Int
     if (!r.ok()) return r;
     const int key0 = g->priSlot[kSlotOriginalKey];
     const int tuning = v->parameters[kVoiceTuning];
-    if (kind == 1)
+    if (fit.kind == 1)
       set(kIssueOriginalKey, label, Note(ctx, key0), Range(ctx, low, high), Range(ctx, t.key1, t.key2));
-    else if (kind == 2)
+    else if (fit.kind == 2)
       set(kIssueTuning, label, Format("%d Cents", tuning), Format("(s) on %s", Range(ctx, low, high).c_str()),
           Format("%d --> %d", t.lo, t.hi));
     else

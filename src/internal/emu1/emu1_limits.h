@@ -11,6 +11,7 @@
 #include "base/result_record.h"
 #include "internal/target_limits.h"
 #include "records/internal_bank.h"
+#include "records/sampler_family.h"
 #include "internal/target_validation.h"
 
 namespace qorv {
@@ -29,9 +30,10 @@ ResultRecord ValidateEmuILimits(CallContext& ctx, int tense, int skipSilent, con
 ResultRecord CheckEmuIPresetKeyAreas(CallContext& ctx, int skipSilent, const InternalBank& bank,
                                      const InternalPreset& preset, std::int32_t* issue, std::string* t1,
                                      std::string* t2, std::string* t3, std::string* t4);
-// kind 0 none, 1 original key, 2 tuning, 3 both together. With fix 1 what is
-// found is repaired (original key to the area's, no transposition, tuning 0).
+// fit.kind 0 none, 1 original key, 2 tuning, 3 both together. With fix 1
+// what is found is repaired (original key to the area's, no transposition,
+// tuning 0).
 ResultRecord CheckEmuIAreaTuning(CallContext& ctx, int fix, int upper, int area, int count, InternalBank& bank,
-                                 InternalVoicegroup& voicegroup, int* ok, int* kind, int* changed);
+                                 InternalVoicegroup& voicegroup, LayoutAreaFit& fit);
 
 } // namespace qorv

@@ -125,16 +125,13 @@ ResultRecord MarkItemsOfRequestedSound(CallContext& ctx, InternalBank& bank, con
 
 ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
                                     const EmuIConversionRequest& request, BankPointerList* banks,
-                                    std::int32_t* bankCount, WavRecordList& tempFiles, WavRecordList& wavs,
-                                    std::int32_t* wavCount, int* tuningFlag) {
+                                    WavRecordList& tempFiles, WavRecordList& wavs, EmuIConversionCounts& counts) {
   const int layerMode = request.layerMode, stereoMode = request.stereoMode;
   const EmuISelection& selection = request.selection;
   const int soundMode = request.soundMode, targetImageType = request.targetImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
-  if (bankCount != nullptr) *bankCount = 0;
-  if (wavCount != nullptr) *wavCount = 0;
-  if (tuningFlag != nullptr) *tuningFlag = 1;
+  counts = {};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kEmuISamplerType, 0, &info);
   if (!r.ok()) return r;
@@ -159,8 +156,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   if (r.ok() && stereoMode == 1) r = ConvertStereoVoicesToMono(ctx, bank, &tempFiles);
   if (!r.ok()) return r;
   const std::size_t firstBank = banks->size();
-  std::int32_t made = 0, files = 0;
-  int tuning = 1;
+  EmuIConversionCounts assembled;
   const EmuIAssemblyRequest assembly{.selection = selection,
                                      .soundMode = soundMode,
                                      .targetImageType = targetImageType,
@@ -168,11 +164,10 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
                                      .progressFlag = progressFlag,
                                      .progressLevel = progressLevel,
                                      .progressStep = progressStep + 1};
-  r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, &made, wavs, &files, &tuning);
+  r = AssembleEmuIBanks(ctx, bank, naming, assembly, banks, wavs, assembled);
   if (!r.ok()) return r;
-  if (bankCount != nullptr) *bankCount = made;
-  if (wavCount != nullptr) *wavCount = files;
-  if (tuningFlag != nullptr) *tuningFlag = tuning;
+  counts = assembled;
+  const std::int32_t made = assembled.bankCount;
   if (made > 0) {
     const BankPointerList produced(banks->begin() + static_cast<std::ptrdiff_t>(firstBank), banks->end());
     r = AdjustEmuISampleLevels(ctx, produced);

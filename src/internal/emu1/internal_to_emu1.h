@@ -37,11 +37,11 @@ struct EmuIConversionRequest {
 };
 
 // tempFiles takes the working files of the stereo passes, wavs the files of
-// the target banks; the caller deletes both.
+// the target banks; the caller deletes both. `counts` is reset first and
+// set once the banks are assembled.
 ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const EmuITargetNaming& naming,
                                     const EmuIConversionRequest& request, BankPointerList* banks,
-                                    std::int32_t* bankCount, WavRecordList& tempFiles, WavRecordList& wavs,
-                                    std::int32_t* wavCount, int* tuningFlag);
+                                    WavRecordList& tempFiles, WavRecordList& wavs, EmuIConversionCounts& counts);
 
 ResultRecord MarkEmuIFittingItems(CallContext& ctx, InternalBank& bank, int fittingSoundMode,
                                   const EmuISelection& selection, const ProgressPart& progress);

@@ -13,7 +13,7 @@
 namespace qorv {
 
 ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int subtype, int, const InternalBank& bank,
-                                      std::int32_t* bytes, int* fits, int* reason) {
+                                      EiiiParameterMemoryUse& use) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, subtype, &info);
   if (!r.ok()) return r;
@@ -29,9 +29,7 @@ ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int sub
   }
   if (count <= info.MaxPresets) total += info.MaxPresets - count;
   const int why = count > info.MaxPresets ? 2 : (total > info.MaxParameterBytes ? 1 : 0);
-  if (bytes != nullptr) *bytes = static_cast<std::int32_t>(total);
-  if (fits != nullptr) *fits = why == 0 ? 1 : 0;
-  if (reason != nullptr) *reason = why;
+  use = {.bytes = static_cast<std::int32_t>(total), .fits = why == 0 ? 1 : 0, .reason = why};
   return InitResultRecord();
 }
 
@@ -48,15 +46,14 @@ ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, i
   texts[0] = counted.limitText;
   if (!r.ok()) return r;
   if (code == 0) {
-    std::int32_t bytes = 0;
-    int ok = 1, reason = 0;
-    r = CheckEiiiParameterMemory(ctx, samplerType, subtype, option1, bank, &bytes, &ok, &reason);
+    EiiiParameterMemoryUse use;
+    r = CheckEiiiParameterMemory(ctx, samplerType, subtype, option1, bank, use);
     if (!r.ok()) return r;
-    if (reason == 1) {
+    if (use.reason == 1) {
       code = kEiiiParameterSizeIssue;
       texts[0] = Format("%d", info.MaxParameterBytes);
-      texts[1] = Format("%d", bytes);
-    } else if (reason == 2) {
+      texts[1] = Format("%d", use.bytes);
+    } else if (use.reason == 2) {
       code = 50007;
       texts[0] = Format("%d", info.MaxPresets);
     }

@@ -14,10 +14,17 @@ namespace qorv {
 
 inline constexpr int kEiiiParameterSizeIssue = 50013;
 
-// *reason 0 fits, 1 the parameter memory is exceeded, 2 too many presets.
-// Each empty preset place takes one byte.
+// The parameter bytes a bank takes on an Emulator III and whether they fit:
+// reason 0 fits, 1 the parameter memory is exceeded, 2 too many presets.
+struct EiiiParameterMemoryUse {
+  std::int32_t bytes = 0;
+  int fits = 1;
+  int reason = 0;
+};
+
+// Each empty preset place takes one byte. `use` is set on success only.
 ResultRecord CheckEiiiParameterMemory(CallContext& ctx, int samplerType, int subtype, int option,
-                                      const InternalBank& bank, std::int32_t* bytes, int* fits, int* reason);
+                                      const InternalBank& bank, EiiiParameterMemoryUse& use);
 // On success *fits (1 without issue) and *issue (code 0 or 50000.., 'E').
 ResultRecord ValidateEmuIIILimits(CallContext& ctx, int form, int samplerType, int subtype, int option1,
                                   int option2, const InternalBank& bank, int* fits, ResultRecord* issue);

@@ -305,9 +305,11 @@ ResultRecord TranslateEiiiPresetToInternal(CallContext& ctx, const EiiiBank& ban
       }
       std::int32_t first = voice->outputFirst, last = voice->outputLast;
       if (code == kCodeEsi) {
-        std::int32_t channel = voice->outputFirst;
-        ResultRecord r = DeriveOutputChannels(ctx, 0, &preset.voices, nullptr, channelCount, &channel, &first, &last);
+        EsiOutputChannels channels{.code = voice->outputFirst, .first = first, .last = last};
+        ResultRecord r = DeriveOutputChannels(ctx, 0, &preset.voices, nullptr, channelCount, channels);
         if (!r.ok()) return r;
+        first = channels.first;
+        last = channels.last;
       }
       auto& words = slot == 0 ? v.priSlot : v.secSlot;
       words[0] = voice->keyboardNontranspose;

@@ -62,10 +62,8 @@ int CompareChannelRangesGrouped(const ChannelRangeEntry& a, const ChannelRangeEn
 
 ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<EiiiVoice>* voices,
                                   const std::vector<InternalVoicegroup>* voicegroups, std::int32_t channelCount,
-                                  std::int32_t* code, std::int32_t* first, std::int32_t* last) {
-  if (mode == 0 ? (code == nullptr || voices == nullptr)
-                : (first == nullptr || last == nullptr || voicegroups == nullptr))
-    return Missing(mode);
+                                  EsiOutputChannels& channels) {
+  if (mode == 0 ? voices == nullptr : voicegroups == nullptr) return Missing(mode);
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEsi, -1, &info);
   if (!r.ok()) return r;
@@ -100,14 +98,14 @@ ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<
         excess -= take;
       }
     }
-    const std::int32_t asked = *code;
+    const std::int32_t asked = channels.code;
     std::int32_t f = 0, l = 0;
     if (asked >= 0 && asked <= 24 && start[static_cast<std::size_t>(asked)] != 0) {
       f = start[static_cast<std::size_t>(asked)];
       l = f + CodeWidth(asked, n) - 1;
     }
-    if (first != nullptr) *first = f;
-    if (last != nullptr) *last = l;
+    channels.first = f;
+    channels.last = l;
     return InitResultRecord();
   }
 
@@ -164,14 +162,14 @@ ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<
       if (row.width == e.widthClass) e.code = row.firstCode + (turns[row.width]++ % row.codes);
   }
   for (const ChannelRangeEntry& e : entries)
-    if (e.first == *first && e.last == *last) {
-      if (code != nullptr) *code = e.code;
+    if (e.first == channels.first && e.last == channels.last) {
+      channels.code = e.code;
       return InitResultRecord();
     }
   return MakeResult(2551, 'F',
                     Format("Inconsistency error. Output channel conversion is not possible. Reasoncode is %d/%d. QORV "
                            "can not continue",
-                           *first, *last));
+                           channels.first, channels.last));
 }
 
 } // namespace qorv

@@ -30,11 +30,19 @@ int CompareChannelRanges(const ChannelRangeEntry& a, const ChannelRangeEntry& b)
 // By width class, then overlap rank, then first channel.
 int CompareChannelRangesGrouped(const ChannelRangeEntry& a, const ChannelRangeEntry& b);
 
-// Mode 0: voices and *code in, *first and *last out. Mode 1: voicegroups, the
-// internal channel count and *first, *last (on the ESI's scale) in, *code out.
-// The outs are written only on success.
+// One voice's output channels as the ESI's code and as a range of channels
+// (on the ESI's scale).
+struct EsiOutputChannels {
+  std::int32_t code = 0;
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+};
+
+// Mode 0: voices and channels.code in, first and last out. Mode 1:
+// voicegroups, the internal channel count and channels.first, last in, code
+// out. The outs are written only on success.
 ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<EiiiVoice>* voices,
                                   const std::vector<InternalVoicegroup>* voicegroups, std::int32_t channelCount,
-                                  std::int32_t* code, std::int32_t* first, std::int32_t* last);
+                                  EsiOutputChannels& channels);
 
 } // namespace qorv

@@ -121,11 +121,10 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
   }
   ConvertRangeScale(ctx, 1, channelCount, info.TargetPolyphony, (*slot)[2], (*slot)[3], &v.outputFirst, &v.outputLast);
   if (type == kSamplerEsi) {
-    std::int32_t channelCode = 0;
-    std::int32_t first = v.outputFirst, last = v.outputLast;
-    r = DeriveOutputChannels(ctx, 1, nullptr, &voicegroups, channelCount, &channelCode, &first, &last);
+    EsiOutputChannels channels{.code = 0, .first = v.outputFirst, .last = v.outputLast};
+    r = DeriveOutputChannels(ctx, 1, nullptr, &voicegroups, channelCount, channels);
     if (!r.ok()) return r;
-    v.outputFirst = channelCode;
+    v.outputFirst = channels.code;
     v.outputLast = OnFlag(p[62]);
     v.arpeggiator = 0; // the ESI has no arpeggiator
   } else if (v.outputFirst > v.outputLast) {
@@ -275,8 +274,8 @@ ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, b
 } // namespace
 
 ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                   std::int32_t, int modelCode, EiiiPreset* out, std::int32_t* size,
-                                   int* tuningCompatible, std::int32_t* voiceCount) {
+                                   std::int32_t, int modelCode, EiiiPreset* out,
+                                   EiiiPresetTranslation& translation) {
   const InternalPreset* found = nullptr;
   for (const PresetNode& n : bank.presets)
     if (n.preset && n.preset->status == kItemValid && n.preset->number == entry.number) found = &*n.preset;
@@ -309,13 +308,14 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
     });
     if (!used) continue;
     EiiiVoice v = NewEiiiVoice(ctx);
-    r = TranslateVoiceToEiii(ctx, voice, P, q[71], P.voicegroups, bank.samples, modelCode, &v, tuningCompatible);
+    r = TranslateVoiceToEiii(ctx, voice, P, q[71], P.voicegroups, bank.samples, modelCode, &v,
+                             &translation.tuningCompatible);
     if (!r.ok()) return r;
     e.voices.push_back(v);
   }
   e.voiceCount = static_cast<std::int32_t>(e.voices.size());
-  if (size != nullptr) *size = 142 + 4 * e.voicegroupCount + 48 * e.voiceCount;
-  if (voiceCount != nullptr) *voiceCount = e.voiceCount;
+  translation.size = 142 + 4 * e.voicegroupCount + 48 * e.voiceCount;
+  translation.voiceCount = e.voiceCount;
   return InitResultRecord();
 }
 
@@ -527,12 +527,13 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
       if (!r.ok()) break;
       if (cp.member == 0) continue;
       EiiiPreset p = NewEiiiPreset(ctx);
-      std::int32_t size = 0, count = 0;
-      r = TranslatePresetToEiii(ctx, cp, bank, presetBytes, modelCode, &p, &size, tuningCompatible, &count);
+      EiiiPresetTranslation translated{.tuningCompatible = tuningCompatible != nullptr ? *tuningCompatible : 1};
+      r = TranslatePresetToEiii(ctx, cp, bank, presetBytes, modelCode, &p, translated);
+      if (tuningCompatible != nullptr) *tuningCompatible = translated.tuningCompatible;
       if (!r.ok()) break;
       layout.presets.push_back({p.number, presetBytes});
-      presetBytes += size;
-      voices += count;
+      presetBytes += translated.size;
+      voices += translated.voiceCount;
       out.presets.push_back(std::move(p));
     }
     if (!r.ok()) {

@@ -29,11 +29,21 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, Interna
                                   const std::vector<InternalSample>& samples, int modelCode, EiiiVoice* out,
                                   int* tuningCompatible);
 
+// What a preset's translation found besides the preset: the bytes it takes
+// in the preset area and its voices (set on success only), and
+// tuningCompatible, which comes in as the bank's so far and is set to 0 when
+// a voice's tuning is out of reach.
+struct EiiiPresetTranslation {
+  std::int32_t size = 0;
+  int tuningCompatible = 1;
+  std::int32_t voiceCount = 0;
+};
+
 // Only the voicegroups that keys play are written, and only their voices
-// are translated; *size is what the preset takes in the preset area.
+// are translated.
 ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
-                                   std::int32_t offset, int modelCode, EiiiPreset* out, std::int32_t* size,
-                                   int* tuningCompatible, std::int32_t* voiceCount);
+                                   std::int32_t offset, int modelCode, EiiiPreset* out,
+                                   EiiiPresetTranslation& translation);
 
 // The WAV file of the sample is the one with id base x cluster + index when
 // both are not -1 and a list is given. *size is its bytes in the sample area.

@@ -136,10 +136,8 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
 }
 
 ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   Sf2Bank& sf2, std::int32_t presetIndex, std::int32_t* instrumentCount,
-                                   std::int32_t* presetZoneCount, std::int32_t* instrumentZoneCount,
-                                   std::int32_t* presetGeneratorCount) {
-  *instrumentCount = *presetZoneCount = *instrumentZoneCount = *presetGeneratorCount = 0;
+                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts) {
+  counts = {};
   ResultRecord r = InitResultRecord();
   // 1. Which instruments the key areas need.
   bool needPri = false, needSec = false;
@@ -259,12 +257,12 @@ ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, c
       if (!r.ok()) return r;
     }
   }
-  *instrumentCount = count;
-  *presetZoneCount = count;
-  *presetGeneratorCount = count;
-  *instrumentZoneCount = 0;
+  counts.instrumentCount = count;
+  counts.presetZoneCount = count;
+  counts.presetGeneratorCount = count;
+  counts.instrumentZoneCount = 0;
   for (int at : {priAt, secAt})
-    if (at != -1) *instrumentZoneCount += sf2.instruments[static_cast<std::size_t>(at)].zoneCount;
+    if (at != -1) counts.instrumentZoneCount += sf2.instruments[static_cast<std::size_t>(at)].zoneCount;
   return r;
 }
 
@@ -416,8 +414,8 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const std::int32_t firstZone = static_cast<std::int32_t>(sf2.instrumentZones.size());
-    std::int32_t ic = 0, pzc = 0, izc = 0, pgc = 0;
-    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, &ic, &pzc, &izc, &pgc)).ok()) return r;
+    Sf2PresetRecordCounts counts;
+    if (!(r = BuildSf2PresetRecords(ctx, bank, *node.preset, sf2, presetIndex, counts)).ok()) return r;
     Range range;
     const std::int32_t made = static_cast<std::int32_t>(sf2.instrumentZones.size()) - firstZone;
     if (made > 0) range = {firstZone, firstZone + made - 1};
@@ -440,11 +438,10 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     }
   }
   // 5. Instrument zones.
-  std::int32_t zones = 0, gens = 0, mods = 0;
-  int exclusive = 0;
-  if (!(r = TranslateSf2InstrumentZones(ctx, bank, sf2, &zones, &gens, &mods, &exclusive)).ok()) return r;
+  Sf2InstrumentZoneTotals totals;
+  if (!(r = TranslateSf2InstrumentZones(ctx, bank, sf2, totals)).ok()) return r;
   // 6. Placeholder classes of mono voices become free classes of their preset.
-  if (exclusive == 1) {
+  if (totals.exclusiveClass == 1) {
     std::array<bool, 128> used{};
     auto classesOf = [&](const Range& range, auto visit) {
       for (std::int32_t z = range.first; z >= 0 && z <= range.last; ++z) {
@@ -491,7 +488,8 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
     AdvanceProgress(ctx, 0, level, step + 1, 1);
   }
   // 9., 10. Global zones and the order of the zone items.
-  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, &gens, &mods, &zones,
+  Sf2InstrumentItemCounts recounted;
+  if (!(r = BuildSf2GlobalInstrumentZones(ctx, sf2, recounted,
                                           {.progressOn = progressFlag,
                                            .progressLevel = level,
                                            .progressStep = step,

@@ -45,12 +45,19 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, int sourceType, InternalBan
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
                                         const Sf2TargetNaming& naming, const ProgressPart& progress);
 
+// What one preset's records appended to a SoundFont bank.
+struct Sf2PresetRecordCounts {
+  std::int32_t instrumentCount = 0;
+  std::int32_t presetZoneCount = 0;
+  std::int32_t instrumentZoneCount = 0;
+  std::int32_t presetGeneratorCount = 0;
+};
+
 // One preset's SoundFont preset, instruments, preset zones and generators
-// and its instrument zone frames, appended to the bank's lists.
+// and its instrument zone frames, appended to the bank's lists. `counts` is
+// zeroed first and set once all is appended.
 ResultRecord BuildSf2PresetRecords(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   Sf2Bank& sf2, std::int32_t presetIndex, std::int32_t* instrumentCount,
-                                   std::int32_t* presetZoneCount, std::int32_t* instrumentZoneCount,
-                                   std::int32_t* presetGeneratorCount);
+                                   Sf2Bank& sf2, std::int32_t presetIndex, Sf2PresetRecordCounts& counts);
 
 // One sample record (part 1, then 2 for the right half of a stereo sample
 // while *more comes back 1).

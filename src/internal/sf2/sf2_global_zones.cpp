@@ -111,10 +111,8 @@ ResultRecord DropSf2DefaultZoneItems(CallContext& ctx, Sf2Bank& bank, std::int32
 }
 
 ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t firstZone, std::int32_t zoneCount,
-                                  std::int32_t instrument, Sf2Zone* global, std::int32_t* generatorsAdded,
-                                  std::int32_t* modulatorsAdded, int* made) {
-  *generatorsAdded = *modulatorsAdded = 0;
-  *made = 0;
+                                  std::int32_t instrument, Sf2Zone* global, Sf2GlobalZoneExtraction& added) {
+  added = {};
   const std::vector<std::size_t> zones = ZonePositions(bank, firstZone, zoneCount);
   Sf2Zone g = NewSf2Zone(ctx);
   g.number = instrument;
@@ -186,7 +184,7 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     copy.status = kSf2ItemKept;
     bank.instrumentGenerators.push_back(copy);
     if (g.firstGenerator == -1) g.firstGenerator = copy.number;
-    ++*generatorsAdded;
+    ++added.generatorsAdded;
     markMoved(
         bank.instrumentGenerators, [](const Sf2Zone& z) { return z.firstGenerator; },
         [](const Sf2Zone& z) { return z.generatorCount; }, copy,
@@ -212,15 +210,15 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     const Sf2Modulator original = winner->modulator;
     bank.instrumentModulators.push_back(copy);
     if (g.firstModulator == -1) g.firstModulator = copy.number;
-    ++*modulatorsAdded;
+    ++added.modulatorsAdded;
     markMoved(
         bank.instrumentModulators, [](const Sf2Zone& z) { return z.firstModulator; },
         [](const Sf2Zone& z) { return z.modulatorCount; }, original,
         [&](const Sf2Modulator& a, const Sf2Modulator& b) { return SameModulator(ctx, a, b); });
   }
-  g.generatorCount = *generatorsAdded;
-  g.modulatorCount = *modulatorsAdded;
-  *made = *generatorsAdded > 0 || *modulatorsAdded > 0 ? 1 : 0;
+  g.generatorCount = added.generatorsAdded;
+  g.modulatorCount = added.modulatorsAdded;
+  added.made = added.generatorsAdded > 0 || added.modulatorsAdded > 0 ? 1 : 0;
   if (global != nullptr) *global = g;
   FreeSf2GeneratorTallyList(ctx, gens);
   FreeSf2ModulatorTallyList(ctx, mods);
@@ -327,8 +325,7 @@ ResultRecord InsertSf2GlobalZones(CallContext&, Sf2Bank& bank, const Sf2ZoneList
   return InitResultRecord();
 }
 
-ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std::int32_t* generatorCount,
-                                           std::int32_t* modulatorCount, std::int32_t* zoneCount,
+ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, Sf2InstrumentItemCounts& counts,
                                            const ProgressPart& progress) {
   const int progressAmount = progress.progressShare, progressFlag = progress.progressOn;
   const int level = progress.progressLevel, step = progress.progressStep;
@@ -337,7 +334,7 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std:
     if (ins.status == 99) ++valid;
   const int share = static_cast<int>(progressAmount * 0.75 + 0.5);
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, valid, share);
-  *generatorCount = *modulatorCount = *zoneCount = 0;
+  counts = {};
   Sf2ZoneList globals;
   ResultRecord r = InitResultRecord();
   int done = 0;
@@ -351,12 +348,10 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std:
       std::int32_t dg = 0, dm = 0;
       if (!(r = DropSf2DefaultZoneItems(ctx, bank, ins.firstZone, ins.zoneCount, &dg, &dm)).ok()) return r;
       Sf2Zone global;
-      std::int32_t ag = 0, am = 0;
-      int made = 0;
-      if (!(r = ExtractSf2GlobalZone(ctx, bank, ins.firstZone, ins.zoneCount, ins.number, &global, &ag, &am, &made))
-               .ok())
+      Sf2GlobalZoneExtraction added;
+      if (!(r = ExtractSf2GlobalZone(ctx, bank, ins.firstZone, ins.zoneCount, ins.number, &global, added)).ok())
         return r;
-      if (made == 1) {
+      if (added.made == 1) {
         globals.push_back(global);
         ins.hasGlobalZone = 1;
       }
@@ -364,9 +359,10 @@ ResultRecord BuildSf2GlobalInstrumentZones(CallContext& ctx, Sf2Bank& bank, std:
     if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, ++done);
   }
   if (progressFlag != 0) BeginProgressStep(ctx, level, step + 1, 1, progressAmount - share);
-  if (!(r = CompactSf2InstrumentItems(ctx, bank, globals, generatorCount, modulatorCount)).ok()) return r;
+  if (!(r = CompactSf2InstrumentItems(ctx, bank, globals, &counts.generatorCount, &counts.modulatorCount)).ok())
+    return r;
   if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, 1);
-  return InsertSf2GlobalZones(ctx, bank, globals, zoneCount);
+  return InsertSf2GlobalZones(ctx, bank, globals, &counts.zoneCount);
 }
 
 } // namespace qorv

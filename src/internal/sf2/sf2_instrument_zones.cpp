@@ -641,13 +641,11 @@ ResultRecord BuildSf2InstrumentZone(CallContext& ctx, const Sf2ZoneSource& sourc
 }
 
 ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2,
-                                         std::int32_t* zoneCount, std::int32_t* generatorCount,
-                                         std::int32_t* modulatorCount, int* exclusiveClass) {
-  *zoneCount = *generatorCount = *modulatorCount = 0;
-  *exclusiveClass = 0;
+                                         Sf2InstrumentZoneTotals& totals) {
+  totals = {};
   ResultRecord r = InitResultRecord();
   for (Sf2Zone& zone : sf2.instrumentZones) {
-    ++*zoneCount;
+    ++totals.zoneCount;
     const PresetNode* node = FindPreset(ctx, bank, zone.internalPreset, -1);
     if (node == nullptr || !node->preset || node->preset->status != kItemValid)
       return MakeResult(931, 'F', Format("Inconsistency error. Preset %d not found in Emu list.", zone.internalPreset));
@@ -685,15 +683,15 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
     source.priVoice = pri;
     source.sampleSettings = sample;
     source.sample = record;
-    source.firstGenerator = *generatorCount;
-    source.firstModulator = *modulatorCount;
+    source.firstGenerator = totals.generatorCount;
+    source.firstModulator = totals.modulatorCount;
     Sf2ZoneCounts counts;
     if (!(r = BuildSf2InstrumentZone(ctx, source, zone, sf2.instrumentGenerators, sf2.instrumentModulators, counts))
              .ok())
       return r;
-    *generatorCount += counts.generatorCount;
-    *modulatorCount += counts.modulatorCount;
-    if (counts.exclusiveClass == 1) *exclusiveClass = 1;
+    totals.generatorCount += counts.generatorCount;
+    totals.modulatorCount += counts.modulatorCount;
+    if (counts.exclusiveClass == 1) totals.exclusiveClass = 1;
   }
   return r;
 }

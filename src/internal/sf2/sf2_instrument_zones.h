@@ -14,11 +14,20 @@
 
 namespace qorv {
 
+// What the instrument zones of a bank appended: zones, generators and
+// modulators, exclusiveClass 1 when a zone sets an exclusive class.
+struct Sf2InstrumentZoneTotals {
+  std::int32_t zoneCount = 0;
+  std::int32_t generatorCount = 0;
+  std::int32_t modulatorCount = 0;
+  int exclusiveClass = 0;
+};
+
 // Fills every instrument zone frame of the bank in list order and numbers
-// the generators and modulators bank-wide in zone order.
+// the generators and modulators bank-wide in zone order. `totals` is zeroed
+// first; after a failure it counts the zones up to the failing one.
 ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& bank, Sf2Bank& sf2,
-                                         std::int32_t* zoneCount, std::int32_t* generatorCount,
-                                         std::int32_t* modulatorCount, int* exclusiveClass);
+                                         Sf2InstrumentZoneTotals& totals);
 
 // What one zone is made of, and the numbers its first generator and first
 // modulator take bank-wide.

@@ -114,8 +114,7 @@ ResultRecord WriteSp12TemporaryWavs(CallContext& ctx, const InternalBank& bank, 
 
 ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, const Sp12ConversionOptions& options,
                                       const Sp12ConversionRequest& request, std::vector<BankRecord>* banks,
-                                      std::int32_t* bankCount, WavRecordList* wavs, std::int32_t* wavCount,
-                                      std::int32_t* exactTuning) {
+                                      WavRecordList* wavs, Sp12ConversionCounts& counts) {
   std::vector<BankRecord> made;
   WavRecordList madeWavs;
   int exact = 1;
@@ -125,9 +124,9 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
       for (const WavFileRecord& w : madeWavs) (void)DeleteTemporaryFile(ctx, w.path);
       madeWavs.clear();
     }
-    if (exactTuning != nullptr) *exactTuning = exact;
-    if (bankCount != nullptr) *bankCount = static_cast<std::int32_t>(made.size());
-    if (wavCount != nullptr) *wavCount = static_cast<std::int32_t>(madeWavs.size());
+    counts.exactTuning = exact;
+    counts.bankCount = static_cast<std::int32_t>(made.size());
+    counts.wavCount = static_cast<std::int32_t>(madeWavs.size());
     if (banks != nullptr && !made.empty()) banks->insert(banks->end(), made.begin(), made.end());
     if (wavs != nullptr && !madeWavs.empty()) *wavs = madeWavs;
     return r;
@@ -229,12 +228,8 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
 }
 
 ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12ConversionRequest& request,
-                               std::vector<BankRecord>* banks, std::int32_t* bankCount, WavRecordList* wavs,
-                               std::int32_t* wavCount, std::int32_t* exactTuning, std::int32_t* samplesOnly) {
-  if (bankCount != nullptr) *bankCount = 0;
-  if (wavCount != nullptr) *wavCount = 0;
-  if (exactTuning != nullptr) *exactTuning = 1;
-  if (samplesOnly != nullptr) *samplesOnly = 0;
+                               std::vector<BankRecord>* banks, WavRecordList* wavs, Sp12ConversionCounts& counts) {
+  counts = {};
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
   if (!r.ok()) return r;
@@ -274,8 +269,8 @@ ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12C
   if (r.ok() && !only && options.sourceIsSp12 != 1 && request.stereoLayerMode == 1)
     r = ConvertStereoVoicesToMono(ctx, bank, &files);
   if (!r.ok()) return r;
-  r = TranslateBankToSp12Banks(ctx, bank, options, request, banks, bankCount, wavs, wavCount, exactTuning);
-  if (r.ok() && samplesOnly != nullptr) *samplesOnly = options.samplesOnly;
+  r = TranslateBankToSp12Banks(ctx, bank, options, request, banks, wavs, counts);
+  if (r.ok()) counts.samplesOnly = options.samplesOnly;
   return r;
 }
 

@@ -42,17 +42,27 @@ struct Sp12ConversionRequest {
   int progressShare = 0, progressFlag = 0, progressLevel = 0, progressStep = 0;
 };
 
+// What a conversion into SP-12 sound banks made: banks and WAV files,
+// exactTuning 0 when a tuning was rounded, samplesOnly 1 when only the
+// samples were converted.
+struct Sp12ConversionCounts {
+  std::int32_t bankCount = 0;
+  std::int32_t wavCount = 0;
+  std::int32_t exactTuning = 1;
+  std::int32_t samplesOnly = 0;
+};
+
 // banks takes the banks made (also those finished before a failure); wavs
 // one mono 16-bit WAV file at the SP-12 rate per converted sample, which
-// are deleted again after a failure. Outs may be null.
+// are deleted again after a failure. Banks and wavs may be null. `counts`
+// is reset first; samplesOnly is set on success only.
 ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12ConversionRequest& request,
-                               std::vector<BankRecord>* banks, std::int32_t* bankCount, WavRecordList* wavs,
-                               std::int32_t* wavCount, std::int32_t* exactTuning, std::int32_t* samplesOnly);
+                               std::vector<BankRecord>* banks, WavRecordList* wavs, Sp12ConversionCounts& counts);
 
-// The translation of the prepared bank.
+// The translation of the prepared bank. Sets the counts and exactTuning,
+// also after a failure; samplesOnly stays as it came.
 ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, const Sp12ConversionOptions& options,
                                       const Sp12ConversionRequest& request, std::vector<BankRecord>* banks,
-                                      std::int32_t* bankCount, WavRecordList* wavs, std::int32_t* wavCount,
-                                      std::int32_t* exactTuning);
+                                      WavRecordList* wavs, Sp12ConversionCounts& counts);
 
 } // namespace qorv

@@ -75,9 +75,9 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
                                info.number));
     Partial(s) = info.start != whole->start || info.length != whole->length ? 1 : 0;
   }
-  int lead = 0, tail = 0;
-  std::int32_t used = 0;
-  (void)GetSp12SampleFootprint(ctx, whole != nullptr ? *whole : info, bank, rate, 1, &lead, &tail, &used);
+  Sp12FootprintPadding padding;
+  (void)GetSp12SampleFootprint(ctx, whole != nullptr ? *whole : info, bank, rate, 1, &padding);
+  const int lead = padding.lead, tail = padding.tail;
   s.leadPoints = lead;
   s.tailPoints = tail;
   if (kind == 1 && lead < 5) {

@@ -54,8 +54,8 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
 }
 
 std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, const InternalBank& bank,
-                                    std::int32_t rate, int leadAndTail, int* lead, int* tail,
-                                    std::int32_t* rateUsed) {
+                                    std::int32_t rate, int leadAndTail, Sp12FootprintPadding* padding) {
+  std::int32_t* rateUsed = padding != nullptr ? &padding->rateUsed : nullptr;
   std::int64_t best = -1;
   int bestLead = 0, bestTail = 0;
   const auto consider = [&](const SampleInfo& s) {
@@ -77,8 +77,10 @@ std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, 
     if (own.sampleRate <= 0) own.sampleRate = sample.sampleRate;
     consider(own);
   }
-  if (lead != nullptr) *lead = bestLead;
-  if (tail != nullptr) *tail = bestTail;
+  if (padding != nullptr) {
+    padding->lead = bestLead;
+    padding->tail = bestTail;
+  }
   return best;
 }
 
@@ -109,7 +111,7 @@ ResultRecord CollectSp12FitCandidates(CallContext& ctx, const InternalBank& bank
     Sp12FitCandidate c;
     c.number = number;
     c.weight = weight;
-    c.footprint = GetSp12SampleFootprint(ctx, *sample, bank, sample->sampleRate, 1, nullptr, nullptr, nullptr);
+    c.footprint = GetSp12SampleFootprint(ctx, *sample, bank, sample->sampleRate, 1, nullptr);
     input.push_back(c);
   }
   return InitResultRecord();

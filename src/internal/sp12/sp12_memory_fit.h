@@ -17,10 +17,19 @@ namespace qorv {
 ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int includeStart, std::int32_t rate,
                                  int leadAndTail, std::int32_t* rateUsed, std::int64_t* size);
 
+// The guard words of a sample's largest footprint and the rate its size was
+// fitted at; rateUsed comes in as the rate kept when the fit fails.
+struct Sp12FootprintPadding {
+  int lead = 0;
+  int tail = 0;
+  std::int32_t rateUsed = 0;
+};
+
 // The largest size of the sample or of any valid voice's own range of it.
+// Without a padding record the guard words are worked out at the rate given,
+// not the fitted one.
 std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, const InternalBank& bank,
-                                    std::int32_t rate, int leadAndTail, int* lead, int* tail,
-                                    std::int32_t* rateUsed);
+                                    std::int32_t rate, int leadAndTail, Sp12FootprintPadding* padding);
 
 // Places as many of the listed samples as the model's memory holds, trying
 // again by weight per word when the first try does not place all. Accepted

@@ -32,8 +32,12 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
                                   .progressFlag = w.progress.progressOn,
                                   .progressLevel = w.progress.progressLevel,
                                   .progressStep = w.progress.progressStep};
-  return ConvertBankToEmulatorI(ctx, *w.bank, naming, how, &w.banks, &w.count, *w.wavFiles, w.outputWavs,
-                                &w.outputWavCount, &w.reportA);
+  EmuIConversionCounts counts;
+  const ResultRecord r = ConvertBankToEmulatorI(ctx, *w.bank, naming, how, &w.banks, *w.wavFiles, w.outputWavs, counts);
+  w.count = counts.bankCount;
+  w.outputWavCount = counts.wavCount;
+  w.reportA = counts.tuningFlag;
+  return r;
 }
 
 ResultRecord WriteEmuITargetBanks(CallContext& ctx, TargetConversionWork& w) {

@@ -33,11 +33,12 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   req.progressFlag = w.progress.progressOn;
   req.progressLevel = w.progress.progressLevel;
   req.progressStep = w.progress.progressStep;
-  std::int32_t exact = 1, samplesOnly = 0;
-  const ResultRecord r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.count, &w.outputWavs, &w.outputWavCount,
-                                           &exact, &samplesOnly);
-  w.reportA = exact;
-  w.reportD = samplesOnly;
+  Sp12ConversionCounts counts;
+  const ResultRecord r = ConvertBankToSp12(ctx, *w.bank, req, &w.banks, &w.outputWavs, counts);
+  w.count = counts.bankCount;
+  w.outputWavCount = counts.wavCount;
+  w.reportA = counts.exactTuning;
+  w.reportD = counts.samplesOnly;
   return r;
 }
 

@@ -19,16 +19,15 @@ using testing::BankBuilder;
 TEST(EmaxTargetValidation, AnEmptyEmaxBankTakesTheHeaderAndOneBytePerPresetSlot) {
   CallContext ctx{.services = &ProgramServices()};
   BankBuilder b(ctx);
-  std::int32_t size = 0;
-  int fits = -1, reason = -1;
-  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, kSamplerEmaxI, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
-  EXPECT_EQ(size, 528);
-  EXPECT_EQ(fits, 1);
-  EXPECT_EQ(reason, 0);
+  EmaxParameterMemoryUse use{.size = 0, .fits = -1, .reason = -1};
+  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, kSamplerEmaxI, -1, 0, b.bank, nullptr, use).ok());
+  EXPECT_EQ(use.size, 528);
+  EXPECT_EQ(use.fits, 1);
+  EXPECT_EQ(use.reason, 0);
   b.Sample(0);
   b.Sample(1).status = 500; // only valid samples take an entry
-  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, kSamplerEmaxI, -1, 0, b.bank, nullptr, &size, &fits, &reason).ok());
-  EXPECT_EQ(size, 560);
+  ASSERT_TRUE(ComputeEmaxParameterSize(ctx, kSamplerEmaxI, -1, 0, b.bank, nullptr, use).ok());
+  EXPECT_EQ(use.size, 560);
 }
 
 TEST(EmaxTargetValidation, TooManyPresetsIsTheFirstIssueOfAnEmaxBank) {

@@ -46,8 +46,7 @@ protected:
     ResultRecord result;
     BankPointerList banks;
     WavRecordList wavs{1};
-    std::int32_t bankCount = -1, wavCount = -1;
-    int tuning = -1;
+    EmuIConversionCounts counts{.bankCount = -1, .wavCount = -1, .tuningFlag = -1};
   };
   Result Assemble(const InternalBank& bank, int soundMode = 0, int imageType = kImageTypeEmuIBank, int alwaysNumber = 0) {
     Result r;
@@ -57,7 +56,7 @@ protected:
     naming.extension = "EIB";
     naming.alwaysNumber = alwaysNumber;
     r.result = AssembleEmuIBanks(ctx, bank, naming, {.soundMode = soundMode, .targetImageType = imageType}, &r.banks,
-                                 &r.bankCount, r.wavs, &r.wavCount, &r.tuning);
+                                 r.wavs, r.counts);
     return r;
   }
 };
@@ -74,7 +73,7 @@ TEST_F(Emu1Assembly, NamesAndTheBanksOfEachSoundMode) {
   EXPECT_EQ(one.banks[0].presets[0].name, "STRINGS AN_L");
   EXPECT_EQ(one.banks[0].presets[1].name, "STRINGS AN_U");
   EXPECT_EQ(one.banks[0].presets[0].auxNumber, -1);
-  EXPECT_EQ(one.wavCount, 1);
+  EXPECT_EQ(one.counts.wavCount, 1);
   EXPECT_EQ(one.wavs.size(), 1u);
 
   OnePreset(b, 1).sourceNumber = 3;
@@ -94,7 +93,7 @@ TEST_F(Emu1Assembly, NamesAndTheBanksOfEachSoundMode) {
     EXPECT_EQ(four.banks[i].presets[0].name.substr(10), letters[i]) << i;
     EXPECT_EQ(four.banks[i].bankSize, kEmuISoundSize);
   }
-  EXPECT_EQ(four.bankCount, 4);
+  EXPECT_EQ(four.counts.bankCount, 4);
 }
 
 TEST_F(Emu1Assembly, SoundLetters) {
@@ -109,7 +108,7 @@ TEST_F(Emu1Assembly, SoundLetters) {
     EXPECT_EQ(s.params[kEmuISoundAreaCount], 1);
     EXPECT_TRUE(s.voices.empty());
     EXPECT_EQ(s.voiceGroups[0].values[kEmuIAreaVoice], kEmuINone);
-    EXPECT_EQ(r.wavCount, 0);
+    EXPECT_EQ(r.counts.wavCount, 0);
   }
   {
     SCOPED_TRACE("a clamped tuning");
@@ -118,7 +117,7 @@ TEST_F(Emu1Assembly, SoundLetters) {
     Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
-    EXPECT_EQ(r.tuning, 0);
+    EXPECT_EQ(r.counts.tuningFlag, 0);
   }
   {
     SCOPED_TRACE("an area over keys of another voicegroup");
@@ -131,7 +130,7 @@ TEST_F(Emu1Assembly, SoundLetters) {
     Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
     EXPECT_EQ(r.banks[0].presets[0].status, kEmuIMismatched);
-    EXPECT_EQ(r.tuning, 1);
+    EXPECT_EQ(r.counts.tuningFlag, 1);
   }
 }
 
@@ -242,14 +241,14 @@ TEST_F(Emu1Assembly, AFailedWriteLeavesTheTemporaryFolderAsItWas) {
     plat::testing::ResetFaults();
     if (!fired) {
       ASSERT_TRUE(r.result.ok()) << r.result.text;
-      EXPECT_EQ(r.wavCount, 2);
+      EXPECT_EQ(r.counts.wavCount, 2);
       EXPECT_EQ(Names("Temp").size(), 3u);
       break;
     }
     ++failures;
     EXPECT_FALSE(r.result.ok());
-    EXPECT_EQ(r.wavCount, 0);
-    EXPECT_EQ(r.bankCount, 0);
+    EXPECT_EQ(r.counts.wavCount, 0);
+    EXPECT_EQ(r.counts.bankCount, 0);
     EXPECT_EQ(r.wavs.size(), 1u);
     EXPECT_TRUE(r.wavs[0].path.empty());
     EXPECT_EQ(Names("Temp"), (std::vector<std::string>{"KEEP.WAV"})) << "write " << nth;

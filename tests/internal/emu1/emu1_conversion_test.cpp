@@ -49,14 +49,14 @@ protected:
     naming.folder = Win("Images\\");
     naming.extension = "EIB";
     WavRecordList temp, wavs(1);
-    std::int32_t files = 0;
-    int tuning = 0;
+    EmuIConversionCounts counts;
     o.result = ConvertBankToEmulatorI(ctx, bank, naming,
                                       {.layerMode = layerMode,
                                        .stereoMode = stereoMode,
                                        .soundMode = soundMode,
                                        .targetImageType = imageType},
-                                      &o.banks, &o.count, temp, wavs, &files, &tuning);
+                                      &o.banks, temp, wavs, counts);
+    o.count = counts.bankCount;
     return o;
   }
   static std::int32_t VoiceStatus(const InternalBank& bank, int n) { return bank.voices[static_cast<std::size_t>(n)].status; }

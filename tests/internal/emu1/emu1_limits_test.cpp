@@ -96,21 +96,21 @@ TEST_F(Emu1Limits, KeyAreasOfAPreset) {
 TEST_F(Emu1Limits, TheAreaTuningRepairs) {
   InternalBank bank = Bank(15, 38, 1000, 25, 30);
   InternalVoicegroup& g = bank.presets[0].preset->voicegroups[1];
-  int ok = -1, kind = -1, changed = -1;
-  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 0, 0, 1, 1, bank, g, &ok, &kind, &changed).ok());
-  EXPECT_EQ(ok, 0);
-  EXPECT_EQ(kind, 1);
-  EXPECT_EQ(changed, 0);
-  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 1, 0, 1, 1, bank, g, &ok, &kind, &changed).ok());
-  EXPECT_EQ(changed, 1);
+  LayoutAreaFit fit{.ok = -1, .kind = -1, .changed = -1};
+  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 0, 0, 1, 1, bank, g, fit).ok());
+  EXPECT_EQ(fit.ok, 0);
+  EXPECT_EQ(fit.kind, 1);
+  EXPECT_EQ(fit.changed, 0);
+  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 1, 0, 1, 1, bank, g, fit).ok());
+  EXPECT_EQ(fit.changed, 1);
   EXPECT_EQ(g.priSlot[kSlotOriginalKey], 27);
   EXPECT_EQ(bank.voices[0].parameters[kVoiceTuning], 0);
-  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 0, 0, 1, 1, bank, g, &ok, &kind, &changed).ok());
-  EXPECT_EQ(ok, 1);
+  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 0, 0, 1, 1, bank, g, fit).ok());
+  EXPECT_EQ(fit.ok, 1);
   InternalVoicegroup upper = g;
   upper.priSlot[kSlotOriginalKey] = 27 + 24;
-  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 0, 1, 1, 1, bank, upper, &ok, &kind, &changed).ok());
-  EXPECT_EQ(ok, 1) << "the upper sound's keys lie 24 higher";
+  ASSERT_TRUE(CheckEmuIAreaTuning(ctx, 0, 1, 1, 1, bank, upper, fit).ok());
+  EXPECT_EQ(fit.ok, 1) << "the upper sound's keys lie 24 higher";
 }
 
 TEST_F(Emu1Limits, TheBankCheck) {

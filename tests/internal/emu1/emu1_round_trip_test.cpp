@@ -42,13 +42,12 @@ protected:
     naming.extension = image ? "EMUFD" : "EIB";
     BankPointerList banks;
     WavRecordList temp;
-    std::int32_t made = 0, files = 0;
-    int tuning = -1;
+    EmuIConversionCounts counts{.tuningFlag = -1};
     r = ConvertBankToEmulatorI(ctx, *internal, naming, {.soundMode = image ? 4 : 0, .targetImageType = type}, &banks,
-                               &made, temp, *targetWavs, &files, &tuning);
+                               temp, *targetWavs, counts);
     EXPECT_TRUE(r.ok()) << r.text;
-    EXPECT_EQ(made, 1);
-    EXPECT_EQ(tuning, 1) << "no tuning had to be held";
+    EXPECT_EQ(counts.bankCount, 1);
+    EXPECT_EQ(counts.tuningFlag, 1) << "no tuning had to be held";
     EXPECT_TRUE(temp.empty());
     if (image) banks.front().locations.front().imageType = type;
     r = ConvertBankToEmuI(ctx, banks, type, "", {});

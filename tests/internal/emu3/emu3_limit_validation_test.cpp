@@ -48,21 +48,20 @@ TEST(EiiiLimitValidationTest, ParameterMemoryCountsEveryValidPresetAndTheEmptyPl
   InternalBank bank = PresetsOfManyVoices(60);
   std::int32_t one = 0;
   ASSERT_TRUE(ComputeEiiiPresetSize(ctx, bank, 0, kSamplerEmulatorIII, &one).ok());
-  std::int32_t bytes = 0;
-  int fits = -1, reason = -1;
-  ASSERT_TRUE(CheckEiiiParameterMemory(ctx, kSamplerEmulatorIII, 31, 0, bank, &bytes, &fits, &reason).ok());
-  EXPECT_EQ(bytes, 60 * one + 40);
-  EXPECT_EQ(reason, bytes > 55542 ? 1 : 0);
-  EXPECT_EQ(fits, reason == 0 ? 1 : 0);
+  EiiiParameterMemoryUse use{.bytes = 0, .fits = -1, .reason = -1};
+  ASSERT_TRUE(CheckEiiiParameterMemory(ctx, kSamplerEmulatorIII, 31, 0, bank, use).ok());
+  EXPECT_EQ(use.bytes, 60 * one + 40);
+  EXPECT_EQ(use.reason, use.bytes > 55542 ? 1 : 0);
+  EXPECT_EQ(use.fits, use.reason == 0 ? 1 : 0);
   // Presets of another status add nothing.
   InternalBank idle = PresetsOfManyVoices(60, 2);
-  ASSERT_TRUE(CheckEiiiParameterMemory(ctx, kSamplerEmulatorIII, 31, 0, idle, &bytes, &fits, &reason).ok());
-  EXPECT_EQ(bytes, 100);
-  EXPECT_EQ(fits, 1);
+  ASSERT_TRUE(CheckEiiiParameterMemory(ctx, kSamplerEmulatorIII, 31, 0, idle, use).ok());
+  EXPECT_EQ(use.bytes, 100);
+  EXPECT_EQ(use.fits, 1);
   // More valid presets than the model holds.
   InternalBank many = PresetsOfManyVoices(101);
-  ASSERT_TRUE(CheckEiiiParameterMemory(ctx, kSamplerEmulatorIII, 31, 0, many, &bytes, &fits, &reason).ok());
-  EXPECT_EQ(reason, 2);
+  ASSERT_TRUE(CheckEiiiParameterMemory(ctx, kSamplerEmulatorIII, 31, 0, many, use).ok());
+  EXPECT_EQ(use.reason, 2);
 }
 
 } // namespace

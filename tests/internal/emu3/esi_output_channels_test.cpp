@@ -27,9 +27,9 @@ protected:
       v.outputFirst = c;
       voices.push_back(v);
     }
-    std::int32_t first = -5, last = -5;
-    EXPECT_TRUE(DeriveOutputChannels(ctx, 0, &voices, nullptr, 0, &code, &first, &last).ok());
-    return {first, last};
+    EsiOutputChannels channels{.code = code, .first = -5, .last = -5};
+    EXPECT_TRUE(DeriveOutputChannels(ctx, 0, &voices, nullptr, 0, channels).ok());
+    return {channels.first, channels.last};
   }
   ResultRecord Code(const std::vector<std::pair<int, int>>& ranges, std::int32_t first, std::int32_t last,
                     std::int32_t* code) {
@@ -41,7 +41,10 @@ protected:
       g.priSlot[3] = l;
       groups.push_back(g);
     }
-    return DeriveOutputChannels(ctx, 1, nullptr, &groups, 32, code, &first, &last);
+    EsiOutputChannels channels{.code = *code, .first = first, .last = last};
+    const ResultRecord r = DeriveOutputChannels(ctx, 1, nullptr, &groups, 32, channels);
+    *code = channels.code;
+    return r;
   }
   CallContext ctx;
 };
@@ -63,11 +66,11 @@ TEST_F(EsiOutputChannelsTest, CodesToRanges) {
   std::vector<EiiiVoice> invalid(1);
   invalid[0].status = 5;
   invalid[0].outputFirst = 2;
-  std::int32_t code = 3, first = 0, last = 0;
-  ASSERT_TRUE(DeriveOutputChannels(ctx, 0, &invalid, nullptr, 0, &code, &first, &last).ok());
-  code = 2;
-  ASSERT_TRUE(DeriveOutputChannels(ctx, 0, &invalid, nullptr, 0, &code, &first, &last).ok());
-  EXPECT_EQ(first, 0) << "an invalid voice counts nothing";
+  EsiOutputChannels channels{.code = 3};
+  ASSERT_TRUE(DeriveOutputChannels(ctx, 0, &invalid, nullptr, 0, channels).ok());
+  channels.code = 2;
+  ASSERT_TRUE(DeriveOutputChannels(ctx, 0, &invalid, nullptr, 0, channels).ok());
+  EXPECT_EQ(channels.first, 0) << "an invalid voice counts nothing";
 }
 
 TEST_F(EsiOutputChannelsTest, RangesToCodes) {
@@ -91,7 +94,8 @@ TEST_F(EsiOutputChannelsTest, RangesToCodes) {
   EXPECT_EQ(Code({{1, 16}}, 2, 3, &code).code, 2551);
   EXPECT_EQ(code, -1) << "nothing written on failure";
   EXPECT_EQ(Code({}, 1, 16, &code).code, 2550);
-  EXPECT_EQ(DeriveOutputChannels(ctx, 1, nullptr, nullptr, 32, &code, nullptr, nullptr).code, 2549);
+  EsiOutputChannels channels{.code = code};
+  EXPECT_EQ(DeriveOutputChannels(ctx, 1, nullptr, nullptr, 32, channels).code, 2549);
 }
 
 } // namespace

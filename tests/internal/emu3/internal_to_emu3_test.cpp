@@ -386,26 +386,24 @@ TEST_F(InternalToEmu3Test, PresetSettings) {
   for (const Row& row : {Row{-1, 12000}, Row{30000, 24099}, Row{1000, 4000}}) {
     p.parameters[30] = row.tempo;
     EiiiPreset e;
-    std::int32_t size = 0, voices = 0;
-    int tuning = 1;
-    ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 31, &e, &size, &tuning, &voices).ok());
+    EiiiPresetTranslation translated;
+    ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 31, &e, translated).ok());
     EXPECT_EQ(e.arpTempo, row.want);
     EXPECT_EQ(e.realtimeTarget, (std::array<std::int32_t, 6>{3, 0, 0, 0, 4, 0}));
     EXPECT_EQ(e.spareTarget, -1);
     EXPECT_EQ(e.footswitchFunction, (std::array<std::int32_t, 2>{0, 0}));
     EXPECT_EQ(e.pitchWheelRange, 7);
-    EXPECT_EQ(size, 142 + 4 + 48);
+    EXPECT_EQ(translated.size, 142 + 4 + 48);
   }
   EiiiPreset e;
-  std::int32_t size = 0, voices = 0;
-  int tuning = 1;
-  ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 103, &e, &size, &tuning, &voices).ok());
+  EiiiPresetTranslation translated;
+  ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 103, &e, translated).ok());
   EXPECT_EQ(e.pitchWheelRange, 12);
   EXPECT_EQ(e.controllerNumber[4], 0) << "primary velocity 100..20 becomes 0..63";
   EXPECT_EQ(e.controllerNumber[5], 63);
   ClusterPreset missing;
   missing.number = 44;
-  EXPECT_EQ(TranslatePresetToEiii(ctx, missing, bank, 0, 31, &e, &size, &tuning, &voices).code, 747);
+  EXPECT_EQ(TranslatePresetToEiii(ctx, missing, bank, 0, 31, &e, translated).code, 747);
 }
 
 TEST_F(InternalToEmu3Test, AMissingClusterWavIsNamedByTheWavTypeName) {

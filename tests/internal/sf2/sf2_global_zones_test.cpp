@@ -35,8 +35,8 @@ struct GlobalZones : ::testing::Test {
       b.InstrumentZone(gens);
     }
     b.Finish(ctx);
-    std::int32_t g = 0, m = 0, z = 0;
-    const ResultRecord r = BuildSf2GlobalInstrumentZones(ctx, b.bank, &g, &m, &z, {});
+    Sf2InstrumentItemCounts counts;
+    const ResultRecord r = BuildSf2GlobalInstrumentZones(ctx, b.bank, counts, {});
     EXPECT_TRUE(r.ok()) << r.text;
     return b.bank;
   }

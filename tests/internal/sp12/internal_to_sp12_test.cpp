@@ -101,13 +101,12 @@ TEST_F(InternalToSp12Test, ThreeValidPresetsBecomeThreeNumberedBanksThatLoadAndG
   WavRecordList files = sourceFiles;
   std::vector<BankRecord> banks;
   WavRecordList wavs;
-  std::int32_t bankCount = 0, wavCount = 0, exact = -1, only = -1;
-  const ResultRecord r =
-      ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount, &exact, &only);
+  Sp12ConversionCounts counts{.exactTuning = -1, .samplesOnly = -1};
+  const ResultRecord r = ConvertBankToSp12(ctx, bank, Request(&files), &banks, &wavs, counts);
   ASSERT_TRUE(r.ok()) << r.text;
-  ASSERT_EQ(bankCount, 3);
-  EXPECT_EQ(only, 0);
-  EXPECT_EQ(wavCount, 6);
+  ASSERT_EQ(counts.bankCount, 3);
+  EXPECT_EQ(counts.samplesOnly, 0);
+  EXPECT_EQ(counts.wavCount, 6);
   for (const WavFileRecord& w : wavs) {
     WavFileRecord read = w;
     ASSERT_TRUE(ReadWavFile(ctx, 1, read).ok());
@@ -147,10 +146,8 @@ TEST_F(InternalToSp12Test, ASampleStartingInsideItsFileIsWrittenAndLoads) {
     bank.samples[0].length = 200; // the file holds 400 frames
     WavRecordList files = sourceFiles, wavs;
     std::vector<BankRecord> banks;
-    std::int32_t bankCount = 0, wavCount = 0;
-    ASSERT_TRUE(ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr)
-                    .ok())
-        << assignment;
+    Sp12ConversionCounts counts;
+    ASSERT_TRUE(ConvertBankToSp12(ctx, bank, Request(&files), &banks, &wavs, counts).ok()) << assignment;
     const ResultRecord w = WriteSp12Banks(ctx, banks, {});
     ASSERT_TRUE(w.ok()) << assignment << " " << w.text;
     EXPECT_EQ(LoadFile(banks.front().locations.front().fullPath).status, kStatusValid) << assignment;
@@ -163,13 +160,12 @@ TEST_F(InternalToSp12Test, SamplesOnlyGivesMonoWavFilesAtTheSp12Rate) {
   InternalBank bank = MakeBank({{300, 200}}, 44100);
   WavRecordList files = sourceFiles, wavs;
   std::vector<BankRecord> banks;
-  std::int32_t bankCount = 0, wavCount = 0, exact = -1, only = -1;
-  const ResultRecord r =
-      ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount, &exact, &only);
+  Sp12ConversionCounts counts{.exactTuning = -1, .samplesOnly = -1};
+  const ResultRecord r = ConvertBankToSp12(ctx, bank, Request(&files), &banks, &wavs, counts);
   ASSERT_TRUE(r.ok()) << r.text;
-  EXPECT_EQ(only, 1);
-  ASSERT_EQ(bankCount, 1);
-  ASSERT_EQ(wavCount, 2);
+  EXPECT_EQ(counts.samplesOnly, 1);
+  ASSERT_EQ(counts.bankCount, 1);
+  ASSERT_EQ(counts.wavCount, 2);
   for (const WavFileRecord& w : wavs) {
     WavFileRecord read = w;
     ASSERT_TRUE(ReadWavFile(ctx, 1, read).ok());
@@ -188,13 +184,12 @@ TEST_F(InternalToSp12Test, ABankWithoutValidPresetIsRefusedWithoutWavFiles) {
   bank.samples.front().status = kItemInvalid;
   WavRecordList files = sourceFiles, wavs;
   std::vector<BankRecord> banks;
-  std::int32_t bankCount = -1, wavCount = -1;
-  const ResultRecord r = ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount,
-                                           nullptr, nullptr);
+  Sp12ConversionCounts counts{.bankCount = -1, .wavCount = -1};
+  const ResultRecord r = ConvertBankToSp12(ctx, bank, Request(&files), &banks, &wavs, counts);
   EXPECT_EQ(r.code, 1850);
   EXPECT_EQ(r.severity, 'E');
-  EXPECT_EQ(bankCount, 0);
-  EXPECT_EQ(wavCount, 0);
+  EXPECT_EQ(counts.bankCount, 0);
+  EXPECT_EQ(counts.wavCount, 0);
   EXPECT_TRUE(wavs.empty());
   EXPECT_TRUE(Names("Temp").empty());
 }
@@ -206,16 +201,15 @@ TEST_F(InternalToSp12Test, AFailingWavFileLeavesNoConvertedFileInTemp) {
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*sp12_1*", 50, plat::ERROR_DISK_FULL);
   WavRecordList files = sourceFiles, wavs;
   std::vector<BankRecord> banks;
-  std::int32_t bankCount = -1, wavCount = -1;
-  const ResultRecord r = ConvertBankToSp12(ctx, bank, Request(&files), &banks, &bankCount, &wavs, &wavCount,
-                                           nullptr, nullptr);
+  Sp12ConversionCounts counts{.bankCount = -1, .wavCount = -1};
+  const ResultRecord r = ConvertBankToSp12(ctx, bank, Request(&files), &banks, &wavs, counts);
   EXPECT_LT(plat::testing::PendingFaults(), 50u) << "the second file was written";
   plat::testing::ResetFaults();
   EXPECT_EQ(r.text.rfind("Problem writing temporary WAV file", 0), 0u) << r.text;
-  EXPECT_EQ(wavCount, 0);
+  EXPECT_EQ(counts.wavCount, 0);
   EXPECT_TRUE(wavs.empty());
   EXPECT_TRUE(Names("Temp").empty());
-  EXPECT_EQ(bankCount, 1) << "the banks made before the failure are handed out";
+  EXPECT_EQ(counts.bankCount, 1) << "the banks made before the failure are handed out";
 }
 
 TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
@@ -224,9 +218,8 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   InternalBank first = MakeBank({{300, 200}});
   WavRecordList files = sourceFiles, wavs;
   std::vector<BankRecord> banks;
-  std::int32_t bankCount = 0, wavCount = 0;
-  ASSERT_TRUE(ConvertBankToSp12(ctx, first, Request(&files), &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr)
-                  .ok());
+  Sp12ConversionCounts counts;
+  ASSERT_TRUE(ConvertBankToSp12(ctx, first, Request(&files), &banks, &wavs, counts).ok());
   ASSERT_TRUE(WriteSp12Banks(ctx, banks, {}).ok());
   const BankRecord loaded = LoadFile(banks.front().locations.front().fullPath);
   ASSERT_EQ(loaded.status, kStatusValid);
@@ -243,11 +236,10 @@ TEST_F(InternalToSp12Test, AnSp12SourceKeepsItsSoundsInOneBankOfItsName) {
   req.baseName = "AGAIN";
   std::vector<BankRecord> again;
   WavRecordList againWavs;
-  std::int32_t againCount = 0, againWavCount = 0;
-  const ResultRecord r =
-      ConvertBankToSp12(ctx, bank, req, &again, &againCount, &againWavs, &againWavCount, nullptr, nullptr);
+  Sp12ConversionCounts againCounts;
+  const ResultRecord r = ConvertBankToSp12(ctx, bank, req, &again, &againWavs, againCounts);
   ASSERT_TRUE(r.ok()) << r.text;
-  ASSERT_EQ(againCount, 1);
+  ASSERT_EQ(againCounts.bankCount, 1);
   EXPECT_EQ(again.front().presets.front().name, bank.name.substr(0, 20));
   EXPECT_EQ(RamSoundCount(again.front()), 2);
   for (int s = 0; s < 2; ++s)
@@ -270,9 +262,9 @@ TEST_F(InternalToSp12Test, TheReportNotesTheLoopsTakenFromTheWavFiles) {
   Sp12ConversionRequest req = Request(&files);
   req.sourceSamplerType = kSamplerWav;
   std::vector<BankRecord> banks;
-  std::int32_t bankCount = 0, wavCount = 0;
-  ASSERT_TRUE(ConvertBankToSp12(ctx, bank, req, &banks, &bankCount, &wavs, &wavCount, nullptr, nullptr).ok());
-  ASSERT_EQ(bankCount, 1);
+  Sp12ConversionCounts counts;
+  ASSERT_TRUE(ConvertBankToSp12(ctx, bank, req, &banks, &wavs, counts).ok());
+  ASSERT_EQ(counts.bankCount, 1);
 
   int depth = 0;
   EventObject* lines = PushEventObject(ctx, nullptr, &depth, 113);

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Sp12MemoryFitTest, FootprintAddsLeadAndTail) {
   const InternalBank bank;
-  EXPECT_EQ(GetSp12SampleFootprint(ctx, Sample(0, 100), bank, 26040, 1, nullptr, nullptr, nullptr), 115);
+  EXPECT_EQ(GetSp12SampleFootprint(ctx, Sample(0, 100), bank, 26040, 1, nullptr), 115);
   std::int64_t size = 0;
   std::int32_t used = 0;
   ASSERT_TRUE(FitSampleToSp12Rate(ctx, Sample(0, 10000, 10000), 0, 10000, 0, &used, &size).ok());
@@ -60,7 +60,7 @@ TEST_F(Sp12MemoryFitTest, SizeWithLeadAndTailTakesTheLoopedPadding) {
   }
   // The footprint keeps the sample's own loop: an unlooped sample never grows.
   const InternalBank bank;
-  EXPECT_EQ(GetSp12SampleFootprint(ctx, Sample(0, 100), bank, 26040, 1, nullptr, nullptr, nullptr), 115);
+  EXPECT_EQ(GetSp12SampleFootprint(ctx, Sample(0, 100), bank, 26040, 1, nullptr), 115);
 }
 
 TEST_F(Sp12MemoryFitTest, LoopedSampleOfOddTotalGetsOneMoreTailWord) {

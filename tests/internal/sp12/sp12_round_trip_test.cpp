@@ -154,8 +154,8 @@ protected:
     req.memoryVariant = 2;
     req.sourceSamplerType = kSamplerEmaxII;
     req.wavFiles = &run.workFiles;
-    std::int32_t banks = 0, wavs = 0;
-    run.result = ConvertBankToSp12(ctx, internal, req, &run.banks, &banks, &run.sp12Wavs, &wavs, nullptr, nullptr);
+    Sp12ConversionCounts counts;
+    run.result = ConvertBankToSp12(ctx, internal, req, &run.banks, &run.sp12Wavs, counts);
     if (run.result.ok()) run.result = WriteSp12Banks(ctx, run.banks, {});
     return run;
   }
