@@ -352,6 +352,25 @@ void CeResetConfiguration(CallContext& ctx, PhysicalConfiguration& work, CeDefau
   InitPhysicalConfiguration(ctx, work.identifier, &work);
 }
 
+// The editor's three questions: line 2 whether to reset the configuration,
+// line 5 whether it is enabled, line 6 the default roles; the answer is
+// applied, and a cancel (status 2) ends the marked lines.
+EventObject* CeAskChoice(CallContext& ctx, EventObject* current, int* depth, int line, PhysicalConfiguration& work,
+                         CeDefaults& d, bool& shown, int& actionState) {
+  const int question = line == 2 ? 3 : line == 5 ? 0 : 1;
+  ConfigChoiceValues values;
+  if (line == 5) values.value1 = work.enabled;
+  int st = 0;
+  current = ShowConfigurationChoice(ctx, current, depth, question, 0, &work, &values, &st);
+  shown = true;
+  if (st == 2) actionState = 2;
+  if (st != 1) return current;
+  if (line == 2 && values.value1 == 1) CeResetConfiguration(ctx, work, d);
+  else if (line == 5) work.enabled = values.value1;
+  else if (line == 6) d = {values.value1, values.value2, values.value3};
+  return current;
+}
+
 } // namespace
 
 EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int assign,
@@ -446,15 +465,11 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
         current = CeImportConfiguration(ctx, current, depth, assign, medium, work, importMode, imported, progress,
                                         actionState);
         break;
-      case 2: {
-        ConfigChoiceValues yes;
-        int st = 0;
-        current = ShowConfigurationChoice(ctx, current, depth, 3, 0, &work, &yes, &st);
-        shown = true;
-        if (st == 2) actionState = 2;
-        if (st == 1 && yes.value1 == 1) CeResetConfiguration(ctx, work, d);
+      case 2:
+      case 5:
+      case 6:
+        current = CeAskChoice(ctx, current, depth, id, work, d, shown, actionState);
         break;
-      }
       case 3:
         current = CeChooseFormat(ctx, current, depth, bankCount, work, progress, actionState);
         break;
@@ -462,24 +477,6 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
         int st = 0;
         current = EnterConfigurationName(ctx, current, depth, 0, &work, &st);
         shown = true;
-        break;
-      }
-      case 5: {
-        ConfigChoiceValues enabled{.value1 = work.enabled};
-        int st = 0;
-        current = ShowConfigurationChoice(ctx, current, depth, 0, 0, &work, &enabled, &st);
-        shown = true;
-        if (st == 2) actionState = 2;
-        if (st == 1) work.enabled = enabled.value1;
-        break;
-      }
-      case 6: {
-        ConfigChoiceValues roles;
-        int st = 0;
-        current = ShowConfigurationChoice(ctx, current, depth, 1, 0, &work, &roles, &st);
-        shown = true;
-        if (st == 2) actionState = 2;
-        if (st == 1) d = {roles.value1, roles.value2, roles.value3};
         break;
       }
       default: break;
