@@ -233,14 +233,13 @@ SamplerFamily EmulatorIFamily() {
                                ValidationIssue* issue) {
             return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue);
           },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int*) {
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
             EmuIKeyAreaReach reach;
             ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, reach);
             if (!r.ok()) return r;
-            if (lowest != nullptr) *lowest = reach.lowestReach;
-            if (highest != nullptr) *highest = reach.highestReach;
-            if (preferred != nullptr) *preferred = reach.originalKey;
+            roots.lowestRoot = reach.lowestReach;
+            roots.highestRoot = reach.highestReach;
+            roots.middleRoot = reach.originalKey;
             return r;
           },
           // Its original keys are chosen as the Emax's are.
@@ -320,9 +319,8 @@ SamplerFamily EmulatorIIFamily() {
           .samplerTypes = {kSamplerEmulatorII},
           .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
                                ValidationIssue* issue) { return ValidateEmuIILimits(ctx, 0, bank, valid, issue); },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int* found) {
-            return CheckEiiKeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
+            return CheckEiiKeyArea(ctx, lowKey, highKey, roots);
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                                  int* lowest, int* highest, int* found) {
@@ -464,9 +462,8 @@ SamplerFamily Sp12Family() {
                                ValidationIssue* issue) {
             return ValidateBankForSp12(ctx, 0, q.subtype, bank, q.sp12Setting, valid, issue);
           },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int* found) {
-            return CheckSp12KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
+            return CheckSp12KeyArea(ctx, lowKey, highKey, roots);
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
                                  int* lowest, int* highest, int* found) {
@@ -579,15 +576,12 @@ SamplerFamily SoundFontFamily() {
           .samplerTypes = {kSamplerSoundFont},
           .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
                                ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int* found) {
-            Sf2KeyAreaRoots roots;
-            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, roots);
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
+            Sf2KeyAreaRoots sf2;
+            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, sf2);
             if (!r.ok()) return r;
-            if (lowest != nullptr) *lowest = roots.rootLowest;
-            if (highest != nullptr) *highest = roots.rootHighest;
-            if (preferred != nullptr) *preferred = roots.rootMiddle;
-            if (found != nullptr) *found = roots.ok;
+            roots = {.lowestRoot = sf2.rootLowest, .highestRoot = sf2.rootHighest, .middleRoot = sf2.rootMiddle,
+                     .found = sf2.ok};
             return r;
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,

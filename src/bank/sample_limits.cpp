@@ -207,14 +207,16 @@ ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int
   return GetEmaxTuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
 }
 
-ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int* lowestRoot,
-                              int* highestRoot, int* middleRoot, int* ok) {
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
+                              FamilyKeyAreaRoots& roots) {
   int fitsLow = 0, fitsHigh = 0, fitsMiddle = 0;
-  ResultRecord r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, lowestRoot, nullptr, nullptr, &fitsLow);
-  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, highestRoot, nullptr, nullptr, &fitsHigh);
+  ResultRecord r =
+      ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, &roots.lowestRoot, nullptr, nullptr, &fitsLow);
   if (r.ok())
-    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, middleRoot, nullptr, nullptr, &fitsMiddle);
-  if (ok != nullptr) *ok = fitsLow != 0 && fitsHigh != 0 && fitsMiddle != 0 ? 1 : 0;
+    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, &roots.highestRoot, nullptr, nullptr, &fitsHigh);
+  if (r.ok())
+    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, &roots.middleRoot, nullptr, nullptr, &fitsMiddle);
+  roots.found = fitsLow != 0 && fitsHigh != 0 && fitsMiddle != 0 ? 1 : 0;
   return r;
 }
 

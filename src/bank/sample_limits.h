@@ -11,6 +11,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -65,8 +66,8 @@ ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int perce
 ResultRecord GetEmaxTuningRange(CallContext& ctx, int* lowest, int* highest, int* third, int* fourth);
 ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
                                 int* rootKey, int* lowestTuning, int* highestTuning, int* ok);
-ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int* lowestRoot,
-                              int* highestRoot, int* middleRoot, int* ok);
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
+                              FamilyKeyAreaRoots& roots);
 // The first voice group whose voices are played further above their roots
 // than the Emax-I allows for their samples' rates.
 ResultRecord CheckEmaxITransposition(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,

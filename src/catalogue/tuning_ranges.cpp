@@ -78,23 +78,19 @@ ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, in
   return GetSp12TuningRange(ctx, 1, lowKey, highKey, root, lowTuning, highTuning, nullptr, nullptr);
 }
 
-ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, int* lowestRoot, int* highestRoot,
-                              int* middleRoot, int* ok) {
+ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& out) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
     int fits = 0;
     const ResultRecord r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
     if (!r.ok()) {
-      if (ok != nullptr) *ok = all;
+      out.found = all;
       return r;
     }
     if (fits == 0) all = 0;
   }
-  if (ok != nullptr) *ok = all;
-  if (lowestRoot != nullptr) *lowestRoot = roots[1];
-  if (highestRoot != nullptr) *highestRoot = roots[2];
-  if (middleRoot != nullptr) *middleRoot = roots[0];
+  out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();
 }
 

@@ -1,4 +1,5 @@
-// Tuning limits of the families whose tuning depends on the key range.
+// Tuning limits of the families whose tuning depends on the key range, and
+// the roots a family allows a key area.
 #pragma once
 
 #include "base/call_context.h"
@@ -13,6 +14,15 @@ struct FamilyTuningRange {
   int highest = 0;
   int defaultTuning = 0;
   int step = 1;
+};
+
+// The roots a family allows a key area: the lowest, the highest and the
+// middle one, which is preferred; found 0 when a mode finds none.
+struct FamilyKeyAreaRoots {
+  int lowestRoot = 0;
+  int highestRoot = 0;
+  int middleRoot = 0;
+  int found = 0;
 };
 
 // Narrows a key area's tuning range (cents) so that transposition stays within
@@ -38,9 +48,8 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
 ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
                                    int* lowTuning, int* highTuning, int* ok);
 
-// The lowest, highest and middle possible roots of an area; *ok 0 when any
-// mode finds none. On failure the root outs stay unwritten.
-ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, int* lowestRoot, int* highestRoot,
-                              int* middleRoot, int* ok);
+// The lowest, highest and middle possible roots of an area; found 0 when any
+// mode finds none. On failure only found is set, the roots stay as given.
+ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& roots);
 
 } // namespace qorv

@@ -55,18 +55,18 @@ bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) 
 
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
                                    int* lowestKey, int* highestKey, int* preferredKey) {
-  int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->checkKeyArea == nullptr) {
     NotAvailableYet(r, "CheckKeyAreaForTarget");
     return r;
   }
-  r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
+  FamilyKeyAreaRoots roots;
+  r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, roots);
   if (!r.ok()) return r;
-  if (lowestKey != nullptr) *lowestKey = lo;
-  if (highestKey != nullptr) *highestKey = hi;
-  if (preferredKey != nullptr) *preferredKey = mid;
+  if (lowestKey != nullptr) *lowestKey = roots.lowestRoot;
+  if (highestKey != nullptr) *highestKey = roots.highestRoot;
+  if (preferredKey != nullptr) *preferredKey = roots.middleRoot;
   return r;
 }
 

@@ -35,8 +35,7 @@ ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKe
   return GetEiiTuningLimits(lowestTuning, highestTuning, nullptr, nullptr);
 }
 
-ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* allFound) {
+ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& out) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
@@ -45,10 +44,7 @@ ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, int* roo
     if (!r.ok()) return r;
     if (found == 0) all = 0;
   }
-  if (rootLowest != nullptr) *rootLowest = roots[1];
-  if (rootHighest != nullptr) *rootHighest = roots[2];
-  if (rootMiddle != nullptr) *rootMiddle = roots[0];
-  if (allFound != nullptr) *allFound = all;
+  out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 
 namespace qorv {
 
@@ -16,8 +17,8 @@ ResultRecord GetEiiTuningLimits(int* lowest, int* highest, int* defaultTuning, i
 // highest) that keeps the area within the span; *found 0 when none does.
 ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, int* rootKey, int* lowestTuning,
                               int* highestTuning, int* found);
-// The roots of modes 1, 2 and 0; *allFound 0 when one of them has none.
-ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* allFound);
+// The roots of modes 1, 2 and 0; found 0 when one of them has none. On
+// failure the roots are left as given.
+ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& roots);
 
 } // namespace qorv

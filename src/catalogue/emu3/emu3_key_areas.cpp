@@ -43,7 +43,7 @@ ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate,
 }
 
 ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
-                              int* rootLowest, int* rootHighest, int* rootMiddle, int* allFound) {
+                              FamilyKeyAreaRoots& out) {
   int all = 1;
   std::array<int, 3> roots{0, 0, 0};
   ResultRecord r;
@@ -57,10 +57,7 @@ ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate,
     }
     if (found == 0) all = 0;
   }
-  if (rootMiddle != nullptr) *rootMiddle = roots[0];
-  if (rootLowest != nullptr) *rootLowest = roots[1];
-  if (rootHighest != nullptr) *rootHighest = roots[2];
-  if (allFound != nullptr) *allFound = all;
+  out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return r;
 }
 

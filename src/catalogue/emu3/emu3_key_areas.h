@@ -17,8 +17,9 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
 // (the highest) such that every key of the zone stays within the range.
 ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
                               int* rootKey, int* lowestTuning, int* highestTuning, int* found);
-// The three modes' root keys; *allFound 0 when one of them has none.
+// The three modes' root keys; found 0 when one of them has none. Sets the
+// whole record, also on failure (the roots found until then).
 ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
-                              int* rootLowest, int* rootHighest, int* rootMiddle, int* allFound);
+                              FamilyKeyAreaRoots& roots);
 
 } // namespace qorv

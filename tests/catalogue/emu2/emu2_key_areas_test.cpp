@@ -17,16 +17,16 @@ TEST(EiiKeyAreas, TuningLimitsForAnyArea) {
 
 TEST(EiiKeyAreas, RootsOfTheThreeModes) {
   CallContext ctx;
-  int lowRoot = 0, highRoot = 0, middle = 0, all = 0;
-  ASSERT_TRUE(CheckEiiKeyArea(ctx, 30, 40, &lowRoot, &highRoot, &middle, &all).ok());
-  EXPECT_EQ(all, 1);
-  EXPECT_EQ(lowRoot, 28);  // 40 is 12 keys above it
-  EXPECT_EQ(highRoot, 42); // 30 is 12 keys below it
-  EXPECT_GE(middle, lowRoot);
-  EXPECT_LE(middle, highRoot);
+  FamilyKeyAreaRoots roots;
+  ASSERT_TRUE(CheckEiiKeyArea(ctx, 30, 40, roots).ok());
+  EXPECT_EQ(roots.found, 1);
+  EXPECT_EQ(roots.lowestRoot, 28);  // 40 is 12 keys above it
+  EXPECT_EQ(roots.highestRoot, 42); // 30 is 12 keys below it
+  EXPECT_GE(roots.middleRoot, roots.lowestRoot);
+  EXPECT_LE(roots.middleRoot, roots.highestRoot);
   // 26 keys are more than 12 either side of any root.
-  ASSERT_TRUE(CheckEiiKeyArea(ctx, 30, 55, &lowRoot, &highRoot, &middle, &all).ok());
-  EXPECT_EQ(all, 0);
+  ASSERT_TRUE(CheckEiiKeyArea(ctx, 30, 55, roots).ok());
+  EXPECT_EQ(roots.found, 0);
 }
 
 } // namespace

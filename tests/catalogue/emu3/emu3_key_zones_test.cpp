@@ -76,14 +76,14 @@ TEST(Emu3KeyZonesTest, TheLowestAndTheHighestRootKeyOfAZone) {
 
 TEST(Emu3KeyZonesTest, KeyAreaChecksEveryMode) {
   CallContext ctx;
-  int lowest = -1, highest = -1, middle = -1, all = -1;
-  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 44100, 30, 40, &lowest, &highest, &middle, &all).ok());
-  EXPECT_EQ(all, 1);
-  EXPECT_LE(lowest, middle);
-  EXPECT_LE(middle, highest);
+  FamilyKeyAreaRoots roots{.lowestRoot = -1, .highestRoot = -1, .middleRoot = -1, .found = -1};
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 44100, 30, 40, roots).ok());
+  EXPECT_EQ(roots.found, 1);
+  EXPECT_LE(roots.lowestRoot, roots.middleRoot);
+  EXPECT_LE(roots.middleRoot, roots.highestRoot);
   // A 7000 Hz sample goes down only 6 semitones: no root serves 0..87.
-  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 7000, 0, 87, &lowest, &highest, &middle, &all).ok());
-  EXPECT_EQ(all, 0);
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 7000, 0, 87, roots).ok());
+  EXPECT_EQ(roots.found, 0);
 }
 
 } // namespace

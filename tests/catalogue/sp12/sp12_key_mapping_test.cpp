@@ -59,9 +59,9 @@ TEST_F(Sp12KeyMappingTest, RootOfTheWidestAreaAndOfOneTooWide) {
     EXPECT_EQ(root, 31) << mode;
     EXPECT_EQ(ok, 1) << mode;
   }
-  int lowest = 0, highest = 0, middle = 0, ok = 1;
-  ASSERT_TRUE(CheckSp12KeyArea(ctx, 15, 48, &lowest, &highest, &middle, &ok).ok());
-  EXPECT_EQ(ok, 0);
+  FamilyKeyAreaRoots roots{.found = 1};
+  ASSERT_TRUE(CheckSp12KeyArea(ctx, 15, 48, roots).ok());
+  EXPECT_EQ(roots.found, 0);
 }
 
 } // namespace
