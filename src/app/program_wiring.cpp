@@ -129,7 +129,7 @@ ResultRecord NoFamilyLimits(CallContext&, const FamilyLimitQuery&, InternalBank&
 
 // The Emax's tuning range, which the families without one of their own share.
 ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
-  return GetEmaxTuningRange(ctx, &range.lowest, &range.highest, &range.defaultTuning, &range.step);
+  return GetEmaxTuningRange(ctx, range);
 }
 
 // A family that keeps no guard points around its samples.

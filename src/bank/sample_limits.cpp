@@ -183,11 +183,8 @@ ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int perce
   return r;
 }
 
-ResultRecord GetEmaxTuningRange(CallContext&, int* lowest, int* highest, int* third, int* fourth) {
-  if (lowest != nullptr) *lowest = -48;
-  if (highest != nullptr) *highest = 45;
-  if (third != nullptr) *third = 0;
-  if (fourth != nullptr) *fourth = 1;
+ResultRecord GetEmaxTuningRange(CallContext&, FamilyTuningRange& range) {
+  range = {.lowest = -48, .highest = 45, .defaultTuning = 0, .step = 1};
   return InitResultRecord();
 }
 
@@ -204,7 +201,11 @@ ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int
   if (!r.ok()) return r;
   if (rootKey != nullptr) *rootKey = key;
   if (ok != nullptr) *ok = fits;
-  return GetEmaxTuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetEmaxTuningRange(ctx, range);
+  if (lowestTuning != nullptr) *lowestTuning = range.lowest;
+  if (highestTuning != nullptr) *highestTuning = range.highest;
+  return r;
 }
 
 ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,

@@ -63,7 +63,8 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
 // percent flag) a sample of the rate may be played above its root.
 ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int percent, int rate, int* keySpan,
                                     int* upwardLimit);
-ResultRecord GetEmaxTuningRange(CallContext& ctx, int* lowest, int* highest, int* third, int* fourth);
+// The Emax's tuning range: -48..45, default 0, step 1. Never fails.
+ResultRecord GetEmaxTuningRange(CallContext& ctx, FamilyTuningRange& range);
 ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
                                 int* rootKey, int* lowestTuning, int* highestTuning, int* ok);
 ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
