@@ -327,7 +327,7 @@ SamplerFamily EmulatorIIFamily() {
             return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
           },
           .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
-            return GetEiiTuningLimits(&range.lowest, &range.highest, &range.defaultTuning, &range.step);
+            return GetEiiTuningLimits(range);
           },
           .readBankParameters = &ReadEiiBankParameters,
           .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,

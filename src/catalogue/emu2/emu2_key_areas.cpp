@@ -11,11 +11,8 @@ ResultRecord GetEiiRootKeySpan(int* above, int* below) {
   return InitResultRecord();
 }
 
-ResultRecord GetEiiTuningLimits(int* lowest, int* highest, int* defaultTuning, int* step) {
-  if (lowest != nullptr) *lowest = -50;
-  if (highest != nullptr) *highest = 48;
-  if (defaultTuning != nullptr) *defaultTuning = 0;
-  if (step != nullptr) *step = 1;
+ResultRecord GetEiiTuningLimits(FamilyTuningRange& range) {
+  range = {.lowest = -50, .highest = 48, .defaultTuning = 0, .step = 1};
   return InitResultRecord();
 }
 
@@ -32,7 +29,11 @@ ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKe
   if (!r.ok()) return r;
   if (rootKey != nullptr) *rootKey = key;
   if (found != nullptr) *found = fits;
-  return GetEiiTuningLimits(lowestTuning, highestTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetEiiTuningLimits(range);
+  if (lowestTuning != nullptr) *lowestTuning = range.lowest;
+  if (highestTuning != nullptr) *highestTuning = range.highest;
+  return r;
 }
 
 ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& out) {

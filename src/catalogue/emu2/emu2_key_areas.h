@@ -11,8 +11,7 @@ namespace qorv {
 // Keys a voice may play above and below its root: 12 and 12.
 ResultRecord GetEiiRootKeySpan(int* above, int* below);
 // Lowest and highest transposition, default and step: -50, 48, 0 and 1.
-// Outs may be null.
-ResultRecord GetEiiTuningLimits(int* lowest, int* highest, int* defaultTuning, int* step);
+ResultRecord GetEiiTuningLimits(FamilyTuningRange& range);
 // The root for mode 0 (from the middle outward), 1 (the lowest) or 2 (the
 // highest) that keeps the area within the span; *found 0 when none does.
 ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, int* rootKey, int* lowestTuning,
