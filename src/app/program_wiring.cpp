@@ -471,8 +471,7 @@ SamplerFamily Sp12Family() {
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
                             FamilyTuningRange& range) {
-            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, &range.lowest, &range.highest,
-                                      &range.defaultTuning, &range.step);
+            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, range);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
                                int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },

@@ -41,14 +41,10 @@ int IsTuningRangeFamily(CallContext&, int samplerType) {
 }
 
 ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, int highKey,
-                                int rootKey, int* lowLimit, int* highLimit, int* defaultTuning,
-                                int* step) {
+                                int rootKey, FamilyTuningRange& range) {
   int low = -1600;
   int high = 1500;
-  if (lowLimit != nullptr) *lowLimit = low;
-  if (highLimit != nullptr) *highLimit = high;
-  if (defaultTuning != nullptr) *defaultTuning = 0;
-  if (step != nullptr) *step = 100;
+  range = {.lowest = low, .highest = high, .defaultTuning = 0, .step = 100};
   if (keyAreaFlag != 1) return InitResultRecord();
 
   SamplerTypeInfo info;
@@ -56,8 +52,8 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
   if (!r.ok()) return r;
   r = ClampTuningRange(ctx, kSamplerSp12, lowKey, highKey, rootKey, -1, -1600, 1500, &low, &high);
   if (!r.ok()) return r;
-  if (lowLimit != nullptr) *lowLimit = low;
-  if (highLimit != nullptr) *highLimit = high;
+  range.lowest = low;
+  range.highest = high;
   return r;
 }
 
@@ -75,7 +71,11 @@ ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, in
   if (!r.ok()) return r;
   if (rootKey != nullptr) *rootKey = root;
   if (ok != nullptr) *ok = fits;
-  return GetSp12TuningRange(ctx, 1, lowKey, highKey, root, lowTuning, highTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetSp12TuningRange(ctx, 1, lowKey, highKey, root, range);
+  if (lowTuning != nullptr) *lowTuning = range.lowest;
+  if (highTuning != nullptr) *highTuning = range.highest;
+  return r;
 }
 
 ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& out) {

@@ -37,10 +37,10 @@ int IsTuningRangeFamily(CallContext& ctx, int samplerType);
 
 // Tuning limits in cents: -1600, 1500, default 0, step 100. With keyAreaFlag 1
 // the limits are narrowed so that the area's keys stay within the span from
-// the root. Outs may be null.
+// the root. Sets the whole range, also when the narrowing fails (then the
+// plain limits).
 ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, int highKey,
-                                int rootKey, int* lowLimit, int* highLimit, int* defaultTuning,
-                                int* step);
+                                int rootKey, FamilyTuningRange& range);
 
 // The root key of the area lowKey..highKey in root mode 0 (nearest the
 // middle), 1 (lowest) or 2 (highest), and the tuning limits (cents) left at

@@ -476,18 +476,15 @@ TEST_F(MemoryOptions, FamilyTranspositionRanges) {
   ASSERT_TRUE(GetSp12TuningSpan(ctx, 0, &down, &up).ok());
   EXPECT_EQ(down, 16);
   EXPECT_EQ(up, 15);
-  int low = 0;
-  int high = 0;
-  int def = -1;
-  int step = 0;
-  ASSERT_TRUE(GetSp12TuningRange(ctx, 0, 10, 45, 30, &low, &high, &def, &step).ok());
-  EXPECT_EQ(low, -1600);
-  EXPECT_EQ(high, 1500);
-  EXPECT_EQ(def, 0);
-  EXPECT_EQ(step, 100);
-  ASSERT_TRUE(GetSp12TuningRange(ctx, 1, 20, 40, 30, &low, &high, nullptr, nullptr).ok());
-  EXPECT_EQ(low, -600);
-  EXPECT_EQ(high, 500);
+  FamilyTuningRange range{.defaultTuning = -1, .step = 0};
+  ASSERT_TRUE(GetSp12TuningRange(ctx, 0, 10, 45, 30, range).ok());
+  EXPECT_EQ(range.lowest, -1600);
+  EXPECT_EQ(range.highest, 1500);
+  EXPECT_EQ(range.defaultTuning, 0);
+  EXPECT_EQ(range.step, 100);
+  ASSERT_TRUE(GetSp12TuningRange(ctx, 1, 20, 40, 30, range).ok());
+  EXPECT_EQ(range.lowest, -600);
+  EXPECT_EQ(range.highest, 500);
 }
 
 TEST_F(MemoryOptions, EmulatorIIBankArea) {

@@ -45,10 +45,10 @@ TEST_F(Sp12KeyMappingTest, TuningLimitsOfKeyAreas) {
   const struct { int low, high, root, lowLimit, highLimit; } cases[] = {
       {30, 30, 30, -1600, 1500}, {20, 40, 30, -600, 500}, {10, 45, 30, 0, 0}};
   for (const auto& c : cases) {
-    int lo = 1, hi = 1;
-    ASSERT_TRUE(GetSp12TuningRange(ctx, 1, c.low, c.high, c.root, &lo, &hi, nullptr, nullptr).ok());
-    EXPECT_EQ(lo, c.lowLimit) << c.low << ".." << c.high;
-    EXPECT_EQ(hi, c.highLimit) << c.low << ".." << c.high;
+    FamilyTuningRange range{.lowest = 1, .highest = 1};
+    ASSERT_TRUE(GetSp12TuningRange(ctx, 1, c.low, c.high, c.root, range).ok());
+    EXPECT_EQ(range.lowest, c.lowLimit) << c.low << ".." << c.high;
+    EXPECT_EQ(range.highest, c.highLimit) << c.low << ".." << c.high;
   }
 }
 
