@@ -322,10 +322,8 @@ SamplerFamily EmulatorIIFamily() {
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
             return CheckEiiKeyArea(ctx, lowKey, highKey, roots);
           },
-          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                                 int* lowest, int* highest, int* found) {
-            return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
-          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
+                                 FamilyOriginalKey& key) { return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key); },
           .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
             return GetEiiTuningLimits(range);
           },
@@ -465,10 +463,8 @@ SamplerFamily Sp12Family() {
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
             return CheckSp12KeyArea(ctx, lowKey, highKey, roots);
           },
-          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                                 int* lowest, int* highest, int* found) {
-            return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
-          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
+                                 FamilyOriginalKey& key) { return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key); },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
                             FamilyTuningRange& range) {
             return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, range);
@@ -583,15 +579,13 @@ SamplerFamily SoundFontFamily() {
                      .found = sf2.ok};
             return r;
           },
-          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                                 int* lowest, int* highest, int* found) {
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
+                                 FamilyOriginalKey& key) {
             Sf2KeyAreaLayerRoot layer;
             ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
             if (!r.ok()) return r;
-            if (key != nullptr) *key = layer.rootKey;
-            if (lowest != nullptr) *lowest = layer.lowestTuning;
-            if (highest != nullptr) *highest = layer.highestTuning;
-            if (found != nullptr) *found = layer.ok;
+            key = {.originalKey = layer.rootKey, .lowestTuning = layer.lowestTuning,
+                   .highestTuning = layer.highestTuning, .found = layer.ok};
             return r;
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {

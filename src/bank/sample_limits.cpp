@@ -189,7 +189,7 @@ ResultRecord GetEmaxTuningRange(CallContext&, FamilyTuningRange& range) {
 }
 
 ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
-                                int* rootKey, int* lowestTuning, int* highestTuning, int* ok) {
+                                FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -199,25 +199,24 @@ ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int
   int key = 0, fits = 0;
   r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, limit, span, &key, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = key;
-  if (ok != nullptr) *ok = fits;
   FamilyTuningRange range;
   r = GetEmaxTuningRange(ctx, range);
-  if (lowestTuning != nullptr) *lowestTuning = range.lowest;
-  if (highestTuning != nullptr) *highestTuning = range.highest;
+  out = {.originalKey = key, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
   return r;
 }
 
 ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
                               FamilyKeyAreaRoots& roots) {
-  int fitsLow = 0, fitsHigh = 0, fitsMiddle = 0;
-  ResultRecord r =
-      ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, &roots.lowestRoot, nullptr, nullptr, &fitsLow);
-  if (r.ok())
-    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, &roots.highestRoot, nullptr, nullptr, &fitsHigh);
-  if (r.ok())
-    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, &roots.middleRoot, nullptr, nullptr, &fitsMiddle);
-  roots.found = fitsLow != 0 && fitsHigh != 0 && fitsMiddle != 0 ? 1 : 0;
+  // The roots of the modes until one fails stay; the others are left as given.
+  FamilyOriginalKey low{.originalKey = roots.lowestRoot}, high{.originalKey = roots.highestRoot},
+      middle{.originalKey = roots.middleRoot};
+  ResultRecord r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, low);
+  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, high);
+  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, middle);
+  roots.lowestRoot = low.originalKey;
+  roots.highestRoot = high.originalKey;
+  roots.middleRoot = middle.originalKey;
+  roots.found = low.found != 0 && high.found != 0 && middle.found != 0 ? 1 : 0;
   return r;
 }
 

@@ -66,7 +66,7 @@ ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int perce
 // The Emax's tuning range: -48..45, default 0, step 1. Never fails.
 ResultRecord GetEmaxTuningRange(CallContext& ctx, FamilyTuningRange& range);
 ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
-                                int* rootKey, int* lowestTuning, int* highestTuning, int* ok);
+                                FamilyOriginalKey& root);
 ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
                               FamilyKeyAreaRoots& roots);
 // The first voice group whose voices are played further above their roots

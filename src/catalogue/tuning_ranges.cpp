@@ -57,8 +57,7 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
   return r;
 }
 
-ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
-                                   int* lowTuning, int* highTuning, int* ok) {
+ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
   if (!r.ok()) return r;
@@ -69,12 +68,9 @@ ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, in
   r = ChooseZoneRootKey(ctx, rootMode, lowKey, highKey, info.LowestOriginalKey, info.HighestOriginalKey, up, down,
                         &root, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = root;
-  if (ok != nullptr) *ok = fits;
   FamilyTuningRange range;
   r = GetSp12TuningRange(ctx, 1, lowKey, highKey, root, range);
-  if (lowTuning != nullptr) *lowTuning = range.lowest;
-  if (highTuning != nullptr) *highTuning = range.highest;
+  out = {.originalKey = root, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
   return r;
 }
 
@@ -82,13 +78,14 @@ ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyK
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    int fits = 0;
-    const ResultRecord r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
+    FamilyOriginalKey choice;
+    const ResultRecord r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, choice);
     if (!r.ok()) {
       out.found = all;
       return r;
     }
-    if (fits == 0) all = 0;
+    roots[mode] = choice.originalKey;
+    if (choice.found == 0) all = 0;
   }
   out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();

@@ -25,6 +25,16 @@ struct FamilyKeyAreaRoots {
   int found = 0;
 };
 
+// A family's original key for a key area by mode, with the tuning range left
+// at that key; found 0 when no key fits. A choice sets the whole record
+// unless it fails before it has a key.
+struct FamilyOriginalKey {
+  int originalKey = 0;
+  int lowestTuning = 0;
+  int highestTuning = 0;
+  int found = 0;
+};
+
 // Narrows a key area's tuning range (cents) so that transposition stays within
 // what the family plays (Emulator III and SP-12); other types keep the given
 // limits.
@@ -44,9 +54,9 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
 
 // The root key of the area lowKey..highKey in root mode 0 (nearest the
 // middle), 1 (lowest) or 2 (highest), and the tuning limits (cents) left at
-// that root; *ok 0 when no root keeps the keys within the transposition span.
-ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
-                                   int* lowTuning, int* highTuning, int* ok);
+// that root; found 0 when no root keeps the keys within the transposition
+// span.
+ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, FamilyOriginalKey& root);
 
 // The lowest, highest and middle possible roots of an area; found 0 when any
 // mode finds none. On failure only found is set, the roots stay as given.

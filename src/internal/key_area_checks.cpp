@@ -52,19 +52,19 @@ ResultRecord FitLayerSample(CallContext& ctx, int samplerType, const InternalBan
 
 ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
                                  int mode, int* originalKey, int* lowestTuning, int* highestTuning, int* found) {
-  int key = 0, lo = 0, hi = 0, ok = 0;
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->limitOriginalKey == nullptr) {
     NotAvailableYet(r, "GetOriginalKeyLimit");
     return r;
   }
-  r = family->limitOriginalKey(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok);
+  FamilyOriginalKey key;
+  r = family->limitOriginalKey(ctx, samplerType, dataSelector, lowKey, highKey, mode, key);
   if (!r.ok()) return r;
-  if (originalKey != nullptr) *originalKey = key;
-  if (lowestTuning != nullptr) *lowestTuning = lo;
-  if (highestTuning != nullptr) *highestTuning = hi;
-  if (found != nullptr) *found = ok;
+  if (originalKey != nullptr) *originalKey = key.originalKey;
+  if (lowestTuning != nullptr) *lowestTuning = key.lowestTuning;
+  if (highestTuning != nullptr) *highestTuning = key.highestTuning;
+  if (found != nullptr) *found = key.found;
   return r;
 }
 

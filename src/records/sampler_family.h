@@ -122,10 +122,9 @@ struct SamplerFamily {
   ResultRecord (*checkKeyArea)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
                                FamilyKeyAreaRoots& roots) = nullptr;
   // The family's original key for the area by mode (0 preferred, 1 lowest,
-  // 2 highest) and its tuning range; *found 0 when no key fits.
+  // 2 highest) and its tuning range; found 0 when no key fits.
   ResultRecord (*limitOriginalKey)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey,
-                                   int highKey, int mode, int* originalKey, int* lowestTuning, int* highestTuning,
-                                   int* found) = nullptr;
+                                   int highKey, int mode, FamilyOriginalKey& key) = nullptr;
   // The family's tuning range in cents for the key area, with its default
   // and step (1 any cents, 100 whole semitones); narrow 1 when the area does
   // not transpose with the keys.

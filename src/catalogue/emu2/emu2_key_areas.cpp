@@ -16,8 +16,7 @@ ResultRecord GetEiiTuningLimits(FamilyTuningRange& range) {
   return InitResultRecord();
 }
 
-ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, int* rootKey, int* lowestTuning,
-                              int* highestTuning, int* found) {
+ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info);
   if (!r.ok()) return r;
@@ -27,12 +26,9 @@ ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKe
   r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestOriginalKey, info.HighestOriginalKey, above, below,
                         &key, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = key;
-  if (found != nullptr) *found = fits;
   FamilyTuningRange range;
   r = GetEiiTuningLimits(range);
-  if (lowestTuning != nullptr) *lowestTuning = range.lowest;
-  if (highestTuning != nullptr) *highestTuning = range.highest;
+  out = {.originalKey = key, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
   return r;
 }
 
@@ -40,10 +36,11 @@ ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKe
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    int found = 0;
-    ResultRecord r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, &roots[mode], nullptr, nullptr, &found);
+    FamilyOriginalKey choice;
+    ResultRecord r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, choice);
     if (!r.ok()) return r;
-    if (found == 0) all = 0;
+    roots[mode] = choice.originalKey;
+    if (choice.found == 0) all = 0;
   }
   out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();

@@ -23,7 +23,7 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
 }
 
 ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
-                              int* rootKey, int* lowestTuning, int* highestTuning, int* found) {
+                              FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -33,12 +33,9 @@ ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate,
   int key = 0, fits = 0;
   r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, up, down, &key, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = key;
-  if (found != nullptr) *found = fits;
   FamilyTuningRange limits;
   r = GetEiiiTuningLimits(ctx, samplerType, 1, sampleRate, lowKey, highKey, key, limits);
-  if (lowestTuning != nullptr) *lowestTuning = limits.lowest;
-  if (highestTuning != nullptr) *highestTuning = limits.highest;
+  out = {.originalKey = key, .lowestTuning = limits.lowest, .highestTuning = limits.highest, .found = fits};
   return r;
 }
 
@@ -48,14 +45,14 @@ ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate,
   std::array<int, 3> roots{0, 0, 0};
   ResultRecord r;
   for (int mode = 0; mode < 3; ++mode) {
-    int found = 0;
-    r = CheckEiiiKeyZone(ctx, samplerType, sampleRate, lowKey, highKey, mode, &roots[static_cast<std::size_t>(mode)],
-                         nullptr, nullptr, &found);
+    FamilyOriginalKey choice{.originalKey = roots[static_cast<std::size_t>(mode)]};
+    r = CheckEiiiKeyZone(ctx, samplerType, sampleRate, lowKey, highKey, mode, choice);
+    roots[static_cast<std::size_t>(mode)] = choice.originalKey;
     if (!r.ok()) {
       all = 0;
       break;
     }
-    if (found == 0) all = 0;
+    if (choice.found == 0) all = 0;
   }
   out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return r;

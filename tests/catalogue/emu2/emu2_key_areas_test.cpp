@@ -8,10 +8,10 @@ namespace {
 TEST(EiiKeyAreas, TuningLimitsForAnyArea) {
   for (const auto& [low, high] : {std::pair{15, 20}, std::pair{3, 87}, std::pair{40, 40}}) {
     CallContext ctx;
-    int root = 0, lowest = 0, highest = 0, found = 0;
-    ASSERT_TRUE(ChooseEiiRootKey(ctx, 0, low, high, &root, &lowest, &highest, &found).ok());
-    EXPECT_EQ(lowest, -50);
-    EXPECT_EQ(highest, 48);
+    FamilyOriginalKey root;
+    ASSERT_TRUE(ChooseEiiRootKey(ctx, 0, low, high, root).ok());
+    EXPECT_EQ(root.lowestTuning, -50);
+    EXPECT_EQ(root.highestTuning, 48);
   }
 }
 

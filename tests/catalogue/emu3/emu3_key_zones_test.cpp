@@ -63,15 +63,15 @@ TEST(Emu3KeyZonesTest, TheLowestAndTheHighestRootKeyOfAZone) {
   CallContext ctx;
   // 17 semitones up and 38 down at 44100 Hz: a zone of keys 10..50 takes
   // roots 33..48.
-  int root = -1, low = 0, high = 0, found = -1;
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 1, &root, &low, &high, &found).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(root, 33);
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 2, &root, &low, &high, &found).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(root, 48);
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 0, 87, 0, &root, &low, &high, &found).ok());
-  EXPECT_EQ(found, 0);
+  FamilyOriginalKey root{.originalKey = -1, .found = -1};
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 1, root).ok());
+  EXPECT_EQ(root.found, 1);
+  EXPECT_EQ(root.originalKey, 33);
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 2, root).ok());
+  EXPECT_EQ(root.found, 1);
+  EXPECT_EQ(root.originalKey, 48);
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 0, 87, 0, root).ok());
+  EXPECT_EQ(root.found, 0);
 }
 
 TEST(Emu3KeyZonesTest, KeyAreaChecksEveryMode) {

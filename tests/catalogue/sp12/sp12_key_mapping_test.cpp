@@ -54,10 +54,10 @@ TEST_F(Sp12KeyMappingTest, TuningLimitsOfKeyAreas) {
 
 TEST_F(Sp12KeyMappingTest, RootOfTheWidestAreaAndOfOneTooWide) {
   for (int mode = 0; mode < 3; ++mode) {
-    int root = 0, ok = 0;
-    ASSERT_TRUE(ChooseSp12KeyAreaRoot(ctx, 15, 46, mode, &root, nullptr, nullptr, &ok).ok());
-    EXPECT_EQ(root, 31) << mode;
-    EXPECT_EQ(ok, 1) << mode;
+    FamilyOriginalKey root;
+    ASSERT_TRUE(ChooseSp12KeyAreaRoot(ctx, 15, 46, mode, root).ok());
+    EXPECT_EQ(root.originalKey, 31) << mode;
+    EXPECT_EQ(root.found, 1) << mode;
   }
   FamilyKeyAreaRoots roots{.found = 1};
   ASSERT_TRUE(CheckSp12KeyArea(ctx, 15, 48, roots).ok());
