@@ -222,8 +222,8 @@ ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int l
 
 ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGroup>& groups,
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
-                                     int* found, int* firstKey, int* lastKey) {
-  if (found != nullptr) *found = 0;
+                                     EmaxITranspositionProblem& problem) {
+  problem.found = 0;
   for (const BankVoiceGroup& g : groups)
     for (int slot : {5, 6}) {
       const int number = g.values[static_cast<std::size_t>(slot)];
@@ -239,9 +239,7 @@ ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGr
                           Format("Inconsistency error. Sample %d not found during Emax-I transposition check.",
                                  voice->params[45]));
       if (g.values[1] - voice->params[44] > EmaxIUpwardLimit(sample->rate, 8)) {
-        if (found != nullptr) *found = 1;
-        if (firstKey != nullptr) *firstKey = g.values[0];
-        if (lastKey != nullptr) *lastKey = g.values[1];
+        problem = {.found = 1, .firstKey = g.values[0], .lastKey = g.values[1]};
         return InitResultRecord();
       }
     }

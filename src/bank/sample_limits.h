@@ -69,11 +69,20 @@ ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int
                                 FamilyOriginalKey& root);
 ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
                               FamilyKeyAreaRoots& roots);
+// The first voice group that the Emax-I cannot transpose far enough: found 1
+// and the group's keys.
+struct EmaxITranspositionProblem {
+  int found = 0;
+  int firstKey = 0;
+  int lastKey = 0;
+};
+
 // The first voice group whose voices are played further above their roots
-// than the Emax-I allows for their samples' rates.
+// than the Emax-I allows for their samples' rates. Clears found first; the
+// keys are set only with found 1 and stay as given otherwise.
 ResultRecord CheckEmaxITransposition(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
-                                     int* found, int* firstKey, int* lastKey);
+                                     EmaxITranspositionProblem& problem);
 
 // Inserts the key range low..high into the voice groups (the keyboard 0..87,
 // or 15..75 with the Emulator II flag): groups are split at its edges, gaps

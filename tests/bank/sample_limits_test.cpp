@@ -143,17 +143,17 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   std::vector<BankSample> samples(1);
   samples[0].number = 2;
   samples[0].rate = 31250;
-  int found = 0, first = 0, last = 0;
-  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(first, 20);
+  EmaxITranspositionProblem problem;
+  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, problem).ok());
+  EXPECT_EQ(problem.found, 1);
+  EXPECT_EQ(problem.firstKey, 20);
   voices[0].params[44] = 45;
-  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).ok());
-  EXPECT_EQ(found, 0);
+  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, problem).ok());
+  EXPECT_EQ(problem.found, 0);
   voices[0].params[45] = 9;
-  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 689);
+  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, problem).code, 689);
   groups[0].values[5] = 7;
-  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 688);
+  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, problem).code, 688);
 }
 
 // The types without guard points of their own leave the counts as they are;
