@@ -34,8 +34,7 @@ ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int*
   return r;
 }
 
-ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
-                                     std::vector<int>* list, int* count) {
+ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates) {
   static constexpr int kEmaxI[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100};
   static constexpr int kEmaxII[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
   static constexpr int kEii[] = {27778};
@@ -45,11 +44,11 @@ ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int list
     ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
   else if (samplerType == kSamplerEmulatorII) ladder.assign(std::begin(kEii), std::end(kEii));
   else return InitResultRecord();
-  if (count != nullptr) *count = static_cast<int>(ladder.size());
+  rates.count = static_cast<int>(ladder.size());
   if (listFlag != 0) {
-    if (lowest != nullptr) *lowest = ladder.front();
-    if (highest != nullptr) *highest = ladder.back();
-    if (list != nullptr) *list = ladder;
+    rates.lowest = ladder.front();
+    rates.highest = ladder.back();
+    rates.rates = ladder;
   }
   return InitResultRecord();
 }
@@ -64,10 +63,11 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
     SetResult(r, 1069, 'E', Format("The provided samplerate %d is not supported by the sampler.", sourceRate));
     return r;
   }
-  std::vector<int> ladder;
-  int lowest = 0, highest = 0;
-  r = GetSupportedSampleRates(ctx, samplerType, 1, &lowest, &highest, &ladder, nullptr);
+  SupportedSampleRates supported;
+  r = GetSupportedSampleRates(ctx, samplerType, 1, supported);
   if (!r.ok()) return r;
+  const std::vector<int>& ladder = supported.rates;
+  const int lowest = supported.lowest, highest = supported.highest;
   if (ladder.empty()) return r;
   int nearest = highest;
   if (sourceRate < lowest) nearest = lowest;

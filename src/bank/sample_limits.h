@@ -22,10 +22,18 @@ int GetReservedSampleWords(CallContext& ctx, int samplerType);
 // The stored code of a rate (Emax, Emulator II); 1068 'F' when it has none.
 ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code);
 
-// The family's rate ladder in ascending order (Emax-I, Emax II, Emulator II);
-// other types write nothing. Each out may be null.
-ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
-                                     std::vector<int>* list, int* count);
+// A family's rate ladder in ascending order with its ends and length.
+struct SupportedSampleRates {
+  int lowest = 0;
+  int highest = 0;
+  std::vector<int> rates;
+  int count = 0;
+};
+
+// The family's rate ladder (Emax-I, Emax II, Emulator II): count always,
+// the ends and the ladder with listFlag 1; other types leave the record as
+// given.
+ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates);
 
 // The rates ChooseSampleRateForMemory finds; limited 1 when the length was
 // cut to what the memory holds.
