@@ -81,8 +81,7 @@ int IgnoresDiskNumber(CallContext&, int imageType) {
 
 int GetStandardSectorSize(CallContext&) { return 512; }
 
-void AlignToBlocks(CallContext&, int blockSize, int offset, int length, int* alignedStart, int* alignedLength,
-                   int* head, int* tail) {
+BlockAlignment AlignToBlocks(CallContext&, int blockSize, int offset, int length) {
   int start = offset, span = length, before = 0, after = 0;
   if (blockSize != 0) {
     before = offset % blockSize;
@@ -90,10 +89,7 @@ void AlignToBlocks(CallContext&, int blockSize, int offset, int length, int* ali
     span = (before + length + blockSize - 1) / blockSize * blockSize;
     after = span - before - length;
   }
-  if (alignedStart != nullptr) *alignedStart = start;
-  if (alignedLength != nullptr) *alignedLength = span;
-  if (head != nullptr) *head = before;
-  if (tail != nullptr) *tail = after;
+  return {.alignedStart = start, .alignedLength = span, .head = before, .tail = after};
 }
 
 int GetEiiiTargetModelPref(CallContext&, int imageType) {

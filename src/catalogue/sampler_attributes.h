@@ -39,11 +39,18 @@ int IgnoresDiskNumber(CallContext& ctx, int imageType);
 
 int GetStandardSectorSize(CallContext& ctx);
 
-// Widens [offset, offset + length) to whole blocks: the aligned start and
-// length, the bytes before the offset (head) and after the end (tail). A
-// block size of 0 leaves the range as it is. Every out may be null.
-void AlignToBlocks(CallContext& ctx, int blockSize, int offset, int length, int* alignedStart, int* alignedLength,
-                   int* head, int* tail);
+// A range widened to whole blocks: the aligned start and length, the bytes
+// before the offset (head) and after the end (tail).
+struct BlockAlignment {
+  int alignedStart = 0;
+  int alignedLength = 0;
+  int head = 0;
+  int tail = 0;
+};
+
+// Widens [offset, offset + length) to whole blocks. A block size of 0 leaves
+// the range as it is.
+BlockAlignment AlignToBlocks(CallContext& ctx, int blockSize, int offset, int length);
 
 // For the Emulator III family image types 19, 20, 21, 39 and 58: 1 when the X
 // suffix rule is 0, 2 when it is 1, else 0; 0 for other types.

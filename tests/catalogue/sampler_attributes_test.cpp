@@ -58,14 +58,12 @@ TEST_F(SamplerAttributes, AlignToBlocks) {
   struct Case { int block, offset, length, start, span, head, tail; };
   for (const Case& c : {Case{512, 700, 100, 512, 512, 188, 224}, Case{512, 512, 512, 512, 512, 0, 0},
                         Case{512, 1000, 100, 512, 1024, 488, 436}, Case{0, 700, 100, 700, 100, 0, 0}}) {
-    int start = -1, span = -1, head = -1, tail = -1;
-    AlignToBlocks(ctx, c.block, c.offset, c.length, &start, &span, &head, &tail);
-    EXPECT_EQ(start, c.start) << c.offset;
-    EXPECT_EQ(span, c.span) << c.offset;
-    EXPECT_EQ(head, c.head) << c.offset;
-    EXPECT_EQ(tail, c.tail) << c.offset;
+    const BlockAlignment a = AlignToBlocks(ctx, c.block, c.offset, c.length);
+    EXPECT_EQ(a.alignedStart, c.start) << c.offset;
+    EXPECT_EQ(a.alignedLength, c.span) << c.offset;
+    EXPECT_EQ(a.head, c.head) << c.offset;
+    EXPECT_EQ(a.tail, c.tail) << c.offset;
   }
-  AlignToBlocks(ctx, 512, 700, 100, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(SamplerAttributes, XSuffixRules) {
