@@ -899,15 +899,13 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       break;
     }
     case kSamplerEmulatorII: {
-      int first = -1;
-      int second = -1;
-      int third = 0;
+      EiiBankOffsets offsets{.bankAreaEnd = -1, .spareEnd = -1};
       // Without the Emulator II file-system values the sectors stay unknown.
-      if (!GetEiiBankOffsets(ctx, -1, 1, 1, &first, &second, &third).ok()) {
-        first = -1;
-        second = -1;
+      if (!GetEiiBankOffsets(ctx, -1, 1, 1, offsets).ok()) {
+        offsets.bankAreaEnd = -1;
+        offsets.spareEnd = -1;
       }
-      FillEmulatorII(record, first, second);
+      FillEmulatorII(record, offsets.bankAreaEnd, offsets.spareEnd);
       break;
     }
     case kSamplerEmulatorIII: {

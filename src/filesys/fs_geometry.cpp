@@ -133,9 +133,9 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
       if (!r.ok()) return r;
     }
   }
-  int unused = 0;
-  r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 0, &unused, nullptr, nullptr);
-  if (r.ok()) r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 1, &unused, nullptr, nullptr);
+  EiiBankOffsets unused;
+  r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 0, unused);
+  if (r.ok()) r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 1, unused);
   if (!r.ok()) return r;
   g.additionalCylinder =
       diskImageType == kImageTypeEmuIIHardDiskImage && Prefs().AddExtraCylinder == 1 && isPartition == 0 ? 1 : 0;

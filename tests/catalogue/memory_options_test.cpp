@@ -488,30 +488,28 @@ TEST_F(MemoryOptions, FamilyTranspositionRanges) {
 }
 
 TEST_F(MemoryOptions, EmulatorIIBankArea) {
-  int first = 0;
-  int second = 0;
-  int third = 0;
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, &first, &second, &third).ok());
-  EXPECT_EQ(first, 11250688);
-  EXPECT_EQ(second, 11315200);
-  EXPECT_EQ(third, 11250688);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 1, 0, 1, &first, &second, nullptr).ok());
-  EXPECT_EQ(first, 22426112);
-  EXPECT_EQ(second, 22490624);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 1, 1, &first, &second, nullptr).ok());
-  EXPECT_EQ(first, 21974);
-  EXPECT_EQ(second, 22100);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 1, 0, &first, nullptr, nullptr).ok());
-  EXPECT_EQ(first, 21827); // 23 x 485888 bytes, rounded up to sectors
+  EiiBankOffsets o;
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 11250688);
+  EXPECT_EQ(o.spareEnd, 11315200);
+  EXPECT_EQ(o.bankAreaEndAgain, 11250688);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 1, 0, 1, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 22426112);
+  EXPECT_EQ(o.spareEnd, 22490624);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 1, 1, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 21974);
+  EXPECT_EQ(o.spareEnd, 22100);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 1, 0, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 21827); // 23 x 485888 bytes, rounded up to sectors
   // The slot counts of the two disk models come from the hard-disk settings.
   Prefs().EiiHdConstant1 = 10;
   Prefs().EiiHdConstant2 = 20;
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 0, 0, &first, &second, &third).ok());
-  EXPECT_EQ(first, 10 * 485888);
-  EXPECT_EQ(second, 10 * 485888 + 126 * 512);
-  EXPECT_EQ(third, first);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 2, 0, 0, &first, nullptr, nullptr).ok());
-  EXPECT_EQ(first, 20 * 485888);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 0, 0, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 10 * 485888);
+  EXPECT_EQ(o.spareEnd, 10 * 485888 + 126 * 512);
+  EXPECT_EQ(o.bankAreaEndAgain, o.bankAreaEnd);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 2, 0, 0, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 20 * 485888);
 }
 
 // ---- Sample lengths and loop order ------------------------------------------------
