@@ -10,8 +10,7 @@ namespace {
 
 } // namespace
 
-ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
-                               std::int32_t* blockSize, std::int32_t* firstBlockSize) {
+ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, ImagePartRange& part) {
   const bool hd = IsEmuIIHardDiskType(t);
   std::int32_t a = 0, b = -1, block = 7168;
   switch (kind) {
@@ -38,28 +37,25 @@ ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t
   default: break;
   }
   if (hd) block = 512; // hard disks are read in their sectors
-  SetOut(first, a);
-  SetOut(last, b);
-  SetOut(blockSize, block);
-  SetOut(firstBlockSize, block);
+  part = {.first = a, .last = b, .blockSize = block, .firstBlockSize = block};
   return InitResultRecord();
 }
 
 ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemValues* values) {
-  std::int32_t first = 0, last = 0, block = 0;
+  ImagePartRange part;
   EiiFileSystemValues v{};
-  (void)GetEiiImageLayout(ctx, t, kDataBank, &first, &last, nullptr, nullptr); // never fails
-  v[5] = static_cast<std::uint32_t>(first);
-  v[6] = static_cast<std::uint32_t>(last - first + 1);
-  (void)GetEiiImageLayout(ctx, t, kDataOs, &first, &last, nullptr, nullptr);
-  v[2] = static_cast<std::uint32_t>(first);
-  v[3] = static_cast<std::uint32_t>(last - first + 1);
-  (void)GetEiiImageLayout(ctx, t, kDataBeforeBank, &first, &last, nullptr, nullptr);
-  v[4] = static_cast<std::uint32_t>(last - first + 1);
-  (void)GetEiiImageLayout(ctx, t, kDataBankParameters, &first, &last, &block, nullptr);
-  v[0] = static_cast<std::uint32_t>(first);
-  v[1] = static_cast<std::uint32_t>(last - first + 1);
-  v[7] = static_cast<std::uint32_t>(block);
+  (void)GetEiiImageLayout(ctx, t, kDataBank, part); // never fails
+  v[5] = static_cast<std::uint32_t>(part.first);
+  v[6] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataOs, part);
+  v[2] = static_cast<std::uint32_t>(part.first);
+  v[3] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataBeforeBank, part);
+  v[4] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataBankParameters, part);
+  v[0] = static_cast<std::uint32_t>(part.first);
+  v[1] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  v[7] = static_cast<std::uint32_t>(part.blockSize);
   v[12] = 256;
   if (IsEmuIIHardDiskType(t)) {
     v[8] = v[0] + 182;

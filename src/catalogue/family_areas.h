@@ -31,10 +31,18 @@ inline constexpr int kDataShortStart = 6;
 inline constexpr int kDataBankParameters = 7;
 inline constexpr int kDataBeforeBank = 8;
 
-// One part of an Emulator II image type: first and last byte (inclusive) and
-// block sizes (any may be null). Kinds without a part give 0 to -1. Never fails.
-ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, std::int32_t* first,
-                               std::int32_t* last, std::int32_t* blockSize, std::int32_t* firstBlockSize);
+// One part of an image type: first and last byte (inclusive), the size of
+// the blocks it is read in and of its first block.
+struct ImagePartRange {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  std::int32_t blockSize = 0;
+  std::int32_t firstBlockSize = 0;
+};
+
+// One part of an Emulator II image type. Kinds without a part give 0 to -1.
+// Sets the whole part; never fails.
+ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, ImagePartRange& part);
 
 // The seventeen file-system values of an Emulator II image type: byte
 // addresses and counts on the logical medium (index 0 the meta area, 1 its

@@ -64,8 +64,14 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
     *contentLength = volumeSize;
   } else if (IsEmuICopyType(t) || IsEmuIICopyType(t)) {
     std::int32_t first = 0, last = -1;
-    r = IsEmuICopyType(t) ? GetEmuIPartRange(ctx, t, 1, &first, &last, nullptr, nullptr)
-                          : GetEiiImageLayout(ctx, t, 1, &first, &last, nullptr, nullptr);
+    ImagePartRange bank;
+    if (IsEmuICopyType(t)) {
+      r = GetEmuIPartRange(ctx, t, 1, &first, &last, nullptr, nullptr);
+    } else {
+      r = GetEiiImageLayout(ctx, t, 1, bank);
+      first = bank.first;
+      last = bank.last;
+    }
     if (!r.ok()) return r;
     areas.emplace_back(first, last);
   }

@@ -350,9 +350,9 @@ private:
       return InitResultRecord();
     std::size_t bankAt = 0;
     if (req_.imageLaidSource == 1 || req_.writeMode == kWriteImageWhole) {
-      std::int32_t first = 0, last = -1;
-      (void)GetEiiImageLayout(ctx_, t_, 1, &first, &last, nullptr, nullptr); // never fails
-      bankAt = static_cast<std::size_t>(std::max(first, 0));
+      ImagePartRange bank;
+      (void)GetEiiImageLayout(ctx_, t_, 1, bank); // never fails
+      bankAt = static_cast<std::size_t>(std::max(bank.first, 0));
     }
     return WriteEiiFileSystemToImage(ctx_, 1, 0, req_.target, os_, &working_,
                                      bankAt <= req_.source.size() ? req_.source.subspan(bankAt)

@@ -54,10 +54,12 @@ ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int 
   const ImageAreaSource source = ImageAreaSourceOf(samplerType);
   switch (source) {
   case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
-  case ImageAreaSource::kEmuIIParts:
-    (void)GetEiiImageLayout(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
-    a = SingleArea(first, last, chunk, firstChunk);
+  case ImageAreaSource::kEmuIIParts: {
+    ImagePartRange part;
+    (void)GetEiiImageLayout(ctx, t, kind, part); // never fails
+    a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
     return InitResultRecord();
+  }
   case ImageAreaSource::kEmuIIIFloppy: return GetImageDataAreas(ctx, t, kind, &a);
   case ImageAreaSource::kEmuIParts:
     (void)GetEmuIPartRange(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails

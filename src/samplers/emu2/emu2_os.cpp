@@ -96,16 +96,17 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
   if (!r.ok()) return r;
   if (present == 0 || typeInfo.HoldsOs == 0)
     return MakeResult(1328, 'F', Format("The current type of image can not contain an OS. Reasoncode is %d.", t));
-  std::int32_t first = 0, last = 0, blockFirst = 0, blockLast = 0;
-  r = GetEiiImageLayout(ctx, t, kDataOs, &first, &last, nullptr, nullptr);
+  ImagePartRange osPart, startPart;
+  r = GetEiiImageLayout(ctx, t, kDataOs, osPart);
   if (!r.ok()) return r;
-  copy.size = last - first + 1;
+  copy.size = osPart.last - osPart.first + 1;
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;
-  r = GetEiiImageLayout(ctx, t, kDataStartArea, &blockFirst, &blockLast, nullptr, nullptr);
+  r = GetEiiImageLayout(ctx, t, kDataStartArea, startPart);
   if (!r.ok()) return r;
-  const std::size_t blockSize = static_cast<std::size_t>(std::max<std::int32_t>(0, blockLast - blockFirst + 1));
+  const std::size_t blockSize =
+      static_cast<std::size_t>(std::max<std::int32_t>(0, startPart.last - startPart.first + 1));
   int fixedSize = 0, bankArea = 0, osArea = 0, headerOffset = 0, noFixed = 0, placement = 0;
   r = GetImageTypeSizes(ctx, t, 0, &fixedSize, &bankArea, &osArea, &headerOffset, &noFixed, &placement);
   if (!r.ok()) return r;

@@ -267,8 +267,9 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
             const ResultRecord r = GetImageDataAreas(ctx, image, kind, &b);
             want = Describe(r, r.ok() ? b : ImageDataAreas{});
           } else if (sampler == kSamplerEmulatorII) {
-            const ResultRecord r = GetEiiImageLayout(ctx, image, kind, &first, &last, &chunk, &firstChunk);
-            want = DescribeRange(r, first, last, chunk, firstChunk);
+            ImagePartRange part;
+            const ResultRecord r = GetEiiImageLayout(ctx, image, kind, part);
+            want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerEmulatorI) {
             const ResultRecord r = GetEmuIPartRange(ctx, image, kind, &first, &last, &chunk, &firstChunk);
             want = DescribeRange(r, first, last, chunk, firstChunk);
