@@ -80,8 +80,7 @@ ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemVa
   return InitResultRecord();
 }
 
-ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
-                              std::int32_t* chunkSize, std::int32_t* firstChunkSize) {
+ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, ImagePartRange& part) {
   std::int32_t a = 0, length = 0;
   switch (kind) {
   case 0: length = 125440; break;
@@ -102,10 +101,7 @@ ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t*
   case 6: length = 7168; break;
   default: break;
   }
-  SetOut(first, a);
-  SetOut(last, a + length - 1);
-  SetOut(chunkSize, 3584);
-  SetOut(firstChunkSize, 3584);
+  part = {.first = a, .last = a + length - 1, .blockSize = 3584, .firstBlockSize = 3584};
   return InitResultRecord();
 }
 

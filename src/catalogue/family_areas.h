@@ -52,9 +52,8 @@ using EiiFileSystemValues = std::array<std::uint32_t, 17>;
 ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFileSystemValues* values);
 
 // One part of an Emulator I image type (chunks of 3584 bytes); kinds without
-// a part give 0 to -1. Never fails.
-ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, std::int32_t* first,
-                              std::int32_t* last, std::int32_t* chunkSize, std::int32_t* firstChunkSize);
+// a part give 0 to -1. Sets the whole part; never fails.
+ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, ImagePartRange& part);
 
 // The Akai floppy of a density (0 double: 819200 bytes in chunks of 10240; 1
 // high: 1638400 in chunks of 20480); another density leaves the outputs

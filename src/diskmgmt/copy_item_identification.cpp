@@ -63,17 +63,10 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
     areas.emplace_back(0, volumeSize - 1);
     *contentLength = volumeSize;
   } else if (IsEmuICopyType(t) || IsEmuIICopyType(t)) {
-    std::int32_t first = 0, last = -1;
     ImagePartRange bank;
-    if (IsEmuICopyType(t)) {
-      r = GetEmuIPartRange(ctx, t, 1, &first, &last, nullptr, nullptr);
-    } else {
-      r = GetEiiImageLayout(ctx, t, 1, bank);
-      first = bank.first;
-      last = bank.last;
-    }
+    r = IsEmuICopyType(t) ? GetEmuIPartRange(ctx, t, 1, bank) : GetEiiImageLayout(ctx, t, 1, bank);
     if (!r.ok()) return r;
-    areas.emplace_back(first, last);
+    areas.emplace_back(bank.first, bank.last);
   }
   return r;
 }

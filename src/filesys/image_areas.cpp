@@ -50,7 +50,7 @@ ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t ch
 } // namespace
 
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
-  std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
+  std::int32_t chunk = 0, firstChunk = 0;
   const ImageAreaSource source = ImageAreaSourceOf(samplerType);
   switch (source) {
   case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
@@ -61,10 +61,12 @@ ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int 
     return InitResultRecord();
   }
   case ImageAreaSource::kEmuIIIFloppy: return GetImageDataAreas(ctx, t, kind, &a);
-  case ImageAreaSource::kEmuIParts:
-    (void)GetEmuIPartRange(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
-    a = SingleArea(first, last, chunk, firstChunk);
+  case ImageAreaSource::kEmuIParts: {
+    ImagePartRange part;
+    (void)GetEmuIPartRange(ctx, t, kind, part); // never fails
+    a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
     return InitResultRecord();
+  }
   case ImageAreaSource::kAkaiVolume: {
     std::int32_t total = 0;
     GetAkaiFloppyParameters(ctx, t, density, &total, &chunk, &firstChunk);

@@ -260,7 +260,7 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
           const std::string got = Describe(AreasBySampler(ctx, sampler, image, kind, density, a), a);
           ImageDataAreas b;
           std::string want = Describe(InitResultRecord(), ImageDataAreas{});
-          std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
+          std::int32_t chunk = 0, firstChunk = 0;
           if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) {
             want = Describe(GetImageBufferLayout(ctx, image, kind, &b), b);
           } else if (sampler == kSamplerEmulatorIII || sampler == kSamplerEmulatorIIIX || sampler == kSamplerEsi) {
@@ -271,8 +271,9 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
             const ResultRecord r = GetEiiImageLayout(ctx, image, kind, part);
             want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerEmulatorI) {
-            const ResultRecord r = GetEmuIPartRange(ctx, image, kind, &first, &last, &chunk, &firstChunk);
-            want = DescribeRange(r, first, last, chunk, firstChunk);
+            ImagePartRange part;
+            const ResultRecord r = GetEmuIPartRange(ctx, image, kind, part);
+            want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerAkai) {
             std::int32_t total = 0;
             GetAkaiFloppyParameters(ctx, image, density, &total, &chunk, &firstChunk);
