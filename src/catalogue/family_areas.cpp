@@ -105,16 +105,13 @@ ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, ImagePartRang
   return InitResultRecord();
 }
 
-int GetAkaiFloppyParameters(CallContext&, ImageType, int density, std::int32_t* totalSize,
-                            std::int32_t* chunkSize, std::int32_t* firstChunkSize,
-                            std::int32_t* volumeHeaderSize, std::int32_t* volumeNameOffset) {
-  if (density == 0 || density == 1) {
-    SetOut(volumeHeaderSize, density == 0 ? 4096 : 5120);
-    SetOut(volumeNameOffset, density == 0 ? 3136 : 4736);
-    SetOut(totalSize, density == 0 ? 819200 : 1638400);
-    SetOut(chunkSize, density == 0 ? 10240 : 20480);
-    SetOut(firstChunkSize, density == 0 ? 10240 : 20480);
-  }
+int GetAkaiFloppyParameters(CallContext&, ImageType, int density, AkaiFloppyParameters& floppy) {
+  if (density == 0 || density == 1)
+    floppy = {.totalSize = density == 0 ? 819200 : 1638400,
+              .chunkSize = density == 0 ? 10240 : 20480,
+              .firstChunkSize = density == 0 ? 10240 : 20480,
+              .volumeHeaderSize = density == 0 ? 4096 : 5120,
+              .volumeNameOffset = density == 0 ? 3136 : 4736};
   return 2;
 }
 

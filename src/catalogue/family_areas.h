@@ -55,13 +55,20 @@ ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFile
 // a part give 0 to -1. Sets the whole part; never fails.
 ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, ImagePartRange& part);
 
+// The sizes of an Akai floppy of one density.
+struct AkaiFloppyParameters {
+  std::int32_t totalSize = 0;
+  std::int32_t chunkSize = 0;
+  std::int32_t firstChunkSize = 0;
+  std::int32_t volumeHeaderSize = 0;
+  std::int32_t volumeNameOffset = 0;
+};
+
 // The Akai floppy of a density (0 double: 819200 bytes in chunks of 10240; 1
-// high: 1638400 in chunks of 20480); another density leaves the outputs
-// untouched. Returns the number of densities, 2. The volume header takes 4096
+// high: 1638400 in chunks of 20480); another density leaves the record as
+// given. Returns the number of densities, 2. The volume header takes 4096
 // or 5120 bytes, its name lies at 3136 or 4736.
-int GetAkaiFloppyParameters(CallContext& ctx, ImageType imageType, int density, std::int32_t* totalSize,
-                            std::int32_t* chunkSize, std::int32_t* firstChunkSize,
-                            std::int32_t* volumeHeaderSize = nullptr, std::int32_t* volumeNameOffset = nullptr);
+int GetAkaiFloppyParameters(CallContext& ctx, ImageType imageType, int density, AkaiFloppyParameters& floppy);
 
 // The Mirage disk is not supported: success with code 999.
 ResultRecord CheckMirageDisk(CallContext& ctx, int unused1, int unused2, std::int32_t* code);

@@ -53,9 +53,10 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
     for (int i = 0; i < a.count; ++i)
       areas.emplace_back(a.starts[static_cast<std::size_t>(i)], a.ends[static_cast<std::size_t>(i)]);
   } else if (IsAkaiCopyType(t)) {
-    std::int32_t volumeSize = 0, blocks = 0;
-    (void)GetAkaiFloppyParameters(ctx, t, q.density, &volumeSize, nullptr, nullptr, &blocks, nullptr);
-    if (volumeSize == 0 || blocks == 0)
+    AkaiFloppyParameters floppy;
+    (void)GetAkaiFloppyParameters(ctx, t, q.density, floppy);
+    const std::int32_t volumeSize = floppy.totalSize;
+    if (volumeSize == 0 || floppy.volumeHeaderSize == 0)
       return MakeResult(2187, 'F',
                         Format("Internal error. No meta information found %s. Reasoncode is %d/%d. QORV can not "
                                "continue",
@@ -109,9 +110,9 @@ ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySource
   kind = CopySourceKind{};
   const int t = sourceImageType;
   if (IsAkaiCopyType(t)) {
-    std::int32_t size = 0;
-    (void)GetAkaiFloppyParameters(ctx, t, 1, &size, nullptr, nullptr);
-    kind.fullSize = kind.contentLength = size;
+    AkaiFloppyParameters floppy;
+    (void)GetAkaiFloppyParameters(ctx, t, 1, floppy);
+    kind.fullSize = kind.contentLength = floppy.totalSize;
     kind.itemNoun = "volume";
     return InitResultRecord();
   }

@@ -50,7 +50,6 @@ ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t ch
 } // namespace
 
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
-  std::int32_t chunk = 0, firstChunk = 0;
   const ImageAreaSource source = ImageAreaSourceOf(samplerType);
   switch (source) {
   case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
@@ -68,9 +67,9 @@ ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int 
     return InitResultRecord();
   }
   case ImageAreaSource::kAkaiVolume: {
-    std::int32_t total = 0;
-    GetAkaiFloppyParameters(ctx, t, density, &total, &chunk, &firstChunk);
-    a = SingleArea(0, total - 1, chunk, firstChunk);
+    AkaiFloppyParameters floppy;
+    GetAkaiFloppyParameters(ctx, t, density, floppy);
+    a = SingleArea(0, floppy.totalSize - 1, floppy.chunkSize, floppy.firstChunkSize);
     return InitResultRecord();
   }
   default: a = ImageDataAreas{}; return InitResultRecord();
@@ -272,10 +271,12 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
     // A size beyond 32 bits matches no floppy (rather than no answer at all).
     if (static_cast<std::uint64_t>(size) < kDensitySizeLimit) {
       if (IsAkaiFloppyImageType(t)) {
-        for (int d = 0; d < GetAkaiFloppyParameters(ctx, t, 0, nullptr, nullptr, nullptr) && !found; ++d) {
-          std::int32_t total = 0;
-          GetAkaiFloppyParameters(ctx, t, d, &total, nullptr, nullptr);
-          if (total == size) found = true, density = d;
+        AkaiFloppyParameters first;
+        const int densities = GetAkaiFloppyParameters(ctx, t, 0, first);
+        for (int d = 0; d < densities && !found; ++d) {
+          AkaiFloppyParameters floppy;
+          GetAkaiFloppyParameters(ctx, t, d, floppy);
+          if (floppy.totalSize == size) found = true, density = d;
         }
       } else {
         int total = 0, noFixed = 1;

@@ -66,10 +66,10 @@ TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
   ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIFloppyImage, 1, part).ok());
   EXPECT_EQ(part.first, 7168);
   EXPECT_EQ(part.last, 7168 + 118272 - 1);
-  std::int32_t total = 0, chunk = 0;
-  EXPECT_EQ(GetAkaiFloppyParameters(ctx, kImageTypeAkaiFloppyImage, 1, &total, &chunk, nullptr), 2);
-  EXPECT_EQ(total, 1638400);
-  EXPECT_EQ(chunk, 20480);
+  AkaiFloppyParameters floppy;
+  EXPECT_EQ(GetAkaiFloppyParameters(ctx, kImageTypeAkaiFloppyImage, 1, floppy), 2);
+  EXPECT_EQ(floppy.totalSize, 1638400);
+  EXPECT_EQ(floppy.chunkSize, 20480);
   std::int32_t code = 0;
   EXPECT_TRUE(CheckMirageDisk(ctx, 0, 0, &code).ok());
   EXPECT_EQ(code, 999);

@@ -260,7 +260,6 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
           const std::string got = Describe(AreasBySampler(ctx, sampler, image, kind, density, a), a);
           ImageDataAreas b;
           std::string want = Describe(InitResultRecord(), ImageDataAreas{});
-          std::int32_t chunk = 0, firstChunk = 0;
           if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) {
             want = Describe(GetImageBufferLayout(ctx, image, kind, &b), b);
           } else if (sampler == kSamplerEmulatorIII || sampler == kSamplerEmulatorIIIX || sampler == kSamplerEsi) {
@@ -275,9 +274,10 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
             const ResultRecord r = GetEmuIPartRange(ctx, image, kind, part);
             want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerAkai) {
-            std::int32_t total = 0;
-            GetAkaiFloppyParameters(ctx, image, density, &total, &chunk, &firstChunk);
-            want = DescribeRange(InitResultRecord(), 0, total - 1, chunk, firstChunk);
+            AkaiFloppyParameters floppy;
+            GetAkaiFloppyParameters(ctx, image, density, floppy);
+            want = DescribeRange(InitResultRecord(), 0, floppy.totalSize - 1, floppy.chunkSize,
+                                 floppy.firstChunkSize);
           }
           EXPECT_EQ(got, want) << sampler << " " << image << " " << kind << " " << density;
         }
