@@ -267,8 +267,11 @@ void OsCopyRun::ConfirmCopy() {
 // The operating system, read once.
 void OsCopyRun::ReadOs() {
   result_ = GetImageTypeSizes(ctx_, targetType_, 1, nullptr, nullptr, &osArea_, nullptr, nullptr, &placement_);
-  if (result_.ok())
-    result_ = GetImageTypeLayout(ctx_, targetType_, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly_);
+  if (result_.ok()) {
+    FixedImageLayout layout{.osOnly = osOnly_};
+    result_ = GetImageTypeLayout(ctx_, targetType_, 1, layout);
+    osOnly_ = layout.osOnly;
+  }
   if (result_.ok()) {
     L_ = osOnly_ == 1 ? os_.size : osArea_;
     buffer_.assign(std::max<std::size_t>(static_cast<std::size_t>(std::max(L_, 0)), kOsReadWork), 0);

@@ -279,9 +279,8 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
           if (floppy.totalSize == size) found = true, density = d;
         }
       } else {
-        int total = 0, noFixed = 1;
-        if (GetImageTypeLayout(ctx, t, 0, &total, nullptr, nullptr, nullptr, &noFixed, nullptr, nullptr).ok() &&
-            noFixed == 0 && total == size)
+        FixedImageLayout layout{.noFixedSize = 1};
+        if (GetImageTypeLayout(ctx, t, 0, layout).ok() && layout.noFixedSize == 0 && layout.total == size)
           found = true, density = 0;
       }
     }
@@ -315,9 +314,8 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, 
   const int dataKind = kKinds[std::clamp(req.selector, 0, 3)];
   std::int64_t bound = -1;
   if (req.selector == 1 && req.lengthLimit > 0) {
-    int osOnly = 0;
-    if (GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok() &&
-        osOnly == 1)
+    FixedImageLayout layout;
+    if (GetImageTypeLayout(ctx, t, 0, layout).ok() && layout.osOnly == 1)
       bound = req.lengthLimit;
   }
   MediumHandle own;

@@ -61,8 +61,29 @@ int ComparePairs(const std::int32_t* a, const std::int32_t* b) {
 
 ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, int* total, int* bankArea,
                                int* osArea, int* bankHeaderOffset, int* noFixedSize, int* osPlacement) {
-  return GetImageTypeLayout(ctx, imageType, reportFlag, total, bankArea, osArea, bankHeaderOffset, noFixedSize,
-                            osPlacement, nullptr);
+  // The layout starts from the caller's values, so that what the lookup
+  // leaves stays as the caller had it.
+  FixedImageLayout layout;
+  const auto in = [](const int* from, int& field) {
+    if (from != nullptr) field = *from;
+  };
+  in(total, layout.total);
+  in(bankArea, layout.bankArea);
+  in(osArea, layout.osArea);
+  in(bankHeaderOffset, layout.bankHeaderOffset);
+  in(noFixedSize, layout.noFixedSize);
+  in(osPlacement, layout.osPlacement);
+  ResultRecord r = GetImageTypeLayout(ctx, imageType, reportFlag, layout);
+  const auto out = [](int* to, int value) {
+    if (to != nullptr) *to = value;
+  };
+  out(total, layout.total);
+  out(bankArea, layout.bankArea);
+  out(osArea, layout.osArea);
+  out(bankHeaderOffset, layout.bankHeaderOffset);
+  out(noFixedSize, layout.noFixedSize);
+  out(osPlacement, layout.osPlacement);
+  return r;
 }
 
 } // namespace qorv
