@@ -51,10 +51,8 @@ int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex)
     case kSamplerEsi: {
       const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
       if (optionIndex >= 1 && optionIndex <= count) return samplerType * 10 + optionIndex - 1;
-      int subtype = 0;
-      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, &subtype, nullptr, nullptr)
-              .ok())
-        return subtype;
+      EsiMemoryConfiguration largest;
+      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, largest).ok()) return largest.subtype;
       return samplerType * 10 + count - 1;
     }
     case kSamplerSp12: return (optionIndex == 1 || optionIndex == 2) ? optionIndex : 2;
@@ -77,8 +75,8 @@ int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
     case kSamplerEsi: {
       int largest = samplerType * 10 + 10;
       int sub = 0;
-      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, &sub, nullptr, nullptr).ok())
-        largest = sub;
+      EsiMemoryConfiguration found;
+      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, found).ok()) largest = found.subtype;
       if (kilobytes == -1) return largest;
       const std::int64_t bytes = static_cast<std::int64_t>(kilobytes) * 1024;
       if (bytes < 0 || bytes > 0x7FFFFFFF) return largest;

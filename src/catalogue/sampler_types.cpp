@@ -859,11 +859,10 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
   if (samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
     int configSubtype = subtype;
     if (subtype == -1) {
-      int rank = 0;
-      int bytes = 0;
-      ResultRecord r =
-          FindLargestMemoryConfiguration(ctx, 0, samplerType, 11, &configSubtype, &rank, &bytes);
+      EsiMemoryConfiguration largest;
+      ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, samplerType, 11, largest);
       if (!r.ok()) return r;
+      configSubtype = largest.subtype;
     } else if (subtype < samplerType * 10 || subtype > samplerType * 10 + 10) {
       return unsupportedSubtype();
     }

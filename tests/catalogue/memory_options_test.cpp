@@ -176,20 +176,17 @@ TEST_F(MemoryOptions, LargestConfiguration) {
   };
   for (const Case& c : cases) {
     Prefs().EiiixMemorySwitch = c.memorySwitch;
-    int subtype = 0;
-    int rank = 0;
-    int bytes = 0;
-    ASSERT_TRUE(
-        FindLargestMemoryConfiguration(ctx, c.selection, c.type, -1, &subtype, &rank, &bytes).ok());
-    EXPECT_EQ(subtype, c.subtype);
-    EXPECT_EQ(rank, c.rank);
+    EsiMemoryConfiguration largest;
+    ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, c.selection, c.type, -1, largest).ok());
+    EXPECT_EQ(largest.subtype, c.subtype);
+    EXPECT_EQ(largest.rank, c.rank);
   }
   // With fewer configurations only k = 0.. count - 1 take part.
-  int subtype = 0;
-  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, kSamplerEmulatorIIIX, 3, &subtype, nullptr, nullptr).ok());
-  EXPECT_EQ(subtype, 42);
+  EsiMemoryConfiguration largest;
+  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, kSamplerEmulatorIIIX, 3, largest).ok());
+  EXPECT_EQ(largest.subtype, 42);
 
-  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, kSamplerEmulatorIII, -1, nullptr, nullptr, nullptr);
+  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, kSamplerEmulatorIII, -1, largest);
   EXPECT_EQ(r.code, 2527);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining maximum sampler memory size is invalid. "

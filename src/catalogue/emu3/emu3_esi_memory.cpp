@@ -136,8 +136,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
 }
 
 ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
-                                            int count, int* subtype, int* rank,
-                                            int* memoryBytes) {
+                                            int count, EsiMemoryConfiguration& largest) {
   if (!IsEsiFamily(samplerType))
     return MakeResult(2527, 'F',
                       Format("Internal error. Input data for determining maximum sampler memory "
@@ -159,9 +158,9 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int
     if (!res.ok()) return res;
     const bool available = samplerType == kSamplerEmulatorIIIX ? flags[0] == 1 : flags[2] == 1;
     if (availabilityCounts && !available) continue;
-    if (subtype != nullptr) *subtype = sub;
-    if (rank != nullptr) *rank = r;
-    if (memoryBytes != nullptr) *memoryBytes = bytes;
+    largest.subtype = sub;
+    largest.rank = r;
+    largest.memoryBytes = bytes;
     return InitResultRecord();
   }
   return MakeResult(2527, 'F',

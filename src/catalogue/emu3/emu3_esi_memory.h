@@ -1,6 +1,8 @@
 // The memory configurations of the Emulator IIIX and the ESI family.
 #pragma once
 
+#include <array>
+
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_type_names.h"
@@ -16,6 +18,17 @@ inline constexpr int kEsiSubtypesPerType = 10;
 constexpr bool IsEsiFamily(int samplerType) {
   return samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi;
 }
+
+// One Emulator IIIX or ESI memory configuration: its subtype, its rank by
+// size (0 the smallest), its size, and where it is available (on the
+// Emulator IIIX, on the ESI-32, on the ESI-2000/4000). Each lookup tells
+// which fields it reads and which it sets.
+struct EsiMemoryConfiguration {
+  int subtype = 0;
+  int rank = 0;
+  int memoryBytes = 0;
+  std::array<int, 3> flags{};
+};
 
 // Emulator IIIX and ESI configurations k = subtype - kEsiSubtypesPerType x type.
 // Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,
@@ -34,8 +47,9 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, in
 
 // The largest configuration; selection 0 lets the preference
 // EiiixMemorySwitch decide whether availability on the model counts (0: it
-// does not), 2 ignores availability, any other selection uses it.
+// does not), 2 ignores availability, any other selection uses it. Sets the
+// subtype, rank and size when it finds one; the flags stay as given.
 ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
-                                            int count, int* subtype, int* rank, int* memoryBytes);
+                                            int count, EsiMemoryConfiguration& largest);
 
 } // namespace qorv
