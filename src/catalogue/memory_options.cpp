@@ -74,17 +74,13 @@ int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
       int largest = samplerType * 10 + 10;
-      int sub = 0;
       EsiMemoryConfiguration found;
       if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, found).ok()) largest = found.subtype;
       if (kilobytes == -1) return largest;
       const std::int64_t bytes = static_cast<std::int64_t>(kilobytes) * 1024;
       if (bytes < 0 || bytes > 0x7FFFFFFF) return largest;
-      int memory = static_cast<int>(bytes);
-      int rank = 0;
-      if (GetMemoryConfigurationByOrder(ctx, samplerType, 1, -1, &rank, &memory, nullptr, &sub)
-              .ok())
-        return sub;
+      EsiMemoryConfiguration config{.memoryBytes = static_cast<int>(bytes)};
+      if (GetMemoryConfigurationByOrder(ctx, samplerType, 1, -1, config).ok()) return config.subtype;
       return largest;
     }
     case kSamplerSp12: {
@@ -176,12 +172,10 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
     case kSamplerEmulatorIIIX:
     case kSamplerEsi:
       for (int r = 0; r < kEsiConfigurationCount; ++r) {
-        int rank = r;
-        int sub = 0;
-        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kEsiConfigurationCount,
-                                                         &rank, nullptr, nullptr, &sub);
+        EsiMemoryConfiguration config{.rank = r};
+        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kEsiConfigurationCount, config);
         if (!res.ok()) return res;
-        options[count++] = sub;
+        options[count++] = config.subtype;
       }
       break;
     case kSamplerSp12:

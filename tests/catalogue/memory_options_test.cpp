@@ -120,42 +120,38 @@ TEST_F(MemoryOptions, ConfigurationsRankedBySize) {
   const int expectedMb[11] = {2, 4, 8, 16, 18, 24, 32, 64, 66, 72, 128};
   const int expectedSubtype[11] = {44, 45, 40, 41, 46, 42, 43, 47, 48, 49, 50};
   for (int rank = 0; rank < 11; ++rank) {
-    int r = rank;
-    int bytes = 0;
-    int subtype = 0;
-    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, &r, &bytes, nullptr, &subtype).ok());
-    EXPECT_EQ(bytes, expectedMb[rank] * kMb);
-    EXPECT_EQ(subtype, expectedSubtype[rank]);
+    EsiMemoryConfiguration c{.rank = rank};
+    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, c).ok());
+    EXPECT_EQ(c.memoryBytes, expectedMb[rank] * kMb);
+    EXPECT_EQ(c.subtype, expectedSubtype[rank]);
   }
-  int rank = 0;
-  int bytes = 0;
-  int subtype = 0;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 0, -1, &rank, &bytes, nullptr, &subtype).ok());
-  EXPECT_EQ(subtype, 104);
+  EsiMemoryConfiguration c;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 0, -1, c).ok());
+  EXPECT_EQ(c.subtype, 104);
 
   // Fewer configurations: only k = 0..3 take part.
-  rank = 0;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, 4, &rank, &bytes, nullptr, &subtype).ok());
-  EXPECT_EQ(bytes, 8 * kMb);
+  c.rank = 0;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, 4, c).ok());
+  EXPECT_EQ(c.memoryBytes, 8 * kMb);
 
-  bytes = 66 * kMb;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 1, -1, &rank, &bytes, nullptr, &subtype).ok());
-  EXPECT_EQ(rank, 8);
-  EXPECT_EQ(subtype, 108);
+  c.memoryBytes = 66 * kMb;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 1, -1, c).ok());
+  EXPECT_EQ(c.rank, 8);
+  EXPECT_EQ(c.subtype, 108);
 
-  rank = 11;
-  ResultRecord r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, &rank, &bytes, nullptr, nullptr);
+  c.rank = 11;
+  ResultRecord r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, c);
   EXPECT_EQ(r.code, 2526);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 2/0/4/11. QORV can not continue");
-  bytes = 3 * kMb;
-  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 1, -1, &rank, &bytes, nullptr, nullptr);
+  c.memoryBytes = 3 * kMb;
+  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 1, -1, c);
   EXPECT_EQ(r.code, 2526);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 3/1/4/3145728. QORV can not continue");
-  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmaxII, 0, -1, &rank, &bytes, nullptr, nullptr);
+  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmaxII, 0, -1, c);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 1/0/1. QORV can not continue");

@@ -38,12 +38,12 @@ struct EsiMemoryConfiguration {
 ResultRecord GetEsiMemoryConfiguration(CallContext& ctx, int samplerType, int direction,
                                        int rounding, int* subtype, int* memoryBytes, int* flags);
 
-// The configurations ranked by size (rank 0 the smallest). Direction 0: *rank
-// in, memory, flags and subtype out; direction 1: *memoryBytes in, rank and
-// subtype out. count -1 takes MemoryOptionCount.
+// The configurations ranked by size (rank 0 the smallest). Direction 0: the
+// rank in, size, flags and subtype set; direction 1: the size in, rank,
+// flags and subtype set. count -1 takes MemoryOptionCount. A failure leaves
+// the configuration as given.
 ResultRecord GetMemoryConfigurationByOrder(CallContext& ctx, int samplerType, int direction,
-                                           int count, int* rank, int* memoryBytes, int* flags,
-                                           int* subtype);
+                                           int count, EsiMemoryConfiguration& config);
 
 // The largest configuration; selection 0 lets the preference
 // EiiixMemorySwitch decide whether availability on the model counts (0: it
