@@ -104,11 +104,9 @@ int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
     case kSamplerEmulatorIII: return optionIndex * 4096;
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
-      int subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, optionIndex);
-      int bytes = 0;
-      if (!GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, nullptr).ok())
-        return -2;
-      return bytes / 1024;
+      EsiMemoryConfiguration config{.subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, optionIndex)};
+      if (!GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, config).ok()) return -2;
+      return config.memoryBytes / 1024;
     }
     case kSamplerSoundFont:
     case kSamplerAkai: return -1;

@@ -42,14 +42,12 @@ TEST_F(MemoryOptions, ConfigurationBySubtype) {
       {kSamplerEmulatorIIIX, 50, 128 * kMb, {0, 0, 1}, "esi4k 128MB"},
   };
   for (const Case& c : cases) {
-    int subtype = c.subtype;
-    int bytes = 0;
-    int flags[3] = {-1, -1, -1};
-    ASSERT_TRUE(GetEsiMemoryConfiguration(ctx, c.type, 0, 2, &subtype, &bytes, flags).ok());
-    EXPECT_EQ(bytes, c.bytes) << c.subtype;
-    EXPECT_EQ(flags[0], c.flags[0]) << c.subtype;
-    EXPECT_EQ(flags[1], c.flags[1]) << c.subtype;
-    EXPECT_EQ(flags[2], c.flags[2]) << c.subtype;
+    EsiMemoryConfiguration config{.subtype = c.subtype, .flags = {-1, -1, -1}};
+    ASSERT_TRUE(GetEsiMemoryConfiguration(ctx, c.type, 0, 2, config).ok());
+    EXPECT_EQ(config.memoryBytes, c.bytes) << c.subtype;
+    EXPECT_EQ(config.flags[0], c.flags[0]) << c.subtype;
+    EXPECT_EQ(config.flags[1], c.flags[1]) << c.subtype;
+    EXPECT_EQ(config.flags[2], c.flags[2]) << c.subtype;
     std::string memoryName;
     ASSERT_TRUE(GetSamplerTypeName(ctx, c.type, {.value = c.subtype, .wording = {.keepPunctuation = kKeepPunctuation}},
                                    nullptr, nullptr, &memoryName)
@@ -85,15 +83,13 @@ TEST_F(MemoryOptions, ConfigurationBySize) {
        "1/1/3/4. QORV can not continue"},
   };
   for (const Case& c : cases) {
-    int subtype = -7;
-    int bytes = c.bytes;
-    const ResultRecord r = GetEsiMemoryConfiguration(ctx, c.type, 1, c.rounding, &subtype, &bytes,
-                                                     nullptr);
+    EsiMemoryConfiguration config{.subtype = -7, .memoryBytes = c.bytes};
+    const ResultRecord r = GetEsiMemoryConfiguration(ctx, c.type, 1, c.rounding, config);
     EXPECT_EQ(r.code, c.code) << c.bytes;
     if (c.code == 0) {
-      EXPECT_EQ(subtype, c.subtype);
+      EXPECT_EQ(config.subtype, c.subtype);
     } else {
-      EXPECT_EQ(subtype, -7) << "a failure leaves the out-value";
+      EXPECT_EQ(config.subtype, -7) << "a failure leaves the out-value";
       EXPECT_EQ(r.severity, 'F');
     }
     if (c.text != nullptr) {
@@ -103,17 +99,15 @@ TEST_F(MemoryOptions, ConfigurationBySize) {
 }
 
 TEST_F(MemoryOptions, ConfigurationRequestChecks) {
-  int subtype = 111;
-  int bytes = 0;
-  ResultRecord r = GetEsiMemoryConfiguration(ctx, kSamplerEsi, 0, 2, &subtype, &bytes, nullptr);
+  EsiMemoryConfiguration config{.subtype = 111};
+  ResultRecord r = GetEsiMemoryConfiguration(ctx, kSamplerEsi, 0, 2, config);
   EXPECT_EQ(r.code, 2525);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 2/0/10/111. QORV can not continue");
-  subtype = 30;
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIII, 0, 2, &subtype, &bytes, nullptr).code, 2525);
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 0, 2, nullptr, &bytes, nullptr).code, 2525);
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 2, 2, &subtype, &bytes, nullptr).code, 2525);
+  config.subtype = 30;
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIII, 0, 2, config).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 2, 2, config).code, 2525);
 }
 
 TEST_F(MemoryOptions, ConfigurationsRankedBySize) {

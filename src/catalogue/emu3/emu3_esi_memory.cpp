@@ -42,11 +42,9 @@ ResultRecord MemorySizeInvalid(int code, const std::string& text) {
 } // namespace
 
 ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direction, int rounding,
-                                       int* subtype, int* memoryBytes, int* flags) {
-  const bool requestOk = IsEsiFamily(samplerType) &&
-                         ((direction == 0 && subtype != nullptr) ||
-                          (direction == 1 && memoryBytes != nullptr && rounding >= 0 &&
-                           rounding <= 2));
+                                       EsiMemoryConfiguration& config) {
+  const bool requestOk =
+      IsEsiFamily(samplerType) && (direction == 0 || (direction == 1 && rounding >= 0 && rounding <= 2));
   if (!requestOk)
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
@@ -54,18 +52,18 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
                      direction, rounding, samplerType));
 
   if (direction == 0) {
-    const int k = *subtype - samplerType * kEsiSubtypesPerType;
+    const int k = config.subtype - samplerType * kEsiSubtypesPerType;
     if (k < 0 || k >= kEsiConfigurationCount)
       return MemorySizeInvalid(
           2525, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                       0, samplerType, *subtype));
-    if (memoryBytes != nullptr) *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
-    CopyFlags(kConfigurations[k], flags);
+                       0, samplerType, config.subtype));
+    config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+    CopyFlags(kConfigurations[k], config.flags.data());
     return InitResultRecord();
   }
 
-  const int memory = *memoryBytes;
+  const int memory = config.memoryBytes;
   if (memory > 128 * kMegabyte || memory < 2 * kMegabyte)
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
@@ -83,8 +81,8 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
                      direction, 2, samplerType, memory));
-  if (subtype != nullptr) *subtype = samplerType * kEsiSubtypesPerType + k;
-  CopyFlags(kConfigurations[k], flags);
+  config.subtype = samplerType * kEsiSubtypesPerType + k;
+  CopyFlags(kConfigurations[k], config.flags.data());
   return InitResultRecord();
 }
 

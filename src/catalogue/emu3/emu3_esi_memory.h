@@ -31,12 +31,12 @@ struct EsiMemoryConfiguration {
 };
 
 // Emulator IIIX and ESI configurations k = subtype - kEsiSubtypesPerType x type.
-// Direction 0: *subtype in, *memoryBytes out. Direction 1: *memoryBytes in,
-// *subtype out; rounding 2 asks for an exact size, 0 rounds down, 1 up.
-// flags (3 ints, may be null): available on the Emulator IIIX, on the ESI-32,
-// on the ESI-2000/4000.
+// Direction 0: the subtype in, size and flags set. Direction 1: the size in,
+// subtype and flags set; rounding 2 asks for an exact size, 0 rounds down, 1
+// up. The rank is not read nor set; a failure leaves the configuration as
+// given.
 ResultRecord GetEsiMemoryConfiguration(CallContext& ctx, int samplerType, int direction,
-                                       int rounding, int* subtype, int* memoryBytes, int* flags);
+                                       int rounding, EsiMemoryConfiguration& config);
 
 // The configurations ranked by size (rank 0 the smallest). Direction 0: the
 // rank in, size, flags and subtype set; direction 1: the size in, rank,
