@@ -216,9 +216,10 @@ ResultRecord ParseEiiSoftwareRevision(CallContext& ctx, std::span<const std::uin
   else if (upper == "SOFTWARE REV.3.1") c = 1001, shown = "3.1";
   else if (FindText(ctx, upper, "SOFTWARE", 1) == -1) f = 0;
   else {
-    int ok = 0, major = 0, minor = 0;
-    ParseDecimalText(ctx, upper, 1, &ok, &major, &minor);
-    if (ok != 0) {
+    DecimalNumber number;
+    ParseDecimalText(ctx, upper, 1, number);
+    const int major = number.integer, minor = number.fraction;
+    if (number.ok != 0) {
       const std::string t = Format("%d.%d", major, minor);
       shown = t.size() <= 5 ? t : "N/A";
       if (major < 2) c = -2;
