@@ -282,7 +282,7 @@ ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, i
   return InitResultRecord();
 }
 
-void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* bit0, int* bit2) {
+AutomationLevelState SetAutomationLevel(CallContext&, int level) {
   Preferences& p = Prefs();
   if (level == 0 || level == 1) {
     p.ReviewCopyConversion = level;
@@ -297,10 +297,7 @@ void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* 
     formed = 0;
   else if (p.ReviewCopyConversion == 1 && p.ReviewAutomation == 1 && p.ReviewOs == 1 && flags == 0)
     formed = 1;
-  SetOut(levelOut, formed);
-  SetOut(bit0, flags & 1);
-  SetOut(bit1, (flags >> 1) & 1);
-  SetOut(bit2, (flags >> 2) & 1);
+  return {.level = formed, .bit0 = flags & 1, .bit1 = (flags >> 1) & 1, .bit2 = (flags >> 2) & 1};
 }
 
 } // namespace qorv

@@ -53,10 +53,18 @@ int GetSamplerBankImageType(CallContext& ctx, int samplerType);
 ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, int caseMode, int upperFirstWord,
                                          int keepPunctuation, std::string* out);
 
+// The level the automation preferences form (0 batch, 1 manual, 2 a mix) and
+// the three bits of AutomaticProcessingFlags.
+struct AutomationLevelState {
+  int level = 0;
+  int bit0 = 0;
+  int bit1 = 0;
+  int bit2 = 0;
+};
+
 // Applies level 0 (BATCH: no review screens, every automation bit set) or 1
 // (MANUAL: every review screen, no bit) to the automation preferences
-// (another level changes nothing) and reports the level they form (2 for a
-// mix) and the three bits of AutomaticProcessingFlags. Outs may be null.
-void SetAutomationLevel(CallContext& ctx, int level, int* levelOut, int* bit1, int* bit0, int* bit2);
+// (another level changes nothing) and reports the state they form.
+AutomationLevelState SetAutomationLevel(CallContext& ctx, int level);
 
 } // namespace qorv

@@ -179,26 +179,25 @@ TEST_F(ConversionCatalogue, ConstructionFileTypeNames) {
 }
 
 TEST_F(ConversionCatalogue, AutomationLevels) {
-  int level = -1, b0 = -1, b1 = -1, b2 = -1;
-  SetAutomationLevel(ctx, 0, &level, &b1, &b0, &b2);
-  EXPECT_EQ(level, 0);
+  AutomationLevelState s = SetAutomationLevel(ctx, 0);
+  EXPECT_EQ(s.level, 0);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
   EXPECT_EQ(Prefs().ReviewAutomation, 0);
-  EXPECT_EQ(b0 + b1 + b2, 3);
+  EXPECT_EQ(s.bit0 + s.bit1 + s.bit2, 3);
 
-  SetAutomationLevel(ctx, 1, &level, &b1, &b0, &b2);
-  EXPECT_EQ(level, 1);
-  EXPECT_EQ(b0 + b1 + b2, 0);
+  s = SetAutomationLevel(ctx, 1);
+  EXPECT_EQ(s.level, 1);
+  EXPECT_EQ(s.bit0 + s.bit1 + s.bit2, 0);
 
   Prefs().AutomaticProcessingFlags = 2;
   Prefs().AutomationDefined = 0;
-  SetAutomationLevel(ctx, 2, &level, &b1, &b0, &b2);
-  EXPECT_EQ(level, 2);
+  s = SetAutomationLevel(ctx, 2);
+  EXPECT_EQ(s.level, 2);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
   EXPECT_EQ(Prefs().ReviewCopyConversion, 1);
   EXPECT_EQ(Prefs().AutomationDefined, 1);
-  EXPECT_EQ(b1, 1);
-  EXPECT_EQ(b0, 0);
+  EXPECT_EQ(s.bit1, 1);
+  EXPECT_EQ(s.bit0, 0);
 }
 
 } // namespace
