@@ -72,13 +72,22 @@ int GetPairSelection(CallContext& ctx, int sampleNames, int sampleNumbers);
 // the sample name or number, else 1.
 int ExtractNameRuleHasPrefix(CallContext& ctx, int group, int rule);
 
-// Which source-target pairs of the table (entry s: target of source s, -2
-// none) the effects or channel question 0..8 concerns; 1 when any. The outs
-// (may be null): the last concerned source and its target (-2 none), the
-// pair count, the number of distinct targets and the class summary (-1
+// The source-target pairs an effects or channel question concerns: any 1
+// when there are some, the last concerned source and its target (-2 none),
+// the pair count, the number of distinct targets and the class summary (-1
 // none, the common class, 2 mixed).
-int GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table, int* lastSource,
-                           int* pairCount, int* lastTarget, int* distinctTargets, int* classSummary);
+struct FxConversionSummary {
+  int any = 0;
+  int lastSource = -2;
+  int pairCount = 0;
+  int lastTarget = -2;
+  int distinctTargets = 0;
+  int classSummary = -1;
+};
+
+// Which source-target pairs of the table (entry s: target of source s, -2
+// none) the effects or channel question 0..8 concerns; a null table has none.
+FxConversionSummary GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table);
 
 // Flag bits of one routing entry of an ESI voice: kind 0 a source number, 1
 // a destination number.

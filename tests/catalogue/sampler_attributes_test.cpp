@@ -112,26 +112,27 @@ TEST_F(SamplerAttributes, EsiRoutingFlags) {
 TEST_F(SamplerAttributes, FxSummaryCountsConcernedPairs) {
   std::array<int, 30> none;
   none.fill(kSamplerNone);
-  int last = 0, pairs = -1, target = 0, distinct = -1, klass = 0;
-  EXPECT_EQ(GetFxConversionSummary(ctx, 4, &none, &last, &pairs, &target, &distinct, &klass), 0);
-  EXPECT_EQ(pairs, 0);
-  EXPECT_EQ(last, kSamplerNone);
-  EXPECT_EQ(target, kSamplerNone);
-  EXPECT_EQ(klass, -1);
-  EXPECT_EQ(GetFxConversionSummary(ctx, 4, nullptr, &last, &pairs, &target, &distinct, &klass), 0);
+  FxConversionSummary s = GetFxConversionSummary(ctx, 4, &none);
+  EXPECT_EQ(s.any, 0);
+  EXPECT_EQ(s.pairCount, 0);
+  EXPECT_EQ(s.lastSource, kSamplerNone);
+  EXPECT_EQ(s.lastTarget, kSamplerNone);
+  EXPECT_EQ(s.classSummary, -1);
+  EXPECT_EQ(GetFxConversionSummary(ctx, 4, nullptr).any, 0);
 
   // Question 5 concerns only ESI sources, and no pair whose target is the ESI.
   std::array<int, 30> table = none;
   table[kSamplerEsi] = kSamplerEmaxII;
   table[kSamplerEmulatorIII] = kSamplerEmaxII;
-  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 1);
-  EXPECT_EQ(pairs, 1);
-  EXPECT_EQ(last, kSamplerEsi);
-  EXPECT_EQ(target, kSamplerEmaxII);
-  EXPECT_EQ(distinct, 1);
-  EXPECT_EQ(klass, 0);
+  s = GetFxConversionSummary(ctx, 5, &table);
+  EXPECT_EQ(s.any, 1);
+  EXPECT_EQ(s.pairCount, 1);
+  EXPECT_EQ(s.lastSource, kSamplerEsi);
+  EXPECT_EQ(s.lastTarget, kSamplerEmaxII);
+  EXPECT_EQ(s.distinctTargets, 1);
+  EXPECT_EQ(s.classSummary, 0);
   table[kSamplerEsi] = kSamplerEsi;
-  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 0);
+  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table).any, 0);
 }
 
 TEST_F(SamplerAttributes, MenuOrder) {
