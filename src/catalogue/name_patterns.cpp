@@ -411,8 +411,7 @@ int ValidateNamePattern(CallContext&, int direction, const char* pattern, std::s
   return 1;
 }
 
-int FindPatternMatch(CallContext&, std::string_view compiled, std::string_view name, int* start, int* end,
-                     const int* markers, int* markerPositions) {
+PatternMatch FindPatternMatch(CallContext&, std::string_view compiled, std::string_view name, const int* markers) {
   Matcher matcher(compiled, name, markers);
   long found = -1;
   if (BeginsWithAnchor(compiled)) {
@@ -421,13 +420,11 @@ int FindPatternMatch(CallContext&, std::string_view compiled, std::string_view n
     for (std::size_t s = 0; s <= name.size() && found < 0; ++s)
       if (matcher.Run(0, s)) found = static_cast<long>(s);
   }
-  if (start != nullptr) *start = static_cast<int>(found);
-  if (end != nullptr) *end = found >= 0 ? static_cast<int>(matcher.end()) : -1;
-  if (markerPositions != nullptr) {
-    markerPositions[0] = found >= 0 ? static_cast<int>(matcher.notes()[0]) : -1;
-    markerPositions[1] = found >= 0 ? static_cast<int>(matcher.notes()[1]) : -1;
-  }
-  return found >= 0 ? 1 : 0;
+  if (found < 0) return {};
+  return {.found = 1,
+          .start = static_cast<int>(found),
+          .end = static_cast<int>(matcher.end()),
+          .markerPositions = {static_cast<int>(matcher.notes()[0]), static_cast<int>(matcher.notes()[1])}};
 }
 
 int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compiled, std::string_view name,
@@ -443,10 +440,12 @@ int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compil
   int lastMatch[2] = {-1, -1}, lastRegion[2] = {-1, -1};
   bool success = false;
   while (searchPos >= 0 && (searchPos < n || (searchPos == 0 && !trailing))) {
-    int s = -1, e = -1, notes[2] = {-1, -1};
-    const bool found = (!anchored || searchPos == 0) &&
-                       FindPatternMatch(ctx, compiled, name.substr(static_cast<std::size_t>(searchPos)), &s, &e,
-                                        markers, notes) == 1;
+    PatternMatch m;
+    if (!anchored || searchPos == 0)
+      m = FindPatternMatch(ctx, compiled, name.substr(static_cast<std::size_t>(searchPos)), markers);
+    const bool found = m.found == 1;
+    const int s = m.start, e = m.end;
+    const std::array<int, 2>& notes = m.markerPositions;
     if (!found) {
       if (occurrence == 0 && counted >= 1) {
         success = true;

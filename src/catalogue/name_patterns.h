@@ -14,6 +14,7 @@
 // nothing is consumed.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -90,12 +91,20 @@ int ValidateNamePattern(CallContext& ctx, int direction, const char* pattern, st
 // The text of a validation message; index 0 and unknown indexes are empty.
 std::string GetNamePatternMessage(int direction, int index);
 
-// The leftmost match of a compiled pattern in the name: *start its first
-// position, *end the position just after it; markerPositions (two ints)
-// the name positions at which the matcher passed the markers, -1 when it did
-// not. Returns 1 when found. Any out may be null.
-int FindPatternMatch(CallContext& ctx, std::string_view compiled, std::string_view name, int* start,
-                     int* end, const int* markers, int* markerPositions);
+// One match of a compiled pattern: found 1 when there is one, start its
+// first position, end the position just after it, markerPositions the name
+// positions at which the matcher passed the markers; -1 when not found or
+// not passed.
+struct PatternMatch {
+  int found = 0;
+  int start = -1;
+  int end = -1;
+  std::array<int, 2> markerPositions{-1, -1};
+};
+
+// The leftmost match of a compiled pattern in the name.
+PatternMatch FindPatternMatch(CallContext& ctx, std::string_view compiled, std::string_view name,
+                              const int* markers);
 
 // The match that the occurrence (0 last, 1..9) asks for, counted from the
 // start (leading) or the end (trailing) of the name, and its region. match
