@@ -282,11 +282,7 @@ void SetPair(int* pair, int a, int b) {
   pair[1] = b;
 }
 
-void SetNotFound(int* match, int* region, int* count) {
-  SetPair(match, -1, -1);
-  SetPair(region, -1, -1);
-  if (count != nullptr) *count = -1;
-}
+void SetNotFound(NamePatternHit& hit) { hit = NamePatternHit{}; }
 
 bool BeginsWithAnchor(std::string_view compiled) {
   return ReadPatternElement(compiled, 0).kind == Kind::Begin;
@@ -428,7 +424,7 @@ PatternMatch FindPatternMatch(CallContext&, std::string_view compiled, std::stri
 }
 
 int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compiled, std::string_view name,
-                        const int* markers, int occurrence, int* match, int* region, int* count) {
+                        const int* markers, int occurrence, NamePatternHit& hit) {
   const bool trailing = direction == kPatternDirectionTrailing;
   const int n = static_cast<int>(name.size());
   const int startMarker = markers != nullptr ? markers[0] : kMarkerNone;
@@ -505,18 +501,22 @@ int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compil
   }
   if (!success && occurrence == 0 && counted >= 1) success = true;
   if (!success) {
-    SetNotFound(match, region, count);
+    SetNotFound(hit);
     return 0;
   }
-  SetPair(match, lastMatch[0], lastMatch[1]);
-  SetPair(region, lastRegion[0], lastRegion[1]);
-  if (count != nullptr) *count = counted;
+  hit = {.match = {lastMatch[0], lastMatch[1]}, .region = {lastRegion[0], lastRegion[1]}, .count = counted};
   return 1;
 }
 
 int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name, int* match,
                           int* region, int* count) {
-  SetNotFound(match, region, count);
+  NamePatternHit hit;
+  const auto deliver = [&] {
+    if (match != nullptr) match[0] = hit.match[0], match[1] = hit.match[1];
+    if (region != nullptr) region[0] = hit.region[0], region[1] = hit.region[1];
+    if (count != nullptr) *count = hit.count;
+  };
+  deliver();
   if (pattern == nullptr) return 0;
   if (direction != kPatternDirectionLeading && direction != kPatternDirectionTrailing) return 2;
   std::string compiled;
@@ -524,7 +524,9 @@ int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, 
   int occurrence = 1;
   if (ValidateNamePattern(ctx, direction, pattern, &compiled, markers, &occurrence, nullptr, nullptr) == 0)
     return 2;
-  return FindNthPatternMatch(ctx, direction, compiled, name, markers, occurrence, match, region, count);
+  const int found = FindNthPatternMatch(ctx, direction, compiled, name, markers, occurrence, hit);
+  deliver();
+  return found;
 }
 
 int BuildPatternLegend(CallContext&, int direction, int row, int column, std::string* code,

@@ -106,13 +106,20 @@ struct PatternMatch {
 PatternMatch FindPatternMatch(CallContext& ctx, std::string_view compiled, std::string_view name,
                               const int* markers);
 
+// A match of a name pattern and its region, pairs of inclusive name
+// positions (an empty match ends one before it starts), with the number of
+// distinct regions counted; all -1 when nothing was found.
+struct NamePatternHit {
+  std::array<int, 2> match{-1, -1};
+  std::array<int, 2> region{-1, -1};
+  int count = -1;
+};
+
 // The match that the occurrence (0 last, 1..9) asks for, counted from the
-// start (leading) or the end (trailing) of the name, and its region. match
-// and region are pairs of inclusive name positions (an empty match ends one
-// before it starts); count is the number of distinct regions counted. All
-// outputs are -1 when nothing was found. Returns 1 when found.
+// start (leading) or the end (trailing) of the name, and its region. Sets
+// the whole hit; returns 1 when found.
 int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compiled, std::string_view name,
-                        const int* markers, int occurrence, int* match, int* region, int* count);
+                        const int* markers, int occurrence, NamePatternHit& hit);
 
 // Validates, compiles and searches: 1 found, 0 not found, 2 invalid pattern
 // (outputs -1).
