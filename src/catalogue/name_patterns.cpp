@@ -508,15 +508,9 @@ int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compil
   return 1;
 }
 
-int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name, int* match,
-                          int* region, int* count) {
-  NamePatternHit hit;
-  const auto deliver = [&] {
-    if (match != nullptr) match[0] = hit.match[0], match[1] = hit.match[1];
-    if (region != nullptr) region[0] = hit.region[0], region[1] = hit.region[1];
-    if (count != nullptr) *count = hit.count;
-  };
-  deliver();
+int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name,
+                          NamePatternHit& hit) {
+  SetNotFound(hit);
   if (pattern == nullptr) return 0;
   if (direction != kPatternDirectionLeading && direction != kPatternDirectionTrailing) return 2;
   std::string compiled;
@@ -524,9 +518,7 @@ int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, 
   int occurrence = 1;
   if (ValidateNamePattern(ctx, direction, pattern, &compiled, markers, &occurrence, nullptr, nullptr) == 0)
     return 2;
-  const int found = FindNthPatternMatch(ctx, direction, compiled, name, markers, occurrence, hit);
-  deliver();
-  return found;
+  return FindNthPatternMatch(ctx, direction, compiled, name, markers, occurrence, hit);
 }
 
 int BuildPatternLegend(CallContext&, int direction, int row, int column, std::string* code,

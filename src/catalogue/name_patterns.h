@@ -122,9 +122,9 @@ int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compil
                         const int* markers, int occurrence, NamePatternHit& hit);
 
 // Validates, compiles and searches: 1 found, 0 not found, 2 invalid pattern
-// (outputs -1).
+// (the hit not found). Sets the whole hit.
 int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name,
-                          int* match, int* region, int* count);
+                          NamePatternHit& hit);
 
 // The legend of the language, 8 rows of 2 columns. Returns the entry index
 // (row * 2 + column) with its code and description, or -1 with empty texts

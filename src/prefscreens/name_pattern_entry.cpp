@@ -200,9 +200,10 @@ EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, 
         EditTextField(ctx, obj, 0, entryTitle, proposal, "name", kTestNameMax, kFileNameClass, 1, names);
     again = false;
     if (obj->key != 'Z') {
-      int match[2] = {-1, -1};
-      int section[2] = {-1, -1};
-      const int found = FindNamePatternRegion(ctx, direction, pattern, entry, match, section, nullptr);
+      NamePatternHit hit;
+      const int found = FindNamePatternRegion(ctx, direction, pattern, entry, hit);
+      const int* match = hit.match.data();
+      const int* section = hit.region.data();
       const bool matched = found == 1 && match[0] >= 0 && match[1] >= 0 && section[0] >= 0 && section[1] >= 0;
       {
         EventObject* shown = PushEventObject(ctx, obj, depth, 89);

@@ -69,14 +69,14 @@ TEST_F(NamePatternsTest, RegionsOfValidPatterns) {
       {"x", T, "", 0, {-1, -1}, {-1, -1}, -1},
   };
   for (const RegionCase& c : cases) {
-    int match[2] = {7, 7}, region[2] = {7, 7}, count = 7;
-    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern, c.name, match, region, &count), c.answer)
+    NamePatternHit hit{.match = {7, 7}, .region = {7, 7}, .count = 7};
+    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern, c.name, hit), c.answer)
         << c.pattern << " on " << c.name;
-    EXPECT_EQ(match[0], c.match[0]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(match[1], c.match[1]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(region[0], c.region[0]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(region[1], c.region[1]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(count, c.count) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.match[0], c.match[0]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.match[1], c.match[1]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.region[0], c.region[0]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.region[1], c.region[1]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.count, c.count) << c.pattern << " on " << c.name;
   }
 }
 
@@ -98,9 +98,9 @@ TEST_F(NamePatternsTest, InvalidPatternsNameTheFirstRuleBroken) {
     EXPECT_EQ(index, c.index) << c.pattern;
     EXPECT_EQ(text, GetNamePatternMessage(c.direction, c.index)) << c.pattern;
     EXPECT_EQ(compiled, "untouched") << c.pattern;
-    int match[2], region[2], count;
-    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern.c_str(), "abc", match, region, &count), 2);
-    EXPECT_EQ(region[0], -1);
+    NamePatternHit hit{.region = {7, 7}};
+    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern.c_str(), "abc", hit), 2);
+    EXPECT_EQ(hit.region[0], -1);
   }
 }
 
@@ -152,10 +152,9 @@ TEST_F(NamePatternsTest, MessagesAndTheCasesWithoutAPattern) {
 
 TEST_F(NamePatternsTest, ManyStarsStayFast) {
   const std::string name(260, 'a');
-  int region[2];
-  EXPECT_EQ(FindNamePatternRegion(ctx, L, "$C$*a$C$*a$C$*a$C$*a$C$*a$C$*a$C$*ab", name, nullptr, region, nullptr), 0);
-  EXPECT_EQ(FindNamePatternRegion(ctx, T, "a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*", name, nullptr, region, nullptr),
-            1);
+  NamePatternHit hit;
+  EXPECT_EQ(FindNamePatternRegion(ctx, L, "$C$*a$C$*a$C$*a$C$*a$C$*a$C$*a$C$*ab", name, hit), 0);
+  EXPECT_EQ(FindNamePatternRegion(ctx, T, "a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*", name, hit), 1);
 }
 
 TEST_F(NamePatternsTest, Legend) {
