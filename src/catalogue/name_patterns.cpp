@@ -276,12 +276,6 @@ private:
   std::vector<char> failed_;
 };
 
-void SetPair(int* pair, int a, int b) {
-  if (pair == nullptr) return;
-  pair[0] = a;
-  pair[1] = b;
-}
-
 void SetNotFound(NamePatternHit& hit) { hit = NamePatternHit{}; }
 
 bool BeginsWithAnchor(std::string_view compiled) {
@@ -390,20 +384,19 @@ std::string GetNamePatternMessage(int direction, int index) {
   }
 }
 
-int ValidateNamePattern(CallContext&, int direction, const char* pattern, std::string* compiled, int* markers,
-                        int* occurrence, int* messageIndex, std::string* messageText) {
+int ValidateNamePattern(CallContext&, int direction, const char* pattern, CompiledNamePattern& checked) {
   if (pattern == nullptr || (direction != kPatternDirectionLeading && direction != kPatternDirectionTrailing)) {
-    if (messageIndex != nullptr) *messageIndex = 0;
-    if (messageText != nullptr) messageText->clear();
+    checked.messageIndex = 0;
+    checked.messageText.clear();
     return 1;
   }
   const Compilation c = Compile(direction, pattern);
-  if (messageIndex != nullptr) *messageIndex = c.index;
-  if (messageText != nullptr) *messageText = GetNamePatternMessage(direction, c.index);
+  checked.messageIndex = c.index;
+  checked.messageText = GetNamePatternMessage(direction, c.index);
   if (c.index != 1) return 0;
-  if (compiled != nullptr) *compiled = c.compiled;
-  SetPair(markers, c.startMarker, c.endMarker);
-  if (occurrence != nullptr) *occurrence = c.occurrence;
+  checked.compiled = c.compiled;
+  checked.markers = {c.startMarker, c.endMarker};
+  checked.occurrence = c.occurrence;
   return 1;
 }
 
@@ -513,12 +506,9 @@ int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, 
   SetNotFound(hit);
   if (pattern == nullptr) return 0;
   if (direction != kPatternDirectionLeading && direction != kPatternDirectionTrailing) return 2;
-  std::string compiled;
-  int markers[2] = {kMarkerNone, kMarkerNone};
-  int occurrence = 1;
-  if (ValidateNamePattern(ctx, direction, pattern, &compiled, markers, &occurrence, nullptr, nullptr) == 0)
-    return 2;
-  return FindNthPatternMatch(ctx, direction, compiled, name, markers, occurrence, hit);
+  CompiledNamePattern checked;
+  if (ValidateNamePattern(ctx, direction, pattern, checked) == 0) return 2;
+  return FindNthPatternMatch(ctx, direction, checked.compiled, name, checked.markers.data(), checked.occurrence, hit);
 }
 
 int BuildPatternLegend(CallContext&, int direction, int row, int column, std::string* code,

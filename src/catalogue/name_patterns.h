@@ -80,13 +80,23 @@ PatternElement ReadPatternElement(std::string_view pattern, std::size_t pos);
 // Whether a name character matches an atom.
 int MatchPatternCharacter(const PatternElement& atom, char c);
 
+// A name pattern checked and compiled: the compiled form, its markers
+// (start, end) and occurrence, and the message index (the first rule
+// broken, 1 for a valid pattern) with its text.
+struct CompiledNamePattern {
+  std::string compiled;
+  std::array<int, 2> markers{kMarkerNone, kMarkerNone};
+  int occurrence = 1;
+  int messageIndex = 0;
+  std::string messageText;
+};
+
 // Validates and compiles a pattern. direction 0 leading, 1 trailing. The
-// message index (the first rule broken, 1 for a valid pattern) and its text
-// are written always; compiled, markers (start, end) and occurrence only for
-// a valid pattern. Without a pattern, or for another direction, the answer
-// is 1 with message index 0 and nothing else is written. Any out may be null.
-int ValidateNamePattern(CallContext& ctx, int direction, const char* pattern, std::string* compiled,
-                        int* markers, int* occurrence, int* messageIndex, std::string* messageText);
+// message index and its text are set always; compiled, markers and
+// occurrence only for a valid pattern. Without a pattern, or for another
+// direction, the answer is 1 with message index 0, an empty text and the
+// rest left as given.
+int ValidateNamePattern(CallContext& ctx, int direction, const char* pattern, CompiledNamePattern& checked);
 
 // The text of a validation message; index 0 and unknown indexes are empty.
 std::string GetNamePatternMessage(int direction, int index);
