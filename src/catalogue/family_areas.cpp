@@ -10,7 +10,7 @@ namespace {
 
 } // namespace
 
-ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, ImagePartRange& part) {
+ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, ImageBlockRange& part) {
   const bool hd = IsEmuIIHardDiskType(t);
   std::int32_t a = 0, b = -1, block = 7168;
   switch (kind) {
@@ -42,7 +42,7 @@ ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, ImagePartRan
 }
 
 ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemValues* values) {
-  ImagePartRange part;
+  ImageBlockRange part;
   EiiFileSystemValues v{};
   (void)GetEiiImageLayout(ctx, t, kDataBank, part); // never fails
   v[5] = static_cast<std::uint32_t>(part.first);
@@ -80,7 +80,7 @@ ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemVa
   return InitResultRecord();
 }
 
-ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, ImagePartRange& part) {
+ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, ImageBlockRange& part) {
   std::int32_t a = 0, length = 0;
   switch (kind) {
   case 0: length = 125440; break;

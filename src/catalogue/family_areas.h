@@ -33,7 +33,7 @@ inline constexpr int kDataBeforeBank = 8;
 
 // One part of an image type: first and last byte (inclusive), the size of
 // the blocks it is read in and of its first block.
-struct ImagePartRange {
+struct ImageBlockRange {
   std::int32_t first = 0;
   std::int32_t last = -1;
   std::int32_t blockSize = 0;
@@ -42,7 +42,7 @@ struct ImagePartRange {
 
 // One part of an Emulator II image type. Kinds without a part give 0 to -1.
 // Sets the whole part; never fails.
-ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, ImagePartRange& part);
+ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, ImageBlockRange& part);
 
 // The seventeen file-system values of an Emulator II image type: byte
 // addresses and counts on the logical medium (index 0 the meta area, 1 its
@@ -53,7 +53,7 @@ ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFile
 
 // One part of an Emulator I image type (chunks of 3584 bytes); kinds without
 // a part give 0 to -1. Sets the whole part; never fails.
-ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, ImagePartRange& part);
+ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, ImageBlockRange& part);
 
 // The sizes of an Akai floppy of one density.
 struct AkaiFloppyParameters {

@@ -64,7 +64,7 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
     areas.emplace_back(0, volumeSize - 1);
     *contentLength = volumeSize;
   } else if (IsEmuICopyType(t) || IsEmuIICopyType(t)) {
-    ImagePartRange bank;
+    ImageBlockRange bank;
     r = IsEmuICopyType(t) ? GetEmuIPartRange(ctx, t, 1, bank) : GetEiiImageLayout(ctx, t, 1, bank);
     if (!r.ok()) return r;
     areas.emplace_back(bank.first, bank.last);

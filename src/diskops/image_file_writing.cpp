@@ -350,7 +350,7 @@ private:
       return InitResultRecord();
     std::size_t bankAt = 0;
     if (req_.imageLaidSource == 1 || req_.writeMode == kWriteImageWhole) {
-      ImagePartRange bank;
+      ImageBlockRange bank;
       (void)GetEiiImageLayout(ctx_, t_, 1, bank); // never fails
       bankAt = static_cast<std::size_t>(std::max(bank.first, 0));
     }

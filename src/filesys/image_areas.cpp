@@ -54,14 +54,14 @@ ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int 
   switch (source) {
   case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
   case ImageAreaSource::kEmuIIParts: {
-    ImagePartRange part;
+    ImageBlockRange part;
     (void)GetEiiImageLayout(ctx, t, kind, part); // never fails
     a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
     return InitResultRecord();
   }
   case ImageAreaSource::kEmuIIIFloppy: return GetImageDataAreas(ctx, t, kind, &a);
   case ImageAreaSource::kEmuIParts: {
-    ImagePartRange part;
+    ImageBlockRange part;
     (void)GetEmuIPartRange(ctx, t, kind, part); // never fails
     a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
     return InitResultRecord();

@@ -60,7 +60,7 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   if (missing == 1)
     return MakeResult(1147, 'E', Format("Input %s %s does not exist", words.noun.c_str(), words.taggedName.c_str()));
 
-  ImagePartRange fromPart, toPart;
+  ImageBlockRange fromPart, toPart;
   (void)GetEmuIPartRange(ctx, source.imageType, sourcePart, fromPart); // never fails
   (void)GetEmuIPartRange(ctx, target.imageType, targetPart, toPart);
   const std::int32_t from = fromPart.first, fromLast = fromPart.last, to = toPart.first, toLast = toPart.last;

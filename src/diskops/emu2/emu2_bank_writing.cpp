@@ -134,7 +134,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     if (!r.ok()) return r;
     created = true;
   }
-  ImagePartRange sourcePart, targetPart;
+  ImageBlockRange sourcePart, targetPart;
   (void)GetEiiImageLayout(ctx, source.imageType, sourceMode, sourcePart); // never fails
   (void)GetEiiImageLayout(ctx, target.imageType, targetMode, targetPart);
   const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
@@ -152,7 +152,7 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
       (targetMode == 1 || (targetMode == 0 && GetFastLoadCopyRule(ctx) == 1))) {
     std::span<const std::uint8_t> bank(buffer);
     if (targetMode == 0) {
-      ImagePartRange bankPart;
+      ImageBlockRange bankPart;
       (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, bankPart);
       const std::int32_t bf = bankPart.first, bl = bankPart.last;
       if (bf >= 0 && bl >= bf && static_cast<std::size_t>(bl) < buffer.size())
@@ -177,7 +177,7 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   const std::string targetPath = CompleteHostPath(ctx, target.fullPath);
   if (!IsEiiImageTarget(target.imageType)) {
     // A bank file is the bank alone: read it whole, then replace the target.
-    ImagePartRange sourcePart, targetPart;
+    ImageBlockRange sourcePart, targetPart;
     (void)GetEiiImageLayout(ctx, source.imageType, kDataBank, sourcePart); // never fails
     (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, targetPart);
     const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;

@@ -52,7 +52,7 @@ ResultRecord DeriveFormattedSize(CallContext& ctx, int mode, int errorListFlag, 
   std::uint64_t size = 0;
   std::int32_t fit = 0;
   if (m.Kind != 0) {
-    ImagePartRange disk;
+    ImageBlockRange disk;
     r = GetEiiImageLayout(ctx, kImageTypeEmuIIFloppyImage, kDataWholeDisk, disk);
     if (!r.ok()) return r;
     size = static_cast<std::uint64_t>(disk.last - disk.first + 1);

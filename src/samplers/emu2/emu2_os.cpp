@@ -96,7 +96,7 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
   if (!r.ok()) return r;
   if (present == 0 || typeInfo.HoldsOs == 0)
     return MakeResult(1328, 'F', Format("The current type of image can not contain an OS. Reasoncode is %d.", t));
-  ImagePartRange osPart, startPart;
+  ImageBlockRange osPart, startPart;
   r = GetEiiImageLayout(ctx, t, kDataOs, osPart);
   if (!r.ok()) return r;
   copy.size = osPart.last - osPart.first + 1;

@@ -58,7 +58,7 @@ TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
 }
 
 TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
-  ImagePartRange part;
+  ImageBlockRange part;
   ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIBank, 3, part).ok());
   EXPECT_EQ(part.first, 57344);
   EXPECT_EQ(part.last, 57344 + 57344 - 1);

@@ -266,11 +266,11 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
             const ResultRecord r = GetImageDataAreas(ctx, image, kind, &b);
             want = Describe(r, r.ok() ? b : ImageDataAreas{});
           } else if (sampler == kSamplerEmulatorII) {
-            ImagePartRange part;
+            ImageBlockRange part;
             const ResultRecord r = GetEiiImageLayout(ctx, image, kind, part);
             want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerEmulatorI) {
-            ImagePartRange part;
+            ImageBlockRange part;
             const ResultRecord r = GetEmuIPartRange(ctx, image, kind, part);
             want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerAkai) {

@@ -25,7 +25,7 @@ TEST(Emu1Layout, PartRangesOfTheImageTypes) {
       {kImageTypeEmuIFloppyImage, 3, 64512, 121855},
       {kImageTypeEmuIHxcImage, 4, 0, 7167}};
   for (const Case& c : cases) {
-    ImagePartRange range{.first = -1, .last = -1};
+    ImageBlockRange range{.first = -1, .last = -1};
     ASSERT_TRUE(GetEmuIPartRange(ctx, c.type, c.part, range).ok());
     EXPECT_EQ(range.first, c.first) << c.type << "/" << c.part;
     EXPECT_EQ(range.last, c.last) << c.type << "/" << c.part;
