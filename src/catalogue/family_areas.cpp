@@ -1,5 +1,4 @@
 #include "catalogue/family_areas.h"
-#include "base/helpers.h"
 
 #include "catalogue/image_type_groups.h"
 
