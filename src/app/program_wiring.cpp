@@ -129,7 +129,7 @@ ResultRecord NoFamilyLimits(CallContext&, const FamilyLimitQuery&, InternalBank&
 
 // The Emax's tuning range, which the families without one of their own share.
 ResultRecord TuneAsEmax(CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
-  return GetEmaxTuningRange(ctx, &range.lowest, &range.highest, &range.defaultTuning, &range.step);
+  return GetEmaxTuningRange(ctx, range);
 }
 
 // A family that keeps no guard points around its samples.
@@ -233,14 +233,13 @@ SamplerFamily EmulatorIFamily() {
                                ValidationIssue* issue) {
             return ValidateEmuILimits(ctx, 0, q.wording, bank, valid, issue);
           },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int*) {
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
             EmuIKeyAreaReach reach;
             ResultRecord r = CheckEmuIKeyAreaForTarget(ctx, lowKey, highKey, reach);
             if (!r.ok()) return r;
-            if (lowest != nullptr) *lowest = reach.lowestReach;
-            if (highest != nullptr) *highest = reach.highestReach;
-            if (preferred != nullptr) *preferred = reach.originalKey;
+            roots.lowestRoot = reach.lowestReach;
+            roots.highestRoot = reach.highestReach;
+            roots.middleRoot = reach.originalKey;
             return r;
           },
           // Its original keys are chosen as the Emax's are.
@@ -320,16 +319,13 @@ SamplerFamily EmulatorIIFamily() {
           .samplerTypes = {kSamplerEmulatorII},
           .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
                                ValidationIssue* issue) { return ValidateEmuIILimits(ctx, 0, bank, valid, issue); },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int* found) {
-            return CheckEiiKeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
+            return CheckEiiKeyArea(ctx, lowKey, highKey, roots);
           },
-          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                                 int* lowest, int* highest, int* found) {
-            return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key, lowest, highest, found);
-          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
+                                 FamilyOriginalKey& key) { return ChooseEiiRootKey(ctx, mode, lowKey, highKey, key); },
           .tuningRange = [](CallContext&, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
-            return GetEiiTuningLimits(&range.lowest, &range.highest, &range.defaultTuning, &range.step);
+            return GetEiiTuningLimits(range);
           },
           .readBankParameters = &ReadEiiBankParameters,
           .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
@@ -464,18 +460,14 @@ SamplerFamily Sp12Family() {
                                ValidationIssue* issue) {
             return ValidateBankForSp12(ctx, 0, q.subtype, bank, q.sp12Setting, valid, issue);
           },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int* found) {
-            return CheckSp12KeyArea(ctx, lowKey, highKey, lowest, highest, preferred, found);
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
+            return CheckSp12KeyArea(ctx, lowKey, highKey, roots);
           },
-          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                                 int* lowest, int* highest, int* found) {
-            return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key, lowest, highest, found);
-          },
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
+                                 FamilyOriginalKey& key) { return ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, key); },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int originalKey, int narrow,
                             FamilyTuningRange& range) {
-            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, &range.lowest, &range.highest,
-                                      &range.defaultTuning, &range.step);
+            return GetSp12TuningRange(ctx, narrow, lowKey, highKey, originalKey, range);
           },
           .evaluateSample = [](CallContext& ctx, SamplerType, int loopAdjust, const SampleInfo& info, int* before,
                                int* after) { return GetSp12SamplePadding(ctx, info, loopAdjust, before, after); },
@@ -579,26 +571,21 @@ SamplerFamily SoundFontFamily() {
           .samplerTypes = {kSamplerSoundFont},
           .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
                                ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
-          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int* lowest, int* highest,
-                             int* preferred, int* found) {
-            Sf2KeyAreaRoots roots;
-            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, roots);
+          .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
+            Sf2KeyAreaRoots sf2;
+            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, sf2);
             if (!r.ok()) return r;
-            if (lowest != nullptr) *lowest = roots.rootLowest;
-            if (highest != nullptr) *highest = roots.rootHighest;
-            if (preferred != nullptr) *preferred = roots.rootMiddle;
-            if (found != nullptr) *found = roots.ok;
+            roots = {.lowestRoot = sf2.rootLowest, .highestRoot = sf2.rootHighest, .middleRoot = sf2.rootMiddle,
+                     .found = sf2.ok};
             return r;
           },
-          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode, int* key,
-                                 int* lowest, int* highest, int* found) {
+          .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
+                                 FamilyOriginalKey& key) {
             Sf2KeyAreaLayerRoot layer;
             ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
             if (!r.ok()) return r;
-            if (key != nullptr) *key = layer.rootKey;
-            if (lowest != nullptr) *lowest = layer.lowestTuning;
-            if (highest != nullptr) *highest = layer.highestTuning;
-            if (found != nullptr) *found = layer.ok;
+            key = {.originalKey = layer.rootKey, .lowestTuning = layer.lowestTuning,
+                   .highestTuning = layer.highestTuning, .found = layer.ok};
             return r;
           },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {

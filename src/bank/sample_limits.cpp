@@ -34,8 +34,7 @@ ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int*
   return r;
 }
 
-ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
-                                     std::vector<int>* list, int* count) {
+ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates) {
   static constexpr int kEmaxI[] = {10000, 15625, 20000, 22050, 27778, 31250, 41667, 44100};
   static constexpr int kEmaxII[] = {10000, 15625, 20000, 22050, 27778, 31250, 39063, 41667, 44100};
   static constexpr int kEii[] = {27778};
@@ -45,11 +44,11 @@ ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int list
     ladder.assign(std::begin(kEmaxII), std::end(kEmaxII));
   else if (samplerType == kSamplerEmulatorII) ladder.assign(std::begin(kEii), std::end(kEii));
   else return InitResultRecord();
-  if (count != nullptr) *count = static_cast<int>(ladder.size());
+  rates.count = static_cast<int>(ladder.size());
   if (listFlag != 0) {
-    if (lowest != nullptr) *lowest = ladder.front();
-    if (highest != nullptr) *highest = ladder.back();
-    if (list != nullptr) *list = ladder;
+    rates.lowest = ladder.front();
+    rates.highest = ladder.back();
+    rates.rates = ladder;
   }
   return InitResultRecord();
 }
@@ -64,10 +63,11 @@ ResultRecord ChooseSampleRateForMemory(CallContext& ctx, int samplerType, std::u
     SetResult(r, 1069, 'E', Format("The provided samplerate %d is not supported by the sampler.", sourceRate));
     return r;
   }
-  std::vector<int> ladder;
-  int lowest = 0, highest = 0;
-  r = GetSupportedSampleRates(ctx, samplerType, 1, &lowest, &highest, &ladder, nullptr);
+  SupportedSampleRates supported;
+  r = GetSupportedSampleRates(ctx, samplerType, 1, supported);
   if (!r.ok()) return r;
+  const std::vector<int>& ladder = supported.rates;
+  const int lowest = supported.lowest, highest = supported.highest;
   if (ladder.empty()) return r;
   int nearest = highest;
   if (sourceRate < lowest) nearest = lowest;
@@ -183,16 +183,13 @@ ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int perce
   return r;
 }
 
-ResultRecord GetEmaxTuningRange(CallContext&, int* lowest, int* highest, int* third, int* fourth) {
-  if (lowest != nullptr) *lowest = -48;
-  if (highest != nullptr) *highest = 45;
-  if (third != nullptr) *third = 0;
-  if (fourth != nullptr) *fourth = 1;
+ResultRecord GetEmaxTuningRange(CallContext&, FamilyTuningRange& range) {
+  range = {.lowest = -48, .highest = 45, .defaultTuning = 0, .step = 1};
   return InitResultRecord();
 }
 
 ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
-                                int* rootKey, int* lowestTuning, int* highestTuning, int* ok) {
+                                FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -202,26 +199,31 @@ ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int
   int key = 0, fits = 0;
   r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, limit, span, &key, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = key;
-  if (ok != nullptr) *ok = fits;
-  return GetEmaxTuningRange(ctx, lowestTuning, highestTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetEmaxTuningRange(ctx, range);
+  out = {.originalKey = key, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
+  return r;
 }
 
-ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int* lowestRoot,
-                              int* highestRoot, int* middleRoot, int* ok) {
-  int fitsLow = 0, fitsHigh = 0, fitsMiddle = 0;
-  ResultRecord r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, lowestRoot, nullptr, nullptr, &fitsLow);
-  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, highestRoot, nullptr, nullptr, &fitsHigh);
-  if (r.ok())
-    r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, middleRoot, nullptr, nullptr, &fitsMiddle);
-  if (ok != nullptr) *ok = fitsLow != 0 && fitsHigh != 0 && fitsMiddle != 0 ? 1 : 0;
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
+                              FamilyKeyAreaRoots& roots) {
+  // The roots of the modes until one fails stay; the others are left as given.
+  FamilyOriginalKey low{.originalKey = roots.lowestRoot}, high{.originalKey = roots.highestRoot},
+      middle{.originalKey = roots.middleRoot};
+  ResultRecord r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 1, low);
+  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 2, high);
+  if (r.ok()) r = ChooseEmaxZoneRoot(ctx, samplerType, rate, lowKey, highKey, 0, middle);
+  roots.lowestRoot = low.originalKey;
+  roots.highestRoot = high.originalKey;
+  roots.middleRoot = middle.originalKey;
+  roots.found = low.found != 0 && high.found != 0 && middle.found != 0 ? 1 : 0;
   return r;
 }
 
 ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGroup>& groups,
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
-                                     int* found, int* firstKey, int* lastKey) {
-  if (found != nullptr) *found = 0;
+                                     EmaxITranspositionProblem& problem) {
+  problem.found = 0;
   for (const BankVoiceGroup& g : groups)
     for (int slot : {5, 6}) {
       const int number = g.values[static_cast<std::size_t>(slot)];
@@ -237,9 +239,7 @@ ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGr
                           Format("Inconsistency error. Sample %d not found during Emax-I transposition check.",
                                  voice->params[45]));
       if (g.values[1] - voice->params[44] > EmaxIUpwardLimit(sample->rate, 8)) {
-        if (found != nullptr) *found = 1;
-        if (firstKey != nullptr) *firstKey = g.values[0];
-        if (lastKey != nullptr) *lastKey = g.values[1];
+        problem = {.found = 1, .firstKey = g.values[0], .lastKey = g.values[1]};
         return InitResultRecord();
       }
     }

@@ -11,6 +11,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -21,10 +22,18 @@ int GetReservedSampleWords(CallContext& ctx, int samplerType);
 // The stored code of a rate (Emax, Emulator II); 1068 'F' when it has none.
 ResultRecord GetSampleRateCode(CallContext& ctx, int samplerType, int rate, int* code);
 
-// The family's rate ladder in ascending order (Emax-I, Emax II, Emulator II);
-// other types write nothing. Each out may be null.
-ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, int* lowest, int* highest,
-                                     std::vector<int>* list, int* count);
+// A family's rate ladder in ascending order with its ends and length.
+struct SupportedSampleRates {
+  int lowest = 0;
+  int highest = 0;
+  std::vector<int> rates;
+  int count = 0;
+};
+
+// The family's rate ladder (Emax-I, Emax II, Emulator II): count always,
+// the ends and the ladder with listFlag 1; other types leave the record as
+// given.
+ResultRecord GetSupportedSampleRates(CallContext& ctx, int samplerType, int listFlag, SupportedSampleRates& rates);
 
 // The rates ChooseSampleRateForMemory finds; limited 1 when the length was
 // cut to what the memory holds.
@@ -62,16 +71,26 @@ ResultRecord EvaluateSampleForSampler(CallContext& ctx, int samplerType, int loo
 // percent flag) a sample of the rate may be played above its root.
 ResultRecord GetTranspositionLimits(CallContext& ctx, int samplerType, int percent, int rate, int* keySpan,
                                     int* upwardLimit);
-ResultRecord GetEmaxTuningRange(CallContext& ctx, int* lowest, int* highest, int* third, int* fourth);
+// The Emax's tuning range: -48..45, default 0, step 1. Never fails.
+ResultRecord GetEmaxTuningRange(CallContext& ctx, FamilyTuningRange& range);
 ResultRecord ChooseEmaxZoneRoot(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int mode,
-                                int* rootKey, int* lowestTuning, int* highestTuning, int* ok);
-ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey, int* lowestRoot,
-                              int* highestRoot, int* middleRoot, int* ok);
+                                FamilyOriginalKey& root);
+ResultRecord CheckEmaxKeyArea(CallContext& ctx, int samplerType, int rate, int lowKey, int highKey,
+                              FamilyKeyAreaRoots& roots);
+// The first voice group that the Emax-I cannot transpose far enough: found 1
+// and the group's keys.
+struct EmaxITranspositionProblem {
+  int found = 0;
+  int firstKey = 0;
+  int lastKey = 0;
+};
+
 // The first voice group whose voices are played further above their roots
-// than the Emax-I allows for their samples' rates.
+// than the Emax-I allows for their samples' rates. Clears found first; the
+// keys are set only with found 1 and stay as given otherwise.
 ResultRecord CheckEmaxITransposition(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
-                                     int* found, int* firstKey, int* lastKey);
+                                     EmaxITranspositionProblem& problem);
 
 // Inserts the key range low..high into the voice groups (the keyboard 0..87,
 // or 15..75 with the Emulator II flag): groups are split at its edges, gaps

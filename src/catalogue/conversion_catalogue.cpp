@@ -176,10 +176,8 @@ int IsSelfConversionSupported(CallContext&, int samplerType) {
   return 0;
 }
 
-ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request, int* count,
-                                    int* osCount, int* dremAdded, std::vector<int>* imageTypes,
-                                    std::vector<int>* objectKinds, std::vector<int>* memberMarks,
-                                    std::vector<int>* affiliated) {
+ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request,
+                                    SupportedImageTypes& out) {
   const int baseMember = request.baseMember, siblings = request.siblings, os = request.os, drem = request.drem,
             banksOnly = request.banksOnly;
   int family = samplerType;
@@ -209,7 +207,7 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const Ima
     types.push_back(m.type);
     marks.push_back(siblings == 1 ? m.mark : 0);
   }
-  if (imageTypes != nullptr && objectKinds != nullptr) {
+  if (request.kinds == 1) {
     for (const int t : types) {
       int kind = 0;
       ResultRecord r = GetImageTypeObjectKind(ctx, t, kind);
@@ -217,20 +215,20 @@ ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const Ima
       kinds.push_back(kind);
     }
   }
-  if (affiliated != nullptr) {
+  if (request.affiliations == 1) {
     for (const int t : types) {
       int found = 0, others = 0;
       (void)GetAffiliatedImageType(ctx, 1, t, 0, &others, &found);
       affiliations.push_back(others > 0 ? 1 : 0);
     }
   }
-  SetOut(count, static_cast<int>(types.size()));
-  SetOut(osCount, osAdded);
-  SetOut(dremAdded, dremWas);
-  SetOut(imageTypes, types);
-  if (imageTypes != nullptr) SetOut(objectKinds, kinds);
-  if (siblings == 1) SetOut(memberMarks, marks);
-  SetOut(affiliated, affiliations);
+  out.count = static_cast<int>(types.size());
+  out.osCount = osAdded;
+  out.dremAdded = dremWas;
+  out.imageTypes = types;
+  if (request.kinds == 1) out.objectKinds = kinds;
+  if (siblings == 1) out.memberMarks = marks;
+  if (request.affiliations == 1) out.affiliated = affiliations;
   return InitResultRecord();
 }
 
@@ -282,7 +280,7 @@ ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, i
   return InitResultRecord();
 }
 
-void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* bit0, int* bit2) {
+AutomationLevelState SetAutomationLevel(CallContext&, int level) {
   Preferences& p = Prefs();
   if (level == 0 || level == 1) {
     p.ReviewCopyConversion = level;
@@ -297,10 +295,7 @@ void SetAutomationLevel(CallContext&, int level, int* levelOut, int* bit1, int* 
     formed = 0;
   else if (p.ReviewCopyConversion == 1 && p.ReviewAutomation == 1 && p.ReviewOs == 1 && flags == 0)
     formed = 1;
-  SetOut(levelOut, formed);
-  SetOut(bit0, flags & 1);
-  SetOut(bit1, (flags >> 1) & 1);
-  SetOut(bit2, (flags >> 2) & 1);
+  return {.level = formed, .bit0 = flags & 1, .bit1 = (flags >> 1) & 1, .bit2 = (flags >> 2) & 1};
 }
 
 } // namespace qorv

@@ -28,22 +28,37 @@ int IsSelfConversionSupported(CallContext& ctx, int samplerType);
 // Emulator III list; siblings 1 adds the sibling families' types with member
 // marks (2 the asked type's own, 1 a sibling's, 0 shared); os and drem
 // append the operating-system and DREM description types; banksOnly keeps
-// the bank side only.
+// the bank side only; kinds and affiliations ask for the object kinds and
+// the affiliation flags of the types.
 struct ImageTypeListRequest {
   int baseMember = 0;
   int siblings = 0;
   int os = 0;
   int drem = 0;
   int banksOnly = 0;
+  int kinds = 0;
+  int affiliations = 0;
 };
 
-// The image types of a family. osCount is 1 (4 for the Emulator III family)
-// when OS types were appended. Object kinds are given only together with the
-// types. 1536 'F' for a family without a list.
-ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request, int* count,
-                                    int* osCount, int* dremAdded, std::vector<int>* imageTypes,
-                                    std::vector<int>* objectKinds, std::vector<int>* memberMarks,
-                                    std::vector<int>* affiliated);
+// A family's image types: their count, osCount 1 (4 for the Emulator III
+// family) when OS types were appended, dremAdded 1 when DREM types were,
+// and by type its object kind, member mark and affiliation flag.
+struct SupportedImageTypes {
+  int count = 0;
+  int osCount = 0;
+  int dremAdded = 0;
+  std::vector<int> imageTypes;
+  std::vector<int> objectKinds;
+  std::vector<int> memberMarks;
+  std::vector<int> affiliated;
+};
+
+// The image types of a family. The kinds and affiliation flags are set only
+// when asked, the member marks only with siblings; what is not set stays as
+// given, and so does the whole list on failure. 1536 'F' for a family
+// without a list.
+ResultRecord GetSupportedImageTypes(CallContext& ctx, int samplerType, const ImageTypeListRequest& request,
+                                    SupportedImageTypes& list);
 
 // The image type that holds one bank of the family; -1 for none.
 int GetSamplerBankImageType(CallContext& ctx, int samplerType);
@@ -53,10 +68,18 @@ int GetSamplerBankImageType(CallContext& ctx, int samplerType);
 ResultRecord GetConstructionFileTypeName(CallContext& ctx, int kind, int form, int caseMode, int upperFirstWord,
                                          int keepPunctuation, std::string* out);
 
+// The level the automation preferences form (0 batch, 1 manual, 2 a mix) and
+// the three bits of AutomaticProcessingFlags.
+struct AutomationLevelState {
+  int level = 0;
+  int bit0 = 0;
+  int bit1 = 0;
+  int bit2 = 0;
+};
+
 // Applies level 0 (BATCH: no review screens, every automation bit set) or 1
 // (MANUAL: every review screen, no bit) to the automation preferences
-// (another level changes nothing) and reports the level they form (2 for a
-// mix) and the three bits of AutomaticProcessingFlags. Outs may be null.
-void SetAutomationLevel(CallContext& ctx, int level, int* levelOut, int* bit1, int* bit0, int* bit2);
+// (another level changes nothing) and reports the state they form.
+AutomationLevelState SetAutomationLevel(CallContext& ctx, int level);
 
 } // namespace qorv

@@ -1,5 +1,4 @@
 #include "catalogue/family_areas.h"
-#include "base/helpers.h"
 
 #include "catalogue/image_type_groups.h"
 
@@ -10,8 +9,7 @@ namespace {
 
 } // namespace
 
-ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
-                               std::int32_t* blockSize, std::int32_t* firstBlockSize) {
+ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, ImageBlockRange& part) {
   const bool hd = IsEmuIIHardDiskType(t);
   std::int32_t a = 0, b = -1, block = 7168;
   switch (kind) {
@@ -38,28 +36,25 @@ ResultRecord GetEiiImageLayout(CallContext&, ImageType t, int kind, std::int32_t
   default: break;
   }
   if (hd) block = 512; // hard disks are read in their sectors
-  SetOut(first, a);
-  SetOut(last, b);
-  SetOut(blockSize, block);
-  SetOut(firstBlockSize, block);
+  part = {.first = a, .last = b, .blockSize = block, .firstBlockSize = block};
   return InitResultRecord();
 }
 
 ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemValues* values) {
-  std::int32_t first = 0, last = 0, block = 0;
+  ImageBlockRange part;
   EiiFileSystemValues v{};
-  (void)GetEiiImageLayout(ctx, t, kDataBank, &first, &last, nullptr, nullptr); // never fails
-  v[5] = static_cast<std::uint32_t>(first);
-  v[6] = static_cast<std::uint32_t>(last - first + 1);
-  (void)GetEiiImageLayout(ctx, t, kDataOs, &first, &last, nullptr, nullptr);
-  v[2] = static_cast<std::uint32_t>(first);
-  v[3] = static_cast<std::uint32_t>(last - first + 1);
-  (void)GetEiiImageLayout(ctx, t, kDataBeforeBank, &first, &last, nullptr, nullptr);
-  v[4] = static_cast<std::uint32_t>(last - first + 1);
-  (void)GetEiiImageLayout(ctx, t, kDataBankParameters, &first, &last, &block, nullptr);
-  v[0] = static_cast<std::uint32_t>(first);
-  v[1] = static_cast<std::uint32_t>(last - first + 1);
-  v[7] = static_cast<std::uint32_t>(block);
+  (void)GetEiiImageLayout(ctx, t, kDataBank, part); // never fails
+  v[5] = static_cast<std::uint32_t>(part.first);
+  v[6] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataOs, part);
+  v[2] = static_cast<std::uint32_t>(part.first);
+  v[3] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataBeforeBank, part);
+  v[4] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  (void)GetEiiImageLayout(ctx, t, kDataBankParameters, part);
+  v[0] = static_cast<std::uint32_t>(part.first);
+  v[1] = static_cast<std::uint32_t>(part.last - part.first + 1);
+  v[7] = static_cast<std::uint32_t>(part.blockSize);
   v[12] = 256;
   if (IsEmuIIHardDiskType(t)) {
     v[8] = v[0] + 182;
@@ -84,8 +79,7 @@ ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType t, EiiFileSystemVa
   return InitResultRecord();
 }
 
-ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t* first, std::int32_t* last,
-                              std::int32_t* chunkSize, std::int32_t* firstChunkSize) {
+ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, ImageBlockRange& part) {
   std::int32_t a = 0, length = 0;
   switch (kind) {
   case 0: length = 125440; break;
@@ -106,23 +100,17 @@ ResultRecord GetEmuIPartRange(CallContext&, ImageType t, int kind, std::int32_t*
   case 6: length = 7168; break;
   default: break;
   }
-  SetOut(first, a);
-  SetOut(last, a + length - 1);
-  SetOut(chunkSize, 3584);
-  SetOut(firstChunkSize, 3584);
+  part = {.first = a, .last = a + length - 1, .blockSize = 3584, .firstBlockSize = 3584};
   return InitResultRecord();
 }
 
-int GetAkaiFloppyParameters(CallContext&, ImageType, int density, std::int32_t* totalSize,
-                            std::int32_t* chunkSize, std::int32_t* firstChunkSize,
-                            std::int32_t* volumeHeaderSize, std::int32_t* volumeNameOffset) {
-  if (density == 0 || density == 1) {
-    SetOut(volumeHeaderSize, density == 0 ? 4096 : 5120);
-    SetOut(volumeNameOffset, density == 0 ? 3136 : 4736);
-    SetOut(totalSize, density == 0 ? 819200 : 1638400);
-    SetOut(chunkSize, density == 0 ? 10240 : 20480);
-    SetOut(firstChunkSize, density == 0 ? 10240 : 20480);
-  }
+int GetAkaiFloppyParameters(CallContext&, ImageType, int density, AkaiFloppyParameters& floppy) {
+  if (density == 0 || density == 1)
+    floppy = {.totalSize = density == 0 ? 819200 : 1638400,
+              .chunkSize = density == 0 ? 10240 : 20480,
+              .firstChunkSize = density == 0 ? 10240 : 20480,
+              .volumeHeaderSize = density == 0 ? 4096 : 5120,
+              .volumeNameOffset = density == 0 ? 3136 : 4736};
   return 2;
 }
 

@@ -31,10 +31,18 @@ inline constexpr int kDataShortStart = 6;
 inline constexpr int kDataBankParameters = 7;
 inline constexpr int kDataBeforeBank = 8;
 
-// One part of an Emulator II image type: first and last byte (inclusive) and
-// block sizes (any may be null). Kinds without a part give 0 to -1. Never fails.
-ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, std::int32_t* first,
-                               std::int32_t* last, std::int32_t* blockSize, std::int32_t* firstBlockSize);
+// One part of an image type: first and last byte (inclusive), the size of
+// the blocks it is read in and of its first block.
+struct ImageBlockRange {
+  std::int32_t first = 0;
+  std::int32_t last = -1;
+  std::int32_t blockSize = 0;
+  std::int32_t firstBlockSize = 0;
+};
+
+// One part of an Emulator II image type. Kinds without a part give 0 to -1.
+// Sets the whole part; never fails.
+ResultRecord GetEiiImageLayout(CallContext& ctx, ImageType imageType, int kind, ImageBlockRange& part);
 
 // The seventeen file-system values of an Emulator II image type: byte
 // addresses and counts on the logical medium (index 0 the meta area, 1 its
@@ -44,17 +52,23 @@ using EiiFileSystemValues = std::array<std::uint32_t, 17>;
 ResultRecord GetEiiFileSystemInfo(CallContext& ctx, ImageType imageType, EiiFileSystemValues* values);
 
 // One part of an Emulator I image type (chunks of 3584 bytes); kinds without
-// a part give 0 to -1. Never fails.
-ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, std::int32_t* first,
-                              std::int32_t* last, std::int32_t* chunkSize, std::int32_t* firstChunkSize);
+// a part give 0 to -1. Sets the whole part; never fails.
+ResultRecord GetEmuIPartRange(CallContext& ctx, ImageType imageType, int kind, ImageBlockRange& part);
+
+// The sizes of an Akai floppy of one density.
+struct AkaiFloppyParameters {
+  std::int32_t totalSize = 0;
+  std::int32_t chunkSize = 0;
+  std::int32_t firstChunkSize = 0;
+  std::int32_t volumeHeaderSize = 0;
+  std::int32_t volumeNameOffset = 0;
+};
 
 // The Akai floppy of a density (0 double: 819200 bytes in chunks of 10240; 1
-// high: 1638400 in chunks of 20480); another density leaves the outputs
-// untouched. Returns the number of densities, 2. The volume header takes 4096
+// high: 1638400 in chunks of 20480); another density leaves the record as
+// given. Returns the number of densities, 2. The volume header takes 4096
 // or 5120 bytes, its name lies at 3136 or 4736.
-int GetAkaiFloppyParameters(CallContext& ctx, ImageType imageType, int density, std::int32_t* totalSize,
-                            std::int32_t* chunkSize, std::int32_t* firstChunkSize,
-                            std::int32_t* volumeHeaderSize = nullptr, std::int32_t* volumeNameOffset = nullptr);
+int GetAkaiFloppyParameters(CallContext& ctx, ImageType imageType, int density, AkaiFloppyParameters& floppy);
 
 // The Mirage disk is not supported: success with code 999.
 ResultRecord CheckMirageDisk(CallContext& ctx, int unused1, int unused2, std::int32_t* code);

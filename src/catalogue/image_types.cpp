@@ -896,9 +896,7 @@ ResultRecord GetImageTypeCategory(CallContext&, int emu1Flag, ImageType imageTyp
   return InitResultRecord();
 }
 
-ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int reportFlag, int* total, int* bankArea,
-                                int* osArea, int* bankHeaderOffset, int* noFixedSize, int* osPlacement,
-                                int* osOnly) {
+ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int reportFlag, FixedImageLayout& layout) {
   struct Layout {
     int total, bank, os, header, placement, osOnly;
   };
@@ -940,13 +938,13 @@ ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int repor
     if (reportFlag != 0)
       r = MakeResult(1955, 'E', Format("The image type has no fixed size. Reasoncode is %d.", imageType));
   }
-  if (total != nullptr) *total = l.total;
-  if (bankArea != nullptr) *bankArea = l.bank;
-  if (osArea != nullptr) *osArea = l.os;
-  if (bankHeaderOffset != nullptr && !keepHeader) *bankHeaderOffset = l.header;
-  if (noFixedSize != nullptr) *noFixedSize = fixed ? 0 : 1;
-  if (osPlacement != nullptr) *osPlacement = l.placement;
-  if (osOnly != nullptr) *osOnly = l.osOnly;
+  layout = {.total = l.total,
+            .bankArea = l.bank,
+            .osArea = l.os,
+            .bankHeaderOffset = keepHeader ? layout.bankHeaderOffset : l.header,
+            .noFixedSize = fixed ? 0 : 1,
+            .osPlacement = l.placement,
+            .osOnly = l.osOnly};
   return r;
 }
 

@@ -195,11 +195,21 @@ ResultRecord GetImageTypeSamplerType(CallContext& ctx, ImageType imageType, int&
 // image type.
 ResultRecord GetImageTypeCategory(CallContext& ctx, int emu1Flag, ImageType imageType, int& category);
 
+// The fixed layout of an image type in bytes.
+struct FixedImageLayout {
+  int total = 0;
+  int bankArea = 0;
+  int osArea = 0;
+  int bankHeaderOffset = 0;
+  int noFixedSize = 0;
+  int osPlacement = 0;
+  int osOnly = 0;
+};
+
 // Fixed layout in bytes. With reportFlag set, a type without a fixed size
-// fails with 1955. A type with no fixed size but a bank-side record with
-// HardDiskType 0 and HoldsBanks 1 leaves bankHeaderOffset as the caller set it.
-ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int reportFlag, int* total,
-                                int* bankArea, int* osArea, int* bankHeaderOffset, int* noFixedSize,
-                                int* osPlacement, int* osOnly);
+// fails with 1955 (the layout set all the same). A type with no fixed size
+// but a bank-side record with HardDiskType 0 and HoldsBanks 1 leaves
+// bankHeaderOffset as given; a failing type lookup leaves the whole layout.
+ResultRecord GetImageTypeLayout(CallContext& ctx, ImageType imageType, int reportFlag, FixedImageLayout& layout);
 
 } // namespace qorv

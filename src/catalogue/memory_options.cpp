@@ -51,10 +51,8 @@ int GetSamplerSubtypeOfIndex(CallContext& ctx, int samplerType, int optionIndex)
     case kSamplerEsi: {
       const int count = MemoryOptionCountOf(ctx, samplerType, kEsiConfigurationCount);
       if (optionIndex >= 1 && optionIndex <= count) return samplerType * 10 + optionIndex - 1;
-      int subtype = 0;
-      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, &subtype, nullptr, nullptr)
-              .ok())
-        return subtype;
+      EsiMemoryConfiguration largest;
+      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, count, largest).ok()) return largest.subtype;
       return samplerType * 10 + count - 1;
     }
     case kSamplerSp12: return (optionIndex == 1 || optionIndex == 2) ? optionIndex : 2;
@@ -76,17 +74,13 @@ int GetSubtypeForMemorySize(CallContext& ctx, int samplerType, int kilobytes) {
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
       int largest = samplerType * 10 + 10;
-      int sub = 0;
-      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, &sub, nullptr, nullptr).ok())
-        largest = sub;
+      EsiMemoryConfiguration found;
+      if (FindLargestMemoryConfiguration(ctx, 0, samplerType, -1, found).ok()) largest = found.subtype;
       if (kilobytes == -1) return largest;
       const std::int64_t bytes = static_cast<std::int64_t>(kilobytes) * 1024;
       if (bytes < 0 || bytes > 0x7FFFFFFF) return largest;
-      int memory = static_cast<int>(bytes);
-      int rank = 0;
-      if (GetMemoryConfigurationByOrder(ctx, samplerType, 1, -1, &rank, &memory, nullptr, &sub)
-              .ok())
-        return sub;
+      EsiMemoryConfiguration config{.memoryBytes = static_cast<int>(bytes)};
+      if (GetMemoryConfigurationByOrder(ctx, samplerType, 1, -1, config).ok()) return config.subtype;
       return largest;
     }
     case kSamplerSp12: {
@@ -110,11 +104,9 @@ int GetSamplerMemorySize(CallContext& ctx, int samplerType, int optionIndex) {
     case kSamplerEmulatorIII: return optionIndex * 4096;
     case kSamplerEmulatorIIIX:
     case kSamplerEsi: {
-      int subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, optionIndex);
-      int bytes = 0;
-      if (!GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, nullptr).ok())
-        return -2;
-      return bytes / 1024;
+      EsiMemoryConfiguration config{.subtype = GetSamplerSubtypeOfIndex(ctx, samplerType, optionIndex)};
+      if (!GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, config).ok()) return -2;
+      return config.memoryBytes / 1024;
     }
     case kSamplerSoundFont:
     case kSamplerAkai: return -1;
@@ -178,12 +170,10 @@ ResultRecord WalkOptionsSmallestFirst(CallContext& ctx, int samplerType, int* su
     case kSamplerEmulatorIIIX:
     case kSamplerEsi:
       for (int r = 0; r < kEsiConfigurationCount; ++r) {
-        int rank = r;
-        int sub = 0;
-        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kEsiConfigurationCount,
-                                                         &rank, nullptr, nullptr, &sub);
+        EsiMemoryConfiguration config{.rank = r};
+        ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, kEsiConfigurationCount, config);
         if (!res.ok()) return res;
-        options[count++] = sub;
+        options[count++] = config.subtype;
       }
       break;
     case kSamplerSp12:

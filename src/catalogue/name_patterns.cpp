@@ -276,17 +276,7 @@ private:
   std::vector<char> failed_;
 };
 
-void SetPair(int* pair, int a, int b) {
-  if (pair == nullptr) return;
-  pair[0] = a;
-  pair[1] = b;
-}
-
-void SetNotFound(int* match, int* region, int* count) {
-  SetPair(match, -1, -1);
-  SetPair(region, -1, -1);
-  if (count != nullptr) *count = -1;
-}
+void SetNotFound(NamePatternHit& hit) { hit = NamePatternHit{}; }
 
 bool BeginsWithAnchor(std::string_view compiled) {
   return ReadPatternElement(compiled, 0).kind == Kind::Begin;
@@ -394,25 +384,23 @@ std::string GetNamePatternMessage(int direction, int index) {
   }
 }
 
-int ValidateNamePattern(CallContext&, int direction, const char* pattern, std::string* compiled, int* markers,
-                        int* occurrence, int* messageIndex, std::string* messageText) {
+int ValidateNamePattern(CallContext&, int direction, const char* pattern, CompiledNamePattern& checked) {
   if (pattern == nullptr || (direction != kPatternDirectionLeading && direction != kPatternDirectionTrailing)) {
-    if (messageIndex != nullptr) *messageIndex = 0;
-    if (messageText != nullptr) messageText->clear();
+    checked.messageIndex = 0;
+    checked.messageText.clear();
     return 1;
   }
   const Compilation c = Compile(direction, pattern);
-  if (messageIndex != nullptr) *messageIndex = c.index;
-  if (messageText != nullptr) *messageText = GetNamePatternMessage(direction, c.index);
+  checked.messageIndex = c.index;
+  checked.messageText = GetNamePatternMessage(direction, c.index);
   if (c.index != 1) return 0;
-  if (compiled != nullptr) *compiled = c.compiled;
-  SetPair(markers, c.startMarker, c.endMarker);
-  if (occurrence != nullptr) *occurrence = c.occurrence;
+  checked.compiled = c.compiled;
+  checked.markers = {c.startMarker, c.endMarker};
+  checked.occurrence = c.occurrence;
   return 1;
 }
 
-int FindPatternMatch(CallContext&, std::string_view compiled, std::string_view name, int* start, int* end,
-                     const int* markers, int* markerPositions) {
+PatternMatch FindPatternMatch(CallContext&, std::string_view compiled, std::string_view name, const int* markers) {
   Matcher matcher(compiled, name, markers);
   long found = -1;
   if (BeginsWithAnchor(compiled)) {
@@ -421,17 +409,15 @@ int FindPatternMatch(CallContext&, std::string_view compiled, std::string_view n
     for (std::size_t s = 0; s <= name.size() && found < 0; ++s)
       if (matcher.Run(0, s)) found = static_cast<long>(s);
   }
-  if (start != nullptr) *start = static_cast<int>(found);
-  if (end != nullptr) *end = found >= 0 ? static_cast<int>(matcher.end()) : -1;
-  if (markerPositions != nullptr) {
-    markerPositions[0] = found >= 0 ? static_cast<int>(matcher.notes()[0]) : -1;
-    markerPositions[1] = found >= 0 ? static_cast<int>(matcher.notes()[1]) : -1;
-  }
-  return found >= 0 ? 1 : 0;
+  if (found < 0) return {};
+  return {.found = 1,
+          .start = static_cast<int>(found),
+          .end = static_cast<int>(matcher.end()),
+          .markerPositions = {static_cast<int>(matcher.notes()[0]), static_cast<int>(matcher.notes()[1])}};
 }
 
 int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compiled, std::string_view name,
-                        const int* markers, int occurrence, int* match, int* region, int* count) {
+                        const int* markers, int occurrence, NamePatternHit& hit) {
   const bool trailing = direction == kPatternDirectionTrailing;
   const int n = static_cast<int>(name.size());
   const int startMarker = markers != nullptr ? markers[0] : kMarkerNone;
@@ -443,10 +429,12 @@ int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compil
   int lastMatch[2] = {-1, -1}, lastRegion[2] = {-1, -1};
   bool success = false;
   while (searchPos >= 0 && (searchPos < n || (searchPos == 0 && !trailing))) {
-    int s = -1, e = -1, notes[2] = {-1, -1};
-    const bool found = (!anchored || searchPos == 0) &&
-                       FindPatternMatch(ctx, compiled, name.substr(static_cast<std::size_t>(searchPos)), &s, &e,
-                                        markers, notes) == 1;
+    PatternMatch m;
+    if (!anchored || searchPos == 0)
+      m = FindPatternMatch(ctx, compiled, name.substr(static_cast<std::size_t>(searchPos)), markers);
+    const bool found = m.found == 1;
+    const int s = m.start, e = m.end;
+    const std::array<int, 2>& notes = m.markerPositions;
     if (!found) {
       if (occurrence == 0 && counted >= 1) {
         success = true;
@@ -506,26 +494,21 @@ int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compil
   }
   if (!success && occurrence == 0 && counted >= 1) success = true;
   if (!success) {
-    SetNotFound(match, region, count);
+    SetNotFound(hit);
     return 0;
   }
-  SetPair(match, lastMatch[0], lastMatch[1]);
-  SetPair(region, lastRegion[0], lastRegion[1]);
-  if (count != nullptr) *count = counted;
+  hit = {.match = {lastMatch[0], lastMatch[1]}, .region = {lastRegion[0], lastRegion[1]}, .count = counted};
   return 1;
 }
 
-int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name, int* match,
-                          int* region, int* count) {
-  SetNotFound(match, region, count);
+int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name,
+                          NamePatternHit& hit) {
+  SetNotFound(hit);
   if (pattern == nullptr) return 0;
   if (direction != kPatternDirectionLeading && direction != kPatternDirectionTrailing) return 2;
-  std::string compiled;
-  int markers[2] = {kMarkerNone, kMarkerNone};
-  int occurrence = 1;
-  if (ValidateNamePattern(ctx, direction, pattern, &compiled, markers, &occurrence, nullptr, nullptr) == 0)
-    return 2;
-  return FindNthPatternMatch(ctx, direction, compiled, name, markers, occurrence, match, region, count);
+  CompiledNamePattern checked;
+  if (ValidateNamePattern(ctx, direction, pattern, checked) == 0) return 2;
+  return FindNthPatternMatch(ctx, direction, checked.compiled, name, checked.markers.data(), checked.occurrence, hit);
 }
 
 int BuildPatternLegend(CallContext&, int direction, int row, int column, std::string* code,

@@ -14,6 +14,7 @@
 // nothing is consumed.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -79,36 +80,61 @@ PatternElement ReadPatternElement(std::string_view pattern, std::size_t pos);
 // Whether a name character matches an atom.
 int MatchPatternCharacter(const PatternElement& atom, char c);
 
+// A name pattern checked and compiled: the compiled form, its markers
+// (start, end) and occurrence, and the message index (the first rule
+// broken, 1 for a valid pattern) with its text.
+struct CompiledNamePattern {
+  std::string compiled;
+  std::array<int, 2> markers{kMarkerNone, kMarkerNone};
+  int occurrence = 1;
+  int messageIndex = 0;
+  std::string messageText;
+};
+
 // Validates and compiles a pattern. direction 0 leading, 1 trailing. The
-// message index (the first rule broken, 1 for a valid pattern) and its text
-// are written always; compiled, markers (start, end) and occurrence only for
-// a valid pattern. Without a pattern, or for another direction, the answer
-// is 1 with message index 0 and nothing else is written. Any out may be null.
-int ValidateNamePattern(CallContext& ctx, int direction, const char* pattern, std::string* compiled,
-                        int* markers, int* occurrence, int* messageIndex, std::string* messageText);
+// message index and its text are set always; compiled, markers and
+// occurrence only for a valid pattern. Without a pattern, or for another
+// direction, the answer is 1 with message index 0, an empty text and the
+// rest left as given.
+int ValidateNamePattern(CallContext& ctx, int direction, const char* pattern, CompiledNamePattern& checked);
 
 // The text of a validation message; index 0 and unknown indexes are empty.
 std::string GetNamePatternMessage(int direction, int index);
 
-// The leftmost match of a compiled pattern in the name: *start its first
-// position, *end the position just after it; markerPositions (two ints)
-// the name positions at which the matcher passed the markers, -1 when it did
-// not. Returns 1 when found. Any out may be null.
-int FindPatternMatch(CallContext& ctx, std::string_view compiled, std::string_view name, int* start,
-                     int* end, const int* markers, int* markerPositions);
+// One match of a compiled pattern: found 1 when there is one, start its
+// first position, end the position just after it, markerPositions the name
+// positions at which the matcher passed the markers; -1 when not found or
+// not passed.
+struct PatternMatch {
+  int found = 0;
+  int start = -1;
+  int end = -1;
+  std::array<int, 2> markerPositions{-1, -1};
+};
+
+// The leftmost match of a compiled pattern in the name.
+PatternMatch FindPatternMatch(CallContext& ctx, std::string_view compiled, std::string_view name,
+                              const int* markers);
+
+// A match of a name pattern and its region, pairs of inclusive name
+// positions (an empty match ends one before it starts), with the number of
+// distinct regions counted; all -1 when nothing was found.
+struct NamePatternHit {
+  std::array<int, 2> match{-1, -1};
+  std::array<int, 2> region{-1, -1};
+  int count = -1;
+};
 
 // The match that the occurrence (0 last, 1..9) asks for, counted from the
-// start (leading) or the end (trailing) of the name, and its region. match
-// and region are pairs of inclusive name positions (an empty match ends one
-// before it starts); count is the number of distinct regions counted. All
-// outputs are -1 when nothing was found. Returns 1 when found.
+// start (leading) or the end (trailing) of the name, and its region. Sets
+// the whole hit; returns 1 when found.
 int FindNthPatternMatch(CallContext& ctx, int direction, std::string_view compiled, std::string_view name,
-                        const int* markers, int occurrence, int* match, int* region, int* count);
+                        const int* markers, int occurrence, NamePatternHit& hit);
 
 // Validates, compiles and searches: 1 found, 0 not found, 2 invalid pattern
-// (outputs -1).
+// (the hit not found). Sets the whole hit.
 int FindNamePatternRegion(CallContext& ctx, int direction, const char* pattern, std::string_view name,
-                          int* match, int* region, int* count);
+                          NamePatternHit& hit);
 
 // The legend of the language, 8 rows of 2 columns. Returns the entry index
 // (row * 2 + column) with its code and description, or -1 with empty texts

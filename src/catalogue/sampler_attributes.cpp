@@ -81,8 +81,7 @@ int IgnoresDiskNumber(CallContext&, int imageType) {
 
 int GetStandardSectorSize(CallContext&) { return 512; }
 
-void AlignToBlocks(CallContext&, int blockSize, int offset, int length, int* alignedStart, int* alignedLength,
-                   int* head, int* tail) {
+BlockAlignment AlignToBlocks(CallContext&, int blockSize, int offset, int length) {
   int start = offset, span = length, before = 0, after = 0;
   if (blockSize != 0) {
     before = offset % blockSize;
@@ -90,10 +89,7 @@ void AlignToBlocks(CallContext&, int blockSize, int offset, int length, int* ali
     span = (before + length + blockSize - 1) / blockSize * blockSize;
     after = span - before - length;
   }
-  if (alignedStart != nullptr) *alignedStart = start;
-  if (alignedLength != nullptr) *alignedLength = span;
-  if (head != nullptr) *head = before;
-  if (tail != nullptr) *tail = after;
+  return {.alignedStart = start, .alignedLength = span, .head = before, .tail = after};
 }
 
 int GetEiiiTargetModelPref(CallContext&, int imageType) {
@@ -221,8 +217,7 @@ Marks MarkPair(int question, int s, int t, const SamplerTypeInfo& si, const Samp
 
 } // namespace
 
-int GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table, int* lastSource,
-                           int* pairCount, int* lastTarget, int* distinctTargets, int* classSummary) {
+FxConversionSummary GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table) {
   int count = 0, lastS = -2, lastT = -2, summary = -1;
   std::set<int> targets;
   if (table != nullptr) {
@@ -249,12 +244,12 @@ int GetFxConversionSummary(CallContext& ctx, int question, const std::array<int,
       summary = summary == -1 || summary == pairClass ? pairClass : 2;
     }
   }
-  if (lastSource != nullptr) *lastSource = lastS;
-  if (pairCount != nullptr) *pairCount = count;
-  if (lastTarget != nullptr) *lastTarget = lastT;
-  if (distinctTargets != nullptr) *distinctTargets = static_cast<int>(targets.size());
-  if (classSummary != nullptr) *classSummary = summary;
-  return count > 0 ? 1 : 0;
+  return {.any = count > 0 ? 1 : 0,
+          .lastSource = lastS,
+          .pairCount = count,
+          .lastTarget = lastT,
+          .distinctTargets = static_cast<int>(targets.size()),
+          .classSummary = summary};
 }
 
 int GetEsiRoutingFlags(CallContext&, int kind, int number) {

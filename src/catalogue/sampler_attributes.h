@@ -39,11 +39,18 @@ int IgnoresDiskNumber(CallContext& ctx, int imageType);
 
 int GetStandardSectorSize(CallContext& ctx);
 
-// Widens [offset, offset + length) to whole blocks: the aligned start and
-// length, the bytes before the offset (head) and after the end (tail). A
-// block size of 0 leaves the range as it is. Every out may be null.
-void AlignToBlocks(CallContext& ctx, int blockSize, int offset, int length, int* alignedStart, int* alignedLength,
-                   int* head, int* tail);
+// A range widened to whole blocks: the aligned start and length, the bytes
+// before the offset (head) and after the end (tail).
+struct BlockAlignment {
+  int alignedStart = 0;
+  int alignedLength = 0;
+  int head = 0;
+  int tail = 0;
+};
+
+// Widens [offset, offset + length) to whole blocks. A block size of 0 leaves
+// the range as it is.
+BlockAlignment AlignToBlocks(CallContext& ctx, int blockSize, int offset, int length);
 
 // For the Emulator III family image types 19, 20, 21, 39 and 58: 1 when the X
 // suffix rule is 0, 2 when it is 1, else 0; 0 for other types.
@@ -65,13 +72,22 @@ int GetPairSelection(CallContext& ctx, int sampleNames, int sampleNumbers);
 // the sample name or number, else 1.
 int ExtractNameRuleHasPrefix(CallContext& ctx, int group, int rule);
 
-// Which source-target pairs of the table (entry s: target of source s, -2
-// none) the effects or channel question 0..8 concerns; 1 when any. The outs
-// (may be null): the last concerned source and its target (-2 none), the
-// pair count, the number of distinct targets and the class summary (-1
+// The source-target pairs an effects or channel question concerns: any 1
+// when there are some, the last concerned source and its target (-2 none),
+// the pair count, the number of distinct targets and the class summary (-1
 // none, the common class, 2 mixed).
-int GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table, int* lastSource,
-                           int* pairCount, int* lastTarget, int* distinctTargets, int* classSummary);
+struct FxConversionSummary {
+  int any = 0;
+  int lastSource = -2;
+  int pairCount = 0;
+  int lastTarget = -2;
+  int distinctTargets = 0;
+  int classSummary = -1;
+};
+
+// Which source-target pairs of the table (entry s: target of source s, -2
+// none) the effects or channel question 0..8 concerns; a null table has none.
+FxConversionSummary GetFxConversionSummary(CallContext& ctx, int question, const std::array<int, 30>* table);
 
 // Flag bits of one routing entry of an ESI voice: kind 0 a source number, 1
 // a destination number.

@@ -668,28 +668,26 @@ ResultRecord NameEmulatorIIIMemory(int value, bool isMemory, SamplerMemoryNaming
 // Emulator IIIX and ESI: the configuration table decides, the names are
 // those of the hardware model with the size.
 ResultRecord NameEsiMemory(CallContext& ctx, int samplerType, int value, bool isMemory, SamplerMemoryNaming& mem) {
-  int subtype = value;
-  int bytes = 0;
-  int flags[3] = {0, 0, 0};
+  EsiMemoryConfiguration config{.subtype = value};
   ResultRecord r;
   if (!isMemory) {
-    r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, flags);
+    r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, config);
     if (!r.ok()) return r;
-    mem.value = bytes / 1024;
+    mem.value = config.memoryBytes / 1024;
   } else {
     if (value < 0 || value > 0x7FFFFFFF / 1024) return UnsupportedSubtype(value, samplerType);
-    bytes = value * 1024;
-    r = GetEsiMemoryConfiguration(ctx, samplerType, 1, 2, &subtype, &bytes, flags);
+    config.memoryBytes = value * 1024;
+    r = GetEsiMemoryConfiguration(ctx, samplerType, 1, 2, config);
     if (!r.ok()) return r;
-    mem.value = subtype;
+    mem.value = config.subtype;
   }
   std::string hwShort;
   std::string hwLong;
-  const int model = HardwareModelOfConfiguration(samplerType, flags);
+  const int model = HardwareModelOfConfiguration(samplerType, config.flags.data());
   r = GetHardwareSamplerName(ctx, model, 0, 0, &hwShort);
   if (r.ok()) r = GetHardwareSamplerName(ctx, model, 0, 1, &hwLong);
   if (!r.ok()) return r;
-  const int mb = bytes / 1048576;
+  const int mb = config.memoryBytes / 1048576;
   mem.shortName = Format("%s %dMB", hwShort.c_str(), mb);
   mem.longName = Format("%s %dMB", hwLong.c_str(), mb);
   return InitResultRecord();
@@ -859,19 +857,17 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
   if (samplerType == kSamplerEmulatorIIIX || samplerType == kSamplerEsi) {
     int configSubtype = subtype;
     if (subtype == -1) {
-      int rank = 0;
-      int bytes = 0;
-      ResultRecord r =
-          FindLargestMemoryConfiguration(ctx, 0, samplerType, 11, &configSubtype, &rank, &bytes);
+      EsiMemoryConfiguration largest;
+      ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, samplerType, 11, largest);
       if (!r.ok()) return r;
+      configSubtype = largest.subtype;
     } else if (subtype < samplerType * 10 || subtype > samplerType * 10 + 10) {
       return unsupportedSubtype();
     }
-    int bytes = 0;
-    ResultRecord r =
-        GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &configSubtype, &bytes, nullptr);
+    EsiMemoryConfiguration config{.subtype = configSubtype};
+    ResultRecord r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, config);
     if (!r.ok()) return r;
-    configPoints = bytes / 2;
+    configPoints = config.memoryBytes / 2;
   }
 
   SamplerTypeInfo record;
@@ -899,15 +895,13 @@ ResultRecord GetSamplerTypeInfoEx(CallContext& ctx, int samplerType, int subtype
       break;
     }
     case kSamplerEmulatorII: {
-      int first = -1;
-      int second = -1;
-      int third = 0;
+      EiiBankOffsets offsets{.bankAreaEnd = -1, .spareEnd = -1};
       // Without the Emulator II file-system values the sectors stay unknown.
-      if (!GetEiiBankOffsets(ctx, -1, 1, 1, &first, &second, &third).ok()) {
-        first = -1;
-        second = -1;
+      if (!GetEiiBankOffsets(ctx, -1, 1, 1, offsets).ok()) {
+        offsets.bankAreaEnd = -1;
+        offsets.spareEnd = -1;
       }
-      FillEmulatorII(record, first, second);
+      FillEmulatorII(record, offsets.bankAreaEnd, offsets.spareEnd);
       break;
     }
     case kSamplerEmulatorIII: {

@@ -384,8 +384,7 @@ std::string FormatSizeShort(std::uint32_t value) {
   return v < 10 ? Format("%d %s", v, unit) : Format("%d%s", v, unit);
 }
 
-void ParseDecimalText(CallContext&, std::string_view text, int strict, int* ok, int* integer,
-                      int* fraction) {
+void ParseDecimalText(CallContext&, std::string_view text, int strict, DecimalNumber& out) {
   std::string digitsBefore, digitsAfter;
   bool point = false;
   for (char c : text) {
@@ -399,7 +398,7 @@ void ParseDecimalText(CallContext&, std::string_view text, int strict, int* ok, 
   }
   const bool collected = !digitsBefore.empty();
   if (!collected || (strict == 1 && (!point || digitsAfter.empty()))) {
-    if (ok != nullptr) *ok = 0;
+    out.ok = 0;
     return;
   }
   // Long digit runs saturate rather than overflow.
@@ -411,9 +410,7 @@ void ParseDecimalText(CallContext&, std::string_view text, int strict, int* ok, 
     }
     return static_cast<int>(v);
   };
-  if (ok != nullptr) *ok = 1;
-  if (integer != nullptr) *integer = number(digitsBefore);
-  if (fraction != nullptr) *fraction = number(digitsAfter);
+  out = {.ok = 1, .integer = number(digitsBefore), .fraction = number(digitsAfter)};
 }
 
 ResultRecord ParseHexText(CallContext&, std::string_view text, std::uint32_t* value) {

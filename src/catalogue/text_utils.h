@@ -132,11 +132,17 @@ std::string FormatSizeText(CallContext& ctx, int forceKb, int use64, std::uint32
                            std::uint32_t low, std::int32_t size32);
 // Exactly four characters: "9999", "   5", "9 KB", "99KB", "0 MB".
 std::string FormatSizeShort(std::uint32_t value);
+// A decimal number read from a text: ok 1 when one was found.
+struct DecimalNumber {
+  int ok = 0;
+  int integer = 0;
+  int fraction = 0;
+};
+
 // Reads "1.05" as integer 1 and fraction 5. Strict mode needs a point that is
 // not the last collected character. Values saturate at INT32_MAX. Without a
-// result *ok is 0 and the numbers are left as they were.
-void ParseDecimalText(CallContext& ctx, std::string_view text, int strict, int* ok, int* integer,
-                      int* fraction);
+// result ok is 0 and the numbers are left as given.
+void ParseDecimalText(CallContext& ctx, std::string_view text, int strict, DecimalNumber& number);
 // Hexadecimal digits only (case-blind); fails with 1155 and leaves *value.
 ResultRecord ParseHexText(CallContext& ctx, std::string_view text, std::uint32_t* value);
 // Truncates, moving one away from zero only beyond .5 (2.5 -> 2, -2.7 -> -3).

@@ -41,14 +41,10 @@ int IsTuningRangeFamily(CallContext&, int samplerType) {
 }
 
 ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, int highKey,
-                                int rootKey, int* lowLimit, int* highLimit, int* defaultTuning,
-                                int* step) {
+                                int rootKey, FamilyTuningRange& range) {
   int low = -1600;
   int high = 1500;
-  if (lowLimit != nullptr) *lowLimit = low;
-  if (highLimit != nullptr) *highLimit = high;
-  if (defaultTuning != nullptr) *defaultTuning = 0;
-  if (step != nullptr) *step = 100;
+  range = {.lowest = low, .highest = high, .defaultTuning = 0, .step = 100};
   if (keyAreaFlag != 1) return InitResultRecord();
 
   SamplerTypeInfo info;
@@ -56,13 +52,12 @@ ResultRecord GetSp12TuningRange(CallContext& ctx, int keyAreaFlag, int lowKey, i
   if (!r.ok()) return r;
   r = ClampTuningRange(ctx, kSamplerSp12, lowKey, highKey, rootKey, -1, -1600, 1500, &low, &high);
   if (!r.ok()) return r;
-  if (lowLimit != nullptr) *lowLimit = low;
-  if (highLimit != nullptr) *highLimit = high;
+  range.lowest = low;
+  range.highest = high;
   return r;
 }
 
-ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, int* rootKey,
-                                   int* lowTuning, int* highTuning, int* ok) {
+ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, int rootMode, FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSp12, -1, &info);
   if (!r.ok()) return r;
@@ -73,28 +68,26 @@ ResultRecord ChooseSp12KeyAreaRoot(CallContext& ctx, int lowKey, int highKey, in
   r = ChooseZoneRootKey(ctx, rootMode, lowKey, highKey, info.LowestOriginalKey, info.HighestOriginalKey, up, down,
                         &root, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = root;
-  if (ok != nullptr) *ok = fits;
-  return GetSp12TuningRange(ctx, 1, lowKey, highKey, root, lowTuning, highTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetSp12TuningRange(ctx, 1, lowKey, highKey, root, range);
+  out = {.originalKey = root, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
+  return r;
 }
 
-ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, int* lowestRoot, int* highestRoot,
-                              int* middleRoot, int* ok) {
+ResultRecord CheckSp12KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& out) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    int fits = 0;
-    const ResultRecord r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, &roots[mode], nullptr, nullptr, &fits);
+    FamilyOriginalKey choice;
+    const ResultRecord r = ChooseSp12KeyAreaRoot(ctx, lowKey, highKey, mode, choice);
     if (!r.ok()) {
-      if (ok != nullptr) *ok = all;
+      out.found = all;
       return r;
     }
-    if (fits == 0) all = 0;
+    roots[mode] = choice.originalKey;
+    if (choice.found == 0) all = 0;
   }
-  if (ok != nullptr) *ok = all;
-  if (lowestRoot != nullptr) *lowestRoot = roots[1];
-  if (highestRoot != nullptr) *highestRoot = roots[2];
-  if (middleRoot != nullptr) *middleRoot = roots[0];
+  out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();
 }
 

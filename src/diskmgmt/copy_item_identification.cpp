@@ -53,9 +53,10 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
     for (int i = 0; i < a.count; ++i)
       areas.emplace_back(a.starts[static_cast<std::size_t>(i)], a.ends[static_cast<std::size_t>(i)]);
   } else if (IsAkaiCopyType(t)) {
-    std::int32_t volumeSize = 0, blocks = 0;
-    (void)GetAkaiFloppyParameters(ctx, t, q.density, &volumeSize, nullptr, nullptr, &blocks, nullptr);
-    if (volumeSize == 0 || blocks == 0)
+    AkaiFloppyParameters floppy;
+    (void)GetAkaiFloppyParameters(ctx, t, q.density, floppy);
+    const std::int32_t volumeSize = floppy.totalSize;
+    if (volumeSize == 0 || floppy.volumeHeaderSize == 0)
       return MakeResult(2187, 'F',
                         Format("Internal error. No meta information found %s. Reasoncode is %d/%d. QORV can not "
                                "continue",
@@ -63,11 +64,10 @@ ResultRecord GetCopyContentAreas(CallContext& ctx, const CopyItemRequest& q, int
     areas.emplace_back(0, volumeSize - 1);
     *contentLength = volumeSize;
   } else if (IsEmuICopyType(t) || IsEmuIICopyType(t)) {
-    std::int32_t first = 0, last = -1;
-    r = IsEmuICopyType(t) ? GetEmuIPartRange(ctx, t, 1, &first, &last, nullptr, nullptr)
-                          : GetEiiImageLayout(ctx, t, 1, &first, &last, nullptr, nullptr);
+    ImageBlockRange bank;
+    r = IsEmuICopyType(t) ? GetEmuIPartRange(ctx, t, 1, bank) : GetEiiImageLayout(ctx, t, 1, bank);
     if (!r.ok()) return r;
-    areas.emplace_back(first, last);
+    areas.emplace_back(bank.first, bank.last);
   }
   return r;
 }
@@ -110,13 +110,13 @@ ResultRecord GetCopySourceKind(CallContext& ctx, int sourceImageType, CopySource
   kind = CopySourceKind{};
   const int t = sourceImageType;
   if (IsAkaiCopyType(t)) {
-    std::int32_t size = 0;
-    (void)GetAkaiFloppyParameters(ctx, t, 1, &size, nullptr, nullptr);
-    kind.fullSize = kind.contentLength = size;
+    AkaiFloppyParameters floppy;
+    (void)GetAkaiFloppyParameters(ctx, t, 1, floppy);
+    kind.fullSize = kind.contentLength = floppy.totalSize;
     kind.itemNoun = "volume";
     return InitResultRecord();
   }
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   const ResultRecord r = GetImageTypeSizes(ctx, t, 1, sizes);
   if (!r.ok()) return r;
   kind.fullSize = sizes.total;

@@ -267,12 +267,15 @@ void OsCopyRun::ConfirmCopy() {
 // The operating system, read once.
 void OsCopyRun::ReadOs() {
   // Both stay as they were when the lookup fails.
-  ImageTypeSizes sizes{.osArea = osArea_, .osPlacement = placement_};
+  FixedImageLayout sizes{.osArea = osArea_, .osPlacement = placement_};
   result_ = GetImageTypeSizes(ctx_, targetType_, 1, sizes);
   osArea_ = sizes.osArea;
   placement_ = sizes.osPlacement;
-  if (result_.ok())
-    result_ = GetImageTypeLayout(ctx_, targetType_, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly_);
+  if (result_.ok()) {
+    FixedImageLayout layout{.osOnly = osOnly_};
+    result_ = GetImageTypeLayout(ctx_, targetType_, 1, layout);
+    osOnly_ = layout.osOnly;
+  }
   if (result_.ok()) {
     L_ = osOnly_ == 1 ? os_.size : osArea_;
     buffer_.assign(std::max<std::size_t>(static_cast<std::size_t>(std::max(L_, 0)), kOsReadWork), 0);

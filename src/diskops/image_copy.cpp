@@ -80,9 +80,10 @@ ResultRecord CopyImageBasic(CallContext& ctx, LocationRecord source, LocationRec
     }
   }
 
-  int total = 0, osArea = 0, headerOffset = 0;
-  r = GetImageTypeLayout(ctx, source.imageType, 0, &total, nullptr, &osArea, &headerOffset, nullptr, nullptr, nullptr);
+  FixedImageLayout layout;
+  r = GetImageTypeLayout(ctx, source.imageType, 0, layout);
   if (!r.ok()) return r;
+  const int total = layout.total, osArea = layout.osArea, headerOffset = layout.bankHeaderOffset;
   if (headerOffset == -1) renaming = false;
   std::vector<std::uint8_t> os;
   if (replaceOs == 1 || keepTargetOs == 1) {

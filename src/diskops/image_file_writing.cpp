@@ -61,9 +61,10 @@ std::int64_t ExistingImageFileSize(const std::string& path) {
 
 ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<std::uint8_t>* room) {
   const ImageType t = target.imageType;
-  int total = 0;
-  ResultRecord r = GetImageTypeLayout(ctx, t, 1, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  FixedImageLayout layout;
+  ResultRecord r = GetImageTypeLayout(ctx, t, 1, layout);
   if (!r.ok()) return r;
+  const int total = layout.total;
   int samplerType = kSamplerNone;
   std::string samplerName;
   r = GetImageTypeSamplerType(ctx, t, kMediumName, kAsWritten, kBlankPunctuation, kFirstFamilyVariant, samplerType,
@@ -206,10 +207,9 @@ private:
     r = GetImageTypeObjectKind(ctx_, t_, objectKind_);
     if (!r.ok()) return r;
     if (req_.writeMode == kWriteImageOs && req_.dataLimit != 0) {
-      int osOnly = 0;
-      if (!GetImageTypeLayout(ctx_, t_, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok())
-        osOnly = 0;
-      if (osOnly == 1 || req_.applyLimit == 1) limit_ = req_.dataLimit;
+      FixedImageLayout layout;
+      if (!GetImageTypeLayout(ctx_, t_, 0, layout).ok()) layout.osOnly = 0;
+      if (layout.osOnly == 1 || req_.applyLimit == 1) limit_ = req_.dataLimit;
     }
     return GetFixedImageSize(ctx_, t_, req_.akaiDensity == 0 ? 0 : 1, 1, &fixedSize_, nullptr);
   }
@@ -350,9 +350,9 @@ private:
       return InitResultRecord();
     std::size_t bankAt = 0;
     if (req_.imageLaidSource == 1 || req_.writeMode == kWriteImageWhole) {
-      std::int32_t first = 0, last = -1;
-      (void)GetEiiImageLayout(ctx_, t_, 1, &first, &last, nullptr, nullptr); // never fails
-      bankAt = static_cast<std::size_t>(std::max(first, 0));
+      ImageBlockRange bank;
+      (void)GetEiiImageLayout(ctx_, t_, 1, bank); // never fails
+      bankAt = static_cast<std::size_t>(std::max(bank.first, 0));
     }
     return WriteEiiFileSystemToImage(ctx_, 1, 0, req_.target, os_, &working_,
                                      bankAt <= req_.source.size() ? req_.source.subspan(bankAt)

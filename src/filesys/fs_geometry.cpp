@@ -133,9 +133,9 @@ ResultRecord EmulatorIIGeometry(CallContext& ctx, int sizeCode, int eiiOption, I
       if (!r.ok()) return r;
     }
   }
-  int unused = 0;
-  r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 0, &unused, nullptr, nullptr);
-  if (r.ok()) r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 1, &unused, nullptr, nullptr);
+  EiiBankOffsets unused;
+  r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 0, unused);
+  if (r.ok()) r = GetEiiBankOffsets(ctx, first ? 0 : 1, 1, 1, unused);
   if (!r.ok()) return r;
   g.additionalCylinder =
       diskImageType == kImageTypeEmuIIHardDiskImage && Prefs().AddExtraCylinder == 1 && isPartition == 0 ? 1 : 0;
@@ -291,11 +291,11 @@ void AddModelGroups(CallContext& ctx, ImageType imageType, int sizeCode, bool co
     AddGroup(g, 0, 5, kSamplerEmaxII);
   } else if (IsAkaiFloppyImageType(imageType)) {
     const int density = sizeCode == 0 ? 0 : 1;
-    std::int32_t volume = 0, header = 0;
-    const int codes = GetAkaiFloppyParameters(ctx, imageType, density, &volume, nullptr, nullptr, &header);
+    AkaiFloppyParameters floppy;
+    const int codes = GetAkaiFloppyParameters(ctx, imageType, density, floppy);
     AddGroup(g, 0, codes, kSamplerAkai);
-    g.akaiVolumeSize = static_cast<std::uint32_t>(volume);
-    g.akaiHeaderSize = static_cast<std::uint32_t>(header);
+    g.akaiVolumeSize = static_cast<std::uint32_t>(floppy.totalSize);
+    g.akaiHeaderSize = static_cast<std::uint32_t>(floppy.volumeHeaderSize);
     g.akaiBlockSize = kAkaiBlockSize;
     g.headerLength = static_cast<std::uint32_t>(cluster_runs::CeilDiv(g.akaiHeaderSize, kAkaiBlockSize) * kAkaiBlockSize);
     g.totalSectors = g.physicalSectors = g.akaiVolumeSize / 512;

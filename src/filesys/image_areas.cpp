@@ -50,23 +50,26 @@ ImageDataAreas SingleArea(std::int32_t first, std::int32_t last, std::int32_t ch
 } // namespace
 
 ResultRecord AreasBySampler(CallContext& ctx, int samplerType, ImageType t, int kind, int density, ImageDataAreas& a) {
-  std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
   const ImageAreaSource source = ImageAreaSourceOf(samplerType);
   switch (source) {
   case ImageAreaSource::kEmaxLayout: return GetImageBufferLayout(ctx, t, kind, &a);
-  case ImageAreaSource::kEmuIIParts:
-    (void)GetEiiImageLayout(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
-    a = SingleArea(first, last, chunk, firstChunk);
+  case ImageAreaSource::kEmuIIParts: {
+    ImageBlockRange part;
+    (void)GetEiiImageLayout(ctx, t, kind, part); // never fails
+    a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
     return InitResultRecord();
+  }
   case ImageAreaSource::kEmuIIIFloppy: return GetImageDataAreas(ctx, t, kind, &a);
-  case ImageAreaSource::kEmuIParts:
-    (void)GetEmuIPartRange(ctx, t, kind, &first, &last, &chunk, &firstChunk); // never fails
-    a = SingleArea(first, last, chunk, firstChunk);
+  case ImageAreaSource::kEmuIParts: {
+    ImageBlockRange part;
+    (void)GetEmuIPartRange(ctx, t, kind, part); // never fails
+    a = SingleArea(part.first, part.last, part.blockSize, part.firstBlockSize);
     return InitResultRecord();
+  }
   case ImageAreaSource::kAkaiVolume: {
-    std::int32_t total = 0;
-    GetAkaiFloppyParameters(ctx, t, density, &total, &chunk, &firstChunk);
-    a = SingleArea(0, total - 1, chunk, firstChunk);
+    AkaiFloppyParameters floppy;
+    GetAkaiFloppyParameters(ctx, t, density, floppy);
+    a = SingleArea(0, floppy.totalSize - 1, floppy.chunkSize, floppy.firstChunkSize);
     return InitResultRecord();
   }
   default: a = ImageDataAreas{}; return InitResultRecord();
@@ -268,15 +271,16 @@ ResultRecord GetDiskDensity(CallContext& ctx, int mustDerive, int useOpenHandle,
     // A size beyond 32 bits matches no floppy (rather than no answer at all).
     if (static_cast<std::uint64_t>(size) < kDensitySizeLimit) {
       if (IsAkaiFloppyImageType(t)) {
-        for (int d = 0; d < GetAkaiFloppyParameters(ctx, t, 0, nullptr, nullptr, nullptr) && !found; ++d) {
-          std::int32_t total = 0;
-          GetAkaiFloppyParameters(ctx, t, d, &total, nullptr, nullptr);
-          if (total == size) found = true, density = d;
+        AkaiFloppyParameters first;
+        const int densities = GetAkaiFloppyParameters(ctx, t, 0, first);
+        for (int d = 0; d < densities && !found; ++d) {
+          AkaiFloppyParameters floppy;
+          GetAkaiFloppyParameters(ctx, t, d, floppy);
+          if (floppy.totalSize == size) found = true, density = d;
         }
       } else {
-        int total = 0, noFixed = 1;
-        if (GetImageTypeLayout(ctx, t, 0, &total, nullptr, nullptr, nullptr, &noFixed, nullptr, nullptr).ok() &&
-            noFixed == 0 && total == size)
+        FixedImageLayout layout{.noFixedSize = 1};
+        if (GetImageTypeLayout(ctx, t, 0, layout).ok() && layout.noFixedSize == 0 && layout.total == size)
           found = true, density = 0;
       }
     }
@@ -310,9 +314,8 @@ ResultRecord ReadImageToBuffers(CallContext& ctx, const ImageAreaRead& request, 
   const int dataKind = kKinds[std::clamp(req.selector, 0, 3)];
   std::int64_t bound = -1;
   if (req.selector == 1 && req.lengthLimit > 0) {
-    int osOnly = 0;
-    if (GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &osOnly).ok() &&
-        osOnly == 1)
+    FixedImageLayout layout;
+    if (GetImageTypeLayout(ctx, t, 0, layout).ok() && layout.osOnly == 1)
       bound = req.lengthLimit;
   }
   MediumHandle own;

@@ -51,17 +51,17 @@ ResultRecord FitLayerSample(CallContext& ctx, int samplerType, const InternalBan
 } // namespace
 
 ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                 int mode, OriginalKeyLimit& limit) {
-  int key = 0, lo = 0, hi = 0, ok = 0;
+                                 int mode, FamilyOriginalKey& limit) {
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->limitOriginalKey == nullptr) {
     NotAvailableYet(r, "GetOriginalKeyLimit");
     return r;
   }
-  r = family->limitOriginalKey(ctx, samplerType, dataSelector, lowKey, highKey, mode, &key, &lo, &hi, &ok);
+  FamilyOriginalKey key;
+  r = family->limitOriginalKey(ctx, samplerType, dataSelector, lowKey, highKey, mode, key);
   if (!r.ok()) return r;
-  limit = {.originalKey = key, .lowestTuning = lo, .highestTuning = hi, .found = ok};
+  limit = key;
   return r;
 }
 
@@ -91,7 +91,7 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
     const std::int32_t voiceNumber = SlotVoice(g, slot);
     if (voiceNumber == -1) {
       if (repairMode == 1) {
-        OriginalKeyLimit preferred;
+        FamilyOriginalKey preferred;
         r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, lowKey, highKey, 0, preferred);
         if (!r.ok()) return r;
         words[kVoiceSlotOriginalKey] = preferred.originalKey;
@@ -108,7 +108,7 @@ ResultRecord FitKeyAreaToTarget(CallContext& ctx, int samplerType, int dataSelec
     int lowest = 0, highest = 0, preferred = 0;
     int lowTuning = 0, highTuning = 0;
     for (int mode : {1, 2, 0}) {
-      OriginalKeyLimit limit;
+      FamilyOriginalKey limit;
       r = GetOriginalKeyLimit(ctx, samplerType, rate, lowKey, highKey, mode, limit);
       if (!r.ok()) return r;
       const int key = limit.originalKey, lo = limit.lowestTuning, hi = limit.highestTuning;
@@ -256,7 +256,7 @@ ResultRecord CheckVoicegroupLimits(CallContext& ctx, const VoicegroupLimitCheck&
     const std::int32_t voiceNumber = SlotVoice(*g, slot);
     const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
     if (v == nullptr) return MakeResult(1357, 'F', Format("Voice %d not found in emu bank", voiceNumber));
-    OriginalKeyLimit lowestLimit, highestLimit;
+    FamilyOriginalKey lowestLimit, highestLimit;
     r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 1, lowestLimit);
     if (r.ok()) r = GetOriginalKeyLimit(ctx, samplerType, dataSelector, low, high, 2, highestLimit);
     const int lowest = lowestLimit.originalKey, highest = highestLimit.originalKey;

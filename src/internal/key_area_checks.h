@@ -10,6 +10,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 #include "records/internal_bank.h"
 
 namespace qorv {
@@ -23,19 +24,11 @@ struct KeyAreaIssues {
   std::array<std::int32_t, 2> slot{0, 0};
 };
 
-// The family's original key for an area and its tuning range (cents);
-// found 0 when no key fits.
-struct OriginalKeyLimit {
-  int originalKey = 0;
-  int lowestTuning = 0;
-  int highestTuning = 0;
-  int found = 0;
-};
-
-// The limit by mode (0 preferred, 1 lowest, 2 highest); `limit` is set whole
+// The family's original key for an area by mode (0 preferred, 1 lowest, 2
+// highest) with its tuning range (cents); `limit` is set whole
 // on success only.
 ResultRecord GetOriginalKeyLimit(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                 int mode, OriginalKeyLimit& limit);
+                                 int mode, FamilyOriginalKey& limit);
 
 // Whether a key area fits its target, what does not, and whether a repair
 // changed it.

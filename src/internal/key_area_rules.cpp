@@ -58,16 +58,16 @@ bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) 
 
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
                                    AreaOriginalKeys& keys) {
-  int lo = 0, hi = 0, mid = 0, found = 0;
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->checkKeyArea == nullptr) {
     NotAvailableYet(r, "CheckKeyAreaForTarget");
     return r;
   }
-  r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, &lo, &hi, &mid, &found);
+  FamilyKeyAreaRoots roots;
+  r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, roots);
   if (!r.ok()) return r;
-  keys = {.lowestKey = lo, .highestKey = hi, .preferredKey = mid};
+  keys = {.lowestKey = roots.lowestRoot, .highestKey = roots.highestRoot, .preferredKey = roots.middleRoot};
   return r;
 }
 

@@ -148,12 +148,12 @@ void ApplyFileNameRule(CallContext& ctx, int nameKind, int example, int ruleSet,
     } else {
       std::string pattern;
       AccessNamePatternPref(ctx, 2, follow, rule.index, samplerType, pattern, nullptr);
-      int match[2] = {-1, -1}, region[2] = {-1, -1}, count = 0;
+      NamePatternHit hit;
       const int direction = rule.index == 0 ? kPatternDirectionLeading : kPatternDirectionTrailing;
-      if (FindNamePatternRegion(ctx, direction, pattern.c_str(), result, match, region, &count) == 1 &&
-          region[0] >= 0 && region[1] >= 0) {
-        first = region[0];
-        last = region[1];
+      if (FindNamePatternRegion(ctx, direction, pattern.c_str(), result, hit) == 1 && hit.region[0] >= 0 &&
+          hit.region[1] >= 0) {
+        first = hit.region[0];
+        last = hit.region[1];
       }
     }
     if (first < 0 || last < first || first >= length) continue;

@@ -212,9 +212,10 @@ EventObject* ChooseDestinationSampleRate(CallContext& ctx, EventObject* current,
     *status = 2;
     return current;
   }
-  std::vector<int> rates;
-  r = GetSupportedSampleRates(ctx, sampler.samplerType, 1, nullptr, nullptr, &rates, nullptr);
+  SupportedSampleRates supported;
+  r = GetSupportedSampleRates(ctx, sampler.samplerType, 1, supported);
   if (!r.ok()) return ShowResultScreen(ctx, r, current, 0, depth);
+  const std::vector<int>& rates = supported.rates;
   // In replace-and-truncate mode the memory sets no limit, unless the
   // evaluation had to cut a stereo upload.
   const bool limits = q.receiveMode != 1 || *limitedMemory != 0;

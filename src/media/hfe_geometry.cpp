@@ -125,11 +125,10 @@ ResultRecord GetFixedImageSize(CallContext& ctx, int imageType, HfeVariant varia
     if (noFixedSize != nullptr) *noFixedSize = 0;
     return InitResultRecord();
   }
-  int total = 0, noFixed = 0;
-  ResultRecord r =
-      GetImageTypeLayout(ctx, imageType, 0, &total, nullptr, nullptr, nullptr, &noFixed, nullptr,
-                         nullptr);
-  if (size != nullptr) *size = total;
+  FixedImageLayout layout;
+  ResultRecord r = GetImageTypeLayout(ctx, imageType, 0, layout);
+  const int noFixed = layout.noFixedSize;
+  if (size != nullptr) *size = layout.total;
   if (noFixedSize != nullptr) *noFixedSize = noFixed;
   if (!r.ok()) return r;
   if (noFixed == 1 && reportFlag != 0)

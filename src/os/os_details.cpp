@@ -298,7 +298,7 @@ ResultRecord LocateOsFile(CallContext& ctx, OsList& work, const DetailsWords& w)
   if (GetMediumSize(ctx, h, &size, &medium) == plat::FALSE) {
     r = problem(454, "reading size of");
   } else {
-    ImageTypeSizes sizes;
+    FixedImageLayout sizes;
     const ImageType t = loc.imageType;
     const bool osImage = t == kImageTypeEmuIIIOsFloppyImage || t == kImageTypeEmuIIIOsHxcImage;
     if (osImage) r = GetImageTypeSizes(ctx, t, 1, sizes);
@@ -425,7 +425,7 @@ private:
     if (IsIndexedOsMedium(type_)) {
       r_ = LocateIndexedOs(ctx_, work_, holdsSeveral_, context_, own_, ownUsed_);
     } else if (IsFixedOsSizeType(type_)) {
-      ImageTypeSizes sizes;
+      FixedImageLayout sizes;
       r_ = GetImageTypeSizes(ctx_, type_, 1, sizes);
       if (r_.ok())
         for (OsInfo& os : work_) {

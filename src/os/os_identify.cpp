@@ -61,7 +61,7 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
   OsRevision found;
   found.recognised = 1;
   found.modelName = std::string(name);
-  int ok = 0, integer = 0, fraction = 0;
+  DecimalNumber number;
   if (family == 0 || family == 1) {
     const std::string text = UpperCaseCopy(name.substr(0, std::min<std::size_t>(16, name.size())));
     for (const KnownEmaxName& known : kKnownEmaxNames)
@@ -74,15 +74,15 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
     if (!Contains(ctx, text, "EMAX") && !Contains(ctx, text, "SOFTWARE")) {
       found.recognised = 0;
     } else {
-      ParseDecimalText(ctx, text, 1, &ok, &integer, &fraction);
+      ParseDecimalText(ctx, text, 1, number);
       if (!Contains(ctx, text, "II ")) {
-        const bool earlier = integer < 3 || (integer == 3 && fraction < 1);
+        const bool earlier = number.integer < 3 || (number.integer == 3 && number.fraction < 1);
         const bool variant = Contains(ctx, text, "SE") || Contains(ctx, text, "HD") || Contains(ctx, text, "PLUS");
-        found.revision = ok == 1 && earlier && !variant ? -2 : -3;
+        found.revision = number.ok == 1 && earlier && !variant ? -2 : -3;
       } else {
-        found.revision = ok == 1 && integer < 2 ? -4 : -5;
+        found.revision = number.ok == 1 && number.integer < 2 ? -4 : -5;
       }
-      found.version = RevisionVersionText(ok, integer, fraction);
+      found.version = RevisionVersionText(number.ok, number.integer, number.fraction);
     }
   } else {
     const std::string text = UpperCaseCopy(name.substr(0, std::min<std::size_t>(11, name.size())));
@@ -109,17 +109,17 @@ ResultRecord IdentifyOsRevision(CallContext& ctx, int family, std::string_view n
       if (!Contains(ctx, text, "EIII") && !Contains(ctx, text, "      ")) {
         found.recognised = 0;
       } else {
-        ParseDecimalText(ctx, text, 1, &ok, &integer, &fraction);
+        ParseDecimalText(ctx, text, 1, number);
         if (!Contains(ctx, text, "IIIX")) {
           model = 5;
-          const bool earlier = integer < 2 || (integer == 2 && fraction < 42);
-          found.revision = ok == 1 && earlier ? -2 : -3;
+          const bool earlier = number.integer < 2 || (number.integer == 2 && number.fraction < 42);
+          found.revision = number.ok == 1 && earlier ? -2 : -3;
         } else {
           model = 6;
-          const bool earlier = integer < 2 || (integer == 2 && fraction <= 10);
-          found.revision = ok == 1 && earlier ? -4 : -5;
+          const bool earlier = number.integer < 2 || (number.integer == 2 && number.fraction <= 10);
+          found.revision = number.ok == 1 && earlier ? -4 : -5;
         }
-        found.version = RevisionVersionText(ok, integer, fraction);
+        found.version = RevisionVersionText(number.ok, number.integer, number.fraction);
       }
     }
     if (model == 5) {

@@ -321,7 +321,7 @@ ResultRecord WriteFloppyOs(CallContext& ctx, const OsInfo& os, std::int32_t data
     if (!prepared.ok()) return prepared;
   }
   const std::string object = words.mediumNoun + " " + words.taggedName;
-  ImageTypeSizes sizes{.osPlacement = -1};
+  FixedImageLayout sizes{.osPlacement = -1};
   ResultRecord r = GetImageTypeSizes(ctx, loc.imageType, 1, sizes);
   if (!r.ok()) return r;
   const int layout = sizes.osPlacement;
@@ -373,7 +373,7 @@ ResultRecord PrepareFloppyImageForOs(CallContext& ctx, const LocationRecord& loc
   const bool missing = attributes == plat::INVALID_FILE_ATTRIBUTES && plat::GetLastError() != 5;
   bool wrongSize = false;
   if (!missing) {
-    ImageTypeSizes sizes;
+    FixedImageLayout sizes;
     plat::Win32FileAttributeData data;
     if (GetImageTypeSizes(ctx, loc.imageType, 1, sizes).ok() && sizes.total > 0 &&
         plat::GetFileAttributesExA(loc.fullPath, plat::GetFileExInfoStandard, &data) != plat::FALSE)

@@ -148,9 +148,8 @@ bool IsValidPatternText(CallContext& ctx, int kind, std::string_view text) {
   if (text.empty() || text.size() >= static_cast<std::size_t>(StoredWidth(kind))) return false;
   if (kind == kNamePatternLeading || kind == kNamePatternTrailing) {
     const std::string copy(text);
-    int index = 0;
-    return ValidateNamePattern(ctx, kind, copy.c_str(), nullptr, nullptr, nullptr, &index, nullptr) == 1 &&
-           index == 1;
+    CompiledNamePattern checked;
+    return ValidateNamePattern(ctx, kind, copy.c_str(), checked) == 1 && checked.messageIndex == 1;
   }
   return IsValidNameReplacement(ctx, text) == 1;
 }

@@ -59,9 +59,8 @@ int ComparePairs(const std::int32_t* a, const std::int32_t* b) {
   return 0;
 }
 
-ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, ImageTypeSizes& out) {
-  return GetImageTypeLayout(ctx, imageType, reportFlag, &out.total, &out.bankArea, &out.osArea, &out.bankHeaderOffset,
-                            &out.noFixedSize, &out.osPlacement, nullptr);
+ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, FixedImageLayout& out) {
+  return GetImageTypeLayout(ctx, imageType, reportFlag, out);
 }
 
 } // namespace qorv

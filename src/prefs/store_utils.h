@@ -11,6 +11,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/image_types.h"
 
 namespace qorv {
 
@@ -36,20 +37,9 @@ std::string LowerCaseCopy(std::string_view text);
 // (smaller first integer, or equal and smaller second), 1 when after, 0 equal.
 int ComparePairs(const std::int32_t* a, const std::int32_t* b);
 
-// The fixed layout of an image type in bytes.
-struct ImageTypeSizes {
-  int total = 0;
-  int bankArea = 0;
-  int osArea = 0;
-  int bankHeaderOffset = 0;
-  int noFixedSize = 0;
-  int osPlacement = 0;
-};
-
-// The layout lookup with the same arguments (the OS-only flag is not asked
-// for). Nothing is set when the lookup fails before its layout; a type without
-// fixed size but a bank-side record with HardDiskType 0 and HoldsBanks 1
-// leaves bankHeaderOffset as handed in.
-ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, ImageTypeSizes& out);
+// The layout lookup with the same arguments. Nothing is set when the lookup
+// fails before its layout; a type without fixed size but a bank-side record
+// with HardDiskType 0 and HoldsBanks 1 leaves bankHeaderOffset as handed in.
+ResultRecord GetImageTypeSizes(CallContext& ctx, int imageType, int reportFlag, FixedImageLayout& out);
 
 } // namespace qorv

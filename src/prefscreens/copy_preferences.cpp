@@ -313,10 +313,9 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
     }
   }
   bool disks = false;
-  std::vector<int> types;
-  std::vector<int> kinds;
-  r = GetSupportedImageTypes(ctx_, a_.targetType, {.banksOnly = 1}, nullptr, nullptr, nullptr, &types, &kinds,
-                             nullptr, nullptr);
+  SupportedImageTypes supported;
+  r = GetSupportedImageTypes(ctx_, a_.targetType, {.banksOnly = 1, .kinds = 1}, supported);
+  const std::vector<int>& kinds = supported.objectKinds;
   if (!r.ok()) {
     // No list of its own: the types collected above tell.
     for (const ImageTypeInfo& i : infos_) disks = disks || i.ObjectKind == 3 || i.ObjectKind == 4;

@@ -163,11 +163,11 @@ ResultRecord BuildFolderTypeTable(CallContext& ctx, std::vector<FolderTypeEntry>
   for (int index = 0; index < 30; ++index) {
     const int samplerType = GetSamplerTypeOfIndex(ctx, index);
     if (samplerType == kSamplerNone) continue;
-    int count = 0, osCount = 0, drem = 0;
-    std::vector<int> types, kinds;
-    ResultRecord r = GetSupportedImageTypes(ctx, samplerType, {.os = 1}, &count, &osCount, &drem, &types, &kinds,
-                                            nullptr, nullptr);
+    SupportedImageTypes supported;
+    ResultRecord r = GetSupportedImageTypes(ctx, samplerType, {.os = 1, .kinds = 1}, supported);
     if (!r.ok()) return r;
+    const std::vector<int>& types = supported.imageTypes;
+    const std::vector<int>& kinds = supported.objectKinds;
     std::string shortFamily, longFamily;
     int ok = 0;
     GetSamplerTypeShortNameUpper(ctx, samplerType, kFirstFamilyVariant, &shortFamily, &ok);

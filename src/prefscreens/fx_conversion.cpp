@@ -264,11 +264,11 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
   while (position >= 1 && position <= 8) {
     const int before = value;
     const int question = kOrder[static_cast<std::size_t>(position - 1)];
-    int lastSource = -2, count = 0, lastTarget = -2, distinct = 0, situation = -1;
-    if (GetFxConversionSummary(ctx, question, &targets, &lastSource, &count, &lastTarget, &distinct, &situation) ==
-        1) {
+    const FxConversionSummary s = GetFxConversionSummary(ctx, question, &targets);
+    if (s.any == 1) {
       anyShown = 1;
-      FxQuestionRequest q{1, question, lastSource, count >= 2 ? 1 : 0, lastTarget, distinct >= 2 ? 1 : 0, situation};
+      FxQuestionRequest q{1, question, s.lastSource, s.pairCount >= 2 ? 1 : 0,
+                          s.lastTarget, s.distinctTargets >= 2 ? 1 : 0, s.classSummary};
       current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, &value);
       if (value == 1) ++position;
       else if (value == 0) --position;

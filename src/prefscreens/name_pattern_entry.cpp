@@ -155,7 +155,7 @@ EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, 
   ResultRecord r = InitResultRecord();
   if (pattern == nullptr || names == nullptr) {
     r = MakeResult(2602, 'F', "Internal error. Pattern or pattern buffer data are missing. QORV can not continue");
-  } else if (ValidateNamePattern(ctx, direction, pattern, nullptr, nullptr, nullptr, nullptr, nullptr) != 1) {
+  } else if (CompiledNamePattern checked; ValidateNamePattern(ctx, direction, pattern, checked) != 1) {
     r = MakeResult(2603, 'E', "Testing an invalid pattern is not possible.");
   }
   if (!r.ok()) {
@@ -200,9 +200,10 @@ EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, 
         EditTextField(ctx, obj, 0, entryTitle, proposal, "name", kTestNameMax, kFileNameClass, 1, names);
     again = false;
     if (obj->key != 'Z') {
-      int match[2] = {-1, -1};
-      int section[2] = {-1, -1};
-      const int found = FindNamePatternRegion(ctx, direction, pattern, entry, match, section, nullptr);
+      NamePatternHit hit;
+      const int found = FindNamePatternRegion(ctx, direction, pattern, entry, hit);
+      const int* match = hit.match.data();
+      const int* section = hit.region.data();
       const bool matched = found == 1 && match[0] >= 0 && match[1] >= 0 && section[0] >= 0 && section[1] >= 0;
       {
         EventObject* shown = PushEventObject(ctx, obj, depth, 89);
@@ -286,12 +287,10 @@ EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth,
         changedValue = 0;
         break;
       }
-      int index = 0;
-      std::string message;
-      if (patternMode &&
-          ValidateNamePattern(ctx, direction, entry.c_str(), nullptr, nullptr, nullptr, &index, &message) != 1) {
+      CompiledNamePattern checked;
+      if (patternMode && ValidateNamePattern(ctx, direction, entry.c_str(), checked) != 1) {
         proposal = entry;
-        ShowValidationResult(ctx, MakeResult(index, 'E', message), obj, 0, 2, depth);
+        ShowValidationResult(ctx, MakeResult(checked.messageIndex, 'E', checked.messageText), obj, 0, 2, depth);
         rejected = true;
         again = true;
         break;

@@ -286,11 +286,9 @@ ResultRecord WeighNamingSituation(CallContext& ctx, NamingAnalysis& a, NamingFac
   if (anySource) {
     a.sourceMedia = {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk};
   } else {
-    std::vector<int> images, kinds;
-    int n = 0;
-    if (GetSupportedImageTypes(ctx, q.sourceType, {.banksOnly = 1}, &n, nullptr, nullptr, &images, &kinds, nullptr,
-                               nullptr)
-            .ok()) {
+    SupportedImageTypes supported;
+    if (GetSupportedImageTypes(ctx, q.sourceType, {.banksOnly = 1, .kinds = 1}, supported).ok()) {
+      const std::vector<int>& kinds = supported.objectKinds;
       for (int k : {kKindHardDisk, kKindHardDiskImage, kKindFloppyDisk})
         if (std::find(kinds.begin(), kinds.end(), k) != kinds.end()) a.sourceMedia.push_back(k);
       if (q.sourceImageType == kImageTypeNotChosen)

@@ -299,10 +299,10 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
     const int mb = GetSamplerMemorySize(ctx, samplerType, option) / 1024;
     std::string text = Format("%s %dMB Sampler", family.c_str(), mb);
     if (IsEsiFamily(samplerType)) {
-      int subtype = rec.subtype, bytes = 0;
-      std::array<int, 3> flags{};
-      r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, &subtype, &bytes, flags.data());
+      EsiMemoryConfiguration config{.subtype = rec.subtype};
+      r = GetEsiMemoryConfiguration(ctx, samplerType, 0, 2, config);
       if (!r.ok()) return r;
+      const std::array<int, 3>& flags = config.flags;
       std::string names;
       for (std::size_t m = 0; m < 3; ++m) {
         if (flags[m] != 1) continue;

@@ -76,8 +76,7 @@ EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* 
   const std::string title =
       UpperCaseCopy(Format("DEFINE WHETHER QORV SHOULD %s %sS AUTOMATICALLY OR NOT", w.verb.c_str(), w.item.c_str()));
   const int lineCount = CountFreeScreenLines(CountTextLines(ctx, title.c_str()) + 1);
-  int effective = 2;
-  SetAutomationLevel(ctx, 2, &effective, nullptr, nullptr, nullptr);
+  const int effective = SetAutomationLevel(ctx, 2).level;
 
   std::vector<std::string> texts;
   texts.push_back(ChoiceLine(Format("Yes, %s %ss as automated as possible", w.verb.c_str(), w.item.c_str()),
@@ -137,9 +136,8 @@ EventObject* SelectAutomationLevel(CallContext& ctx, EventObject* current, int* 
     for (int i = 1; i <= 3; ++i) {
       if (screen->lines[static_cast<std::size_t>(i - 1)].selected != 1) continue;
       prefs.AutomationLevel = i - 1;
-      int bit1 = 0, bit0 = 0, bit2 = 0;
-      SetAutomationLevel(ctx, i - 1, nullptr, &bit1, &bit0, &bit2);
-      if (flags != nullptr) *flags = {.targetLocations = bit0, .partialFiles = bit1, .problems = bit2};
+      const AutomationLevelState state = SetAutomationLevel(ctx, i - 1);
+      if (flags != nullptr) *flags = {.targetLocations = state.bit0, .partialFiles = state.bit1, .problems = state.bit2};
     }
     const bool marked = screen->lines[static_cast<std::size_t>(n - 1)].selected == 1;
     prefs.AskAutomationLevel = processKind == 0 ? (marked ? 1 : 0) : (marked ? 0 : 1);

@@ -376,9 +376,8 @@ void CopyConvertEntry::ChooseTargetType() {
   const int enteredWith = state_;
   const std::string title = Format("PLEASE SELECT A TARGET %s FILE/DISK TYPE",
                                    UpperName(ctx_, targetSamplerType_, familyWide_).c_str());
-  int count = 0;
-  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, {}, &count, nullptr, nullptr, nullptr, nullptr, nullptr,
-                              nullptr);
+  SupportedImageTypes supported;
+  r_ = GetSupportedImageTypes(ctx_, targetSamplerType_, {}, supported);
   if (!r_.ok()) {
     state_ = 2;
     step_ = 0;
@@ -390,7 +389,7 @@ void CopyConvertEntry::ChooseTargetType() {
                                    .nameVariant = familyWide_ ? 2 : 0,
                                    .familyList = familyWide_,
                                    .bankTypeDefault = 1,
-                                   .showSingleLine = count != 1 ? 1 : 0,
+                                   .showSingleLine = supported.count != 1 ? 1 : 0,
                                    .title = title,
                                    .processKind = mode_ == 0 ? 1 : 2,
                                    .exclusions = exclusions_};

@@ -260,7 +260,7 @@ void OsMediumCopy::CheckWhatIsCopied() {
 }
 
 ResultRecord OsMediumCopy::FixedSize(ImageType t) {
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   ResultRecord s = GetImageTypeSizes(ctx_, t, 1, sizes);
   if (s.ok() && sizes.noFixedSize != 0) s = MakeResult(2133, 'E', Format("The image type has no fixed size. Reasoncode is %d.", t));
   return s;
@@ -270,7 +270,7 @@ ResultRecord OsMediumCopy::FixedSize(ImageType t) {
 void OsMediumCopy::PrepareBuffers() {
   r_ = GetImageTypeObjectKind(ctx_, disk_->imageType, diskKind_);
   if (!r_.ok()) return;
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   r_ = GetImageTypeSizes(ctx_, disk_->imageType, 1, sizes);
   if (!r_.ok()) return;
   const int total = sizes.total, bankArea = sizes.bankArea, osArea = sizes.osArea;

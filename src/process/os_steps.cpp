@@ -405,7 +405,7 @@ bool TargetOsCheck::TransferDelivered() {
 
 // Without a system to give, the target's system area is blanked.
 bool TargetOsCheck::WriteBlankOs() {
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   ResultRecord r = GetImageTypeSizes(ctx_, target_->imageType, 0, sizes);
   const int osArea = sizes.osArea;
   if (r.ok() && osArea > 0) {

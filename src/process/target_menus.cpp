@@ -209,12 +209,20 @@ public:
   // The supported types less the excluded ones; a combined line before the
   // plain one of a group's first type when family-wide.
   ResultRecord Gather(int osFlag, int dremFlag, const std::vector<int>& exclusions) {
-    int count = 0;
-    std::vector<int> types, kinds, members, affiliated;
-    ResultRecord r = GetSupportedImageTypes(
-        ctx, targetSamplerType, {.baseMember = variant, .siblings = familyList, .os = osFlag, .drem = dremFlag},
-        &count, nullptr, nullptr, &types, &kinds, &members, &affiliated);
+    SupportedImageTypes supported;
+    ResultRecord r = GetSupportedImageTypes(ctx, targetSamplerType,
+                                            {.baseMember = variant,
+                                             .siblings = familyList,
+                                             .os = osFlag,
+                                             .drem = dremFlag,
+                                             .kinds = 1,
+                                             .affiliations = 1},
+                                            supported);
     if (!r.ok()) return r;
+    const std::vector<int>& types = supported.imageTypes;
+    const std::vector<int>& kinds = supported.objectKinds;
+    const std::vector<int>& members = supported.memberMarks;
+    const std::vector<int>& affiliated = supported.affiliated;
     std::vector<TypeLine> entries;
     for (std::size_t i = 0; i < types.size(); ++i) {
       if (std::find(exclusions.begin(), exclusions.end(), types[i]) != exclusions.end()) continue;

@@ -125,15 +125,15 @@ struct SamplerFamily {
   ResultRecord (*validateLimits)(CallContext& ctx, const FamilyLimitQuery& query, InternalBank& bank, int* valid,
                                  ValidationIssue* issue) = nullptr;
   // The lowest, highest and preferred original key the family allows a key
-  // area lowKey..highKey of samples at the rate that dataSelector gives;
-  // *found 0 when no key fits.
+  // area lowKey..highKey of samples at the rate that dataSelector gives
+  // (the middle root is the preferred one); found 0 when no key fits. A
+  // family that does not tell found leaves it as given.
   ResultRecord (*checkKeyArea)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey, int highKey,
-                               int* lowestKey, int* highestKey, int* preferredKey, int* found) = nullptr;
+                               FamilyKeyAreaRoots& roots) = nullptr;
   // The family's original key for the area by mode (0 preferred, 1 lowest,
-  // 2 highest) and its tuning range; *found 0 when no key fits.
+  // 2 highest) and its tuning range; found 0 when no key fits.
   ResultRecord (*limitOriginalKey)(CallContext& ctx, SamplerType samplerType, int dataSelector, int lowKey,
-                                   int highKey, int mode, int* originalKey, int* lowestTuning, int* highestTuning,
-                                   int* found) = nullptr;
+                                   int highKey, int mode, FamilyOriginalKey& key) = nullptr;
   // The family's tuning range in cents for the key area, with its default
   // and step (1 any cents, 100 whole semitones); narrow 1 when the area does
   // not transpose with the keys.

@@ -14,18 +14,17 @@ TEST(SampleLimits, ReserveAndLadders) {
   ctx.compressedMode = 0;
   EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxI), 0);
   EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxII), 44);
-  std::vector<int> rates;
-  int low = 0, high = 0, count = 0;
-  ASSERT_TRUE(GetSupportedSampleRates(ctx, kSamplerEmaxI, 1, &low, &high, &rates, &count).ok());
-  EXPECT_EQ(count, 8);
-  EXPECT_EQ(std::count(rates.begin(), rates.end(), 39063), 0);
+  SupportedSampleRates rates;
+  ASSERT_TRUE(GetSupportedSampleRates(ctx, kSamplerEmaxI, 1, rates).ok());
+  EXPECT_EQ(rates.count, 8);
+  EXPECT_EQ(std::count(rates.rates.begin(), rates.rates.end(), 39063), 0);
   ctx.compressedMode = 1;
   EXPECT_EQ(GetReservedSampleWords(ctx, kSamplerEmaxI), 44);
-  ASSERT_TRUE(GetSupportedSampleRates(ctx, kSamplerEmaxI, 1, &low, &high, &rates, &count).ok());
-  EXPECT_EQ(count, 9);
-  EXPECT_EQ(rates[6], 39063);
-  EXPECT_EQ(low, 10000);
-  EXPECT_EQ(high, 44100);
+  ASSERT_TRUE(GetSupportedSampleRates(ctx, kSamplerEmaxI, 1, rates).ok());
+  EXPECT_EQ(rates.count, 9);
+  EXPECT_EQ(rates.rates[6], 39063);
+  EXPECT_EQ(rates.lowest, 10000);
+  EXPECT_EQ(rates.highest, 44100);
 
   int code = -1;
   ASSERT_TRUE(GetSampleRateCode(ctx, kSamplerEmaxI, 39063, &code).ok());
@@ -143,17 +142,17 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
   std::vector<BankSample> samples(1);
   samples[0].number = 2;
   samples[0].rate = 31250;
-  int found = 0, first = 0, last = 0;
-  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(first, 20);
+  EmaxITranspositionProblem problem;
+  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, problem).ok());
+  EXPECT_EQ(problem.found, 1);
+  EXPECT_EQ(problem.firstKey, 20);
   voices[0].params[44] = 45;
-  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).ok());
-  EXPECT_EQ(found, 0);
+  ASSERT_TRUE(CheckEmaxITransposition(ctx, groups, voices, samples, problem).ok());
+  EXPECT_EQ(problem.found, 0);
   voices[0].params[45] = 9;
-  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 689);
+  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, problem).code, 689);
   groups[0].values[5] = 7;
-  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, &found, &first, &last).code, 688);
+  EXPECT_EQ(CheckEmaxITransposition(ctx, groups, voices, samples, problem).code, 688);
 }
 
 // The types without guard points of their own leave the counts as they are;

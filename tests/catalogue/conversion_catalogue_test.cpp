@@ -112,34 +112,33 @@ TEST_F(ConversionCatalogue, SupportedImageTypes) {
        {0}, 0, 0},
   };
   for (const ImageTypesCase& c : cases) {
-    int count = -1, osCount = -1, drem = -1;
-    std::vector<int> types, kinds, marks, affiliated;
-    const ImageTypeListRequest request{
-        .baseMember = c.baseMember, .siblings = c.siblings, .os = c.os, .drem = c.drem, .banksOnly = c.banksOnly};
-    ASSERT_TRUE(GetSupportedImageTypes(ctx, c.samplerType, request, &count, &osCount, &drem, &types, &kinds, &marks,
-                                       &affiliated)
-                    .ok())
-        << c.samplerType;
-    EXPECT_EQ(types, c.types) << c.samplerType;
-    EXPECT_EQ(marks, c.marks) << c.samplerType;
-    EXPECT_EQ(count, static_cast<int>(c.types.size()));
-    EXPECT_EQ(kinds.size(), c.types.size());
-    EXPECT_EQ(affiliated.size(), c.types.size());
-    EXPECT_EQ(osCount, c.osCount) << c.samplerType;
-    EXPECT_EQ(drem, c.dremAdded) << c.samplerType;
+    SupportedImageTypes list;
+    list.count = list.osCount = list.dremAdded = -1;
+    const ImageTypeListRequest request{.baseMember = c.baseMember,
+                                       .siblings = c.siblings,
+                                       .os = c.os,
+                                       .drem = c.drem,
+                                       .banksOnly = c.banksOnly,
+                                       .kinds = 1,
+                                       .affiliations = 1};
+    ASSERT_TRUE(GetSupportedImageTypes(ctx, c.samplerType, request, list).ok()) << c.samplerType;
+    EXPECT_EQ(list.imageTypes, c.types) << c.samplerType;
+    EXPECT_EQ(list.memberMarks, c.marks) << c.samplerType;
+    EXPECT_EQ(list.count, static_cast<int>(c.types.size()));
+    EXPECT_EQ(list.objectKinds.size(), c.types.size());
+    EXPECT_EQ(list.affiliated.size(), c.types.size());
+    EXPECT_EQ(list.osCount, c.osCount) << c.samplerType;
+    EXPECT_EQ(list.dremAdded, c.dremAdded) << c.samplerType;
   }
   // Object kinds and affiliation flags of the listed types.
-  std::vector<int> types, kinds, affiliated;
-  ASSERT_TRUE(GetSupportedImageTypes(ctx, kSamplerEmaxI, {.os = 1}, nullptr, nullptr, nullptr, &types, &kinds, nullptr,
-                                     &affiliated)
-                  .ok());
-  EXPECT_EQ(kinds[0], 0);  // the bank
-  EXPECT_EQ(kinds[7], 3);  // the floppy disk
-  EXPECT_EQ(affiliated[0], 1);  // the Emax-I bank has its Emax II counterpart
-  EXPECT_EQ(affiliated[7], 0);  // the floppy disk is shared
+  SupportedImageTypes list;
+  ASSERT_TRUE(GetSupportedImageTypes(ctx, kSamplerEmaxI, {.os = 1, .kinds = 1, .affiliations = 1}, list).ok());
+  EXPECT_EQ(list.objectKinds[0], 0);  // the bank
+  EXPECT_EQ(list.objectKinds[7], 3);  // the floppy disk
+  EXPECT_EQ(list.affiliated[0], 1);  // the Emax-I bank has its Emax II counterpart
+  EXPECT_EQ(list.affiliated[7], 0);  // the floppy disk is shared
 
-  const ResultRecord mirage =
-      GetSupportedImageTypes(ctx, kSamplerMirage, {}, nullptr, nullptr, nullptr, &types, nullptr, nullptr, nullptr);
+  const ResultRecord mirage = GetSupportedImageTypes(ctx, kSamplerMirage, {}, list);
   EXPECT_EQ(mirage.code, 1536);
   EXPECT_EQ(mirage.severity, 'F');
   EXPECT_EQ(mirage.text,
@@ -179,26 +178,25 @@ TEST_F(ConversionCatalogue, ConstructionFileTypeNames) {
 }
 
 TEST_F(ConversionCatalogue, AutomationLevels) {
-  int level = -1, b0 = -1, b1 = -1, b2 = -1;
-  SetAutomationLevel(ctx, 0, &level, &b1, &b0, &b2);
-  EXPECT_EQ(level, 0);
+  AutomationLevelState s = SetAutomationLevel(ctx, 0);
+  EXPECT_EQ(s.level, 0);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
   EXPECT_EQ(Prefs().ReviewAutomation, 0);
-  EXPECT_EQ(b0 + b1 + b2, 3);
+  EXPECT_EQ(s.bit0 + s.bit1 + s.bit2, 3);
 
-  SetAutomationLevel(ctx, 1, &level, &b1, &b0, &b2);
-  EXPECT_EQ(level, 1);
-  EXPECT_EQ(b0 + b1 + b2, 0);
+  s = SetAutomationLevel(ctx, 1);
+  EXPECT_EQ(s.level, 1);
+  EXPECT_EQ(s.bit0 + s.bit1 + s.bit2, 0);
 
   Prefs().AutomaticProcessingFlags = 2;
   Prefs().AutomationDefined = 0;
-  SetAutomationLevel(ctx, 2, &level, &b1, &b0, &b2);
-  EXPECT_EQ(level, 2);
+  s = SetAutomationLevel(ctx, 2);
+  EXPECT_EQ(s.level, 2);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 2);
   EXPECT_EQ(Prefs().ReviewCopyConversion, 1);
   EXPECT_EQ(Prefs().AutomationDefined, 1);
-  EXPECT_EQ(b1, 1);
-  EXPECT_EQ(b0, 0);
+  EXPECT_EQ(s.bit1, 1);
+  EXPECT_EQ(s.bit0, 0);
 }
 
 } // namespace

@@ -134,9 +134,9 @@ TEST(ImageTypeGroups, AgreeWithTheCatalogueAttributes) {
               return present == 1 && info.HardDiskType == 1;
             }));
   EXPECT_EQ(AsSet(kEmaxFloppyLayoutTypes), TypesWhere([](CallContext& ctx, ImageType t) {
-              int header = -1;
-              (void)GetImageTypeLayout(ctx, t, 0, nullptr, nullptr, nullptr, &header, nullptr, nullptr, nullptr);
-              return header == static_cast<int>(kEmaxFloppyLayout.bankParameters.first);
+              FixedImageLayout layout{.bankHeaderOffset = -1};
+              (void)GetImageTypeLayout(ctx, t, 0, layout);
+              return layout.bankHeaderOffset == static_cast<int>(kEmaxFloppyLayout.bankParameters.first);
             }));
   EXPECT_EQ(AsSet(kFloppyImageTypes), TypesWhere([](CallContext& ctx, ImageType t) {
               const int kind = KindOf(ctx, t);
@@ -228,12 +228,12 @@ TEST(ImageTypeGroups, EmuIIConfigSourcesInTheirOrder) {
 TEST(EmaxFloppyLayout, MatchesTheCatalogueLayout) {
   CallContext ctx;
   for (ImageType t : kEmaxFloppyLayoutTypes) {
-    int total = 0, bank = 0, os = 0, header = 0;
-    ASSERT_TRUE(GetImageTypeLayout(ctx, t, 1, &total, &bank, &os, &header, nullptr, nullptr, nullptr).ok());
-    EXPECT_EQ(total, static_cast<int>(kEmaxFloppyLayout.totalSize())) << t;
-    EXPECT_EQ(bank, static_cast<int>(kEmaxFloppyLayout.bankSize())) << t;
-    EXPECT_EQ(os, static_cast<int>(kEmaxFloppyLayout.osSize())) << t;
-    EXPECT_EQ(header, static_cast<int>(kEmaxFloppyLayout.bankParameters.first)) << t;
+    FixedImageLayout layout;
+    ASSERT_TRUE(GetImageTypeLayout(ctx, t, 1, layout).ok());
+    EXPECT_EQ(layout.total, static_cast<int>(kEmaxFloppyLayout.totalSize())) << t;
+    EXPECT_EQ(layout.bankArea, static_cast<int>(kEmaxFloppyLayout.bankSize())) << t;
+    EXPECT_EQ(layout.osArea, static_cast<int>(kEmaxFloppyLayout.osSize())) << t;
+    EXPECT_EQ(layout.bankHeaderOffset, static_cast<int>(kEmaxFloppyLayout.bankParameters.first)) << t;
   }
   EXPECT_EQ(kEmaxFloppyLayout.bankParameters.size(), 0x7000u);
   EXPECT_EQ(kEmaxFloppyLayout.bankSamples.size(), 0x80000u);

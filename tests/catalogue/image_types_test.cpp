@@ -147,11 +147,10 @@ TEST(ImageTypes, CatalogueColumnsMatchTheTable) {
     ASSERT_TRUE(GetImageTypeSamplerType(ctx, type, 1, 0, 1, 0, sampler).ok());
     EXPECT_EQ(sampler, ToInt(row[3]));
 
-    int total = -1, fixedless = -1;
-    ASSERT_TRUE(GetImageTypeLayout(ctx, type, 0, &total, nullptr, nullptr, nullptr, &fixedless, nullptr, nullptr)
-                    .ok());
-    EXPECT_EQ(total, ToInt(row[6]));
-    EXPECT_EQ(fixedless, total == 0 ? 1 : 0);
+    FixedImageLayout layout{.total = -1, .noFixedSize = -1};
+    ASSERT_TRUE(GetImageTypeLayout(ctx, type, 0, layout).ok());
+    EXPECT_EQ(layout.total, ToInt(row[6]));
+    EXPECT_EQ(layout.noFixedSize, layout.total == 0 ? 1 : 0);
 
     int plain = -9, emu1 = -9;
     ASSERT_TRUE(GetImageTypeCategory(ctx, 0, type, plain).ok());
@@ -204,20 +203,20 @@ TEST(ImageTypeLayout, FixedLayoutsMatchTheTable) {
   for (const Row& row : golden::Section("LAYOUT")) {
     for (int type : golden::Ints(row[0])) {
       SCOPED_TRACE(type);
-      int v[7] = {-9, -9, -9, -9, -9, -9, -9};
-      ASSERT_TRUE(GetImageTypeLayout(ctx, type, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]).ok());
-      EXPECT_EQ(v[0], ToInt(row[1]));
-      EXPECT_EQ(v[1], ToInt(row[2]));
-      EXPECT_EQ(v[2], ToInt(row[3]));
-      EXPECT_EQ(v[3], ToInt(row[4]));
-      EXPECT_EQ(v[4], 0);
-      EXPECT_EQ(v[5], ToInt(row[5]));
-      EXPECT_EQ(v[6], ToInt(row[6]));
+      FixedImageLayout v{-9, -9, -9, -9, -9, -9, -9};
+      ASSERT_TRUE(GetImageTypeLayout(ctx, type, 1, v).ok());
+      EXPECT_EQ(v.total, ToInt(row[1]));
+      EXPECT_EQ(v.bankArea, ToInt(row[2]));
+      EXPECT_EQ(v.osArea, ToInt(row[3]));
+      EXPECT_EQ(v.bankHeaderOffset, ToInt(row[4]));
+      EXPECT_EQ(v.noFixedSize, 0);
+      EXPECT_EQ(v.osPlacement, ToInt(row[5]));
+      EXPECT_EQ(v.osOnly, ToInt(row[6]));
     }
   }
-  int total = 0;
-  ASSERT_TRUE(GetImageTypeLayout(ctx, kImageTypeEmaxIHardDiskImage, 0, &total, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr).ok());
-  EXPECT_EQ(total, 19915776);
+  FixedImageLayout layout;
+  ASSERT_TRUE(GetImageTypeLayout(ctx, kImageTypeEmaxIHardDiskImage, 0, layout).ok());
+  EXPECT_EQ(layout.total, 19915776);
 }
 
 TEST(ImageTypeLayout, TypesWithoutFixedSize) {
@@ -230,18 +229,19 @@ TEST(ImageTypeLayout, TypesWithoutFixedSize) {
                {kImageTypeTemporary, -1},       {kImageTypeEmuIIIOs, -1},            {kImageTypeAkaiProgram, -7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    int v[7] = {-9, -9, -9, -7, -9, -9, -9};
-    ResultRecord r = GetImageTypeLayout(ctx, c.type, 0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    FixedImageLayout v{-9, -9, -9, -7, -9, -9, -9};
+    ResultRecord r = GetImageTypeLayout(ctx, c.type, 0, v);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(v[0], 0);
-    EXPECT_EQ(v[1], 0);
-    EXPECT_EQ(v[2], 0);
-    EXPECT_EQ(v[3], c.header);
-    EXPECT_EQ(v[4], 1);
-    EXPECT_EQ(v[5], -1);
-    EXPECT_EQ(v[6], 0);
+    EXPECT_EQ(v.total, 0);
+    EXPECT_EQ(v.bankArea, 0);
+    EXPECT_EQ(v.osArea, 0);
+    EXPECT_EQ(v.bankHeaderOffset, c.header);
+    EXPECT_EQ(v.noFixedSize, 1);
+    EXPECT_EQ(v.osPlacement, -1);
+    EXPECT_EQ(v.osOnly, 0);
   }
-  const ResultRecord r = GetImageTypeLayout(ctx, kImageTypeEmaxIIHardDiskImage, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  FixedImageLayout unused;
+  const ResultRecord r = GetImageTypeLayout(ctx, kImageTypeEmaxIIHardDiskImage, 1, unused);
   EXPECT_EQ(r.code, 1955);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(r.text, "The image type has no fixed size. Reasoncode is 4.");

@@ -42,14 +42,12 @@ TEST_F(MemoryOptions, ConfigurationBySubtype) {
       {kSamplerEmulatorIIIX, 50, 128 * kMb, {0, 0, 1}, "esi4k 128MB"},
   };
   for (const Case& c : cases) {
-    int subtype = c.subtype;
-    int bytes = 0;
-    int flags[3] = {-1, -1, -1};
-    ASSERT_TRUE(GetEsiMemoryConfiguration(ctx, c.type, 0, 2, &subtype, &bytes, flags).ok());
-    EXPECT_EQ(bytes, c.bytes) << c.subtype;
-    EXPECT_EQ(flags[0], c.flags[0]) << c.subtype;
-    EXPECT_EQ(flags[1], c.flags[1]) << c.subtype;
-    EXPECT_EQ(flags[2], c.flags[2]) << c.subtype;
+    EsiMemoryConfiguration config{.subtype = c.subtype, .flags = {-1, -1, -1}};
+    ASSERT_TRUE(GetEsiMemoryConfiguration(ctx, c.type, 0, 2, config).ok());
+    EXPECT_EQ(config.memoryBytes, c.bytes) << c.subtype;
+    EXPECT_EQ(config.flags[0], c.flags[0]) << c.subtype;
+    EXPECT_EQ(config.flags[1], c.flags[1]) << c.subtype;
+    EXPECT_EQ(config.flags[2], c.flags[2]) << c.subtype;
     std::string memoryName;
     ASSERT_TRUE(GetSamplerTypeName(ctx, c.type, {.value = c.subtype, .wording = {.keepPunctuation = kKeepPunctuation}},
                                    nullptr, nullptr, &memoryName)
@@ -85,15 +83,13 @@ TEST_F(MemoryOptions, ConfigurationBySize) {
        "1/1/3/4. QORV can not continue"},
   };
   for (const Case& c : cases) {
-    int subtype = -7;
-    int bytes = c.bytes;
-    const ResultRecord r = GetEsiMemoryConfiguration(ctx, c.type, 1, c.rounding, &subtype, &bytes,
-                                                     nullptr);
+    EsiMemoryConfiguration config{.subtype = -7, .memoryBytes = c.bytes};
+    const ResultRecord r = GetEsiMemoryConfiguration(ctx, c.type, 1, c.rounding, config);
     EXPECT_EQ(r.code, c.code) << c.bytes;
     if (c.code == 0) {
-      EXPECT_EQ(subtype, c.subtype);
+      EXPECT_EQ(config.subtype, c.subtype);
     } else {
-      EXPECT_EQ(subtype, -7) << "a failure leaves the out-value";
+      EXPECT_EQ(config.subtype, -7) << "a failure leaves the out-value";
       EXPECT_EQ(r.severity, 'F');
     }
     if (c.text != nullptr) {
@@ -103,59 +99,53 @@ TEST_F(MemoryOptions, ConfigurationBySize) {
 }
 
 TEST_F(MemoryOptions, ConfigurationRequestChecks) {
-  int subtype = 111;
-  int bytes = 0;
-  ResultRecord r = GetEsiMemoryConfiguration(ctx, kSamplerEsi, 0, 2, &subtype, &bytes, nullptr);
+  EsiMemoryConfiguration config{.subtype = 111};
+  ResultRecord r = GetEsiMemoryConfiguration(ctx, kSamplerEsi, 0, 2, config);
   EXPECT_EQ(r.code, 2525);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 2/0/10/111. QORV can not continue");
-  subtype = 30;
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIII, 0, 2, &subtype, &bytes, nullptr).code, 2525);
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 0, 2, nullptr, &bytes, nullptr).code, 2525);
-  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 2, 2, &subtype, &bytes, nullptr).code, 2525);
+  config.subtype = 30;
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIII, 0, 2, config).code, 2525);
+  EXPECT_EQ(GetEsiMemoryConfiguration(ctx, kSamplerEmulatorIIIX, 2, 2, config).code, 2525);
 }
 
 TEST_F(MemoryOptions, ConfigurationsRankedBySize) {
   const int expectedMb[11] = {2, 4, 8, 16, 18, 24, 32, 64, 66, 72, 128};
   const int expectedSubtype[11] = {44, 45, 40, 41, 46, 42, 43, 47, 48, 49, 50};
   for (int rank = 0; rank < 11; ++rank) {
-    int r = rank;
-    int bytes = 0;
-    int subtype = 0;
-    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, &r, &bytes, nullptr, &subtype).ok());
-    EXPECT_EQ(bytes, expectedMb[rank] * kMb);
-    EXPECT_EQ(subtype, expectedSubtype[rank]);
+    EsiMemoryConfiguration c{.rank = rank};
+    ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, c).ok());
+    EXPECT_EQ(c.memoryBytes, expectedMb[rank] * kMb);
+    EXPECT_EQ(c.subtype, expectedSubtype[rank]);
   }
-  int rank = 0;
-  int bytes = 0;
-  int subtype = 0;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 0, -1, &rank, &bytes, nullptr, &subtype).ok());
-  EXPECT_EQ(subtype, 104);
+  EsiMemoryConfiguration c;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 0, -1, c).ok());
+  EXPECT_EQ(c.subtype, 104);
 
   // Fewer configurations: only k = 0..3 take part.
-  rank = 0;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, 4, &rank, &bytes, nullptr, &subtype).ok());
-  EXPECT_EQ(bytes, 8 * kMb);
+  c.rank = 0;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, 4, c).ok());
+  EXPECT_EQ(c.memoryBytes, 8 * kMb);
 
-  bytes = 66 * kMb;
-  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 1, -1, &rank, &bytes, nullptr, &subtype).ok());
-  EXPECT_EQ(rank, 8);
-  EXPECT_EQ(subtype, 108);
+  c.memoryBytes = 66 * kMb;
+  ASSERT_TRUE(GetMemoryConfigurationByOrder(ctx, kSamplerEsi, 1, -1, c).ok());
+  EXPECT_EQ(c.rank, 8);
+  EXPECT_EQ(c.subtype, 108);
 
-  rank = 11;
-  ResultRecord r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, &rank, &bytes, nullptr, nullptr);
+  c.rank = 11;
+  ResultRecord r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 0, -1, c);
   EXPECT_EQ(r.code, 2526);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 2/0/4/11. QORV can not continue");
-  bytes = 3 * kMb;
-  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 1, -1, &rank, &bytes, nullptr, nullptr);
+  c.memoryBytes = 3 * kMb;
+  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmulatorIIIX, 1, -1, c);
   EXPECT_EQ(r.code, 2526);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 3/1/4/3145728. QORV can not continue");
-  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmaxII, 0, -1, &rank, &bytes, nullptr, nullptr);
+  r = GetMemoryConfigurationByOrder(ctx, kSamplerEmaxII, 0, -1, c);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining sampler memory size is invalid. Reasoncode "
             "is 1/0/1. QORV can not continue");
@@ -176,20 +166,17 @@ TEST_F(MemoryOptions, LargestConfiguration) {
   };
   for (const Case& c : cases) {
     Prefs().EiiixMemorySwitch = c.memorySwitch;
-    int subtype = 0;
-    int rank = 0;
-    int bytes = 0;
-    ASSERT_TRUE(
-        FindLargestMemoryConfiguration(ctx, c.selection, c.type, -1, &subtype, &rank, &bytes).ok());
-    EXPECT_EQ(subtype, c.subtype);
-    EXPECT_EQ(rank, c.rank);
+    EsiMemoryConfiguration largest;
+    ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, c.selection, c.type, -1, largest).ok());
+    EXPECT_EQ(largest.subtype, c.subtype);
+    EXPECT_EQ(largest.rank, c.rank);
   }
   // With fewer configurations only k = 0.. count - 1 take part.
-  int subtype = 0;
-  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, kSamplerEmulatorIIIX, 3, &subtype, nullptr, nullptr).ok());
-  EXPECT_EQ(subtype, 42);
+  EsiMemoryConfiguration largest;
+  ASSERT_TRUE(FindLargestMemoryConfiguration(ctx, 1, kSamplerEmulatorIIIX, 3, largest).ok());
+  EXPECT_EQ(largest.subtype, 42);
 
-  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, kSamplerEmulatorIII, -1, nullptr, nullptr, nullptr);
+  const ResultRecord r = FindLargestMemoryConfiguration(ctx, 0, kSamplerEmulatorIII, -1, largest);
   EXPECT_EQ(r.code, 2527);
   EXPECT_EQ(r.text,
             "Internal error. Input data for determining maximum sampler memory size is invalid. "
@@ -476,45 +463,40 @@ TEST_F(MemoryOptions, FamilyTranspositionRanges) {
   ASSERT_TRUE(GetSp12TuningSpan(ctx, 0, &down, &up).ok());
   EXPECT_EQ(down, 16);
   EXPECT_EQ(up, 15);
-  int low = 0;
-  int high = 0;
-  int def = -1;
-  int step = 0;
-  ASSERT_TRUE(GetSp12TuningRange(ctx, 0, 10, 45, 30, &low, &high, &def, &step).ok());
-  EXPECT_EQ(low, -1600);
-  EXPECT_EQ(high, 1500);
-  EXPECT_EQ(def, 0);
-  EXPECT_EQ(step, 100);
-  ASSERT_TRUE(GetSp12TuningRange(ctx, 1, 20, 40, 30, &low, &high, nullptr, nullptr).ok());
-  EXPECT_EQ(low, -600);
-  EXPECT_EQ(high, 500);
+  FamilyTuningRange range{.defaultTuning = -1, .step = 0};
+  ASSERT_TRUE(GetSp12TuningRange(ctx, 0, 10, 45, 30, range).ok());
+  EXPECT_EQ(range.lowest, -1600);
+  EXPECT_EQ(range.highest, 1500);
+  EXPECT_EQ(range.defaultTuning, 0);
+  EXPECT_EQ(range.step, 100);
+  ASSERT_TRUE(GetSp12TuningRange(ctx, 1, 20, 40, 30, range).ok());
+  EXPECT_EQ(range.lowest, -600);
+  EXPECT_EQ(range.highest, 500);
 }
 
 TEST_F(MemoryOptions, EmulatorIIBankArea) {
-  int first = 0;
-  int second = 0;
-  int third = 0;
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, &first, &second, &third).ok());
-  EXPECT_EQ(first, 11250688);
-  EXPECT_EQ(second, 11315200);
-  EXPECT_EQ(third, 11250688);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 1, 0, 1, &first, &second, nullptr).ok());
-  EXPECT_EQ(first, 22426112);
-  EXPECT_EQ(second, 22490624);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 1, 1, &first, &second, nullptr).ok());
-  EXPECT_EQ(first, 21974);
-  EXPECT_EQ(second, 22100);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 1, 0, &first, nullptr, nullptr).ok());
-  EXPECT_EQ(first, 21827); // 23 x 485888 bytes, rounded up to sectors
+  EiiBankOffsets o;
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 11250688);
+  EXPECT_EQ(o.spareEnd, 11315200);
+  EXPECT_EQ(o.bankAreaEndAgain, 11250688);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 1, 0, 1, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 22426112);
+  EXPECT_EQ(o.spareEnd, 22490624);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 1, 1, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 21974);
+  EXPECT_EQ(o.spareEnd, 22100);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 1, 0, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 21827); // 23 x 485888 bytes, rounded up to sectors
   // The slot counts of the two disk models come from the hard-disk settings.
   Prefs().EiiHdConstant1 = 10;
   Prefs().EiiHdConstant2 = 20;
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 0, 0, &first, &second, &third).ok());
-  EXPECT_EQ(first, 10 * 485888);
-  EXPECT_EQ(second, 10 * 485888 + 126 * 512);
-  EXPECT_EQ(third, first);
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 2, 0, 0, &first, nullptr, nullptr).ok());
-  EXPECT_EQ(first, 20 * 485888);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, -1, 0, 0, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 10 * 485888);
+  EXPECT_EQ(o.spareEnd, 10 * 485888 + 126 * 512);
+  EXPECT_EQ(o.bankAreaEndAgain, o.bankAreaEnd);
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 2, 0, 0, o).ok());
+  EXPECT_EQ(o.bankAreaEnd, 20 * 485888);
 }
 
 // ---- Sample lengths and loop order ------------------------------------------------

@@ -69,14 +69,14 @@ TEST_F(NamePatternsTest, RegionsOfValidPatterns) {
       {"x", T, "", 0, {-1, -1}, {-1, -1}, -1},
   };
   for (const RegionCase& c : cases) {
-    int match[2] = {7, 7}, region[2] = {7, 7}, count = 7;
-    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern, c.name, match, region, &count), c.answer)
+    NamePatternHit hit{.match = {7, 7}, .region = {7, 7}, .count = 7};
+    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern, c.name, hit), c.answer)
         << c.pattern << " on " << c.name;
-    EXPECT_EQ(match[0], c.match[0]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(match[1], c.match[1]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(region[0], c.region[0]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(region[1], c.region[1]) << c.pattern << " on " << c.name;
-    EXPECT_EQ(count, c.count) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.match[0], c.match[0]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.match[1], c.match[1]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.region[0], c.region[0]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.region[1], c.region[1]) << c.pattern << " on " << c.name;
+    EXPECT_EQ(hit.count, c.count) << c.pattern << " on " << c.name;
   }
 }
 
@@ -90,17 +90,16 @@ TEST_F(NamePatternsTest, InvalidPatternsNameTheFirstRuleBroken) {
       {tooLong, T, 21}, {"x$>$1$*", L, 11}, {"a$0", L, 2},
   };
   for (const auto& c : cases) {
-    int index = -1;
-    std::string text, compiled = "untouched";
-    EXPECT_EQ(ValidateNamePattern(ctx, c.direction, c.pattern.c_str(), &compiled, nullptr, nullptr, &index, &text),
-              0)
-        << c.pattern;
-    EXPECT_EQ(index, c.index) << c.pattern;
-    EXPECT_EQ(text, GetNamePatternMessage(c.direction, c.index)) << c.pattern;
-    EXPECT_EQ(compiled, "untouched") << c.pattern;
-    int match[2], region[2], count;
-    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern.c_str(), "abc", match, region, &count), 2);
-    EXPECT_EQ(region[0], -1);
+    CompiledNamePattern checked;
+    checked.compiled = "untouched";
+    checked.messageIndex = -1;
+    EXPECT_EQ(ValidateNamePattern(ctx, c.direction, c.pattern.c_str(), checked), 0) << c.pattern;
+    EXPECT_EQ(checked.messageIndex, c.index) << c.pattern;
+    EXPECT_EQ(checked.messageText, GetNamePatternMessage(c.direction, c.index)) << c.pattern;
+    EXPECT_EQ(checked.compiled, "untouched") << c.pattern;
+    NamePatternHit hit{.region = {7, 7}};
+    EXPECT_EQ(FindNamePatternRegion(ctx, c.direction, c.pattern.c_str(), "abc", hit), 2);
+    EXPECT_EQ(hit.region[0], -1);
   }
 }
 
@@ -119,15 +118,15 @@ TEST_F(NamePatternsTest, Compilation) {
       {"$|a", L, "$|a", -2, -2, 1},
   };
   for (const auto& c : cases) {
-    std::string compiled, text;
-    int markers[2] = {9, 9}, occurrence = 9, index = 0;
-    EXPECT_EQ(ValidateNamePattern(ctx, c.direction, c.pattern, &compiled, markers, &occurrence, &index, &text), 1)
-        << c.pattern;
-    EXPECT_EQ(index, 1);
-    EXPECT_EQ(compiled, c.compiled) << c.pattern;
-    EXPECT_EQ(markers[0], c.start) << c.pattern;
-    EXPECT_EQ(markers[1], c.end) << c.pattern;
-    EXPECT_EQ(occurrence, c.occurrence) << c.pattern;
+    CompiledNamePattern checked;
+    checked.markers = {9, 9};
+    checked.occurrence = 9;
+    EXPECT_EQ(ValidateNamePattern(ctx, c.direction, c.pattern, checked), 1) << c.pattern;
+    EXPECT_EQ(checked.messageIndex, 1);
+    EXPECT_EQ(checked.compiled, c.compiled) << c.pattern;
+    EXPECT_EQ(checked.markers[0], c.start) << c.pattern;
+    EXPECT_EQ(checked.markers[1], c.end) << c.pattern;
+    EXPECT_EQ(checked.occurrence, c.occurrence) << c.pattern;
   }
 }
 
@@ -140,22 +139,21 @@ TEST_F(NamePatternsTest, MessagesAndTheCasesWithoutAPattern) {
   EXPECT_EQ(GetNamePatternMessage(L, 0), "");
   EXPECT_EQ(GetNamePatternMessage(L, 11), GetNamePatternMessage(L, 10));
   EXPECT_EQ(GetNamePatternMessage(L, 14), GetNamePatternMessage(L, 2));
-  int index = 5;
-  std::string text = "x", compiled = "kept";
-  EXPECT_EQ(ValidateNamePattern(ctx, L, nullptr, &compiled, nullptr, nullptr, &index, &text), 1);
-  EXPECT_EQ(index, 0);
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(compiled, "kept");
-  EXPECT_EQ(ValidateNamePattern(ctx, 2, "$Q", &compiled, nullptr, nullptr, &index, &text), 1);
-  EXPECT_EQ(index, 0);
+  CompiledNamePattern checked{.compiled = "kept", .messageIndex = 5, .messageText = "x"};
+  EXPECT_EQ(ValidateNamePattern(ctx, L, nullptr, checked), 1);
+  EXPECT_EQ(checked.messageIndex, 0);
+  EXPECT_EQ(checked.messageText, "");
+  EXPECT_EQ(checked.compiled, "kept");
+  checked.messageIndex = 5;
+  EXPECT_EQ(ValidateNamePattern(ctx, 2, "$Q", checked), 1);
+  EXPECT_EQ(checked.messageIndex, 0);
 }
 
 TEST_F(NamePatternsTest, ManyStarsStayFast) {
   const std::string name(260, 'a');
-  int region[2];
-  EXPECT_EQ(FindNamePatternRegion(ctx, L, "$C$*a$C$*a$C$*a$C$*a$C$*a$C$*a$C$*ab", name, nullptr, region, nullptr), 0);
-  EXPECT_EQ(FindNamePatternRegion(ctx, T, "a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*", name, nullptr, region, nullptr),
-            1);
+  NamePatternHit hit;
+  EXPECT_EQ(FindNamePatternRegion(ctx, L, "$C$*a$C$*a$C$*a$C$*a$C$*a$C$*a$C$*ab", name, hit), 0);
+  EXPECT_EQ(FindNamePatternRegion(ctx, T, "a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*a$*", name, hit), 1);
 }
 
 TEST_F(NamePatternsTest, Legend) {

@@ -58,14 +58,12 @@ TEST_F(SamplerAttributes, AlignToBlocks) {
   struct Case { int block, offset, length, start, span, head, tail; };
   for (const Case& c : {Case{512, 700, 100, 512, 512, 188, 224}, Case{512, 512, 512, 512, 512, 0, 0},
                         Case{512, 1000, 100, 512, 1024, 488, 436}, Case{0, 700, 100, 700, 100, 0, 0}}) {
-    int start = -1, span = -1, head = -1, tail = -1;
-    AlignToBlocks(ctx, c.block, c.offset, c.length, &start, &span, &head, &tail);
-    EXPECT_EQ(start, c.start) << c.offset;
-    EXPECT_EQ(span, c.span) << c.offset;
-    EXPECT_EQ(head, c.head) << c.offset;
-    EXPECT_EQ(tail, c.tail) << c.offset;
+    const BlockAlignment a = AlignToBlocks(ctx, c.block, c.offset, c.length);
+    EXPECT_EQ(a.alignedStart, c.start) << c.offset;
+    EXPECT_EQ(a.alignedLength, c.span) << c.offset;
+    EXPECT_EQ(a.head, c.head) << c.offset;
+    EXPECT_EQ(a.tail, c.tail) << c.offset;
   }
-  AlignToBlocks(ctx, 512, 700, 100, nullptr, nullptr, nullptr, nullptr);
 }
 
 TEST_F(SamplerAttributes, XSuffixRules) {
@@ -114,26 +112,27 @@ TEST_F(SamplerAttributes, EsiRoutingFlags) {
 TEST_F(SamplerAttributes, FxSummaryCountsConcernedPairs) {
   std::array<int, 30> none;
   none.fill(kSamplerNone);
-  int last = 0, pairs = -1, target = 0, distinct = -1, klass = 0;
-  EXPECT_EQ(GetFxConversionSummary(ctx, 4, &none, &last, &pairs, &target, &distinct, &klass), 0);
-  EXPECT_EQ(pairs, 0);
-  EXPECT_EQ(last, kSamplerNone);
-  EXPECT_EQ(target, kSamplerNone);
-  EXPECT_EQ(klass, -1);
-  EXPECT_EQ(GetFxConversionSummary(ctx, 4, nullptr, &last, &pairs, &target, &distinct, &klass), 0);
+  FxConversionSummary s = GetFxConversionSummary(ctx, 4, &none);
+  EXPECT_EQ(s.any, 0);
+  EXPECT_EQ(s.pairCount, 0);
+  EXPECT_EQ(s.lastSource, kSamplerNone);
+  EXPECT_EQ(s.lastTarget, kSamplerNone);
+  EXPECT_EQ(s.classSummary, -1);
+  EXPECT_EQ(GetFxConversionSummary(ctx, 4, nullptr).any, 0);
 
   // Question 5 concerns only ESI sources, and no pair whose target is the ESI.
   std::array<int, 30> table = none;
   table[kSamplerEsi] = kSamplerEmaxII;
   table[kSamplerEmulatorIII] = kSamplerEmaxII;
-  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 1);
-  EXPECT_EQ(pairs, 1);
-  EXPECT_EQ(last, kSamplerEsi);
-  EXPECT_EQ(target, kSamplerEmaxII);
-  EXPECT_EQ(distinct, 1);
-  EXPECT_EQ(klass, 0);
+  s = GetFxConversionSummary(ctx, 5, &table);
+  EXPECT_EQ(s.any, 1);
+  EXPECT_EQ(s.pairCount, 1);
+  EXPECT_EQ(s.lastSource, kSamplerEsi);
+  EXPECT_EQ(s.lastTarget, kSamplerEmaxII);
+  EXPECT_EQ(s.distinctTargets, 1);
+  EXPECT_EQ(s.classSummary, 0);
   table[kSamplerEsi] = kSamplerEsi;
-  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table, &last, &pairs, &target, &distinct, &klass), 0);
+  EXPECT_EQ(GetFxConversionSummary(ctx, 5, &table).any, 0);
 }
 
 TEST_F(SamplerAttributes, MenuOrder) {

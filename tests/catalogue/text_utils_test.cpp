@@ -248,11 +248,11 @@ TEST(ParseDecimalText, StrictAndLoose) {
       {"1.5x", 1, 1, 1, 5}, {"99999999999.1", 0, 1, INT_MAX, 1},
   };
   for (const Case& c : cases) {
-    int ok = -1, integer = -1, fraction = -1;
-    ParseDecimalText(textCtx, c.text, c.strict, &ok, &integer, &fraction);
-    EXPECT_EQ(ok, c.ok) << c.text;
-    EXPECT_EQ(integer, c.integer) << c.text;
-    EXPECT_EQ(fraction, c.fraction) << c.text;
+    DecimalNumber number{.ok = -1, .integer = -1, .fraction = -1};
+    ParseDecimalText(textCtx, c.text, c.strict, number);
+    EXPECT_EQ(number.ok, c.ok) << c.text;
+    EXPECT_EQ(number.integer, c.integer) << c.text;
+    EXPECT_EQ(number.fraction, c.fraction) << c.text;
   }
 }
 

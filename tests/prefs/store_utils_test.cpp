@@ -61,7 +61,7 @@ TEST(StoreUtilsTest, TextsPairsAndSizes) {
   EXPECT_EQ(records[3][2], 7);
   EXPECT_EQ(ComparePairs(records[0].data(), records[1].data()), 0);
   CallContext ctx;
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   EXPECT_TRUE(GetImageTypeSizes(ctx, kImageTypeEmuIIFloppyImage, 1, sizes).ok());
   EXPECT_EQ(sizes.total, 573440);
   EXPECT_EQ(sizes.bankArea, 485887);

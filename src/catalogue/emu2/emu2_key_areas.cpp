@@ -11,16 +11,12 @@ ResultRecord GetEiiRootKeySpan(int* above, int* below) {
   return InitResultRecord();
 }
 
-ResultRecord GetEiiTuningLimits(int* lowest, int* highest, int* defaultTuning, int* step) {
-  if (lowest != nullptr) *lowest = -50;
-  if (highest != nullptr) *highest = 48;
-  if (defaultTuning != nullptr) *defaultTuning = 0;
-  if (step != nullptr) *step = 1;
+ResultRecord GetEiiTuningLimits(FamilyTuningRange& range) {
+  range = {.lowest = -50, .highest = 48, .defaultTuning = 0, .step = 1};
   return InitResultRecord();
 }
 
-ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, int* rootKey, int* lowestTuning,
-                              int* highestTuning, int* found) {
+ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKey, FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerEmulatorII, 0, &info);
   if (!r.ok()) return r;
@@ -30,25 +26,23 @@ ResultRecord ChooseEiiRootKey(CallContext& ctx, int mode, int lowKey, int highKe
   r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestOriginalKey, info.HighestOriginalKey, above, below,
                         &key, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = key;
-  if (found != nullptr) *found = fits;
-  return GetEiiTuningLimits(lowestTuning, highestTuning, nullptr, nullptr);
+  FamilyTuningRange range;
+  r = GetEiiTuningLimits(range);
+  out = {.originalKey = key, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
+  return r;
 }
 
-ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, int* rootLowest, int* rootHighest,
-                             int* rootMiddle, int* allFound) {
+ResultRecord CheckEiiKeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& out) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    int found = 0;
-    ResultRecord r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, &roots[mode], nullptr, nullptr, &found);
+    FamilyOriginalKey choice;
+    ResultRecord r = ChooseEiiRootKey(ctx, mode, lowKey, highKey, choice);
     if (!r.ok()) return r;
-    if (found == 0) all = 0;
+    roots[mode] = choice.originalKey;
+    if (choice.found == 0) all = 0;
   }
-  if (rootLowest != nullptr) *rootLowest = roots[1];
-  if (rootHighest != nullptr) *rootHighest = roots[2];
-  if (rootMiddle != nullptr) *rootMiddle = roots[0];
-  if (allFound != nullptr) *allFound = all;
+  out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();
 }
 

@@ -24,14 +24,13 @@ int ToSectorsIf(int sectorFlag, std::int64_t bytes) {
 } // namespace
 
 ResultRecord GetEiiBankOffsets(CallContext&, int diskChoice, int sectorFlag, int startFlag,
-                               int* bankAreaEnd, int* spareEnd, int* bankAreaEndAgain) {
+                               EiiBankOffsets& offsets) {
   // The bank-slot counts of the two disk models are the fixed hard-disk settings.
   const std::int64_t banks = (diskChoice == 0 || diskChoice == -1) ? Prefs().EiiHdConstant1 : Prefs().EiiHdConstant2;
   const std::int64_t end = banks * kBankSlotBytes + (startFlag == 1 ? kFirstSlotByte : 0);
   const std::int64_t spare = end + kSpareSectors * kSectorBytes;
-  if (bankAreaEnd != nullptr) *bankAreaEnd = ToSectorsIf(sectorFlag, end);
-  if (spareEnd != nullptr) *spareEnd = ToSectorsIf(sectorFlag, spare);
-  if (bankAreaEndAgain != nullptr) *bankAreaEndAgain = ToSectorsIf(sectorFlag, end);
+  offsets = {.bankAreaEnd = ToSectorsIf(sectorFlag, end), .spareEnd = ToSectorsIf(sectorFlag, spare),
+             .bankAreaEndAgain = ToSectorsIf(sectorFlag, end)};
   return InitResultRecord();
 }
 

@@ -6,12 +6,19 @@
 
 namespace qorv {
 
+// End of the bank area (plus the area's start when asked), end of the spare
+// sectors 126 sectors further, and the end of the bank area again; in bytes
+// or in 512-byte sectors rounded up.
+struct EiiBankOffsets {
+  int bankAreaEnd = 0;
+  int spareEnd = 0;
+  int bankAreaEndAgain = 0;
+};
+
 // Disk choice 0 or -1: the 23-bank disk; any other value: the 46-bank disk.
-// Out: end of the bank area (plus the area's start with startFlag 1), end of
-// the spare sectors 126 sectors further, and the end of the bank area again;
-// in bytes or, with sectorFlag 1, in 512-byte sectors rounded up. Each out
-// may be null.
+// startFlag 1 adds the area's start, sectorFlag 1 counts in sectors. Sets
+// the whole record; never fails.
 ResultRecord GetEiiBankOffsets(CallContext& ctx, int diskChoice, int sectorFlag, int startFlag,
-                               int* bankAreaEnd, int* spareEnd, int* bankAreaEndAgain);
+                               EiiBankOffsets& offsets);
 
 } // namespace qorv

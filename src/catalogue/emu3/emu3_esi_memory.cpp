@@ -42,11 +42,9 @@ ResultRecord MemorySizeInvalid(int code, const std::string& text) {
 } // namespace
 
 ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direction, int rounding,
-                                       int* subtype, int* memoryBytes, int* flags) {
-  const bool requestOk = IsEsiFamily(samplerType) &&
-                         ((direction == 0 && subtype != nullptr) ||
-                          (direction == 1 && memoryBytes != nullptr && rounding >= 0 &&
-                           rounding <= 2));
+                                       EsiMemoryConfiguration& config) {
+  const bool requestOk =
+      IsEsiFamily(samplerType) && (direction == 0 || (direction == 1 && rounding >= 0 && rounding <= 2));
   if (!requestOk)
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
@@ -54,18 +52,18 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
                      direction, rounding, samplerType));
 
   if (direction == 0) {
-    const int k = *subtype - samplerType * kEsiSubtypesPerType;
+    const int k = config.subtype - samplerType * kEsiSubtypesPerType;
     if (k < 0 || k >= kEsiConfigurationCount)
       return MemorySizeInvalid(
           2525, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                       0, samplerType, *subtype));
-    if (memoryBytes != nullptr) *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
-    CopyFlags(kConfigurations[k], flags);
+                       0, samplerType, config.subtype));
+    config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+    CopyFlags(kConfigurations[k], config.flags.data());
     return InitResultRecord();
   }
 
-  const int memory = *memoryBytes;
+  const int memory = config.memoryBytes;
   if (memory > 128 * kMegabyte || memory < 2 * kMegabyte)
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
@@ -83,16 +81,14 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, int samplerType, int direct
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 4/%d/%d/%d/%d. QORV can not continue",
                      direction, 2, samplerType, memory));
-  if (subtype != nullptr) *subtype = samplerType * kEsiSubtypesPerType + k;
-  CopyFlags(kConfigurations[k], flags);
+  config.subtype = samplerType * kEsiSubtypesPerType + k;
+  CopyFlags(kConfigurations[k], config.flags.data());
   return InitResultRecord();
 }
 
 ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int direction,
-                                           int count, int* rank, int* memoryBytes, int* flags,
-                                           int* subtype) {
-  const bool requestOk = IsEsiFamily(samplerType) && ((direction == 0 && rank != nullptr) ||
-                                                      (direction == 1 && memoryBytes != nullptr));
+                                           int count, EsiMemoryConfiguration& config) {
+  const bool requestOk = IsEsiFamily(samplerType) && (direction == 0 || direction == 1);
   if (!requestOk)
     return MemorySizeInvalid(
         2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
@@ -101,11 +97,11 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
   // Every Emulator IIIX and ESI family offers all configurations.
   if (count == -1) count = kEsiConfigurationCount;
   count = std::clamp(count, 0, kEsiConfigurationCount);
-  if (direction == 0 && (*rank < 0 || *rank >= count))
+  if (direction == 0 && (config.rank < 0 || config.rank >= count))
     return MemorySizeInvalid(
         2526, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 2/%d/%d/%d. QORV can not continue",
-                     0, samplerType, *rank));
+                     0, samplerType, config.rank));
 
   // Configurations 0..count-1 by size.
   int sorted[kEsiConfigurationCount];
@@ -116,28 +112,26 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, int samplerType, int di
 
   int found = -1;
   if (direction == 0) {
-    found = *rank;
+    found = config.rank;
   } else {
     for (int i = 0; i < count && found < 0; ++i)
-      if (kConfigurations[sorted[i]].megabytes * kMegabyte == *memoryBytes) found = i;
+      if (kConfigurations[sorted[i]].megabytes * kMegabyte == config.memoryBytes) found = i;
     if (found < 0)
       return MemorySizeInvalid(
           2526, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 3/%d/%d/%d. QORV can not continue",
-                       direction, samplerType, *memoryBytes));
+                       direction, samplerType, config.memoryBytes));
   }
   const int k = sorted[found];
-  if (direction == 0 && memoryBytes != nullptr)
-    *memoryBytes = kConfigurations[k].megabytes * kMegabyte;
-  if (direction == 1) *rank = found;
-  CopyFlags(kConfigurations[k], flags);
-  if (subtype != nullptr) *subtype = samplerType * kEsiSubtypesPerType + k;
+  if (direction == 0) config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+  if (direction == 1) config.rank = found;
+  CopyFlags(kConfigurations[k], config.flags.data());
+  config.subtype = samplerType * kEsiSubtypesPerType + k;
   return InitResultRecord();
 }
 
 ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int samplerType,
-                                            int count, int* subtype, int* rank,
-                                            int* memoryBytes) {
+                                            int count, EsiMemoryConfiguration& largest) {
   if (!IsEsiFamily(samplerType))
     return MakeResult(2527, 'F',
                       Format("Internal error. Input data for determining maximum sampler memory "
@@ -150,18 +144,14 @@ ResultRecord FindLargestMemoryConfiguration(CallContext& ctx, int selection, int
       selection == 0 ? Prefs().EiiixMemorySwitch != 0 : selection != 2;
 
   for (int r = count - 1; r >= 0; --r) {
-    int rankIn = r;
-    int bytes = 0;
-    int flags[3] = {0, 0, 0};
-    int sub = 0;
-    ResultRecord res =
-        GetMemoryConfigurationByOrder(ctx, samplerType, 0, count, &rankIn, &bytes, flags, &sub);
+    EsiMemoryConfiguration config{.rank = r};
+    ResultRecord res = GetMemoryConfigurationByOrder(ctx, samplerType, 0, count, config);
     if (!res.ok()) return res;
-    const bool available = samplerType == kSamplerEmulatorIIIX ? flags[0] == 1 : flags[2] == 1;
+    const bool available = samplerType == kSamplerEmulatorIIIX ? config.flags[0] == 1 : config.flags[2] == 1;
     if (availabilityCounts && !available) continue;
-    if (subtype != nullptr) *subtype = sub;
-    if (rank != nullptr) *rank = r;
-    if (memoryBytes != nullptr) *memoryBytes = bytes;
+    largest.subtype = config.subtype;
+    largest.rank = r;
+    largest.memoryBytes = config.memoryBytes;
     return InitResultRecord();
   }
   return MakeResult(2527, 'F',

@@ -23,7 +23,7 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
 }
 
 ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
-                              int* rootKey, int* lowestTuning, int* highestTuning, int* found) {
+                              FamilyOriginalKey& out) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -33,34 +33,28 @@ ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate,
   int key = 0, fits = 0;
   r = ChooseZoneRootKey(ctx, mode, lowKey, highKey, info.LowestKey, info.HighestKey, up, down, &key, &fits);
   if (!r.ok()) return r;
-  if (rootKey != nullptr) *rootKey = key;
-  if (found != nullptr) *found = fits;
   FamilyTuningRange limits;
   r = GetEiiiTuningLimits(ctx, samplerType, 1, sampleRate, lowKey, highKey, key, limits);
-  if (lowestTuning != nullptr) *lowestTuning = limits.lowest;
-  if (highestTuning != nullptr) *highestTuning = limits.highest;
+  out = {.originalKey = key, .lowestTuning = limits.lowest, .highestTuning = limits.highest, .found = fits};
   return r;
 }
 
 ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
-                              int* rootLowest, int* rootHighest, int* rootMiddle, int* allFound) {
+                              FamilyKeyAreaRoots& out) {
   int all = 1;
   std::array<int, 3> roots{0, 0, 0};
   ResultRecord r;
   for (int mode = 0; mode < 3; ++mode) {
-    int found = 0;
-    r = CheckEiiiKeyZone(ctx, samplerType, sampleRate, lowKey, highKey, mode, &roots[static_cast<std::size_t>(mode)],
-                         nullptr, nullptr, &found);
+    FamilyOriginalKey choice{.originalKey = roots[static_cast<std::size_t>(mode)]};
+    r = CheckEiiiKeyZone(ctx, samplerType, sampleRate, lowKey, highKey, mode, choice);
+    roots[static_cast<std::size_t>(mode)] = choice.originalKey;
     if (!r.ok()) {
       all = 0;
       break;
     }
-    if (found == 0) all = 0;
+    if (choice.found == 0) all = 0;
   }
-  if (rootMiddle != nullptr) *rootMiddle = roots[0];
-  if (rootLowest != nullptr) *rootLowest = roots[1];
-  if (rootHighest != nullptr) *rootHighest = roots[2];
-  if (allFound != nullptr) *allFound = all;
+  out = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return r;
 }
 

@@ -16,9 +16,10 @@ ResultRecord GetEiiiTuningLimits(CallContext& ctx, int samplerType, int unit, in
 // The root key for mode 0 (from the middle outward), 1 (the lowest) or 2
 // (the highest) such that every key of the zone stays within the range.
 ResultRecord CheckEiiiKeyZone(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey, int mode,
-                              int* rootKey, int* lowestTuning, int* highestTuning, int* found);
-// The three modes' root keys; *allFound 0 when one of them has none.
+                              FamilyOriginalKey& root);
+// The three modes' root keys; found 0 when one of them has none. Sets the
+// whole record, also on failure (the roots found until then).
 ResultRecord CheckEiiiKeyArea(CallContext& ctx, int samplerType, int sampleRate, int lowKey, int highKey,
-                              int* rootLowest, int* rootHighest, int* rootMiddle, int* allFound);
+                              FamilyKeyAreaRoots& roots);
 
 } // namespace qorv

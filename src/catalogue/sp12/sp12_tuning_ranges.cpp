@@ -11,10 +11,8 @@ ResultRecord GetSp12TuningSpan(CallContext&, int unit, int* downSpan, int* upSpa
   return InitResultRecord();
 }
 
-ResultRecord GetSp12DecayRange(CallContext&, int* minimum, int* maximum, int* defaultValue) {
-  if (minimum != nullptr) *minimum = 0;
-  if (maximum != nullptr) *maximum = 31;
-  if (defaultValue != nullptr) *defaultValue = 16;
+ResultRecord GetSp12DecayRange(CallContext&, Sp12DecayRange& range) {
+  range = {.minimum = 0, .maximum = 31, .defaultValue = 16};
   return InitResultRecord();
 }
 

@@ -13,9 +13,16 @@ namespace qorv {
 // null. Never fails.
 ResultRecord GetSp12TuningSpan(CallContext& ctx, int unit, int* downSpan, int* upSpan);
 
+// The range of the SP-12's decay value with its factory default.
+struct Sp12DecayRange {
+  int minimum = 0;
+  int maximum = 0;
+  int defaultValue = 0;
+};
+
 // The decay value's range and factory default: 0 (fast), 31 (slow), 16.
-// Outs may be null. Never fails.
-ResultRecord GetSp12DecayRange(CallContext& ctx, int* minimum, int* maximum, int* defaultValue);
+// Never fails.
+ResultRecord GetSp12DecayRange(CallContext& ctx, Sp12DecayRange& range);
 
 } // namespace qorv
 

@@ -60,9 +60,10 @@ ResultRecord CopyEmuIImagePart(CallContext& ctx, LocationRecord source, int sour
   if (missing == 1)
     return MakeResult(1147, 'E', Format("Input %s %s does not exist", words.noun.c_str(), words.taggedName.c_str()));
 
-  std::int32_t from = 0, fromLast = 0, to = 0, toLast = 0;
-  (void)GetEmuIPartRange(ctx, source.imageType, sourcePart, &from, &fromLast, nullptr, nullptr); // never fails
-  (void)GetEmuIPartRange(ctx, target.imageType, targetPart, &to, &toLast, nullptr, nullptr);
+  ImageBlockRange fromPart, toPart;
+  (void)GetEmuIPartRange(ctx, source.imageType, sourcePart, fromPart); // never fails
+  (void)GetEmuIPartRange(ctx, target.imageType, targetPart, toPart);
+  const std::int32_t from = fromPart.first, fromLast = fromPart.last, to = toPart.first, toLast = toPart.last;
   std::vector<std::uint8_t> part(static_cast<std::size_t>(fromLast - from + 1));
   r = ReadFileRange(ctx, source.imageType, source.fullPath, &source.addressScheme, static_cast<std::uint64_t>(from),
                     static_cast<std::uint64_t>(fromLast), part);

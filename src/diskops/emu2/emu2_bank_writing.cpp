@@ -134,9 +134,10 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
     if (!r.ok()) return r;
     created = true;
   }
-  std::int32_t sf = 0, sl = -1, tf = 0, tl = -1;
-  (void)GetEiiImageLayout(ctx, source.imageType, sourceMode, &sf, &sl, nullptr, nullptr); // never fails
-  (void)GetEiiImageLayout(ctx, target.imageType, targetMode, &tf, &tl, nullptr, nullptr);
+  ImageBlockRange sourcePart, targetPart;
+  (void)GetEiiImageLayout(ctx, source.imageType, sourceMode, sourcePart); // never fails
+  (void)GetEiiImageLayout(ctx, target.imageType, targetMode, targetPart);
+  const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::max(sl - sf + 1, 0)), 0);
   if (buffer.empty() || tl - tf != sl - sf)
     r = MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetMode,
@@ -151,8 +152,9 @@ ResultRecord CopyEiiImageData(CallContext& ctx, LocationRecord source, int sourc
       (targetMode == 1 || (targetMode == 0 && GetFastLoadCopyRule(ctx) == 1))) {
     std::span<const std::uint8_t> bank(buffer);
     if (targetMode == 0) {
-      std::int32_t bf = 0, bl = -1;
-      (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, &bf, &bl, nullptr, nullptr);
+      ImageBlockRange bankPart;
+      (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, bankPart);
+      const std::int32_t bf = bankPart.first, bl = bankPart.last;
       if (bf >= 0 && bl >= bf && static_cast<std::size_t>(bl) < buffer.size())
         bank = bank.subspan(static_cast<std::size_t>(bf), static_cast<std::size_t>(bl - bf + 1));
     }
@@ -175,9 +177,10 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   const std::string targetPath = CompleteHostPath(ctx, target.fullPath);
   if (!IsEiiImageTarget(target.imageType)) {
     // A bank file is the bank alone: read it whole, then replace the target.
-    std::int32_t sf = 0, sl = -1, tf = 0, tl = -1;
-    (void)GetEiiImageLayout(ctx, source.imageType, kDataBank, &sf, &sl, nullptr, nullptr); // never fails
-    (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, &tf, &tl, nullptr, nullptr);
+    ImageBlockRange sourcePart, targetPart;
+    (void)GetEiiImageLayout(ctx, source.imageType, kDataBank, sourcePart); // never fails
+    (void)GetEiiImageLayout(ctx, target.imageType, kDataBank, targetPart);
+    const std::int32_t sf = sourcePart.first, sl = sourcePart.last, tf = targetPart.first, tl = targetPart.last;
     if (sl < sf || tf != 0 || tl - tf != sl - sf)
       return MakeResult(1345, 'F', Format("Output parameters for copy process invalid (%d - %d)", targetKind,
                                           target.imageType));

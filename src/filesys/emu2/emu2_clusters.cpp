@@ -52,10 +52,10 @@ ResultRecord DeriveFormattedSize(CallContext& ctx, int mode, int errorListFlag, 
   std::uint64_t size = 0;
   std::int32_t fit = 0;
   if (m.Kind != 0) {
-    std::int32_t first = 0, last = -1;
-    r = GetEiiImageLayout(ctx, kImageTypeEmuIIFloppyImage, kDataWholeDisk, &first, &last, nullptr, nullptr);
+    ImageBlockRange disk;
+    r = GetEiiImageLayout(ctx, kImageTypeEmuIIFloppyImage, kDataWholeDisk, disk);
     if (!r.ok()) return r;
-    size = static_cast<std::uint64_t>(last - first + 1);
+    size = static_cast<std::uint64_t>(disk.last - disk.first + 1);
     fit = mediumSize < size ? 2 : 0;
   } else {
     EiiFileSystemValues v{};

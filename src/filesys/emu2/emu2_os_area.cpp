@@ -29,7 +29,7 @@ void BuildEiiHardDiskOsRecord(CallContext& ctx, OsInfo* info) {
   info->modelIndex = kVersionFirst;
   info->osType = kVersionHardDisk;
   info->version = "03.01";
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   // The file's size also when the lookup fails.
   if (!GetImageTypeSizes(ctx, kImageTypeEmuIIOs, 0, sizes).ok() || sizes.total <= 0) sizes.total = 72704;
   info->size = sizes.total;

@@ -407,9 +407,9 @@ EventObject* EnterDefaultDecay(CallContext& ctx, EventObject* parent, int* depth
   int own = 1;
   int& st = proceed != nullptr ? *proceed : own;
   st = 1;
-  int minimum = 0, maximum = 31, defaultDecay = 16;
+  Sp12DecayRange decay{.minimum = 0, .maximum = 31, .defaultValue = 16};
   std::string sp12;
-  ResultRecord r = GetSp12DecayRange(ctx, &minimum, &maximum, &defaultDecay);
+  ResultRecord r = GetSp12DecayRange(ctx, decay);
   if (r.ok()) r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (!r.ok()) {
     st = 2;
@@ -420,11 +420,11 @@ EventObject* EnterDefaultDecay(CallContext& ctx, EventObject* parent, int* depth
   pass.proposal = Prefs().DefaultDecay;
   pass.lines = {"Please provide a new value for the Default Decay setting that will be",
                 Format("applied when converting to %s", sp12.c_str()),
-                Format("Value should be in the range %d (fast) --> %d (slow)", minimum, maximum),
-                Format("Current value for this parameter is [%d], default is [%d]", pass.proposal, defaultDecay)};
+                Format("Value should be in the range %d (fast) --> %d (slow)", decay.minimum, decay.maximum),
+                Format("Current value for this parameter is [%d], default is [%d]", pass.proposal, decay.defaultValue)};
   pass.digits = 2;
-  pass.minimum = minimum;
-  pass.maximum = maximum;
+  pass.minimum = decay.minimum;
+  pass.maximum = decay.maximum;
   EventObject* current = parent;
   for (;;) {
     int entry = 0, s = 1;

@@ -32,11 +32,12 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
                             const BankPreset& preset, std::string* text) {
   std::string note;
   if (target.samplerCode == kSamplerCodeEmaxI) {
-    int found = 0, low = 0, high = 0;
-    ResultRecord r = CheckEmaxITransposition(ctx, preset.voiceGroups, preset.voices, target.samples, &found, &low,
-                                             &high);
+    EmaxITranspositionProblem problem;
+    ResultRecord r = CheckEmaxITransposition(ctx, preset.voiceGroups, preset.voices, target.samples, problem);
     if (!r.ok()) return r;
-    if (found == 1) note = Format("Transpos. problem in %s-->%s", NoteName(ctx, low).c_str(), NoteName(ctx, high).c_str());
+    if (problem.found == 1)
+      note = Format("Transpos. problem in %s-->%s", NoteName(ctx, problem.firstKey).c_str(),
+                    NoteName(ctx, problem.lastKey).c_str());
   }
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)

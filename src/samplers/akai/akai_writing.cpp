@@ -354,9 +354,10 @@ ResultRecord InitAkaiVolume(CallContext& ctx, int mode, LocationRecord location,
     own.medium.imageType = location.imageType;
     own.medium.addressScheme = location.addressScheme;
   }
-  std::int32_t volumeSize = 0, chunk = 0, first = 0, headerSize = 0, nameOffset = 0;
-  GetAkaiFloppyParameters(ctx, location.imageType, density != 0 ? 1 : 0, &volumeSize, &chunk, &first, &headerSize,
-                          &nameOffset);
+  AkaiFloppyParameters floppy;
+  GetAkaiFloppyParameters(ctx, location.imageType, density != 0 ? 1 : 0, floppy);
+  const std::int32_t volumeSize = floppy.totalSize, headerSize = floppy.volumeHeaderSize,
+                     nameOffset = floppy.volumeNameOffset;
   std::vector<std::uint8_t> header(static_cast<std::size_t>(headerSize), 0);
   for (std::size_t i = 0; i < 12; ++i)
     header[nameOffset + i] =

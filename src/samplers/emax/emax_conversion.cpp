@@ -187,10 +187,10 @@ ResultRecord PatchBankParameterData(CallContext& ctx, std::span<std::uint8_t> bl
 }
 
 ResultRecord HasUnsupportedSampleRate(CallContext& ctx, const BankRecord& bank, int* flag) {
-  std::vector<int> rates;
-  ResultRecord r = GetSupportedSampleRates(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), 1, nullptr, nullptr,
-                                           &rates, nullptr);
+  SupportedSampleRates supported;
+  ResultRecord r = GetSupportedSampleRates(ctx, TranslateSamplerCode(ctx, bank.samplerCode, 0), 1, supported);
   if (!r.ok()) return r;
+  const std::vector<int>& rates = supported.rates;
   int found = 0;
   for (const BankSample& s : bank.samples)
     if (IsUsableSample(s) && s.romFlag != 1 && std::find(rates.begin(), rates.end(), s.rate) == rates.end()) found = 1;

@@ -199,7 +199,7 @@ ResultRecord BuildNullPresetBankImage(CallContext& ctx, std::vector<std::uint8_t
   InitLocationForImageType(ctx, kImageTypeEmuIIBank, &location);
   BankRecord bank = NewBankRecord(ctx);
   InitNullPresetBank(ctx, 1, location, &bank);
-  ImageTypeSizes sizes;
+  FixedImageLayout sizes;
   ResultRecord r = GetImageTypeSizes(ctx, kImageTypeEmuIIBank, 0, sizes);
   if (!r.ok()) return r;
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(std::max(sizes.total, 0)), 0);

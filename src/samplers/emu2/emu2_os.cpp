@@ -96,17 +96,18 @@ ResultRecord ReadEiiOperatingSystem(CallContext& ctx, OsInfo* info, int fromMemo
   if (!r.ok()) return r;
   if (present == 0 || typeInfo.HoldsOs == 0)
     return MakeResult(1328, 'F', Format("The current type of image can not contain an OS. Reasoncode is %d.", t));
-  std::int32_t first = 0, last = 0, blockFirst = 0, blockLast = 0;
-  r = GetEiiImageLayout(ctx, t, kDataOs, &first, &last, nullptr, nullptr);
+  ImageBlockRange osPart, startPart;
+  r = GetEiiImageLayout(ctx, t, kDataOs, osPart);
   if (!r.ok()) return r;
-  copy.size = last - first + 1;
+  copy.size = osPart.last - osPart.first + 1;
   int kind = 0;
   r = GetImageTypeObjectKind(ctx, t, kind);
   if (!r.ok()) return r;
-  r = GetEiiImageLayout(ctx, t, kDataStartArea, &blockFirst, &blockLast, nullptr, nullptr);
+  r = GetEiiImageLayout(ctx, t, kDataStartArea, startPart);
   if (!r.ok()) return r;
-  const std::size_t blockSize = static_cast<std::size_t>(std::max<std::int32_t>(0, blockLast - blockFirst + 1));
-  ImageTypeSizes sizes;
+  const std::size_t blockSize =
+      static_cast<std::size_t>(std::max<std::int32_t>(0, startPart.last - startPart.first + 1));
+  FixedImageLayout sizes;
   r = GetImageTypeSizes(ctx, t, 0, sizes);
   if (!r.ok()) return r;
   const int fixedSize = sizes.total;
@@ -216,9 +217,10 @@ ResultRecord ParseEiiSoftwareRevision(CallContext& ctx, std::span<const std::uin
   else if (upper == "SOFTWARE REV.3.1") c = 1001, shown = "3.1";
   else if (FindText(ctx, upper, "SOFTWARE", 1) == -1) f = 0;
   else {
-    int ok = 0, major = 0, minor = 0;
-    ParseDecimalText(ctx, upper, 1, &ok, &major, &minor);
-    if (ok != 0) {
+    DecimalNumber number;
+    ParseDecimalText(ctx, upper, 1, number);
+    const int major = number.integer, minor = number.fraction;
+    if (number.ok != 0) {
       const std::string t = Format("%d.%d", major, minor);
       shown = t.size() <= 5 ? t : "N/A";
       if (major < 2) c = -2;

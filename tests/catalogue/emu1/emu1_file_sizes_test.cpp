@@ -16,13 +16,11 @@ TEST(EmuIFileSizes, TheWholeOfEachFixedLayout) {
   std::set<ImageType> listed;
   for (const EmuIFileSize& row : kEmuIFileSizes) {
     EXPECT_TRUE(listed.insert(row.imageType).second) << "type " << row.imageType << " twice";
-    int total = -1, noFixedSize = -1;
-    ASSERT_TRUE(GetImageTypeLayout(ctx, row.imageType, 1, &total, nullptr, nullptr, nullptr, &noFixedSize, nullptr,
-                                   nullptr)
-                    .ok());
-    EXPECT_EQ(noFixedSize, 0) << row.imageType;
-    EXPECT_EQ(row.size, total) << row.imageType;
-    EXPECT_EQ(EmuIFileSizeOf(row.imageType), total) << row.imageType;
+    FixedImageLayout layout{.total = -1, .noFixedSize = -1};
+    ASSERT_TRUE(GetImageTypeLayout(ctx, row.imageType, 1, layout).ok());
+    EXPECT_EQ(layout.noFixedSize, 0) << row.imageType;
+    EXPECT_EQ(row.size, layout.total) << row.imageType;
+    EXPECT_EQ(EmuIFileSizeOf(row.imageType), layout.total) << row.imageType;
   }
   for (int type = -3; type <= 1002; type = type == kImageTypeCount ? kImageTypeSoftware : type + 1) {
     if (listed.count(type) == 0) {

@@ -63,27 +63,27 @@ TEST(Emu3KeyZonesTest, TheLowestAndTheHighestRootKeyOfAZone) {
   CallContext ctx;
   // 17 semitones up and 38 down at 44100 Hz: a zone of keys 10..50 takes
   // roots 33..48.
-  int root = -1, low = 0, high = 0, found = -1;
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 1, &root, &low, &high, &found).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(root, 33);
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 2, &root, &low, &high, &found).ok());
-  EXPECT_EQ(found, 1);
-  EXPECT_EQ(root, 48);
-  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 0, 87, 0, &root, &low, &high, &found).ok());
-  EXPECT_EQ(found, 0);
+  FamilyOriginalKey root{.originalKey = -1, .found = -1};
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 1, root).ok());
+  EXPECT_EQ(root.found, 1);
+  EXPECT_EQ(root.originalKey, 33);
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 10, 50, 2, root).ok());
+  EXPECT_EQ(root.found, 1);
+  EXPECT_EQ(root.originalKey, 48);
+  ASSERT_TRUE(CheckEiiiKeyZone(ctx, kSamplerEmulatorIII, 44100, 0, 87, 0, root).ok());
+  EXPECT_EQ(root.found, 0);
 }
 
 TEST(Emu3KeyZonesTest, KeyAreaChecksEveryMode) {
   CallContext ctx;
-  int lowest = -1, highest = -1, middle = -1, all = -1;
-  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 44100, 30, 40, &lowest, &highest, &middle, &all).ok());
-  EXPECT_EQ(all, 1);
-  EXPECT_LE(lowest, middle);
-  EXPECT_LE(middle, highest);
+  FamilyKeyAreaRoots roots{.lowestRoot = -1, .highestRoot = -1, .middleRoot = -1, .found = -1};
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 44100, 30, 40, roots).ok());
+  EXPECT_EQ(roots.found, 1);
+  EXPECT_LE(roots.lowestRoot, roots.middleRoot);
+  EXPECT_LE(roots.middleRoot, roots.highestRoot);
   // A 7000 Hz sample goes down only 6 semitones: no root serves 0..87.
-  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 7000, 0, 87, &lowest, &highest, &middle, &all).ok());
-  EXPECT_EQ(all, 0);
+  ASSERT_TRUE(CheckEiiiKeyArea(ctx, kSamplerEmulatorIII, 7000, 0, 87, roots).ok());
+  EXPECT_EQ(roots.found, 0);
 }
 
 } // namespace

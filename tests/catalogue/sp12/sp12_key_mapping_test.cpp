@@ -45,23 +45,23 @@ TEST_F(Sp12KeyMappingTest, TuningLimitsOfKeyAreas) {
   const struct { int low, high, root, lowLimit, highLimit; } cases[] = {
       {30, 30, 30, -1600, 1500}, {20, 40, 30, -600, 500}, {10, 45, 30, 0, 0}};
   for (const auto& c : cases) {
-    int lo = 1, hi = 1;
-    ASSERT_TRUE(GetSp12TuningRange(ctx, 1, c.low, c.high, c.root, &lo, &hi, nullptr, nullptr).ok());
-    EXPECT_EQ(lo, c.lowLimit) << c.low << ".." << c.high;
-    EXPECT_EQ(hi, c.highLimit) << c.low << ".." << c.high;
+    FamilyTuningRange range{.lowest = 1, .highest = 1};
+    ASSERT_TRUE(GetSp12TuningRange(ctx, 1, c.low, c.high, c.root, range).ok());
+    EXPECT_EQ(range.lowest, c.lowLimit) << c.low << ".." << c.high;
+    EXPECT_EQ(range.highest, c.highLimit) << c.low << ".." << c.high;
   }
 }
 
 TEST_F(Sp12KeyMappingTest, RootOfTheWidestAreaAndOfOneTooWide) {
   for (int mode = 0; mode < 3; ++mode) {
-    int root = 0, ok = 0;
-    ASSERT_TRUE(ChooseSp12KeyAreaRoot(ctx, 15, 46, mode, &root, nullptr, nullptr, &ok).ok());
-    EXPECT_EQ(root, 31) << mode;
-    EXPECT_EQ(ok, 1) << mode;
+    FamilyOriginalKey root;
+    ASSERT_TRUE(ChooseSp12KeyAreaRoot(ctx, 15, 46, mode, root).ok());
+    EXPECT_EQ(root.originalKey, 31) << mode;
+    EXPECT_EQ(root.found, 1) << mode;
   }
-  int lowest = 0, highest = 0, middle = 0, ok = 1;
-  ASSERT_TRUE(CheckSp12KeyArea(ctx, 15, 48, &lowest, &highest, &middle, &ok).ok());
-  EXPECT_EQ(ok, 0);
+  FamilyKeyAreaRoots roots{.found = 1};
+  ASSERT_TRUE(CheckSp12KeyArea(ctx, 15, 48, roots).ok());
+  EXPECT_EQ(roots.found, 0);
 }
 
 } // namespace

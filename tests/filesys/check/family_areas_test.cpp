@@ -58,18 +58,18 @@ TEST_F(FamilyAreasTest, EmulatorIiValuesAndFileSystemArea) {
 }
 
 TEST_F(FamilyAreasTest, EmulatorIAkaiMirageAndSmallRules) {
-  std::int32_t first = 0, last = 0, chunk = 0;
-  ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIBank, 3, &first, &last, &chunk, nullptr).ok());
-  EXPECT_EQ(first, 57344);
-  EXPECT_EQ(last, 57344 + 57344 - 1);
-  EXPECT_EQ(chunk, 3584);
-  ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIFloppyImage, 1, &first, &last, nullptr, nullptr).ok());
-  EXPECT_EQ(first, 7168);
-  EXPECT_EQ(last, 7168 + 118272 - 1);
-  std::int32_t total = 0;
-  EXPECT_EQ(GetAkaiFloppyParameters(ctx, kImageTypeAkaiFloppyImage, 1, &total, &chunk, nullptr), 2);
-  EXPECT_EQ(total, 1638400);
-  EXPECT_EQ(chunk, 20480);
+  ImageBlockRange part;
+  ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIBank, 3, part).ok());
+  EXPECT_EQ(part.first, 57344);
+  EXPECT_EQ(part.last, 57344 + 57344 - 1);
+  EXPECT_EQ(part.blockSize, 3584);
+  ASSERT_TRUE(GetEmuIPartRange(ctx, kImageTypeEmuIFloppyImage, 1, part).ok());
+  EXPECT_EQ(part.first, 7168);
+  EXPECT_EQ(part.last, 7168 + 118272 - 1);
+  AkaiFloppyParameters floppy;
+  EXPECT_EQ(GetAkaiFloppyParameters(ctx, kImageTypeAkaiFloppyImage, 1, floppy), 2);
+  EXPECT_EQ(floppy.totalSize, 1638400);
+  EXPECT_EQ(floppy.chunkSize, 20480);
   std::int32_t code = 0;
   EXPECT_TRUE(CheckMirageDisk(ctx, 0, 0, &code).ok());
   EXPECT_EQ(code, 999);

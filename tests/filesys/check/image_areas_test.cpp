@@ -260,22 +260,24 @@ TEST_F(ImageAreasTest, AreasOfEverySamplerTypeComeFromItsFamilysTable) {
           const std::string got = Describe(AreasBySampler(ctx, sampler, image, kind, density, a), a);
           ImageDataAreas b;
           std::string want = Describe(InitResultRecord(), ImageDataAreas{});
-          std::int32_t first = 0, last = -1, chunk = 0, firstChunk = 0;
           if (sampler == kSamplerEmaxI || sampler == kSamplerEmaxII) {
             want = Describe(GetImageBufferLayout(ctx, image, kind, &b), b);
           } else if (sampler == kSamplerEmulatorIII || sampler == kSamplerEmulatorIIIX || sampler == kSamplerEsi) {
             const ResultRecord r = GetImageDataAreas(ctx, image, kind, &b);
             want = Describe(r, r.ok() ? b : ImageDataAreas{});
           } else if (sampler == kSamplerEmulatorII) {
-            const ResultRecord r = GetEiiImageLayout(ctx, image, kind, &first, &last, &chunk, &firstChunk);
-            want = DescribeRange(r, first, last, chunk, firstChunk);
+            ImageBlockRange part;
+            const ResultRecord r = GetEiiImageLayout(ctx, image, kind, part);
+            want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerEmulatorI) {
-            const ResultRecord r = GetEmuIPartRange(ctx, image, kind, &first, &last, &chunk, &firstChunk);
-            want = DescribeRange(r, first, last, chunk, firstChunk);
+            ImageBlockRange part;
+            const ResultRecord r = GetEmuIPartRange(ctx, image, kind, part);
+            want = DescribeRange(r, part.first, part.last, part.blockSize, part.firstBlockSize);
           } else if (sampler == kSamplerAkai) {
-            std::int32_t total = 0;
-            GetAkaiFloppyParameters(ctx, image, density, &total, &chunk, &firstChunk);
-            want = DescribeRange(InitResultRecord(), 0, total - 1, chunk, firstChunk);
+            AkaiFloppyParameters floppy;
+            GetAkaiFloppyParameters(ctx, image, density, floppy);
+            want = DescribeRange(InitResultRecord(), 0, floppy.totalSize - 1, floppy.chunkSize,
+                                 floppy.firstChunkSize);
           }
           EXPECT_EQ(got, want) << sampler << " " << image << " " << kind << " " << density;
         }

@@ -61,10 +61,10 @@ TEST_F(EiiOsAreaTest, OnlyBytesOnTheMetaAreaArePatched) {
 }
 
 TEST_F(EiiOsAreaTest, BankOffsetsOfTheTwoDisks) {
-  int end = 0, spare = 0;
-  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, &end, &spare, nullptr).ok());
-  EXPECT_EQ(end, 11250688);
-  EXPECT_EQ(spare, 11315200);
+  EiiBankOffsets offsets;
+  ASSERT_TRUE(GetEiiBankOffsets(ctx, 0, 0, 1, offsets).ok());
+  EXPECT_EQ(offsets.bankAreaEnd, 11250688);
+  EXPECT_EQ(offsets.spareEnd, 11315200);
 }
 
 } // namespace

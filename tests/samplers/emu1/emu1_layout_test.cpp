@@ -25,11 +25,11 @@ TEST(Emu1Layout, PartRangesOfTheImageTypes) {
       {kImageTypeEmuIFloppyImage, 3, 64512, 121855},
       {kImageTypeEmuIHxcImage, 4, 0, 7167}};
   for (const Case& c : cases) {
-    std::int32_t first = -1, last = -1, chunk = 0;
-    ASSERT_TRUE(GetEmuIPartRange(ctx, c.type, c.part, &first, &last, &chunk, nullptr).ok());
-    EXPECT_EQ(first, c.first) << c.type << "/" << c.part;
-    EXPECT_EQ(last, c.last) << c.type << "/" << c.part;
-    EXPECT_EQ(chunk, 3584);
+    ImageBlockRange range{.first = -1, .last = -1};
+    ASSERT_TRUE(GetEmuIPartRange(ctx, c.type, c.part, range).ok());
+    EXPECT_EQ(range.first, c.first) << c.type << "/" << c.part;
+    EXPECT_EQ(range.last, c.last) << c.type << "/" << c.part;
+    EXPECT_EQ(range.blockSize, 3584);
   }
 }
 
