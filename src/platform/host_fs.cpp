@@ -371,11 +371,6 @@ ssize_t Read(int fd, void* buffer, std::size_t count) {
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
   return IsMemoryDescriptor(fd) ? MemoryTransfer(fd, nullptr, buffer, count, nullptr) : ::write(fd, buffer, count);
 }
-ssize_t Pread(int fd, void* buffer, std::size_t count, off_t at) {
-  if (!IsMemoryDescriptor(fd)) return ::pread(fd, buffer, count, at);
-  if (at < 0) return MemoryFail(EINVAL);
-  return MemoryTransfer(fd, buffer, nullptr, count, &at);
-}
 ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at) {
   if (!IsMemoryDescriptor(fd)) return ::pwrite(fd, buffer, count, at);
   if (at < 0) return MemoryFail(EINVAL);

@@ -32,7 +32,6 @@ int Open(const char* path, int flags, mode_t mode = 0);
 int Close(int fd);
 ssize_t Read(int fd, void* buffer, std::size_t count);
 ssize_t Write(int fd, const void* buffer, std::size_t count);
-ssize_t Pread(int fd, void* buffer, std::size_t count, off_t at);
 ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at);
 off_t Lseek(int fd, off_t offset, int whence);
 int Ftruncate(int fd, off_t length);

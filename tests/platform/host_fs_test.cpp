@@ -92,8 +92,9 @@ TEST(MemoryTree, AnswersAsTheHostsFileCalls) {
   EXPECT_EQ(Ftruncate(fd, 1 << 20), 0);
   ASSERT_EQ(Lseek(fd, -2, SEEK_END), (1 << 20) - 2);
   EXPECT_EQ(ReadAll(fd), std::string(2, '\0'));
+  ASSERT_EQ(Lseek(fd, 0, SEEK_SET), 0);
   char first = 0;
-  EXPECT_EQ(Pread(fd, &first, 1, 0), 1);
+  EXPECT_EQ(Read(fd, &first, 1), 1);
   EXPECT_EQ(first, 'q');
   EXPECT_EQ(Close(fd), 0);
   FolderReader dir;
