@@ -14,7 +14,9 @@
 #include "fuzz/fuzz_target.h"
 #include "records/location.h"
 
-QORV_FUZZ_TARGET(eii_detection) {
+// As for the translation targets, a low threshold keeps libFuzzer's list of
+// rare features short: more runs in the same time at the same coverage.
+QORV_FUZZ_TARGET_WITH_FLAG(eii_detection, "-entropic_feature_frequency_threshold=8") {
   using namespace qorv;
   CallContext ctx;
   ctx.services = &ProgramServices(); // the bank code that the file systems call

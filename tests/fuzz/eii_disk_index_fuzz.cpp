@@ -60,7 +60,9 @@ const std::vector<std::uint8_t>& GoodEiiDisk() {
 
 } // namespace
 
-QORV_FUZZ_TARGET(eii_disk_index) {
+// As for the translation targets, a low threshold keeps libFuzzer's list of
+// rare features short: more runs in the same time at the same coverage.
+QORV_FUZZ_TARGET_WITH_FLAG(eii_disk_index, "-entropic_feature_frequency_threshold=8") {
   if (size < 1) return;
   const fuzz::ScopedFuzzClock clock; // the retries of a failed read wait on it
   static fuzz::FuzzImageDrive drive('Q', "e2.img", GoodEiiDisk());

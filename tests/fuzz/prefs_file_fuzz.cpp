@@ -104,7 +104,9 @@ const Bytes& DefaultImage() {
 // default image from its start (bit 3 clear) or is a list of patches
 // (24-bit offset, length, bytes), and whether the image starts as the
 // program's own (bit 4 clear) or all 0xFF.
-QORV_FUZZ_TARGET(prefs_file) {
+// As for the translation targets, a low threshold keeps libFuzzer's list of
+// rare features short: more runs in the same time at the same coverage.
+QORV_FUZZ_TARGET_WITH_FLAG(prefs_file, "-entropic_feature_frequency_threshold=8") {
   if (size == 0) return;
   qorv::plat::testing::ResetPlatformState();
   // No MIDI devices: the port limits count them, and the host's are scanned
