@@ -1,5 +1,6 @@
 #include "link/key_unload_flow.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 

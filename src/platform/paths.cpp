@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host_fs.h"
 #include "platform/path_status.h"
 
 namespace qorv::plat {
