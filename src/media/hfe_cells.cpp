@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/format.h"
+#include "base/uncovered.h"
 #include "catalogue/image_types.h"
 #include "media/hfe_geometry.h"
 
@@ -78,7 +79,8 @@ void AppendMark(std::vector<std::uint8_t>* bytes, std::vector<std::uint8_t>* mas
 
 } // namespace
 
-void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
+// A transform of every byte alike: its loop tells a fuzzer nothing.
+QORV_UNCOVERED void ReverseBitsOfBytes(const std::uint8_t* from, std::uint8_t* to, std::size_t n) {
   std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t word = 0;
@@ -519,7 +521,9 @@ int FindCellPattern(CallContext& ctx, const std::uint8_t* cells, int cellCount, 
   return done(1, -1);
 }
 
-void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int count, int reflected,
+// Kept out of the coverage feedback as a transform: what tells is how the
+// caller compares the sum it gives.
+QORV_UNCOVERED void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int count, int reflected,
                   std::uint16_t polynomial, std::uint16_t initial, std::uint8_t* first,
                   std::uint8_t* second) {
   std::uint8_t hi = 0;

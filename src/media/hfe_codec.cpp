@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/helpers.h"
+#include "base/uncovered.h"
 #include "catalogue/image_types.h"
 #include "media/hfe_cells.h"
 #include "media/hfe_plan.h"
@@ -265,8 +266,8 @@ SideResult DecodeMfmSide(CallContext& ctx, HfeTrackSide& side, const std::uint8_
 }
 
 // Eight cells from cell p of packed cells, the earliest in bit 7; p + 8 lies
-// within the cells.
-unsigned EightCellsAt(const std::uint8_t* packed, int p) {
+// within the cells. An accessor alike for every input: out of the coverage feedback.
+QORV_UNCOVERED unsigned EightCellsAt(const std::uint8_t* packed, int p) {
   const int k = p & 7;
   const unsigned first = packed[p >> 3];
   if (k == 0) return first;
