@@ -167,8 +167,11 @@ void FillMemoryStatus(const MemoryNode& n, struct stat* st) {
   st->st_ino = n.inode;
   st->st_mode = (n.folder ? S_IFDIR : S_IFREG) | n.mode;
   st->st_nlink = n.folder ? 2 : 1;
-  st->st_uid = getuid();
-  st->st_gid = getgid();
+  // Asked once: a status is filled for every lookup.
+  static const uid_t user = getuid();
+  static const gid_t group = getgid();
+  st->st_uid = user;
+  st->st_gid = group;
   st->st_size = n.folder ? static_cast<off_t>(40 + 20 * n.entries.size()) : static_cast<off_t>(n.size);
   st->st_blksize = 4096;
   st->st_blocks = n.folder ? 8 : static_cast<blkcnt_t>((n.bytes.size() + 511) / 512);
