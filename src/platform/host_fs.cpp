@@ -457,8 +457,7 @@ int Mkdir(const char* path, mode_t mode) {
 }
 
 namespace {
-int SetMemoryMode(MemoryTree& t, MemoryNode& n, mode_t mode) {
-  (void)t;
+int SetMemoryMode(MemoryNode& n, mode_t mode) {
   n.mode = mode & 07777;
   n.change = MemoryNow();
   return 0;
@@ -471,7 +470,7 @@ int Chmod(const char* path, mode_t mode) {
   const std::lock_guard<std::mutex> g(t.lock);
   const MemoryParts& parts = PartsOf(t, path);
   const std::shared_ptr<MemoryNode> n = MemoryWalk(t, parts, parts.size());
-  return n == nullptr ? -1 : SetMemoryMode(t, *n, mode);
+  return n == nullptr ? -1 : SetMemoryMode(*n, mode);
 }
 
 int Fchmod(int fd, mode_t mode) {
@@ -479,7 +478,7 @@ int Fchmod(int fd, mode_t mode) {
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   MemoryOpenFile* f = FindMemoryOpen(t, fd);
-  return f == nullptr ? -1 : SetMemoryMode(t, *f->node, mode);
+  return f == nullptr ? -1 : SetMemoryMode(*f->node, mode);
 }
 
 int Futimens(int fd, const timespec times[2]) {
