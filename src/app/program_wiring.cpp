@@ -572,22 +572,10 @@ SamplerFamily SoundFontFamily() {
           .validateLimits = [](CallContext& ctx, const FamilyLimitQuery&, InternalBank& bank, int* valid,
                                ValidationIssue* issue) { return ValidateSf2Limits(ctx, 0, bank, valid, issue); },
           .checkKeyArea = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, FamilyKeyAreaRoots& roots) {
-            Sf2KeyAreaRoots sf2;
-            ResultRecord r = CheckSf2KeyArea(ctx, lowKey, highKey, sf2);
-            if (!r.ok()) return r;
-            roots = {.lowestRoot = sf2.rootLowest, .highestRoot = sf2.rootHighest, .middleRoot = sf2.rootMiddle,
-                     .found = sf2.ok};
-            return r;
+            return CheckSf2KeyArea(ctx, lowKey, highKey, roots);
           },
           .limitOriginalKey = [](CallContext& ctx, SamplerType, int, int lowKey, int highKey, int mode,
-                                 FamilyOriginalKey& key) {
-            Sf2KeyAreaLayerRoot layer;
-            ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
-            if (!r.ok()) return r;
-            key = {.originalKey = layer.rootKey, .lowestTuning = layer.lowestTuning,
-                   .highestTuning = layer.highestTuning, .found = layer.ok};
-            return r;
-          },
+                                 FamilyOriginalKey& key) { return CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, key); },
           .tuningRange = [](CallContext& ctx, SamplerType, int, int, int, int, int, FamilyTuningRange& range) {
             return GetSf2TuningRange(ctx, range);
           },

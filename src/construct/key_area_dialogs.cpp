@@ -262,14 +262,14 @@ ResultRecord SelectOriginalKey(CallContext& ctx, const KeyAreaDialog& dialog, in
   int depth = 0;
   EventObject* screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
   r = BuildConstructionKeyLines(ctx, screen, &depth, 1, record, dialog.presetNumber);
-  AreaOriginalKeys allowedKeys{.lowestKey = k0, .highestKey = k1, .preferredKey = k0};
+  FamilyKeyAreaRoots allowedKeys{.lowestRoot = k0, .highestRoot = k1, .middleRoot = k0};
   if (r.ok())
     r = CheckKeyAreaForTarget(ctx, record.header.targetSamplerType, rate, dialog.lowKey, dialog.highKey, allowedKeys);
   if (!r.ok()) {
     PopEventObject(ctx, screen, &depth);
     return r;
   }
-  const int a0 = allowedKeys.lowestKey, a1 = allowedKeys.highestKey, preferred = allowedKeys.preferredKey;
+  const int a0 = allowedKeys.lowestRoot, a1 = allowedKeys.highestRoot, preferred = allowedKeys.middleRoot;
   std::vector<ScreenLine> attributes;
   for (std::size_t i = 0; i < screen->lines.size(); ++i) {
     const int k = k0 + static_cast<int>(i);
@@ -318,10 +318,10 @@ ResultRecord EnterKeyAreaTuning(CallContext& ctx, const KeyAreaDialog& dialog, i
   const int rate = dialog.sampleRate == -1 || dialog.sampleRate == 0 ? record.header.settings[1] : dialog.sampleRate;
   if (transpositionOff == -1) transpositionOff = 0;
   if (originalKey == -1) {
-    AreaOriginalKeys allowedKeys;
+    FamilyKeyAreaRoots allowedKeys;
     r = CheckKeyAreaForTarget(ctx, target, rate, dialog.lowKey, dialog.highKey, allowedKeys);
     if (!r.ok()) return r;
-    originalKey = allowedKeys.preferredKey;
+    originalKey = allowedKeys.middleRoot;
   }
   FamilyTuningRange range;
   r = GetTuningRangeForFamily(ctx, target, rate, dialog.lowKey, dialog.highKey, originalKey, transpositionOff, range);

@@ -57,7 +57,7 @@ bool IsEmuILayoutEnd(CallContext& ctx, int count, int upper, int high, int key) 
 } // namespace
 
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                   AreaOriginalKeys& keys) {
+                                   FamilyKeyAreaRoots& keys) {
   ResultRecord r;
   const SamplerFamily* family = KeyRulesFamilyOf(ctx, samplerType);
   if (family == nullptr || family->checkKeyArea == nullptr) {
@@ -67,7 +67,7 @@ ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSe
   FamilyKeyAreaRoots roots;
   r = family->checkKeyArea(ctx, samplerType, dataSelector, lowKey, highKey, roots);
   if (!r.ok()) return r;
-  keys = {.lowestKey = roots.lowestRoot, .highestKey = roots.highestRoot, .preferredKey = roots.middleRoot};
+  keys = roots;
   return r;
 }
 

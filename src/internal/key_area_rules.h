@@ -7,6 +7,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/tuning_ranges.h"
 #include "records/construction_record.h"
 #include "records/internal_bank.h"
 
@@ -18,17 +19,10 @@ inline constexpr int kChangeOriginalKey = 0;
 inline constexpr int kChangeTransposition = 2;
 inline constexpr int kChangeFineTuning = 1;
 
-// The lowest, highest and preferred original key the family allows for a
-// key area.
-struct AreaOriginalKeys {
-  int lowestKey = 0;
-  int highestKey = 0;
-  int preferredKey = 0;
-};
-
-// Sets `keys` whole on success only.
+// The lowest, highest and preferred (middle) original key the family allows
+// for a key area. Sets `keys` whole on success only.
 ResultRecord CheckKeyAreaForTarget(CallContext& ctx, int samplerType, int dataSelector, int lowKey, int highKey,
-                                   AreaOriginalKeys& keys);
+                                   FamilyKeyAreaRoots& keys);
 
 // A key range fitted to a target: it comes in as the range to fit and goes
 // out clamped to the target's keyboard, fits 0 when the family does not

@@ -233,11 +233,11 @@ ResultRecord GetCommonOriginalKey(CallContext& ctx, int samplerType, int dataSel
     if (originalKey != nullptr) *originalKey = common;
     return InitResultRecord();
   }
-  AreaOriginalKeys keys;
+  FamilyKeyAreaRoots keys;
   ResultRecord r = CheckKeyAreaForTarget(ctx, samplerType, dataSelector, lowKey, highKey, keys);
   if (!r.ok()) return r;
   if (same != nullptr) *same = 0;
-  if (originalKey != nullptr) *originalKey = keys.preferredKey;
+  if (originalKey != nullptr) *originalKey = keys.middleRoot;
   return r;
 }
 

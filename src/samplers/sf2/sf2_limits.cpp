@@ -20,7 +20,7 @@ ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down
   return r;
 }
 
-ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer) {
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, FamilyOriginalKey& layer) {
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, kSamplerSoundFont, -1, &info);
   if (!r.ok()) return r;
@@ -34,21 +34,21 @@ ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int
     return r;
   FamilyTuningRange range;
   r = GetSf2TuningRange(ctx, range);
-  layer = {.rootKey = root, .lowestTuning = range.lowest, .highestTuning = range.highest, .ok = fits};
+  layer = {.originalKey = root, .lowestTuning = range.lowest, .highestTuning = range.highest, .found = fits};
   return r;
 }
 
-ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, Sf2KeyAreaRoots& found) {
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& found) {
   int roots[3] = {0, 0, 0};
   int all = 1;
   for (int mode = 0; mode < 3; ++mode) {
-    Sf2KeyAreaLayerRoot layer;
+    FamilyOriginalKey layer;
     ResultRecord r = CheckSf2KeyAreaLayer(ctx, lowKey, highKey, mode, layer);
     if (!r.ok()) return r;
-    roots[mode] = layer.rootKey;
-    if (layer.ok != 1) all = 0;
+    roots[mode] = layer.originalKey;
+    if (layer.found != 1) all = 0;
   }
-  found = {.rootLowest = roots[1], .rootHighest = roots[2], .rootMiddle = roots[0], .ok = all};
+  found = {.lowestRoot = roots[1], .highestRoot = roots[2], .middleRoot = roots[0], .found = all};
   return InitResultRecord();
 }
 

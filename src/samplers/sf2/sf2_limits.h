@@ -11,25 +11,12 @@ namespace qorv {
 ResultRecord GetSf2TuningRange(CallContext& ctx, FamilyTuningRange& range);
 // unit 1: in hundredths of a key.
 ResultRecord GetSf2KeyShiftLimits(CallContext& ctx, int unit, int* up, int* down);
-// A key area's root key as the mode chooses it, whether the area fits around
-// it (ok 1), and the tuning range.
-struct Sf2KeyAreaLayerRoot {
-  int rootKey = 0;
-  int lowestTuning = 0;
-  int highestTuning = 0;
-  int ok = 0;
-};
-// Sets the whole layer root unless it fails.
-ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, Sf2KeyAreaLayerRoot& layer);
-// The root keys of modes 1 (lowest), 2 (highest) and 0 (middle); ok 1 when
-// the area fits around each.
-struct Sf2KeyAreaRoots {
-  int rootLowest = 0;
-  int rootHighest = 0;
-  int rootMiddle = 0;
-  int ok = 0;
-};
-// Sets the whole roots unless it fails.
-ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, Sf2KeyAreaRoots& roots);
+// A key area's root key as the mode chooses it (the original key), whether
+// the area fits around it (found 1), and the tuning range. Sets the whole
+// record unless it fails.
+ResultRecord CheckSf2KeyAreaLayer(CallContext& ctx, int lowKey, int highKey, int mode, FamilyOriginalKey& layer);
+// The root keys of modes 1 (lowest), 2 (highest) and 0 (middle); found 1 when
+// the area fits around each. Sets the whole roots unless it fails.
+ResultRecord CheckSf2KeyArea(CallContext& ctx, int lowKey, int highKey, FamilyKeyAreaRoots& roots);
 
 } // namespace qorv

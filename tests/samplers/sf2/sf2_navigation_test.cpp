@@ -343,12 +343,12 @@ TEST_F(Navigation, KeyAreaLimits) {
   EXPECT_EQ(up, 87);
   ASSERT_TRUE(GetSf2KeyShiftLimits(ctx, 1, &up, &down).ok());
   EXPECT_EQ(down, 8700);
-  Sf2KeyAreaRoots roots;
+  FamilyKeyAreaRoots roots;
   ASSERT_TRUE(CheckSf2KeyArea(ctx, 40, 50, roots).ok());
-  EXPECT_EQ(roots.rootMiddle, 45);
-  EXPECT_EQ(roots.rootLowest, 0);
-  EXPECT_EQ(roots.rootHighest, 87);
-  EXPECT_EQ(roots.ok, 1);
+  EXPECT_EQ(roots.middleRoot, 45);
+  EXPECT_EQ(roots.lowestRoot, 0);
+  EXPECT_EQ(roots.highestRoot, 87);
+  EXPECT_EQ(roots.found, 1);
   FamilyTuningRange range{.defaultTuning = -1, .step = -1};
   ASSERT_TRUE(GetSf2TuningRange(ctx, range).ok());
   EXPECT_EQ(std::make_pair(range.lowest, range.highest), std::make_pair(-12099, 12099));
@@ -359,11 +359,11 @@ TEST_F(Navigation, KeyAreaLayerRootByMode) {
   // Mode 0 the middle key, 1 the lowest, 2 the highest root the shift allows.
   struct Case { int mode, root; } cases[] = {{0, 45}, {1, 0}, {2, 87}};
   for (const Case& c : cases) {
-    Sf2KeyAreaLayerRoot layer{.rootKey = -1, .ok = -1};
+    FamilyOriginalKey layer{.originalKey = -1, .found = -1};
     ASSERT_TRUE(CheckSf2KeyAreaLayer(ctx, 40, 50, c.mode, layer).ok()) << c.mode;
-    EXPECT_EQ(layer.rootKey, c.root) << c.mode;
+    EXPECT_EQ(layer.originalKey, c.root) << c.mode;
     EXPECT_EQ(std::make_pair(layer.lowestTuning, layer.highestTuning), std::make_pair(-12099, 12099)) << c.mode;
-    EXPECT_EQ(layer.ok, 1) << c.mode;
+    EXPECT_EQ(layer.found, 1) << c.mode;
   }
 }
 
