@@ -82,20 +82,18 @@ ResultRecord GetPhysicalFormat(CallContext& ctx, int index, PhysicalFormat* out)
 }
 
 ResultRecord GetPhysicalConfig(CallContext& ctx, int index, PhysicalConfiguration* out) {
-  PhysicalConfiguration c;
-  ResultRecord r = InitResultRecord();
+  // Copied once, straight into the caller's record: a configuration with its
+  // error log is some 3 KB.
   if (index >= 0 && index < kPhysicalSlotCount) {
-    c = PrefTables().PhysicalConfigurations[static_cast<std::size_t>(index)];
-  } else {
-    // An index outside the table gives the record of no slot at all.
-    InitPhysicalConfiguration(ctx, -1, &c);
-    SetResult(r, 2427, 'F',
-              Format("Internal error. Requested configuration is out of range. Reasoncode is %d. QORV can not "
-                     "continue",
-                     index));
+    if (out != nullptr) *out = PrefTables().PhysicalConfigurations[static_cast<std::size_t>(index)];
+    return InitResultRecord();
   }
-  if (out != nullptr) *out = c;
-  return r;
+  // An index outside the table gives the record of no slot at all.
+  if (out != nullptr) InitPhysicalConfiguration(ctx, -1, out);
+  return MakeResult(2427, 'F',
+                    Format("Internal error. Requested configuration is out of range. Reasoncode is %d. QORV can "
+                           "not continue",
+                           index));
 }
 
 ResultRecord SetPhysicalConfig(CallContext& ctx, int slot, const PhysicalConfiguration& config) {
@@ -222,9 +220,8 @@ int ValidatePhysicalFormat(CallContext& ctx, int mode, const PhysicalFormat& f, 
     }
   }
   if (mode == 1 && f.enabled == 0 && f.identifier != -1) {
-    for (int i = 0; i < kPhysicalSlotCount; ++i) {
-      PhysicalConfiguration c;
-      if (!GetPhysicalConfig(ctx, i, &c).ok()) continue;
+    // Read in place: every slot of the table is there to be read.
+    for (const PhysicalConfiguration& c : PrefTables().PhysicalConfigurations) {
       if (c.enabled == 1 && c.errorCount > 0 && c.formatSource == 0 && c.formatNumber == f.identifier &&
           c.identifier != exemptConfig)
         return check.Fail(17, "Disable", "not allowed because some configurations depend on this format");
