@@ -60,8 +60,9 @@ void Store(const TableRules& rules, int samplerType, int value) {
 }
 
 void ValidateTable(const TableRules& rules) {
+  NamingTable& table = rules.table();
   for (int t = -1; t <= 29; ++t)
-    if (!rules.isValid(t, rules.table()[Entry(t)])) rules.table()[Entry(t)] = rules.defaultOf(t);
+    if (!rules.isValid(t, table[Entry(t)])) table[Entry(t)] = rules.defaultOf(t);
 }
 
 void ResetTable(const TableRules& rules) {
