@@ -191,12 +191,11 @@ ResultRecord GetPortSettingLimits(CallContext& ctx, int portClass, int medium, i
   out.valid = 1;
   if (portClass < kPortClassGeneric || portClass > kPortClassDpx1) return InitResultRecord();
 
-  int inCount = 0;
-  int outCount = 0;
-  if (medium == kLinkMediumMidi || medium == kLinkMediumAudio) {
-    inCount = CountLinkDevices(ctx, medium, 0);
-    outCount = CountLinkDevices(ctx, medium, 1);
-  }
+  // Only settings 10 and 11 range over the devices present, and a count
+  // scans the host's devices: the others count none.
+  const bool devices = medium == kLinkMediumMidi || medium == kLinkMediumAudio;
+  const int inCount = devices && setting == 10 ? CountLinkDevices(ctx, medium, 0) : 0;
+  const int outCount = devices && setting == 11 ? CountLinkDevices(ctx, medium, 1) : 0;
 
   Limits limits;
   switch (portClass) {
