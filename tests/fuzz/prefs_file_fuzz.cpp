@@ -71,9 +71,10 @@ void StartFresh(PortSettingsTable& ports) {
 }
 
 // The images go to buffers kept for the process: a fresh 100 KB buffer for
-// each is new memory to the sanitizer every time.
+// each is new memory to the sanitizer every time. The build writes every
+// byte, so the buffer is not filled first.
 void Build(CallContext& ctx, const PortSettingsTable& ports, Bytes& image) {
-  image.assign(kConfigImageSize, 0xFF);
+  image.resize(kConfigImageSize);
   BuildConfigImage(ctx, kImageProbe, FolderPrefs().defaultDevices, ports, image.data(), nullptr);
 }
 
