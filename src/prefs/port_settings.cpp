@@ -59,31 +59,30 @@ void ResetPortTables(CallContext& ctx, int resetClass, PortSettingsTable& table)
 }
 
 ResultRecord CheckPortTable(CallContext& ctx, PortSettingsTable& table) {
-  for (int i = 0; i < kPortEntriesInUse; ++i) {
+  ResultRecord r = InitResultRecord();
+  for (int i = 0; i < kPortEntriesInUse && r.ok(); ++i) {
     const PortEntryRole role = GetPortEntryRole(i);
     PortSettings& entry = table[static_cast<std::size_t>(i)];
     const bool device = role.medium == kLinkMediumMidi || role.medium == kLinkMediumAudio;
-    auto check = [&](int setting) -> ResultRecord {
-      if (device && setting == kPortNumberSetting) return InitResultRecord();
-      std::int32_t& value = setting == kPortNumberSetting
-                                ? entry.portNumber
-                                : entry.settings[static_cast<std::size_t>(setting)];
-      // A device that is unplugged now keeps its number for when it is back.
-      if (device && (setting == 10 || setting == 11)) {
-        if (value < 0) value = 0;
-        return InitResultRecord();
-      }
+    // False when the limits could not be had; r then says why.
+    const auto check = [&](int setting, std::int32_t& value) {
       PortSettingLimits limits;
-      ResultRecord r = GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, value, limits);
-      if (!r.ok()) return r;
-      if (limits.valid == 0) value = limits.defaultValue;
-      return r;
+      r = GetPortSettingLimits(ctx, role.linkKind, role.medium, setting, value, limits);
+      if (r.ok() && limits.valid == 0) value = limits.defaultValue;
+      return r.ok();
     };
-    if (ResultRecord r = check(kPortNumberSetting); !r.ok()) return r;
-    for (int s = 0; s < kPortSettingCount; ++s)
-      if (ResultRecord r = check(s); !r.ok()) return r;
+    if (!device && !check(kPortNumberSetting, entry.portNumber)) break;
+    for (int s = 0; s < kPortSettingCount; ++s) {
+      std::int32_t& value = entry.settings[static_cast<std::size_t>(s)];
+      // A device that is unplugged now keeps its number for when it is back.
+      if (device && (s == 10 || s == 11)) {
+        if (value < 0) value = 0;
+        continue;
+      }
+      if (!check(s, value)) break;
+    }
   }
-  return InitResultRecord();
+  return r;
 }
 
 } // namespace qorv
