@@ -407,12 +407,21 @@ bool CollectDirectoryPart(Detector& d, BankProbe& bank, const std::vector<std::u
   return true;
 }
 
+// The record of the scan and the collection it was last read from (null
+// when it holds none).
+struct ScanRecord {
+  EiiFileSystemMeta& record;
+  const ParsedCollection* of = nullptr;
+};
+
 // One attempt of stage 2: the defect list, collected into `at` from where it
 // stands. `accepted` is the collection the walk ended on where the whole list
 // was gathered, else null; false is returned where a parse failed, with `r`.
+// A new collection that would complete the list is read into the record by
+// the same parse: the attempt reads the record of the collection it ends on.
 bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint8_t>& metaReference,
-                       std::uint32_t s, CollectionMemo& defectLists, ScanState& at, ResultRecord& r,
-                       ParsedCollection** accepted) {
+                       std::uint32_t s, CollectionMemo& defectLists, ScanState& at, ScanRecord& scanRecord,
+                       ResultRecord& r, ParsedCollection** accepted) {
   const std::uint8_t* data = d.in.data;
   const std::size_t length = d.in.length;
   const std::size_t defectNeed = d.v[14] - d.v[13];
@@ -436,10 +445,14 @@ bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint
     ParsedCollection& parsed = known->second;
     if (fresh) {
       parsed.id = defectLists.size();
+      const bool completes = gathered + s >= defectNeed;
+      if (completes) scanRecord.of = nullptr;
       r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
-                           {.validity = &parsed.validity, .strayCount = &parsed.stray});
+                           {.meta = completes ? &scanRecord.record : nullptr, .validity = &parsed.validity,
+                            .strayCount = &parsed.stray});
       if (!r.ok()) return false;
       if (parsed.validity != 1) parsed.stray = 0;
+      else if (completes) scanRecord.of = &parsed;
     }
     if (parsed.validity == 1) {
       last = &parsed;
@@ -473,7 +486,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   d.bankServices = FindService<EiiBankServices>(d.ctx);
   const std::vector<std::uint8_t>& metaReference = refs->meta;
 
-  EiiFileSystemMeta record; // of the collection an attempt ended on, read anew for each
+  EiiFileSystemMeta record; // of the collection an attempt ended on (see ScanRecord)
   for (std::uint32_t s : d.sectorSizes) {
     std::vector<int> members;
     for (int place : d.enabled)
@@ -495,6 +508,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
     // writes only behind the directory part, and every byte it parses
     // there it wrote itself.
     ScanState at = st;
+    ScanRecord scanRecord{record};
     while (attempts < kEiiDefectSlots && successes < 5 && !(attempts >= 5 && successes >= 1)) {
       at.offset = st.offset + static_cast<std::size_t>(attempts) * s;
       at.collected = st.collected;
@@ -502,16 +516,18 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       at.skipped = st.skipped + attempts;
       ++attempts;
       ParsedCollection* accepted = nullptr;
-      if (!CollectDefectList(d, bank, metaReference, s, defectLists, at, r, &accepted)) return r;
+      if (!CollectDefectList(d, bank, metaReference, s, defectLists, at, scanRecord, r, &accepted)) return r;
       if (accepted == nullptr) continue;
       // The walk stopped on the sector that made the collection: it is what
       // was collected. It is read when a candidate is placed or rated.
-      bool read = false;
+      bool read = scanRecord.of == accepted;
       SharedRecord shared{record, nullptr};
       const auto readRecord = [&](int member) {
         if (!read) {
+          scanRecord.of = nullptr;
           r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected}, {.meta = &record});
           read = r.ok();
+          if (read) scanRecord.of = accepted;
         }
         // The record takes each candidate's format in turn.
         record.Format = d.formats[static_cast<std::size_t>(member)];
