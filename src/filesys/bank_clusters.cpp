@@ -302,7 +302,10 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
   if (read.last >= dataSize || clusterSize == 0) return WrongAddresses();
 
   ClusterChain ownClusters;
-  if (!held) {
+  // An Emulator II index is built from the chains: a read of its own takes
+  // them from the index (read below) rather than building them twice.
+  const bool chainsFromIndex = !held && record != nullptr && HasBankIndex(summary.location.imageType) == 1;
+  if (!held && !chainsFromIndex) {
     r = ReadClusterChains(ctx, ownClusters, location, summary, record.get(), 1);
     if (!r.ok()) return r;
   }
@@ -318,9 +321,13 @@ ResultRecord ReadBankClusters(CallContext& ctx, std::int32_t bankNumber, const L
     DiskIndexEntryList ownEntries;
     if (!held) {
       int found = 0;
-      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, record.get(), 1);
+      r = ReadBankIndex(ctx, summary, ownEntries, &found, 1, record.get(), 1, chainsFromIndex ? &ownClusters : nullptr);
       if (!r.ok()) return r;
       if (found == 0) ownEntries.clear();
+      if (chainsFromIndex && ownClusters.empty()) {
+        r = ReadClusterChains(ctx, ownClusters, location, summary, record.get(), 1);
+        if (!r.ok()) return r;
+      }
     }
     const DiskIndexEntryList& entries = held ? context->entries : ownEntries;
     // A disk without banks is a finding about its contents, not a reason to stop.

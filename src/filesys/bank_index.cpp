@@ -157,7 +157,7 @@ const EiiBankEntry* EiiBankOfSlot(const EiiFileSystemMeta& m, int bankNumber) {
 // entry is not available, and a slot holding the NULL PRESET bank is free.
 ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, const DetailTextRecord& words, int kind,
                                   int force, EiiFileSystemMeta* given, int eiiMode, DiskIndexEntryList& entries,
-                                  int* found) {
+                                  int* found, ClusterChain* chains) {
   int verify = 0;
   (void)CallGetEmptyBankDetectionMode(ctx, force, &verify); // only whether the banks are read
   MediumHandle medium;
@@ -259,6 +259,7 @@ ResultRecord ReadEiiHardDiskIndex(CallContext& ctx, const DiskIndexData& s, cons
   reading.indexLoaded = 0;
   if (!r.ok()) return close(r);
   entries = std::move(list);
+  if (chains != nullptr) *chains = std::move(reading.clusters);
   if (found != nullptr) *found = static_cast<int>(entries.size());
   r = SortDiskIndexEntries(ctx, entries, 0, s.mediumModel);
   return close(r);
@@ -269,7 +270,7 @@ bool SortsBefore(const DiskIndexEntry& a, const DiskIndexEntry& b) { return a.na
 } // namespace
 
 ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
-                           int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode) {
+                           int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode, ClusterChain* chains) {
   entries.clear();
   if (found != nullptr) *found = 0;
   DetailTextRecord words;
@@ -295,7 +296,7 @@ ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskI
     return SortDiskIndexEntries(ctx, entries, 1, kModelAkai);
   }
   case IndexLayout::kEmuIIDisk:
-    return ReadEiiHardDiskIndex(ctx, summary, words, kind, force, eiiRecord, eiiMode, entries, found);
+    return ReadEiiHardDiskIndex(ctx, summary, words, kind, force, eiiRecord, eiiMode, entries, found, chains);
   default: return r;
   }
 }
@@ -359,15 +360,19 @@ ResultRecord ReadDiskIndex(CallContext& ctx, const LocationRecord& location, int
   ResultRecord r = ReadDiskIndexData(ctx, location, &summary, nullptr, nullptr, &record, 1);
   if (!r.ok()) return r;
   DiskIndexEntryList entries;
+  // An Emulator II index is built from the chains: they are taken from it,
+  // not built a second time from the same record.
+  ClusterChain clusters;
   if (HasBankIndex(location.imageType) == 1) {
     int found = 0;
-    r = ReadBankIndex(ctx, summary, entries, &found, force, &record, 1);
+    r = ReadBankIndex(ctx, summary, entries, &found, force, &record, 1, &clusters);
     if (!r.ok()) return r;
     if (found == 0) entries.clear();
   }
-  ClusterChain clusters;
-  r = ReadClusterChains(ctx, clusters, location, summary, &record, 1);
-  if (!r.ok()) return r;
+  if (clusters.empty()) {
+    r = ReadClusterChains(ctx, clusters, location, summary, &record, 1);
+    if (!r.ok()) return r;
+  }
   if (reset == 1) {
     // A medium the context held must not be left open behind a reset.
     if (IsContextMediumOpen(*context) == 1)

@@ -18,9 +18,12 @@ namespace qorv {
 // describes and sorts them; *found is their number. Media without a bank
 // index give none. eiiMode 1 with a record takes it instead of reading the
 // Emulator II file system again; `force` makes the empty-bank detection of
-// Emulator II disks read every slot's bank.
+// Emulator II disks read every slot's bank. `chains`, when given, receives
+// the cluster chains an Emulator II index is built from (as ReadClusterChains
+// builds them from the same record), and stays as it was for other media.
 ResultRecord ReadBankIndex(CallContext& ctx, const DiskIndexData& summary, DiskIndexEntryList& entries,
-                           int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode);
+                           int* found, int force, EiiFileSystemMeta* eiiRecord, int eiiMode,
+                           ClusterChain* chains = nullptr);
 
 // The operating-system parts first (in the order of the kind: Emax 120,
 // Emulator II 121, the Emulator III family 109, 108, 107), then by number; or

@@ -566,6 +566,40 @@ QORV_UNCOVERED void ComputeCrc16(CallContext&, const std::uint8_t* bytes, int co
   if (second != nullptr) *second = lo;
 }
 
+namespace {
+
+// Decodes bytes four at a time (64 cells) from `at`, whose first cell lies
+// `offset` cells into its byte, while their nine packed bytes lie inside the
+// cells (up to byte `lastByte` counted from the cells' start `first`); the
+// data cells of each 16-cell lane are gathered in place. Returns how many
+// bytes it decoded; `brokenLanes` collects the cells that break the MFM rule.
+// A transform of every lane alike: its loop tells a fuzzer nothing (the
+// caller's test of the broken cells stays in the feedback).
+QORV_UNCOVERED int DecodeMfmFourByteLanes(const std::uint8_t* at, unsigned offset, int first, int lastByte,
+                                          int byteCount, std::uint8_t* out, std::uint64_t& brokenLanes) {
+  int b = 0;
+  for (; b + 4 <= byteCount && first + 2 * b + 8 <= lastByte; b += 4) {
+    // The nine bytes lie inside the cells (the loop's bound): taken at once.
+    std::array<std::uint8_t, 9> p{};
+    std::memcpy(p.data(), at + 2 * b, p.size());
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; k < 8; ++k) w = w << 8 | p[k];
+    if (offset != 0) w = w << offset | p[8] >> (8 - offset);
+    brokenLanes |= w & (w >> 1) & 0x5555555555555555ull;
+    std::uint64_t x = w & 0x5555555555555555ull;
+    x = (x | x >> 1) & 0x3333333333333333ull;
+    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
+    x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
+    out[b] = static_cast<std::uint8_t>(x >> 48);
+    out[b + 1] = static_cast<std::uint8_t>(x >> 32);
+    out[b + 2] = static_cast<std::uint8_t>(x >> 16);
+    out[b + 3] = static_cast<std::uint8_t>(x);
+  }
+  return b;
+}
+
+} // namespace
+
 int DecodeMfmPackedBytes(CallContext&, const std::uint8_t* packed, int cellCount, int start, int byteCount,
                          std::uint8_t* out, int* status) {
   auto fail = [&](int s) {
@@ -589,28 +623,10 @@ int DecodeMfmPackedBytes(CallContext&, const std::uint8_t* packed, int cellCount
     broken |= word & (word >> 1) & 0x5555u;
     out[b] = static_cast<std::uint8_t>(kMfmDataBits[word >> 8] << 4 | kMfmDataBits[word & 0xFFu]);
   };
-  // Four bytes (64 cells) at a time while their nine packed bytes lie inside
-  // the cells: the data cells of each 16-cell lane are gathered in place.
-  const unsigned offset = static_cast<unsigned>(start & 7);
+  // Four bytes (64 cells) at a time while their nine packed bytes lie inside the cells.
   std::uint64_t brokenLanes = 0;
-  int b = 0;
-  for (; b + 4 <= byteCount && (start >> 3) + 2 * b + 8 <= lastByte; b += 4) {
-    // The nine bytes lie inside the cells (the loop's bound): taken at once.
-    std::array<std::uint8_t, 9> p{};
-    std::memcpy(p.data(), at + 2 * b, p.size());
-    std::uint64_t w = 0;
-    for (std::size_t k = 0; k < 8; ++k) w = w << 8 | p[k];
-    if (offset != 0) w = w << offset | p[8] >> (8 - offset);
-    brokenLanes |= w & (w >> 1) & 0x5555555555555555ull;
-    std::uint64_t x = w & 0x5555555555555555ull;
-    x = (x | x >> 1) & 0x3333333333333333ull;
-    x = (x | x >> 2) & 0x0F0F0F0F0F0F0F0Full;
-    x = (x | x >> 4) & 0x00FF00FF00FF00FFull;
-    out[b] = static_cast<std::uint8_t>(x >> 48);
-    out[b + 1] = static_cast<std::uint8_t>(x >> 32);
-    out[b + 2] = static_cast<std::uint8_t>(x >> 16);
-    out[b + 3] = static_cast<std::uint8_t>(x);
-  }
+  int b = DecodeMfmFourByteLanes(at, static_cast<unsigned>(start & 7), start >> 3, lastByte, byteCount, out,
+                                 brokenLanes);
   if (brokenLanes != 0) broken = 1;
   const int last = byteCount - 1;
   for (; b < last; ++b) decode(b, at[2 * b + 2]);

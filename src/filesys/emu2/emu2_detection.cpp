@@ -66,6 +66,7 @@ struct Detector {
   std::vector<std::uint32_t> sectorSizes; // distinct, in order of appearance
   std::array<int, kEiiCandidatePlaces> geometryOf{}; // first place of the same geometry
   std::array<std::array<int, kPhysicalSlotCount>, 2> ownMatch{};
+  const EiiBankServices* bankServices = nullptr; // for phase C, looked up when it starts
 };
 
 void SortRatings(std::vector<DetectionCandidate>& ratings) {
@@ -278,10 +279,11 @@ const PhaseCReferences* SharedPhaseCReferences(CallContext& ctx, ImageType image
 
 // A sector at the start of the reference bank: the check sees the bank with
 // the sector in front. The sector goes over the bank's start in place and the
-// start is put back after each check (the reference is a whole bank image).
+// start is put back after each check (the reference is a whole bank image)
+// from the bank it was copied from.
 struct BankProbe {
   std::vector<std::uint8_t> reference;
-  std::vector<std::uint8_t> start;
+  const std::uint8_t* original = nullptr; // the bank `reference` copies
 };
 
 // The probe over a shared reference, one per thread and kept between calls:
@@ -297,13 +299,16 @@ BankProbe& SharedBankProbe(const PhaseCReferences& refs) {
   return probe;
 }
 
-bool ReachesBankArea(CallContext& ctx, BankProbe& probe, const std::uint8_t* sector, std::uint32_t s) {
+// `services` are the scan's, looked up once for it rather than for every sector.
+bool ReachesBankArea(const EiiBankServices* services, BankProbe& probe, const std::uint8_t* sector,
+                     std::uint32_t s) {
+  // Without the check no sector is taken for the start of a bank.
+  if (services == nullptr || services->checkCurrentPreset == nullptr) return false;
   std::vector<std::uint8_t>& bank = probe.reference;
   const std::size_t n = std::min<std::size_t>(s, bank.size());
-  probe.start.assign(bank.begin(), bank.begin() + static_cast<std::ptrdiff_t>(n));
   std::copy_n(sector, n, bank.begin());
-  const bool reached = CallCheckEiiCurrentPresetBlock(ctx, bank.data(), bank.size()) == 0;
-  std::copy(probe.start.begin(), probe.start.end(), bank.begin());
+  const bool reached = services->checkCurrentPreset(bank.data(), bank.size()) == 0;
+  std::copy_n(probe.original, n, bank.begin());
   return reached;
 }
 
@@ -376,7 +381,7 @@ bool CollectDirectoryPart(Detector& d, BankProbe& bank, const std::vector<std::u
     const std::uint8_t* sector = data + st.offset;
     if (IsFillerSector(sector, s) == 1) {
       ++st.skipped;
-    } else if (ReachesBankArea(d.ctx, bank, sector, s)) {
+    } else if (ReachesBankArea(d.bankServices, bank, sector, s)) {
       bankReached = true;
       break;
     } else if (st.collected + s <= st.area.size()) {
@@ -402,12 +407,21 @@ bool CollectDirectoryPart(Detector& d, BankProbe& bank, const std::vector<std::u
   return true;
 }
 
+// The record of the scan and the collection it was last read from (null
+// when it holds none).
+struct ScanRecord {
+  EiiFileSystemMeta& record;
+  const ParsedCollection* of = nullptr;
+};
+
 // One attempt of stage 2: the defect list, collected into `at` from where it
 // stands. `accepted` is the collection the walk ended on where the whole list
 // was gathered, else null; false is returned where a parse failed, with `r`.
+// A new collection that would complete the list is read into the record by
+// the same parse: the attempt reads the record of the collection it ends on.
 bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint8_t>& metaReference,
-                       std::uint32_t s, CollectionMemo& defectLists, ScanState& at, ResultRecord& r,
-                       ParsedCollection** accepted) {
+                       std::uint32_t s, CollectionMemo& defectLists, ScanState& at, ScanRecord& scanRecord,
+                       ResultRecord& r, ParsedCollection** accepted) {
   const std::uint8_t* data = d.in.data;
   const std::size_t length = d.in.length;
   const std::size_t defectNeed = d.v[14] - d.v[13];
@@ -423,7 +437,7 @@ bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint
       ++at.skipped;
       continue;
     }
-    if (ReachesBankArea(d.ctx, bank, sector, s)) break;
+    if (ReachesBankArea(d.bankServices, bank, sector, s)) break;
     if (at.collected % 512 == 0 && IsConfigTableSector(sector, s) == 1) break;
     if (at.collected + s > at.area.size()) break;
     std::copy_n(sector, s, at.area.begin() + static_cast<std::ptrdiff_t>(at.collected));
@@ -431,10 +445,14 @@ bool CollectDefectList(Detector& d, BankProbe& bank, const std::vector<std::uint
     ParsedCollection& parsed = known->second;
     if (fresh) {
       parsed.id = defectLists.size();
+      const bool completes = gathered + s >= defectNeed;
+      if (completes) scanRecord.of = nullptr;
       r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected + s},
-                           {.validity = &parsed.validity, .strayCount = &parsed.stray});
+                           {.meta = completes ? &scanRecord.record : nullptr, .validity = &parsed.validity,
+                            .strayCount = &parsed.stray});
       if (!r.ok()) return false;
       if (parsed.validity != 1) parsed.stray = 0;
+      else if (completes) scanRecord.of = &parsed;
     }
     if (parsed.validity == 1) {
       last = &parsed;
@@ -459,14 +477,16 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
   const PhaseCReferences* refs = SharedPhaseCReferences(d.ctx, d.in.imageType, d.v);
   if (refs == nullptr) {
     refs = &own.emplace(BuildPhaseCReferences(d.ctx, d.in.imageType, d.v));
-    ownProbe.emplace(BankProbe{refs->bank, {}});
+    ownProbe.emplace(BankProbe{refs->bank});
   }
   ResultRecord r = refs->result;
   if (!r.ok()) return r;
   BankProbe& bank = ownProbe ? *ownProbe : SharedBankProbe(*refs);
+  bank.original = refs->bank.data();
+  d.bankServices = FindService<EiiBankServices>(d.ctx);
   const std::vector<std::uint8_t>& metaReference = refs->meta;
 
-  EiiFileSystemMeta record; // of the collection an attempt ended on, read anew for each
+  EiiFileSystemMeta record; // of the collection an attempt ended on (see ScanRecord)
   for (std::uint32_t s : d.sectorSizes) {
     std::vector<int> members;
     for (int place : d.enabled)
@@ -488,6 +508,7 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
     // writes only behind the directory part, and every byte it parses
     // there it wrote itself.
     ScanState at = st;
+    ScanRecord scanRecord{record};
     while (attempts < kEiiDefectSlots && successes < 5 && !(attempts >= 5 && successes >= 1)) {
       at.offset = st.offset + static_cast<std::size_t>(attempts) * s;
       at.collected = st.collected;
@@ -495,16 +516,18 @@ ResultRecord RunPhaseC(Detector& d, DetectionPhase& phase) {
       at.skipped = st.skipped + attempts;
       ++attempts;
       ParsedCollection* accepted = nullptr;
-      if (!CollectDefectList(d, bank, metaReference, s, defectLists, at, r, &accepted)) return r;
+      if (!CollectDefectList(d, bank, metaReference, s, defectLists, at, scanRecord, r, &accepted)) return r;
       if (accepted == nullptr) continue;
       // The walk stopped on the sector that made the collection: it is what
       // was collected. It is read when a candidate is placed or rated.
-      bool read = false;
+      bool read = scanRecord.of == accepted;
       SharedRecord shared{record, nullptr};
       const auto readRecord = [&](int member) {
         if (!read) {
+          scanRecord.of = nullptr;
           r = ParseEiiMetaArea(d.ctx, {.extent = 1, .data = at.area.data(), .length = at.collected}, {.meta = &record});
           read = r.ok();
+          if (read) scanRecord.of = accepted;
         }
         // The record takes each candidate's format in turn.
         record.Format = d.formats[static_cast<std::size_t>(member)];
