@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank/parameter_encodings.h"
+#include "base/format.h"
 #include "samplers/eii_bank_builder.h"
 
 namespace qorv {
@@ -527,6 +528,34 @@ TEST(EiiEncoder, LengthAgainstTheRecord) {
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(length, 0);
   for (std::uint8_t b : out) ASSERT_EQ(b, 0xEE);
+}
+
+// A voice whose loop does not lie within its own range has no counts the
+// reader takes: the bank is not written, rather than written with a voice
+// that would not read back.
+TEST(EiiEncoder, LoopOutsideTheVoiceRange) {
+  const struct {
+    const char* what;
+    bool backward;
+    std::int32_t rangeLength; // from the sample's start; the loop is 100 + 500
+  } cases[] = {{"loop starts after the range", false, 64}, {"backward loop ends after the range", true, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::uint8_t> bytes = EiiTestBank{}.Build();
+    BankRecord bank;
+    ASSERT_TRUE(Load(bytes, &bank).ok());
+    BankSample& own = bank.voices[0].sample;
+    own.end = own.start + c.rangeLength;
+    own.truncated = 1;
+    own.backward = c.backward ? 1 : 0;
+    CallContext ctx;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(bank.sampleParameterAddress), 0xEE);
+    std::int32_t length = 0;
+    const ResultRecord r = TranslateBankToEii(ctx, &bank, out, &length);
+    EXPECT_EQ(r.code, kEiiCodeVoice);
+    EXPECT_EQ(r.text, Format("Voice %d contains invalid parameters. Errorcode is 1.", bank.voices[0].number));
+    for (std::uint8_t b : out) ASSERT_EQ(b, 0xEE);
+  }
 }
 
 } // namespace
