@@ -56,14 +56,30 @@ bool Same(std::int32_t a, std::int32_t b) { return a == b || a == kHeld; }
 // or a corrupt one that a lenient read kept) the first.
 std::int32_t DiskAsWritten(std::int32_t disk) { return disk >= 1 && disk <= 16 ? disk : 1; }
 
+// A lenient read keeps a sequence table that is out of order. The writer
+// gives an absent sequence the address of the next one, so that the table
+// rises: sequences that lay at or below an earlier one's address need not
+// read back where they were.
+bool SequencesInOrder(const BankRecord& bank) {
+  std::int64_t last = -1;
+  for (std::size_t i = 0; i < 50; ++i) {
+    const std::int32_t at = bank.sequenceAddress[i];
+    if (at == -1 || at == kHeld) continue;
+    if (at <= last) return false;
+    last = at;
+  }
+  return true;
+}
+
 // The bank the records describe, wherever the writer put them.
 void CheckSameBank(const BankRecord& a, const BankRecord& b) {
   QORV_FUZZ_CHECK(a.samplerCode == b.samplerCode);
   QORV_FUZZ_CHECK(DiskAsWritten(a.diskNumber) == b.diskNumber);
   QORV_FUZZ_CHECK(a.startupPreset == b.startupPreset);
   QORV_FUZZ_CHECK(a.startupSequence == b.startupSequence);
-  bool held = false;
-  for (std::size_t i = 0; i <= 50; ++i) {
+  const bool ordered = SequencesInOrder(a);
+  bool held = !ordered;
+  for (std::size_t i = 0; i <= 50 && ordered; ++i) {
     QORV_FUZZ_CHECK(Same(a.sequenceAddress[i], b.sequenceAddress[i]));
     held = held || a.sequenceAddress[i] == kHeld;
   }
