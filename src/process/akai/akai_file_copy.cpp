@@ -68,12 +68,6 @@ int CopyKindFilter(int eventType) {
   }
 }
 
-std::string AkaiCapitalsOf(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::string StripExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
@@ -341,7 +335,7 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     ResetDriveSelection(ctx_, targetType_, selection.get());
     selection->addressScheme = target_.addressScheme;
     selection->title = Format("%sSELECT TARGET %s %s DRIVE", prefix_.c_str(), family_.c_str(),
-                              AkaiCapitalsOf(targetNoun_).c_str());
+                              UpperCaseCopy(targetNoun_).c_str());
     int st = 1;
     current_ = SelectDrive(ctx_, current_, depth_, selection.get(), {}, &r_, &st);
     Answer(st);
@@ -358,7 +352,7 @@ void AkaiFileCopyRun::ChooseFloppyTarget() {
     state->imageType = targetType_;
     state->addressScheme = target_.addressScheme;
     state->promptTitle = Format("%sPLEASE INSERT TARGET %s %s", prefix_.c_str(), family_.c_str(),
-                                AkaiCapitalsOf(targetNoun_).c_str());
+                                UpperCaseCopy(targetNoun_).c_str());
     state->role = 1;
     state->writeAccess = 1;
     int shown = 0, st = 1;
@@ -379,7 +373,7 @@ void AkaiFileCopyRun::ChooseImageTarget() {
     ask.samplerType = kSamplerAkai;
     ask.baseNameText = Format("%s_IMAGE", familyTag_.c_str());
     ask.composeName = 1;
-    ask.title = Format("PLEASE SELECT A TARGET %s", AkaiCapitalsOf(targetNoun_).c_str());
+    ask.title = Format("PLEASE SELECT A TARGET %s", UpperCaseCopy(targetNoun_).c_str());
     ask.titleKind = 2;
     ask.introLine1 = Format("Ready to create new %s", targetNoun_.c_str());
     ask.introLine2 = "The size of the file can be defined in the next screen.";
