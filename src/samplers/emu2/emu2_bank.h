@@ -57,6 +57,11 @@ std::uint8_t EncodeEiiTuningCode(int value);
 // Decay rates 1..32 as the voice record's triples; 33 for bytes of no rate.
 int DecodeEiiDecayTriple(const std::array<std::uint8_t, 3>& bytes);
 void EncodeEiiDecayTriple(int rate, std::array<std::uint8_t, 3>* out);
+// Whether the top nibbles of a voice record's counts (bytes 8, 16 and 21)
+// are of the address forms the reader takes.
+bool IsEiiVoiceCountForm(std::uint8_t byte8, std::uint8_t byte16, std::uint8_t byte21);
+// Code 593 for a voice that fails check `error`.
+ResultRecord EiiVoiceProblem(int number, int error);
 
 // ---- Checks ----------------------------------------------------------------
 

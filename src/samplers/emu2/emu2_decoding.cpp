@@ -3,6 +3,7 @@
 
 #include "bank/parameter_encodings.h"
 #include "base/format.h"
+#include "base/helpers.h"
 #include "catalogue/labels.h"
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
@@ -36,11 +37,8 @@ int HighNibble(std::uint8_t b) { return b >> 4; }
 int DecodeVoiceBytes(CallContext& ctx, ByteReader& r, BankVoice* voice, const std::vector<BankSample>& samples,
                      const BankHeader& bank) {
   auto& p = voice->params;
-  const int n8 = HighNibble(r.GetU8(8)), n16 = HighNibble(r.GetU8(16)), n21 = HighNibble(r.GetU8(21));
-  // A looped voice whose loop starts at its range start carries 5 in byte 8.
   if (!Fixed(r, 0, {4, 3}) || r.GetU8(5) != 2 || r.GetU8(9) != 1 || r.GetU8(13) != 0 || !Fixed(r, 17, {1, 0}) ||
-      !Fixed(r, 22, {0, 0, 0, 0}) || (n8 < 4 || n8 > 6) || (n16 < 4 || n16 > 6) ||
-      !(n21 == 0 || n21 == 2 || n21 == 4 || n21 == 5 || n21 == 6))
+      !Fixed(r, 22, {0, 0, 0, 0}) || !IsEiiVoiceCountForm(r.GetU8(8), r.GetU8(16), r.GetU8(21)))
     return 1;
   int tuning = 0;
   if (!DecodeEiiTuningCode(r.GetU8(26), &tuning)) return 2;
@@ -207,6 +205,17 @@ bool DecodeEiiTuningCode(std::uint8_t byte, int* value) {
   return false;
 }
 
+bool IsEiiVoiceCountForm(std::uint8_t byte8, std::uint8_t byte16, std::uint8_t byte21) {
+  const int n8 = HighNibble(byte8), n16 = HighNibble(byte16), n21 = HighNibble(byte21);
+  // A looped voice whose loop starts at its range start carries 5 in byte 8.
+  return n8 >= 4 && n8 <= 6 && n16 >= 4 && n16 <= 6 && IsOneOf(n21, {0, 2, 4, 5, 6});
+}
+
+ResultRecord EiiVoiceProblem(int number, int error) {
+  return MakeResult(kEiiCodeVoice, 'E',
+                    Format("Voice %d contains invalid parameters. Errorcode is %d.", number, error));
+}
+
 ResultRecord DecodeEiiVoice(CallContext& ctx, std::span<const std::uint8_t> data, int number, std::int32_t offset,
                             BankVoice* voice, const std::vector<BankSample>& samples, const BankHeader& bank) {
   BankVoice v;
@@ -219,10 +228,7 @@ ResultRecord DecodeEiiVoice(CallContext& ctx, std::span<const std::uint8_t> data
                                                                         : 1;
   v.status = error == 0 ? kStatusValid : static_cast<std::uint8_t>(error);
   if (voice != nullptr) *voice = v;
-  if (error != 0)
-    return MakeResult(kEiiCodeVoice, 'E',
-                      Format("Voice %d contains invalid parameters. Errorcode is %d.", number, error));
-  return InitResultRecord();
+  return error != 0 ? EiiVoiceProblem(number, error) : InitResultRecord();
 }
 
 ResultRecord DecodeEiiPresetHeader(CallContext&, std::span<const std::uint8_t> header, BankPreset* preset,

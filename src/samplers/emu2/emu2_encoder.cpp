@@ -5,7 +5,6 @@
 #include "bank/parameter_encodings.h"
 #include "base/byte_access.h"
 #include "base/format.h"
-#include "base/helpers.h"
 #include "samplers/emu2/emu2_bank.h"
 
 namespace qorv {
@@ -384,10 +383,7 @@ ResultRecord EncodeEiiVoice(CallContext&, const BankVoice& voice, const BankSamp
   // A loop that does not lie within the voice's own range gives counts of
   // another form than the reader takes (the top nibbles of bytes 8, 16 and
   // 21): the voice would not read back, so it is not written.
-  const int top8 = b[8] >> 4, top16 = b[16] >> 4, top21 = b[21] >> 4;
-  if (top8 < 4 || top8 > 6 || top16 < 4 || top16 > 6 || !IsOneOf(top21, {0, 2, 4, 5, 6}))
-    return MakeResult(kEiiCodeVoice, 'E',
-                      Format("Voice %d contains invalid parameters. Errorcode is %d.", voice.number, 1));
+  if (!IsEiiVoiceCountForm(b[8], b[16], b[21])) return EiiVoiceProblem(voice.number, 1);
   b[26] = EncodeEiiTuningCode(p[17]);
   b[27] = static_cast<std::uint8_t>((p[19] & 0x0F) << 4 | (p[20] & 0x0F));
   b[28] = static_cast<std::uint8_t>(2 * p[11] + 1);
