@@ -7,7 +7,9 @@
 namespace qorv {
 
 int IsBankNameChar(unsigned char c) {
-  CallContext ctx;
+  // Names are checked a character at a time, and the charset preference
+  // reads nothing of its context: one context serves every call.
+  static CallContext ctx;
   if (GetNameCharsetPref(ctx) == 1) return c >= 32 && c <= 126 ? 1 : 0;
   const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
   return letter || (c >= '0' && c <= '9') || c == ' ' || c == '#' ? 1 : 0;
