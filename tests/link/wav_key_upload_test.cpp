@@ -15,6 +15,7 @@
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/image_types.h"
+#include "catalogue/memory_options.h"
 #include "link_fixture.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
@@ -399,6 +400,20 @@ TEST_F(WavSp12UploadTest, TheChorusChoiceGoesIntoTheConstructionsChorusSetting) 
     ASSERT_EQ(Doubles().settings.size(), 1u);
     EXPECT_EQ(Doubles().settings[0][8], chorus);
     EXPECT_EQ(Doubles().settings[0][2], 0) << "a setting that is not used stays 0";
+  }
+}
+
+TEST_F(WavSp12UploadTest, TheMemoryOptionIsTakenAsItsMemoryVariant) {
+  // Option 0 names no variant of its own: it is the largest memory, 2.
+  for (const int option : {0, 1, 2}) {
+    SCOPED_TRACE(option);
+    TearDown();
+    SetUp();
+    PrefTables().SamplerMemoryOption[9] = option;
+    MakeOverview({"ONE.WAV"});
+    (void)Sp12ScreenWhenKeysEnd("");
+    ASSERT_EQ(Doubles().settings.size(), 1u);
+    EXPECT_EQ(Doubles().settings[0][0], GetSamplerMemorySize(ctx_, kSamplerSp12, option == 1 ? 1 : 2));
   }
 }
 
