@@ -645,11 +645,13 @@ ResultRecord LoadConstructionFileDetails(CallContext& ctx, LocationList& locatio
   const double total = static_cast<double>(locations.size());
   if (progressFlag == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, share);
   ResultRecord r = InitResultRecord();
+  double done = 0;
   for (LocationRecord& location : locations) {
     nodes->push_back(NewConstructionRecord(ctx));
     r = ReadConstructionFileHeader(ctx, location, nodes->back().get(), nullptr);
     if (!r.ok()) break;
-    if (progressFlag == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, 1);
+    // The bar takes the amount done, not an increment.
+    if (progressFlag == 1) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
   }
   return r;
 }

@@ -11,6 +11,7 @@
 
 #include "app/process_state.h"
 #include "base/byte_access.h"
+#include "base/progress_sink.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/folder_prefs.h"
@@ -320,6 +321,25 @@ TEST_F(ConstructionFileTest, DetailsOfAListAndKeepingTheValidOnes) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(bad.size(), 1u);
   EXPECT_EQ(none.size(), 1u);
+}
+
+// Records how far each progress step was moved.
+struct ReachedSteps : ProgressSink {
+  std::vector<double> reached;
+  void BeginStep(CallContext&, int, int, double, int) override {}
+  void Advance(CallContext&, int, int, int, double amount) override { reached.push_back(amount); }
+  int CountCells(CallContext&, int, int, double) override { return 0; }
+};
+
+TEST_F(ConstructionFileTest, DetailsMoveTheBarToTheFilesDone) {
+  LocationList locations{Put("A.QORV", std::vector<std::uint8_t>(512, 0)), Put("B.QORV", std::vector<std::uint8_t>(512, 0)),
+                         Put("C.QORV", std::vector<std::uint8_t>(512, 0))};
+  ReachedSteps sink;
+  ctx.progress = &sink;
+  ConstructionRecordList nodes;
+  ASSERT_TRUE(LoadConstructionFileDetails(ctx, locations, &nodes, {.progressOn = 1, .progressShare = 1000}).ok());
+  ctx.progress = nullptr;
+  EXPECT_EQ(sink.reached, (std::vector<double>{1, 2, 3}));
 }
 
 } // namespace
