@@ -732,7 +732,8 @@ private:
         continue;
       }
       if (osReuse_ != 1) {
-        flags = {1, 0, 0, 0};
+        // Not extracted: a later pass that answers "reuse" extracts it.
+        flags = {0, 0, 0, 0};
         continue;
       }
       TargetImageSpecTable copy{};
@@ -861,7 +862,9 @@ private:
         *shown = asked;
         *answer = st;
       }
-      if (saved == 1) s.physicalConfig = config;
+      // Stored on the answer given here, also when the walk came back to it.
+      const int after = !*shown && saved != 1 ? saved : *answer; // as AfterScreen decides
+      if (after == 1) s.physicalConfig = config;
     });
   }
 

@@ -414,5 +414,20 @@ TEST_F(EiiConfigurationStepTest, EscOnTheConfigurationListGoesBack) {
   EXPECT_EQ(keys.Remaining(), 0u) << console.Dump();
 }
 
+// A configuration confirmed after coming back from the target location is
+// the one kept.
+TEST_F(EiiConfigurationStepTest, AConfigurationChosenOnTheWayBackIsKept) {
+  Prefs().ReviewOs = 1;
+  locations = 1; // the target folder is chosen
+  // The OS settings as they are; the OS left blank; the preselected
+  // configuration (1); ESC at the target location; the list again, now
+  // configuration 0 (not made the default); the folder as it is, risk taken.
+  keys.Type("\r\r\r\x1b" "03\r" "n\ry");
+  Walk();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(direction, 1);
+  EXPECT_EQ(specs[2].physicalConfig, 0) << "the first visit took configuration 1";
+}
+
 } // namespace
 } // namespace qorv
