@@ -28,11 +28,16 @@ plat::HANDLE OpenForReading(CallContext& ctx, const WavFileRecord& record, Mediu
 
 ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle* state,
                            const WavFileRecord& record, int channel, std::int32_t first, std::int32_t last,
-                           std::int32_t previousLast, std::span<std::uint8_t> buffer) {
-  std::string noun;
-  ResultRecord r = GetWavFileNoun(ctx, &noun);
+                           std::int32_t previousLast, std::span<std::uint8_t> buffer, const WavReadSteps* steps,
+                           const std::string& givenNoun, const std::string& givenName) {
+  static const WavReadSteps kOwnSteps{607, kProblemOpening, 608, kProblemInitializing,
+                                      609, kProblemReading, 2053, kProblemClosing};
+  const WavReadSteps& step = steps != nullptr ? *steps : kOwnSteps;
+  std::string noun = givenNoun;
+  ResultRecord r = InitResultRecord();
+  if (steps == nullptr) r = GetWavFileNoun(ctx, &noun);
   if (!r.ok()) return r;
-  const std::string name = GetWavNameText(ctx, record);
+  const std::string name = steps != nullptr ? givenName : GetWavNameText(ctx, record);
   if (handle != nullptr && state == nullptr)
     return MakeResult(2052, 'F', "Internal error. Input file meta data is missing. QORV can not continue.");
 
@@ -58,7 +63,7 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
   if (openedHere) {
     os = OpenForReading(ctx, record, medium);
     if (os == plat::INVALID_HANDLE_VALUE)
-      return MediumStepFailure(607, 'E', kProblemOpening, noun, name, medium);
+      return MediumStepFailure(step.openCode, 'E', step.openText, noun, name, medium);
   }
 
   const std::uint64_t bytes = count * factor;
@@ -68,7 +73,7 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
     std::int64_t moved = 0;
     if (!SeekMedium(ctx, os, static_cast<std::int64_t>(record.dataStart + static_cast<std::uint64_t>(first) * factor),
                     &moved, plat::FILE_BEGIN, medium))
-      r = MediumStepFailure(608, 'E', kProblemInitializing, noun, name, medium);
+      r = MediumStepFailure(step.seekCode, 'E', step.seekText, noun, name, medium);
   }
   // Reads up to n file bytes to `to`; what the file lacks at its end is zero.
   bool ended = false;
@@ -78,7 +83,7 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
       const auto chunk = static_cast<plat::DWORD>(std::min<std::uint64_t>(n - done, 1u << 30));
       plat::DWORD got = 0;
       if (!ReadMedium(ctx, os, to + done, chunk, &got, nullptr, medium)) {
-        r = MediumStepFailure(609, 'E', kProblemReading, noun, name, medium);
+        r = MediumStepFailure(step.readCode, 'E', step.readText, noun, name, medium);
         return;
       }
       done += got;
@@ -103,7 +108,7 @@ ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle*
   }
   if (openedHere && !CloseMedium(ctx, os, medium)) {
     const ResultRecord closing =
-        MediumStepFailure(2053, 'E', kProblemClosing, noun, name, medium);
+        MediumStepFailure(step.closeCode, 'E', step.closeText, noun, name, medium);
     if (r.ok()) r = closing;
     else AppendSecondaryFailure(r, closing);
   }

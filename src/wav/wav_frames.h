@@ -10,6 +10,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "media/medium.h"
+#include "wav/wav_output.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -20,11 +21,15 @@ namespace qorv {
 // file its only one. With a handle (and its state) the file is read through
 // it and stays open; without, it is opened and closed here. previousLast is
 // the last position a kept handle read (or -1): a read that goes on from it
-// needs no positioning. The buffer holds (last - first + 1) bytes, twice
+// needs no positioning. Given steps, their codes and texts name the failures
+// and noun and name the file; else the reader's own (607, 608, 609, 2053).
+// The buffer holds (last - first + 1) bytes, twice
 // that for both channels; what the file lacks at its end reads as zero.
 ResultRecord ReadWavFrames(CallContext& ctx, plat::HANDLE* handle, MediumHandle* state,
                            const WavFileRecord& record, int channel, std::int32_t first, std::int32_t last,
-                           std::int32_t previousLast, std::span<std::uint8_t> buffer);
+                           std::int32_t previousLast, std::span<std::uint8_t> buffer,
+                           const WavReadSteps* steps = nullptr, const std::string& noun = {},
+                           const std::string& name = {});
 
 // open 1 opens the record's file for reading into *handle (and *state when
 // given); open 0 closes *handle through *state.

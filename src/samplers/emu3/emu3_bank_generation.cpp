@@ -7,7 +7,9 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
+#include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
+#include "media/location_text.h"
 #include "records/bank_record.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/emu3/emu3_value_converters.h"
@@ -484,6 +486,26 @@ const std::vector<TuningPoint>& RateTuningTable() {
 
 } // namespace
 
+namespace {
+
+inline constexpr MediumText kOpeningWithError{"Problem opening", ". Errorcode is "};
+inline constexpr MediumText kClosingWithError{"Problem closing", ". Errorcode is "};
+
+// The words that name a sample's WAV file in messages.
+DetailTextRecord DescribeWavFile(CallContext& ctx, const std::string& path) {
+  WavFileRecord record = NewWavRecord(ctx);
+  record.status = kWavValid;
+  record.path = path;
+  const std::size_t slash = path.find_last_of('\\');
+  record.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DetailTextRecord text;
+  InitDetailTextRecord(ctx, &text);
+  DescribeLocation(ctx, MakeLocationFromWavRecord(ctx, record), &text);
+  return text;
+}
+
+} // namespace
+
 ResultRecord ComputeEiiiRateTuning(CallContext&, std::int32_t rate, std::span<std::uint8_t, 2> out) {
   const std::vector<TuningPoint>& t = RateTuningTable();
   std::int32_t value = 0;
@@ -547,6 +569,10 @@ ResultRecord BuildEiiiSampleHeader(CallContext& ctx, int samplerCode, std::int32
 ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSample s, const WavFileRecord& wav,
                                  std::size_t position, std::span<const std::uint8_t> header,
                                  std::span<std::uint8_t> image) {
+  std::string typeName;
+  ResultRecord named = GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &typeName, nullptr);
+  if (!named.ok()) return named;
+  const DetailTextRecord text = DescribeWavFile(ctx, wav.path);
   if (position + 92 > image.size())
     return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", s.number));
   std::copy_n(header.begin(), std::min<std::size_t>(92, header.size()), image.begin() + static_cast<std::ptrdiff_t>(position));
@@ -555,7 +581,9 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
     return MakeResult(773, 'F',
                       Format("Inconsistency error. Number of channels in sample %d does not correspond to number of "
                              "channels in %s %s %s. Reasoncode is %d/%d",
-                             s.number, "WAV", "file", wav.path.c_str(), channels, wav.channels));
+                             s.number, typeName.c_str(), text.noun.c_str(), text.name.c_str(), channels, wav.channels));
+  const WavReadSteps steps{774, kOpeningWithError, 775, kProblemReadingError,
+                           776, kProblemReadingError, 2030, kClosingWithError};
   std::int32_t before = 0, after = 0;
   (void)GetEiiiChannelGuards(ctx, bank, s, &before, &after);
   const std::int64_t lead = 2LL * before, trail = 2LL * after;
@@ -573,7 +601,9 @@ ResultRecord WriteEiiiSampleData(CallContext& ctx, const EiiiBank& bank, EiiiSam
     if (take <= 0) continue;
     const int channel = channels == 2 ? (c == 0 ? 1 : 2) : 1;
     std::span<std::uint8_t> into = image.subspan(static_cast<std::size_t>(p + lead), static_cast<std::size_t>(take));
-    ResultRecord r = ReadWavFrames(ctx, nullptr, nullptr, wav, channel, 0, static_cast<std::int32_t>(take - 1), -1, into);
+    ResultRecord r =
+        ReadWavFrames(ctx, nullptr, nullptr, wav, channel, 0, static_cast<std::int32_t>(take - 1), -1, into, &steps,
+                      text.noun, text.name);
     if (!r.ok()) return r;
   }
   return InitResultRecord();
@@ -598,9 +628,15 @@ ResultRecord GenerateEiiiSamples(CallContext& ctx, const EiiiBank& bank, const W
       return MakeResult(771, 'F', Format("Inconsistency error. Sample %d not found during sample generation.", n));
     const auto wav = std::find_if(wavs.begin(), wavs.end(),
                                   [&](const WavFileRecord& w) { return plat::CompareNamesIgnoringCase(w.path, s->wavPath) == 0; });
-    if (wav == wavs.end())
-      return MakeResult(772, 'F', Format("Inconsistency error. %s %s %s not found during sample generation.", "WAV",
-                                         "file", s->wavPath.c_str()));
+    if (wav == wavs.end()) {
+      std::string typeName;
+      if (!GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &typeName, nullptr).ok() ||
+          typeName.empty())
+        typeName = "WAV";
+      const DetailTextRecord text = DescribeWavFile(ctx, s->wavPath);
+      return MakeResult(772, 'F', Format("Inconsistency error. %s %s %s not found during sample generation.",
+                                         typeName.c_str(), text.noun.c_str(), text.name.c_str()));
+    }
     ResultRecord r = BuildEiiiSampleHeader(ctx, h.samplerCode, o->offset, address, *s, header);
     if (!r.ok()) return r;
     for (std::size_t c = 0; c < 2; ++c)

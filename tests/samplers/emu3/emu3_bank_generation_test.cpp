@@ -542,6 +542,42 @@ TEST_F(EiiiBankGenerationTest, ShortWavPaddedLongWavCutAndChannelMismatch) {
   EXPECT_NE(r.text.find("Reasoncode is 2/1"), std::string::npos) << r.text;
 }
 
+// A sample's WAV file is named by the WAV type and its location's words in
+// every message about it, with the generation's own codes.
+TEST_F(EiiiBankGenerationTest, MessagesAboutASamplesWavFileNameIt) {
+  using plat::testing::FaultCall;
+  AddSample(1, 1, 1000, 44100);
+  Finish(3);
+  const std::string wav = Path("S1.WAV");
+  struct Row {
+    FaultCall call;
+    std::int32_t code;
+    const char* text;
+  };
+  const std::vector<Row> rows = {
+      {FaultCall::SetFilePointer, 775, "Problem reading file "},
+      {FaultCall::ReadFile, 776, "Problem reading file "},
+      {FaultCall::CloseHandle, 2030, "Problem closing file "},
+  };
+  for (const Row& row : rows) {
+    plat::testing::FailNthCall(row.call, wav, 1, 5);
+    const ResultRecord r = GenerateEiiiBank(ctx, bank, Target(), wavs);
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, row.code) << r.text;
+    EXPECT_EQ(r.text, std::string(row.text) + wav + ". Errorcode is 5.") << row.code;
+  }
+  const std::string audio = drive_->ReadHostFile("QORV/Wav/S1.WAV");
+  plat::testing::RemoveHostTree(drive_->Host("QORV/Wav/S1.WAV"));
+  const ResultRecord unopened = GenerateEiiiBank(ctx, bank, Target(), wavs);
+  EXPECT_EQ(unopened.code, 774);
+  EXPECT_EQ(unopened.text, "Problem opening file " + wav + ". Errorcode is 2.");
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Wav/S1.WAV", audio));
+  bank.samples[0].wavPath = Path("GONE.WAV");
+  const ResultRecord gone = GenerateEiiiBank(ctx, bank, Target(), wavs);
+  EXPECT_EQ(gone.code, 772);
+  EXPECT_EQ(gone.text, "Inconsistency error. WAV file " + Path("GONE.WAV") + " not found during sample generation.");
+}
+
 TEST_F(EiiiBankGenerationTest, AFailedWriteLeavesTheOldFileAsItWas) {
   AddSample(1, 1, 1000, 44100);
   bank.presets.push_back(MakePreset(3, 0, "PIANO", 1, 1, ctx));
