@@ -15,6 +15,7 @@
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
+#include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu1_image.h"
 #include "screen/event_object.h"

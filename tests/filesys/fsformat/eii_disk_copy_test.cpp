@@ -18,6 +18,7 @@
 #include "platform/testing/faults.h"
 #include "platform/time.h"
 #include "prefs/physical_formats.h"
+#include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
 #include "settings/preferences.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "records/bank_record.h"
 #include "bank/sample_codec_tables.h"
