@@ -70,6 +70,9 @@ struct PlayedLoop {
   int loopStart = 0;
   int loopLength = 0;
   int loopOn = 0;
+  // The points at the loop's first and last point.
+  int firstPoint = 0;
+  int lastPoint = 0;
 };
 
 std::string Extension(int family) {
@@ -346,7 +349,22 @@ protected:
         for (const SampleInfo& s : g.internalBank->samples)
           if (played == nullptr && s.number == VoiceSample(v) && s.status == kItemValid) played = &s;
         if (played == nullptr) continue;
-        loops.push_back({played->sampleRate, played->length, played->loopStart, played->loopLength, played->loopOn});
+        PlayedLoop loop{played->sampleRate, played->length, played->loopStart, played->loopLength, played->loopOn};
+        if (played->wavPath.rfind("P:\\QORV\\", 0) == 0) {
+          std::string relative = played->wavPath.substr(8);
+          std::replace(relative.begin(), relative.end(), '\\', '/');
+          const std::string file = drive_->ReadHostFile("QORV/" + relative);
+          const std::size_t at = file.find("data");
+          if (at != std::string::npos && played->channels >= 1) {
+            const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.end());
+            const auto point = [&](int frame) {
+              return SampleAt(data, static_cast<std::size_t>(frame) * static_cast<std::size_t>(played->channels));
+            };
+            loop.firstPoint = point(played->start + played->loopStart);
+            loop.lastPoint = point(played->start + played->loopStart + played->loopLength - 1);
+          }
+        }
+        loops.push_back(loop);
       }
     for (WavFileRecord& w : g.wavFiles) w.id = -1;
     (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
@@ -381,9 +399,13 @@ protected:
         const bool played = (sample.playMode == 0 || sample.playMode == 1 || sample.playMode == 3) &&
                             sample.loopCount >= 1 && first.length != 0 && first.holdTime != 0 &&
                             first.length <= first.endPosition && first.endPosition <= sample.length;
-        *loop = {sample.rate, static_cast<int>(sample.playEnd - sample.playStart),
+        *loop = {sample.rate, static_cast<int>(sample.playEnd - sample.playStart) + 1,
                  static_cast<int>(first.endPosition - first.length) - static_cast<int>(sample.playStart),
                  static_cast<int>(first.length), played ? 1 : 0};
+        if (played) {
+          loop->firstPoint = SampleAt(data, first.endPosition - first.length);
+          loop->lastPoint = SampleAt(data, first.endPosition - 1);
+        }
       }
       break;
     }
@@ -558,6 +580,13 @@ std::string SameLoop(const PlayedLoop& source, const PlayedLoop& target) {
   if (std::abs(startOff) > slack || std::abs(endOff) > slack)
     return Format("loop %d..%d at %d Hz for %d..%d at %d Hz", target.loopStart, target.loopStart + target.loopLength,
                   target.rate, source.loopStart, source.loopStart + source.loopLength, source.rate);
+  // The loop's ends lie on the same sound: the ramp moves by at most 20 a
+  // point, coarse codes add some of the level.
+  const int near = 300 + static_cast<int>(20 * slack * 27778);
+  const auto off = [&](int a, int b) { return std::abs(a - b) > near + std::abs(b) / 10; };
+  if (off(target.firstPoint, source.firstPoint) || off(target.lastPoint, source.lastPoint))
+    return Format("loop points %d..%d for %d..%d", target.firstPoint, target.lastPoint, source.firstPoint,
+                  source.lastPoint);
   return "";
 }
 
@@ -566,6 +595,7 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
   // are far above every family's minimums.
   BankBuilder b(ctx);
   Ramp(b);
+  PlayedLoop wanted{27778, 3000, 600, 1800, 1};
   {
     // The WAV file carries the loop too, as a construction's files do.
     const Bytes file = Get("RAMP.WAV");
@@ -573,12 +603,13 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
     std::vector<std::int16_t> points;
     for (std::size_t i = 0; i < 3000; ++i) points.push_back(SampleAt(data, i));
     PutPcm("RAMP.WAV", 1, 27778, points, {{0, 600, 2399, 0}});
+    wanted.firstPoint = points[600];
+    wanted.lastPoint = points[2399];
   }
   InternalSample& sample = b.bank.samples.front();
   sample.loopStart = 600;
   sample.loopLength = 1800;
   sample.loopOn = 1;
-  const PlayedLoop wanted{27778, 3000, 600, 1800, 1};
   std::map<int, std::unique_ptr<Loaded>> sources;
   for (const Family& f : Families()) {
     ResultRecord r;
