@@ -383,16 +383,26 @@ void CopyConvertEntry::ChooseTargetType() {
     step_ = 0;
     return;
   }
+  std::vector<int> exclusions = exclusions_;
+  int offered = supported.count;
+  if (targetSamplerType_ == kSamplerAkai) {
+    // The Akai conversion writes program and sample files and nothing else:
+    // no disk or image is offered that it would not write.
+    const int written = GetSamplerBankImageType(ctx_, kSamplerAkai);
+    for (const int t : supported.imageTypes)
+      if (t != written) exclusions.push_back(t);
+    offered = 1;
+  }
   int s = 1;
   const TargetTypeMenuRequest menu{.targetSamplerType = targetSamplerType_,
                                    .familyWide = familyWide_,
                                    .nameVariant = familyWide_ ? 2 : 0,
                                    .familyList = familyWide_,
                                    .bankTypeDefault = 1,
-                                   .showSingleLine = supported.count != 1 ? 1 : 0,
+                                   .showSingleLine = offered != 1 ? 1 : 0,
                                    .title = title,
                                    .processKind = mode_ == 0 ? 1 : 2,
-                                   .exclusions = exclusions_};
+                                   .exclusions = exclusions};
   TargetTypeMenuChoice choice{.affiliatedPair = pair_};
   current_ = calls_.BuildTargetTypeMenu(ctx_, current_, depth_, menu, choice, &s);
   targetImageType_ = choice.imageType;

@@ -680,11 +680,14 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
           loopNote = true;
       }
       const bool one = extraction_ == 1 ? counts_.selectedSamples == 1 : main->locationCount == 1;
-      const bool notDone = !completed && outcomeClass == 2;
+      // A run that stopped before it made anything has not converted in part:
+      // it says so, and the lines below give the reason.
+      const bool nothingMade = extraction_ == 0 && !completed && targetCount == 0;
+      const bool notDone = !completed && (outcomeClass == 2 || nothingMade);
       const char* verb = conversion ? (generation_ ? "GENERATED" : "CONVERTED")
                                     : (outcomeClass == 1 ? "COPIED" : "COPIED/CONVERTED");
       AddReportLine(lists_, Format("...%s %sBEEN %s%s%s", one ? "HAS" : "HAVE", notDone ? "NOT " : "",
-                                   !completed && outcomeClass == 1 ? "PARTIALLY " : "", verb,
+                                   !completed && outcomeClass == 1 && !nothingMade ? "PARTIALLY " : "", verb,
                                    notDone ? "" : " TO..."));
     }
   } else {

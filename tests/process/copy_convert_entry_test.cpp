@@ -1,12 +1,14 @@
 #include "catalogue/image_types.h"
 #include "process/copy_convert_entry.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/service_registry.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_maps.h"
+#include "catalogue/sampler_types.h"
 #include "platform/base.h"
 #include "platform/testing/platform_state.h"
 #include "records/bank_record.h"
@@ -268,6 +270,32 @@ TEST_F(CopyConvertEntryTest, AkaiTargetsOnlyForEmaxBanks) {
   EXPECT_EQ(Run(1, "", emax.Calls()), 1);
   EXPECT_EQ(emax.akaiRuns, 1);
   EXPECT_EQ(emax.runs, 0);
+}
+
+// The Akai conversion writes program and sample files: its target type
+// menu names nothing else, so no image or disk is chosen that it would not
+// write.
+TEST_F(CopyConvertEntryTest, TheAkaiTargetOfferedIsTheFilesTheConversionWrites) {
+  EntryDoubles doubles;
+  doubles.formatTarget = kSamplerAkai;
+  int chosen = kImageTypeNone;
+  std::vector<int> excluded;
+  CopyConvertEntryCalls calls = doubles.Calls();
+  calls.BuildTargetTypeMenu = [&](CallContext& c, EventObject* current, int* d, const TargetTypeMenuRequest& menu,
+                                  TargetTypeMenuChoice& choice, int* state) {
+    excluded = menu.exclusions;
+    EventObject* after = BuildTargetTypeMenu(c, current, d, menu, choice, state);
+    chosen = choice.imageType;
+    return after;
+  };
+  List(220, {{220, 1}});
+  EXPECT_EQ(Run(1, "", calls), 1) << console.Dump();
+  EXPECT_EQ(chosen, kImageTypeAkaiAnyFile);
+  for (const int image : {kImageTypeAkaiFloppyImage, kImageTypeAkaiHxcImage, kImageTypeAkaiFloppyDisk})
+    EXPECT_NE(std::find(excluded.begin(), excluded.end(), image), excluded.end()) << image;
+  EXPECT_EQ(std::find(excluded.begin(), excluded.end(), kImageTypeAkaiAnyFile), excluded.end());
+  EXPECT_FALSE(Shows("Floppy Disk Image")) << console.Dump();
+  EXPECT_EQ(doubles.akaiRuns, 1);
 }
 
 TEST_F(CopyConvertEntryTest, TheAkaiDriveListReadsTheDiskAtOnceAndEscEndsQuietly) {

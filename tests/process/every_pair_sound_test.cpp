@@ -63,6 +63,18 @@ struct Sound {
   int rate = 0;
 };
 
+// A loop in the points a voice plays: from its first point played, at its rate.
+struct PlayedLoop {
+  int rate = 0;
+  int length = 0;
+  int loopStart = 0;
+  int loopLength = 0;
+  int loopOn = 0;
+  // The points at the loop's first and last point.
+  int firstPoint = 0;
+  int lastPoint = 0;
+};
+
 std::string Extension(int family) {
   static const std::map<int, std::string> extensions{{0, "EB1"}, {1, "EB2"}, {2, "EII"}, {3, "E3B"}, {4, "E3X"},
                                                      {10, "ESI"}, {5, "SF2"}, {6, "EMU"}, {9, "SP12"}};
@@ -317,9 +329,51 @@ protected:
     (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
     return samples;
   }
+  // Where the loop lies in what each valid voice of a loaded bank plays, as
+  // the family's translation into the internal bank reads it.
+  std::vector<PlayedLoop> PlayedLoops(const Loaded& l) {
+    GenerationRequest g;
+    g.sourceBank = &l.bank;
+    g.sourceEiiiBank = &l.eiii;
+    g.sourceSf2Bank = &l.sf2;
+    g.itemLocation = &l.location;
+    g.sourceSamplerType = l.family;
+    g.targetSamplerType = kSamplerSoundFont;
+    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::vector<PlayedLoop> loops;
+    if (g.internalBank)
+      for (const InternalVoice& v : g.internalBank->voices) {
+        if (v.status != kItemValid) continue;
+        const SampleInfo* played = HasOwnSample(v) ? &v.ownSample : nullptr;
+        for (const SampleInfo& s : g.internalBank->samples)
+          if (played == nullptr && s.number == VoiceSample(v) && s.status == kItemValid) played = &s;
+        if (played == nullptr) continue;
+        PlayedLoop loop{played->sampleRate, played->length, played->loopStart, played->loopLength, played->loopOn};
+        if (played->wavPath.rfind("P:\\QORV\\", 0) == 0) {
+          std::string relative = played->wavPath.substr(8);
+          std::replace(relative.begin(), relative.end(), '\\', '/');
+          const std::string file = drive_->ReadHostFile("QORV/" + relative);
+          const std::size_t at = file.find("data");
+          if (at != std::string::npos && played->channels >= 1) {
+            const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.end());
+            const auto point = [&](int frame) {
+              return SampleAt(data, static_cast<std::size_t>(frame) * static_cast<std::size_t>(played->channels));
+            };
+            loop.firstPoint = point(played->start + played->loopStart);
+            loop.lastPoint = point(played->start + played->loopStart + played->loopLength - 1);
+          }
+        }
+        loops.push_back(loop);
+      }
+    for (WavFileRecord& w : g.wavFiles) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
+    return loops;
+  }
   // An Emax bank as Akai sample and program files in the folder; the first
   // sample file's sound.
-  std::vector<Sound> ToAkai(const Loaded& source, const std::string& folder, ResultRecord* result) {
+  std::vector<Sound> ToAkai(const Loaded& source, const std::string& folder, ResultRecord* result,
+                            PlayedLoop* loop = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     LocationList written;
     std::int32_t count = 0;
@@ -339,6 +393,20 @@ protected:
       const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(kAkaiSampleHeaderSize), file.end());
       for (std::size_t i = 0; i < sample.length && 2 * i + 1 < data.size(); ++i) sound.points.push_back(SampleAt(data, i));
       sounds.push_back(sound);
+      if (loop != nullptr) {
+        // The first loop, when the family's reader plays it.
+        const AkaiLoop& first = sample.loops[0];
+        const bool played = (sample.playMode == 0 || sample.playMode == 1 || sample.playMode == 3) &&
+                            sample.loopCount >= 1 && first.length != 0 && first.holdTime != 0 &&
+                            first.length <= first.endPosition && first.endPosition <= sample.length;
+        *loop = {sample.rate, static_cast<int>(sample.playEnd - sample.playStart) + 1,
+                 static_cast<int>(first.endPosition - first.length) - static_cast<int>(sample.playStart),
+                 static_cast<int>(first.length), played ? 1 : 0};
+        if (played) {
+          loop->firstPoint = SampleAt(data, first.endPosition - first.length);
+          loop->lastPoint = SampleAt(data, first.endPosition - 1);
+        }
+      }
       break;
     }
     return sounds;
@@ -483,6 +551,127 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
       EXPECT_FALSE(sounds.empty()) << pair;
       if (sounds.empty()) continue;
       EXPECT_EQ(Follows(sourceSound, sounds.front()), "") << pair << Dump(sourceSound) << Dump(sounds.front());
+    }
+  }
+  EXPECT_GT(pairsRun, 60);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// Where a loop breaks the family's own minimums of points before it, after
+// it and in it; empty when it keeps them.
+std::string LoopRuleBroken(CallContext& ctx, int family, const PlayedLoop& l) {
+  const int before = GetMinSamplePoints(ctx, family, 0), after = GetMinSamplePoints(ctx, family, 1);
+  const int inside = GetMinSamplePoints(ctx, family, 2);
+  const int end = l.loopStart + l.loopLength;
+  if (l.loopStart < before || l.length - end < after || l.loopLength < inside || end > l.length)
+    return Format("loop %d..%d of %d points, minimums %d/%d/%d", l.loopStart, end, l.length, before, after, inside);
+  return "";
+}
+
+// Whether a played loop lies where the source's lies, in time, within the
+// resolution of either rate.
+std::string SameLoop(const PlayedLoop& source, const PlayedLoop& target) {
+  if (target.loopOn != 1) return "the loop is off";
+  if (target.rate <= 0 || source.rate <= 0) return "no rate";
+  const double slack = 8.0 / std::min(source.rate, target.rate);
+  const auto at = [](const PlayedLoop& l, int points) { return static_cast<double>(points) / l.rate; };
+  const double startOff = at(target, target.loopStart) - at(source, source.loopStart);
+  const double endOff = at(target, target.loopStart + target.loopLength) - at(source, source.loopStart + source.loopLength);
+  if (std::abs(startOff) > slack || std::abs(endOff) > slack)
+    return Format("loop %d..%d at %d Hz for %d..%d at %d Hz", target.loopStart, target.loopStart + target.loopLength,
+                  target.rate, source.loopStart, source.loopStart + source.loopLength, source.rate);
+  // The loop's ends lie on the same sound: the ramp moves by at most 20 a
+  // point, coarse codes add some of the level.
+  const int near = 300 + static_cast<int>(20 * slack * 27778);
+  const auto off = [&](int a, int b) { return std::abs(a - b) > near + std::abs(b) / 10; };
+  if (off(target.firstPoint, source.firstPoint) || off(target.lastPoint, source.lastPoint))
+    return Format("loop points %d..%d for %d..%d", target.firstPoint, target.lastPoint, source.firstPoint,
+                  source.lastPoint);
+  return "";
+}
+
+TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
+  // A ramp with a loop in its middle: the points before, in and after it
+  // are far above every family's minimums.
+  BankBuilder b(ctx);
+  Ramp(b);
+  PlayedLoop wanted{27778, 3000, 600, 1800, 1};
+  {
+    // The WAV file carries the loop too, as a construction's files do.
+    const Bytes file = Get("RAMP.WAV");
+    const Bytes data(file.begin() + 44, file.end());
+    std::vector<std::int16_t> points;
+    for (std::size_t i = 0; i < 3000; ++i) points.push_back(SampleAt(data, i));
+    PutPcm("RAMP.WAV", 1, 27778, points, {{0, 600, 2399, 0}});
+    wanted.firstPoint = points[600];
+    wanted.lastPoint = points[2399];
+  }
+  InternalSample& sample = b.bank.samples.front();
+  sample.loopStart = 600;
+  sample.loopLength = 1800;
+  sample.loopOn = 1;
+  std::map<int, std::unique_ptr<Loaded>> sources;
+  for (const Family& f : Families()) {
+    ResultRecord r;
+    const std::string folder = "Src" + std::to_string(f.type);
+    const std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, f.type, folder, &r);
+    ASSERT_TRUE(r.ok()) << f.name << ": " << r.text;
+    ASSERT_FALSE(files.empty()) << f.name;
+    std::unique_ptr<Loaded> l = Load(f.type, folder, files.front());
+    ASSERT_TRUE(l->result.ok()) << f.name << ": " << l->result.text;
+    sources[f.type] = std::move(l);
+  }
+  std::vector<int> sourceTypes{kConstruction};
+  for (const Family& f : Families()) sourceTypes.push_back(f.type);
+  int pairsRun = 0;
+  for (const int source : sourceTypes) {
+    int count = 0;
+    std::vector<int> targets;
+    ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, source), 1, &count, &targets, nullptr, nullptr).ok());
+    PlayedLoop from = wanted;
+    if (source != kConstruction) {
+      const std::vector<PlayedLoop> loops = PlayedLoops(*sources[source]);
+      ASSERT_FALSE(loops.empty()) << NameOf(source);
+      from = loops.front();
+      EXPECT_EQ(SameLoop(wanted, from), "") << NameOf(source) << " as made from the construction bank";
+    }
+    for (const int target : targets) {
+      const std::string pair = NameOf(source) + " to " + NameOf(target);
+      SCOPED_TRACE(pair);
+      ++pairsRun;
+      const std::string folder = "Loop" + std::to_string(source) + "_" + std::to_string(target);
+      if (target == 7) {
+        ResultRecord r;
+        PlayedLoop loop;
+        const std::vector<Sound> sounds = ToAkai(*sources[source], folder, &r, &loop);
+        EXPECT_TRUE(r.ok()) << r.text;
+        ASSERT_FALSE(sounds.empty());
+        EXPECT_EQ(LoopRuleBroken(ctx, target, loop), "");
+        EXPECT_EQ(SameLoop(from, loop), "");
+        continue;
+      }
+      ResultRecord r;
+      const std::vector<std::string> files =
+          Convert(source, source == kConstruction ? nullptr : sources[source].get(), &b.bank, target, folder, &r);
+      EXPECT_TRUE(r.ok()) << r.text;
+      if (!r.ok() || files.empty()) continue;
+      const std::unique_ptr<Loaded> read = Load(target, folder, files.front());
+      EXPECT_TRUE(read->result.ok()) << read->result.text;
+      if (!read->result.ok()) continue;
+      if (target == kSamplerSoundFont) {
+        // Every sample header that a zone loops keeps the format's loop
+        // rules on its own.
+        for (const Sf2Sample& s : read->sf2.samples) {
+          if ((s.status != 99 && s.status != 98) || s.zoneLoopPlayed != 1) continue;
+          const long long length = static_cast<long long>(s.end) - s.start;
+          EXPECT_TRUE(s.loopStart >= 8 && s.loopEnd - s.loopStart >= 32 && length - s.loopEnd >= 8)
+              << s.name << ": loop " << s.loopStart << ".." << s.loopEnd << " of " << length;
+        }
+      }
+      const std::vector<PlayedLoop> loops = PlayedLoops(*read);
+      ASSERT_FALSE(loops.empty());
+      EXPECT_EQ(LoopRuleBroken(ctx, target, loops.front()), "");
+      EXPECT_EQ(SameLoop(from, loops.front()), "");
     }
   }
   EXPECT_GT(pairsRun, 60);

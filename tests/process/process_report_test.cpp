@@ -35,7 +35,7 @@ protected:
   }
 
   // A converted Emax II bank of a floppy image to one Emax-I file.
-  ProcessRequest Converted(const std::string& name, int completed, int endState) {
+  ProcessRequest Converted(const std::string& name, int completed, int endState, bool targetMade = false) {
     ProcessRequest request;
     request.flow = NewProcessFlow(ctx);
     ProcessFlow& flow = *request.flow;
@@ -53,7 +53,7 @@ protected:
     main.locationCount = 1;
     main.locations.push_back(FileAt("Images\\SOURCE.EII"));
     flow.step = main;
-    if (completed == 1) {
+    if (completed == 1 || targetMade) {
       ProcessStep target = NewProcessStep(ctx);
       target.imageType = kImageTypeEmaxIIEmx;
       target.mediumClass = 0;
@@ -174,6 +174,31 @@ TEST_F(ProcessReportTest, AnErrorTextIsWrappedOnEachList) {
   for (const ScreenLine& l : screen->lines)
     if (l.text.rfind("      [x", 0) == 0 || l.text.rfind("      x", 0) == 0) ++pieces;
   EXPECT_EQ(pieces, 3) << "150 characters in pieces of 70";
+}
+
+// A run that stopped with an error says whether it made part of its
+// targets or none, and why it stopped.
+TEST_F(ProcessReportTest, ARunThatMadeNothingSaysSoWithTheReason) {
+  struct Case {
+    bool targetMade;
+    const char* outcome;
+    const char* absent;
+  } cases[] = {{false, "...HAS NOT BEEN CONVERTED", "PARTIALLY"},
+               {true, "...HAS BEEN PARTIALLY CONVERTED TO...", "(no target objects have been created)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    screen->lines.clear();
+    RequestList list;
+    list.push_back(Converted("BROKEN", 0, 2, c.targetMade));
+    list.front().flow->runState.result = MakeResult(1824, 'E', "Bank BROKEN can not be translated.");
+    ProcessReportCounts counts{.selected = 1, .processed = 0, .processedWithRelated = 0};
+    ASSERT_TRUE(WriteProcessReport(ctx, 0, list, counts, 0, ReportFile(), screen).ok());
+    EXPECT_TRUE(HasLine(c.outcome));
+    EXPECT_FALSE(HasLine(c.absent));
+    EXPECT_EQ(HasLine("(no target objects have been created)"), !c.targetMade);
+    EXPECT_TRUE(HasLine(" ** This conversion process gave an error (errorcode 1824) **"));
+    EXPECT_TRUE(HasLine("Bank BROKEN can not be translated."));
+  }
 }
 
 TEST_F(ProcessReportTest, AnEmptyListStillHasItsHeaderAndClosingLines) {

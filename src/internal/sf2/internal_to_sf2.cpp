@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
+#include <vector>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -57,6 +59,69 @@ std::vector<int> RunsOf(const InternalPreset& preset, std::int32_t voicegroup) {
     if (k == 0 || preset.keyMap[static_cast<std::size_t>(k - 1)] != voicegroup) runs.push_back(run++);
   }
   return runs;
+}
+
+// The format's own measure of a sample too small for its loop: fewer than
+// 48 points, or fewer than 8 before the loop, 8 after it or 32 in it.
+int TooSmallForLoop(std::int64_t length, std::int64_t loopStart, std::int64_t loopEnd) {
+  return length < 48 || loopStart < 8 || loopEnd - loopStart < 32 || length - loopEnd < 8 ? 1 : 0;
+}
+
+// A sample that every zone looping it loops alike gets that loop in its
+// header, so the header keeps the format's loop rules and the zones need no
+// loop offsets. The offsets of the zones that play the sample without the
+// loop move with the header: each zone keeps the loop it had.
+void MoveSharedLoopsIntoSampleHeaders(Sf2Bank& sf2) {
+  const auto amount = [&](const Sf2Zone& z, int op) -> Sf2Generator* {
+    for (std::int32_t g = 0; g < z.generatorCount; ++g) {
+      Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + g)];
+      if (gen.op == op) return &gen;
+    }
+    return nullptr;
+  };
+  const auto offset = [&](const Sf2Zone& z, int coarseOp, int fineOp) -> std::int64_t {
+    const Sf2Generator* coarse = amount(z, coarseOp);
+    const Sf2Generator* fine = amount(z, fineOp);
+    return 32768LL * (coarse != nullptr ? coarse->amount : 0) + (fine != nullptr ? fine->amount : 0);
+  };
+  const auto setOffset = [&](const Sf2Zone& z, int coarseOp, int fineOp, std::int64_t value) {
+    if (Sf2Generator* coarse = amount(z, coarseOp)) coarse->amount = static_cast<std::int32_t>(value / 32768);
+    if (Sf2Generator* fine = amount(z, fineOp)) fine->amount = static_cast<std::int32_t>(value % 32768);
+  };
+  std::unordered_map<std::int32_t, std::vector<const Sf2Zone*>> zonesOfSample;
+  for (const Sf2Zone& z : sf2.instrumentZones)
+    if (const Sf2Generator* id = amount(z, kSf2OpSampleId)) zonesOfSample[id->amount].push_back(&z);
+  for (Sf2Sample& s : sf2.samples) {
+    const auto found = zonesOfSample.find(s.number);
+    if (found == zonesOfSample.end()) continue;
+    const std::vector<const Sf2Zone*>& users = found->second;
+    bool shared = true, looped = false;
+    std::int64_t loopStart = 0, loopEnd = 0;
+    for (const Sf2Zone* zone : users) {
+      const Sf2Zone& z = *zone;
+      const Sf2Generator* modes = amount(z, kSf2OpSampleModes);
+      if (modes == nullptr || (modes->amount != 1 && modes->amount != 3)) continue;
+      const std::int64_t start = s.loopStart + offset(z, kSf2OpStartLoopCoarseOffset, kSf2OpStartLoopOffset);
+      const std::int64_t end = s.loopEnd + offset(z, kSf2OpEndLoopCoarseOffset, kSf2OpEndLoopOffset);
+      if (looped && (start != loopStart || end != loopEnd)) shared = false;
+      looped = true;
+      loopStart = start;
+      loopEnd = end;
+    }
+    const std::int64_t length = static_cast<std::int64_t>(s.end) - s.start;
+    if (!looped || !shared || loopStart < 0 || loopEnd <= loopStart || loopEnd > length) continue;
+    const std::int64_t startShift = loopStart - s.loopStart, endShift = loopEnd - s.loopEnd;
+    if (startShift == 0 && endShift == 0) continue;
+    for (const Sf2Zone* z : users) {
+      setOffset(*z, kSf2OpStartLoopCoarseOffset, kSf2OpStartLoopOffset,
+                offset(*z, kSf2OpStartLoopCoarseOffset, kSf2OpStartLoopOffset) - startShift);
+      setOffset(*z, kSf2OpEndLoopCoarseOffset, kSf2OpEndLoopOffset,
+                offset(*z, kSf2OpEndLoopCoarseOffset, kSf2OpEndLoopOffset) - endShift);
+    }
+    s.loopStart = static_cast<std::int32_t>(loopStart);
+    s.loopEnd = static_cast<std::int32_t>(loopEnd);
+    s.small = TooSmallForLoop(length, loopStart, loopEnd);
+  }
 }
 
 } // namespace
@@ -480,6 +545,8 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
       });
     }
   }
+  // A loop that all zones of a sample share belongs in the sample's header.
+  MoveSharedLoopsIntoSampleHeaders(sf2);
   // 7. Zero points where zones loop too close to a sample's ends.
   if (!(r = FitSf2SampleMinimums(ctx, sf2, 1)).ok()) return r;
   const int share = static_cast<int>(progressAmount * 0.25 + 0.5);

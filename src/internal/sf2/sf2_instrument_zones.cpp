@@ -279,7 +279,10 @@ void ZoneBuild::SetSampleOffsets() {
   if (!ownSettings_) return;
   const std::int64_t vs = pv_.ownSample.start, vl = pv_.ownSample.length;
   const std::int64_t vls = pv_.ownSample.loopStart, vll = pv_.ownSample.loopLength;
-  const std::int64_t s0 = ss_.start, sl = ss_.length, sls = ss_.loopStart, sll = ss_.loopLength;
+  // The loop offsets count from the loop the sample's header holds, which is
+  // the whole sample when the sample's own loop does not lie inside it.
+  const std::int64_t s0 = ss_.start, sl = ss_.length;
+  const std::int64_t sls = sample_.loopStart, sll = static_cast<std::int64_t>(sample_.loopEnd) - sample_.loopStart;
   // Offsets stay inside the sample whatever its place in the WAV file.
   const std::int64_t d = std::clamp<std::int64_t>(vs - s0, 0, sl);
   const std::int64_t e = std::clamp<std::int64_t>((vs + vl) - (s0 + sl), std::min<std::int64_t>(0, -(s0 + sl - vs)), 0);

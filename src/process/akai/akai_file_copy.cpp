@@ -32,6 +32,7 @@
 #include "process/target_location.h"
 #include "records/file_name_request.h"
 #include "samplers/akai/akai_copy.h"
+#include "samplers/akai/akai_reading.h"
 #include "samplers/akai/akai_writing.h"
 #include "screen/event_object.h"
 #include "screen/item_selection.h"
@@ -517,8 +518,14 @@ void AkaiFileCopyRun::NameFiles() {
       volumeNaming.sourceName = texts.taggedName;
       (void)GetImageTypeLabel(ctx_, own.imageType, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithFamily,
                               kFirstFamilyVariant, volumeNaming.sourceLabel);
+      // A file of the computer goes onto the volume under the name inside
+      // it, as a volume's file does: the programs that name a sample keep
+      // finding it, whatever the file is called on the computer.
+      DiskIndexEntry proposed = entry;
+      DiskIndexEntry inner;
+      if (!sourceVolume_ && CheckAkaiFileCharacteristics(ctx_, own, &inner).ok()) proposed.name = inner.name;
       DiskIndexEntry named;
-      current_ = NameAkaiVolumeTarget(ctx_, current_, depth_, volumeNaming, entry, &named, &questions_, &r_, &loop);
+      current_ = NameAkaiVolumeTarget(ctx_, current_, depth_, volumeNaming, proposed, &named, &questions_, &r_, &loop);
       if (loop == 1) targetEntries_.push_back(named);
     } else {
       LocationRecord named;

@@ -310,6 +310,73 @@ TEST_F(InternalToSf2Test, VoiceSettingsBecomeGeneratorsInSoundFontUnits) {
   }
 }
 
+// A sample that its voices play with one loop has that loop in its header
+// and no loop offsets in its zones; loops that differ stay in the zones.
+// Either way every zone plays its voice's loop.
+TEST_F(InternalToSf2Test, ASampleLoopedOneWayHasTheLoopInItsHeader) {
+  struct Loop {
+    std::int32_t start, length;
+  };
+  struct Case {
+    const char* what;
+    Loop sample;               // the sample's own loop (not played)
+    std::vector<Loop> voices;  // each voice's own loop, played
+    Loop header;
+  } cases[] = {
+      {"one voice", {0, 3000}, {{600, 1800}}, {600, 1800}},
+      {"two voices alike", {0, 3000}, {{600, 1800}, {600, 1800}}, {600, 1800}},
+      {"a sample without a loop of its own", {0, 0}, {{600, 1800}}, {600, 1800}},
+      {"two voices apart", {0, 3000}, {{600, 1800}, {700, 1300}}, {0, 3000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankBuilder b(ctx);
+    b.bank.name = "LOOPS";
+    InternalSample& sample = b.Sample(0, 1, 3000, 27778);
+    sample.loopStart = c.sample.start;
+    sample.loopLength = c.sample.length;
+    std::vector<std::pair<std::int32_t, std::int32_t>> groups;
+    for (std::size_t v = 0; v < c.voices.size(); ++v) {
+      InternalVoice& voice = b.Voice(static_cast<std::int32_t>(v), 0);
+      voice.parameters[kVoiceOwnSampleUsed] = 1;
+      voice.ownSample = sample;
+      voice.ownSample.loopStart = c.voices[v].start;
+      voice.ownSample.loopLength = c.voices[v].length;
+      voice.ownSample.loopOn = 1;
+      groups.push_back({static_cast<std::int32_t>(v), -1});
+    }
+    InternalPreset& p = b.Preset(0, groups);
+    p.name = "L";
+    for (std::size_t v = 0; v < c.voices.size(); ++v)
+      MapKeys(p, 10 + 10 * static_cast<int>(v), 19 + 10 * static_cast<int>(v), static_cast<std::int32_t>(v));
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), {});
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(sf2.samples.size(), 1u);
+    const Sf2Sample& header = sf2.samples[0];
+    EXPECT_EQ(header.loopStart, c.header.start);
+    EXPECT_EQ(header.loopEnd, c.header.start + c.header.length);
+    std::vector<Loop> played;
+    for (const Sf2Zone& z : sf2.instrumentZones) {
+      if (z.isGlobal == 1) continue;
+      const std::int32_t start = header.loopStart + 32768 * Played(ctx, sf2, z, kSf2OpStartLoopCoarseOffset) +
+                                 Played(ctx, sf2, z, kSf2OpStartLoopOffset);
+      const std::int32_t end = header.loopEnd + 32768 * Played(ctx, sf2, z, kSf2OpEndLoopCoarseOffset) +
+                               Played(ctx, sf2, z, kSf2OpEndLoopOffset);
+      played.push_back({start, end - start});
+      if (c.header.start != 0) {
+        EXPECT_EQ(start, header.loopStart) << "no loop offsets";
+        EXPECT_EQ(end, header.loopEnd) << "no loop offsets";
+      }
+    }
+    ASSERT_EQ(played.size(), c.voices.size());
+    for (std::size_t v = 0; v < played.size(); ++v) {
+      EXPECT_EQ(played[v].start, c.voices[v].start) << v;
+      EXPECT_EQ(played[v].length, c.voices[v].length) << v;
+    }
+  }
+}
+
 // A velocity switch splits the key area's layers at the preset's switch
 // point; the upper layer takes the velocities from the point on.
 TEST_F(InternalToSf2Test, AVelocitySwitchSplitsTheLayersAtTheSwitchPoint) {

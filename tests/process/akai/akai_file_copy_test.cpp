@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -16,6 +17,9 @@
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
 #include "records/bank_record.h"
+#include "samplers/akai/akai_program.h"
+#include "samplers/akai/akai_sample.h"
+#include "samplers/akai/akai_sample_write.h"
 #include "samplers/akai/akai_volume_builder.h"
 #include "screen/event_object.h"
 #include "screen/screen_context.h"
@@ -142,6 +146,54 @@ TEST_F(AkaiFileCopyTest, AFullDirectoryStopsTheCopyBeforeAnythingIsWritten) {
   EXPECT_EQ(Copy(kImageTypeAkaiFloppyImage, &image, &status).code, 412);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(Read("vol.img"), before);
+}
+
+// Files of the computer go onto a volume under the names inside them, so a
+// program's keygroups still name its samples there; the file names may
+// differ from both.
+TEST_F(AkaiFileCopyTest, ComputerFilesKeepTheirInnerNamesOnAVolume) {
+  AkaiVolumeBuilder b;
+  b.Start();
+  LocationRecord image = Volume(b);
+  AkaiSample sample = NewAkaiSample(ctx);
+  sample.name = "PIANO    001";
+  sample.length = 100;
+  sample.playEnd = 99;
+  std::vector<std::uint8_t> sampleFile(kAkaiSampleHeaderSize, 0);
+  ASSERT_TRUE(BuildAkaiSampleHeader(ctx, sample, sampleFile).ok());
+  sampleFile.resize(kAkaiSampleHeaderSize + 2 * sample.length, 0);
+  AkaiProgram program;
+  program.name = "PIANO       ";
+  program.lowestKey = 24;
+  program.highestKey = 127;
+  program.keygroupCount = 1;
+  program.keygroups.push_back(NewAkaiKeygroup(ctx));
+  program.keygroups[0].zonesInUse = 1;
+  program.keygroups[0].zones[0].sampleName = sample.name;
+  std::vector<std::uint8_t> programFile(300, 0);
+  ASSERT_TRUE(EncodeAkaiProgramHeader(ctx, program, programFile).ok());
+  const std::vector<std::tuple<std::string, int, const std::vector<std::uint8_t>*>> files{
+      {"OUT_P1_PIANO.p", kImageTypeAkaiProgram, &programFile}, {"OUT_1.s", kImageTypeAkaiSample, &sampleFile}};
+  LocationList locations;
+  BankList banks;
+  for (const auto& [name, imageType, bytes] : files) {
+    WriteBytes(name, *bytes);
+    locations.push_back(FileLocation(name, imageType));
+    BankListNode node;
+    node.name = name.substr(0, name.find('.'));
+    node.bankSize = static_cast<std::int32_t>(bytes->size());
+    banks.push_back(node);
+  }
+  Screen(23, locations, 2, banks);
+  ASSERT_TRUE(BuildAkaiItemList(ctx, top, &depth).ok());
+  int status = 1;
+  const ResultRecord r = Copy(kImageTypeAkaiFloppyImage, &image, &status);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_EQ(status, 1);
+  std::vector<std::string> names;
+  for (const DiskIndexEntry& e : Entries(image)) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{program.name, program.keygroups[0].zones[0].sampleName}));
 }
 
 TEST_F(AkaiFileCopyTest, AnOsGoesOnlyOntoAVolumeWithoutOne) {
