@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_checks.h"
 #include "records/sampler_family.h"
@@ -217,6 +219,51 @@ ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, Internal
     if (!r.ok()) break;
   }
   if (changed != nullptr) *changed = any;
+  return r;
+}
+
+ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, int samplerType, int* moved) {
+  if (moved != nullptr) *moved = 0;
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
+  if (!r.ok()) return r;
+  FamilyTuningRange range;
+  r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
+  if (!r.ok()) return r;
+  std::vector<std::int32_t> seen;
+  for (InternalVoice& v : bank.voices) {
+    // The first voice of a number is the one a slot names.
+    if (std::find(seen.begin(), seen.end(), v.number) != seen.end()) continue;
+    seen.push_back(v.number);
+    const std::int32_t cents = VoiceTuning(v);
+    if (cents >= range.lowest && cents <= range.highest) continue;
+    std::int32_t semitones = (std::abs(cents) + 50) / 100 * (cents < 0 ? -1 : 1);
+    std::int32_t rest = cents - 100 * semitones;
+    // Half a semitone may lie beyond a range that is not even.
+    if (rest > range.highest && rest - 100 >= range.lowest) ++semitones, rest -= 100;
+    else if (rest < range.lowest && rest + 100 <= range.highest) --semitones, rest += 100;
+    std::vector<std::int32_t*> keys;
+    bool movable = true;
+    for (PresetNode& node : bank.presets) {
+      InternalPreset* preset = PresetOf(node);
+      if (preset == nullptr) continue;
+      for (InternalVoicegroup& g : preset->voicegroups)
+        for (int slot = 0; slot < 2; ++slot) {
+          if ((slot == 0 ? g.priVoice : g.secVoice) != v.number) continue;
+          auto& words = SlotWords(g, slot);
+          const std::int32_t key = words[static_cast<std::size_t>(kVoiceSlotOriginalKey)] - semitones;
+          // A key area that plays one pitch on every key has no key to move.
+          if (words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1 || key < info.LowestOriginalKey ||
+              key > info.HighestOriginalKey)
+            movable = false;
+          keys.push_back(&words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
+        }
+    }
+    if (!movable || keys.empty()) continue;
+    for (std::int32_t* key : keys) *key -= semitones;
+    VoiceTuning(v) = rest;
+    if (moved != nullptr) ++*moved;
+  }
   return r;
 }
 

@@ -64,6 +64,13 @@ struct KeyAreaTuningChange {
 ResultRecord ChangeKeyAreaTuning(CallContext& ctx, int samplerType, InternalBank& bank, InternalPreset& preset,
                                  InternalVoicegroup& voicegroup, const KeyAreaTuningChange& change, int* changed);
 
+// A voice tuned further than the target's fine tuning reaches plays by
+// whole semitones through the original keys of the slots that name it and
+// keeps the rest as fine tuning. A voice is left as it is when a slot that
+// names it does not transpose or its original key would leave the
+// target's range; moved counts the voices changed.
+ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, int samplerType, int* moved);
+
 // ChangeKeyAreaTuning for every key area met in the key range.
 ResultRecord ChangePresetRangeTuning(CallContext& ctx, int samplerType, InternalBank& bank, std::int32_t presetNumber,
                                      int lowKey, int highKey, const KeyAreaTuningChange& change, int* changed);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "catalogue/sampler_type_names.h"
 #include "internal/bank_builder.h"
 #include "internal/bank_fields.h"
@@ -106,6 +107,46 @@ TEST(KeyAreaRules, RangeTuningSetsEveryKeyAreaMet) {
   EXPECT_EQ(VoiceTuning(b.bank.voices[0]), 7);
   EXPECT_EQ(VoiceTuning(b.bank.voices[1]), 7);
   EXPECT_EQ(ChangePresetRangeTuning(ctx, kSamplerEmaxI, b.bank, 9, 30, 50, {1, 0, 7, 44100}, &changed).code, 1277);
+}
+
+struct SemitoneCase {
+  int type, cents, originalKey, nonTransposing;
+  int wantKey, wantCents;
+};
+
+// A tuning beyond the target's fine tuning plays its whole semitones
+// through the original key of every slot that names the voice.
+TEST(KeyAreaRules, WholeSemitonesOfATuningMoveTheOriginalKeys) {
+  const SemitoneCase cases[] = {
+      {kSamplerEmulatorIII, 1200, 40, 0, 28, 0},  {kSamplerEmulatorIII, -1200, 40, 0, 52, 0},
+      {kSamplerEmulatorIII, 80, 40, 0, 40, 80},   {kSamplerEmulatorII, -1230, 40, 0, 52, -30},
+      {kSamplerEmulatorII, 1250, 40, 0, 27, -50}, {kSamplerEmulatorII, 1249, 40, 0, 28, 49},
+      {kSamplerEmaxII, 747, 40, 0, 33, 47},       {kSamplerEmaxII, 753, 40, 0, 32, -47},
+      {kSamplerEsi, 1200, 40, 1, 40, 1200},       {kSamplerEmulatorIII, 1200, 5, 0, 5, 1200},
+  };
+  for (const SemitoneCase& c : cases) {
+    SCOPED_TRACE(Format("%d %d on %d", c.type, c.cents, c.originalKey));
+    CallContext ctx{.services = &ProgramServices()};
+    testing::BankBuilder b(ctx);
+    b.Sample(0, 1, 1000, 44100);
+    VoiceTuning(b.Voice(0, 0)) = c.cents;
+    // The voice on two key areas of two presets, and as the second layer.
+    for (std::int32_t n = 0; n < 2; ++n) {
+      InternalPreset& p = b.Preset(n, {{0, -1}, {-1, 0}});
+      MapKeys(p, 0, 43, 0);
+      MapKeys(p, 44, 87, 1);
+      p.voicegroups[0].priSlot = {c.nonTransposing, c.originalKey, 1, 128, 0};
+      p.voicegroups[1].secSlot = {c.nonTransposing, c.originalKey, 1, 128, 0};
+    }
+    int moved = -1;
+    ASSERT_TRUE(MoveTuningToOriginalKeys(ctx, b.bank, c.type, &moved).ok());
+    EXPECT_EQ(moved, c.wantKey != c.originalKey ? 1 : 0);
+    EXPECT_EQ(VoiceTuning(b.bank.voices[0]), c.wantCents);
+    for (std::size_t n = 0; n < 2; ++n) {
+      EXPECT_EQ(b.PresetAt(n).voicegroups[0].priSlot[kVoiceSlotOriginalKey], c.wantKey);
+      EXPECT_EQ(b.PresetAt(n).voicegroups[1].secSlot[kVoiceSlotOriginalKey], c.wantKey);
+    }
+  }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_builder.h"
 #include "internal/emax/wav_bank_builder.h"
+#include "internal/family_tuning_ranges.h"
 #include "internal/numbered_names.h"
 #include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
@@ -776,6 +777,180 @@ TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
         EXPECT_EQ(after[i].loopOn, before[i].loopOn);
       }
     }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// The pitch in Hz of a sine's points at its rate, from the spacing of its
+// rising zero crossings; 0 without two of them.
+double SineHz(const Sound& s) {
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (std::size_t i = 1; i < s.points.size(); ++i) {
+    const int a = s.points[i - 1], b = s.points[i];
+    if (a >= 0 || b < 0) continue;
+    const double at = static_cast<double>(i - 1) + static_cast<double>(-a) / (b - a);
+    if (first < 0) first = at;
+    last = at;
+    ++crossings;
+  }
+  return crossings < 2 || s.rate <= 0 ? 0 : (crossings - 1) * s.rate / (last - first);
+}
+
+class ConversionPitchTest : public EveryPairSoundTest {
+protected:
+  // A WAV file of the program's drive as a sound of its first channel.
+  Sound WavSound(const std::string& path) {
+    Sound sound;
+    if (path.rfind("P:\\QORV\\", 0) != 0) return sound;
+    std::string relative = path.substr(8);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const std::string s = drive_->ReadHostFile("QORV/" + relative);
+    const Bytes file(s.begin(), s.end());
+    const std::size_t at = s.find("data");
+    if (at == std::string::npos || s.size() < 44) return sound;
+    const std::size_t channels = std::max<std::size_t>(1, file[22]);
+    sound.rate = static_cast<int>(Le32At(file, 24));
+    const std::size_t n = Le32At(file, at + 4) / (2 * channels);
+    const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.end());
+    for (std::size_t i = 0; i < n && 2 * channels * i + 1 < data.size(); ++i) sound.points.push_back(SampleAt(data, channels * i));
+    return sound;
+  }
+  // What each key plays, as the family's translation reads the bank back:
+  // the sample's pitch moved by the key's distance from the original key
+  // and by the voice's tuning; 0 where no preset plays the key.
+  std::vector<double> KeyPitches(const Loaded& l) {
+    std::vector<double> pitches(kPresetKeyCount, 0.0);
+    GenerationRequest g;
+    g.sourceBank = &l.bank;
+    g.sourceEiiiBank = &l.eiii;
+    g.sourceSf2Bank = &l.sf2;
+    g.itemLocation = &l.location;
+    g.sourceSamplerType = l.family;
+    g.targetSamplerType = kSamplerSoundFont;
+    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
+    EXPECT_TRUE(r.ok()) << r.text;
+    std::map<std::string, double> sampleHz;
+    if (g.internalBank) {
+      const InternalBank& bank = *g.internalBank;
+      for (std::size_t k = 0; k < pitches.size(); ++k)
+        for (const PresetNode& node : bank.presets) {
+          if (!node.preset || node.preset->status != kItemValid || pitches[k] != 0) continue;
+          const InternalPreset& p = *node.preset;
+          const auto group = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
+                                          [&](const InternalVoicegroup& v) { return v.number == p.keyMap[k]; });
+          if (group == p.voicegroups.end() || group->status != kItemValid) continue;
+          const bool primary = group->priVoice != -1;
+          const std::int32_t number = primary ? group->priVoice : group->secVoice;
+          const auto& slot = primary ? group->priSlot : group->secSlot;
+          const auto voice = std::find_if(bank.voices.begin(), bank.voices.end(),
+                                          [&](const InternalVoice& v) { return v.number == number; });
+          if (voice == bank.voices.end()) continue;
+          const auto sample = std::find_if(bank.samples.begin(), bank.samples.end(),
+                                           [&](const InternalSample& s) { return s.number == VoiceSample(*voice); });
+          if (sample == bank.samples.end()) continue;
+          if (!sampleHz.contains(sample->wavPath)) sampleHz[sample->wavPath] = SineHz(WavSound(sample->wavPath));
+          // An area that does not transpose plays on every key what its
+          // first key plays.
+          int from = static_cast<int>(k);
+          while (slot[kVoiceSlotTransposition] == 1 && from > 0 && p.keyMap[static_cast<std::size_t>(from) - 1] == p.keyMap[k]) --from;
+          const double semitones = from - slot[kVoiceSlotOriginalKey] + VoiceTuning(*voice) / 100.0;
+          pitches[k] = sampleHz[sample->wavPath] * std::pow(2.0, semitones / 12);
+        }
+    }
+    for (WavFileRecord& w : g.wavFiles) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, g.wavFiles);
+    return pitches;
+  }
+};
+
+// A sine on a key area, converted from a SoundFont to every family the
+// conversion offers for it and read back: every key the SoundFont plays
+// sounds at its pitch there, within the family's tuning step, also for key
+// areas wider than a family's voices reach and for tunings by whole
+// semitones. The SP-12 plays the keys' sounds on its pads.
+TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
+  struct Case {
+    const char* name;
+    int low, high, originalKey, cents;
+  };
+  const std::vector<Case> cases{{"wide", 15, 63, 51, 0},
+                                {"up an octave", 30, 34, 35, 1200},
+                                {"down an octave", 36, 40, 35, -1200},
+                                {"up a fifth", 30, 36, 33, 730}};
+  std::vector<std::int16_t> sine(4000);
+  for (std::size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  PutPcm("SINE.WAV", 1, 27778, sine);
+  int count = 0;
+  std::vector<int> targets;
+  ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, kSamplerSoundFont), 1, &count, &targets, nullptr,
+                                   nullptr).ok());
+  ASSERT_GT(count, 0);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    BankBuilder b(ctx);
+    b.bank.name = "SINE";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, static_cast<std::int32_t>(sine.size()), 27778, Path("SINE.WAV"));
+    VoiceTuning(b.Voice(0, 0)) = t.cents;
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(1);
+    MapKeys(p, t.low, t.high, 0);
+    p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
+    ResultRecord r;
+    const std::string folder = Format("Sf%zu", c);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerSoundFont, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> sf2 = Load(kSamplerSoundFont, folder, made.front());
+    ASSERT_TRUE(sf2->result.ok()) << sf2->result.text;
+    const std::vector<double> source = KeyPitches(*sf2);
+    for (int k = t.low; k <= t.high; ++k)
+      ASSERT_NEAR(source[static_cast<std::size_t>(k)], 555.56 * std::pow(2.0, (k - t.originalKey + t.cents / 100.0) / 12), 1)
+          << t.name << " key " << k;
+    for (const int target : targets) {
+      // The Emulator I's key areas and their original keys are those of its
+      // fixed layouts, which this sine's areas are not.
+      if (target == kSamplerSoundFont || target == kSamplerEmulatorI) continue;
+      const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
+      const std::string out = Format("%s_%d", folder.c_str(), target);
+      const std::vector<std::string> files = Convert(kSamplerSoundFont, sf2.get(), nullptr, target, out, &r);
+      EXPECT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
+      if (!r.ok() || files.empty()) continue;
+      const std::unique_ptr<Loaded> read = Load(target, out, files.front());
+      EXPECT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
+      if (!read->result.ok()) continue;
+      FamilyTuningRange range;
+      ASSERT_TRUE(GetTuningRangeForFamily(ctx, target, -1, 0, kPresetKeyCount - 1, 0, 1, range).ok()) << pair;
+      // Half the family's step, and what resampling and rounded rates add.
+      const double tolerance = range.step / 2.0 + 8;
+      const std::vector<double> played = KeyPitches(*read);
+      // The SP-12 lays the keys' sounds, in key order, on its own keys from
+      // its first one, as many as it has; it holds a sound's pitch only
+      // within its tuning range of the sample's.
+      const bool pads = target == kSamplerSp12;
+      std::vector<int> keys;
+      for (int k = 0; k < kPresetKeyCount; ++k)
+        if (!pads || played[static_cast<std::size_t>(k)] > 0) keys.push_back(k);
+      if (pads) {
+        EXPECT_FALSE(keys.empty()) << pair;
+        keys.resize(std::min<std::size_t>(keys.size(), static_cast<std::size_t>(t.high - t.low + 1)));
+      } else {
+        keys = std::vector<int>(keys.begin() + t.low, keys.begin() + t.high + 1);
+      }
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int k = t.low + static_cast<int>(i);
+        const double want = source[static_cast<std::size_t>(k)], got = played[static_cast<std::size_t>(keys[i])];
+        const double cents = 1200 * std::log2(want / 555.56);
+        if (pads && (cents < range.lowest || cents > range.highest)) continue;
+        EXPECT_GT(got, 0) << pair << ": key " << k << " plays nothing";
+        if (got > 0) {
+          EXPECT_LE(std::abs(1200 * std::log2(got / want)), tolerance)
+              << pair << ": key " << k << " plays " << got << " Hz for " << want;
+        }
+      }
+    }
+  }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <set>
 
+#include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emax/emax_sample_words.h"
 #include "internal/item_lookup.h"
 #include "internal/item_status.h"
+#include "internal/key_area_rules.h"
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
@@ -352,6 +354,8 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
                                      EmaxTranslationOutcome* outcome) {
   EmaxTranslationOutcome out;
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  // Whole semitones beyond the fine tuning play through the original keys.
+  if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII, nullptr);
   if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, req.materialiseSetting, 0, wavList);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 0);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);

@@ -1,16 +1,28 @@
 #include "internal/emu2/internal_to_emu2.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
+#include "base/format.h"
+#include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_sample_size.h"
 #include "internal/emu2/emu2_preset_out.h"
+#include "internal/item_lookup.h"
 #include "internal/item_status.h"
+#include "internal/key_area_rules.h"
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
+#include "internal/sample_settings.h"
 #include "internal/stereo_passes.h"
+#include "internal/wav_resample.h"
+#include "samplers/emu2/emu2_bank.h"
+#include "wav/wav_file.h"
 
 namespace qorv {
 
@@ -74,7 +86,136 @@ ResultRecord EiiSampleTotal(CallContext& ctx, const std::vector<const InternalSa
   return InitResultRecord();
 }
 
+constexpr int kEiiReach = 12;
+constexpr int kEiiTopKey = kEiiFirstKey + kEiiKeyCount - 1;
+
+// The octaves by which the root must move toward the key to reach it.
+int OctavesToReach(int key, int root) {
+  if (key < root - kEiiReach) return -((root - kEiiReach - key + 11) / 12);
+  if (key > root + kEiiReach) return (key - root - kEiiReach + 11) / 12;
+  return 0;
+}
+
 } // namespace
+
+ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
+                                     std::int32_t* copies) {
+  if (copies != nullptr) *copies = 0;
+  ResultRecord failure = InitResultRecord();
+  std::int32_t nextSample = 0, nextVoice = 0;
+  for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
+  for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
+  std::map<std::pair<std::int32_t, int>, std::int32_t> samples, voices;
+  // Points taken as recorded at 2^octaves times their rate sound that many
+  // octaves higher: the copy is the sample resampled from there back to its
+  // own rate.
+  const auto sampleCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
+    const auto known = samples.find({number, octaves});
+    if (known != samples.end()) return known->second;
+    const InternalSample* s = FindSample(ctx, bank, number);
+    if (s == nullptr || s->status != kItemValid || s->sampleRate <= 0 || s->wavPath.empty()) return -1;
+    const double factor = std::ldexp(1.0, octaves);
+    WavFileRecord source = NewWavRecord(ctx);
+    source.path = s->wavPath;
+    source.name = GetFileNamePart(ctx, s->wavPath, nullptr);
+    failure = ReadWavFile(ctx, 0, source);
+    if (!failure.ok()) return -1;
+    WavFileRecord target = NewWavRecord(ctx);
+    int named = 0;
+    failure = MakeTemporaryWavName(ctx, Format("O%d_%d", octaves + 8, s->number), &wavList, &target.name,
+                                   &target.path, &named);
+    if (!failure.ok()) return -1;
+    target.id = 0;
+    for (const WavFileRecord& w : wavList) target.id = std::max(target.id, w.id + 1);
+    target.bitsPerSample = 16;
+    target.channels = source.channels;
+    target.sampleRate = source.sampleRate;
+    source.sampleRate = static_cast<std::int32_t>(std::lround(source.sampleRate * factor));
+    failure = PrepareWavForImport(ctx, source, target);
+    if (!failure.ok()) return -1;
+    wavList.push_back(target);
+    InternalSample taken = *s;
+    taken.sampleRate = static_cast<std::int32_t>(std::lround(s->sampleRate * factor));
+    InternalSample copy;
+    RescaleSampleInfo(ctx, s->sampleRate, taken, &copy);
+    copy.number = nextSample++;
+    copy.wavPath = target.path;
+    bank.samples.push_back(copy);
+    ++bank.sampleCount;
+    if (copies != nullptr) ++*copies;
+    samples[{number, octaves}] = copy.number;
+    return copy.number;
+  };
+  const auto voiceCopy = [&](std::int32_t number, int octaves) -> std::int32_t {
+    const auto known = voices.find({number, octaves});
+    if (known != voices.end()) return known->second;
+    const InternalVoice* v = FindVoice(ctx, bank, number, -1, -1);
+    if (v == nullptr || v->status != kItemValid) return -1;
+    InternalVoice copy = *v;
+    const InternalSample* main = FindSample(ctx, bank, VoiceSample(copy));
+    // A voice's own cut is carried into the copy only when it lies in the sample's file.
+    if (main == nullptr || (HasOwnSample(copy) && copy.ownSample.wavPath != main->wavPath)) return -1;
+    const std::int32_t sample = sampleCopy(VoiceSample(copy), octaves);
+    if (sample == -1) return -1;
+    copy.number = nextVoice++;
+    VoiceSample(copy) = sample;
+    if (HasOwnSample(copy) && copy.ownSample.sampleRate > 0) {
+      SampleInfo taken = copy.ownSample;
+      taken.sampleRate = static_cast<std::int32_t>(std::lround(taken.sampleRate * std::ldexp(1.0, octaves)));
+      RescaleSampleInfo(ctx, copy.ownSample.sampleRate, taken, &copy.ownSample);
+      copy.ownSample.wavPath = FindSample(ctx, bank, sample)->wavPath;
+    }
+    bank.voices.push_back(copy);
+    ++bank.voiceCount;
+    voices[{number, octaves}] = copy.number;
+    return copy.number;
+  };
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    std::int32_t nextGroup = 0;
+    for (const InternalVoicegroup& g : preset->voicegroups) nextGroup = std::max(nextGroup, g.number + 1);
+    std::map<std::tuple<std::int32_t, int, int>, std::int32_t> groups;
+    for (int key = kEiiFirstKey; key <= kEiiTopKey; ++key) {
+      const std::int32_t entry = preset->keyMap[static_cast<std::size_t>(key)];
+      const InternalVoicegroup* found = FindVoicegroup(ctx, *preset, entry);
+      if (found == nullptr || found->status != kItemValid) continue;
+      const InternalVoicegroup g = *found;
+      int shift[2] = {0, 0};
+      for (int slot = 0; slot < 2; ++slot) {
+        const auto& words = SlotWords(g, slot);
+        if ((slot == 0 ? g.priVoice : g.secVoice) == -1 ||
+            words[static_cast<std::size_t>(kVoiceSlotTransposition)] == 1)
+          continue;
+        shift[slot] = OctavesToReach(key, words[static_cast<std::size_t>(kVoiceSlotOriginalKey)]);
+      }
+      if (shift[0] == 0 && shift[1] == 0) continue;
+      const auto known = groups.find({entry, shift[0], shift[1]});
+      if (known != groups.end()) {
+        preset->keyMap[static_cast<std::size_t>(key)] = known->second;
+        continue;
+      }
+      InternalVoicegroup copy = g;
+      bool made = true;
+      for (int slot = 0; slot < 2 && made; ++slot) {
+        if (shift[slot] == 0) continue;
+        std::int32_t& voice = slot == 0 ? copy.priVoice : copy.secVoice;
+        voice = voiceCopy(voice, shift[slot]);
+        SlotWords(copy, slot)[static_cast<std::size_t>(kVoiceSlotOriginalKey)] += 12 * shift[slot];
+        made = voice != -1;
+      }
+      if (!failure.ok()) return failure;
+      // Without a copy of its sample the key stays with the octave fitting.
+      if (!made) continue;
+      copy.number = nextGroup++;
+      copy.name = Format("VOICEGROUP %d", copy.number);
+      preset->voicegroups.push_back(copy);
+      groups[{entry, shift[0], shift[1]}] = copy.number;
+      preset->keyMap[static_cast<std::size_t>(key)] = copy.number;
+    }
+  }
+  return InitResultRecord();
+}
 
 ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
   for (PresetNode& node : bank.presets) {
@@ -133,7 +274,10 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
                                       EiiTranslationOutcome* outcome) {
   EiiTranslationOutcome result = outcome != nullptr ? *outcome : EiiTranslationOutcome{};
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  // Whole semitones beyond the fine tuning play through the original keys.
+  if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, kSamplerEmulatorII, nullptr);
   if (r.ok() && req.chorus == 1) r = AddChorusCompanionVoices(ctx, bank, &result.chorusComplete);
+  if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
   if (r.ok()) r = MarkUsedItems(ctx, bank);

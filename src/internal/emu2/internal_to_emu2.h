@@ -44,6 +44,15 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
                                       BankPointerList* banks, WavRecordList& wavList, WavRecordList& clusterWavs,
                                       EiiTranslationOutcome* outcome);
 
+// An Emulator II voice plays at most 12 keys from its root. Keys further
+// away are given key areas of their own whose roots lie whole octaves
+// nearer and whose voices play copies of their samples transposed by those
+// octaves, so every key keeps its pitch. The copies' WAV files join the
+// bank's WAV list, whose owner deletes them. Key areas that do not
+// transpose stay as they are; copies counts the samples added.
+ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
+                                     std::int32_t* copies);
+
 // 502 on presets whose distinct samples need more than 484599 points.
 ResultRecord MarkEiiPresetsWithTooMuchSampleData(CallContext& ctx, InternalBank& bank, std::int32_t rate);
 // 503 on presets with more than 99 distinct voices.

@@ -10,6 +10,7 @@
 #include "internal/emu3/emu3_limit_passes.h"
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/item_status.h"
+#include "internal/key_area_rules.h"
 #include "internal/layer_passes.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
@@ -193,6 +194,8 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   // The samples as given: the working copies made below do not weigh in.
   const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  // Whole semitones beyond the fine tuning play through the original keys.
+  if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, modelType, nullptr);
   if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);

@@ -2,6 +2,9 @@
 // translation makes of its voices, key areas, samples and loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "bank/sample_codec_tables.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
@@ -129,28 +132,48 @@ TEST_F(EiiSourceConversionTest, AnEmulatorIITargetKeepsVoicesKeysAndTheLoop) {
   ASSERT_TRUE(r.ok()) << r.text;
   ASSERT_EQ(banks.size(), 1u);
   const BankRecord& made = banks[0];
-  ASSERT_EQ(made.voices.size(), 2u);
-  ASSERT_EQ(made.samples.size(), 2u);
+  // Keys beyond 12 of a voice's root (15-17 of LOOPED's 30, 45-47 and 73-75
+  // of PLAIN's 60) are played by copies of the voice from roots an octave
+  // nearer, with samples an octave lower or higher.
+  ASSERT_EQ(made.voices.size(), 5u);
+  ASSERT_EQ(made.samples.size(), 5u);
   const BankVoice& looped = made.voices[0];
   EXPECT_EQ(looped.name.substr(0, 6), "LOOPED");
   EXPECT_EQ(looped.sample.sustainLoop, 1);
   EXPECT_EQ(looped.sample.loopLength, kLoopLength);
   EXPECT_EQ(looped.sample.loopStart, kLoopStart + 2) << "after the sample's 2 lead points";
+  EXPECT_EQ(made.voices[1].name.substr(0, 5), "PLAIN");
   EXPECT_EQ(made.voices[1].sample.sustainLoop, 0);
-  EXPECT_EQ(looped.params[45], made.samples[0].number);
-  EXPECT_EQ(looped.sample.number, made.samples[0].number) << "the cut names the sample it lies in";
-  EXPECT_EQ(made.voices[1].params[45], made.samples[1].number);
+  for (const BankVoice& v : made.voices) {
+    EXPECT_EQ(v.params[45], v.sample.number) << v.number << ": the cut names the sample it lies in";
+    EXPECT_EQ(std::count_if(made.samples.begin(), made.samples.end(),
+                            [&](const BankSample& x) { return x.number == v.params[45]; }),
+              1)
+        << v.number;
+  }
   ASSERT_EQ(made.presets.size(), 1u);
   const BankPreset& p = made.presets[0];
-  // The voice each key plays (numbers from 1; 255 none), whatever runs the
-  // transposition limits cut the key areas into.
-  const auto voiceAt = [&](int key) {
-    for (const BankVoiceGroup& g : p.voiceGroups)
-      if (g.values[0] <= key && key <= g.values[1]) return g.values[5] * 1000 + g.values[6];
-    return -1;
-  };
-  for (int k = 15; k <= 75; ++k)
-    EXPECT_EQ(voiceAt(k), k <= 34 ? 1255 : k <= 44 ? 255255 : 2255) << k;
+  // The voice each key plays (none on 35-44) and the pitch it plays there:
+  // its root moved by the octaves its sample is shorter or longer than the
+  // source's (2998 and 1998 points) is the source's root.
+  for (int k = 15; k <= 75; ++k) {
+    const auto g = std::find_if(p.voiceGroups.begin(), p.voiceGroups.end(),
+                                [&](const BankVoiceGroup& x) { return x.values[0] <= k && k <= x.values[1]; });
+    ASSERT_NE(g, p.voiceGroups.end()) << k;
+    EXPECT_EQ(g->values[6], 255) << k;
+    if (k >= 35 && k <= 44) {
+      EXPECT_EQ(g->values[5], 255) << k;
+      continue;
+    }
+    const auto v = std::find_if(made.voices.begin(), made.voices.end(),
+                                [&](const BankVoice& x) { return x.number == g->values[5]; });
+    ASSERT_NE(v, made.voices.end()) << k;
+    EXPECT_EQ(v->name.substr(0, 5), k <= 34 ? "LOOPE" : "PLAIN") << k;
+    const BankSample& s = v->sample;
+    const double length = s.end - s.start - s.leadPoints - s.tailPoints;
+    EXPECT_LE(std::abs(k - g->values[8]), 12) << k;
+    EXPECT_NEAR(g->values[8] + 12 * std::log2(length / (k <= 34 ? 2998 : 1998)), k <= 34 ? 30 : 60, 0.05) << k;
+  }
 }
 
 TEST_F(EiiSourceConversionTest, AnEmulatorIIITargetKeepsTheLoop) {

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "bank/sample_codec_tables.h"
+#include "base/format.h"
 #include "diskops/emu2/emu2_bank_writing.h"
 #include "internal/bank_builder.h"
+#include "internal/emu2/emu2_preset_out.h"
 #include "internal/emu2/emu2_to_internal.h"
 #include "platform/testing/faults.h"
 #include "samplers/emu2/emu2_bank.h"
+#include "internal/item_lookup.h"
+#include "wav/wav_file.h"
 #include "wav/wav_temporary_files.h"
 #include "wav/wav_test_support.h"
 
@@ -114,16 +118,18 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   EXPECT_EQ(made.locations[0].fullPath, Win("Images\\OUT.EII"));
   EXPECT_EQ(made.voiceAddress[0], 1280);
   EXPECT_EQ(made.voiceAddress[1], 1536);
-  EXPECT_EQ(made.presetAddress[0], 1792);
-  ASSERT_EQ(made.samples.size(), 1u);
+  // The wide preset's keys beyond 12 of its root play copies of the sample
+  // transposed by one and two octaves either way: four more voices.
+  EXPECT_EQ(made.presetAddress[0], 1280 + 6 * 256);
+  ASSERT_EQ(made.samples.size(), 5u);
   EXPECT_EQ(made.samples[0].start, made.sampleParameterAddress);
   r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", {});
   ASSERT_TRUE(r.ok()) << r.text;
 
   const BankRecord back = ReadBack("OUT.EII");
   ASSERT_EQ(back.presets.size(), 2u);
-  ASSERT_EQ(back.voices.size(), 2u);
-  ASSERT_EQ(back.samples.size(), 1u);
+  ASSERT_EQ(back.voices.size(), 6u);
+  ASSERT_EQ(back.samples.size(), 5u);
   InternalBank internal;
   (void)InitBankHeader(ctx, 0, &internal);
   WavRecordList list{NewWavRecord(ctx)};
@@ -131,7 +137,7 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   r = TranslateEmuIIToInternal(ctx, back, back.locations[0], 0, &internal, list, &count, {});
   for (WavFileRecord& w : list) wavs_.push_back(w);
   ASSERT_TRUE(r.ok()) << r.text;
-  ASSERT_EQ(internal.samples.size(), 1u);
+  ASSERT_EQ(internal.samples.size(), 5u);
   const InternalSample& s = internal.samples[0];
   EXPECT_EQ(s.sampleRate, 27778);
   EXPECT_NEAR(s.length, 4410 * 27778 / 44100, 1);
@@ -176,13 +182,21 @@ TEST_F(InternalToEmuIITest, MainRoad) {
   EXPECT_EQ(g->priSlot[3], 4);
   EXPECT_EQ(g->secSlot[2], 5);
   EXPECT_EQ(g->secSlot[3], 8);
-  // The wide preset plays every key, each within 12 keys of its root.
+  // The wide preset plays every key within 12 keys of its root, and at the
+  // pitch it had from root 45: a root moved by octaves plays a sample as
+  // many octaves lower or higher, that many times as long or short.
   const InternalPreset& wide = *internal.presets[1].preset;
   for (int k = 15; k <= 75; ++k) {
     const InternalVoicegroup* found = groupAt(wide, k);
     ASSERT_NE(found, nullptr) << k;
-    EXPECT_EQ(found->priVoice, 0) << k;
     EXPECT_LE(std::abs(k - found->priSlot[1]), 12) << k;
+    const auto voice = std::find_if(internal.voices.begin(), internal.voices.end(),
+                                    [&](const InternalVoice& v) { return v.number == found->priVoice; });
+    ASSERT_NE(voice, internal.voices.end()) << k;
+    const auto played = std::find_if(internal.samples.begin(), internal.samples.end(),
+                                     [&](const InternalSample& x) { return x.number == VoiceSample(*voice); });
+    ASSERT_NE(played, internal.samples.end()) << k;
+    EXPECT_NEAR(found->priSlot[1] + 12 * std::log2(static_cast<double>(played->length) / s.length), 45, 0.05) << k;
   }
 }
 
@@ -202,6 +216,90 @@ TEST_F(InternalToEmuIITest, AFailedWriteLeavesNoTarget) {
     EXPECT_EQ(Names("Temp"), temp) << static_cast<int>(call);
     EXPECT_EQ(Names("Images"), std::vector<std::string>{}) << static_cast<int>(call);
   }
+}
+
+// A key area over keys 15..63 with its root on key 51: the keys beyond 12
+// of the root get key areas of their own, with roots whole octaves nearer
+// and copies of the sample transposed by those octaves.
+TEST_F(InternalToEmuIITest, DistantKeysPlayTransposedCopies) {
+  std::vector<std::int16_t> frames(1000);
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.1));
+  PutPcm("SINE.WAV", 1, 27778, frames);
+  const auto source = [&] {
+    BankBuilder b(ctx);
+    InternalSample& s = b.Sample(0, 1, 1000, 27778, Path("SINE.WAV"));
+    s.loopOn = 1;
+    s.loopStart = 100;
+    s.loopLength = 800;
+    b.Voice(0, 0);
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+    MapKeys(p, 0, 87, 1);
+    MapKeys(p, 15, 63, 0);
+    p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = 51;
+    return b.bank;
+  };
+  InternalBank bank = source();
+  std::int32_t copies = 0;
+  ASSERT_TRUE(TransposeEiiDistantKeys(ctx, bank, wavs_, &copies).ok());
+  EXPECT_EQ(copies, 2);
+  ASSERT_EQ(bank.samples.size(), 3u);
+  ASSERT_EQ(bank.voices.size(), 3u);
+  ASSERT_EQ(wavs_.size(), 2u);
+  const InternalPreset& p = *bank.presets[0].preset;
+  struct Area {
+    int low, high, root;
+    std::int32_t length;
+  };
+  // Two octaves down take four times the points, one octave twice.
+  for (const Area& a : {Area{15, 26, 27, 4000}, Area{27, 38, 39, 2000}, Area{39, 63, 51, 1000}})
+    for (int k = a.low; k <= a.high; ++k) {
+      const InternalVoicegroup* g = FindVoicegroup(ctx, p, p.keyMap[static_cast<std::size_t>(k)]);
+      ASSERT_NE(g, nullptr) << k;
+      EXPECT_EQ(g->priSlot[kVoiceSlotOriginalKey], a.root) << k;
+      const InternalVoice* v = FindVoice(ctx, bank, g->priVoice, -1, -1);
+      ASSERT_NE(v, nullptr) << k;
+      const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+      ASSERT_NE(s, nullptr) << k;
+      EXPECT_EQ(s->sampleRate, 27778) << k;
+      EXPECT_NEAR(s->length, a.length, 1) << k;
+      EXPECT_NEAR(s->loopStart, a.length / 10, 1) << k;
+    }
+  // The copies' files hold their points at the sample's rate.
+  for (const WavFileRecord& w : wavs_) {
+    WavFileRecord read = NewWavRecord(ctx);
+    read.path = w.path;
+    ASSERT_TRUE(ReadWavFile(ctx, 0, read).ok()) << w.path;
+    EXPECT_EQ(read.sampleRate, 27778);
+    const std::int32_t frames = static_cast<std::int32_t>(GetWavFrameCount(read));
+    EXPECT_TRUE(std::abs(frames - 4000) <= 1 || std::abs(frames - 2000) <= 1) << frames;
+  }
+
+  // A failing read, write, flush, close or rename at any of the pass's
+  // calls fails the pass; the files made so far are in the list for their
+  // owner to delete, and nothing else is left.
+  int fired = 0;
+  for (const plat::testing::FaultCall call :
+       {plat::testing::FaultCall::ReadFile, plat::testing::FaultCall::WriteFile,
+        plat::testing::FaultCall::FlushFileBuffers, plat::testing::FaultCall::CloseHandle,
+        plat::testing::FaultCall::MoveFileExA})
+    for (int nth = 1; nth <= 4; ++nth) {
+      SCOPED_TRACE(Format("call %d, %d", static_cast<int>(call), nth));
+      const std::vector<std::string> before = Names("Temp");
+      WavRecordList made;
+      InternalBank again = source();
+      plat::testing::FailNthCall(call, "P:", nth, plat::ERROR_GEN_FAILURE);
+      const ResultRecord r = TransposeEiiDistantKeys(ctx, again, made, nullptr);
+      const bool failed = plat::testing::PendingFaults() == 0;
+      plat::testing::ResetFaults();
+      if (failed) {
+        ++fired;
+        EXPECT_FALSE(r.ok());
+      }
+      for (WavFileRecord& w : made) w.id = -1;
+      (void)DeleteTemporaryWavFiles(ctx, made);
+      EXPECT_EQ(Names("Temp"), before);
+    }
+  EXPECT_GE(fired, 8);
 }
 
 TEST_F(InternalToEmuIITest, MarkingPasses) {
