@@ -483,7 +483,7 @@ void OsMediumCopy::WriteDisk() {
     write.progressLevel = progress_.progressLevel;
     write.progressStep = progress_.progressStep + 1;
     write.progressRedraw = redraw_;
-    r_ = WriteImageFile(ctx_, write, imageFile ? nullptr : &medium_);
+    if (r_.ok()) r_ = WriteImageFile(ctx_, write, imageFile ? nullptr : &medium_);
     if (!r_.ok() && writeOs) {
       targetOs_->osSaved = 0;
       targetOs_->osNames.clear();
