@@ -250,7 +250,7 @@ private:
     plainFile_ = req_.useOpenMedium != 1 && !floppyDrive_ && plat::RawDriveLetter(req_.target.fullPath) == 0 &&
                  req_.target.addressScheme.partitioned != kMarkerYes;
     if (plainFile_) {
-      if (staged_.Open(req_.target.fullPath) == plat::FALSE || staged_.Keep() == plat::FALSE) return OpenFailure();
+      if (staged_.Open(req_.target.fullPath) == plat::FALSE) return OpenFailure();
       staging_.fullPath = staged_.temporary();
     }
     if (req_.useOpenMedium == 1 || floppyDrive_) return InitResultRecord();
@@ -266,6 +266,7 @@ private:
       initialise = size < 0 || (IsHfeImageType(ctx_, t_) == 0 && size != fixedSize_);
     }
     if (initialise) {
+      if (plainFile_ && staged_.Keep() == plat::FALSE) return CloseFailure();
       if (samplerType_ == kSamplerAkai)
         return GenerateFileSystem(ctx_, {.mode = kGenerateCreateImage, .diskImageType = t_, .location = staging_,
                                          .sizeCode = req_.akaiDensity});
@@ -278,11 +279,18 @@ private:
       if (!old.empty()) {
         r = ReadFileRange(ctx_, kImageTypeNone, req_.target.fullPath, nullptr, 0, old.size() - 1, old);
         if (!r.ok()) return r;
-        r = WriteBufferToFile(ctx_, kImageTypeNone, staging_.fullPath, nullptr, 0, old.size() - 1, 1, old);
-        if (!r.ok()) return r;
+        if (staged_.Write(old.data(), old.size()) == plat::FALSE)
+          return MakeResult(287, 'E', Format("Problem writing %s. Reasoncode is %d/%d/%u.%s", what_.c_str(), 0,
+                                             static_cast<int>(old.size()), ImageWriteReason(), ""));
       }
+      if (staged_.Keep() == plat::FALSE) return CloseFailure();
     }
     return r;
+  }
+
+  ResultRecord CloseFailure() const {
+    return MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what_.c_str(), ImageWriteReason(),
+                                        working_.lastResult.text.c_str()));
   }
 
   ResultRecord WriteAreas() {
@@ -363,16 +371,12 @@ private:
     if (progressing_)
       AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1,
                       static_cast<double>(std::max<std::int64_t>(chunks_, 1)));
-    const auto closeFailure = [&] {
-      return MakeResult(2059, 'E', Format("Problem closing %s. Reasoncode is %u.%s", what_.c_str(), ImageWriteReason(),
-                                          working_.lastResult.text.c_str()));
-    };
-    if (opened_ && CloseMedium(ctx_, os_, &working_) == plat::FALSE) AppendSecondaryFailure(r, closeFailure());
+    if (opened_ && CloseMedium(ctx_, os_, &working_) == plat::FALSE) AppendSecondaryFailure(r, CloseFailure());
     if (plainFile_) {
       if (!r.ok()) {
         (void)staged_.Abandon(); // the write's failure is what is reported
       } else if (staged_.Commit(nullptr) == plat::FALSE) {
-        r = closeFailure();
+        r = CloseFailure();
       }
     }
     return r;

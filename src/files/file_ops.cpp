@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "prefs/folder_prefs.h"
 #include "catalogue/extensions.h"
@@ -10,6 +11,7 @@
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "media/hfe_geometry.h"
+#include "media/hfe_memory.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "media/partition.h"
@@ -183,16 +185,33 @@ ResultRecord RangeOfBuffer(std::int32_t code, std::uint64_t first, std::uint64_t
   return InitResultRecord();
 }
 
-// The write sequence on a location: a plain file made anew is replaced
-// whole; anything else is opened (made anew only where the file is not
-// plain), written in place and closed.
+// An HFE image made anew: its tracks are encoded in memory, as the medium
+// would write them into a new file, and the file is then replaced whole.
+ResultRecord ReplaceWholeHfeImage(CallContext& ctx, const WriteCodes& codes, const std::string& target,
+                                  MediumHandle medium, std::span<const std::uint8_t> bytes,
+                                  const std::string& noun, const std::string& name) {
+  std::vector<std::uint8_t> file;
+  MediumHandle encoder;
+  const plat::HANDLE os = OpenMemoryMedium(ctx, &file, medium.imageType, medium.hfeVariant, &encoder);
+  ResultRecord r = WriteAt(ctx, codes, os, encoder, 0, bytes, 0, noun, name);
+  // Nothing of the user's file is touched by the encoder's close.
+  (void)CloseMedium(ctx, os, &encoder);
+  if (!r.ok()) return r;
+  return ReplaceWholeFile(ctx, codes, target, medium, file, noun, name);
+}
+
+// The write sequence on a location: a file (plain or HFE) made anew is
+// replaced whole; anything else is opened, written in place and closed.
 ResultRecord WriteToLocation(CallContext& ctx, const WriteCodes& codes, const LocationRecord& location,
                              MediumHandle medium, std::uint64_t first, std::span<const std::uint8_t> bytes,
                              bool anew, const std::string& noun, const std::string& name) {
   const bool rawDrive = plat::RawDriveLetter(location.fullPath) != 0;
-  const bool plainFile = !rawDrive && location.addressScheme.partitioned != kMarkerYes &&
-                         IsHfeImageType(ctx, medium.imageType) == 0;
-  if (anew && plainFile) return ReplaceWholeFile(ctx, codes, location.fullPath, medium, bytes, noun, name);
+  const bool file = !rawDrive && location.addressScheme.partitioned != kMarkerYes;
+  if (anew && file) {
+    if (IsHfeImageType(ctx, medium.imageType) == 1)
+      return ReplaceWholeHfeImage(ctx, codes, location.fullPath, medium, bytes, noun, name);
+    return ReplaceWholeFile(ctx, codes, location.fullPath, medium, bytes, noun, name);
+  }
   const plat::HANDLE os = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE,
                                      kFileShareModeFirst, nullptr,
                                      anew ? plat::CREATE_ALWAYS : plat::OPEN_EXISTING,

@@ -26,9 +26,9 @@ ResultRecord DeleteLocationFile(CallContext& ctx, const LocationRecord& location
 // Writes bytes first..last (inclusive) of the target from the start of the
 // buffer, through the medium handle (image type -2 for a plain file; a scheme
 // names a partition). A write from offset 0 with keep 0 makes the file anew:
-// for a plain file it is written under a temporary name beside it and then
-// put in place of the old one, so that a failure leaves the old file as it
-// was. Any other write opens the existing target and overwrites the range
+// for a plain file or an HFE image (its tracks encoded first) it is written
+// under a temporary name beside it and then put in place of the old one, so
+// that a failure leaves the old file as it was. Any other write opens the existing target and overwrites the range
 // in place (a target that does not exist fails at opening: 614). Failures:
 // 614 opening, 615 positioning, 616 writing, 2104 closing, all 'E'.
 ResultRecord WriteBufferToFile(CallContext& ctx, int imageType, std::string_view path,

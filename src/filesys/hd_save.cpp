@@ -452,18 +452,29 @@ public:
     if (got != bytes.size()) return MediumProblem(readCode, readWhat, s_, medium_, plat::ERROR_HANDLE_EOF);
     return InitResultRecord();
   }
+  // From now on each write first keeps the bytes it overwrites, so that
+  // Undo can put them back.
+  void Journal() { journal_ = true; }
   ResultRecord Write(std::uint64_t at, std::span<const std::uint8_t> bytes, std::int32_t seekCode,
                      std::int32_t writeCode, const char* writeWhat) {
-    if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
-      return MediumProblem(seekCode, "initializing reading", s_, medium_,
-                        plat::GetLastError());
-    plat::DWORD put = 0;
-    if (WriteMedium(ctx_, os_, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &put, nullptr, &medium_) ==
-        plat::FALSE)
-      return MediumProblem(writeCode, writeWhat, s_, medium_, plat::GetLastError());
-    // A write that stops short ran out of room.
-    if (put != bytes.size()) return MediumProblem(writeCode, writeWhat, s_, medium_, plat::ERROR_DISK_FULL);
-    return InitResultRecord();
+    if (journal_) {
+      Overwritten old{at, std::vector<std::uint8_t>(bytes.size(), 0), seekCode, writeCode, writeWhat};
+      ResultRecord r = Read(at, old.bytes, seekCode, 2547, "reading bank map index of");
+      if (!r.ok()) return r;
+      overwritten_.push_back(std::move(old));
+    }
+    return Put(at, bytes, seekCode, writeCode, writeWhat);
+  }
+  // After a failed write: what the journaled writes overwrote goes back,
+  // the last first (the failed one too, which may have written part), so
+  // that no cluster stays marked for a bank the index does not list. A
+  // write that fails again is added to the result.
+  void Undo(ResultRecord& r) {
+    for (auto it = overwritten_.rbegin(); it != overwritten_.rend(); ++it) {
+      const ResultRecord back = Put(it->at, it->bytes, it->seekCode, it->writeCode, it->writeWhat);
+      if (!back.ok()) AppendSecondaryFailure(r, back);
+    }
+    overwritten_.clear();
   }
   plat::HANDLE handle() const { return os_; }
   MediumHandle* medium() { return &medium_; }
@@ -480,12 +491,35 @@ public:
   }
 
 private:
+  struct Overwritten {
+    std::uint64_t at = 0;
+    std::vector<std::uint8_t> bytes;
+    std::int32_t seekCode = 0, writeCode = 0;
+    const char* writeWhat = "";
+  };
+
+  ResultRecord Put(std::uint64_t at, std::span<const std::uint8_t> bytes, std::int32_t seekCode,
+                   std::int32_t writeCode, const char* writeWhat) {
+    if (SeekMedium(ctx_, os_, static_cast<std::int64_t>(at), nullptr, plat::FILE_BEGIN, &medium_) == plat::FALSE)
+      return MediumProblem(seekCode, "initializing reading", s_, medium_,
+                        plat::GetLastError());
+    plat::DWORD put = 0;
+    if (WriteMedium(ctx_, os_, bytes.data(), static_cast<plat::DWORD>(bytes.size()), &put, nullptr, &medium_) ==
+        plat::FALSE)
+      return MediumProblem(writeCode, writeWhat, s_, medium_, plat::GetLastError());
+    // A write that stops short ran out of room.
+    if (put != bytes.size()) return MediumProblem(writeCode, writeWhat, s_, medium_, plat::ERROR_DISK_FULL);
+    return InitResultRecord();
+  }
+
   CallContext& ctx_;
   BankReadingContext& context_;
   const SaveSetup& s_;
   plat::HANDLE os_ = plat::INVALID_HANDLE_VALUE;
   MediumHandle medium_;
   bool own_ = false;
+  bool journal_ = false;
+  std::vector<Overwritten> overwritten_;
 };
 
 // The folders of an Emulator III disk. Its name table holds one 32-byte
@@ -794,6 +828,7 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
   PhaseMedium out(ctx, context, s);
   r = out.Open(true, 60);
   if (!r.ok()) return r;
+  out.Journal();
   if (!emaxI) {
     r = out.Write(0, master, 2418, 297, "writing master index to");
     if (r.ok())
@@ -813,6 +848,7 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
       r = out.Write(summary.bankIndexStart, image.names, 298, 62,
                     "writing bank index to");
   }
+  if (!r.ok()) out.Undo(r);
   out.Close(2098, r);
   return r;
 }

@@ -433,7 +433,9 @@ void OsMediumCopy::WriteFiles() {
 }
 
 // The floppy's system is checked against the target's answer, then the
-// image is written in one pass.
+// image is written in one pass: a disk in a drive in place, an image file in
+// a copy beside it that replaces the file only when every write went
+// through.
 void OsMediumCopy::WriteDisk() {
   const plat::HANDLE h = OpenDisk(true);
   if (h == plat::INVALID_HANDLE_VALUE) {
@@ -456,30 +458,38 @@ void OsMediumCopy::WriteDisk() {
       writeOs = r_.ok() && targetOs_->osSaved == 1;
     }
   }
+  const bool imageFile = diskKind_ == kKindFloppyImage || diskKind_ == kKindHxcImage;
+  bool open = true;
   if (r_.ok() && (writeOs || bankFlag_)) {
     ImageFileWriteRequest write;
     write.writeMode = writeOs && bankFlag_ ? kWriteImageWhole : writeOs ? kWriteImageOs : kWriteImageBank;
     write.imageLaidSource = 1;
     write.forceEiiFileSystem = 1;
-    write.useOpenMedium = 1;
     write.target = *disk_;
     write.target.device = device_;
     write.dataLimit = dataLimit_;
     write.applyLimit = 0; // no adjusted length is reported
-    write.openHandle = h;
+    if (!imageFile) {
+      write.useOpenMedium = 1;
+      write.openHandle = h;
+    } else {
+      // The file is let go before its copy is put in its place.
+      CloseDisk(h, 2057);
+      open = false;
+    }
     write.source = diskBuffer_;
     write.progressShare = progress_.progressShare;
     write.progressOn = drive_ ? progress_.progressOn : 0;
     write.progressLevel = progress_.progressLevel;
     write.progressStep = progress_.progressStep + 1;
     write.progressRedraw = redraw_;
-    r_ = WriteImageFile(ctx_, write, &medium_);
+    if (r_.ok()) r_ = WriteImageFile(ctx_, write, imageFile ? nullptr : &medium_);
     if (!r_.ok() && writeOs) {
       targetOs_->osSaved = 0;
       targetOs_->osNames.clear();
     }
   }
-  CloseDisk(h, 2057);
+  if (open) CloseDisk(h, 2057);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/host_files.h"
 #include "files/program_drive_fixture.h"
+#include "media/hfe_geometry.h"
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
@@ -141,6 +143,61 @@ TEST_F(WriteBufferTest, AWholeFileWriteThatFailsAtAnyStepLeavesTheOldFile) {
   EXPECT_EQ(r.text, "Problem writing file " + target + ". Reasoncode is 1117., Problem closing file " +
                         target + ". Reasoncode is 31. (additional errorcode 2104)");
   EXPECT_EQ(Read("Images/OUT.BIN"), old);
+}
+
+// An HxC image made anew is encoded beside the old file and replaces it only
+// when complete: a failing write, flush, close or rename leaves every byte of
+// the old image, and the message names the user's file.
+TEST_F(WriteBufferTest, AWholeHxcImageWriteThatFailsAtAnyStepLeavesTheOldImage) {
+  using plat::testing::FaultCall;
+  struct Case {
+    plat::testing::Fault fault;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {{FaultCall::WriteFile, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_IO_DEVICE, 0}, 616},
+      {{FaultCall::WriteFile, "P:", 1, plat::ERROR_DISK_FULL, 0}, 616},
+      {{FaultCall::WriteFile, "P:", 1, plat::ERROR_SUCCESS, 1024}, 616},
+      {{FaultCall::FlushFileBuffers, "P:", 1, plat::ERROR_IO_DEVICE, 0}, 616},
+      {{FaultCall::FlushFileBuffers, "P:", 1, plat::ERROR_DISK_FULL, 0}, 616},
+      {{FaultCall::CloseHandle, "P:\\QORV\\Images\\*.tmp", 1, plat::ERROR_IO_DEVICE, 0}, 2104},
+      {{FaultCall::MoveFileExA, "P:", 1, plat::ERROR_IO_DEVICE, 0}, 616},
+      {{FaultCall::MoveFileExA, "P:", 1, plat::ERROR_DISK_FULL, 0}, 616},
+  };
+  for (const ImageType t : {kImageTypeEmuIHxcImage, kImageTypeEmuIIHxcImage, kImageTypeEmaxIHxcImage,
+                            kImageTypeEmaxIIHxcImage, kImageTypeAkaiHxcImage, kImageTypeEmuIIIOsHxcImage}) {
+    SCOPED_TRACE(t);
+    std::int32_t size = 0;
+    ASSERT_TRUE(GetFixedImageSize(ctx, t, GetHfeVariant(ctx, t, -1, nullptr), 1, &size, nullptr).ok());
+    const std::string target = Win("Images\\DISK.HFE");
+    std::string data(static_cast<std::size_t>(size), '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 13 + i / 4096);
+    plat::testing::ResetFaults();
+    ASSERT_TRUE(WriteBufferToFile(ctx, t, target, nullptr, 0, data.size() - 1, 0, Bytes(data)).ok());
+    const std::string old = Read("Images/DISK.HFE");
+    std::vector<std::uint8_t> back(data.size());
+    ASSERT_TRUE(ReadFileRange(ctx, t, target, nullptr, 0, back.size() - 1, back).ok());
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin(), [](std::uint8_t a, char b) {
+      return a == static_cast<std::uint8_t>(b);
+    })) << "the image holds what was written";
+
+    const std::string fresh(data.size(), 'n');
+    // Every step for one type; the first write's failure for the others.
+    const std::size_t count = t == kImageTypeEmaxIHxcImage ? std::size(cases) : 1;
+    for (std::size_t k = 0; k < count; ++k) {
+      const Case& c = cases[k];
+      SCOPED_TRACE(k);
+      plat::testing::ResetFaults();
+      plat::testing::InjectFault(c.fault);
+      const ResultRecord r = WriteBufferToFile(ctx, t, target, nullptr, 0, fresh.size() - 1, 0, Bytes(fresh));
+      EXPECT_EQ(r.code, c.code);
+      EXPECT_NE(r.text.find(target + ". Reasoncode is"), std::string::npos) << r.text;
+      EXPECT_EQ(r.text.find(".tmp"), std::string::npos) << r.text;
+      EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the step was reached";
+      EXPECT_TRUE(Read("Images/DISK.HFE") == old) << "the old image is byte-identical";
+      EXPECT_EQ(Names("Images"), (std::vector<std::string>{"DISK.HFE"})) << "no temporary file left";
+    }
+  }
 }
 
 TEST_F(WriteBufferTest, ARawDriveWriteThatFailsHalfWayNamesTheSector) {

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "catalogue/image_types.h"
+#include "files/file_ops.h"
 #include "files/program_drive_fixture.h"
+#include "media/hfe_geometry.h"
+#include "platform/testing/faults.h"
 #include "platform/base.h"
 #include "platform/files.h"
 #include "platform/testing/virtual_console.h"
@@ -80,6 +83,71 @@ TEST_F(OsCopyProcessTest, EmxFileOntoAnEmaxIIImageWritesOnlyItsBankAreas) {
   EXPECT_EQ(made.substr(0x2E000, 0x7000), bank.substr(0, 0x7000));
   EXPECT_EQ(made.substr(0x37000, 0x80000), bank.substr(0x7000, 0x80000));
   EXPECT_EQ(Read("BANK.EMX"), emx); // the source is only read
+}
+
+// A bank copied onto an existing floppy or HxC image file goes into a copy of
+// the image that replaces it only when complete: whichever write, flush,
+// close or rename of the copy fails, with a device error or a full disk, the
+// old image keeps every byte and the message names it.
+TEST_F(OsCopyProcessTest, AFailingWriteOntoAnImageFileLeavesTheOldImage) {
+  using plat::testing::FaultCall;
+  std::string emx(552999, '\0');
+  for (std::size_t i = 39; i < emx.size(); ++i) emx[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/BANK.EMX", emx));
+  PutEmaxIIImage("DISK.EII");
+  {
+    std::int32_t size = 0;
+    ASSERT_TRUE(GetFixedImageSize(ctx, kImageTypeEmaxIIHxcImage, GetHfeVariant(ctx, kImageTypeEmaxIIHxcImage, -1, nullptr),
+                                  1, &size, nullptr)
+                    .ok());
+    const std::string data = Read("DISK.EII").substr(0, static_cast<std::size_t>(size));
+    ASSERT_TRUE(WriteBufferToFile(ctx, kImageTypeEmaxIIHxcImage, Win("Images\\DISK.HFE"), nullptr, 0, data.size() - 1, 0,
+                                  {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()})
+                    .ok());
+  }
+  struct Point {
+    FaultCall call;
+    const char* where;
+  };
+  const Point points[] = {{FaultCall::WriteFile, "P:\\QORV\\Images\\*.tmp"},
+                          {FaultCall::FlushFileBuffers, "P:\\QORV\\Images\\*.tmp"},
+                          {FaultCall::CloseHandle, "P:\\QORV\\Images\\*.tmp"},
+                          {FaultCall::MoveFileExA, "P:"}};
+  struct Target {
+    const char* file;
+    ImageType type;
+  };
+  for (const Target& t : {Target{"DISK.EII", kImageTypeEmaxIIFloppyImage}, Target{"DISK.HFE", kImageTypeEmaxIIHxcImage}}) {
+    SCOPED_TRACE(t.file);
+    const std::string old = Read(t.file);
+    int failures = 0;
+    for (const Point& p : points)
+      for (const plat::DWORD error : {plat::ERROR_IO_DEVICE, plat::ERROR_DISK_FULL})
+        for (int nth = 1;; ++nth) {
+          SCOPED_TRACE(static_cast<int>(p.call) * 1000 + nth);
+          plat::testing::ResetFaults();
+          plat::testing::FailNthCall(p.call, p.where, nth, error);
+          const ResultRecord r = Copy(Name("BANK.EMX", kImageTypeEmaxIIEmx), Name(t.file, t.type));
+          const bool fired = plat::testing::PendingFaults() == 0;
+          plat::testing::ResetFaults();
+          EXPECT_EQ(Names("Images"), (std::vector<std::string>{"BANK.EMX", "DISK.EII", "DISK.HFE"}))
+              << "no temporary file left";
+          if (!fired) {
+            // Past the last such call the copy goes through; the old image is
+            // put back for the next table.
+            ASSERT_TRUE(r.ok()) << r.text;
+            ASSERT_TRUE(drive_->WriteHostFile(std::string("QORV/Images/") + t.file, old));
+            break;
+          }
+          ++failures;
+          EXPECT_EQ(r.severity, 'E');
+          EXPECT_NE(r.text.find(t.file), std::string::npos) << r.text;
+          EXPECT_EQ(r.text.find(".tmp"), std::string::npos) << r.text;
+          ASSERT_TRUE(Read(t.file) == old) << "the old image is byte-identical";
+          ASSERT_LT(nth, 400);
+        }
+    EXPECT_GE(failures, 8);
+  }
 }
 
 TEST_F(OsCopyProcessTest, RefusedCombinationsAndNothingToCopy) {

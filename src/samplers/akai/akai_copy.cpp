@@ -31,6 +31,7 @@ struct Side {
   bool drive = false;
   DetailTextRecord words;
   BankReadingContext fresh;
+  AkaiVolumeWriting writing; // a target image file is changed in a copy
 };
 
 ResultRecord Problem(std::int32_t code, const char* what, bool inUse, const DetailTextRecord& w, plat::DWORD error,
@@ -328,7 +329,7 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
     src.fresh.indexLoaded = 1;
   }
   if (dst.volume) {
-    dst.fresh.osHandle = OpenVolume(ctx, dst, true);
+    dst.fresh.osHandle = OpenAkaiVolumeForWriting(ctx, dst.location, &dst.fresh.medium, dst.writing);
     if (dst.fresh.osHandle == plat::INVALID_HANDLE_VALUE) {
       dst.fresh.osHandle = 0;
       return finish(Problem(396, "opening", false, dst.words, plat::GetLastError(), dst.fresh.medium));
@@ -371,8 +372,8 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
   if (dst.volume) {
     if (r.ok()) {
       r = UpdateAkaiFileIndex(ctx, 1, 1, nullptr, &dst.fresh, {});
-      if (!r.ok()) {
-        // A header write that failed half way: the old header goes back.
+      if (!r.ok() && !dst.writing.inMemory) {
+        // A header write that failed half way on a disk: the old header goes back.
         before.osHandle = dst.fresh.osHandle;
         before.medium = dst.fresh.medium;
         before.indexLoaded = 1;
@@ -381,7 +382,8 @@ ResultRecord CopyFilesToAkaiVolume(CallContext& ctx, LocationRecord source, cons
         before.osHandle = 0;
       }
     }
-    if (!r.ok()) PutBack(ctx, dst, undo, r);
+    if (r.ok()) r = ReplaceAkaiVolumeImage(ctx, dst.location, dst.writing, 419);
+    if (!r.ok() && !dst.writing.inMemory) PutBack(ctx, dst, undo, r);
     if (r.ok() && outTarget != nullptr) {
       // The entries as a reading of the volume lists them, so that the
       // context can stand for the volume as shown.

@@ -1,8 +1,10 @@
 // Copying Akai files between Akai S1000 volumes (floppies, floppy images,
 // HxC images) and single Akai files on the computer. Into a volume the data
-// goes into freshly allocated blocks first and the header is written last;
-// a failure puts back what the data writes overwrote, so the volume stays as
-// it was. A file on the computer is replaced only when its copy succeeded.
+// goes into freshly allocated blocks first and the header is written last.
+// An image file is changed in a copy that replaces it whole only when all of
+// it went through; on a disk in a drive a failure puts back what the data
+// writes overwrote. A file on the computer is replaced only when its copy
+// succeeded.
 #pragma once
 
 #include <vector>

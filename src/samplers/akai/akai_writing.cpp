@@ -13,8 +13,10 @@
 #include "filesys/bank_index.h"
 #include "media/disk_access.h"
 #include "media/location_text.h"
+#include "media/hfe_memory.h"
 #include "media/medium.h"
 #include "platform/files.h"
+#include "platform/safe_replace.h"
 #include "prefs/working_folders.h"
 #include "records/partition_records.h"
 #include "samplers/akai/akai_reading.h"
@@ -60,6 +62,24 @@ plat::HANDLE OpenForWriting(CallContext& ctx, const LocationRecord& location, Me
                             plat::OPEN_EXISTING, plat::FILE_FLAG_WRITE_THROUGH, 0, medium)
                : OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
                             plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, medium);
+}
+
+// Reads a whole plain file through an open handle: FALSE with the error in
+// the last error (38 when it ends early).
+plat::BOOL ReadWholeFile(CallContext& ctx, plat::HANDLE file, MediumHandle& plain, std::vector<std::uint8_t>& bytes) {
+  std::int64_t size = 0;
+  if (GetMediumSize(ctx, file, &size, &plain) == plat::FALSE) return plat::FALSE;
+  if (size < 0 || size >= (std::int64_t{1} << 32)) return plat::FailWith(plat::ERROR_DISK_FULL);
+  bytes.assign(static_cast<std::size_t>(size), 0);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    plat::DWORD got = 0;
+    const auto want = static_cast<plat::DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+    if (ReadMedium(ctx, file, bytes.data() + done, want, &got, nullptr, &plain) == plat::FALSE) return plat::FALSE;
+    if (got == 0) return plat::FailWith(plat::ERROR_HANDLE_EOF);
+    done += got;
+  }
+  return plat::TRUE;
 }
 
 // A block whose number equals a map marker or does not fit 16 bits.
@@ -181,6 +201,44 @@ std::uint64_t LayoutService(CallContext& ctx, std::uint64_t size, std::uint64_t*
 }
 
 } // namespace
+
+plat::HANDLE OpenAkaiVolumeForWriting(CallContext& ctx, const LocationRecord& location, MediumHandle* medium,
+                                      AkaiVolumeWriting& writing) {
+  writing = AkaiVolumeWriting{};
+  if (IsDriveKind(KindOf(ctx, location.imageType, -2))) return OpenForWriting(ctx, location, medium);
+  MediumHandle plain;
+  InitMediumHandle(ctx, &plain);
+  const plat::HANDLE file = OpenMedium(ctx, location.fullPath, plat::GENERIC_READ | plat::GENERIC_WRITE, 1, nullptr,
+                                       plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &plain);
+  if (file == plat::INVALID_HANDLE_VALUE) return file;
+  const bool read = ReadWholeFile(ctx, file, plain, writing.image) != plat::FALSE;
+  const plat::DWORD error = read ? 0 : plat::GetLastError();
+  // Only read: how its close went tells nothing about the volume.
+  (void)CloseMedium(ctx, file, &plain);
+  if (!read) {
+    writing.image.clear();
+    plat::SetLastError(error);
+    return plat::INVALID_HANDLE_VALUE;
+  }
+  writing.inMemory = true;
+  const std::int32_t variant = medium != nullptr ? medium->hfeVariant : -1;
+  const plat::HANDLE h = OpenMemoryMedium(ctx, &writing.image, location.imageType, variant, medium);
+  if (medium != nullptr) medium->addressScheme = location.addressScheme;
+  return h;
+}
+
+ResultRecord ReplaceAkaiVolumeImage(CallContext& ctx, const LocationRecord& location,
+                                    const AkaiVolumeWriting& writing, std::int32_t code) {
+  if (!writing.inMemory) return InitResultRecord();
+  DetailTextRecord words;
+  DescribeLocation(ctx, location, &words);
+  auto failure = [&](plat::ReplaceStep step, plat::DWORD error, const std::string& temporary) {
+    if (step == plat::ReplaceStep::Cleanup) return plat::DescribeReplaceFailure(step, location.fullPath, error, temporary);
+    return MakeResult(code, 'E', Format("Problem writing to %s %s. Reasoncode is %u.", words.noun.c_str(),
+                                        words.taggedName.c_str(), static_cast<unsigned>(SplitAppErrorValue(error))));
+  };
+  return plat::SafeReplaceFile(ctx, location.fullPath, writing.image, failure);
+}
 
 AkaiVolumeServices MakeAkaiVolumeServices() {
   AkaiVolumeServices s;
@@ -425,14 +483,15 @@ ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& f
   if (r.ok()) {
     DetailTextRecord words;
     DescribeLocation(ctx, location, &words);
-    fresh.osHandle = OpenForWriting(ctx, fresh.indexData.location, &fresh.medium);
+    AkaiVolumeWriting writing;
+    fresh.osHandle = OpenAkaiVolumeForWriting(ctx, fresh.indexData.location, &fresh.medium, writing);
     if (fresh.osHandle == plat::INVALID_HANDLE_VALUE) {
       fresh.osHandle = 0;
       r = WriterProblem(425, "opening", "Reasoncode", words, fresh.medium);
     } else {
       r = UpdateAkaiFileIndex(ctx, 0, 1, nullptr, &fresh, {});
-      if (!r.ok()) {
-        // A header write that failed part way: the old header goes back.
+      if (!r.ok() && !writing.inMemory) {
+        // A header write that failed part way on a disk: the old header goes back.
         before.osHandle = fresh.osHandle;
         before.medium = fresh.medium;
         before.indexLoaded = 1;
@@ -442,6 +501,7 @@ ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& f
         before.osHandle = 0;
       }
       CloseMediumOf(ctx, fresh, 2023, "Reasoncode", r);
+      if (r.ok()) r = ReplaceAkaiVolumeImage(ctx, location, writing, 419);
     }
   }
   FreeBankReadingContext(ctx, &fresh);

@@ -62,6 +62,28 @@ ResultRecord CheckAkaiVolumeUnchanged(CallContext& ctx, const BankReadingContext
 ResultRecord DeleteAkaiVolumeFiles(CallContext& ctx, const DiskIndexEntryList& files,
                                    const BankReadingContext* shown);
 
+// A volume's medium opened for a change. A disk in a drive is written in
+// place. An image file (plain or HxC) is changed in a copy of its bytes held
+// here, which replaces the file whole only when the change is complete: a
+// failure at any step leaves the file as it was.
+struct AkaiVolumeWriting {
+  bool inMemory = false;
+  std::vector<std::uint8_t> image;
+};
+
+// Opens the location's volume for reading and writing (others may only read
+// a file while it is opened): a drive through its device, an image file
+// checked writable as the direct write would open it, read whole into
+// `writing` and opened there. INVALID_HANDLE_VALUE with the error in the
+// last error on a failure; CloseMedium closes the handle.
+plat::HANDLE OpenAkaiVolumeForWriting(CallContext& ctx, const LocationRecord& location, MediumHandle* medium,
+                                      AkaiVolumeWriting& writing);
+// Puts a changed copy in place of the image file (nothing to do for a
+// drive). `code` 'E' "Problem writing to <noun> <name>. Reasoncode is <n>."
+// when a step of the replacement fails; the file is then as it was.
+ResultRecord ReplaceAkaiVolumeImage(CallContext& ctx, const LocationRecord& location,
+                                    const AkaiVolumeWriting& writing, std::int32_t code);
+
 // The header of the context's index: directory, block map, name, parameters.
 std::vector<std::uint8_t> BuildAkaiVolumeHeader(CallContext& ctx, const BankReadingContext& context);
 

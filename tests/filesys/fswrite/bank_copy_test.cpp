@@ -13,6 +13,7 @@
 #include "media/disk_access.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
+#include "platform/testing/faults.h"
 
 namespace qorv::testing {
 namespace {
@@ -70,6 +71,39 @@ TEST_F(BankCopyTest, EmaxIIBankFileToASlotAndBack) {
   const LocationRecord back = FileLocation("back.eb2", kImageTypeEmaxIIBank);
   ASSERT_TRUE(CopyBankToBankFile(ctx, Bank(7, "Piano", 552960, 1), disk, back, nullptr, 0, {}).ok());
   EXPECT_EQ(ReadAll("back.eb2"), bank);
+}
+
+// The copy registers the bank first: its master index, cluster map, bank map
+// and bank index writes. Whichever of them fails, the image is as before and
+// no cluster is left marked for a bank the index does not list.
+TEST_F(BankCopyTest, AFailedRegistrationLeavesTheHardDiskImageAsItWas) {
+  WriteBytes("b.eb", Pattern(200000));
+  HardDiskImageBuilder emu3;
+  emu3.signature = "EMU3";
+  struct Disk {
+    int type;
+    std::vector<std::uint8_t> bytes;
+    int samplerCode;
+  };
+  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, HardDiskImageBuilder{}.Build(), 1},
+                        Disk{kImageTypeEmuIIIHardDiskImage, emu3.Build(), 3}}) {
+    SCOPED_TRACE(d.type);
+    const LocationRecord file = FileLocation("b.eb", d.type == kImageTypeEmuIIIHardDiskImage ? kImageTypeEmuIIIBank
+                                                                                            : kImageTypeEmaxIIBank);
+    const LocationRecord disk = FileLocation("hd.img", d.type);
+    for (int nth = 1; nth <= 4; ++nth) {
+      SCOPED_TRACE(nth);
+      WriteBytes("hd.img", d.bytes);
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, disk.fullPath, nth, plat::ERROR_IO_DEVICE);
+      const ResultRecord r =
+          ToDisk(Bank(1, "Piano", 200000, d.samplerCode), file, disk, Bank(7, "Piano", 200000, d.samplerCode));
+      EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+      plat::testing::ResetFaults();
+      EXPECT_FALSE(r.ok());
+      EXPECT_NE(r.text.find(disk.fullPath), std::string::npos) << r.text;
+      EXPECT_TRUE(ReadAll("hd.img") == d.bytes) << r.text;
+    }
+  }
 }
 
 TEST_F(BankCopyTest, RefusedKindsAndEmptySources) {

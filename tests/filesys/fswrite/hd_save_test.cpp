@@ -443,6 +443,57 @@ TEST_F(HdSaveTest, IndexBytesPutBackUndoASave) {
   }
 }
 
+// A save whose master index, cluster map, bank map or bank index write fails
+// (with a device error, a full disk or short) puts back what it had written:
+// no cluster stays marked for a bank the index does not list, and the image
+// is byte-identical. A device that keeps failing is told in the message.
+TEST_F(HdSaveTest, AFailingIndexWritePutsBackWhatTheSaveWrote) {
+  HardDiskImageBuilder emaxII;
+  emaxII.AddEntry(7, "Old", {5}, 1000);
+  struct Disk {
+    int type;
+    std::vector<std::uint8_t> bytes;
+    BankHeader bank;
+  };
+  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, emaxII.Build(), Bank(8, "New", 70000)},
+                        Disk{kImageTypeEmuIIIHardDiskImage, TwoFolders().Build(), Bank(3, "Choir", 70000, 3)}}) {
+    SCOPED_TRACE(d.type);
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    int failures = 0;
+    for (const int fault : {0, 1, 2, 3}) { // EIO, ENOSPC, short, torn and failing on
+      SCOPED_TRACE(fault);
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(nth);
+        ASSERT_LT(nth, 20);
+        WriteBytes("hd.img", d.bytes);
+        using plat::testing::FaultCall;
+        if (fault == 0) plat::testing::FailNthCall(FaultCall::WriteFile, l.fullPath, nth, plat::ERROR_IO_DEVICE);
+        if (fault == 1) plat::testing::FailNthCall(FaultCall::WriteFile, l.fullPath, nth, plat::ERROR_DISK_FULL);
+        if (fault >= 2) plat::testing::ShortenNthWrite(l.fullPath, nth, 100);
+        if (fault == 3)
+          for (int k = 1; k <= 10; ++k) plat::testing::FailNthCall(FaultCall::WriteFile, l.fullPath, nth + k, plat::ERROR_IO_DEVICE);
+        const std::size_t armed = fault == 3 ? 11 : 1;
+        const ResultRecord r = Prepare(d.bank, l);
+        const bool fired = plat::testing::PendingFaults() < armed;
+        plat::testing::ResetFaults();
+        if (!fired) {
+          ASSERT_TRUE(r.ok()) << r.text;
+          break;
+        }
+        ++failures;
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.text.find(l.fullPath), std::string::npos) << r.text;
+        if (fault < 3) {
+          EXPECT_TRUE(Bytes() == d.bytes) << "write " << nth << ": " << r.text;
+        } else {
+          EXPECT_NE(r.text.find("additional errorcode"), std::string::npos) << "the failed putting back is told: " << r.text;
+        }
+      }
+    }
+    EXPECT_GE(failures, 12); // master index, cluster map, bank map and bank index, in each way
+  }
+}
+
 TEST_F(HdSaveTest, EmaxIBanksHaveFixedSlots) {
   std::vector<std::uint8_t> img(17408 + 4096 * 4858, 0);
   ByteWriter(img).PutText(0, 12, "QORVfieldkit");

@@ -224,18 +224,17 @@ TEST_F(AkaiCopyTest, AFailedCopyInLeavesTheVolumeAsItWas) {
   const LocationRecord l = Image(b);
   const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files{{"a.s", Pattern(5000, 1)},
                                                                              {"b.s", Pattern(3000, 2)}};
-  // Every write into the volume in turn fails (or stops short): data,
-  // header; each failure leaves every byte as it was, until the copy runs
-  // through with no write left to fail.
+  // Every write of the changed volume in turn fails (or stops short); each
+  // failure leaves every byte as it was, until the copy runs through with no
+  // write left to fail.
   for (const bool shorten : {false, true}) {
     bool done = false;
     int failures = 0;
     for (int nth = 1; nth < 20 && !done; ++nth) {
       WriteBytes("vol.img", b.bytes);
       BankReadingContext shown = Shown(l);
-      if (shorten) plat::testing::ShortenNthWrite(drive_->Win("vol.img"), nth, 100);
-      else plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("vol.img"), nth,
-                                      plat::ERROR_GEN_FAILURE);
+      if (shorten) plat::testing::ShortenNthWrite("T:", nth, 100);
+      else plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "T:", nth, plat::ERROR_GEN_FAILURE);
       DiskIndexEntryList targets{Target("A", 5000), Target("B", 3000)};
       const ResultRecord r = CopyIn(l, shown, files, targets);
       if (plat::testing::PendingFaults() == 0) {
@@ -250,7 +249,7 @@ TEST_F(AkaiCopyTest, AFailedCopyInLeavesTheVolumeAsItWas) {
       FreeBankReadingContext(ctx, &shown);
     }
     EXPECT_TRUE(done);
-    EXPECT_GE(failures, 3); // the two files' data and the header
+    EXPECT_GE(failures, 1);
   }
   // Too little room: 409 before anything is written.
   WriteBytes("vol.img", b.bytes);

@@ -338,13 +338,12 @@ TEST_F(AkaiTest, RefusedChangesLeaveTheVolumeUntouched) {
   EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 399);
   EXPECT_EQ(Read("vol.img"), changed);
   WriteBytes("vol.img", b.bytes);
-  // A failed header write (short, or failing after its first sector): 419,
-  // the medium as it was.
+  // A failed write of the changed volume (short, or failing after its first
+  // sector): 419, the medium as it was.
   for (const plat::DWORD kept : {100u, 512u}) {
     SCOPED_TRACE(kept);
-    if (kept == 100) plat::testing::ShortenNthWrite(drive_->Win("vol.img"), 1, kept);
-    else plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, drive_->Win("vol.img"), 1,
-                                     plat::ERROR_GEN_FAILURE, kept});
+    if (kept == 100) plat::testing::ShortenNthWrite("T:", 1, kept);
+    else plat::testing::InjectFault({plat::testing::FaultCall::WriteFile, "T:", 1, plat::ERROR_GEN_FAILURE, kept});
     EXPECT_EQ(DeleteAkaiVolumeFiles(ctx, {c.entries[0]}, &c).code, 419);
     EXPECT_EQ(plat::testing::PendingFaults(), 0u);
     EXPECT_EQ(Read("vol.img"), b.bytes);
