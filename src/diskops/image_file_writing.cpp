@@ -92,6 +92,13 @@ ResultRecord InitImageFile(CallContext& ctx, LocationRecord target, std::vector<
     r = CreateDefaultEiiFileSystem(ctx, 0, fastLoad == 1 ? 1 : 0, 0, 0, &area, nullptr);
     if (!r.ok()) return r;
     std::copy_n(area.begin(), std::min(area.size(), image.size() - kOsBytes), image.begin() + kOsBytes);
+  } else if (t == kImageTypeEmuIIBank) {
+    // An empty bank is the NULL PRESET bank, which the bank check takes;
+    // zeros alone are no bank.
+    std::vector<std::uint8_t> bank;
+    r = CallBuildNullPresetBankImage(ctx, &bank, nullptr);
+    if (!r.ok()) return r;
+    std::copy_n(bank.begin(), std::min(bank.size(), image.size()), image.begin());
   } else if (IsEmaxEmxType(t) || t == kImageTypeEmaxISounddesigner || IsEmaxFloppyImageType(t)) {
     ImageDataAreas areas;
     r = GetImageBufferLayout(ctx, t, 1, &areas);

@@ -18,6 +18,8 @@
 #include "records/bank_record.h"
 #include "records/disk_index.h"
 #include "records/os_info.h"
+#include "media/hfe_geometry.h"
+#include "media/hfe_memory.h"
 #include "media/location_text.h"
 #include "media/medium.h"
 #include "platform/safe_replace.h"
@@ -98,7 +100,9 @@ void BuildHardDiskHeader(CallContext& ctx, ImageType imageType, const FileSystem
 
 void BuildEmaxIHeader(std::span<std::uint8_t> area) {
   ByteWriter out(area);
-  out.PutText(0, 12, "QORVfieldkit");
+  // The label begins with the signature by which the storage check knows an
+  // Emax-I hard disk ("EMX" and anything but the Emax II's "2").
+  out.PutText(0, 12, "EMX1");
   out.PutU8(512, 0x01);
   out.PutText(1024, 6, "Floppy");
   for (std::size_t i = 0; i < 35; ++i) out.PutText(1037 + 13 * i, 13, std::string(12, ' '));
@@ -304,6 +308,7 @@ private:
     if (req_.progressOn != 0)
       BeginProgressStep(ctx_, req_.progressLevel, req_.progressStep + 1, static_cast<double>(blocks),
                         req_.progressShare);
+    if (IsHfeImageType(ctx_, type_) == 1) return WriteHfeImage(r, total, blocks);
     plat::FileReplacement out;
     if (out.Open(req_.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w_, medium_);
     const std::vector<std::uint8_t> area = HeaderArea();
@@ -317,6 +322,34 @@ private:
         return MediumFailure(564, "writing", w_, medium_);
       if (req_.progressOn != 0)
         AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, static_cast<double>(b + 1));
+    }
+    if (out.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w_, medium_);
+    if (req_.progressOn != 0)
+      AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1, static_cast<double>(blocks));
+    return Done(r);
+  }
+
+  // An HFE image holds the volume as encoded tracks: the whole volume is
+  // built, encoded in the variant of its density, and written beside the old
+  // file as a plain image would be.
+  ResultRecord WriteHfeImage(const ResultRecord& r, std::uint64_t total, std::uint64_t blocks) {
+    std::vector<std::uint8_t> volume = HeaderArea();
+    volume.resize(static_cast<std::size_t>(std::max<std::uint64_t>(total, volume.size())), fill_);
+    std::vector<std::uint8_t> file;
+    const ResultRecord encoded = EncodeHfeImageBytes(ctx_, type_, req_.sizeCode == 0 ? 0 : 1, volume, &file);
+    if (!encoded.ok()) return encoded;
+    plat::FileReplacement out;
+    if (out.Open(req_.location.fullPath) == plat::FALSE) return MediumFailure(562, "opening", w_, medium_);
+    // In eighths, each a share of the progress step.
+    constexpr std::uint64_t kPieces = 8;
+    const std::uint64_t piece = std::max<std::uint64_t>((file.size() + kPieces - 1) / kPieces, 1);
+    for (std::uint64_t at = 0, b = 0; at < file.size(); at += piece, ++b) {
+      const std::uint64_t n = std::min<std::uint64_t>(piece, file.size() - at);
+      if (out.Write(file.data() + at, static_cast<std::size_t>(n)) == plat::FALSE)
+        return MediumFailure(b == 0 ? 563 : 564, "writing", w_, medium_);
+      if (req_.progressOn != 0)
+        AdvanceProgress(ctx_, 0, req_.progressLevel, req_.progressStep + 1,
+                        static_cast<double>(blocks * (b + 1) / kPieces));
     }
     if (out.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w_, medium_);
     if (req_.progressOn != 0)

@@ -12,6 +12,7 @@
 
 #include "browse/overview_fixture.h"
 #include "diskmgmt/format_run.h"
+#include "diskops/file_check.h"
 #include "os/os_fixture.h"
 #include "platform/config.h"
 #include "filesys/bank_index.h"
@@ -272,6 +273,53 @@ TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
   EXPECT_TRUE(Saw("Suggested name is [NOT NAMED]"));
   EXPECT_TRUE(Saw("Suggested name is [DRUMS]")) << Seen();
   EXPECT_EQ(Bytes("Images/AKAIS1000_IMAGE.AKI").size(), 1638400u);
+}
+
+// Each image file the create screens offer is made through them and then
+// opens in QORV: the file check finds it usable and its index is read.
+TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/AkaiOs"));
+  SetTypeFolder(ctx, kImageTypeAkaiOs, 0, "P:\\QORV\\AkaiOs\\");
+  std::filesystem::create_directories(drive_->Host("QORV/Images"));
+  const struct {
+    int type;
+    const char* keys[5];
+    const char* file;
+  } cases[] = {
+      // The size offered first, no OS, the proposed volume name; then N.
+      {kImageTypeAkaiFloppyImage, {"\r", "\r", "\r", "n", nullptr}, "AKAIS1000_IMAGE.AKI"},
+      {kImageTypeAkaiHxcImage, {"\r", "\r", "\r", "n", nullptr}, nullptr},
+      // The standard kind, the first size, no OS; then N.
+      {kImageTypeEmaxIIHardDiskImage, {"\r", "1\r", "\r", "n", nullptr}, "EMAXII_IMAGE.EZ2"},
+      // The standard kind, the Emulator III, the first size, no OS; then N.
+      {kImageTypeEmuIIIHardDiskImage, {"\r", "\r", "1\r", "\r", "n"}, nullptr},
+      // The standard kind, no OS; then N.
+      {kImageTypeEmaxIHardDiskImage, {"\r", "\r", "n", nullptr, nullptr}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    SetTypeFolder(ctx, c.type, 0, "P:\\QORV\\Images\\");
+    watching.screens.clear();
+    for (const char* k : c.keys)
+      if (k != nullptr) watching.Type(k);
+    EXPECT_EQ(Run(c.type, nullptr, 0, 1), 1) << Seen();
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
+      made.push_back(entry.path().filename().string());
+    ASSERT_EQ(made.size(), 1u) << Seen();
+    if (c.file != nullptr) {
+      EXPECT_EQ(made.front(), c.file);
+    }
+    const LocationRecord image = Image(made.front(), c.type);
+    std::int32_t notUsable = -1;
+    ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, image, &notUsable, nullptr).ok());
+    EXPECT_EQ(notUsable, 0) << made.front();
+    BankReadingContext index = NewBankReadingContext(ctx);
+    const ResultRecord r = ReadDiskIndex(ctx, image, 1, 0, &index);
+    EXPECT_TRUE(r.ok()) << r.text;
+    FreeBankReadingContext(ctx, &index);
+    std::filesystem::remove(drive_->Host("QORV/Images/" + made.front()));
+  }
 }
 
 } // namespace

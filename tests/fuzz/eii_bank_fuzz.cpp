@@ -1,7 +1,8 @@
 // Emulator II bank images: the header checks, the decoding of samples, voices
 // and presets, and the encoder. The input is the bank from its offset 0 (what
 // lies past the input reads as zeros). A bank whose items all decode is
-// encoded; its encoding passes the checks again and encodes to the same bytes.
+// encoded; its encoding passes the checks again, reads as the first reading
+// and encodes to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,14 @@ bool AllValid(const BankRecord& bank) {
   return true;
 }
 
+// Voice groups as they sound: a layer without a voice has no root key.
+std::vector<BankVoiceGroup> Sounding(std::vector<BankVoiceGroup> groups) {
+  for (BankVoiceGroup& g : groups)
+    for (std::size_t l = 0; l < 2; ++l)
+      if (g.values[5 + l] == 255) g.values[8 + 4 * l] = 0;
+  return groups;
+}
+
 } // namespace
 
 QORV_FUZZ_TARGET(eii_bank) {
@@ -56,6 +65,18 @@ QORV_FUZZ_TARGET(eii_bank) {
   QORV_FUZZ_CHECK(AllValid(second));
   QORV_FUZZ_CHECK(second.voices.size() == first.voices.size());
   QORV_FUZZ_CHECK(second.presets.size() == first.presets.size());
+  // The second reading is the first: what the encoder wrote decodes to what
+  // it was given.
+  for (std::size_t i = 0; i < first.voices.size(); ++i) {
+    QORV_FUZZ_CHECK(second.voices[i].params == first.voices[i].params);
+    QORV_FUZZ_CHECK(second.voices[i].name == first.voices[i].name);
+  }
+  for (std::size_t i = 0; i < first.presets.size(); ++i) {
+    const BankPreset& a = first.presets[i];
+    const BankPreset& b = second.presets[i];
+    QORV_FUZZ_CHECK(b.name == a.name && b.params == a.params && b.keyMap == a.keyMap);
+    QORV_FUZZ_CHECK(Sounding(b.voiceGroups) == Sounding(a.voiceGroups));
+  }
   std::vector<std::uint8_t> twice(once.size(), 0);
   QORV_FUZZ_CHECK(TranslateBankToEii(ctx, &second, twice, &length).ok());
   QORV_FUZZ_CHECK(once == twice);

@@ -679,6 +679,56 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
+// An Emulator I bank whose sound is three points long, on four keys,
+// converted to an SP-12 sound bank: the conversion does not end the
+// program, and what it writes holds the sound's points, padded.
+TEST_F(EveryPairSoundTest, AThreePointEmulatorISoundReachesAnSp12Bank) {
+  BankBuilder b(ctx);
+  const std::vector<std::int16_t> points{5000, 8000, 6000};
+  PutPcm("SHORT.WAV", 1, 27778, points);
+  b.bank.name = "SHORT";
+  b.bank.sourceName = "PRESET 0";
+  b.Sample(0, 1, 3, 27778, Path("SHORT.WAV"));
+  b.Voice(0, 0);
+  InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+  p.name = "PRESET 0";
+  p.keyMap.fill(1);
+  for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
+  p.voicegroups[0].priSlot[1] = 17;
+  ResultRecord r;
+  std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, kSamplerEmulatorI, "Src", &r);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_FALSE(files.empty());
+  const std::unique_ptr<Loaded> emu1 = Load(kSamplerEmulatorI, "Src", files.front());
+  ASSERT_TRUE(emu1->result.ok()) << emu1->result.text;
+  ASSERT_FALSE(emu1->bank.samples.empty());
+  const std::vector<Sound> before = Sounds(*emu1);
+  ASSERT_FALSE(before.empty());
+
+  files = Convert(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerSp12, "Out", &r);
+  EXPECT_NE(r.severity, 'F') << r.text;
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_FALSE(files.empty());
+  const std::unique_ptr<Loaded> sp12 = Load(kSamplerSp12, "Out", files.front());
+  ASSERT_TRUE(sp12->result.ok()) << sp12->result.text;
+  const std::vector<Sound> sounds = Sounds(*sp12);
+  ASSERT_FALSE(sounds.empty());
+  // The sound is the source's, at the SP-12's rate: as long in time and
+  // as loud.
+  const Sound& source = before.front();
+  const Sound& target = sounds.front();
+  const auto peakOf = [](const Sound& sound) {
+    int peak = 0;
+    for (const std::int16_t v : sound.points) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+  };
+  EXPECT_NEAR(static_cast<double>(target.points.size()) / target.rate,
+              static_cast<double>(source.points.size()) / source.rate, 1.5 / target.rate)
+      << Dump(source) << Dump(target);
+  EXPECT_GT(peakOf(target), peakOf(source) * 3 / 4) << Dump(source) << Dump(target);
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
 // Two samples on neighbouring keys of an Emax II bank, converted to an
 // Emulator I floppy image: each keeps its sound there, and the bank's name
 // is one the Emulator I's name field holds.

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "bank/sample_codecs.h"
+#include "base/format.h"
 #include "platform/testing/faults.h"
+#include "samplers/sp12/sp12_image_builder.h"
+#include "samplers/sp12/sp12_load.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 
@@ -190,6 +193,73 @@ TEST_F(BankSamplesWavTest, Sp12VoiceStartsAndUnpacking) {
     EXPECT_EQ(SampleAt(out, f), static_cast<std::int16_t>(FromSp12Word(0xA0, f - 3))) << f;
   for (int f = 8; f < 10; ++f)
     EXPECT_EQ(SampleAt(out, f), static_cast<std::int16_t>(FromSp12Word(0xA1, f - 8))) << f;
+}
+
+// Every point of an SP-12 sample is the word stored for it, the last one
+// included, whatever the parity of the sample's start and length: two words
+// share three bytes, the third holding the low nibbles of both.
+TEST_F(BankSamplesWavTest, Sp12PointsAreTheStoredWordsToTheLast) {
+  const struct {
+    int start, length;
+  } cases[] = {{0, 41}, {0, 40}, {1, 40}, {1, 41}, {2, 39}, {3, 36}};
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Sp12"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("start %d, length %d", c.start, c.length));
+    // The sample between two others, which use the memory's other words.
+    const int start = 10 + c.start, total = start + c.length + 10;
+    sp12test::SoundImage image;
+    image.Words(total, 0);
+    image.RamSound(0, 0, start);
+    image.RamSound(1, start, c.length);
+    // The sound loops over its last 20 words.
+    image.Sound(1, 0x18, 16 << 3 | 7, start, c.length, start + c.length - 20, 20);
+    image.RamSound(2, start + c.length, 10);
+    // Distinct values, none at full scale.
+    const auto value = [](int a) { return 0x400 + 37 * a; };
+    for (int a = 0; a < total; ++a) image.Word(a, value(a));
+    const Bytes file = sp12test::File(image.bytes, sp12test::SoundNames());
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/Sp12/T.SP12", std::string(file.begin(), file.end())));
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = kImageTypeSp12SoundBank;
+    l.name = "T.SP12";
+    l.fullPath = Win("Sp12\\T.SP12");
+    l.status = 1;
+    BankRecord bank;
+    std::int32_t reason = 0;
+    ResultRecord r = LoadSp12Image(ctx, 1, 0, l.imageType, &l, {}, {}, &bank, 1, &reason);
+    ASSERT_TRUE(r.ok()) << r.text;
+    const BankSample* sample = nullptr;
+    for (const BankSample& s : bank.samples)
+      if (s.start == start && s.end == c.length) sample = &s;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_GE(bank.voices.size(), 2u);
+    // The sample of the sample list, and the sound's own sample.
+    for (const BankSample* taken : {sample, static_cast<const BankSample*>(&bank.voices[1].sample)}) {
+      WavFileRecord rec = Record("S.WAV");
+      r = Write(&bank, *taken, rec);
+      ASSERT_TRUE(r.ok()) << r.text;
+      const WavFileRecord back = Read("S.WAV");
+      const std::uint32_t frames = GetWavFrameCount(back);
+      ASSERT_EQ(back.status, kWavValid) << frames;
+      const Bytes f = Get("S.WAV");
+      const Bytes data(f.begin() + back.dataStart, f.end());
+      const auto decoded = [&](int a) {
+        const int v = value(a);
+        return static_cast<std::int16_t>(
+            FromSp12Word(static_cast<std::uint8_t>(v >> 4), static_cast<std::uint8_t>(v & 0xF)));
+      };
+      int first = start;
+      while (first < start + c.length && decoded(first) != SampleAt(data, 0)) ++first;
+      ASSERT_LE(first + static_cast<int>(frames), start + c.length);
+      for (std::uint32_t i = 0; i < frames; ++i)
+        EXPECT_EQ(SampleAt(data, i), decoded(first + static_cast<int>(i))) << "point " << i << " of " << frames;
+      // The looped sound keeps its words up to its last.
+      if (taken->voiceSample != 0) {
+        EXPECT_EQ(first + static_cast<int>(frames), start + c.length);
+      }
+    }
+  }
 }
 
 } // namespace

@@ -346,7 +346,9 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
       if (!carried[l]) continue;
       const int voice = r.GetU8(at), pitch = r.GetU8(at + 1), nibbles = r.GetU8(at + 2);
       at += 3;
-      if (voice == 0)
+      // Voice numbers end at 99; 255 is what a voice group holds for "no
+      // voice", and the writer can only give such a layer back as none.
+      if (voice == 0 || voice == kNoLayerVoice)
         layer[l] = Layer{0, k, 7, 0};
       else
         layer[l] = Layer{voice, k - (pitch - 16), nibbles >> 4, nibbles & 0x0F};
@@ -359,9 +361,6 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
     if (layer[0].voice != 0 || layer[1].voice != 0) {
       BankVoiceGroup g;
       g.values.fill(0);
-      // Voice numbers end at 99: a byte of 255 names no voice of the bank
-      // (and must not read as the record's "no voice").
-      if (layer[0].voice == kNoLayerVoice || layer[1].voice == kNoLayerVoice) g.status = 1;
       g.values[0] = k + 15;
       g.values[1] = k + 14 + count;
       g.values[3] = modeBits != 0 ? (flags >> 4) & 1 : 0;
@@ -393,7 +392,6 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
         }
         if (same) {
           prev.values[1] = g.values[1];
-          if (g.status == 1) prev.status = 1;
           continue;
         }
       }
@@ -405,7 +403,6 @@ ResultRecord DecodeEiiPreset(CallContext& ctx, std::span<const std::uint8_t> dat
         if (key >= kEiiFirstKey && key <= 75) p.keyMap[static_cast<std::size_t>(key)] = static_cast<std::int32_t>(i);
     }
     for (BankVoiceGroup& g : merged) {
-      if (g.status == 1) error = 11;
       for (std::size_t l = 0; l < 2; ++l) {
         const std::int32_t v = g.values[5 + l];
         if (v != kNoLayerVoice && FindVoiceByNumber(voices, v) == nullptr) {

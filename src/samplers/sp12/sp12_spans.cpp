@@ -75,7 +75,10 @@ ResultRecord GetSp12SampleByteRange(CallContext& ctx, const BankRecord& bank, co
       base = (AddressTable3(bank)[0] + 511) / 512 * 768 + 1024;
     }
     first = word * 3 / 2 + base;
-    last = first - 1 + (sample.end * 3 + 1) / 2;
+    // Two words share three bytes, and the third holds the low nibbles of
+    // both: the span ends with the pair byte of its last word, so that an odd
+    // length (or an odd start) keeps its last word whole.
+    last = sample.end > 0 ? (word + sample.end - 1) / 2 * 3 + 2 + base : first - 1;
     p0 = first / 256;
     p1 = last / 256;
   }

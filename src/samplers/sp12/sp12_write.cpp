@@ -171,7 +171,10 @@ ResultRecord PackSp12SampleData(CallContext& ctx, BankSample sample, BankSample 
   const std::int64_t wanted = static_cast<std::int64_t>(Length(sample)) - sample.leadPoints - sample.tailPoints;
   const std::int64_t frames = wav.dataEnd >= wav.dataStart ? (static_cast<std::int64_t>(wav.dataEnd) - wav.dataStart + 1) / 2 : 0;
   int fault = 0;
-  if (wav.channels != 1 || wav.sampleRate != info.MinSampleRate || wav.bitsPerSample != 16 || wav.status != 1)
+  // A sound of fewer points than a WAV file should hold is no fault here:
+  // the guard points around it make it long enough for the SP-12.
+  const bool readable = wav.status == kWavValid || wav.status == kWavTooShort;
+  if (wav.channels != 1 || wav.sampleRate != info.MinSampleRate || wav.bitsPerSample != 16 || !readable)
     fault = 1;
   else if (frames != wanted)
     fault = 2;

@@ -7,8 +7,10 @@
 
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "diskops/file_check.h"
 #include "support/drive_images.h"
 #include "base/byte_access.h"
+#include "base/format.h"
 #include "filesys/bank_index.h"
 #include "filesys/emu2/emu2_fs_reading.h"
 #include "filesys/filesys_fixture.h"
@@ -217,8 +219,8 @@ TEST_F(GenerationTest, EmaxIImage) {
   ASSERT_TRUE(Generate(0, FileLocation("e1.img", kImageTypeEmaxIHardDiskImage), 0, 0, &o).ok());
   const std::vector<std::uint8_t> image = ReadAll("e1.img");
   ASSERT_EQ(image.size(), 19915776u);
-  EXPECT_EQ(Text(image, 0, 12), "QORVfieldkit");
-  EXPECT_TRUE(All(image, 12, 512, 0));
+  EXPECT_EQ(Text(image, 0, 4), "EMX1");
+  EXPECT_TRUE(All(image, 4, 512, 0));
   EXPECT_EQ(image[512], 1);
   EXPECT_TRUE(All(image, 513, 1024, 0));
   EXPECT_EQ(Text(image, 1024, 6), "Floppy");
@@ -353,6 +355,85 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
 }
 
 // A type the generator does not make is refused, and no file is written.
+// Every image the generator makes is one QORV takes as an image of its type
+// again: the file check finds it usable and its index is read.
+TEST_F(GenerationTest, EveryGeneratedImageIsAUsableImageOfItsType) {
+  const struct {
+    int type, sizeCode;
+    std::uint64_t size;
+  } cases[] = {{kImageTypeEmaxIIHardDiskImage, 1000, 1000000}, {kImageTypeEmaxIHardDiskImage, 0, 0},
+               {kImageTypeEmuIIIHardDiskImage, 1000, 1000000}, {kImageTypeEmuIIHardDiskImage, 0, 0},
+               {kImageTypeAkaiFloppyImage, 0, 0},           {kImageTypeAkaiFloppyImage, 1, 0},
+               {kImageTypeAkaiHxcImage, 0, 0},              {kImageTypeAkaiHxcImage, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("type %d, size code %d", c.type, c.sizeCode));
+    const LocationRecord l = FileLocation("made.img", c.type);
+    Outputs o;
+    ResultRecord r = Generate(0, l, c.sizeCode, c.size, &o);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::int32_t notUsable = -1;
+    r = ValidateFileOfType(ctx, 0, 2, l, &notUsable, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(notUsable, 0);
+    BankReadingContext index = NewBankReadingContext(ctx);
+    r = ReadDiskIndex(ctx, l, 1, 0, &index);
+    EXPECT_TRUE(r.ok()) << r.text;
+    FreeBankReadingContext(ctx, &index);
+    std::filesystem::remove(drive_->Host("made.img"));
+  }
+}
+
+// A new HFE image replaces an existing file only once it is complete: a
+// failure at any write, the flush, the close or the rename leaves the old
+// file and no temporary one.
+TEST_F(GenerationTest, AFailedHfeImageLeavesTheOldFile) {
+  const std::vector<std::uint8_t> old(5000, 0x3C);
+  const LocationRecord l = FileLocation("old.hfe", kImageTypeAkaiHxcImage);
+  const std::string temporary = drive_->Win("old_t*_.tmp");
+  const auto leftAlone = [&](const char* step, int nth) {
+    SCOPED_TRACE(Format("%s %d", step, nth));
+    EXPECT_EQ(ReadAll("old.hfe"), old);
+    EXPECT_FALSE(std::filesystem::exists(drive_->Host("old_t0_.tmp")));
+  };
+  Outputs o;
+  int writes = 0;
+  for (int nth = 1; nth < 100; ++nth) {
+    WriteBytes("old.hfe", old);
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, temporary, nth, plat::ERROR_DISK_FULL);
+    const ResultRecord r = Generate(0, l, 0, 0, &o);
+    if (plat::testing::PendingFaults() != 0) {
+      plat::testing::ResetFaults();
+      ASSERT_TRUE(r.ok()) << r.text;
+      break;
+    }
+    ++writes;
+    EXPECT_TRUE(r.code == 563 || r.code == 564) << r.code << " " << r.text;
+    leftAlone("write", nth);
+  }
+  EXPECT_GE(writes, 2);
+  const struct {
+    const char* step;
+    plat::testing::FaultCall call;
+    bool onTemporary;
+  } steps[] = {{"flush", plat::testing::FaultCall::FlushFileBuffers, true},
+               {"close", plat::testing::FaultCall::CloseHandle, true},
+               {"rename", plat::testing::FaultCall::MoveFileExA, false}};
+  for (const auto& s : steps) {
+    WriteBytes("old.hfe", old);
+    plat::testing::FailNthCall(s.call, s.onTemporary ? temporary : "*", 1, plat::ERROR_GEN_FAILURE);
+    const ResultRecord r = Generate(0, l, 0, 0, &o);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << s.step;
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, 2083) << s.step << " " << r.text;
+    leftAlone(s.step, 1);
+  }
+  // Without a fault the image takes the old file's place.
+  ASSERT_TRUE(Generate(0, l, 0, 0, &o).ok());
+  std::int32_t notUsable = -1;
+  ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, l, &notUsable, nullptr).ok());
+  EXPECT_EQ(notUsable, 0);
+}
+
 TEST_F(GenerationTest, ATypeItDoesNotGenerateIsRefused) {
   for (const int type : {kImageTypeEmuIIFloppyImage, kImageTypeEmaxIFloppyImage, kImageTypeEmuIIIBank}) {
     SCOPED_TRACE(type);

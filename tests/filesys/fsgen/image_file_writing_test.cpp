@@ -9,6 +9,8 @@
 #include "samplers/emax/bank_parameters.h"
 #include "diskops/file_check.h"
 #include "filesys/filesys_fixture.h"
+#include "filesys/fs_generation.h"
+#include "media/hfe_memory.h"
 #include "diskops/image_file_writing.h"
 #include "media/medium.h"
 #include "platform/testing/faults.h"
@@ -247,6 +249,51 @@ TEST_F(ImageFileTest, AkaiTargetIsWrittenWhole) {
   EXPECT_NE(CloseMedium(ctx, os, &medium), plat::FALSE);
   ASSERT_TRUE(r.ok()) << r.text;
   EXPECT_EQ(ReadAll("akai.img"), volume);
+}
+
+// An Akai volume written whole into an HxC image that is not there yet: the
+// image is made and holds the volume, which reads back as written.
+TEST_F(ImageFileTest, AnAkaiVolumeGoesIntoANewHxcImage) {
+  for (const int density : {0, 1}) {
+    SCOPED_TRACE(density);
+    const LocationRecord plain = FileLocation("plain.img", kImageTypeAkaiFloppyImage);
+    ASSERT_TRUE(GenerateFileSystem(ctx, {.mode = kGenerateCreateImage, .diskImageType = plain.imageType,
+                                         .location = plain, .sizeCode = density})
+                    .ok());
+    const std::vector<std::uint8_t> volume = ReadAll("plain.img");
+    ASSERT_EQ(volume.size(), density == 0 ? 819200u : 1638400u);
+    const LocationRecord target = FileLocation("new.hfe", kImageTypeAkaiHxcImage);
+    const ResultRecord r = WriteImageFile(ctx, {.writeMode = 1, .target = target, .akaiDensity = density,
+                                                .source = volume},
+                                          nullptr);
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::uint8_t> decoded;
+    ASSERT_TRUE(DecodeHfeImageBytes(ctx, kImageTypeAkaiHxcImage, ReadAll("new.hfe"), &decoded).ok());
+    EXPECT_TRUE(decoded == volume);
+    std::int32_t notUsable = -1;
+    ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, target, &notUsable, nullptr).ok());
+    EXPECT_EQ(notUsable, 0);
+    std::filesystem::remove(drive_->Host("new.hfe"));
+  }
+}
+
+// Every file the empty state is made for is one QORV takes as a file of its
+// type again: the file check finds it usable and its index can be read.
+TEST_F(ImageFileTest, EveryEmptyStateIsAUsableFileOfItsType) {
+  for (const int type : {kImageTypeEmaxIEmx, kImageTypeEmaxIIEmx, kImageTypeEmaxISounddesigner,
+                         kImageTypeEmaxIFloppyImage, kImageTypeEmaxIIFloppyImage, kImageTypeEmaxIHxcImage,
+                         kImageTypeEmaxIIHxcImage, kImageTypeEmuIIBank, kImageTypeEmuIIFloppyImage,
+                         kImageTypeEmuIIHxcImage, kImageTypeEmuIBank, kImageTypeEmuIHalfBank,
+                         kImageTypeEmuIFloppyImage, kImageTypeEmuIHxcImage}) {
+    SCOPED_TRACE(type);
+    const LocationRecord target = FileLocation("empty.img", type);
+    ASSERT_TRUE(InitImageFile(ctx, target).ok());
+    std::int32_t notUsable = -1;
+    const ResultRecord r = ValidateFileOfType(ctx, 0, 2, target, &notUsable, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(notUsable, 0);
+    std::filesystem::remove(drive_->Host("empty.img"));
+  }
 }
 
 } // namespace

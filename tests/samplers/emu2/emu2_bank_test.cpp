@@ -308,13 +308,16 @@ TEST(EiiPresetDecoding, RunsAndGroups) {
   ASSERT_TRUE(Load(model.Build(), &bank).ok());
   EXPECT_EQ(bank.presets[1].status, 11);
   EXPECT_EQ(bank.presets[1].voiceGroups[0].status, 1);
-  // A layer naming voice 255 names none of the bank's voices 1..99 either;
-  // it is no layer without a voice.
+  // A layer naming voice 255 reads as a layer without a voice, the value a
+  // voice group holds for none: the preset is valid and counts one voice.
   model.presets.push_back({3, "FAR", {EiiTestRun{61, 1, 255}}});
   ASSERT_TRUE(Load(model.Build(), &bank).ok());
   EXPECT_EQ(bank.presets[1].status, 11);
-  EXPECT_EQ(bank.presets[2].status, 11);
-  EXPECT_EQ(bank.presets[2].voiceGroups[0].status, 1);
+  EXPECT_EQ(bank.presets[2].status, kStatusValid);
+  ASSERT_EQ(bank.presets[2].voiceGroups.size(), 1u);
+  EXPECT_EQ(bank.presets[2].voiceGroups[0].status, kStatusValid);
+  EXPECT_EQ(bank.presets[2].voiceGroups[0].values[6], 255);
+  EXPECT_EQ(bank.presets[2].params[42], 1);
 }
 
 TEST(EiiCurrentPreset, KeyRecords) {
@@ -447,6 +450,59 @@ TEST(EiiEncoder, RoundTrip) {
     ASSERT_TRUE(TranslateBankToEii(ctx, &bank, out, &length).ok());
     EXPECT_EQ(length, bank.sampleParameterAddress);
     for (std::size_t j = 0; j < out.size(); ++j) ASSERT_EQ(out[j], bytes[j]) << "byte " << j;
+  }
+}
+
+// Voice groups as they sound: a layer without a voice has no root key.
+std::vector<BankVoiceGroup> Sounding(std::vector<BankVoiceGroup> groups) {
+  for (BankVoiceGroup& g : groups)
+    for (std::size_t l = 0; l < 2; ++l)
+      if (g.values[5 + l] == 255) g.values[8 + 4 * l] = 0;
+  return groups;
+}
+
+// A bank read, written and read again is the bank of the first reading,
+// also where a layer names voice 255, which the writer gives back as a
+// layer without a voice.
+TEST(EiiEncoder, AReadingWrittenAndReadAgainIsTheFirst) {
+  const struct {
+    const char* what;
+    std::vector<EiiTestRun> runs;
+  } cases[] = {
+      {"second layer 255", {EiiTestRun{61, 1, 255}}},
+      {"first layer 255 beside a voice", {EiiTestRun{30, 255, 2}, EiiTestRun{31, 1, 2}}},
+      {"both layers 255", {EiiTestRun{20, 255, 255}, EiiTestRun{41, 1, 0}}},
+      {"255 between equal runs", {EiiTestRun{20, 1, 0}, EiiTestRun{20, 1, 255}, EiiTestRun{21, 1, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EiiTestBank model;
+    model.voices = {EiiTestVoice{1, 0}, EiiTestVoice{2, 0}};
+    // The preset is not the current one, whose block names voices of its own.
+    model.presets.push_back({2, "LAYERS", c.runs});
+    BankRecord first;
+    const ResultRecord loaded = Load(model.Build(), &first);
+    ASSERT_TRUE(loaded.ok()) << loaded.text;
+    CallContext ctx;
+    std::vector<std::uint8_t> once(static_cast<std::size_t>(first.sampleParameterAddress), 0);
+    std::int32_t length = 0;
+    ASSERT_TRUE(TranslateBankToEii(ctx, &first, once, &length).ok());
+    std::vector<std::uint8_t> image = model.Build();
+    std::copy(once.begin(), once.end(), image.begin());
+    BankRecord second;
+    ASSERT_TRUE(Load(image, &second).ok());
+    ASSERT_EQ(second.presets.size(), first.presets.size());
+    for (std::size_t i = 0; i < first.presets.size(); ++i) {
+      EXPECT_EQ(second.presets[i].status, first.presets[i].status) << i;
+      EXPECT_EQ(second.presets[i].params, first.presets[i].params) << i;
+      EXPECT_EQ(Sounding(second.presets[i].voiceGroups), Sounding(first.presets[i].voiceGroups)) << i;
+      EXPECT_EQ(second.presets[i].keyMap, first.presets[i].keyMap) << i;
+      EXPECT_EQ(second.presets[i].voices, first.presets[i].voices) << i;
+    }
+    for (const BankPreset& p : first.presets) EXPECT_EQ(p.status, kStatusValid);
+    std::vector<std::uint8_t> twice(once.size(), 0);
+    ASSERT_TRUE(TranslateBankToEii(ctx, &second, twice, &length).ok());
+    EXPECT_TRUE(once == twice);
   }
 }
 
