@@ -12,6 +12,7 @@
 #include "catalogue/type_checks.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_retry.h"
+#include "filesys/block_retry.h"
 #include "filesys/emu2/emu2_disk_copy.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
 #include "filesys/fs_generation.h"
@@ -630,7 +631,11 @@ private:
                                   .position = static_cast<std::int64_t>(offset)},
                                  to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(writeLength),
                                  nullptr, &to.medium);
-      if (!r.ok()) return r;
+      if (!r.ok()) {
+        // A disk or partition is written where it lies: what reached it stays.
+        if (&to == &tgt_ && !tgt_.newImage) AddPartWrittenNote(r, tgt_.words.mediumNoun, offset, bytes_);
+        return r;
+      }
       Advance(static_cast<double>(2 * b));
       offset += readLength;
       rest -= std::min(rest, readLength);
