@@ -2,6 +2,7 @@
 #include "prefs/config_image.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -412,7 +413,13 @@ TEST_F(ConfigImageTest, AFailedSaveIsToldAgainAtExit) {
     EXPECT_EQ(Turn(3, 1), 1);
     EXPECT_EQ(keys.Consumed(), before + 2) << "told at exit";
     EXPECT_NE(Screen().find("The preferences could not be saved"), std::string::npos) << Screen();
-    EXPECT_NE(Screen().find(c.reason), std::string::npos) << Screen();
+    // The reason may wrap onto the next line at a blank: blanks count once.
+    std::string shown;
+    std::istringstream rows(Screen());
+    for (std::string row; std::getline(rows, row);)
+      for (const char ch : " " + row.substr(row.find('|') == std::string::npos ? row.size() : row.find('|') + 1))
+        if (ch != ' ' || shown.empty() || shown.back() != ' ') shown += ch;
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << Screen();
     EXPECT_EQ(Screen().find(".tmp"), std::string::npos) << Screen();
     plat::testing::ResetFaults();
     keys.Clear();

@@ -234,7 +234,13 @@ TEST_F(ProcessReportTest, AFailedReportWriteIsShownWithItsReason) {
     EXPECT_FALSE(HasLine("The full report has been written to file:"));
     EXPECT_TRUE(HasLine("The full report could not be written to file:"));
     EXPECT_TRUE(HasLine(" QORVCOPYLOG_1.TXT"));
-    EXPECT_TRUE(HasLine("QORVCOPYLOG_1.TXT. Reasoncode is 112.")) << r.text;
+    // The reason may wrap onto the next line at a blank: blanks count once.
+    std::string shown;
+    for (const ScreenLine& l : screen->lines)
+      for (const char ch : " " + l.text)
+        if (ch != ' ' || shown.empty() || shown.back() != ' ') shown += ch;
+    EXPECT_NE(shown.find("the file P:\\QORV\\Logs\\QORVCOPYLOG_1.TXT. Reasoncode is 112."), std::string::npos)
+        << shown;
     EXPECT_FALSE(HasLine(".tmp"));
     EXPECT_TRUE(HasLine("...HAS BEEN CONVERTED TO..."));
     const std::vector<std::string> names = Names("Logs");

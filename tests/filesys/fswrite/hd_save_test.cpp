@@ -356,13 +356,14 @@ TEST_F(HdSaveTest, ASaveChangesOnlyTheEntriesAndSectorsItConcerns) {
     const std::vector<std::uint8_t> before = Bytes();
 
     // What the save may change: its map entry, the records' sectors it fills.
-    std::vector<std::size_t> changes = {1024 + 2 * c.cluster, 1024 + 2 * c.cluster + 1};
+    const std::size_t entry = 1024 + 2 * std::size_t{c.cluster};
+    std::vector<std::size_t> changes = {entry, entry + 1};
     const std::size_t rec = 4 * 512 + 32 * static_cast<std::size_t>(c.banks);
     for (std::size_t i = rec; i < rec + 32; ++i) changes.push_back(i);
     for (const std::size_t sector : c.grows)
       for (std::size_t i = sector * 512; i < sector * 512 + 512; ++i) changes.push_back(i);
     if (!c.grows.empty())
-      for (const std::size_t i : {512, 513, 3 * 512 + 20, 3 * 512 + 21}) changes.push_back(i); // the list grew
+      for (const std::size_t i : {512u, 513u, 3u * 512 + 20, 3u * 512 + 21}) changes.push_back(i); // the list grew
     const auto unchangedBut = [&](const std::vector<std::uint8_t>& after, const std::vector<std::size_t>& allowed) {
       std::vector<std::uint8_t> a(after.begin(), after.begin() + 10 * 512), e(before.begin(), before.begin() + 10 * 512);
       for (const std::size_t i : allowed) a[i] = e[i];
