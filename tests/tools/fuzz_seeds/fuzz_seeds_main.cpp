@@ -3,15 +3,22 @@
 // is what a target meets in use at the length tests/fuzz/max_len.txt gives
 // it: a long stereo WAV file with loops, a WAV file filling the sample
 // memory of the Emulator II target, an Akai sample file filling an S1000's
-// memory. Run it by hand when a writer's layout changes; the corpus replay
+// memory, a SoundFont 2 file with long samples (the bank of a small seed of
+// the corpus, its samples made long and written again). Run it by hand when a writer's layout changes; the corpus replay
 // of the test program then runs the seeds through their targets.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/result_record.h"
+#include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_parser.h"
+#include "samplers/sf2/sf2_reader.h"
+#include "samplers/sf2/sf2_writer.h"
 #include "platform/testing/temp_drive.h"
 #include "samplers/akai/akai_sample.h"
 #include "samplers/akai/akai_sample_write.h"
@@ -23,12 +30,16 @@ namespace {
 using namespace qorv;
 using Bytes = std::vector<std::uint8_t>;
 
-// A sweep of 16-bit points, different in each channel.
+// Point i of a sweep of 16-bit points, different in each channel.
+std::uint16_t Point(std::uint64_t i, int channel) {
+  return static_cast<std::uint16_t>(i * (37u + 11u * static_cast<std::uint32_t>(channel)) ^ (i >> 7));
+}
+
 Bytes Points(std::uint32_t frames, int channel) {
   Bytes out;
   out.reserve(2 * static_cast<std::size_t>(frames));
   for (std::uint32_t i = 0; i < frames; ++i) {
-    const auto v = static_cast<std::uint16_t>(i * (37u + 11u * static_cast<std::uint32_t>(channel)) ^ (i >> 7));
+    const std::uint16_t v = Point(i, channel);
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
   }
@@ -66,6 +77,62 @@ bool Save(const std::string& corpus, const std::string& target, const std::strin
     return false;
   }
   std::printf("%s: %zu bytes\n", path.c_str(), prefix.size() + contents.size());
+  return true;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The bank of `seed` with its samples sharing `bytes` of sample data (loops
+// kept inside them), written by the SoundFont 2 writer.
+bool LongSf2(CallContext& ctx, const std::string& seed, std::uint32_t dataBytes, std::string& file) {
+  const std::string bytes = ReadFile(seed);
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  Sf2InfoHeader header;
+  if (!ReadSf2File(ctx, nullptr, data, static_cast<std::uint32_t>(bytes.size()), &header, nullptr).ok()) return false;
+  Sf2Bank bank;
+  const std::size_t available = std::min<std::size_t>(header.pdtaSize, bytes.size() - header.pdtaOffset);
+  if (!ParseSf2PdtaBytes(ctx, header, std::span<const std::uint8_t>(data + header.pdtaOffset, available), bank).ok())
+    return false;
+  if (bank.samples.empty()) return false;
+  const auto points = static_cast<std::uint32_t>(dataBytes / 2 / bank.samples.size() - 46);
+  std::uint32_t at = 0;
+  for (Sf2Sample& sample : bank.samples) {
+    sample.start = at;
+    sample.end = at + points;
+    sample.loopStart = static_cast<std::int32_t>(points / 4);
+    sample.loopEnd = static_cast<std::int32_t>(points - 100);
+    at = sample.end + 46; // the zero points behind every sample
+  }
+  LayOutSf2Header(ctx, bank);
+  std::vector<std::uint8_t> image;
+  const ResultRecord r = BuildSf2FileImage(
+      ctx, bank,
+      [](const Sf2Sample& sample, std::uint64_t first, std::span<std::uint8_t> out) {
+        for (std::size_t k = 0; k < out.size(); ++k) {
+          const std::uint16_t v = Point((first + k) / 2, sample.number);
+          out[k] = static_cast<std::uint8_t>((first + k) % 2 == 0 ? v & 0xFF : v >> 8);
+        }
+        return InitResultRecord();
+      },
+      image);
+  if (!r.ok()) {
+    std::fprintf(stderr, "%s: %s\n", seed.c_str(), r.text.c_str());
+    return false;
+  }
+  // A seed the reader refuses would not reach the paths it is for.
+  Sf2InfoHeader back;
+  Sf2Bank read;
+  if (!ReadSf2File(ctx, nullptr, image.data(), static_cast<std::uint32_t>(image.size()), &back, nullptr).ok() ||
+      !ParseSf2PdtaBytes(ctx, back, std::span<const std::uint8_t>(image).subspan(back.pdtaOffset, back.pdtaSize), read)
+           .ok() ||
+      read.samples.size() != bank.samples.size() || read.samples.back().end != bank.samples.back().end) {
+    std::fprintf(stderr, "%s: the long bank does not read back\n", seed.c_str());
+    return false;
+  }
+  file.assign(image.begin(), image.end());
   return true;
 }
 
@@ -115,5 +182,10 @@ int main(int argc, char** argv) {
   if (!written.ok()) std::fprintf(stderr, "FULL.S: %s\n", written.text.c_str());
   ok = ok && written.ok();
   ok = ok && Save(corpus, "akai_file", "full_length_sample", {1}, drive.ReadHostFile("FULL.S"));
+
+  // Stereo samples sharing 4 MB of sample data, less room for the rest.
+  std::string sf2;
+  ok = ok && LongSf2(ctx, corpus + "/sf2_file/stereo_globals", (4u << 20) - 8192, sf2);
+  ok = ok && Save(corpus, "sf2_file", "long_stereo_samples", {}, sf2);
   return ok ? 0 : 1;
 }
