@@ -126,6 +126,15 @@ void KeepConfigFileSaved(CallContext& ctx, int& compatibilityMode, int atExit, i
     if (wrote == 1) WarnAboutProfilesNotKept(ctx);
     return;
   }
+  // At exit there is no later turn to try again: the user learns that the
+  // changes are lost, however often the failure was shown before.
+  if (atExit == 1) {
+    ShowOnOwnScreen(ctx, MakeResult(failure.code, 'E',
+                                    Format("The preferences could not be saved: the changes made to them are lost "
+                                           "when QORV ends. %s",
+                                           failure.text.c_str())));
+    return;
+  }
   // Shown once for each image that could not be written; tried again on
   // the next turns.
   std::vector<std::uint8_t> now(kConfigImageSize, 0xFF);

@@ -48,6 +48,8 @@ ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& requ
     if (r.ok()) r = plat::SafeReplaceFile(ctx, work, bytes);
     if (!r.ok()) {
       (void)DeleteFileChecked(ctx, work); // nothing may be left of the attempt
+      // The working copy is never seen: the message names the user's file.
+      plat::NameTargetInsteadOfTemporary(r, work, target);
       return r;
     }
   }
@@ -55,6 +57,7 @@ ResultRecord WriteCopyTarget(CallContext& ctx, const ImageFileWriteRequest& requ
   onCopy.target.fullPath = work;
   r = WriteImageFile(ctx, onCopy, nullptr);
   if (r.ok()) r = ReadCopyTargetBytes(ctx, work, &bytes);
+  plat::NameTargetInsteadOfTemporary(r, work, target);
   if (r.ok()) r = plat::SafeReplaceFile(ctx, target, bytes);
   if (GetFileReadOnlyState(ctx, work) != 2) (void)DeleteFileChecked(ctx, work); // the outcome is already decided
   return r;

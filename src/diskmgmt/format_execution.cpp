@@ -17,6 +17,7 @@
 #include "filesys/hd_format.h"
 #include "files/host_files.h"
 #include "media/disk_access.h"
+#include "platform/safe_replace.h"
 #include "prefs/partition_prefs.h"
 #include "records/disk_index.h"
 #include "samplers/akai/akai_copy.h"
@@ -65,18 +66,6 @@ bool TakesSystemInPlace(const FormatRun& run, const std::string& imagePath) {
     if (choice != nullptr && choice->chosen == 1) return true;
   }
   return false;
-}
-
-// A failure met while the image was built under its temporary name names
-// the user's file: the temporary one is never seen.
-void NameUsersFile(ResultRecord& result, const std::string& temporary, const std::string& imagePath) {
-  if (result.ok() || temporary.empty()) return;
-  std::string& text = result.text;
-  for (std::size_t at = text.find(temporary); at != std::string::npos;
-       at = text.find(temporary, at + imagePath.size())) {
-    text.replace(at, temporary.size(), imagePath);
-  }
-  text = FitResultText(text);
 }
 
 } // namespace
@@ -282,7 +271,9 @@ EventObject* ExecuteFormatCycle(CallContext& ctx, EventObject* current, int* dep
         s->source.contexts->akaiIndex->indexData.location.fullPath = imagePath;
       if (s == run.selectionScreen) break;
     }
-    NameUsersFile(run.last, temporary, imagePath);
+    // A failure met while the image was built under its temporary name names
+    // the user's file: the temporary one is never seen.
+    if (!run.last.ok()) plat::NameTargetInsteadOfTemporary(run.last, temporary, imagePath);
     if (st == 1 && image.Commit(nullptr) == plat::FALSE) {
       run.last = MakeResult(2236, 'E',
                             Format("Problem closing file %s. Reasoncode is %u.%s", imagePath.c_str(),

@@ -139,7 +139,16 @@ public:
     if (handBack_ && medium_ != nullptr) *medium_ = working_;
   }
 
+  // The steps on a plain file work on its copy beside it; what they report
+  // names the user's file.
   ResultRecord Run() {
+    ResultRecord r = Steps();
+    if (plainFile_) plat::NameTargetInsteadOfTemporary(r, staging_.fullPath, req_.target.fullPath);
+    return r;
+  }
+
+private:
+  ResultRecord Steps() {
     DescribeLocation(ctx_, req_.target, &words_);
     what_ = Format("%s %s", words_.mediumNoun.c_str(), words_.taggedName.c_str());
     InitMediumHandle(ctx_, &working_);
@@ -171,7 +180,6 @@ public:
     return Finish(WriteAreas());
   }
 
-private:
   ResultRecord OpenFailure() const {
     return MakeResult(1973, 'E', Format("Problem opening %s. Reasoncode is %u.%s", what_.c_str(), ImageWriteReason(),
                                         working_.lastResult.text.c_str()));

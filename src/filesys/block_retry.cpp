@@ -49,4 +49,16 @@ ResultRecord TransferBlockWithRetry(CallContext& ctx, const BlockTransfer& how, 
   return r;
 }
 
+void AddPartWrittenNote(ResultRecord& r, const std::string& mediumNoun, std::uint64_t done, std::uint64_t total) {
+  if (r.ok()) return;
+  const unsigned long long d = done, t = total;
+  const std::string note =
+      done == 0 ? Format(" Writing stopped before the first of %llu bytes was complete: the %s may now hold part of "
+                         "the new data.",
+                         t, mediumNoun.c_str())
+                : Format(" Writing stopped after %llu of %llu bytes: the %s now holds part of the new data.", d, t,
+                         mediumNoun.c_str());
+  r.text = FitResultText(r.text + note);
+}
+
 } // namespace qorv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -32,5 +33,11 @@ struct BlockTransfer {
 ResultRecord TransferBlockWithRetry(CallContext& ctx, const BlockTransfer& how, LocationRecord location,
                                     plat::HANDLE osHandle, std::uint8_t* buffer, std::uint32_t length,
                                     std::uint32_t* transferred, MediumHandle* medium);
+
+// What a failure of a write in place adds to its message: a disk written
+// where it lies keeps what reached it, so the user learns how far the new
+// data got (`done` of `total` bytes) and that the medium now holds part of
+// it. `mediumNoun` is the short noun ("disk").
+void AddPartWrittenNote(ResultRecord& r, const std::string& mediumNoun, std::uint64_t done, std::uint64_t total);
 
 } // namespace qorv

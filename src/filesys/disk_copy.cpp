@@ -12,6 +12,7 @@
 #include "catalogue/type_checks.h"
 #include "filesys/bank_index.h"
 #include "filesys/bank_retry.h"
+#include "filesys/block_retry.h"
 #include "filesys/emu2/emu2_disk_copy.h"
 #include "filesys/emu2/emu2_fs_transfer.h"
 #include "filesys/fs_generation.h"
@@ -243,9 +244,16 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
                     static_cast<std::ptrdiff_t>(std::min(plan.generatedArea.size(), within + (area.size() - at))),
                 area.begin() + static_cast<std::ptrdiff_t>(at));
   }
+  // A disk is written where it lies: a failed write says how far it got.
+  const bool inPlace = toIsTarget && !to.newImage;
+  const std::uint64_t newBytes =
+      area.size() + static_cast<std::uint64_t>(std::max(plan.banksToCopy, 0)) * bankSize;
   r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .retry = 1, .retryCount = kBlockRetries},
                             to.location, to.handle, &to.medium, plan.target, area);
-  if (!r.ok()) return end(r);
+  if (!r.ok()) {
+    if (inPlace) AddPartWrittenNote(r, to.words.mediumNoun, 0, newBytes);
+    return end(r);
+  }
   progress.Advance(ctx, 1);
 
   // The target's index as it now is, read with the target closed.
@@ -289,7 +297,12 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
     r = TransferBankWithRetry(ctx, 1, kBlockRetries, to.location,
                               {.bankNumber = e.number, .bank = &bank, .first = 0, .last = last, .buffer = buffer,
                                .context = &target});
-    if (!r.ok()) return end(r);
+    if (!r.ok()) {
+      if (inPlace)
+        AddPartWrittenNote(r, to.words.mediumNoun, area.size() + static_cast<std::uint64_t>(copied) * bankSize,
+                           newBytes);
+      return end(r);
+    }
     progress.Advance(ctx, 1);
     ++copied;
   }
@@ -630,7 +643,11 @@ private:
                                   .position = static_cast<std::int64_t>(offset)},
                                  to.location, to.handle, buffer_.data(), static_cast<std::uint32_t>(writeLength),
                                  nullptr, &to.medium);
-      if (!r.ok()) return r;
+      if (!r.ok()) {
+        // A disk or partition is written where it lies: what reached it stays.
+        if (&to == &tgt_ && !tgt_.newImage) AddPartWrittenNote(r, tgt_.words.mediumNoun, offset, bytes_);
+        return r;
+      }
       Advance(static_cast<double>(2 * b));
       offset += readLength;
       rest -= std::min(rest, readLength);

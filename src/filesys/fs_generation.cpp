@@ -411,7 +411,14 @@ private:
 
     if (type_ == kImageTypeEmuIIHardDiskImage && !copyCase_) {
       r = AddPresetBanks(place);
-      if (!r.ok()) return r;
+      if (!r.ok()) {
+        // The banks are written into the new image's temporary file, which
+        // the user never sees: the message names the image being made.
+        if (!partition_) plat::NameTargetInsteadOfTemporary(r, place.fullPath, req_.location.fullPath);
+        r.text = Format("The preset banks of the new image %s %s could not be written. %s", w_.noun.c_str(),
+                        w_.taggedName.c_str(), r.text.c_str());
+        return r;
+      }
     }
     if (!partition_ && replacement.Commit(nullptr) == plat::FALSE) return MediumFailure(2083, "closing", w_, medium_);
     if (req_.progressOn != 0)

@@ -7,6 +7,7 @@
 #include "catalogue/image_disk_traits.h"
 #include "catalogue/image_types.h"
 #include "catalogue/type_checks.h"
+#include "filesys/block_retry.h"
 #include "filesys/fs_generation.h"
 #include "filesys/emu2/emu2_config_fs.h"
 #include "filesys/emu2/emu2_preset_banks.h"
@@ -109,11 +110,15 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
       }
       return true;
     };
+    std::uint64_t done = 0;
     for (std::uint64_t i = 0; i < chunks; ++i) {
       if (!writePiece(i * C, C, 1695)) break;
+      done += C;
       if (progressOn != 0) AdvanceProgress(ctx, 0, progressLevel, step, static_cast<double>(i + 1));
     }
     if (r.ok() && rest > 0) (void)writePiece(chunks * C, rest, 1696); // a failure is in r
+    // The disk is written where it lies: what reached it stays.
+    AddPartWrittenNote(r, words.mediumNoun, done, W);
   }
   if (CloseMedium(ctx, h, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, MakeResult(2082, 'E',

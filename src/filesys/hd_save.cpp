@@ -389,6 +389,18 @@ ResultRecord BuildImage(const SaveSetup& s, const DiskIndexData& summary, std::s
     if (18 + 2 * sectors.size() > tableSize) return IndexFull(s, written.back()->number);
     PutSectorList(summary, out.names, (tableSize - 18) / 2, sectors);
     if (index.overrun()) return IndexFull(s, written.back()->number);
+    // Only the sectors the entries fill are written: the others of the area
+    // are listed by no folder and keep what the disk holds in them.
+    if (table.size() >= summary.dataStart - summary.nameTableStart) {
+      out.bySector = true;
+      for (std::uint32_t i = 0; i < out.entrySectors; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i) * kSector;
+        out.sectors.push_back(IndexImage::Sector{
+            summary.bankIndexStart + i * kSector,
+            std::vector<std::uint8_t>(out.index.begin() + static_cast<std::ptrdiff_t>(at),
+                                      out.index.begin() + static_cast<std::ptrdiff_t>(at + kSector))});
+      }
+    }
     return InitResultRecord();
   }
   out.names.assign(tableSize, 0xFF);
@@ -475,6 +487,31 @@ public:
       if (!back.ok()) AppendSecondaryFailure(r, back);
     }
     overwritten_.clear();
+  }
+  // Writes the 512-byte blocks of `bytes` that differ from `old` (the same
+  // area as the disk holds it), a run of such blocks in one write.
+  ResultRecord WriteChanged(std::uint64_t at, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> old,
+                            std::int32_t seekCode, std::int32_t writeCode, const char* writeWhat) {
+    if (old.size() != bytes.size()) return Write(at, bytes, seekCode, writeCode, writeWhat);
+    const auto differs = [&](std::size_t from) {
+      const std::size_t to = std::min(bytes.size(), from + kSector);
+      return !std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(to),
+                         old.begin() + static_cast<std::ptrdiff_t>(from));
+    };
+    for (std::size_t from = 0; from < bytes.size();) {
+      if (!differs(from)) {
+        from += kSector;
+        continue;
+      }
+      std::size_t to = from + kSector;
+      while (to < bytes.size() && differs(to)) to += kSector;
+      to = std::min(to, bytes.size());
+      ResultRecord r = Write(at + from, bytes.subspan(from, to - from), seekCode, writeCode, writeWhat);
+      if (!r.ok()) return r;
+      from = to;
+    }
+    return InitResultRecord();
   }
   plat::HANDLE handle() const { return os_; }
   MediumHandle* medium() { return &medium_; }
@@ -778,6 +815,7 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
   const std::uint64_t need =
       static_cast<std::uint64_t>(summary.dataStart) + static_cast<std::uint64_t>(facts.highest) * summary.clusterSize;
   std::vector<std::uint8_t> master(emaxI ? kSector : kMasterIndexBytes, 0);
+  std::vector<std::uint8_t> oldMaster, oldMap; // as an Emulator III disk holds them
 
   // Reading phase.
   const bool reads = !emaxI || (facts.saving && !s.raw) || osInfoWritten;
@@ -801,14 +839,46 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
       r = in.Read(summary.nameTableStart, table, 2546, 2547,
                   "reading bank map index of");
       if (r.ok()) std::copy(table.begin(), table.begin() + 18, image.names.begin());
+      if (r.ok()) {
+        oldMaster = master;
+        oldMap.assign(image.map.size(), 0);
+        r = in.Read(summary.clusterMapStart, oldMap, 2546, 2547, "reading clustermap of");
+      }
     }
     in.Close(emaxI ? 2096 : 2097, r);
     if (!r.ok()) return r;
   }
+  // An Emulator III disk gets only what the change concerns: the map's
+  // entries of its clusters, the sectors and blocks whose bytes differ; the
+  // bytes of the areas that no entry and no folder uses stay as they are.
+  const bool onlyChanges = s.model == kModelEmuIII && oldMap.size() == image.map.size() &&
+                           oldMaster.size() == master.size() && layout.bytes.size() >= image.names.size();
+  if (onlyChanges) {
+    std::vector<std::uint8_t> merged = oldMap;
+    for (std::size_t k = 1; k <= summary.clusterCount && 2 * k + 1 < merged.size(); ++k) {
+      merged[2 * k] = image.map[2 * k];
+      merged[2 * k + 1] = image.map[2 * k + 1];
+    }
+    image.map = std::move(merged);
+    std::vector<IndexImage::Sector> changed;
+    for (IndexImage::Sector& sector : image.sectors) {
+      const std::size_t at = sector.at - summary.nameTableStart;
+      const bool same = at + kSector <= layout.bytes.size() &&
+                        std::equal(sector.bytes.begin(), sector.bytes.end(),
+                                   layout.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+      if (!same) changed.push_back(std::move(sector));
+    }
+    image.sectors = std::move(changed);
+  }
   ByteWriter w(master);
   if (osInfoWritten) w.PutBytes(13, std::span<const std::uint8_t>(osInfo, 16));
-  if (!emaxI) {
+  // The first sector behind the bank index changes only with the sectors the
+  // name table lists: a disk whose list stays keeps its own value.
+  const bool listKept = onlyChanges && std::equal(image.names.begin(), image.names.end(), layout.bytes.begin());
+  if (!emaxI && !listKept) {
     w.PutLe16(0x200, summary.bankIndexStart / kSector + image.entrySectors);
+  }
+  if (!emaxI) {
     if (mainCode) {
       const std::uint32_t sector =
           facts.saving ? static_cast<std::uint32_t>((static_cast<std::uint64_t>(summary.dataStart) +
@@ -829,7 +899,18 @@ ResultRecord Rewrite(CallContext& ctx, const SaveSetup& s, const BankHeader& ban
   r = out.Open(true, 60);
   if (!r.ok()) return r;
   out.Journal();
-  if (!emaxI) {
+  if (!emaxI && onlyChanges) {
+    r = out.WriteChanged(0, master, oldMaster, 2418, 297, "writing master index to");
+    if (r.ok())
+      r = out.WriteChanged(summary.clusterMapStart, image.map,
+                           oldMap, 2418, 64, "writing clustermap to");
+    if (r.ok())
+      r = out.WriteChanged(summary.nameTableStart, image.names,
+                           std::span<const std::uint8_t>(layout.bytes).first(image.names.size()), 2418, 299,
+                           "writing bankmap to");
+    for (std::size_t i = 0; r.ok() && i < image.sectors.size(); ++i)
+      r = out.Write(image.sectors[i].at, image.sectors[i].bytes, 2418, 62, "writing bank index to");
+  } else if (!emaxI) {
     r = out.Write(0, master, 2418, 297, "writing master index to");
     if (r.ok())
       r = out.Write(summary.clusterMapStart, image.map, 2418, 64, "writing clustermap to");

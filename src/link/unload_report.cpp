@@ -21,7 +21,9 @@ constexpr int kUnloadFileWidth = 391;
 
 class ReportPair {
 public:
-  ReportPair(EventObject* display, EventObject* file) : display_(display), file_(file) {}
+  // Lines go to either list from line `from` + 1 on; a list may be null.
+  ReportPair(EventObject* display, EventObject* file, int from = 0) : display_(display), file_(file), count_(from) {}
+  int count() const { return count_; }
   void Add(const std::string& shown, const std::string& written) {
     ++count_;
     if (display_ != nullptr) SetScreenLineFields(*display_, count_, {ColumnField{2, "  "}, ColumnField{kUnloadDisplayWidth, shown}});
@@ -169,15 +171,19 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   if (errors + cancels > 0)
     out.Add(Format("  but not all unloads were processed succesfully, due to %s",
                    errors > 0 && cancels > 0 ? "errors and cancels" : errors > 0 ? "errors" : "user cancellations"));
+  const auto writeReport = [&] {
+    std::string contents;
+    // Each line whole, its columns padded: 393 characters.
+    for (const ScreenLine& line : own->lines) contents += line.text + "\r\n";
+    return plat::SafeReplaceFile(ctx, reportFile.location.fullPath,
+                                 std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()),
+                                                               contents.size()));
+  };
+  bool written = false;
   auto finish = [&](ResultRecord result) {
-    if (writeFile == 1) {
-      std::string contents;
-      // Each line whole, its columns padded: 393 characters.
-      for (const ScreenLine& line : own->lines) contents += line.text + "\r\n";
-      // A report that can not be written is left out without a message.
-      (void)plat::SafeReplaceFile(ctx, reportFile.location.fullPath,
-                                  std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
-    }
+    // A report cut short by a failure is written as far as it got; that
+    // failure is what is reported.
+    if (writeFile == 1 && !written) (void)writeReport();
     (void)PopEventObject(ctx, own, &ownDepth);
     return result;
   };
@@ -224,12 +230,29 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   const std::string dashes(77, '-');
   out.Add(dashes);
   if (writeFile == 1) {
-    out.Add("The report has been written to file:");
-    out.Add(Format(" %s", Shorten(ctx, reportFile.location.name, 76, false).c_str()), Format(" %s", reportFile.location.name.c_str()));
-    out.Add("which can be found in:");
+    // The file gets its closing lines before it is written; the screen names
+    // the file only once it holds the report, and otherwise says why not.
     const std::string folder = AbsoluteFolder(ctx, reportFile);
-    out.Add(Format(" %s", Shorten(ctx, folder, 76, true).c_str()), Format(" %s", folder.c_str()));
-    out.Add(dashes);
+    const auto closing = [&](ReportPair& lines, const char* heading, const char* where) {
+      lines.Add(heading);
+      lines.Add(Format(" %s", Shorten(ctx, reportFile.location.name, 76, false).c_str()),
+                Format(" %s", reportFile.location.name.c_str()));
+      lines.Add(where);
+      lines.Add(Format(" %s", Shorten(ctx, folder, 76, true).c_str()), Format(" %s", folder.c_str()));
+    };
+    ReportPair fileLines(nullptr, own, out.count());
+    closing(fileLines, "The report has been written to file:", "which can be found in:");
+    fileLines.Add(dashes);
+    const ResultRecord stored = writeReport();
+    written = true;
+    ReportPair screenLines(display, nullptr, out.count());
+    if (stored.ok()) {
+      closing(screenLines, "The report has been written to file:", "which can be found in:");
+    } else {
+      closing(screenLines, "The report could not be written to file:", "in the folder:");
+      screenLines.Add(Format(" %s", stored.text.c_str()));
+    }
+    screenLines.Add(dashes);
   }
   return finish(r);
 }

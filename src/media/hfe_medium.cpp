@@ -78,12 +78,17 @@ std::int32_t InitializeHfeFile(CallContext& ctx, plat::HANDLE osHandle, MediumHa
     handle->filePosition = plain.filePosition;
   }
   const ResultRecord r = WriteHfeImage(ctx, kHfeThroughHandle, /*layoutFlag=*/1, nullptr, osHandle, &plain, &state);
+  const unsigned osReason = plat::LastErrorReason();
   handle->position = 0;
   handle->filePosition = plain.filePosition;
   handle->position64 = 0;
   handle->filePosition64 = plain.filePosition;
   if (!r.ok()) {
-    SetMediumFailure(*handle, r.code, r.severity, r.text);
+    // The caller's message already says that writing the file failed and
+    // carries this code: the handle adds only which part and the system's reason.
+    const bool transfer = r.code == 2141 || r.code == 2144 || r.code == 2145;
+    SetMediumFailure(*handle, r.code, r.severity,
+                     transfer ? Format(" The HxC header could not be written (reasoncode %u).", osReason) : r.text);
     return kHfeLoadFailed;
   }
   return kHfeLoaded;

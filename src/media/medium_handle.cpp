@@ -29,6 +29,9 @@ void ResetMediumPositions(MediumHandle& h) {
 }
 
 void SetMediumFailure(MediumHandle& handle, std::int32_t code, char severity, std::string text) {
+  // Callers put the handle's text straight behind their own sentence: it
+  // begins with a blank, also when it is a whole message of another layer.
+  if (!text.empty() && text.front() != ' ') text.insert(text.begin(), ' ');
   SetResult(handle.lastResult, code, severity, std::move(text));
   plat::SetLastError(MakeAppErrorValue(static_cast<std::uint16_t>(40000 + code), 3, 1));
 }

@@ -69,6 +69,23 @@ ResultRecord DescribeReplaceFailure(ReplaceStep step, const std::string& target,
                            static_cast<unsigned>(error)));
 }
 
+void NameTargetInsteadOfTemporary(ResultRecord& r, const std::string& temporary, const std::string& target) {
+  if (temporary.empty() || r.text.empty()) return;
+  const auto leaf = [](const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+  };
+  const auto replaceAll = [&](const std::string& from, const std::string& to) {
+    if (from.empty()) return;
+    for (std::size_t at = r.text.find(from); at != std::string::npos; at = r.text.find(from, at + to.size())) {
+      r.text.replace(at, from.size(), to);
+    }
+  };
+  replaceAll(temporary, target);
+  replaceAll(leaf(temporary), leaf(target));
+  r.text = FitResultText(r.text);
+}
+
 ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<const std::uint8_t> contents,
                              const ReplaceFailureText& failureText) {
   std::string temporary;

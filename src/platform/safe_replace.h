@@ -33,6 +33,11 @@ using ReplaceFailureText =
 ResultRecord DescribeReplaceFailure(ReplaceStep step, const std::string& target, DWORD error,
                                     const std::string& temporary);
 
+// A message about work done on a replacement's temporary file names the file
+// the user knows: wherever the text names the temporary (its path or its
+// name), it names the target. Nothing changes when `temporary` is empty.
+void NameTargetInsteadOfTemporary(ResultRecord& r, const std::string& temporary, const std::string& target);
+
 // Puts `contents` in place of the file `target` (which need not exist). The
 // temporary file is "<folder><name without extension>_t<n>_.tmp" with the
 // first n that is free. The rename writes through, which also flushes the

@@ -468,7 +468,6 @@ public:
   ResultRecord Run();
 
 private:
-  void CreateFile();
   void ChooseNoun();
   void WriteHeader();
   void WriteDiskSeriesLine(const std::string& phrase);
@@ -477,7 +476,7 @@ private:
   void WriteTranslationReport(const ProcessFlow& flow, int part, bool half, const std::string& sourceName,
                               const std::string& targetName, bool loopNote);
   void WriteClosing();
-  void WriteFile();
+  ResultRecord WriteFile();
 
   CallContext& ctx_;
   const int extraction_;
@@ -502,7 +501,6 @@ private:
 };
 
 ResultRecord ProcessReportWriter::Run() {
-  CreateFile();
   scratch_ = PushEventObject(ctx_, nullptr, &scratchDepth_, kPromptScreenType);
   lists_.screen = reportScreen_;
   lists_.file = scratch_;
@@ -524,20 +522,9 @@ ResultRecord ProcessReportWriter::Run() {
     if (request.flow != nullptr) WriteSubreport(*request.flow, k, total);
   }
   WriteClosing();
-  if (writeFile_ == 1) WriteFile();
   (void)PopEventObject(ctx_, scratch_, &scratchDepth_);
   if (!r_.ok()) return r_;
   return warning_.ok() ? r_ : warning_;
-}
-
-// The closing lines name the file only when it could be made.
-void ProcessReportWriter::CreateFile() {
-  if (writeFile_ != 1) return;
-  const ResultRecord made = plat::SafeReplaceFile(ctx_, reportFile_.location.fullPath, {});
-  if (!made.ok()) {
-    writeFile_ = 0;
-    warning_ = MakeResult(made.code, 'W', made.text);
-  }
 }
 
 // The items' noun: their medium class, or what a generation makes.
@@ -803,24 +790,48 @@ void ProcessReportWriter::WriteTranslationReport(const ProcessFlow& flow, int pa
   }
 }
 
+// The file gets its closing lines before it is written; the screen names the
+// file only once it holds the report, and otherwise says why it does not.
 void ProcessReportWriter::WriteClosing() {
-  if (!r_.ok()) return;
+  if (!r_.ok()) {
+    if (writeFile_ == 1) (void)WriteFile(); // the failure already recorded is what is reported
+    return;
+  }
   AddReportLine(lists_, "");
   AddReportLine(lists_, dashes_);
   if (writeFile_ != 1) return;
   const std::string folder = AbsoluteFolder(ctx_, reportFile_);
-  AddReportLine(lists_, "The full report has been written to file:");
-  AddReportLine(lists_,
-                Format(" %s", ShortenForReport(ctx_, reportFile_.location.name, 76, PrefTables().FileNameDisplay)
-                                  .c_str()),
-                Format(" %s", reportFile_.location.name.c_str()));
-  AddReportLine(lists_, "which can be found in:");
-  AddReportLine(lists_, Format(" %s", ShortenForReport(ctx_, folder, 76, PrefTables().FolderNameDisplay).c_str()),
-                Format(" %s", folder.c_str()));
+  const auto nameLines = [&](const char* heading, const char* where) {
+    AddReportLine(lists_, heading);
+    AddReportLine(lists_,
+                  Format(" %s", ShortenForReport(ctx_, reportFile_.location.name, 76, PrefTables().FileNameDisplay)
+                                    .c_str()),
+                  Format(" %s", reportFile_.location.name.c_str()));
+    AddReportLine(lists_, where);
+    AddReportLine(lists_, Format(" %s", ShortenForReport(ctx_, folder, 76, PrefTables().FolderNameDisplay).c_str()),
+                  Format(" %s", folder.c_str()));
+  };
+  EventObject* screen = lists_.screen;
+  lists_.screen = nullptr;
+  nameLines("The full report has been written to file:", "which can be found in:");
   AddReportLine(lists_, dashes_);
+  lists_.screen = screen;
+  EventObject* file = lists_.file;
+  lists_.file = nullptr;
+  const ResultRecord written = WriteFile();
+  if (written.ok()) {
+    nameLines("The full report has been written to file:", "which can be found in:");
+  } else {
+    nameLines("The full report could not be written to file:", "in the folder:");
+    AddReportLine(lists_, Format(" %s", written.text.c_str()));
+  }
+  AddReportLine(lists_, dashes_);
+  lists_.file = file;
 }
 
-void ProcessReportWriter::WriteFile() {
+// The whole report goes in at once through the safe replacement: a failure
+// leaves no file, or an earlier one of that name, as it was.
+ResultRecord ProcessReportWriter::WriteFile() {
   std::string contents;
   // Each line as long as its text: the columns' blanks stay out of the file.
   for (const ScreenLine& line : scratch_->lines) contents += StripCharacter(ctx_, line.text, ' ', 1) + "\r\n";
@@ -828,6 +839,7 @@ void ProcessReportWriter::WriteFile() {
       ctx_, reportFile_.location.fullPath,
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));
   if (!written.ok() && warning_.ok()) warning_ = MakeResult(written.code, 'W', written.text);
+  return written;
 }
 
 } // namespace

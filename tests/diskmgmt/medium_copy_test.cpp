@@ -198,6 +198,43 @@ TEST_F(MediumCopyTest, AFailedWriteLeavesAnExistingTargetAsItWas) {
     EXPECT_NE(e.path().extension().string(), ".tmp") << e.path();
 }
 
+// The copy is made in a working copy first: whichever of its steps fails,
+// the existing target keeps its bytes and the message names the target,
+// never the working copy.
+TEST_F(MediumCopyTest, AFailedStepOfTheWorkingCopyNamesTheTarget) {
+  using plat::testing::FaultCall;
+  struct Case {
+    const char* what;
+    FaultCall call;
+    int nth;
+  };
+  const std::vector<Case> cases = {
+      {"first write", FaultCall::WriteFile, 1},   {"a later write", FaultCall::WriteFile, 2},
+      {"flush", FaultCall::FlushFileBuffers, 1},  {"close", FaultCall::CloseHandle, 1},
+      {"rename", FaultCall::MoveFileExA, 1},      {"second rename", FaultCall::MoveFileExA, 2},
+  };
+  const std::string hfe = "B/PIANO." + Extension(kImageTypeEmaxIHxcImage);
+  const std::vector<std::uint8_t> image = EmaxImage(0, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(hfe, std::vector<std::uint8_t>(1234, 0x5A));
+    plat::testing::FailNthCall(c.call, "*.tmp", c.nth, plat::ERROR_DISK_FULL);
+    ImageFileWriteRequest w;
+    w.writeMode = kWriteImageWhole;
+    w.imageLaidSource = 1;
+    w.target = Loc(hfe, kImageTypeEmaxIHxcImage);
+    w.source = image;
+    const ResultRecord r = WriteCopyTarget(ctx, w);
+    const bool fired = plat::testing::PendingFaults() == 0;
+    plat::testing::ResetFaults();
+    if (!fired) continue; // the step is not on this write's way
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.text.find("PIANO." + Extension(kImageTypeEmaxIHxcImage)), std::string::npos) << r.text;
+    EXPECT_EQ(r.text.find(".tmp"), std::string::npos) << r.text;
+    EXPECT_EQ(drive_->ReadHostFile(hfe), std::string(1234, '\x5A'));
+  }
+}
+
 TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
   const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, EmaxImage(0, 1));

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,40 @@ TEST(CorpusReplay, EveryCorpusFolderHasItsTarget) {
   ASSERT_TRUE(fs::is_directory(CorpusRoot()));
   for (const fs::directory_entry& e : fs::directory_iterator(CorpusRoot()))
     EXPECT_TRUE(names.count(e.path().filename().string()) == 1) << e.path();
+}
+
+// The input lengths the fuzz runs get, by target (tests/fuzz/max_len.txt).
+std::map<std::string, std::uintmax_t> InputLengths() {
+  std::map<std::string, std::uintmax_t> lengths;
+  std::ifstream in(fs::path(QORV_SOURCE_DIR) / "tests" / "fuzz" / "max_len.txt");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string name;
+    std::uintmax_t bytes = 0;
+    if (!(words >> name)) continue;
+    EXPECT_TRUE(words >> bytes) << line;
+    EXPECT_TRUE(lengths.emplace(name, bytes).second) << "twice: " << name;
+  }
+  return lengths;
+}
+
+// A fuzz run makes inputs up to its target's length, and a seed longer than
+// that would be cut: every target has one, and every seed fits.
+TEST(CorpusReplay, EveryTargetHasAnInputLengthItsSeedsFit) {
+  const std::map<std::string, std::uintmax_t> lengths = InputLengths();
+  std::set<std::string> names;
+  for (const FuzzTarget& t : FuzzTargets()) {
+    names.insert(t.name);
+    const auto it = lengths.find(t.name);
+    if (it == lengths.end()) {
+      ADD_FAILURE() << "no input length for " << t.name;
+      continue;
+    }
+    EXPECT_GT(it->second, 0u) << t.name;
+    for (const fs::path& file : CorpusFiles(t.name))
+      EXPECT_LE(fs::file_size(file), it->second) << file;
+  }
+  for (const auto& [name, bytes] : lengths) EXPECT_EQ(names.count(name), 1u) << "no target " << name;
 }
 
 TEST(CorpusReplay, EverySeedRunsClean) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "bank/parameter_encodings.h"
 #include "bank/parameter_value_labels.h"
 #include "catalogue/sampler_types.h"
@@ -7,6 +11,7 @@
 #include "link/preset_retrieval.h"
 #include "link/unload_report.h"
 #include "platform/testing/scripted_keys.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "records/sampler_link.h"
@@ -125,6 +130,36 @@ TEST_F(KeyScreensTest, AnEmptyReportHasTheCountsAndTheFooter) {
   EXPECT_EQ(display->lines[0].text.substr(2).find("0 samples on 0 key areas were selected for unload"), 0u);
   EXPECT_EQ(display->lines[1].text.substr(2).find(" 0 samples on 0 key areas were processed"), 0u);
   EXPECT_EQ(display->lines[3].text.substr(2, 77), std::string(77, '-'));
+}
+
+// A report file whose writing fails at any of its steps is not named as
+// written: the screen says it could not be written and why, and no file is left.
+TEST_F(KeyScreensTest, AFailedReportWriteIsShownWithItsReason) {
+  using plat::testing::FaultCall;
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CloseHandle,
+                               FaultCall::MoveFileExA}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    plat::testing::TempDrive drive;
+    int shown = 0;
+    EventObject* display = PushEventObject(ctx, nullptr, &shown, 89);
+    FileNameRecord file;
+    file.location.name = "UNLOAD.TXT";
+    file.location.fullPath = drive.Win("UNLOAD.TXT");
+    file.folder = drive.Win("");
+    plat::testing::FailNthCall(call, "*UNLOAD*", 1, plat::ERROR_DISK_FULL);
+    ASSERT_EQ(WriteUnloadReport(ctx, {}, {0, 0, 0, 0}, 1, file, display).code, 0);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    plat::testing::ResetFaults();
+    std::vector<std::string> texts;
+    for (const ScreenLine& l : display->lines) texts.push_back(l.text.substr(0, l.text.find_last_not_of(' ') + 1));
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts[4], "  The report could not be written to file:");
+    EXPECT_EQ(texts[5], "   UNLOAD.TXT");
+    EXPECT_NE(texts[8].find("the file " + drive.Win("UNLOAD.TXT") + ". Reasoncode is 112."), std::string::npos)
+        << texts[8];
+    EXPECT_TRUE(std::filesystem::is_empty(drive.Host(""))) << "no file, no temporary file";
+    (void)PopEventObject(ctx, display, &shown);
+  }
 }
 
 TEST_F(KeyScreensTest, TheReportFileHoldsEveryLineWholeWithCrLf) {

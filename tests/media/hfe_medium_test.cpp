@@ -362,6 +362,23 @@ TEST_F(HfeMedium, AWholeRewriteCutShortAtATrackBoundaryFails) {
   ASSERT_TRUE(CloseMedium(ctx, os, &h));
 }
 
+// The handle's text of a failed header write goes behind the caller's own
+// sentence: it begins with a blank and says only which part failed and why.
+TEST_F(HfeMedium, AFailedHeaderWriteSaysWhichPartFailed) {
+  testing::TempDrive drive('T');
+  MediumHandle h;
+  const HANDLE os = Open(drive.Win("new.hfe"), GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS, kImageTypeEmaxIHxcImage, h);
+  ASSERT_NE(os, INVALID_HANDLE_VALUE);
+  testing::FailNthCall(testing::FaultCall::WriteFile, "T:", 1, ERROR_GEN_FAILURE);
+  const std::vector<std::uint8_t> first = SectorPattern(512, 3, 512);
+  DWORD done = 7;
+  EXPECT_FALSE(WriteMedium(ctx, os, first.data(), 512, &done, nullptr, &h));
+  EXPECT_EQ(h.lastResult.code, 2144);
+  EXPECT_EQ(h.lastResult.text, " The HxC header could not be written (reasoncode 31).");
+  EXPECT_EQ(SplitAppErrorValue(GetLastError()), 42144);
+  ASSERT_TRUE(CloseMedium(ctx, os, &h));
+}
+
 TEST_F(HfeMedium, AFailedWriteLeavesTheHandleWhereThePointerIs) {
   testing::TempDrive drive('T');
   std::vector<std::uint8_t> expected = SectorPattern(819200, 9, 512);

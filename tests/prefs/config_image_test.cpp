@@ -2,6 +2,7 @@
 #include "prefs/config_image.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,53 @@ TEST_F(ConfigImageTest, FailedWriteIsShownAndTriedAgain) {
   EXPECT_EQ(Turn(2), 1);
   EXPECT_EQ(FileBytes().size(), 102400u);
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"QORVNCFG.BYT"})) << "no temporary file left";
+}
+
+// A change that cannot be saved is told at the change and again at exit,
+// whichever step of the write fails, before the program ends.
+TEST_F(ConfigImageTest, AFailedSaveIsToldAgainAtExit) {
+  using plat::testing::FaultCall;
+  struct Case {
+    FaultCall call;
+    const char* where;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {FaultCall::WriteFile, "Q:\\run\\*.tmp", "Problem writing the file QORVNCFG.BYT. Reasoncode is 1117."},
+      {FaultCall::FlushFileBuffers, "Q:\\run\\*.tmp", "Problem flushing the file QORVNCFG.BYT. Reasoncode is 1117."},
+      {FaultCall::CloseHandle, "Q:\\run\\*.tmp", "Problem closing the file QORVNCFG.BYT. Reasoncode is 1117."},
+      {FaultCall::MoveFileExA, "Q:\\run\\QORVNCFG.BYT",
+       "Problem replacing the file QORVNCFG.BYT. Reasoncode is 1117."},
+  };
+  ASSERT_EQ(Turn(0), 1);
+  const Bytes old = FileBytes();
+  int value = 50;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Prefs().UndoBufferSize = value++;
+    plat::testing::FailNextCalls(c.call, c.where, 100, plat::ERROR_IO_DEVICE);
+    keys.Type("kkk");
+    const std::size_t before = keys.Consumed();
+    EXPECT_EQ(Turn(1), 1);
+    EXPECT_EQ(keys.Consumed(), before + 1) << "told at the change";
+    EXPECT_EQ(Turn(2), 1);
+    EXPECT_EQ(keys.Consumed(), before + 1) << "not again while the run goes on";
+    EXPECT_EQ(Turn(3, 1), 1);
+    EXPECT_EQ(keys.Consumed(), before + 2) << "told at exit";
+    EXPECT_NE(Screen().find("The preferences could not be saved"), std::string::npos) << Screen();
+    // The reason may wrap onto the next line at a blank: blanks count once.
+    std::string shown;
+    std::istringstream rows(Screen());
+    for (std::string row; std::getline(rows, row);)
+      for (const char ch : " " + row.substr(row.find('|') == std::string::npos ? row.size() : row.find('|') + 1))
+        if (ch != ' ' || shown.empty() || shown.back() != ' ') shown += ch;
+    EXPECT_NE(shown.find(c.reason), std::string::npos) << Screen();
+    EXPECT_EQ(Screen().find(".tmp"), std::string::npos) << Screen();
+    plat::testing::ResetFaults();
+    keys.Clear();
+    EXPECT_TRUE(FileBytes() == old);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"QORVNCFG.BYT"}));
+  }
 }
 
 TEST_F(ConfigImageTest, AFailureAtAnyStepOfTheWriteLeavesTheOldFile) {

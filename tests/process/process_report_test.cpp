@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
 #include "files/program_drive_fixture.h"
+#include "platform/testing/faults.h"
 #include "process/process_results.h"
 #include "records/location.h"
 #include "records/os_info.h"
@@ -222,6 +225,57 @@ TEST_F(ProcessReportTest, AReportFileThatCannotBeMadeIsNotNamed) {
   EXPECT_EQ(r.severity, 'W');
   EXPECT_FALSE(HasLine("The full report has been written to file:"));
   EXPECT_TRUE(HasLine("...HAS BEEN CONVERTED TO..."));
+}
+
+// A report file whose writing fails at any of its steps: the screen says
+// that the report could not be written and why, naming the report's file;
+// no file is left, and an earlier file of that name keeps its bytes.
+TEST_F(ProcessReportTest, AFailedReportWriteIsShownWithItsReason) {
+  using plat::testing::FaultCall;
+  struct Case {
+    const char* what;
+    FaultCall call;
+    bool earlier;
+  };
+  const std::vector<Case> cases = {
+      {"write", FaultCall::WriteFile, false},      {"flush", FaultCall::FlushFileBuffers, false},
+      {"close", FaultCall::CloseHandle, false},    {"rename", FaultCall::MoveFileExA, false},
+      {"write over an earlier file", FaultCall::WriteFile, true},
+      {"rename over an earlier file", FaultCall::MoveFileExA, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)PopEventObject(ctx, screen, &depth);
+    screen = PushEventObject(ctx, nullptr, &depth, kPromptScreenType);
+    (void)std::remove(drive_->Host("QORV/Logs/QORVCOPYLOG_1.TXT").c_str());
+    if (c.earlier) Touch("Logs/QORVCOPYLOG_1.TXT", "earlier report");
+    plat::testing::FailNthCall(c.call, "*QORVCOPYLOG_1*", 1, plat::ERROR_DISK_FULL);
+    RequestList list;
+    list.push_back(Converted("PIANO", 1, 1));
+    ProcessReportCounts counts{.selected = 1, .processed = 1, .processedWithRelated = 1};
+    const ResultRecord r = WriteProcessReport(ctx, 0, list, counts, 1, ReportFile(), screen);
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.severity, 'W') << r.text;
+    EXPECT_FALSE(HasLine("The full report has been written to file:"));
+    EXPECT_TRUE(HasLine("The full report could not be written to file:"));
+    EXPECT_TRUE(HasLine(" QORVCOPYLOG_1.TXT"));
+    // The reason may wrap onto the next line at a blank: blanks count once.
+    std::string shown;
+    for (const ScreenLine& l : screen->lines)
+      for (const char ch : " " + l.text)
+        if (ch != ' ' || shown.empty() || shown.back() != ' ') shown += ch;
+    EXPECT_NE(shown.find("the file P:\\QORV\\Logs\\QORVCOPYLOG_1.TXT. Reasoncode is 112."), std::string::npos)
+        << shown;
+    EXPECT_FALSE(HasLine(".tmp"));
+    EXPECT_TRUE(HasLine("...HAS BEEN CONVERTED TO..."));
+    const std::vector<std::string> names = Names("Logs");
+    if (c.earlier) {
+      EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/QORVCOPYLOG_1.TXT"), "earlier report");
+      EXPECT_EQ(names, std::vector<std::string>{"QORVCOPYLOG_1.TXT"});
+    } else {
+      EXPECT_TRUE(names.empty()) << names.front();
+    }
+  }
 }
 
 // The lines of one target step written to three floppy disks, by what each

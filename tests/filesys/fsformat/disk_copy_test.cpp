@@ -225,6 +225,47 @@ TEST_F(DiskCopyTest, ABlockIsRetriedThreeTimes150MsApart) {
   EXPECT_EQ(clock_.sleeps.size(), 3u);
 }
 
+// A disk is written where it lies: a write that keeps failing leaves what
+// reached the disk there, and the message says how far the new data got;
+// the bytes behind it are the disk's old ones.
+TEST_F(DiskCopyTest, AFailedRestoreOntoADiskSaysHowFarItGot) {
+  const std::vector<std::uint8_t> image = Pattern(3000000);
+  WriteBytes("card.img", image);
+  struct Case {
+    int block; // the block whose writes keep failing, from 1
+    const char* note;
+  };
+  const std::vector<Case> cases = {
+      {1, " Writing stopped before the first of 3000000 bytes was complete: the disk may now hold part of the new "
+          "data."},
+      {2, " Writing stopped after 300032 of 3000000 bytes: the disk now holds part of the new data."},
+      {10, " Writing stopped after 2700288 of 3000000 bytes: the disk now holds part of the new data."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    const LocationRecord disk = Disk('E', "", 3200000);
+    for (int attempt = 0; attempt < 4; ++attempt)
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", c.block + attempt, 23);
+    const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage), disk, 3000000);
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, 2269);
+    EXPECT_NE(r.text.find("Problem writing disk in drive E"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find(c.note), std::string::npos) << r.text;
+    const std::size_t done = static_cast<std::size_t>(c.block - 1) * 300032;
+    const std::string raw = HostBytes("raw_E.img");
+    EXPECT_TRUE(raw.substr(0, done) == std::string(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(done)));
+    EXPECT_TRUE(raw.substr(done) == std::string(3200000 - done, '\x77')) << "the old bytes behind it";
+  }
+  // A new image file is replaced whole: nothing of it is left to tell of.
+  for (int attempt = 0; attempt < 4; ++attempt)
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, drive_->Win("new_t*.tmp"), 2 + attempt, 23);
+  const ResultRecord r = Copy(3, FileLocation("card.img", kImageTypeEmaxIIHardDiskImage),
+                              FileLocation("new.img", kImageTypeEmaxIIHardDiskImage), 3000000);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.text.find("Writing stopped"), std::string::npos) << r.text;
+}
+
 TEST_F(DiskCopyTest, WritesThatFailPartWayOntoAPartitionAreRetriedInPlace) {
   ResetPartitionPreferenceState(ctx);
   WriteBytes("card.img", {});

@@ -211,6 +211,35 @@ TEST_F(EiiDiskCopyTest, DifferentFileSystemsAreCopiedBankByBankFromSlotOne) {
   FreeBankReadingContext(ctx, &index);
 }
 
+// A disk is written where it lies: a copy through the file systems whose
+// writes keep failing, in the system area or at a bank, says how far the
+// new data got.
+TEST_F(EiiDiskCopyTest, AFailedCopyOntoADiskSaysHowFarItGot) {
+  Prefs().FormattedSizeModeB = 1;
+  const EiiFileSystemMeta source = Meta(23);
+  EiiFileSystemMeta target = source;
+  target.ConfigTable[0] = 0x5A;
+  const EiiTestDisk disk = BuildEiiTestDisk(ctx, source, false);
+  WriteBytes("e2.img", disk.bytes);
+  int inSystemArea = 0, atABank = 0;
+  for (int nth = 1; nth < 4096; nth *= 4) {
+    SCOPED_TRACE(nth);
+    const LocationRecord raw = MapRawDisk('E', disk.bytes, 512, kImageTypeEmuIIHardDisk);
+    for (int attempt = 0; attempt < 4; ++attempt)
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", nth + attempt, 23);
+    const ResultRecord r = Copy(3, FileLocation("e2.img", kImageTypeEmuIIHardDiskImage), source, raw, target,
+                                static_cast<std::int64_t>(disk.bytes.size()));
+    plat::testing::ResetFaults();
+    if (r.ok()) break;
+    EXPECT_NE(r.text.find("drive E"), std::string::npos) << r.text;
+    if (r.text.find(" Writing stopped before the first of ") != std::string::npos) ++inSystemArea;
+    else if (r.text.find(" bytes: the disk now holds part of the new data.") != std::string::npos) ++atABank;
+    else ADD_FAILURE() << "no word of how far it got: " << r.text;
+  }
+  EXPECT_GT(inSystemArea, 0);
+  EXPECT_GT(atABank, 0);
+}
+
 TEST_F(EiiDiskCopyTest, AFailedFileSystemCopyLeavesNoImageAndGivesThePreferenceBack) {
   Prefs().FormattedSizeModeB = 1;
   const EiiFileSystemMeta source = Meta(23);

@@ -64,6 +64,36 @@ TEST_F(HdFormatTest, TheHeaderAreaIsWrittenInChunksUpToItsEnd) {
   EXPECT_TRUE(disk.substr(65536) == std::string(65536, '\x77'));
 }
 
+// A failed chunk leaves the chunks before it on the disk: the message says
+// how far the file system got, and the disk's bytes behind it are its old ones.
+TEST_F(HdFormatTest, AFailedChunkSaysHowFarTheFileSystemGot) {
+  struct Case {
+    int chunk; // the chunk whose write fails, from 1
+    const char* note;
+  };
+  const std::vector<Case> cases = {
+      {1, " Writing stopped before the first of 65536 bytes was complete: the disk may now hold part of the new "
+          "data."},
+      {3, " Writing stopped after 32768 of 65536 bytes: the disk now holds part of the new data."},
+      {4, " Writing stopped after 49152 of 65536 bytes: the disk now holds part of the new data."},
+  };
+  std::vector<std::uint8_t> header(65536, 0);
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = static_cast<std::uint8_t>(i % 253 + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    const LocationRecord l = Disk(131072, 512, false);
+    plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", c.chunk, 23);
+    const std::uint64_t size = 131072;
+    const ResultRecord r = WriteFileSystemToDisk(ctx, header, 65536, l, &size, nullptr, {.progressShare = 1000});
+    EXPECT_EQ(r.code, 1695);
+    EXPECT_NE(r.text.find(c.note), std::string::npos) << r.text;
+    const std::size_t done = static_cast<std::size_t>(c.chunk - 1) * 16384;
+    const std::string disk = Bytes();
+    EXPECT_TRUE(disk.substr(0, done) == std::string(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(done)));
+    EXPECT_TRUE(disk.substr(done) == std::string(131072 - done, '\x77'));
+  }
+}
+
 TEST_F(HdFormatTest, ALastPartialSectorIsPaddedWithTheFillByte) {
   const LocationRecord l = Disk(131072, 1024, false);
   const std::vector<std::uint8_t> header(66000, 0x41);

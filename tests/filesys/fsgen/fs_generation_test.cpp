@@ -320,7 +320,8 @@ TEST_F(GenerationTest, PartitionIsNotPreFilled) {
 }
 
 // A new Emulator II image over an existing file: a failed write anywhere, in
-// the pre-fill, the file system or the preset banks, leaves the old file.
+// the pre-fill, the file system or the preset banks, leaves the old file, and
+// the message names that file.
 TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
   std::vector<std::uint8_t> old(600000);
   for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7 + i / 509);
@@ -340,6 +341,8 @@ TEST_F(GenerationTest, FailedEmulatorIiImageLeavesTheOldFile) {
     const ResultRecord r = Generate(0, FileLocation("old.img", kImageTypeEmuIIHardDiskImage), 0, 0, &o);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the failure was reached";
+    EXPECT_NE(r.text.find("old.img"), std::string::npos) << "names the user's file: " << r.text;
+    EXPECT_EQ(r.text.find(".tmp"), std::string::npos) << "never the temporary one: " << r.text;
     EXPECT_EQ(ReadAll("old.img"), old);
     for (const auto& e : std::filesystem::directory_iterator(drive_->Host("")))
       EXPECT_EQ(e.path().extension(), ".img") << e.path();

@@ -266,7 +266,7 @@ TEST_F(HdSaveTest, SavingKeepsTheOtherFoldersOfAnEmulatorIIIDisk) {
   EXPECT_EQ(std::string(after.begin() + rec, after.begin() + rec + 16), "Choir           ");
   EXPECT_EQ(after[rec + 17], 3);
   EXPECT_EQ(Le16(after, rec + 18), 2);
-  EXPECT_EQ(Le16(after, 512), 6);
+  EXPECT_EQ(Le16(after, 512), Le16(before, 512)) << "the listed sectors are as before";
 
   const BankReadingContext c = ReadIndex(l);
   ASSERT_EQ(c.entries.size(), 4u);
@@ -316,6 +316,89 @@ TEST_F(HdSaveTest, SavingKeepsTheNameTableOfEitherFill) {
     EXPECT_EQ(back.entries.size(), 2u + (c.twoFolders ? 2u : 0u) + static_cast<std::size_t>(c.moreBanks));
     ASSERT_NE(Entry(back, "Choir"), nullptr);
     EXPECT_EQ(Entry(back, "Choir")->number, 30);
+  }
+}
+
+// A save onto an Emulator III disk writes only what it changes: the map
+// entries of the bank's clusters and the index sectors its entries fill.
+// Index sectors that no folder lists, the unused end of the cluster map and
+// a first sector behind the index that the disk gives its own way stay as
+// they are, and so they do when a write of the save fails.
+TEST_F(HdSaveTest, ASaveChangesOnlyTheEntriesAndSectorsItConcerns) {
+  struct Case {
+    const char* what;
+    int banks;                      // banks on the disk beforehand
+    std::uint16_t cluster;          // the new bank's cluster
+    std::vector<std::size_t> grows; // index sectors the new list takes, behind the first
+  };
+  const std::vector<Case> cases = {
+      {"room in the listed sector", 3, 4, {}},
+      {"the index grows into a second sector", 16, 17, {5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HardDiskImageBuilder b;
+    b.signature = "EMU3";
+    b.clusters = 40;
+    b.bankIndexSectors = 6;
+    b.dataSector = 10;
+    b.totalSectors = 10 + 40 * 128;
+    b.fillData = false;
+    for (int n = 1; n <= c.banks; ++n)
+      b.AddEntry(static_cast<std::uint8_t>(n), "B", {static_cast<std::uint16_t>(n)}, 100);
+    std::vector<std::uint8_t> img = b.Build();
+    ByteWriter w(img);
+    for (std::size_t at = 5 * 512; at < 10 * 512; ++at) w.PutU8(at, static_cast<std::uint8_t>(0xA5 ^ (at / 512)));
+    w.PutLe16(512, 10); // the disk's own value: the end of the whole index area
+    w.Fill(1024 + 2 * 42, 512 - 2 * 42, 0x5C); // behind the map's entries
+    WriteBytes("hd.img", img);
+    const LocationRecord l = FileLocation("hd.img", kImageTypeEmuIIIHardDiskImage);
+    const std::vector<std::uint8_t> before = Bytes();
+
+    // What the save may change: its map entry, the records' sectors it fills.
+    const std::size_t entry = 1024 + 2 * std::size_t{c.cluster};
+    std::vector<std::size_t> changes = {entry, entry + 1};
+    const std::size_t rec = 4 * 512 + 32 * static_cast<std::size_t>(c.banks);
+    for (std::size_t i = rec; i < rec + 32; ++i) changes.push_back(i);
+    for (const std::size_t sector : c.grows)
+      for (std::size_t i = sector * 512; i < sector * 512 + 512; ++i) changes.push_back(i);
+    if (!c.grows.empty())
+      for (const std::size_t i : {512u, 513u, 3u * 512 + 20, 3u * 512 + 21}) changes.push_back(i); // the list grew
+    const auto unchangedBut = [&](const std::vector<std::uint8_t>& after, const std::vector<std::size_t>& allowed) {
+      std::vector<std::uint8_t> a(after.begin(), after.begin() + 10 * 512), e(before.begin(), before.begin() + 10 * 512);
+      for (const std::size_t i : allowed) a[i] = e[i];
+      return a == e;
+    };
+
+    // Each write of the save failing in turn: the message names the disk's
+    // file, and nothing outside what the save concerns has changed.
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(nth);
+      WriteBytes("hd.img", before);
+      plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, l.fullPath, nth, plat::ERROR_IO_DEVICE);
+      const ResultRecord r = Prepare(Bank(30, "Choir", 100, 3), l);
+      const bool fired = plat::testing::PendingFaults() == 0;
+      plat::testing::ResetFaults();
+      if (!fired) {
+        ASSERT_TRUE(r.ok()) << r.text;
+        break;
+      }
+      EXPECT_FALSE(r.ok());
+      EXPECT_NE(r.text.find("hd.img"), std::string::npos) << r.text;
+      EXPECT_TRUE(unchangedBut(Bytes(), changes));
+      ASSERT_LT(nth, 10) << "a save has few writes";
+    }
+    const std::vector<std::uint8_t> after = Bytes();
+    EXPECT_TRUE(unchangedBut(after, changes));
+    EXPECT_EQ(Le16(after, 1024 + 2 * c.cluster), 0x7FFF);
+    EXPECT_EQ(std::string(after.begin() + static_cast<std::ptrdiff_t>(rec),
+                          after.begin() + static_cast<std::ptrdiff_t>(rec + 16)),
+              "Choir           ");
+    EXPECT_EQ(Le16(after, 512), c.grows.empty() ? 10 : 6);
+    const BankReadingContext back = ReadIndex(l);
+    EXPECT_EQ(back.entries.size(), static_cast<std::size_t>(c.banks) + 1);
+    ASSERT_NE(Entry(back, "Choir"), nullptr);
+    EXPECT_EQ(Entry(back, "Choir")->firstCluster, c.cluster);
   }
 }
 
