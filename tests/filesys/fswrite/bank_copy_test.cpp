@@ -80,18 +80,21 @@ TEST_F(BankCopyTest, AFailedRegistrationLeavesTheHardDiskImageAsItWas) {
   WriteBytes("b.eb", Pattern(200000));
   HardDiskImageBuilder emu3;
   emu3.signature = "EMU3";
+  // The Emulator III registration writes only the blocks it changes: the
+  // master index and the bank index sector.
   struct Disk {
     int type;
     std::vector<std::uint8_t> bytes;
     int samplerCode;
+    int registrationWrites;
   };
-  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, HardDiskImageBuilder{}.Build(), 1},
-                        Disk{kImageTypeEmuIIIHardDiskImage, emu3.Build(), 3}}) {
+  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, HardDiskImageBuilder{}.Build(), 1, 4},
+                        Disk{kImageTypeEmuIIIHardDiskImage, emu3.Build(), 3, 2}}) {
     SCOPED_TRACE(d.type);
     const LocationRecord file = FileLocation("b.eb", d.type == kImageTypeEmuIIIHardDiskImage ? kImageTypeEmuIIIBank
                                                                                             : kImageTypeEmaxIIBank);
     const LocationRecord disk = FileLocation("hd.img", d.type);
-    for (int nth = 1; nth <= 4; ++nth) {
+    for (int nth = 1; nth <= d.registrationWrites; ++nth) {
       SCOPED_TRACE(nth);
       WriteBytes("hd.img", d.bytes);
       plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, disk.fullPath, nth, plat::ERROR_IO_DEVICE);

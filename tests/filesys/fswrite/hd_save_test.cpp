@@ -533,13 +533,16 @@ TEST_F(HdSaveTest, IndexBytesPutBackUndoASave) {
 TEST_F(HdSaveTest, AFailingIndexWritePutsBackWhatTheSaveWrote) {
   HardDiskImageBuilder emaxII;
   emaxII.AddEntry(7, "Old", {5}, 1000);
+  // The Emulator III save writes only the blocks it changes: the master
+  // index and its bank index sector here.
   struct Disk {
     int type;
     std::vector<std::uint8_t> bytes;
     BankHeader bank;
+    int writes;
   };
-  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, emaxII.Build(), Bank(8, "New", 70000)},
-                        Disk{kImageTypeEmuIIIHardDiskImage, TwoFolders().Build(), Bank(3, "Choir", 70000, 3)}}) {
+  for (const Disk& d : {Disk{kImageTypeEmaxIIHardDiskImage, emaxII.Build(), Bank(8, "New", 70000), 3},
+                        Disk{kImageTypeEmuIIIHardDiskImage, TwoFolders().Build(), Bank(3, "Choir", 70000, 3), 2}}) {
     SCOPED_TRACE(d.type);
     const LocationRecord l = FileLocation("hd.img", d.type);
     int failures = 0;
@@ -573,7 +576,7 @@ TEST_F(HdSaveTest, AFailingIndexWritePutsBackWhatTheSaveWrote) {
         }
       }
     }
-    EXPECT_GE(failures, 12); // master index, cluster map, bank map and bank index, in each way
+    EXPECT_GE(failures, 4 * d.writes); // each write of the save, in each way
   }
 }
 
