@@ -12,6 +12,7 @@
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/preference_table_checks.h"
 
 namespace qorv {
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/raw_device.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "prefs/preference_table_checks.h"
 
 namespace qorv {
 namespace {

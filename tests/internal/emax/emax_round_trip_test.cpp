@@ -10,6 +10,7 @@
 #include "bank/sample_limits.h"
 #include "bank/sample_location.h"
 #include "base/progress_sink.h"
+#include "internal/bank_fields.h"
 #include "internal/emax/emax_fixture.h"
 #include "internal/emax/emax_to_internal.h"
 #include "internal/emax/internal_to_emax.h"

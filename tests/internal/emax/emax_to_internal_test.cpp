@@ -4,6 +4,7 @@
 
 #include "bank/sample_location.h"
 #include "catalogue/text_utils.h"
+#include "internal/bank_fields.h"
 #include "internal/emax/emax_fixture.h"
 #include "platform/testing/faults.h"
 #include "wav/wav_temporary_files.h"
