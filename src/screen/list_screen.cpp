@@ -430,7 +430,9 @@ bool ListScreen::SelectByNumber(int number, int pageSize) {
   ScreenLine& line = Line(target);
   switch (rangeState_) {
   case 0:
-    SetSelected(target, !IsSelectedFlag(line.selected));
+    // A single choice is made, not undone: the number of the marked entry
+    // keeps it marked, so Enter takes it whatever was remembered.
+    SetSelected(target, single_ || !IsSelectedFlag(line.selected));
     break;
   case 1:
     line.selected = static_cast<char>(line.selected + 2);
