@@ -213,12 +213,14 @@ namespace {
 
 TEST_F(MainLoopTest, APendingDriveSelectionShowsTheDriveListOfTheImageType) {
   app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
-  // The list waits for a key under the title built for the image type.
+  // The list waits for a key under the title built for the image type; the
+  // Emax floppy, which the menus of both Emax samplers offer, is named by
+  // their family.
   try {
     RunTurn(app);
     ADD_FAILURE() << "the drive list read no key";
   } catch (const plat::testing::ScriptExhausted& e) {
-    EXPECT_NE(e.screen().find("PLEASE SELECT AN EMAX-I FLOPPY DISK DRIVE"), std::string::npos) << e.screen();
+    EXPECT_NE(e.screen().find("PLEASE SELECT AN EMAX FLOPPY DISK DRIVE"), std::string::npos) << e.screen();
     EXPECT_NE(e.screen().find("[R]Refresh"), std::string::npos) << e.screen();
   }
 }
@@ -399,3 +401,4 @@ TEST_F(DriveScreenLoopTest, BanksOnAFolderDriveTellItHoldsNoSamplerDisk) {
 
 } // namespace
 } // namespace qorv
+
