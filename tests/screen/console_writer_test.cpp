@@ -187,12 +187,12 @@ TEST_F(ConsoleWriterTest, AConsoleShrunkWhileAKeyIsAwaitedIsToldAndDrawnWholeWhe
   plat::testing::ScriptedKeys keys;
   keys.Type("ab");
 
-  // Shrunk while the screen waits: the key wait tells the size needed.
+  // Shrunk while the screen waits: the key wait shows the size needed, alone.
   vc.SetDisplaySize(60, 20);
   vc.Model().SetWindow(plat::SmallRect{0, 5, 59, 24});
   EXPECT_EQ(plat::ReadKeyByte(), 'a');
-  EXPECT_EQ(vc.Text(5), "QORV needs 80 x 25 characters; this window shows 60 x 20.");
-  EXPECT_EQ(vc.Text(6), "line 6");
+  for (int r = 0; r < 25; ++r)
+    EXPECT_EQ(vc.Text(r), r == 5 ? "QORV needs 80 x 25 characters; this window shows 60 x 20." : "") << vc.Dump();
 
   // Large enough again: the screen as it was.
   vc.SetDisplaySize(80, 25);
@@ -200,6 +200,65 @@ TEST_F(ConsoleWriterTest, AConsoleShrunkWhileAKeyIsAwaitedIsToldAndDrawnWholeWhe
   EXPECT_EQ(plat::ReadKeyByte(), 'b');
   for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), lines[static_cast<std::size_t>(r)]) << vc.Dump();
   EXPECT_EQ(ConsoleSizeNoteGiven, 0);
+}
+
+// Keys for the gate: each read keeps the console's rows; the key 'g' makes
+// the display grow to 100 x 40, as a terminal window made larger.
+class GrowingKeys : public plat::testing::ScriptedKeys {
+public:
+  explicit GrowingKeys(VirtualConsole& vc) : vc_(vc) {}
+  int ReadKeyByte() override {
+    const int key = ScriptedKeys::ReadKeyByte();
+    seen.push_back(vc_.Lines());
+    if (key == 'g') {
+      vc_.SetDisplaySize(100, 40);
+      vc_.Model().SetWindow(plat::SmallRect{0, 0, 79, 24});
+    }
+    return key;
+  }
+  std::vector<std::vector<std::string>> seen;
+
+private:
+  VirtualConsole& vc_;
+};
+
+TEST_F(ConsoleWriterTest, WhileTheConsoleIsTooSmallOnlyTheMessageShowsAndOnlyEscGetsThrough) {
+  VirtualConsole vc(80, 25);
+  WatchConsoleSize();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 24; ++i) lines.push_back("line " + std::to_string(i));
+  lines.push_back("Please enter your choice:");
+  FlushScreen(ctx, 1, Screen(lines));
+  GrowingKeys keys(vc);
+  ConsoleSizeGate gate(&keys);
+  const auto shrink = [&] {
+    vc.SetDisplaySize(70, 20);
+    vc.Model().SetWindow(plat::SmallRect{0, 5, 69, 24});
+  };
+  const std::string message = "QORV needs 80 x 25 characters; this window shows 70 x 20.";
+
+  // Letters and extended keys go unseen; the screen comes back whole with
+  // the key read once the console has grown.
+  shrink();
+  keys.Type("a").Press(plat::Key::Up).Type("g");
+  EXPECT_EQ(gate.ReadKeyByte(), 'g');
+  ASSERT_FALSE(keys.seen.empty());
+  for (int r = 0; r < 25; ++r)
+    EXPECT_EQ(keys.seen.front()[static_cast<std::size_t>(r)], r == 5 ? message : "") << r;
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), lines[static_cast<std::size_t>(r)]) << vc.Dump();
+
+  // ESC gets through, read or asked for.
+  shrink();
+  keys.Type("z\x1b");
+  EXPECT_EQ(gate.ReadKeyByte(), 0x1B);
+  keys.Type("q");
+  EXPECT_FALSE(gate.IsKeyWaiting());
+  keys.Type("\x1b");
+  EXPECT_TRUE(gate.IsKeyWaiting());
+  EXPECT_EQ(gate.ReadKeyByte(), 0x1B);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(vc.Text(5), message);
+  EXPECT_EQ(vc.Text(6), "");
 }
 
 TEST_F(ConsoleWriterTest, FullRefreshPrintsTheSizeNoteOnce) {
