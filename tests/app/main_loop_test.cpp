@@ -402,3 +402,44 @@ TEST_F(DriveScreenLoopTest, BanksOnAFolderDriveTellItHoldsNoSamplerDisk) {
 } // namespace
 } // namespace qorv
 
+namespace qorv {
+namespace {
+
+// A floppy of zero bytes only has no format: the drive list and the bank
+// list say so, not the name of a sampler, nor that a bank is corrupt.
+TEST_F(DriveScreenLoopTest, AZeroFilledFloppyIsToldAsHavingNoFormat) {
+  app.ctx.services = &ProgramServices(); // the program's own flows
+  ASSERT_TRUE(drive.WriteHostFile("zero.img", std::string(819200, '\0')));
+  Map('A', "floppy:" + drive.Host("zero.img") + ",driver");
+  FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
+  struct Case {
+    const char* keys;
+    std::vector<std::string> shown;
+  } cases[] = {
+      // The scan of the disks: the Emax floppy in B: is named, A: is not.
+      {"s", {"1. A:  Removable Floppy  Unknown    Undetected Undetected NO FORMAT",
+             "2. B:  Removable Floppy  Unknown    Undetected Undetected EMAX"}},
+      {"b", {"The disk in drive A holds only zero bytes: it has no format."}},
+  };
+  for (const Case& c : cases) {
+    app.current->key = '9';
+    app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
+    keys.Clear();
+    keys.Type(c.keys);
+    std::string shown;
+    try {
+      for (int i = 0; i < 5; ++i) RunTurn(app);
+      ADD_FAILURE() << "no key was awaited";
+    } catch (const plat::testing::ScriptExhausted& e) {
+      shown = e.screen();
+    }
+    for (const std::string& text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << text << shown;
+    EXPECT_EQ(shown.find("Errorcode"), std::string::npos) << shown;
+    while (app.current->child != nullptr) app.current = app.current->child;
+    while (app.depth > 1) app.current = PopEventObject(app.ctx, app.current, &app.depth);
+    app.driveSelection = PendingDriveSelection{};
+  }
+}
+
+} // namespace
+} // namespace qorv
