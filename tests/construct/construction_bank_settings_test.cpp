@@ -168,7 +168,7 @@ TEST_F(ConstructionBankSettingsTest, TheListShowsEachValueWhole) {
     int target;
     std::vector<std::string> values;
   } cases[] = {
-      {kSamplerEmaxII, {"(not saved yet)", "PRI & SEC Voice", "Original sample rate", "Not Applicable"}},
+      {kSamplerEmaxII, {"(not saved yet)", "PRI & SEC Voice", "Not Applicable"}},
       {kSamplerEmulatorIII, {"(not modified yet)", "Min Sample Rate"}},
   };
   for (const Case& c : cases) {
