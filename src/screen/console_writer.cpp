@@ -148,21 +148,18 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
     return ConsoleFailure{kConsoleCursorMoveFailed,
                           Format("The console cursor position can't be set. Reasoncode is %d.", LastError())};
 
-  // A window too small for the screen is told once, on its first row as it
-  // stands now that the cursor is placed; the next screen draws over it.
+  // A window too small for the screen shows the size message alone, on its
+  // first row as it stands now that the cursor is placed; the screen just
+  // drawn is kept behind it to be shown when the window fits.
   if (wholeScreen) {
     plat::ConsoleScreenBufferInfo now;
     if (plat::GetConsoleScreenBufferInfo(out, &now) == plat::FALSE)
       return ConsoleFailure{kConsoleNoBufferSize,
                             Format("Console window buffer size can not be found. Reasoncode is %d.", LastError())};
-    const std::string note = TakeConsoleSizeNote(now, now.srWindow.Right - now.srWindow.Left + 1);
-    plat::DWORD written = 0;
-    if (!note.empty() &&
-        plat::WriteConsoleOutputCharacterA(out, note.data(), static_cast<plat::DWORD>(note.size()),
-                                           CoordAt(now.srWindow.Left, now.srWindow.Top), &written) == plat::FALSE)
-      return ConsoleFailure{kConsoleWriteFailed,
-                            Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
-                                   static_cast<int>(written))};
+    if (now.dwMaximumWindowSize.X < 80 || now.dwMaximumWindowSize.Y < Prefs().ScreenLineCount)
+      ShowConsoleSizeMessageAlone(1);
+    else
+      GiveBackConsoleScreen();
   }
   return std::nullopt;
 }
@@ -295,7 +292,7 @@ bool ConsoleTooSmallForScreens() {
   return TooSmall(info);
 }
 
-void ShowConsoleSizeMessageAlone() {
+void ShowConsoleSizeMessageAlone(int screenDrawnWhole) {
   // A console failure here stays unseen: the next screen drawn meets it.
   const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
   if (out == plat::INVALID_HANDLE_VALUE) return;
@@ -304,10 +301,15 @@ void ShowConsoleSizeMessageAlone() {
   const std::size_t n = static_cast<std::size_t>(info.dwSize.X) * static_cast<std::size_t>(info.dwSize.Y);
   const std::string now = ReadCells(out, CoordAt(0, 0), n);
   if (now.size() != n) return;
-  // What a screen drawn since the message left is the screen to give back.
-  if (!g_sizeMessage.shown || now != g_sizeMessage.frame || g_sizeMessage.size.X != info.dwSize.X ||
-      g_sizeMessage.size.Y != info.dwSize.Y)
+  // A screen drawn whole is the screen to give back; what was written over
+  // the message since (a line of a screen) goes into the kept screen.
+  if (!g_sizeMessage.shown || screenDrawnWhole == 1 || g_sizeMessage.size.X != info.dwSize.X ||
+      g_sizeMessage.size.Y != info.dwSize.Y) {
     g_sizeMessage.saved = now;
+  } else {
+    for (std::size_t i = 0; i < n; ++i)
+      if (now[i] != g_sizeMessage.frame[i]) g_sizeMessage.saved[i] = now[i];
+  }
   const int width = info.srWindow.Right - info.srWindow.Left + 1;
   const std::string note = ConsoleSizeMessage(info.dwMaximumWindowSize.X, info.dwMaximumWindowSize.Y, width);
   std::string frame(n, ' ');

@@ -27,10 +27,10 @@ inline int ScreenRefreshMode = kRefreshNormal;
 // as it is. Set by the program entry.
 inline int ConsoleSizingDisabled = 0;
 
-// 1 once a console window too small for the screens (fewer than 80 columns
-// or ScreenLineCount lines) was told which size is needed; back to 0 when a
-// screen is drawn on a console that shows it whole. Screens are drawn whole
-// into the console's buffer all the same: its window shows what fits.
+// 1 while a console window too small for the screens (fewer than 80 columns
+// or ScreenLineCount lines) shows which size is needed; back to 0 when the
+// screen is given back. Screens are drawn whole into the console's buffer
+// all the same, and kept behind the message.
 inline int ConsoleSizeNoteGiven = 0;
 
 // Modes of WriteScreenToConsole.
@@ -84,8 +84,10 @@ std::string ConsoleSizeMessage(int columns, int rows, int width);
 bool ConsoleTooSmallForScreens();
 
 // The console shows the size message alone, on the first row of its window;
-// the screen it showed is kept, and a screen drawn meanwhile replaces it.
-void ShowConsoleSizeMessageAlone();
+// the screen it showed is kept. With screenDrawnWhole 1 the console holds a
+// screen just drawn whole, which replaces the kept one; otherwise what was
+// written over the message goes into it.
+void ShowConsoleSizeMessageAlone(int screenDrawnWhole = 0);
 // Gives back the kept screen whole, unless a screen was drawn over the
 // message; nothing when the message is not shown.
 void GiveBackConsoleScreen();

@@ -125,7 +125,7 @@ TEST_F(ConsoleWriterTest, TallerBufferIsBlankedBelowTheScreen) {
   EXPECT_EQ(vc.Text(1), "two");
 }
 
-TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
+TEST_F(ConsoleWriterTest, AWindowTooSmallShowsTheSizeMessageAloneAndTheScreenWhenItFits) {
   // A buffer that holds the screen, seen through a window of 60 x 20.
   VirtualConsole vc(80, 25, 60, 20);
   const auto screen = [&](const std::string& tag) {
@@ -134,36 +134,36 @@ TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
     lines.push_back("Please enter your choice:");
     return Screen(lines);
   };
-  const auto shows = [&](const EventObject* s, int noteRow) {
-    for (int r = 0; r < 25; ++r) {
-      if (r == noteRow) continue;
-      EXPECT_EQ(vc.Text(r), s->lines[static_cast<std::size_t>(r)].text) << vc.Dump();
-    }
+  const auto shows = [&](const EventObject* s) {
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), s->lines[static_cast<std::size_t>(r)].text) << vc.Dump();
+  };
+  const auto alone = [&](int row, const std::string& note) {
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), r == row ? note : "") << vc.Dump();
   };
   const std::string note = "QORV needs 80 x 25 characters; this window shows 60 x 20.";
 
-  // The first screen: whole in the buffer, the window where the cursor is
-  // (the last 20 rows), the note on the window's first row.
-  EventObject* first = screen("A");
-  FlushScreen(ctx, 1, first);
+  // Each screen drawn goes into the buffer, the window where the cursor is
+  // (the last 20 rows) shows the message on its first row and nothing else.
+  FlushScreen(ctx, 1, screen("A"));
   const plat::SmallRect& w = vc.model().Window();
   EXPECT_EQ(w.Top, 5);
   EXPECT_EQ(w.Bottom, 24);
   EXPECT_EQ(vc.model().Cursor().Y, 24);
-  EXPECT_EQ(vc.Text(5), note);
-  shows(first, 5);
-  // Said once: the next screens are drawn as they are.
-  FlushScreen(ctx, 1, screen("B"));
-  EventObject* third = screen("C");
-  FlushScreen(ctx, 1, third);
-  shows(third, -1);
+  alone(5, note);
+  EXPECT_EQ(ConsoleSizeNoteGiven, 1);
+  EventObject* second = screen("B");
+  FlushScreen(ctx, 1, second);
+  alone(5, note);
 
-  // The terminal grows to the screen's size: drawn normally.
+  // The terminal grows to the screen's size: the last screen comes back
+  // whole, and the next ones are drawn normally.
   vc.SetDisplaySize(80, 25);
   vc.Model().SetWindow(plat::SmallRect{0, 0, 79, 24});
-  EventObject* fourth = screen("D");
-  FlushScreen(ctx, 1, fourth);
-  shows(fourth, -1);
+  CheckConsoleSizeNow();
+  shows(second);
+  EventObject* third = screen("C");
+  FlushScreen(ctx, 1, third);
+  shows(third);
   EXPECT_EQ(ConsoleSizeNoteGiven, 0);
   // Smaller again: told again, shortly where the window is narrow.
   vc.SetDisplaySize(20, 25);
@@ -172,6 +172,7 @@ TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
   EXPECT_EQ(w.Top, 0);
   EXPECT_EQ(w.Left, 25 - 19); // the cursor follows the prompt
   EXPECT_EQ(vc.Row(0).substr(static_cast<std::size_t>(w.Left), 20), "Needs 80x25, shows 2");
+  EXPECT_EQ(vc.Text(1), "");
   EXPECT_EQ(log->memory(), "");
   EXPECT_EQ(ScreenRefreshMode, kRefreshNormal);
 }
