@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "browse/drive_list.h"
 #include "browse/drive_selection.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "catalogue/text_utils.h"
 #include "screen/overview_return.h"
@@ -87,10 +88,17 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     DriveSelection* selection = owned.get();
     InitDriveScreenSelection(app.ctx, app.driveSelection.imageType, selection);
     selection->samplerType = app.driveSelection.samplerType;
+    // A type that two samplers share (the Emax floppy) is named by their
+    // family, whichever of their menus asks.
+    ImageTypeInfo info;
+    int present = 0;
+    int variant = kFirstFamilyVariant;
+    if (GetImageTypeInfo(app.ctx, app.driveSelection.imageType, info, present).ok() && present == 1 &&
+        info.SamplerTypeCount > 1)
+      variant = info.FamilyVariant;
     std::string label;
     const ResultRecord labelled = GetImageTypeLabel(app.ctx, app.driveSelection.imageType, kLongName, kAsWritten,
-                                                    kAllCapitals, kKeepPunctuation, kWithFamily, kFirstFamilyVariant,
-                                                    label);
+                                                    kAllCapitals, kKeepPunctuation, kWithFamily, variant, label);
     if (labelled.ok()) {
       label = UpperCaseCopy(label);
       selection->title = Format("PLEASE SELECT %s %s DRIVE", GetIndefiniteArticle(app.ctx, label, 1).c_str(),

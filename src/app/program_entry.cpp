@@ -174,6 +174,7 @@ StartOutcome StartApplication(ApplicationState& app) {
 
   ResizeConsoleWindow(ctx, 1);
   WatchConsoleSize();
+  GuardKeysByConsoleSize();
   ValidateFolderPreferences(ctx, 0);
   int status = OnTemporaryScreen(app, [&](EventObject* screen, int* depth, int* out) {
     return CheckProgramFolderMoved(ctx, screen, depth, out);

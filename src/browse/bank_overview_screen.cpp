@@ -27,9 +27,12 @@
 #include "screen/item_selection.h"
 #include "screen/list_screen.h"
 #include "screen/progress.h"
+#include "screen/prompts.h"
 #include "screen/result_screen.h"
 #include "screen/screen_context.h"
 #include "screen/screen_descriptors.h"
+#include "screen/screen_lines.h"
+#include "screen/temporary_screen.h"
 
 namespace qorv {
 namespace {
@@ -183,6 +186,17 @@ private:
       return false;
     }
     if (driveClass_ != 1) return true;
+    // A disk of zero bytes only holds no bank to read: it has no format.
+    if (check.driveInfo.holdsOnlyZeroBytes == 1) {
+      TemporaryScreen told(ctx_, depth_);
+      SetScreenLine(*told, 1,
+                    Format("The disk in drive %c holds only zero bytes: it has no format.",
+                           UpperCaseChar(plat::RawDriveLetter(location_.device.path))));
+      SetScreenLine(*told, 2, "Press any key to continue...");
+      ShowWarningPrompt(ctx_, told.get());
+      outcome_ = 0;
+      return false;
+    }
     // The bank of an Emax floppy is read from its parameter area.
     r_ = ReadBankClusters(ctx_, 0, location_,
                           {.first = kEmaxFloppyLayout.bankParameters.first,

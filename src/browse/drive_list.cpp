@@ -45,6 +45,7 @@ std::string StatusText(CallContext& ctx, const DriveInfo& d, int disksMode) {
   if (disksMode == 1 && d.mediaPresent == 1) {
     if (d.diskStatus == 0) return "NO SUPPORT";
     if (d.diskStatus == 2) return "NO DISK";
+    if (d.holdsOnlyZeroBytes == 1) return "NO FORMAT";
     const bool partition = d.location.addressScheme.partitioned == kMarkerYes &&
                            d.location.addressScheme.partitionNumber >= 0;
     if (d.volumeState == 1 && d.volumeLabel.empty()) return partition ? "NOT EMU" : "NO SUPPORT";

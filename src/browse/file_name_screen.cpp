@@ -112,6 +112,13 @@ private:
   std::string Qualifier() const {
     return IsGivenText(q_.qualifierText) ? q_.qualifierText.substr(0, 19) + " " : std::string();
   }
+  // The qualifier as it stands before the kind: without a kind its blank
+  // would leave two before " file".
+  std::string QualifierBeforeKind() const {
+    std::string qualifier = Qualifier();
+    if (q_.kindText.empty() && !qualifier.empty()) qualifier.pop_back();
+    return qualifier;
+  }
   std::string Title() const;
   EventObject* PushNote() {
     shown_ = true;
@@ -160,7 +167,7 @@ private:
 };
 
 std::string FileNameFlow::Title() const {
-  const std::string qualifier = UpperCaseCopy(Qualifier());
+  const std::string qualifier = UpperCaseCopy(QualifierBeforeKind());
   const std::string kind = UpperCaseCopy(q_.kindText);
   if (q_.titleKind == 1) return Format("DEFINE %s%s FILE NAME", qualifier.c_str(), kind.c_str());
   if (q_.titleKind == 2 && IsGivenText(q_.title)) return q_.title;
@@ -311,7 +318,7 @@ bool FileNameFlow::EnterName() {
   SetScreenLine(*entry, n++,
                 Format(q_.singleFile == 1 ? "Please specify a %s for the %s%s file."
                                           : "Please specify a %s for the %s%s file(s).",
-                       q_.nounText.c_str(), Qualifier().c_str(), q_.kindText.c_str()));
+                       q_.nounText.c_str(), QualifierBeforeKind().c_str(), q_.kindText.c_str()));
   SetScreenLine(*entry, n++, Format(selectedText_ ? "Selected %s is:" : "Suggested %s is:", q_.nounText.c_str()));
   const std::string text = ProposalText();
   int used = 0;

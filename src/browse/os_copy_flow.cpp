@@ -630,6 +630,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
     request.titleKind = 2;
     request.title = req.title;
     request.purposeText = "target";
+    request.kindText = "OS";
     request.nounText = "file name";
     request.showOverview = 1;
     request.listExistingFiles = 1;

@@ -170,6 +170,12 @@ ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int ca
   return InitResultRecord();
 }
 
+std::string GetFileGroupLabel(CallContext&, int imageType) {
+  // A bank becomes one program and the sample files it plays.
+  if (imageType == kImageTypeAkaiAnyFile) return "Program and Sample";
+  return std::string();
+}
+
 ResultRecord GetBankUnitNoun(CallContext&, int samplerType, int mode, int caseMode, int keepPunctuation,
                              std::string& out) {
   out = "bank";

@@ -31,6 +31,11 @@ ResultRecord GetObjectKindNameEx(CallContext& ctx, int kind, int form, int caseM
 ResultRecord GetImageTypeLabel(CallContext& ctx, int imageType, int form, int caseMode, int familyCaseMode,
                                int keepPunctuation, int withFamily, int familyVariant, std::string& out);
 
+// The kinds of file a group type stands for, in title case, where a text
+// names the files of that type: a group has no kind name of its own, so
+// GetImageTypeLabel gives it none. Empty for every other type.
+std::string GetFileGroupLabel(CallContext& ctx, int imageType);
+
 // "bank", "disk image" or "lower/upper": what one bank of the sampler type is
 // called in the given mode.
 ResultRecord GetBankUnitNoun(CallContext& ctx, int samplerType, int mode, int caseMode, int keepPunctuation,

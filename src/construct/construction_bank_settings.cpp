@@ -46,6 +46,8 @@ constexpr int kSettingsScreen = 184;
 constexpr int kChoiceScreen = 84;
 constexpr int kNoticeScreen = 113;
 constexpr int kValueWidth = 25;
+// The list layout of one column of kValueWidth characters.
+constexpr int kValueColumnLayout = 2;
 
 struct SettingLine {
   int id;
@@ -479,7 +481,9 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
       return fail(r, list, 1);
     }
     const std::string title = "CONSTRUCTION FILE SETTINGS";
-    r = ShowChoiceMenu(ctx, list, {.title = &title, .singleChoice = 0, .selectionMode = kSelectByKinds},
+    // One column as wide as the values are fitted to, so none is cut again.
+    r = ShowChoiceMenu(ctx, list,
+                       {.title = &title, .singleChoice = 0, .layout = kValueColumnLayout, .selectionMode = kSelectByKinds},
                        &attributes);
     if (!r.ok()) {
       DeleteConstructionRecord(ctx, working);

@@ -452,8 +452,8 @@ ResultRecord DescribeEditorScreen(CallContext& ctx, EventObject* screen, int typ
   const ConstructionRecord* record = GetScreenConstruction(screen, &reason);
   if (record == nullptr) return NoConstructionBank(reason);
   std::string name;
-  r = GetSamplerTypeName(ctx, record->header.targetSamplerType,
-                         {.wording = {.form = kLongName, .keepPunctuation = kKeepPunctuation}}, nullptr, &name,
+  // The title is in capitals, the name in it too.
+  r = GetSamplerTypeName(ctx, record->header.targetSamplerType, {.wording = kLongCapitalsWording}, nullptr, &name,
                          nullptr);
   if (!r.ok()) return r;
   const char* first = type == kPresetListScreen ? "PRESET SELECTION FOR BANK CONSTRUCTION"

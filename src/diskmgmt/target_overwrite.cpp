@@ -188,36 +188,6 @@ void AddNamedLine(CallContext& ctx, std::vector<std::string>& lines, const std::
   AddLine(lines, tail.substr(1));
 }
 
-// Media up to this size are read whole to learn whether they are blank.
-constexpr std::int64_t kBlankCheckLimit = 4 * 1024 * 1024;
-
-// 1 when the medium at `path` holds bytes and every one of them is zero: it
-// has no format, whatever its size suggests. Larger media, and media that
-// can not be read, count as not blank.
-bool HoldsOnlyZeroBytes(CallContext& ctx, const std::string& path) {
-  if (path.empty()) return false;
-  MediumHandle medium;
-  InitMediumHandle(ctx, &medium);
-  const plat::HANDLE h = OpenMedium(ctx, path, plat::GENERIC_READ, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
-                                    nullptr, plat::OPEN_EXISTING, 0, 0, &medium);
-  if (h == plat::INVALID_HANDLE_VALUE) return false;
-  std::int64_t size = 0;
-  bool blank = GetMediumSize(ctx, h, &size, &medium) != plat::FALSE && size > 0 && size <= kBlankCheckLimit;
-  std::vector<std::uint8_t> buffer(64 * 1024);
-  for (std::int64_t done = 0; blank && done < size;) {
-    plat::DWORD got = 0;
-    const auto want = static_cast<plat::DWORD>(std::min<std::int64_t>(size - done, static_cast<std::int64_t>(buffer.size())));
-    if (ReadMedium(ctx, h, buffer.data(), want, &got, nullptr, &medium) == plat::FALSE || got == 0) {
-      blank = false;
-      break;
-    }
-    for (plat::DWORD i = 0; i < got && blank; ++i) blank = buffer[i] == 0;
-    done += got;
-  }
-  (void)CloseMedium(ctx, h, &medium); // only read: nothing to lose on a failed close
-  return blank;
-}
-
 // Shows the lines on a screen of its own and answers the key read.
 char AskOverLines(CallContext& ctx, int* depth, const std::vector<std::string>& lines, bool warningOnly) {
   TemporaryScreen q(ctx, depth, kOverwriteScreenType);

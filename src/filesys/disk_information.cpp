@@ -445,6 +445,7 @@ private:
         (f.diskState != 15 && f.diskState != 16 && f.diskState != 996 && l.imageType != kImageTypeNone))
       found = DescribeFoundType(ctx_, l.imageType);
     drive_->samplerDiskState = f.diskState;
+    drive_->holdsOnlyZeroBytes = floppy_ && f.valid != 1 && HoldsOnlyZeroBytes(ctx_, drive_->devicePath) ? 1 : 0;
     drive_->typeStates = f.states;
     if (f.sizeKnown == 1) {
       if (checkSize_ == 1 && f.mediumSize != expectedSize_) {

@@ -38,6 +38,7 @@ void InitDriveInfo(CallContext& ctx, int part, DriveInfo* record) {
     record->foundVariant = keep.foundVariant;
     record->typeStates = keep.typeStates;
     record->samplerDiskState = keep.samplerDiskState;
+    record->holdsOnlyZeroBytes = keep.holdsOnlyZeroBytes;
     record->diskClass = keep.diskClass;
     record->location = keep.location;
     record->diskSize = keep.diskSize;
@@ -67,6 +68,7 @@ void InitDriveInfo(CallContext& ctx, int part, DriveInfo* record) {
     record->foundVariant = -2;
     record->typeStates = fresh.typeStates;
     record->samplerDiskState = fresh.samplerDiskState;
+    record->holdsOnlyZeroBytes = 0;
     record->diskClass = -2;
     InitLocation(ctx, &record->location);
     record->diskSize = 0;

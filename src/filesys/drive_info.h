@@ -56,6 +56,9 @@ struct DriveInfo {
   std::int32_t foundVariant = -2;
   std::array<std::int32_t, 59> typeStates = FilledTypeStates();
   std::int32_t samplerDiskState = 999;
+  // 1 when the disk failed its check and every byte of it is zero: it has
+  // no format (a blank disk still takes a sampler's fixed floppy layout).
+  std::int32_t holdsOnlyZeroBytes = 0;
   std::int32_t diskClass = -2;
   LocationRecord location;
   std::int64_t diskSize = 0;

@@ -1,6 +1,7 @@
 #include "media/medium.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/format.h"
 #include "media/hfe_geometry.h"
@@ -242,6 +243,35 @@ BOOL GetMediumSize(CallContext& ctx, HANDLE osHandle, std::int64_t* size, Medium
   }
   if (hfe) return GetHfeMediumSize(ctx, osHandle, size, *h);
   return GetPlainMediumSize(ctx, osHandle, size, &*h);
+}
+
+namespace {
+// Media up to this size are read whole to learn whether they are blank.
+constexpr std::int64_t kBlankCheckLimit = 4 * 1024 * 1024;
+} // namespace
+
+bool HoldsOnlyZeroBytes(CallContext& ctx, const std::string& path) {
+  if (path.empty()) return false;
+  MediumHandle medium;
+  InitMediumHandle(ctx, &medium);
+  const plat::HANDLE h = OpenMedium(ctx, path, plat::GENERIC_READ, plat::FILE_SHARE_READ | plat::FILE_SHARE_WRITE,
+                                    nullptr, plat::OPEN_EXISTING, 0, 0, &medium);
+  if (h == plat::INVALID_HANDLE_VALUE) return false;
+  std::int64_t size = 0;
+  bool blank = GetMediumSize(ctx, h, &size, &medium) != plat::FALSE && size > 0 && size <= kBlankCheckLimit;
+  std::vector<std::uint8_t> buffer(64 * 1024);
+  for (std::int64_t done = 0; blank && done < size;) {
+    plat::DWORD got = 0;
+    const auto want = static_cast<plat::DWORD>(std::min<std::int64_t>(size - done, static_cast<std::int64_t>(buffer.size())));
+    if (ReadMedium(ctx, h, buffer.data(), want, &got, nullptr, &medium) == plat::FALSE || got == 0) {
+      blank = false;
+      break;
+    }
+    for (plat::DWORD i = 0; i < got && blank; ++i) blank = buffer[i] == 0;
+    done += got;
+  }
+  (void)CloseMedium(ctx, h, &medium); // only read: nothing to lose on a failed close
+  return blank;
 }
 
 } // namespace qorv

@@ -40,4 +40,9 @@ plat::DWORD SetMediumPointer(CallContext& ctx, plat::HANDLE osHandle, plat::LONG
 plat::BOOL GetMediumSize(CallContext& ctx, plat::HANDLE osHandle, std::int64_t* size,
                          MediumHandle* handle);
 
+// True when the medium at `path` holds bytes and every one of them is zero:
+// it has no format, whatever its size suggests. Media larger than 4 MB, and
+// media that can not be read, count as not blank.
+bool HoldsOnlyZeroBytes(CallContext& ctx, const std::string& path);
+
 } // namespace qorv

@@ -120,6 +120,7 @@ bool IsKeyWaiting() { return ActiveSource().IsKeyWaiting(); }
 
 void SetKeySource(KeySource* source) { g_source = source; }
 void SetDefaultKeySource(KeySource* source) { g_default = source; }
+KeySource* DefaultKeySource() { return g_default; }
 KeySource* CurrentKeySource() { return g_source; }
 
 // ---- KeyDecoder ---------------------------------------------------------

@@ -76,6 +76,7 @@ void SetKeySource(KeySource* source);
 // The source when no other is set: the terminal's keyboard, which starting
 // the terminal console installs.
 void SetDefaultKeySource(KeySource* source);
+KeySource* DefaultKeySource();
 KeySource* CurrentKeySource();
 
 // Raw input bytes, with a time limit per byte.

@@ -251,9 +251,14 @@ void CutWaveQueue(OpenWaveOut& dev, std::int64_t now) {
   dev.lastEndPlay = dev.playClock;
 }
 
-void WriteHeardWav(const OpenWaveOut& dev) {
+// What an open heard, as the next numbered file of its wav= path. An open
+// that heard nothing (one made only to set the volume) leaves no file, so
+// the numbers count the plays.
+void WriteHeardWav(OpenWaveOut& dev) {
   if (dev.info.wavPath.empty()) return;
   const testing::CapturedWaveOpen& cap = testing::MutableWaveCaptures()[dev.capture];
+  if (cap.heard.empty()) return;
+  dev.serial = ++WaveState().serials[dev.info.wavPath];
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "_%03d.wav", dev.serial);
   std::ofstream out(dev.info.wavPath + suffix, std::ios::binary | std::ios::trunc);
@@ -370,7 +375,6 @@ MMRESULT waveOutOpen(HWAVEOUT* handle, unsigned device, const WAVEFORMATEX* form
   cap.openMs = TicksToMs(dev.lastTicks);
   testing::MutableWaveCaptures().push_back(cap);
   dev.capture = testing::MutableWaveCaptures().size() - 1;
-  if (!info.wavPath.empty()) dev.serial = ++st.serials[info.wavPath];
   SetWaveFeedHook(&waveOutPump);
   const HWAVEOUT h = st.nextHandle++;
   AppendWaveLog(dev, std::to_string(cap.openMs) + " open rate=" + std::to_string(format->nSamplesPerSec) +

@@ -357,6 +357,7 @@ private:
       r = GetImageTypeLabel(ctx, l.imageType, kLongName, kTitleCase, kAsWritten, kKeepPunctuation, kWithoutFamily,
                             kFirstFamilyVariant, label);
     if (!r.ok()) return r;
+    if (label.empty()) label = GetFileGroupLabel(ctx, l.imageType);
     const char* verb = processKind == 1 ? "Copy to " : processKind == 2 ? "Convert to " : "Generate to ";
     const char* noun = targetSamplerType == kSamplerEmulatorI ? "Sound(s)"
                        : targetSamplerType == kSamplerSp12    ? "Sounds"

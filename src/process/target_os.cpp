@@ -74,7 +74,7 @@ EventObject* SelectTargetOs(CallContext& ctx, EventObject* current, int* depth, 
     request->refreshInPlace = 0;
     request->samplerType = osSide.SamplerTypeCount < 2 ? osSide.SamplerTypes[0] : -2;
     request->offerNewFile = q.blankEntry == 1 ? 1 : 0;
-    if (q.blankEntry == 1) request->newFileText = "-- LEAVE OS BLANK --";
+    if (q.blankEntry == 1) request->newFileText = "-- LEAVE OS BLANK--";
     request->notFoundAdvice = Format("Change the OS preferences, or make sure %s %s OS file is available.",
                                      lowerArticle.c_str(), samplerName.c_str());
     // The list opens on the stored system; without one on the blank entry,

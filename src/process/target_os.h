@@ -16,7 +16,7 @@ struct TargetOsChoiceRequest {
   int titleMode = 0;   // 0 stored, 5 copied, 2 used when none yet, else also when unknown
   int alternative = 0; // 1: the system used when the source holds none
   int preselect = 0;   // 1: the given system is offered as the current choice
-  int blankEntry = 0;  // 1: "-- LEAVE OS BLANK --" comes first
+  int blankEntry = 0;  // 1: "-- LEAVE OS BLANK--" comes first
 };
 
 // os (may be null): in with preselect 1, out always. *leftBlank (may be

@@ -12,6 +12,7 @@
 #include "settings/preferences.h"
 #include "prefs/run_environment.h"
 #include "screen/event_object.h"
+#include "screen/list_keys.h"
 #include "screen/screen_lines.h"
 #include "screen/temporary_screen.h"
 
@@ -147,21 +148,18 @@ std::optional<ConsoleFailure> WriteToConsole(int mode, int line, int column, int
     return ConsoleFailure{kConsoleCursorMoveFailed,
                           Format("The console cursor position can't be set. Reasoncode is %d.", LastError())};
 
-  // A window too small for the screen is told once, on its first row as it
-  // stands now that the cursor is placed; the next screen draws over it.
+  // A window too small for the screen shows the size message alone, on its
+  // first row as it stands now that the cursor is placed; the screen just
+  // drawn is kept behind it to be shown when the window fits.
   if (wholeScreen) {
     plat::ConsoleScreenBufferInfo now;
     if (plat::GetConsoleScreenBufferInfo(out, &now) == plat::FALSE)
       return ConsoleFailure{kConsoleNoBufferSize,
                             Format("Console window buffer size can not be found. Reasoncode is %d.", LastError())};
-    const std::string note = TakeConsoleSizeNote(now, now.srWindow.Right - now.srWindow.Left + 1);
-    plat::DWORD written = 0;
-    if (!note.empty() &&
-        plat::WriteConsoleOutputCharacterA(out, note.data(), static_cast<plat::DWORD>(note.size()),
-                                           CoordAt(now.srWindow.Left, now.srWindow.Top), &written) == plat::FALSE)
-      return ConsoleFailure{kConsoleWriteFailed,
-                            Format("Console window buffer can not be written. Reasoncode is %d-%d.", LastError(),
-                                   static_cast<int>(written))};
+    if (now.dwMaximumWindowSize.X < 80 || now.dwMaximumWindowSize.Y < Prefs().ScreenLineCount)
+      ShowConsoleSizeMessageAlone(1);
+    else
+      GiveBackConsoleScreen();
   }
   return std::nullopt;
 }
@@ -246,20 +244,19 @@ std::string TakeConsoleSizeNote(const plat::ConsoleScreenBufferInfo& info, int w
   }
   if (ConsoleSizeNoteGiven == 1) return "";
   ConsoleSizeNoteGiven = 1;
-  std::string note = Format("QORV needs 80 x %d characters; this window shows %d x %d.", lines, columns, rows);
-  if (static_cast<int>(note.size()) > width) note = Format("Needs 80x%d, shows %dx%d", lines, columns, rows);
-  return note.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  return ConsoleSizeMessage(columns, rows, width);
 }
 
 namespace {
-// The note written by the size check: where, its text and the cells under it.
-struct SizeNoteShown {
+// While the console is too small for the screens it shows the size message
+// alone; what it showed before is kept to be given back whole.
+struct SizeMessageShown {
   bool shown = false;
-  plat::Coord at{0, 0};
-  std::string text;
-  std::string covered;
+  plat::Coord size{0, 0};
+  std::string saved; // every cell of the buffer, row after row
+  std::string frame; // the cells as the message left them
 };
-SizeNoteShown g_sizeNote;
+SizeMessageShown g_sizeMessage;
 
 std::string ReadCells(plat::HANDLE out, plat::Coord at, std::size_t n) {
   std::string cells(n, ' ');
@@ -275,37 +272,76 @@ void WriteCells(plat::HANDLE out, plat::Coord at, const std::string& cells) {
   (void)plat::WriteConsoleOutputCharacterA(out, cells.data(), static_cast<plat::DWORD>(cells.size()), at, &written);
 }
 
-// Gives back the cells under the note, unless a screen was drawn over it.
-void TakeBackSizeNote(plat::HANDLE out) {
-  if (!g_sizeNote.shown) return;
-  g_sizeNote.shown = false;
-  if (ReadCells(out, g_sizeNote.at, g_sizeNote.text.size()) == g_sizeNote.text)
-    WriteCells(out, g_sizeNote.at, g_sizeNote.covered);
+bool TooSmall(const plat::ConsoleScreenBufferInfo& info) {
+  return info.dwMaximumWindowSize.X < 80 || info.dwMaximumWindowSize.Y < Prefs().ScreenLineCount;
 }
 } // namespace
 
-void CheckConsoleSizeNow() {
+std::string ConsoleSizeMessage(int columns, int rows, int width) {
+  const int lines = Prefs().ScreenLineCount;
+  std::string note = Format("QORV needs 80 x %d characters; this window shows %d x %d.", lines, columns, rows);
+  if (static_cast<int>(note.size()) > width) note = Format("Needs 80x%d, shows %dx%d", lines, columns, rows);
+  return note.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+}
+
+bool ConsoleTooSmallForScreens() {
+  const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
+  if (out == plat::INVALID_HANDLE_VALUE) return false;
+  plat::ConsoleScreenBufferInfo info;
+  if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE) return false;
+  return TooSmall(info);
+}
+
+void ShowConsoleSizeMessageAlone(int screenDrawnWhole) {
   // A console failure here stays unseen: the next screen drawn meets it.
   const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
   if (out == plat::INVALID_HANDLE_VALUE) return;
   plat::ConsoleScreenBufferInfo info;
   if (plat::GetConsoleScreenBufferInfo(out, &info) == plat::FALSE) return;
-  TakeBackSizeNote(out);
-  // Told afresh after every change of size; a console large enough again
-  // takes the note as due for the next time it shrinks.
+  const std::size_t n = static_cast<std::size_t>(info.dwSize.X) * static_cast<std::size_t>(info.dwSize.Y);
+  const std::string now = ReadCells(out, CoordAt(0, 0), n);
+  if (now.size() != n) return;
+  // A screen drawn whole is the screen to give back; what was written over
+  // the message since (a line of a screen) goes into the kept screen.
+  if (!g_sizeMessage.shown || screenDrawnWhole == 1 || g_sizeMessage.size.X != info.dwSize.X ||
+      g_sizeMessage.size.Y != info.dwSize.Y) {
+    g_sizeMessage.saved = now;
+  } else {
+    for (std::size_t i = 0; i < n; ++i)
+      if (now[i] != g_sizeMessage.frame[i]) g_sizeMessage.saved[i] = now[i];
+  }
+  const int width = info.srWindow.Right - info.srWindow.Left + 1;
+  const std::string note = ConsoleSizeMessage(info.dwMaximumWindowSize.X, info.dwMaximumWindowSize.Y, width);
+  std::string frame(n, ' ');
+  const std::size_t at = static_cast<std::size_t>(info.srWindow.Top) * static_cast<std::size_t>(info.dwSize.X) +
+                         static_cast<std::size_t>(info.srWindow.Left);
+  frame.replace(at, std::min(note.size(), n - at), note.substr(0, n - at));
+  if (now != frame) WriteCells(out, CoordAt(0, 0), frame);
+  g_sizeMessage.shown = true;
+  g_sizeMessage.size = info.dwSize;
+  g_sizeMessage.frame = frame;
+  ConsoleSizeNoteGiven = 1;
+}
+
+void GiveBackConsoleScreen() {
+  if (!g_sizeMessage.shown) return;
+  g_sizeMessage.shown = false;
   ConsoleSizeNoteGiven = 0;
-  const std::string note = TakeConsoleSizeNote(info, info.srWindow.Right - info.srWindow.Left + 1);
-  if (note.empty()) return;
-  const plat::Coord at{info.srWindow.Left, info.srWindow.Top};
-  const std::string covered = ReadCells(out, at, note.size());
-  if (covered.size() != note.size()) return;
-  WriteCells(out, at, note);
-  g_sizeNote = SizeNoteShown{true, at, note, covered};
+  const plat::HANDLE out = plat::GetStdHandle(plat::STD_OUTPUT_HANDLE);
+  if (out == plat::INVALID_HANDLE_VALUE) return;
+  // A screen drawn over the message stays as it is.
+  if (ReadCells(out, CoordAt(0, 0), g_sizeMessage.frame.size()) == g_sizeMessage.frame)
+    WriteCells(out, CoordAt(0, 0), g_sizeMessage.saved);
+}
+
+void CheckConsoleSizeNow() {
+  if (ConsoleTooSmallForScreens()) ShowConsoleSizeMessageAlone();
+  else GiveBackConsoleScreen();
 }
 
 void WatchConsoleSize() { plat::SetDisplayChangeHook(&CheckConsoleSizeNow); }
 
-void ForgetConsoleSizeNote() { g_sizeNote = SizeNoteShown{}; }
+void ForgetConsoleSizeNote() { g_sizeMessage = SizeMessageShown{}; }
 
 void ShowStatusLine(CallContext& ctx, int mode, int row, int column, const std::string& text) {
   if (Prefs().PositionalScreenUpdate != 1 || ScreenRefreshMode != kRefreshNormal || text.empty()) return;
@@ -347,6 +383,58 @@ void ResizeConsoleWindow(CallContext& ctx, int unchanged) {
   TemporaryScreen notice(ctx, &depth, 113);
   SetScreenLine(*notice, 1, "RESIZING THE CONSOLE WINDOW... PLEASE WAIT");
   if (FitConsoleWindow(ctx, tested, *notice)) WriteScreenToConsole(ctx, kWriteBlank, 0, 0, -1, -1, 0, nullptr);
+}
+
+bool ConsoleSizeGate::TakeKeyWhileTooSmall(int key) {
+  if (key == 0x1B) return true; // ESC
+  if (IsKeyPrefix(key)) (void)inner_->ReadKeyByte();
+  return false;
+}
+
+int ConsoleSizeGate::ReadKeyByte() {
+  if (pending_ >= 0) {
+    const int key = pending_;
+    pending_ = -1;
+    return key;
+  }
+  for (;;) {
+    if (ConsoleTooSmallForScreens()) ShowConsoleSizeMessageAlone();
+    const int key = inner_->ReadKeyByte();
+    // The console may have grown while the key was awaited: the key counts.
+    if (!ConsoleTooSmallForScreens()) {
+      GiveBackConsoleScreen();
+      return key;
+    }
+    if (TakeKeyWhileTooSmall(key)) return key;
+  }
+}
+
+bool ConsoleSizeGate::IsKeyWaiting() {
+  if (pending_ >= 0) return true;
+  for (;;) {
+    if (!ConsoleTooSmallForScreens()) {
+      GiveBackConsoleScreen();
+      return inner_->IsKeyWaiting();
+    }
+    ShowConsoleSizeMessageAlone();
+    if (!inner_->IsKeyWaiting()) return false;
+    // Keys pressed while the console is too small are dropped, except ESC.
+    if (!ConsoleTooSmallForScreens()) continue;
+    const int key = inner_->ReadKeyByte();
+    if (TakeKeyWhileTooSmall(key)) {
+      pending_ = key;
+      return true;
+    }
+  }
+}
+
+void GuardKeysByConsoleSize() {
+  // Kept for the run, like the keyboard it guards.
+  static ConsoleSizeGate gate(nullptr);
+  plat::KeySource* keyboard = plat::DefaultKeySource();
+  if (keyboard == nullptr || keyboard == &gate) return;
+  gate = ConsoleSizeGate(keyboard);
+  plat::SetDefaultKeySource(&gate);
 }
 
 } // namespace qorv

@@ -9,6 +9,7 @@
 
 #include "base/call_context.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 
 namespace qorv {
 
@@ -26,10 +27,10 @@ inline int ScreenRefreshMode = kRefreshNormal;
 // as it is. Set by the program entry.
 inline int ConsoleSizingDisabled = 0;
 
-// 1 once a console window too small for the screens (fewer than 80 columns
-// or ScreenLineCount lines) was told which size is needed; back to 0 when a
-// screen is drawn on a console that shows it whole. Screens are drawn whole
-// into the console's buffer all the same: its window shows what fits.
+// 1 while a console window too small for the screens (fewer than 80 columns
+// or ScreenLineCount lines) shows which size is needed; back to 0 when the
+// screen is given back. Screens are drawn whole into the console's buffer
+// all the same, and kept behind the message.
 inline int ConsoleSizeNoteGiven = 0;
 
 // Modes of WriteScreenToConsole.
@@ -73,15 +74,58 @@ void ClearConsole(int force);
 // given); empty otherwise. info is the console's buffer information.
 std::string TakeConsoleSizeNote(const plat::ConsoleScreenBufferInfo& info, int width);
 
+// "QORV needs 80 x %d characters; this window shows %d x %d." for a window
+// of columns x rows, in `width` columns at most (a short form when it does
+// not fit).
+std::string ConsoleSizeMessage(int columns, int rows, int width);
+
+// Whether the console's window is too small for the screens: fewer than 80
+// columns or ScreenLineCount lines. False without a console.
+bool ConsoleTooSmallForScreens();
+
+// The console shows the size message alone, on the first row of its window;
+// the screen it showed is kept. With screenDrawnWhole 1 the console holds a
+// screen just drawn whole, which replaces the kept one; otherwise what was
+// written over the message goes into it.
+void ShowConsoleSizeMessageAlone(int screenDrawnWhole = 0);
+// Gives back the kept screen whole, unless a screen was drawn over the
+// message; nothing when the message is not shown.
+void GiveBackConsoleScreen();
+
 // Makes every flush after a change of the console's size check it: a console
-// too small for the screens is told at once which size is needed, on the
-// first row of its window; once it shows the screens whole again, what the
-// note covered is given back. The program entry installs it.
+// too small for the screens shows the size message alone at once; once it
+// shows the screens whole again, the screen is given back. The program entry
+// installs it.
 void WatchConsoleSize();
 // The check itself, for the console's size as it is now.
 void CheckConsoleSizeNow();
-// Forgets a note shown by the check (a test's fresh start).
+// Forgets the kept screen of the size message (a test's fresh start).
 void ForgetConsoleSizeNote();
+
+// The keys while the console is too small for the screens: the console then
+// shows the size message alone and only ESC gets through; the screen is
+// given back whole when the console is large enough again.
+class ConsoleSizeGate : public plat::KeySource {
+public:
+  // The keys come from `inner`, which stays the caller's.
+  explicit ConsoleSizeGate(plat::KeySource* inner) : inner_(inner) {}
+
+  int ReadKeyByte() override;
+  bool IsKeyWaiting() override;
+
+private:
+  // One key read while the console is too small: true for ESC, which is
+  // handed on; any other key goes with its second byte.
+  bool TakeKeyWhileTooSmall(int key);
+
+  plat::KeySource* inner_;
+  int pending_ = -1; // an ESC taken by IsKeyWaiting, not read yet
+};
+
+// Puts the gate before the keyboard that the program reads when no other
+// key source is set (the terminal's); nothing without one. The program
+// entry calls it.
+void GuardKeysByConsoleSize();
 
 // Writes one line at a place of the console without redrawing the screen;
 // mode 1 centres it on the last line. Only in positional mode and for a text

@@ -73,6 +73,16 @@ private:
     return k != nullptr ? k->selected : 0;
   }
   bool IsNonItem(int number) const { return grouped_ && KindOf(number) == 3; }
+  // A line alone in its group of a list with one choice per group: it is
+  // on or off.
+  bool IsSwitchLine(int number) const {
+    if (mode_ != kSelectByKinds) return false;
+    const std::string key = GroupKey(number);
+    int items = 0;
+    for (int j = 1; j <= n_; ++j)
+      if (IsItem(j) && GroupKey(j) == key) ++items;
+    return items == 1;
+  }
   bool IsItem(int number) const { return !IsNonItem(number); }
   std::string GroupKey(int number) const {
     const ScreenLine* k = Kind(number);
@@ -430,7 +440,10 @@ bool ListScreen::SelectByNumber(int number, int pageSize) {
   ScreenLine& line = Line(target);
   switch (rangeState_) {
   case 0:
-    SetSelected(target, !IsSelectedFlag(line.selected));
+    // A single choice is made, not undone: the number of the marked entry
+    // keeps it marked, so Enter takes it whatever was remembered. A line
+    // that is a group of its own is a switch, and its number turns it.
+    SetSelected(target, (single_ && !IsSwitchLine(target)) || !IsSelectedFlag(line.selected));
     break;
   case 1:
     line.selected = static_cast<char>(line.selected + 2);

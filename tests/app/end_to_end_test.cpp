@@ -1816,7 +1816,7 @@ TEST(EndToEnd, EmaxFloppyDriveToASoundFontAndBackOntoAnotherDrive) {
     s.Send("8");
     ASSERT_TRUE(s.WaitFor("2.  Manage EMAX-I/EMAX-II Floppy Disks")) << s.screen().Text();
     s.Send("2");
-    ASSERT_TRUE(s.WaitFor("PLEASE SELECT AN EMAX-I FLOPPY DISK DRIVE")) << s.screen().Text();
+    ASSERT_TRUE(s.WaitFor("PLEASE SELECT AN EMAX FLOPPY DISK DRIVE")) << s.screen().Text();
     s.Send("\r");
     ASSERT_TRUE(s.WaitFor("1.  Manage Banks on Floppy Disk")) << s.screen().Text();
     s.Send("1");

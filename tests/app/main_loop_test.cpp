@@ -213,12 +213,14 @@ namespace {
 
 TEST_F(MainLoopTest, APendingDriveSelectionShowsTheDriveListOfTheImageType) {
   app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
-  // The list waits for a key under the title built for the image type.
+  // The list waits for a key under the title built for the image type; the
+  // Emax floppy, which the menus of both Emax samplers offer, is named by
+  // their family.
   try {
     RunTurn(app);
     ADD_FAILURE() << "the drive list read no key";
   } catch (const plat::testing::ScriptExhausted& e) {
-    EXPECT_NE(e.screen().find("PLEASE SELECT AN EMAX-I FLOPPY DISK DRIVE"), std::string::npos) << e.screen();
+    EXPECT_NE(e.screen().find("PLEASE SELECT AN EMAX FLOPPY DISK DRIVE"), std::string::npos) << e.screen();
     EXPECT_NE(e.screen().find("[R]Refresh"), std::string::npos) << e.screen();
   }
 }
@@ -395,6 +397,48 @@ TEST_F(DriveScreenLoopTest, BanksOnAFolderDriveTellItHoldsNoSamplerDisk) {
   // The host's file system names the format.
   EXPECT_NE(shown.find("The disk in drive D is in "), std::string::npos) << shown;
   EXPECT_NE(shown.find("while an EMAX-I hard disk is required."), std::string::npos) << shown;
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// A floppy of zero bytes only has no format: the drive list and the bank
+// list say so, not the name of a sampler, nor that a bank is corrupt.
+TEST_F(DriveScreenLoopTest, AZeroFilledFloppyIsToldAsHavingNoFormat) {
+  app.ctx.services = &ProgramServices(); // the program's own flows
+  ASSERT_TRUE(drive.WriteHostFile("zero.img", std::string(819200, '\0')));
+  Map('A', "floppy:" + drive.Host("zero.img") + ",driver");
+  FolderPrefs().defaultDevices[2].path = "\\\\.\\A:";
+  struct Case {
+    const char* keys;
+    std::vector<std::string> shown;
+  } cases[] = {
+      // The scan of the disks: the Emax floppy in B: is named, A: is not.
+      {"s", {"1. A:  Removable Floppy  Unknown    Undetected Undetected NO FORMAT",
+             "2. B:  Removable Floppy  Unknown    Undetected Undetected EMAX"}},
+      {"b", {"The disk in drive A holds only zero bytes: it has no format."}},
+  };
+  for (const Case& c : cases) {
+    app.current->key = '9';
+    app.RequestDriveSelection(kImageTypeEmaxFloppyDisk, 0);
+    keys.Clear();
+    keys.Type(c.keys);
+    std::string shown;
+    try {
+      for (int i = 0; i < 5; ++i) RunTurn(app);
+      ADD_FAILURE() << "no key was awaited";
+    } catch (const plat::testing::ScriptExhausted& e) {
+      shown = e.screen();
+    }
+    for (const std::string& text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << text << shown;
+    EXPECT_EQ(shown.find("Errorcode"), std::string::npos) << shown;
+    while (app.current->child != nullptr) app.current = app.current->child;
+    while (app.depth > 1) app.current = PopEventObject(app.ctx, app.current, &app.depth);
+    app.driveSelection = PendingDriveSelection{};
+  }
 }
 
 } // namespace

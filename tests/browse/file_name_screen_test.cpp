@@ -184,6 +184,27 @@ TEST_F(FileNameScreenTest, ASuffixOfTheProposalIsDroppedFromAnotherName) {
   EXPECT_EQ(q.suffixDropped, 1);
 }
 
+TEST_F(FileNameScreenTest, TheEntryNamesTheFileWithOneBlankBetweenItsWords) {
+  struct Case {
+    const char* qualifier;
+    const char* kind;
+    const char* line;
+    const char* title;
+  } cases[] = {
+      {"target", "bank", "Please specify a file name for the target bank file.", "CREATE TARGET BANK FILE"},
+      {"target", "", "Please specify a file name for the target file.", "CREATE TARGET FILE"},
+      {"", "bank", "Please specify a file name for the bank file.", "CREATE BANK FILE"},
+  };
+  for (const Case& c : cases) {
+    FileNameRequest q = Request();
+    q.qualifierText = c.qualifier;
+    q.kindText = c.kind;
+    const std::string screen = RunUntilKeysRunOut(q);
+    EXPECT_TRUE(Shows(screen, c.line)) << screen;
+    EXPECT_TRUE(Shows(screen, c.title)) << screen;
+  }
+}
+
 TEST_F(FileNameScreenTest, AFileSetIsTakenWhenOneMemberExists) {
   Touch("Images/NAME_B.EB1");
   auto request = [&]() {

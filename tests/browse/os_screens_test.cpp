@@ -445,6 +445,26 @@ TEST_F(OsCopyFlowTest, LeavingTheTargetOsBlankGivesThePcHdLocation) {
   EXPECT_EQ(depth, 1);
 }
 
+TEST_F(OsCopyFlowTest, ANewTargetOsFileIsAskedForByItsKind) {
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Os"));
+  SetTypeFolder(ctx, kImageTypeEmaxOs, 0, "P:\\QORV\\Os\\");
+  keys.Type(" \r");
+  TargetOsFileRequest req;
+  req.title = "PLEASE SELECT OPERATING SYSTEM TO BE USED FOR TARGET DISK IMAGES";
+  req.targetImageType = kImageTypeEmaxOs;
+  ChosenTargetOsFile chosen{.soundIndex = 0, .newFile = 0};
+  int state = -1;
+  std::string screen;
+  try {
+    ChooseTargetOsFile(ctx, menu, &depth, req, chosen, &state);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    screen = e.screen();
+  }
+  DropScreensAboveMenu();
+  EXPECT_NE(screen.find("Please specify a file name for the OS file."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Suggested file name is:"), std::string::npos) << screen;
+}
+
 // The systems of the target's family are listed, and one pass of the name
 // screen decides: an existing file is taken as it is, ESC leaves the PC HD
 // location.

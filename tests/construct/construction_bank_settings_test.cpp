@@ -144,7 +144,7 @@ TEST_F(ConstructionBankSettingsTest, TheFileNameProposesTheFamilyWithConstructio
 TEST_F(ConstructionBankSettingsTest, ALongFileNameIsShortenedAsTheUniquenessChoiceSays) {
   // 34 characters in 25: with the uniqueness choice on the middle goes (5
   // leading characters at 20 %), with it off the end. The list shows the
-  // value's first ten characters.
+  // whole shortened value.
   record->header.fileName = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567.QORV";
   PrefTables().FileNameDisplay.LeadPercent = 20;
   struct Case {
@@ -157,8 +157,34 @@ TEST_F(ConstructionBankSettingsTest, ALongFileNameIsShortenedAsTheUniquenessChoi
     keys.Type("\x1b");
     int status = -1;
     Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
-    EXPECT_EQ(Seen("ABCDE...RS"), c.middleCut) << c.unique << "\n" << keys.seen;
+    EXPECT_EQ(Seen("ABCDE...RSTUVWXYZ01234567"), c.middleCut) << c.unique << "\n" << keys.seen;
     EXPECT_TRUE(Seen("ABCDE")) << keys.seen;
+  }
+}
+
+TEST_F(ConstructionBankSettingsTest, TheListShowsEachValueWhole) {
+  // Values of up to 25 characters stand whole beside their labels.
+  struct Case {
+    int target;
+    std::vector<std::string> values;
+  } cases[] = {
+      {kSamplerEmaxII, {"(not saved yet)", "PRI & SEC Voice", "Not Applicable"}},
+      {kSamplerEmulatorIII, {"(not modified yet)", "Min Sample Rate"}},
+  };
+  for (const Case& c : cases) {
+    if (c.target != kSamplerEmaxII) Start(c.target);
+    record->header.settings[5] = 1;
+    record->header.settings[8] = 0;
+    // The figure "%-8d (<limit)" whole, its padding too.
+    std::string expected;
+    ASSERT_TRUE(DescribeConstructionSetting(ctx, *record, kSettingTotalSize, &expected).ok());
+    ASSERT_NE(expected.find(" (<"), std::string::npos) << expected;
+    keys.seen.clear();
+    keys.Type("\x1b");
+    int status = -1;
+    Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+    for (const std::string& v : c.values) EXPECT_TRUE(Seen(v)) << v << "\n" << keys.seen;
+    EXPECT_TRUE(Seen(expected)) << expected << "\n" << keys.seen;
   }
 }
 

@@ -183,6 +183,28 @@ TEST_F(ConstructionEditorTest, RefreshMarksTheCurrentPresetOrTheNewLine) {
   EXPECT_EQ(list->lines.back().selected, 1);
 }
 
+TEST_F(ConstructionEditorTest, TheEditorTitlesNameTheTargetInCapitals) {
+  struct Case {
+    int type;
+    const char* title;
+  } cases[] = {
+      {kSamplerEmaxII, "SELECT PRESET FOR EMAX-II BANK CONSTRUCTION"},
+      {kSamplerEmulatorIII, "SELECT PRESET FOR EMULATOR-III BANK CONSTRUCTION"},
+  };
+  for (const Case& c : cases) {
+    record->header.targetSamplerType = c.type;
+    std::string screen;
+    int running = 1;
+    try {
+      DrawConstructionPresetList(ctx, list, &depth, &running);
+      ADD_FAILURE() << "the list read no key";
+    } catch (const plat::testing::ScriptExhausted& e) {
+      screen = e.screen();
+    }
+    EXPECT_NE(screen.find(c.title), std::string::npos) << screen;
+  }
+}
+
 TEST_F(ConstructionEditorTest, OneVoiceFamiliesGetTheTwoRowLegend) {
   const struct {
     int type, layers, rows;

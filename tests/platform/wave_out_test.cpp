@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,21 @@ TEST_F(WaveAlsaTest, ResetMarksQueuedBlocksDoneAndCloseThenSucceeds) {
   EXPECT_NE(hdr.dwFlags & WHDR_DONE, 0u);
   ASSERT_EQ(waveOutUnprepareHeader(h, &hdr, sizeof hdr), MMSYSERR_NOERROR);
   EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+}
+
+TEST_F(WaveAlsaTest, AnOpenThatHeardNothingLeavesNoNumberedFile) {
+  const std::string base = drive_.Host("q");
+  UseWaveDevices("out0=null,wav=" + base);
+  const WAVEFORMATEX f = Pcm16(1, 22050);
+  // As the volume is set: opened and closed with nothing played; then a play.
+  HWAVEOUT h = 0;
+  ASSERT_EQ(waveOutOpen(&h, 0, &f, 0, 0, 0), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+  ASSERT_EQ(waveOutOpen(&h, 0, &f, 0, 0, 0), MMSYSERR_NOERROR);
+  std::vector<std::vector<char>> blocks = {Ramp(64, 1)};
+  ASSERT_TRUE(PlayBlocks(h, blocks));
+  EXPECT_EQ(drive_.ReadHostFile("q_001.wav").size(), 44u + 64u);
+  EXPECT_FALSE(std::filesystem::exists(drive_.Host("q_002.wav")));
 }
 
 TEST_F(WaveAlsaTest, WavOptionLeavesTheHeardPcmAndItsLogPerOpen) {

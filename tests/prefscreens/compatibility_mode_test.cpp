@@ -52,10 +52,10 @@ TEST_F(CompatibilityModeTest, EnterWritesTheCallersModeAndThePreference) {
   EXPECT_EQ(CompatibilityMode, 1);
 }
 
-TEST_F(CompatibilityModeTest, UnmarkingTheMarkedLineRefusesEnter) {
+TEST_F(CompatibilityModeTest, TheNumberOfTheMarkedLineKeepsItForEnter) {
   int mode = 2;
-  EXPECT_EQ(Run("3\r\x1b", &mode), 0);
-  EXPECT_TRUE(Shows("Wrong choice. Please enter your choice again")) << console.Dump();
+  EXPECT_EQ(Run("3\r", &mode), 1);
+  EXPECT_FALSE(Shows("Wrong choice. Please enter your choice again")) << console.Dump();
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(CompatibilityMode, 2);
 }

@@ -24,11 +24,11 @@ protected:
   }
 };
 
-TEST_F(DisplayFormatScreensTest, TheDateFormatIsStoredAndAnUnmarkedEnterKeepsIt) {
+TEST_F(DisplayFormatScreensTest, TheDateFormatIsStoredAndItsNumberAgainKeepsIt) {
   EXPECT_EQ(Date("3\r"), 1);
   EXPECT_EQ(Prefs().DateFormat, 2);
-  EXPECT_EQ(Date("3\r"), 1); // unmarks the marked line
-  EXPECT_EQ(MarkedRows(), 0) << console.Dump();
+  EXPECT_EQ(Date("3\r"), 1); // the marked line stays marked
+  EXPECT_EQ(MarkedRows(), 1) << console.Dump();
   EXPECT_EQ(Prefs().DateFormat, 2);
   EXPECT_EQ(Date("1\x1b"), 0);
   EXPECT_EQ(Prefs().DateFormat, 2);
@@ -38,7 +38,8 @@ TEST_F(DisplayFormatScreensTest, RangesAreRefusedUntilBothSectionsAreMarked) {
   EXPECT_EQ(Ranges("\r"), 1);
   EXPECT_TRUE(Marked("All items, including the items on previous and next screens")) << console.Dump();
   EXPECT_TRUE(Marked("All shortcut keys, incl. keys that appear only after pressing [+]More"));
-  EXPECT_EQ(Ranges("1\r" "2\r"), 1); // the first Enter is refused
+  Prefs().SelectAcrossScreens = 7; // no option of the first section is marked
+  EXPECT_EQ(Ranges("\r" "2\r"), 1); // the first Enter is refused
   EXPECT_EQ(Prefs().SelectAcrossScreens, 1);
   EXPECT_EQ(Prefs().ShortcutsAcrossScreens, 0);
   EXPECT_EQ(Ranges("4\x1b"), 0);

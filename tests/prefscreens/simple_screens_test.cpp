@@ -60,12 +60,12 @@ TEST_F(SimpleScreensTest, AnotherOptionIsStoredAndEscChangesNothing) {
   }
 }
 
-TEST_F(SimpleScreensTest, UnmarkingTheMarkedOptionRefusesEnter) {
+TEST_F(SimpleScreensTest, TheNumberOfTheMarkedOptionKeepsItForEnter) {
   for (const Case& c : kCases) {
     // The default is line 2 for all but the pre-fill screen (line 1).
     const std::string line = c.field == &Preferences::PrefillResponse ? "1" : "2";
-    EXPECT_EQ(Run(c, line + "\r\x1b"), 0) << c.name;
-    EXPECT_TRUE(Shows("Wrong choice. Please enter your choice again")) << c.name << console.Dump();
+    EXPECT_EQ(Run(c, line + "\r"), 1) << c.name;
+    EXPECT_FALSE(Shows("Wrong choice. Please enter your choice again")) << c.name << console.Dump();
     EXPECT_EQ(Prefs().*c.field, c.defaultValue) << c.name;
   }
 }

@@ -192,5 +192,32 @@ TEST_F(TargetLocationTest, TheOsListOpensOnTheBlankEntryWithoutAStoredOs) {
   EXPECT_EQ(depth, 1);
 }
 
+// The blank entry reads as in every other choice of an operating system.
+TEST_F(TargetLocationTest, TheBlankEntryOfTheOsListIsWhole) {
+  plat::testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.MakeHostFolder("Os"));
+  SetTypeFolder(ctx, kImageTypeEmaxOs, 0, drive.Win("Os\\").c_str());
+  TargetOsChoiceRequest q;
+  q.targetImageType = kImageTypeEmaxFloppyDisk;
+  q.targetSamplerType = kSamplerEmaxI;
+  q.nameVariant = 1;
+  q.titleMode = 2;
+  q.blankEntry = 1;
+  keys.Clear();
+  int blank = 0, status = 0;
+  OsInfo os;
+  std::string shown;
+  try {
+    SelectTargetOs(ctx, screen, &depth, q, &os, &blank, &status);
+    ADD_FAILURE() << "the list read no key";
+  } catch (const plat::testing::ScriptExhausted& e) {
+    shown = e.screen();
+  }
+  EXPECT_NE(shown.find("-- LEAVE OS BLANK--"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("-- LEAVE OS BLANK -"), std::string::npos) << shown;
+  if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+  screen->child = nullptr;
+}
+
 } // namespace
 } // namespace qorv

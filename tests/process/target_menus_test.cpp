@@ -110,6 +110,13 @@ TEST_F(TargetMenusTest, EmaxIiTypeLinesForConvertAndCopy) {
   EXPECT_EQ(choice.imageType, kImageTypeNone);
 }
 
+TEST_F(TargetMenusTest, TheAkaiLineNamesTheFilesABankBecomes) {
+  EXPECT_EQ(Types("1", kSamplerAkai, 2, 0, 0), 1);
+  EXPECT_EQ(choice.imageType, kImageTypeAkaiAnyFile);
+  EXPECT_TRUE(Shows("1.  Convert to AKAI S1000 Bank in Program and Sample File(s)")) << console.Dump();
+  EXPECT_FALSE(Shows("  File")) << console.Dump();
+}
+
 TEST_F(TargetMenusTest, FamilyWideCopyIsAListWithTheBankFileOfTheTargetPreselected) {
   EXPECT_EQ(Types("\r", kSamplerEmaxI, 1, 1, 2), 1);
   EXPECT_EQ(choice.imageType, kImageTypeEmaxIBank);

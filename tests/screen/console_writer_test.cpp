@@ -125,7 +125,7 @@ TEST_F(ConsoleWriterTest, TallerBufferIsBlankedBelowTheScreen) {
   EXPECT_EQ(vc.Text(1), "two");
 }
 
-TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
+TEST_F(ConsoleWriterTest, AWindowTooSmallShowsTheSizeMessageAloneAndTheScreenWhenItFits) {
   // A buffer that holds the screen, seen through a window of 60 x 20.
   VirtualConsole vc(80, 25, 60, 20);
   const auto screen = [&](const std::string& tag) {
@@ -134,36 +134,36 @@ TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
     lines.push_back("Please enter your choice:");
     return Screen(lines);
   };
-  const auto shows = [&](const EventObject* s, int noteRow) {
-    for (int r = 0; r < 25; ++r) {
-      if (r == noteRow) continue;
-      EXPECT_EQ(vc.Text(r), s->lines[static_cast<std::size_t>(r)].text) << vc.Dump();
-    }
+  const auto shows = [&](const EventObject* s) {
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), s->lines[static_cast<std::size_t>(r)].text) << vc.Dump();
+  };
+  const auto alone = [&](int row, const std::string& note) {
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), r == row ? note : "") << vc.Dump();
   };
   const std::string note = "QORV needs 80 x 25 characters; this window shows 60 x 20.";
 
-  // The first screen: whole in the buffer, the window where the cursor is
-  // (the last 20 rows), the note on the window's first row.
-  EventObject* first = screen("A");
-  FlushScreen(ctx, 1, first);
+  // Each screen drawn goes into the buffer, the window where the cursor is
+  // (the last 20 rows) shows the message on its first row and nothing else.
+  FlushScreen(ctx, 1, screen("A"));
   const plat::SmallRect& w = vc.model().Window();
   EXPECT_EQ(w.Top, 5);
   EXPECT_EQ(w.Bottom, 24);
   EXPECT_EQ(vc.model().Cursor().Y, 24);
-  EXPECT_EQ(vc.Text(5), note);
-  shows(first, 5);
-  // Said once: the next screens are drawn as they are.
-  FlushScreen(ctx, 1, screen("B"));
-  EventObject* third = screen("C");
-  FlushScreen(ctx, 1, third);
-  shows(third, -1);
+  alone(5, note);
+  EXPECT_EQ(ConsoleSizeNoteGiven, 1);
+  EventObject* second = screen("B");
+  FlushScreen(ctx, 1, second);
+  alone(5, note);
 
-  // The terminal grows to the screen's size: drawn normally.
+  // The terminal grows to the screen's size: the last screen comes back
+  // whole, and the next ones are drawn normally.
   vc.SetDisplaySize(80, 25);
   vc.Model().SetWindow(plat::SmallRect{0, 0, 79, 24});
-  EventObject* fourth = screen("D");
-  FlushScreen(ctx, 1, fourth);
-  shows(fourth, -1);
+  CheckConsoleSizeNow();
+  shows(second);
+  EventObject* third = screen("C");
+  FlushScreen(ctx, 1, third);
+  shows(third);
   EXPECT_EQ(ConsoleSizeNoteGiven, 0);
   // Smaller again: told again, shortly where the window is narrow.
   vc.SetDisplaySize(20, 25);
@@ -172,6 +172,7 @@ TEST_F(ConsoleWriterTest, AWindowTooSmallIsToldOnceAndShowsWhatFits) {
   EXPECT_EQ(w.Top, 0);
   EXPECT_EQ(w.Left, 25 - 19); // the cursor follows the prompt
   EXPECT_EQ(vc.Row(0).substr(static_cast<std::size_t>(w.Left), 20), "Needs 80x25, shows 2");
+  EXPECT_EQ(vc.Text(1), "");
   EXPECT_EQ(log->memory(), "");
   EXPECT_EQ(ScreenRefreshMode, kRefreshNormal);
 }
@@ -187,12 +188,12 @@ TEST_F(ConsoleWriterTest, AConsoleShrunkWhileAKeyIsAwaitedIsToldAndDrawnWholeWhe
   plat::testing::ScriptedKeys keys;
   keys.Type("ab");
 
-  // Shrunk while the screen waits: the key wait tells the size needed.
+  // Shrunk while the screen waits: the key wait shows the size needed, alone.
   vc.SetDisplaySize(60, 20);
   vc.Model().SetWindow(plat::SmallRect{0, 5, 59, 24});
   EXPECT_EQ(plat::ReadKeyByte(), 'a');
-  EXPECT_EQ(vc.Text(5), "QORV needs 80 x 25 characters; this window shows 60 x 20.");
-  EXPECT_EQ(vc.Text(6), "line 6");
+  for (int r = 0; r < 25; ++r)
+    EXPECT_EQ(vc.Text(r), r == 5 ? "QORV needs 80 x 25 characters; this window shows 60 x 20." : "") << vc.Dump();
 
   // Large enough again: the screen as it was.
   vc.SetDisplaySize(80, 25);
@@ -200,6 +201,65 @@ TEST_F(ConsoleWriterTest, AConsoleShrunkWhileAKeyIsAwaitedIsToldAndDrawnWholeWhe
   EXPECT_EQ(plat::ReadKeyByte(), 'b');
   for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), lines[static_cast<std::size_t>(r)]) << vc.Dump();
   EXPECT_EQ(ConsoleSizeNoteGiven, 0);
+}
+
+// Keys for the gate: each read keeps the console's rows; the key 'g' makes
+// the display grow to 100 x 40, as a terminal window made larger.
+class GrowingKeys : public plat::testing::ScriptedKeys {
+public:
+  explicit GrowingKeys(VirtualConsole& vc) : vc_(vc) {}
+  int ReadKeyByte() override {
+    const int key = ScriptedKeys::ReadKeyByte();
+    seen.push_back(vc_.Lines());
+    if (key == 'g') {
+      vc_.SetDisplaySize(100, 40);
+      vc_.Model().SetWindow(plat::SmallRect{0, 0, 79, 24});
+    }
+    return key;
+  }
+  std::vector<std::vector<std::string>> seen;
+
+private:
+  VirtualConsole& vc_;
+};
+
+TEST_F(ConsoleWriterTest, WhileTheConsoleIsTooSmallOnlyTheMessageShowsAndOnlyEscGetsThrough) {
+  VirtualConsole vc(80, 25);
+  WatchConsoleSize();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 24; ++i) lines.push_back("line " + std::to_string(i));
+  lines.push_back("Please enter your choice:");
+  FlushScreen(ctx, 1, Screen(lines));
+  GrowingKeys keys(vc);
+  ConsoleSizeGate gate(&keys);
+  const auto shrink = [&] {
+    vc.SetDisplaySize(70, 20);
+    vc.Model().SetWindow(plat::SmallRect{0, 5, 69, 24});
+  };
+  const std::string message = "QORV needs 80 x 25 characters; this window shows 70 x 20.";
+
+  // Letters and extended keys go unseen; the screen comes back whole with
+  // the key read once the console has grown.
+  shrink();
+  keys.Type("a").Press(plat::Key::Up).Type("g");
+  EXPECT_EQ(gate.ReadKeyByte(), 'g');
+  ASSERT_FALSE(keys.seen.empty());
+  for (int r = 0; r < 25; ++r)
+    EXPECT_EQ(keys.seen.front()[static_cast<std::size_t>(r)], r == 5 ? message : "") << r;
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(vc.Text(r), lines[static_cast<std::size_t>(r)]) << vc.Dump();
+
+  // ESC gets through, read or asked for.
+  shrink();
+  keys.Type("z\x1b");
+  EXPECT_EQ(gate.ReadKeyByte(), 0x1B);
+  keys.Type("q");
+  EXPECT_FALSE(gate.IsKeyWaiting());
+  keys.Type("\x1b");
+  EXPECT_TRUE(gate.IsKeyWaiting());
+  EXPECT_EQ(gate.ReadKeyByte(), 0x1B);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(vc.Text(5), message);
+  EXPECT_EQ(vc.Text(6), "");
 }
 
 TEST_F(ConsoleWriterTest, FullRefreshPrintsTheSizeNoteOnce) {

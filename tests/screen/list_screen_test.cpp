@@ -162,6 +162,42 @@ std::vector<ScreenLine> Kinds(const std::vector<std::pair<char, std::string>>& e
   return kinds;
 }
 
+TEST_F(ListScreenTest, SingleChoiceNumberOfTheMarkedEntryKeepsItMarked) {
+  // The remembered choice is marked when the list opens; typing its number
+  // again still chooses it, so Enter takes it.
+  struct Case {
+    const char* typed;
+    std::vector<int> selected;
+  } cases[] = {
+      {"1\r", {1}},
+      {"11\r", {1}},
+      {"21\r", {1}},
+      {"3\r", {3}},
+  };
+  Fill(3);
+  header.selectionStyle = 1;
+  for (const Case& c : cases) {
+    for (ScreenLine& l : obj->lines) l.selected = 0;
+    obj->lines[0].selected = 1;
+    obj->selectedCount = 1;
+    ASSERT_EQ(Run(c.typed).code, 0) << c.typed;
+    EXPECT_EQ(obj->key, 'D') << c.typed;
+    EXPECT_EQ(Selected(), c.selected) << c.typed;
+    EXPECT_EQ(obj->selectedCount, 1) << c.typed;
+  }
+  // One choice per group, as the question lists ask: each group's remembered
+  // answer stays when its number is typed.
+  Fill(4);
+  std::vector<ScreenLine> kinds = Kinds({{1, "1"}, {2, "1"}, {1, "2"}, {2, "2"}});
+  for (ScreenLine& l : obj->lines) l.selected = 0;
+  obj->lines[0].selected = 1;
+  obj->lines[2].selected = 1;
+  obj->selectedCount = 2;
+  ASSERT_EQ(Run("13\r", kSelectByKinds, &kinds).code, 0);
+  EXPECT_EQ(obj->key, 'D');
+  EXPECT_EQ(Selected(), (std::vector<int>{1, 3}));
+}
+
 TEST_F(ListScreenTest, GroupsAreNormalisedAndExpanded) {
   Fill(6);
   // Groups: 1-3 (g1), 4 alone (g2), 5-6 (g3).

@@ -127,7 +127,7 @@ private:
   int nameLength_ = 0;
   EventObject* sourceScreen_ = nullptr;
   int selected_ = 0;
-  std::string targetNoun_, word_ = "file", preposition_ = "in";
+  std::string targetNoun_, targetLabel_, word_ = "file", preposition_ = "in";
   const std::vector<LocationRecord>* sourceLocations_ = nullptr;
   int sourceType_ = kImageTypeNone;
   bool sourceVolume_ = false;
@@ -210,6 +210,7 @@ void AkaiFileCopyRun::DescribeTarget() {
     if (r_.ok())
       r_ = GetImageTypeLabel(ctx_, targetType_, kLongName, kAsWritten, kAsWritten, kKeepPunctuation, kWithoutFamily,
                              kFirstFamilyVariant, label);
+    if (r_.ok()) targetLabel_ = label;
     if (r_.ok() && (kind == 3 || kind == 4)) {
       targetNoun_ = label, word_ = "disk", preposition_ = "on";
     } else if (r_.ok()) {
@@ -376,6 +377,8 @@ void AkaiFileCopyRun::ChooseImageTarget() {
     ask.composeName = 1;
     ask.title = Format("PLEASE SELECT A TARGET %s", UpperCaseCopy(targetNoun_).c_str());
     ask.titleKind = 2;
+    ask.nounText = "file name";
+    ask.kindText = targetLabel_;
     ask.introLine1 = Format("Ready to create new %s", targetNoun_.c_str());
     ask.introLine2 = "The size of the file can be defined in the next screen.";
     ask.takenText1 = Format("You have selected an existing %s", targetNoun_.c_str());

@@ -45,9 +45,13 @@ std::string Sf2SampleOrigin(CallContext& ctx, const Sf2Sample& sample) {
   }
 }
 
+// The overview headings count in the singular for one.
+const char* Sf2PluralMark(int count) { return count == 1 ? "" : "s"; }
+
 ResultRecord AddSf2PresetOverview(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const Sf2Bank& sf2) {
   AddReportLine(frame, kReportLevelHeading,
-                Format("%s Preset overview (%d presets):", frame.targetName.c_str(), sf2.header.presetCount));
+                Format("%s Preset overview (%d preset%s):", frame.targetName.c_str(), sf2.header.presetCount,
+                       Sf2PluralMark(sf2.header.presetCount)));
   for (std::size_t i = 0; i < sf2.presets.size(); ++i) {
     const Sf2Preset& p = sf2.presets[i];
     if (p.status != kSf2ItemStatusSet) continue;
@@ -72,7 +76,8 @@ ResultRecord AddSf2PresetOverview(CallContext& ctx, ReportFrame& frame, const In
 void AddSf2SampleOverview(CallContext& ctx, ReportFrame& frame, const Sf2Bank& sf2) {
   AddReportLine(frame, kReportLevelHeading, " ");
   AddReportLine(frame, kReportLevelHeading,
-                Format("%s Sample overview (%d samples):", frame.targetName.c_str(), sf2.header.sampleCount));
+                Format("%s Sample overview (%d sample%s):", frame.targetName.c_str(), sf2.header.sampleCount,
+                       Sf2PluralMark(sf2.header.sampleCount)));
   for (const Sf2Sample& s : sf2.samples) {
     if (s.status != kSf2ItemStatusSet && s.status != kSf2SampleEmpty) continue;
     int flag = 0;
@@ -85,8 +90,8 @@ void AddSf2SampleOverview(CallContext& ctx, ReportFrame& frame, const Sf2Bank& s
 void AddSf2InstrumentOverview(CallContext& ctx, ReportFrame& frame, const Sf2Bank& sf2) {
   AddReportLine(frame, kReportLevelHeading, " ");
   AddReportLine(frame, kReportLevelHeading,
-                Format("%s Instrument overview (%d instruments):", frame.targetName.c_str(),
-                       sf2.header.instrumentCount));
+                Format("%s Instrument overview (%d instrument%s):", frame.targetName.c_str(),
+                       sf2.header.instrumentCount, Sf2PluralMark(sf2.header.instrumentCount)));
   for (const Sf2Instrument& in : sf2.instruments) {
     if (in.status != kSf2ItemStatusSet) continue;
     int flag = 0;

@@ -240,6 +240,23 @@ TEST_F(AkaiFileCopyTest, EscAtTheAssignmentQuestionEndsTheRunUnwritten) {
   EXPECT_EQ(Read("vol.img"), before);
 }
 
+TEST_F(AkaiFileCopyTest, TheNameOfANewImageIsAskedForWithItsKind) {
+  ComputerFiles(9, {{"one.p", kImageTypeAkaiProgram, 300}}, 1);
+  AkaiFileCopyRequest q;
+  q.targetImageType = kImageTypeAkaiFloppyImage;
+  int status = 1;
+  std::string screen;
+  try {
+    top = RunAkaiFileCopy(ctx, top, &depth, q, &status);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    screen = e.screen();
+  }
+  EXPECT_NE(screen.find("Please specify a file name for the floppy disk image file."), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Suggested file name is:"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("  file"), std::string::npos) << screen;
+  while (top != nullptr && top->child != nullptr) top = top->child;
+}
+
 TEST_F(AkaiFileCopyTest, VolumeFilesGoToTheComputerAsFilesOfTheirKind) {
   AkaiVolumeBuilder b;
   b.Start();

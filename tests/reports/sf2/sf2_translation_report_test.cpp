@@ -99,6 +99,23 @@ TEST_F(Sf2TranslationReportTest, ShortPlayedLoopsMarkTheirInstrumentsPresetsAndS
   }
 }
 
+TEST_F(Sf2TranslationReportTest, TheOverviewHeadingsOfOneItemAreSingular) {
+  BankBuilder b;
+  b.Sample("ONE", 1000, 100, 900);
+  b.Instrument("I-ONE");
+  b.InstrumentZone({{kSf2OpSampleModes, 0}, {kSf2OpSampleId, 0}});
+  b.Preset("P-ONE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  Sf2Bank bank = b.Finish(ctx);
+  ASSERT_TRUE(FitSf2SampleMinimums(ctx, bank, 0).ok());
+  bank.header.name = "ONE";
+  const Run run = Report(Internal("ONE"), bank, 1);
+  ASSERT_TRUE(run.result.ok()) << run.result.text;
+  for (const char* heading : {"  SF2 Preset overview (1 preset):", "  SF2 Sample overview (1 sample):",
+                              "  SF2 Instrument overview (1 instrument):"})
+    EXPECT_NE(std::find(run.texts.begin(), run.texts.end(), heading), run.texts.end()) << heading;
+}
+
 TEST_F(Sf2TranslationReportTest, TheOverviewsNameTheOrigins) {
   Sf2Bank bank = LoopBank(true);
   bank.samples[1].sourceRefs = {1, 21, 1};
