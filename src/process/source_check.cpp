@@ -473,6 +473,9 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         drive.name = Format("QORV IS PROCESSING A BANK WHICH SPANS MULTIPLE %sS\nPLEASE INSERT %s %d OF %d OF %s BANK %s",
                             capital.c_str(), capital.c_str(), expected, total, sampler.c_str(), bankName.c_str());
         drive.promptTitle = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+        // The user is asked for the disk: a drive check that took the disk in
+        // the drive unasked would load the wrong part again and again.
+        drive.driveFirst = 1;
         drive.acceptCurrent = answeredBefore == 0 ? 1 : 0;
         drive.escAllowed = 1;
         int driveShown = 0, driveStatus = 0;
@@ -596,8 +599,9 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   f.namesRefresh = !(c.hasConversion == 1 && c.conversionFamilyCopy == 0 && c.conversionStageIndex != -1 &&
                      c.stageIndex > c.conversionStageIndex);
 
-  // Later sub-parts of a split part read nothing.
-  if (part.split == 1 && c.imageIndex >= 1) {
+  // Later sub-parts of a split part read nothing: they write the next part
+  // of the one source. A stage after the split reads a file per sub-part.
+  if (part.split == 1 && part.sourceMulti != 1 && c.imageIndex >= 1) {
     ReuseHandedOn(ctx, c);
     return finish(current);
   }
