@@ -180,7 +180,9 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
   }
   case 1: {
     const std::vector<std::uint8_t>* source = nullptr;
-    if (attempt == 0) source = f.continuation ? &c.prevData : c.itemBuffer;
+    // The item's data are those of the item's own source; a later stage reads
+    // its intermediate file (the part it copies, not the item's first part).
+    if (attempt == 0) source = f.continuation ? &c.prevData : fromItem ? c.itemBuffer : nullptr;
     else source = &next.data;
     if (source != nullptr && !source->empty()) {
       a.headerCopy = *source;
