@@ -18,6 +18,9 @@
 #include "process/copy_convert_entry.h"
 #include "process/copy_convert_run.h"
 #include "process/emax_bank_files.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "screen/screen_context.h"
 #include "screen/event_object.h"
 #include "settings/preferences.h"
 
@@ -304,6 +307,66 @@ TEST_F(MultiDiskBankTest, ESCLeavesTheRequestForTheNextDisk) {
     EXPECT_EQ(keys.Remaining(), 0u) << Screens();
     EXPECT_EQ(Answered("is not floppy disk 2 of 3 of EMAX-II bank PIANO"), c.warned) << Screens();
     EXPECT_TRUE(Names("Out").empty()) << Screens();
+  }
+}
+
+// A SoundFont whose Emax II bank needs three disks, converted to floppy
+// images: every image of the set is written, numbered as its part.
+TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppyImagesFillsAsManyAsTheBankNeeds) {
+  sf2test::BankBuilder b;
+  b.bank.header.name = "BIGSOUND";
+  b.Instrument("Keys");
+  for (int n = 0; n < 3; ++n) {
+    b.Sample("S" + std::to_string(n), 250000, 1000, 249000);
+    b.InstrumentZone({{43, 36 + 20 * n, 55 + 20 * n}, {53, n}});
+  }
+  b.Preset("BIGSOUND", 0);
+  b.PresetZone({{41, 0}});
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.Finish(ctx));
+  ASSERT_FALSE(image.empty());
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/BIGSOUND.SF2", std::string(image.begin(), image.end())));
+  LocationRecord file = NewLocation(ctx);
+  file.imageType = kImageTypeSoundFontBank;
+  file.name = "BIGSOUND.SF2";
+  file.fullPath = Win("Images\\BIGSOUND.SF2");
+  file.status = 1;
+  Sf2FileInfo info;
+  ASSERT_TRUE(LoadSf2File(ctx, file, info.header).ok());
+  list = PushEventObject(ctx, nullptr, &depth, 132);
+  SetScreenLine(*list, 1, "BIGSOUND");
+  list->lines.back().number = 1;
+  list->lines.back().selected = 1;
+  list->lines.back().ownerType = 132;
+  list->selectedCount = 1;
+  list->source.locations.Set(LocationList{file});
+  if (!list->source.contexts) list->source.contexts = NewScreenContextSet(ctx);
+  Sf2FileContext files;
+  files.files.push_back(info);
+  list->source.contexts->sf2File.Set(files);
+  const Outcome o = Run("08\ru\x1b", kImageTypeEmaxIIFloppyImage);
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(o.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
+  const std::vector<std::string> images = Images();
+  ASSERT_EQ(images, (std::vector<std::string>{"BIGSOUND_1.EM2FD", "BIGSOUND_2.EM2FD", "BIGSOUND_3.EM2FD"}))
+      << console.Dump();
+  // The parameters of the bank on every disk, marked as its part; the sample
+  // data of the parts differ.
+  std::vector<Bytes> disks;
+  for (const std::string& name : images) disks.push_back(HostBytes(name));
+  const std::size_t p = kEmaxFloppyLayout.bankParameters.first, samples = kEmaxFloppyLayout.bankSamples.first;
+  for (std::size_t k = 0; k < disks.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(disks[k].size(), kEmaxFloppyLayout.totalSize());
+    EXPECT_EQ(disks[k][p], 0xAD + k);
+    EXPECT_EQ(disks[k][p + 1], 0x81);
+    EXPECT_TRUE(std::equal(disks[0].begin() + static_cast<long>(p) + 2, disks[0].begin() + static_cast<long>(p) + 28672,
+                           disks[k].begin() + static_cast<long>(p) + 2));
+    if (k > 0) {
+      EXPECT_FALSE(std::equal(disks[0].begin() + static_cast<long>(samples),
+                              disks[0].begin() + static_cast<long>(samples) + 524288,
+                              disks[k].begin() + static_cast<long>(samples)));
+    }
   }
 }
 
