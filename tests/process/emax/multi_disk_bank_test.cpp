@@ -177,6 +177,19 @@ protected:
     const std::string text = drive_->ReadHostFile("raw_A.img");
     return Bytes(text.begin(), text.end());
   }
+  // Disk k of the set as the copy writes it.
+  Bytes DiskOf(int k) const {
+    Bytes disk(kEmaxFloppyLayout.totalSize(), 0);
+    const std::size_t p = kEmaxFloppyLayout.bankParameters.first;
+    std::copy(bankBytes.begin(), bankBytes.begin() + 28672, disk.begin() + static_cast<long>(p));
+    disk[p] = static_cast<std::uint8_t>(0xAC + k);
+    disk[p + 1] = 0x81;
+    const std::size_t from = 28672 + static_cast<std::size_t>(k - 1) * 524288;
+    const std::size_t length = std::min<std::size_t>(524288, bankBytes.size() - from);
+    std::copy(bankBytes.begin() + static_cast<long>(from), bankBytes.begin() + static_cast<long>(from + length),
+              disk.begin() + kEmaxFloppyLayout.bankSamples.first);
+    return disk;
+  }
   Bytes HostBytes(const std::string& relative) const {
     const std::string text = drive_->ReadHostFile("QORV/" + relative);
     return Bytes(text.begin(), text.end());
@@ -260,20 +273,23 @@ TEST_F(MultiDiskBankTest, ABankFileIsCopiedOverAsManyFloppyImagesAsItNeeds) {
 }
 
 
-// On a floppy drive every further disk of the set is asked for; read back,
-// the set is asked for disk by disk and joined into the bank again.
-TEST_F(MultiDiskBankTest, ABankCopiedToFloppyDisksIsReadBackFromThem) {
+// On a floppy drive every further disk of the set is asked for.
+TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
   const std::vector<Bytes> disks = WriteSetToFloppies();
   ASSERT_EQ(disks.size(), 3u);
   for (int k = 1; k <= 3; ++k) ExpectDisk(disks[static_cast<std::size_t>(k - 1)], k);
+}
 
-  PutFloppy(disks[0]);
+// Read back, the set is asked for disk by disk and joined into the bank.
+TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
+  BigBank("BIG");
+  floppy = MapFloppy(DiskOf(1));
   std::size_t used = 0;
   // A bank file in Out; disks 2 and 3; no further disk; the report.
-  const int status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {disks[1], disks[2]}, &used);
-  EXPECT_EQ(status, 1) << console.Dump();
+  const int status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {DiskOf(2), DiskOf(3)}, &used);
+  EXPECT_EQ(status, 1) << Screens();
   EXPECT_EQ(used, 2u);
-  ASSERT_EQ(Names("Out"), std::vector<std::string>{"PIANO.EB2"}) << console.Dump();
+  ASSERT_EQ(Names("Out"), std::vector<std::string>{"PIANO.EB2"}) << Screens();
   const Bytes joined = HostBytes("Out/PIANO.EB2");
   ASSERT_EQ(joined.size(), bankBytes.size());
   EXPECT_TRUE(std::equal(bankBytes.begin() + 2, bankBytes.end(), joined.begin() + 2));
@@ -282,8 +298,8 @@ TEST_F(MultiDiskBankTest, ABankCopiedToFloppyDisksIsReadBackFromThem) {
 // ESC at the request for a disk leaves it, also after a wrong disk was
 // inserted and warned about; nothing is written.
 TEST_F(MultiDiskBankTest, ESCLeavesTheRequestForTheNextDisk) {
-  const std::vector<Bytes> disks = WriteSetToFloppies();
-  ASSERT_EQ(disks.size(), 3u);
+  BigBank("BIG");
+  floppy = MapFloppy(DiskOf(1));
   struct Case {
     const char* name;
     std::string typed;
@@ -294,13 +310,13 @@ TEST_F(MultiDiskBankTest, ESCLeavesTheRequestForTheNextDisk) {
       // The target folder is Out, remembered after the first case.
       {"ESC at once", "03\r08\ru\x1bY\x1b", {}, false},
       // Disk 3 instead of 2: the warning, any key, then ESC at the request.
-      {"after a wrong disk", "03\ru\r \x1bY\x1b", {disks[2]}, true},
+      {"after a wrong disk", "03\ru\r \x1bY\x1b", {DiskOf(3)}, true},
       // ESC skips the warning itself, then ESC leaves the request.
-      {"ESC at the warning", "03\ru\r\x1b\x1bY\x1b", {disks[2]}, true},
+      {"ESC at the warning", "03\ru\r\x1b\x1bY\x1b", {DiskOf(3)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PutFloppy(disks[0]);
+    PutFloppy(DiskOf(1));
     std::size_t used = 0;
     const int status = ReadBack(c.typed, c.inserted, &used);
     EXPECT_NE(status, -1) << Screens();
