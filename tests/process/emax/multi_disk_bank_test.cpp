@@ -106,13 +106,14 @@ protected:
   struct Outcome {
     int hasItems = -1, state = -1, exitStatus = -1;
   };
-  Outcome Run(const std::string& typed, int targetImageType) {
+  Outcome Run(const std::string& typed, int targetImageType, int targetSamplerType = kSamplerNone) {
     keys.Clear();
     keys.Type(typed);
     Outcome o;
     CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
     try {
-      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType}, outputs, &o.state);
+      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType, .samplerType = targetSamplerType},
+                                  outputs, &o.state);
     } catch (const plat::ProcessExit& e) {
       o.exitStatus = static_cast<int>(e.status);
     } catch (const plat::testing::ScriptExhausted& e) {
@@ -270,6 +271,27 @@ TEST_F(MultiDiskBankTest, ABankFileIsCopiedOverAsManyFloppyImagesAsItNeeds) {
   const std::vector<std::string> images = Images();
   ASSERT_EQ(images, (std::vector<std::string>{"BIG_1_1.EM2FD", "BIG_1_2.EM2FD", "BIG_1_3.EM2FD"})) << console.Dump();
   for (int k = 1; k <= 3; ++k) ExpectDisk(HostBytes(images[static_cast<std::size_t>(k - 1)]), k);
+
+  // Read back from the first image: the others of the set are found by name.
+  LocationRecord first = NewLocation(ctx);
+  first.imageType = kImageTypeEmaxIIFloppyImage;
+  first.name = images[0];
+  first.fullPath = Win(images[0]);
+  first.status = 1;
+  BankHeader header;
+  const ResultRecord r = ValidateBankHeader(ctx, 0, first, &header, 0, {}, 0, nullptr);
+  ASSERT_TRUE(r.ok()) << r.text;
+  FreeEventObjectChain(ctx, list);
+  list = nullptr;
+  BankList(header);
+  list->lines.back().ownerType = 274;
+  const Outcome back = Run("u\x1b", kImageTypeEmaxIIBank); // the folder shown; the report
+  EXPECT_EQ(back.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(back.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("(and 2 additional related files were")) << console.Dump();
+  const Bytes joined = HostBytes("BIG_1_1.EB2");
+  ASSERT_EQ(joined.size(), bankBytes.size()) << console.Dump();
+  EXPECT_TRUE(std::equal(bankBytes.begin() + 2, bankBytes.end(), joined.begin() + 2));
 }
 
 
@@ -327,8 +349,9 @@ TEST_F(MultiDiskBankTest, ESCLeavesTheRequestForTheNextDisk) {
 }
 
 // A SoundFont whose Emax II bank needs three disks, converted to floppy
-// images: every image of the set is written, numbered as its part.
-TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppyImagesFillsAsManyAsTheBankNeeds) {
+// images and to floppy disks: every disk of the set is written, numbered as
+// its part.
+TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppiesFillsAsManyAsTheBankNeeds) {
   sf2test::BankBuilder b;
   b.bank.header.name = "BIGSOUND";
   b.Instrument("Keys");
@@ -348,42 +371,70 @@ TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppyImagesFillsAsManyAsTheBankN
   file.status = 1;
   Sf2FileInfo info;
   ASSERT_TRUE(LoadSf2File(ctx, file, info.header).ok());
-  list = PushEventObject(ctx, nullptr, &depth, 132);
-  SetScreenLine(*list, 1, "BIGSOUND");
-  list->lines.back().number = 1;
-  list->lines.back().selected = 1;
-  list->lines.back().ownerType = 132;
-  list->selectedCount = 1;
-  list->source.locations.Set(LocationList{file});
-  if (!list->source.contexts) list->source.contexts = NewScreenContextSet(ctx);
-  Sf2FileContext files;
-  files.files.push_back(info);
-  list->source.contexts->sf2File.Set(files);
-  const Outcome o = Run("08\ru\x1b", kImageTypeEmaxIIFloppyImage);
+  const auto soundFontList = [&] {
+    if (list != nullptr) FreeEventObjectChain(ctx, list);
+    list = PushEventObject(ctx, nullptr, &depth, 132);
+    SetScreenLine(*list, 1, "BIGSOUND");
+    list->lines.back().number = 1;
+    list->lines.back().selected = 1;
+    list->lines.back().ownerType = 132;
+    list->selectedCount = 1;
+    list->source.locations.Set(LocationList{file});
+    list->source.contexts = NewScreenContextSet(ctx);
+    Sf2FileContext files;
+    files.files.push_back(info);
+    list->source.contexts->sf2File.Set(files);
+  };
+  // The parameters of the bank on every disk, marked as its part; the sample
+  // data of the parts differ.
+  const auto expectSet = [&](const std::vector<Bytes>& disks) {
+    ASSERT_EQ(disks.size(), 3u);
+    const std::size_t p = kEmaxFloppyLayout.bankParameters.first, samples = kEmaxFloppyLayout.bankSamples.first;
+    for (std::size_t k = 0; k < disks.size(); ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_EQ(disks[k].size(), kEmaxFloppyLayout.totalSize());
+      EXPECT_EQ(disks[k][p], 0xAD + k);
+      EXPECT_EQ(disks[k][p + 1], 0x81);
+      EXPECT_TRUE(std::equal(disks[0].begin() + static_cast<long>(p) + 2,
+                             disks[0].begin() + static_cast<long>(p) + 28672, disks[k].begin() + static_cast<long>(p) + 2));
+      if (k > 0) {
+        EXPECT_FALSE(std::equal(disks[0].begin() + static_cast<long>(samples),
+                                disks[0].begin() + static_cast<long>(samples) + 524288,
+                                disks[k].begin() + static_cast<long>(samples)));
+      }
+    }
+  };
+
+  soundFontList();
+  Outcome o = Run("08\ru\x1b", kImageTypeEmaxIIFloppyImage);
   EXPECT_EQ(o.exitStatus, -1) << console.Dump();
   EXPECT_EQ(o.state, 1) << console.Dump();
   EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
   const std::vector<std::string> images = Images();
   ASSERT_EQ(images, (std::vector<std::string>{"BIGSOUND_1.EM2FD", "BIGSOUND_2.EM2FD", "BIGSOUND_3.EM2FD"}))
       << console.Dump();
-  // The parameters of the bank on every disk, marked as its part; the sample
-  // data of the parts differ.
+  std::vector<Bytes> written;
+  for (const std::string& name : images) written.push_back(HostBytes(name));
+  expectSet(written);
+
+  // The same bank onto the disks in drive A:, each further one asked for.
+  soundFontList();
+  MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
   std::vector<Bytes> disks;
-  for (const std::string& name : images) disks.push_back(HostBytes(name));
-  const std::size_t p = kEmaxFloppyLayout.bankParameters.first, samples = kEmaxFloppyLayout.bankSamples.first;
-  for (std::size_t k = 0; k < disks.size(); ++k) {
-    SCOPED_TRACE(k);
-    ASSERT_EQ(disks[k].size(), kEmaxFloppyLayout.totalSize());
-    EXPECT_EQ(disks[k][p], 0xAD + k);
-    EXPECT_EQ(disks[k][p + 1], 0x81);
-    EXPECT_TRUE(std::equal(disks[0].begin() + static_cast<long>(p) + 2, disks[0].begin() + static_cast<long>(p) + 28672,
-                           disks[k].begin() + static_cast<long>(p) + 2));
-    if (k > 0) {
-      EXPECT_FALSE(std::equal(disks[0].begin() + static_cast<long>(samples),
-                              disks[0].begin() + static_cast<long>(samples) + 524288,
-                              disks[k].begin() + static_cast<long>(samples)));
+  keys.beforeKey = [&] {
+    if (Shown("Please insert another target disk in drive A") && disks.size() < 2) {
+      disks.push_back(Floppy());
+      PutFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
     }
-  }
+  };
+  o = Run("\r\r\r\r\x1b", kImageTypeEmaxFloppyDisk, kSamplerEmaxII); // no OS, drive A:, two disks, the report
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(o.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
+  disks.push_back(Floppy());
+  keys.beforeKey = nullptr;
+  expectSet(disks);
+  for (std::size_t k = 0; k < disks.size(); ++k) EXPECT_TRUE(disks[k] == written[k]) << k;
 }
 
 } // namespace
