@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -300,6 +301,42 @@ TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
   const std::vector<Bytes> disks = WriteSetToFloppies();
   ASSERT_EQ(disks.size(), 3u);
   for (int k = 1; k <= 3; ++k) ExpectDisk(disks[static_cast<std::size_t>(k - 1)], k);
+}
+
+// A failure at any write, flush or rename of the parts, or at a write of an
+// image, of the copy over floppy images
+// ends the item with its message, not the program; the source stays as it
+// was and no temporary part is left behind.
+TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
+  struct Case {
+    plat::testing::FaultCall call;
+    const char* where;
+  };
+  const std::vector<Case> cases = {
+      {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_1*"},
+      {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_3*"},
+      {plat::testing::FaultCall::FlushFileBuffers, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::MoveFileExA, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_1.EM2FD*"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_2.EM2FD*"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_3.EM2FD*"},
+  };
+  BankList(BigBank("BIG"));
+  const Bytes source = HostBytes("Images/BIG.EB2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    for (const std::string& n : Images()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
+    plat::testing::ResetFaults();
+    plat::testing::FailNthCall(c.call, c.where, 1, plat::ERROR_DISK_FULL);
+    const Outcome o = Run("08\ru \x1b\x1b", kImageTypeEmaxIIFloppyImage);
+    EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    EXPECT_TRUE(Shown("(not all files were processed succesfully,")) << console.Dump();
+    EXPECT_TRUE(Shown("** This copy process gave an error")) << console.Dump();
+    EXPECT_TRUE(HostBytes("Images/BIG.EB2") == source);
+    EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
+  }
 }
 
 // Read back, the set is asked for disk by disk and joined into the bank.
