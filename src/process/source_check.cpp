@@ -491,7 +491,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         if (c.referenceBank && expected >= 1 &&
             static_cast<std::size_t>(expected) <= c.referenceBank->locations.size()) {
           candidate = c.referenceBank->locations[static_cast<std::size_t>(expected - 1)];
-          hasCandidate = !(candidate.fullPath.empty() && candidate.status != 1);
+          // A part the set's folder lacks stands as the folder alone: no file.
+          hasCandidate = !(candidate.name.empty() && candidate.status != 1);
         }
         if (hasCandidate) {
           std::int32_t notUsable = 0, readOnly = 0;
