@@ -295,6 +295,35 @@ TEST_F(MultiDiskBankTest, ABankFileIsCopiedOverAsManyFloppyImagesAsItNeeds) {
   EXPECT_TRUE(std::equal(bankBytes.begin() + 2, bankBytes.end(), joined.begin() + 2));
 }
 
+// An image of the set missing from the folder is asked for by its number;
+// ESC there cancels the item, and nothing is written.
+TEST_F(MultiDiskBankTest, AMissingImageOfASetIsAskedFor) {
+  BigBank("BIG");
+  const Bytes disk = DiskOf(1);
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/BIG_1_1.EM2FD", std::string(disk.begin(), disk.end())));
+  LocationRecord first = NewLocation(ctx);
+  first.imageType = kImageTypeEmaxIIFloppyImage;
+  first.name = "BIG_1_1.EM2FD";
+  first.fullPath = Win("BIG_1_1.EM2FD");
+  first.status = 1;
+  BankHeader header;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, first, &header, 0, {}, 0, nullptr).ok());
+  BankList(header);
+  list->lines.back().ownerType = 274;
+  bool asked = false;
+  keys.beforeKey = [&] {
+    asked = asked || Shown("PLEASE SELECT FLOPPY DISK IMAGE FILE 2 OF 3 OF EMAX-II BANK PIANO");
+  };
+  const Outcome o = Run("u\x1b\x1b", kImageTypeEmaxIIBank); // the folder; ESC at the choice; the report
+  keys.beforeKey = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_TRUE(asked) << console.Dump();
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  for (const std::string& n : Names("")) EXPECT_EQ(n.find(".EB2"), std::string::npos) << n;
+  EXPECT_TRUE(Names("Out").empty());
+  EXPECT_TRUE(Names("Temp").empty());
+}
 
 // On a floppy drive every further disk of the set is asked for.
 TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
