@@ -75,8 +75,10 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
   const auto copy = calls.CopyEmaxBank ? calls.CopyEmaxBank : CopyConvertBanksWithSd4emax;
   ResultRecord r = copy(ctx, source, target, req, run);
   if (r.ok()) {
-    const bool completed = more == 0;
-    if (job.partIterations - job.partIteration >= 2 && !completed && (merge || split)) {
+    // The copy asks for a further part until the last one: only a copy that
+    // still wants one after the executor's last part went wrong.
+    const bool lastPart = job.partIterations - job.partIteration < 2;
+    if (lastPart && more == 1 && (merge || split)) {
       r = MakeResult(1500, 'F',
                      "Inconsistency error. Iteration of multiple parts of a bank has not completed yet. QORV can not "
                      "continue.");
@@ -120,6 +122,7 @@ ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& j
       job.bankNumbers = conversion->bankNumbers;
       job.bankNames = conversion->bankNames;
       job.bankLocations = conversion->bankLocations;
+      job.bankPartCounts = conversion->bankPartCounts;
       job.nameProduced = 1;
     }
   }

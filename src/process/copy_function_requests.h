@@ -125,6 +125,7 @@ struct ConversionRequest {
   LocationList bankLocations;
   std::vector<std::int32_t> bankNumbers;
   std::vector<std::string> bankNames;
+  std::vector<std::int32_t> bankPartCounts; // as in the CopyFunctionRequest
   ConversionSettings settings;
 };
 
@@ -148,6 +149,7 @@ struct TargetConversionRequest {
   LocationList bankLocations;
   std::vector<std::int32_t> bankNumbers;
   std::vector<std::string> bankNames;
+  std::vector<std::int32_t> bankPartCounts; // as in the CopyFunctionRequest
   ConversionSettings settings;
 };
 

@@ -228,6 +228,7 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
       request.bankNumbers = target->bankNumbers;
       request.bankNames = target->bankNames;
       request.bankLocations = target->bankLocations;
+      request.bankPartCounts = target->bankPartCounts;
     }
   }
   // The generated bank's WAV files are temporary; a bank under construction

@@ -586,6 +586,12 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     drive.role = 1;
     drive.writeAccess = 1;
     drive.escAllowed = 1;
+    // A later disk of a bank split over several is asked for: the disk just
+    // written is still in the drive.
+    if (c.imageIndex >= 1) {
+      drive.driveFirst = 1;
+      drive.acceptCurrent = 0;
+    }
     ResultRecord r = InitResultRecord();
     int shown = 0, status = 0;
     current = CheckDriveAndDisk(ctx, current, depth, &drive, progress, &r, &shown, &status);

@@ -180,7 +180,9 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
   }
   case 1: {
     const std::vector<std::uint8_t>* source = nullptr;
-    if (attempt == 0) source = f.continuation ? &c.prevData : c.itemBuffer;
+    // The item's data are those of the item's own source; a later stage reads
+    // its intermediate file (the part it copies, not the item's first part).
+    if (attempt == 0) source = f.continuation ? &c.prevData : fromItem ? c.itemBuffer : nullptr;
     else source = &next.data;
     if (source != nullptr && !source->empty()) {
       a.headerCopy = *source;
@@ -473,6 +475,9 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         drive.name = Format("QORV IS PROCESSING A BANK WHICH SPANS MULTIPLE %sS\nPLEASE INSERT %s %d OF %d OF %s BANK %s",
                             capital.c_str(), capital.c_str(), expected, total, sampler.c_str(), bankName.c_str());
         drive.promptTitle = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount);
+        // The user is asked for the disk: a drive check that took the disk in
+        // the drive unasked would load the wrong part again and again.
+        drive.driveFirst = 1;
         drive.acceptCurrent = answeredBefore == 0 ? 1 : 0;
         drive.escAllowed = 1;
         int driveShown = 0, driveStatus = 0;
@@ -486,7 +491,8 @@ EventObject* RequestNextBankPart(CallContext& ctx, EventObject* current, int* de
         if (c.referenceBank && expected >= 1 &&
             static_cast<std::size_t>(expected) <= c.referenceBank->locations.size()) {
           candidate = c.referenceBank->locations[static_cast<std::size_t>(expected - 1)];
-          hasCandidate = !(candidate.fullPath.empty() && candidate.status != 1);
+          // A part the set's folder lacks stands as the folder alone: no file.
+          hasCandidate = !(candidate.name.empty() && candidate.status != 1);
         }
         if (hasCandidate) {
           std::int32_t notUsable = 0, readOnly = 0;
@@ -596,8 +602,9 @@ EventObject* CheckSourceBank(CallContext& ctx, EventObject* current, int* depth,
   f.namesRefresh = !(c.hasConversion == 1 && c.conversionFamilyCopy == 0 && c.conversionStageIndex != -1 &&
                      c.stageIndex > c.conversionStageIndex);
 
-  // Later sub-parts of a split part read nothing.
-  if (part.split == 1 && c.imageIndex >= 1) {
+  // Later sub-parts of a split part read nothing: they write the next part
+  // of the one source. A stage after the split reads a file per sub-part.
+  if (part.split == 1 && part.sourceMulti != 1 && c.imageIndex >= 1) {
     ReuseHandedOn(ctx, c);
     return finish(current);
   }

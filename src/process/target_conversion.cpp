@@ -70,6 +70,7 @@ struct ProducedBanks {
   std::vector<std::int32_t> numbers;
   std::vector<std::string> names;
   LocationList locations;
+  std::vector<std::int32_t> partCounts; // the disks or files each bank takes
 };
 
 ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
@@ -84,8 +85,10 @@ ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
     w.sf2 = Sf2Bank{};
   } else {
     const int numbering = s.sourceSamplerType;
-    auto record = [&](std::int32_t number, std::string* name, const LocationList* where, bool first) {
+    auto record = [&](std::int32_t number, std::string* name, const LocationList* where, bool first,
+                      std::int32_t parts) {
       produced.numbers.push_back(number);
+      produced.partCounts.push_back(std::max(parts, 1));
       produced.names.push_back(name != nullptr ? *name : std::string());
       LocationRecord l;
       InitLocation(ctx, &l);
@@ -100,16 +103,17 @@ ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
       }
     };
     if (targetRecord == SourceBankRecord::kSf2Bank) {
-      record(1, &w.sf2.header.name, nullptr, true);
+      record(1, &w.sf2.header.name, nullptr, true, 1);
       produced.locations.front() = w.sf2.header.location;
     } else if (targetRecord == SourceBankRecord::kEiiiBank) {
       for (EiiiBank& b : w.eiiiBanks) {
         BankRecord* h = b.header.get();
         record(h != nullptr ? h->bankNumber : 0, h != nullptr ? &h->name : nullptr,
-               h != nullptr ? &h->locations : nullptr, false);
+               h != nullptr ? &h->locations : nullptr, false, 1);
       }
     } else {
-      for (BankRecord& b : w.banks) record(b.bankNumber, &b.name, &b.locations, false);
+      // An Emax II bank larger than one disk goes to as many as it needs.
+      for (BankRecord& b : w.banks) record(b.bankNumber, &b.name, &b.locations, false, b.requiredDisks);
     }
   }
   return produced;
@@ -323,6 +327,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       request.bankNumbers = produced.numbers;
       request.bankNames = produced.names;
       request.bankLocations = produced.locations;
+      request.bankPartCounts = produced.partCounts;
     }
   }
 

@@ -54,18 +54,28 @@ TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
   EXPECT_EQ(r.text, "Undefined internal routine. Reasoncode is 14. QORV can not continue.");
 }
 
-TEST_F(CopyDispatchTest, AMergedBankMustCompleteBeforeItsLastPart) {
-  job.copyFunction = 0;
-  job.mergePoint = 1;
-  job.partIterations = 3;
-  more = 1;
-  job.partIteration = 0;
-  ResultRecord r = Dispatch();
-  EXPECT_EQ(r.code, 1500);
-  EXPECT_EQ(r.severity, 'F');
-  job.partIteration = 2;
-  r = Dispatch();
-  EXPECT_TRUE(r.ok()) << r.text;
+// A merged or split bank asks for its next part after every part but the
+// last; still asking after the last one is an internal fault.
+TEST_F(CopyDispatchTest, AMergedOrSplitBankMustCompleteAtItsLastPart) {
+  struct Case {
+    int merge, split, iteration, more, code;
+  };
+  for (const Case& c : {Case{1, 0, 0, 1, 0}, Case{1, 0, 1, 1, 0}, Case{1, 0, 2, 1, 1500}, Case{1, 0, 2, 0, 0},
+                        Case{0, 1, 0, 1, 0}, Case{0, 1, 1, 1, 0}, Case{0, 1, 2, 1, 1500}, Case{0, 1, 2, 0, 0},
+                        Case{0, 0, 2, 1, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.merge << c.split << c.iteration << c.more);
+    job.copyFunction = 0;
+    job.mergePoint = c.merge;
+    job.splitPoint = c.split;
+    job.partIterations = 3;
+    job.partIteration = c.iteration;
+    more = c.more;
+    const ResultRecord r = Dispatch();
+    EXPECT_EQ(r.code, c.code) << r.text;
+    if (c.code != 0) {
+      EXPECT_EQ(r.severity, 'F');
+    }
+  }
 }
 
 TEST_F(CopyDispatchTest, NumberingFourStartsAgainAtZero) {

@@ -1,0 +1,507 @@
+// An Emax II bank too large for one floppy disk: copied, converted and read
+// back over a set of floppy images and floppy disks, through the screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/emax/emax_floppy_layout.h"
+#include "catalogue/image_types.h"
+#include "catalogue/sampler_types.h"
+#include "platform/config.h"
+#include "platform/raw_device.h"
+#include "platform/testing/faults.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
+#include "process/copy_convert_entry.h"
+#include "process/copy_convert_run.h"
+#include "process/emax_bank_files.h"
+#include "samplers/sf2/sf2_file_list.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "screen/screen_context.h"
+#include "screen/event_object.h"
+#include "settings/preferences.h"
+
+namespace qorv {
+namespace {
+
+using testing::Bytes;
+
+constexpr int kPoints = 200000; // per sample: three samples fill three disks
+
+// Keys as scripted; before each key is read, the test may change what the
+// drive holds (the disk the prompt on the console asks for).
+class DiskChangingKeys : public plat::testing::ScriptedKeys {
+public:
+  std::function<void()> beforeKey;
+  int ReadKeyByte() override {
+    if (beforeKey) beforeKey();
+    return ScriptedKeys::ReadKeyByte();
+  }
+};
+
+class MultiDiskBankTest : public testing::EmaxBankFilesTest {
+protected:
+  void SetUp() override {
+    EmaxBankFilesTest::SetUp();
+    plat::testing::ThrowOnExit(true);
+    plat::InstallRawDeviceHooks();
+    Prefs().AskAutomationLevel = 0;
+    Prefs().ShowUsePreferencesScreen = 0;
+    Prefs().ReviewOs = 0;
+    Prefs().ReviewCopyConversion = 0;
+    Prefs().ReviewAutomation = 0;
+    Prefs().AutomaticProcessingFlags = 7;
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Logs"));
+  }
+  void TearDown() override {
+    plat::testing::ResetFaults();
+    if (list != nullptr) FreeEventObjectChain(ctx, list);
+    list = nullptr;
+    EmaxBankFilesTest::TearDown();
+  }
+  // An Emax II bank file of three samples whose data need three disks.
+  BankHeader BigBank(const std::string& name) {
+    BankRecord bank = MakeBank(kSamplerCodeEmaxII, {"PIANO", "BASS", "DRUMS"}, 3, name);
+    for (int n = 1; n <= 3; ++n) {
+      BankSample& s = bank.samples[static_cast<std::size_t>(n - 1)];
+      s.start = (n - 1) * kPoints;
+      s.end = n * kPoints - 1;
+    }
+    bank.totalSampleBytes = 3 * kPoints * 2;
+    bank.sampleDataEnd = 28672 + bank.totalSampleBytes;
+    Bytes block(28672, 0);
+    const ResultRecord e = EncodeBankParameters(ctx, bank, block);
+    EXPECT_TRUE(e.ok()) << e.text;
+    for (int i = 0; i < bank.totalSampleBytes; ++i) block.push_back(static_cast<std::uint8_t>(i * 7 + i / 4096 + i / 524288 * 101));
+    bankBytes = block;
+    EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/" + name + ".EB2", std::string(block.begin(), block.end())));
+    LocationRecord file = NewLocation(ctx);
+    file.imageType = kImageTypeEmaxIIBank;
+    file.name = name + ".EB2";
+    file.fullPath = Win("Images\\" + name + ".EB2");
+    file.status = 1;
+    BankHeader header;
+    const ResultRecord r = ValidateBankHeader(ctx, 0, file, &header, 0, {}, 0, nullptr);
+    EXPECT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(header.requiredDisks, 3);
+    return header;
+  }
+  void BankList(const BankHeader& bank) {
+    list = PushEventObject(ctx, nullptr, &depth, 218);
+    SetScreenLine(*list, 1, bank.name);
+    list->lines.back().number = 1;
+    list->lines.back().selected = 1;
+    list->lines.back().ownerType = 218;
+    qorv::BankList nodes;
+    BankListNode node;
+    static_cast<BankHeader&>(node) = bank;
+    nodes.push_back(node);
+    list->selectedCount = 1;
+    list->source.banks.Set(nodes);
+    list->source.locations.Set(LocationList{bank.locations.front()});
+  }
+  struct Outcome {
+    int hasItems = -1, state = -1, exitStatus = -1;
+  };
+  Outcome Run(const std::string& typed, int targetImageType, int targetSamplerType = kSamplerNone) {
+    keys.Clear();
+    keys.Type(typed);
+    Outcome o;
+    CopyConvertRunOutputs outputs{.reportHasItems = -1, .value = -1};
+    try {
+      (void)RunCopyConvertProcess(ctx, list, &depth, {.imageType = targetImageType, .samplerType = targetSamplerType},
+                                  outputs, &o.state);
+    } catch (const plat::ProcessExit& e) {
+      o.exitStatus = static_cast<int>(e.status);
+    } catch (const plat::testing::ScriptExhausted& e) {
+      ADD_FAILURE() << "keys ran out: " << e.screen();
+    }
+    o.hasItems = outputs.reportHasItems;
+    return o;
+  }
+  bool Shown(const std::string& text) const { return console.Dump().find(text) != std::string::npos; }
+
+  plat::testing::VirtualConsole console{80, 25};
+  DiskChangingKeys keys;
+  EventObject* list = nullptr;
+  int depth = 0;
+  Bytes bankBytes;
+
+  // The floppy images written in the program folder, by name.
+  std::vector<std::string> Images() const {
+    std::vector<std::string> found;
+    for (const std::string& n : Names(""))
+      if (n.size() > 6 && n.substr(n.size() - 6) == ".EM2FD") found.push_back(n);
+    return found;
+  }
+  // Disk k of the set holds the bank's parameters marked as part k and the
+  // k-th 512 KB of its sample data.
+  void ExpectDisk(const Bytes& disk, int k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(disk.size(), kEmaxFloppyLayout.totalSize());
+    const std::size_t p = kEmaxFloppyLayout.bankParameters.first;
+    EXPECT_EQ(disk[p], 0xAC + k);
+    EXPECT_EQ(disk[p + 1], 0x81);
+    EXPECT_TRUE(std::equal(bankBytes.begin() + 2, bankBytes.begin() + 28672, disk.begin() + static_cast<long>(p) + 2));
+    const std::size_t from = 28672 + static_cast<std::size_t>(k - 1) * 524288;
+    const std::size_t length = std::min<std::size_t>(524288, bankBytes.size() - from);
+    EXPECT_TRUE(std::equal(bankBytes.begin() + static_cast<long>(from), bankBytes.begin() + static_cast<long>(from + length),
+                           disk.begin() + kEmaxFloppyLayout.bankSamples.first));
+  }
+  // Drive A: as a floppy drive holding the bytes of `disk`.
+  LocationRecord MapFloppy(const Bytes& disk) {
+    PutFloppy(disk);
+    plat::DriveMapping m;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(plat::ParseDriveValue('A', "floppy:" + drive_->Host("raw_A.img") + ", driver", "/", m, problems));
+    plat::testing::MapDrive(m);
+    LocationRecord l;
+    InitLocation(ctx, &l);
+    l.imageType = kImageTypeEmaxFloppyDisk;
+    l.name = "FLOPPY DISK";
+    l.fullPath = l.name;
+    l.device.path = "\\\\.\\A:";
+    l.device.kind = 1;
+    l.device.driveClass = 1;
+    l.device.mediaVariant = 1;
+    l.status = 1;
+    return l;
+  }
+  // Another disk put into drive A:.
+  void PutFloppy(const Bytes& disk) {
+    EXPECT_TRUE(drive_->WriteHostFile("raw_A.img", std::string(disk.begin(), disk.end())));
+  }
+  Bytes Floppy() const {
+    const std::string text = drive_->ReadHostFile("raw_A.img");
+    return Bytes(text.begin(), text.end());
+  }
+  // Disk k of the set as the copy writes it.
+  Bytes DiskOf(int k) const {
+    Bytes disk(kEmaxFloppyLayout.totalSize(), 0);
+    const std::size_t p = kEmaxFloppyLayout.bankParameters.first;
+    std::copy(bankBytes.begin(), bankBytes.begin() + 28672, disk.begin() + static_cast<long>(p));
+    disk[p] = static_cast<std::uint8_t>(0xAC + k);
+    disk[p + 1] = 0x81;
+    const std::size_t from = 28672 + static_cast<std::size_t>(k - 1) * 524288;
+    const std::size_t length = std::min<std::size_t>(524288, bankBytes.size() - from);
+    std::copy(bankBytes.begin() + static_cast<long>(from), bankBytes.begin() + static_cast<long>(from + length),
+              disk.begin() + kEmaxFloppyLayout.bankSamples.first);
+    return disk;
+  }
+  Bytes HostBytes(const std::string& relative) const {
+    const std::string text = drive_->ReadHostFile("QORV/" + relative);
+    return Bytes(text.begin(), text.end());
+  }
+
+  // The bank copied to three floppy disks in drive A:, asking for each
+  // further one; the disks as written.
+  std::vector<Bytes> WriteSetToFloppies() {
+    BankList(BigBank("BIG"));
+    floppy = MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+    std::vector<Bytes> disks;
+    keys.beforeKey = [&] {
+      if (Shown("Please insert another target disk in drive A") && disks.size() < 2) {
+        disks.push_back(Floppy());
+        PutFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+      }
+    };
+    const Outcome o = Run("\r\r\r\r\x1b", kImageTypeEmaxFloppyDisk); // no OS, drive A:, two disks, the report
+    EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+    EXPECT_EQ(o.state, 1) << console.Dump();
+    EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
+    disks.push_back(Floppy());
+    keys.beforeKey = nullptr;
+    return disks;
+  }
+  // Copies the bank of the disk in drive A: to an Emax II bank file in Out;
+  // at each request for a disk the next one of `inserted` goes in.
+  int ReadBack(const std::string& typed, const std::vector<Bytes>& inserted, std::size_t* used) {
+    FreeEventObjectChain(ctx, list);
+    list = PushEventObject(ctx, nullptr, &depth, 70);
+    ScreenLine line = NewScreenLine();
+    line.number = line.lineNumber = 1;
+    line.selected = 1;
+    line.ownerType = 70;
+    list->lines.push_back(line);
+    list->lineCount = list->selectedCount = 1;
+    list->source.locations.Set(LocationList{floppy});
+    *used = 0;
+    screens.clear();
+    keys.beforeKey = [&] {
+      screens.push_back(console.Dump());
+      if (*used < inserted.size() && Shown("disk in drive A and press ENTER")) PutFloppy(inserted[(*used)++]);
+    };
+    keys.Clear();
+    keys.Type(typed);
+    int status = -1;
+    try {
+      (void)StartCopyConvert(ctx, list, &depth, 0, nullptr, &status);
+    } catch (const plat::ProcessExit& e) {
+      ADD_FAILURE() << "the program ended: " << e.status;
+    } catch (const plat::testing::ScriptExhausted& e) {
+      ADD_FAILURE() << "keys ran out: " << e.screen();
+    }
+    keys.beforeKey = nullptr;
+    return status;
+  }
+  // Whether a screen the user answered showed the text.
+  bool Answered(const std::string& text) const {
+    for (const std::string& screen : screens)
+      if (screen.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string Screens() const {
+    std::string all;
+    for (const std::string& screen : screens) all += screen;
+    return all;
+  }
+  LocationRecord floppy;
+  std::vector<std::string> screens;
+};
+
+TEST_F(MultiDiskBankTest, ABankFileIsCopiedOverAsManyFloppyImagesAsItNeeds) {
+  BankList(BigBank("BIG"));
+  const Outcome o = Run("08\ru\x1b", kImageTypeEmaxIIFloppyImage);
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(o.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
+  const std::vector<std::string> images = Images();
+  ASSERT_EQ(images, (std::vector<std::string>{"BIG_1_1.EM2FD", "BIG_1_2.EM2FD", "BIG_1_3.EM2FD"})) << console.Dump();
+  for (int k = 1; k <= 3; ++k) ExpectDisk(HostBytes(images[static_cast<std::size_t>(k - 1)]), k);
+
+  // Read back from the first image: the others of the set are found by name.
+  LocationRecord first = NewLocation(ctx);
+  first.imageType = kImageTypeEmaxIIFloppyImage;
+  first.name = images[0];
+  first.fullPath = Win(images[0]);
+  first.status = 1;
+  BankHeader header;
+  const ResultRecord r = ValidateBankHeader(ctx, 0, first, &header, 0, {}, 0, nullptr);
+  ASSERT_TRUE(r.ok()) << r.text;
+  FreeEventObjectChain(ctx, list);
+  list = nullptr;
+  BankList(header);
+  list->lines.back().ownerType = 274;
+  const Outcome back = Run("u\x1b", kImageTypeEmaxIIBank); // the folder shown; the report
+  EXPECT_EQ(back.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(back.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("(and 2 additional related files were")) << console.Dump();
+  const Bytes joined = HostBytes("BIG_1_1.EB2");
+  ASSERT_EQ(joined.size(), bankBytes.size()) << console.Dump();
+  EXPECT_TRUE(std::equal(bankBytes.begin() + 2, bankBytes.end(), joined.begin() + 2));
+}
+
+// An image of the set missing from the folder is asked for by its number;
+// ESC there cancels the item, and nothing is written.
+TEST_F(MultiDiskBankTest, AMissingImageOfASetIsAskedFor) {
+  BigBank("BIG");
+  const Bytes disk = DiskOf(1);
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/BIG_1_1.EM2FD", std::string(disk.begin(), disk.end())));
+  LocationRecord first = NewLocation(ctx);
+  first.imageType = kImageTypeEmaxIIFloppyImage;
+  first.name = "BIG_1_1.EM2FD";
+  first.fullPath = Win("BIG_1_1.EM2FD");
+  first.status = 1;
+  BankHeader header;
+  ASSERT_TRUE(ValidateBankHeader(ctx, 0, first, &header, 0, {}, 0, nullptr).ok());
+  BankList(header);
+  list->lines.back().ownerType = 274;
+  bool asked = false;
+  keys.beforeKey = [&] {
+    asked = asked || Shown("PLEASE SELECT FLOPPY DISK IMAGE FILE 2 OF 3 OF EMAX-II BANK PIANO");
+  };
+  const Outcome o = Run("u\x1b\x1b", kImageTypeEmaxIIBank); // the folder; ESC at the choice; the report
+  keys.beforeKey = nullptr;
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_TRUE(asked) << console.Dump();
+  EXPECT_TRUE(Shown("** This copy process has been cancelled by the user **")) << console.Dump();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  for (const std::string& n : Names("")) EXPECT_EQ(n.find(".EB2"), std::string::npos) << n;
+  EXPECT_TRUE(Names("Out").empty());
+  EXPECT_TRUE(Names("Temp").empty());
+}
+
+// On a floppy drive every further disk of the set is asked for.
+TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
+  const std::vector<Bytes> disks = WriteSetToFloppies();
+  ASSERT_EQ(disks.size(), 3u);
+  for (int k = 1; k <= 3; ++k) ExpectDisk(disks[static_cast<std::size_t>(k - 1)], k);
+}
+
+// A failure at any write, flush or rename of the parts, or at a write of an
+// image, of the copy over floppy images
+// ends the item with its message, not the program; the source stays as it
+// was and no temporary part is left behind.
+TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
+  struct Case {
+    plat::testing::FaultCall call;
+    const char* where;
+  };
+  const std::vector<Case> cases = {
+      {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_1*"},
+      {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_3*"},
+      {plat::testing::FaultCall::FlushFileBuffers, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::MoveFileExA, "*Temp*BIG_1_1_2*"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_1.EM2FD*"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_2.EM2FD*"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_3.EM2FD*"},
+  };
+  BankList(BigBank("BIG"));
+  const Bytes source = HostBytes("Images/BIG.EB2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    for (const std::string& n : Images()) ASSERT_EQ(std::remove(drive_->Host("QORV/" + n).c_str()), 0);
+    plat::testing::ResetFaults();
+    plat::testing::FailNthCall(c.call, c.where, 1, plat::ERROR_DISK_FULL);
+    const Outcome o = Run("08\ru \x1b\x1b", kImageTypeEmaxIIFloppyImage);
+    EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u);
+    EXPECT_TRUE(Shown("(not all files were processed succesfully,")) << console.Dump();
+    EXPECT_TRUE(Shown("** This copy process gave an error")) << console.Dump();
+    EXPECT_TRUE(HostBytes("Images/BIG.EB2") == source);
+    EXPECT_TRUE(Names("Temp").empty()) << Names("Temp").front();
+  }
+}
+
+// Read back, the set is asked for disk by disk and joined into the bank.
+TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
+  BigBank("BIG");
+  floppy = MapFloppy(DiskOf(1));
+  std::size_t used = 0;
+  // A bank file in Out; disks 2 and 3; no further disk; the report.
+  const int status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {DiskOf(2), DiskOf(3)}, &used);
+  EXPECT_EQ(status, 1) << Screens();
+  EXPECT_EQ(used, 2u);
+  ASSERT_EQ(Names("Out"), std::vector<std::string>{"PIANO.EB2"}) << Screens();
+  const Bytes joined = HostBytes("Out/PIANO.EB2");
+  ASSERT_EQ(joined.size(), bankBytes.size());
+  EXPECT_TRUE(std::equal(bankBytes.begin() + 2, bankBytes.end(), joined.begin() + 2));
+}
+
+// ESC at the request for a disk leaves it, also after a wrong disk was
+// inserted and warned about; nothing is written.
+TEST_F(MultiDiskBankTest, ESCLeavesTheRequestForTheNextDisk) {
+  BigBank("BIG");
+  floppy = MapFloppy(DiskOf(1));
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::vector<Bytes> inserted;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      // The target folder is Out, remembered after the first case.
+      {"ESC at once", "03\r08\ru\x1bY\x1b", {}, false},
+      // Disk 3 instead of 2: the warning, any key, then ESC at the request.
+      {"after a wrong disk", "03\ru\r \x1bY\x1b", {DiskOf(3)}, true},
+      // ESC skips the warning itself, then ESC leaves the request.
+      {"ESC at the warning", "03\ru\r\x1b\x1bY\x1b", {DiskOf(3)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFloppy(DiskOf(1));
+    std::size_t used = 0;
+    const int status = ReadBack(c.typed, c.inserted, &used);
+    EXPECT_NE(status, -1) << Screens();
+    EXPECT_EQ(keys.Remaining(), 0u) << Screens();
+    EXPECT_EQ(Answered("is not floppy disk 2 of 3 of EMAX-II bank PIANO"), c.warned) << Screens();
+    EXPECT_TRUE(Names("Out").empty()) << Screens();
+  }
+}
+
+// A SoundFont whose Emax II bank needs three disks, converted to floppy
+// images and to floppy disks: every disk of the set is written, numbered as
+// its part.
+TEST_F(MultiDiskBankTest, ASoundFontConvertedToFloppiesFillsAsManyAsTheBankNeeds) {
+  sf2test::BankBuilder b;
+  b.bank.header.name = "BIGSOUND";
+  b.Instrument("Keys");
+  for (int n = 0; n < 3; ++n) {
+    b.Sample("S" + std::to_string(n), 250000, 1000, 249000);
+    b.InstrumentZone({{43, 36 + 20 * n, 55 + 20 * n}, {53, n}});
+  }
+  b.Preset("BIGSOUND", 0);
+  b.PresetZone({{41, 0}});
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.Finish(ctx));
+  ASSERT_FALSE(image.empty());
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/BIGSOUND.SF2", std::string(image.begin(), image.end())));
+  LocationRecord file = NewLocation(ctx);
+  file.imageType = kImageTypeSoundFontBank;
+  file.name = "BIGSOUND.SF2";
+  file.fullPath = Win("Images\\BIGSOUND.SF2");
+  file.status = 1;
+  Sf2FileInfo info;
+  ASSERT_TRUE(LoadSf2File(ctx, file, info.header).ok());
+  const auto soundFontList = [&] {
+    if (list != nullptr) FreeEventObjectChain(ctx, list);
+    list = PushEventObject(ctx, nullptr, &depth, 132);
+    SetScreenLine(*list, 1, "BIGSOUND");
+    list->lines.back().number = 1;
+    list->lines.back().selected = 1;
+    list->lines.back().ownerType = 132;
+    list->selectedCount = 1;
+    list->source.locations.Set(LocationList{file});
+    list->source.contexts = NewScreenContextSet(ctx);
+    Sf2FileContext files;
+    files.files.push_back(info);
+    list->source.contexts->sf2File.Set(files);
+  };
+  // The parameters of the bank on every disk, marked as its part; the sample
+  // data of the parts differ.
+  const auto expectSet = [&](const std::vector<Bytes>& disks) {
+    ASSERT_EQ(disks.size(), 3u);
+    const std::size_t p = kEmaxFloppyLayout.bankParameters.first, samples = kEmaxFloppyLayout.bankSamples.first;
+    for (std::size_t k = 0; k < disks.size(); ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_EQ(disks[k].size(), kEmaxFloppyLayout.totalSize());
+      EXPECT_EQ(disks[k][p], 0xAD + k);
+      EXPECT_EQ(disks[k][p + 1], 0x81);
+      EXPECT_TRUE(std::equal(disks[0].begin() + static_cast<long>(p) + 2,
+                             disks[0].begin() + static_cast<long>(p) + 28672, disks[k].begin() + static_cast<long>(p) + 2));
+      if (k > 0) {
+        EXPECT_FALSE(std::equal(disks[0].begin() + static_cast<long>(samples),
+                                disks[0].begin() + static_cast<long>(samples) + 524288,
+                                disks[k].begin() + static_cast<long>(samples)));
+      }
+    }
+  };
+
+  soundFontList();
+  Outcome o = Run("08\ru\x1b", kImageTypeEmaxIIFloppyImage);
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(o.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
+  const std::vector<std::string> images = Images();
+  ASSERT_EQ(images, (std::vector<std::string>{"BIGSOUND_1.EM2FD", "BIGSOUND_2.EM2FD", "BIGSOUND_3.EM2FD"}))
+      << console.Dump();
+  std::vector<Bytes> written;
+  for (const std::string& name : images) written.push_back(HostBytes(name));
+  expectSet(written);
+
+  // The same bank onto the disks in drive A:, each further one asked for.
+  soundFontList();
+  MapFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+  std::vector<Bytes> disks;
+  keys.beforeKey = [&] {
+    if (Shown("Please insert another target disk in drive A") && disks.size() < 2) {
+      disks.push_back(Floppy());
+      PutFloppy(Bytes(kEmaxFloppyLayout.totalSize(), 0));
+    }
+  };
+  o = Run("\r\r\r\r\x1b", kImageTypeEmaxFloppyDisk, kSamplerEmaxII); // no OS, drive A:, two disks, the report
+  EXPECT_EQ(o.exitStatus, -1) << console.Dump();
+  EXPECT_EQ(o.state, 1) << console.Dump();
+  EXPECT_TRUE(Shown("1 selected file has been processed")) << console.Dump();
+  disks.push_back(Floppy());
+  keys.beforeKey = nullptr;
+  expectSet(disks);
+  for (std::size_t k = 0; k < disks.size(); ++k) EXPECT_TRUE(disks[k] == written[k]) << k;
+}
+
+} // namespace
+} // namespace qorv
