@@ -332,8 +332,8 @@ TEST_F(MultiDiskBankTest, ABankFileIsCopiedToAsManyFloppyDisksAsItNeeds) {
   for (int k = 1; k <= 3; ++k) ExpectDisk(disks[static_cast<std::size_t>(k - 1)], k);
 }
 
-// A failure at any write, flush or rename of the parts, or at a write of an
-// image, of the copy over floppy images
+// A failure at any write, flush or rename of the parts or of an image, of
+// the copy over floppy images
 // ends the item with its message, not the program; the source stays as it
 // was and no temporary part is left behind.
 TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
@@ -347,9 +347,12 @@ TEST_F(MultiDiskBankTest, AFailureWhileTheSetIsWrittenFailsTheItem) {
       {plat::testing::FaultCall::WriteFile, "*Temp*BIG_1_1_3*"},
       {plat::testing::FaultCall::FlushFileBuffers, "*Temp*BIG_1_1_2*"},
       {plat::testing::FaultCall::MoveFileExA, "*Temp*BIG_1_1_2*"},
-      {plat::testing::FaultCall::WriteFile, "*BIG_1_1.EM2FD*"},
-      {plat::testing::FaultCall::WriteFile, "*BIG_1_2.EM2FD*"},
-      {plat::testing::FaultCall::WriteFile, "*BIG_1_3.EM2FD*"},
+      // Each image is written beside its place and put there whole.
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_1_t*_.tmp"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_2_t*_.tmp"},
+      {plat::testing::FaultCall::WriteFile, "*BIG_1_3_t*_.tmp"},
+      {plat::testing::FaultCall::FlushFileBuffers, "*BIG_1_2_t*_.tmp"},
+      {plat::testing::FaultCall::MoveFileExA, "*BIG_1_2_t*_.tmp"},
   };
   BankList(BigBank("BIG"));
   const Bytes source = HostBytes("Images/BIG.EB2");
