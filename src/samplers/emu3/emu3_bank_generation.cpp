@@ -236,7 +236,7 @@ ResultRecord EncodeEiiiVoiceBlock(CallContext& ctx, int samplerCode, EiiiVoice v
   b[2] = static_cast<std::uint8_t>((v.outputFirst - 1) & 0x3F);
   if (esi) b[2] |= high;
   const std::int32_t submix = std::max(v.submix, 0);
-  b[3] = static_cast<std::uint8_t>(esi ? submix * 64 : submix * 64 + ((v.outputLast - 1) & 0x3F));
+  b[3] = static_cast<std::uint8_t>(submix * 64 + ((esi ? v.unusedOutputBits : v.outputLast - 1) & 0x3F));
   std::array<std::uint8_t, 9> codes{};
   auto run = [&](ResultRecord r, std::size_t at, std::size_t count) {
     if (r.ok()) std::copy_n(codes.begin(), count, b.begin() + static_cast<std::ptrdiff_t>(at));
@@ -278,7 +278,7 @@ ResultRecord EncodeEiiiVoiceBlock(CallContext& ctx, int samplerCode, EiiiVoice v
   if (!(r = run(ConvertFilterTrack(ctx, blank, &v, codes, P, samplerCode), 42, 1)).ok()) return r;
   for (int i = 0; i < 8; ++i) b[46] |= Bit(v.controllerEnable[static_cast<std::size_t>(i)], 7 - i);
   if (esi && v.outputLast == 1) b[13] |= 0x80;
-  b[47] = static_cast<std::uint8_t>(Bit(v.arpeggiator, 0) | Bit(v.keyboardSolo, 1) | Bit(v.keyboardNontranspose, 2) |
+  b[47] = static_cast<std::uint8_t>(Bit(esi ? v.unusedArpeggiatorBit : v.arpeggiator, 0) | Bit(v.keyboardSolo, 1) | Bit(v.keyboardNontranspose, 2) |
                                     Bit(v.chorus, 3) | Bit(v.keyboardMode, 4) | (v.loopEnabled == 1 ? 0 : 0x20) |
                                     (v.leftEnabled == 1 ? 0 : 0x40) | (v.rightEnabled == 1 ? 0 : 0x80));
   std::copy_n(b.begin(), std::min(block.size(), b.size()), block.begin());
