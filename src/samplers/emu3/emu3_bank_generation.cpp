@@ -72,6 +72,16 @@ std::uint32_t SampleEntry(const EiiiBankLayout& layout, std::int32_t number) {
   return o == nullptr ? 0 : kSampleBase + static_cast<std::uint32_t>(o->offset);
 }
 
+// The entry of the last sample number: the end of the sample area, which
+// other tools read to place a sample they add. A translated layout closes
+// its list with that node; a loaded one lists the stored samples only, so
+// the end comes from the header's sample area.
+std::uint32_t ClosingSampleEntry(const EiiiBank& bank, const EiiiBankLayout& layout, std::int32_t number) {
+  if (FindSampleOffset(layout, number) != nullptr || bank.header.get() == nullptr) return SampleEntry(layout, number);
+  const BankRecord& h = HeaderOf(bank);
+  return kSampleBase + (static_cast<std::uint32_t>(h.sampleDataEnd) - static_cast<std::uint32_t>(layout.sampleAreaStart));
+}
+
 // The stored codes of the footswitch functions 0..11 and of the arpeggiator
 // resolutions 0..11.
 constexpr std::array<std::uint8_t, 12> kFootswitchCodes{0, 6, 7, 3, 4, 5, 1, 0, 8, 9, 2, 11};
@@ -180,10 +190,11 @@ ResultRecord BuildEiiiAddressBlock(CallContext&, const EiiiBank& bank, std::span
     // A loaded bank's preset area may start further on; it stays there.
     const std::uint32_t base = 0x1A000 + static_cast<std::uint32_t>(std::max(layout.presetAreaStart, kEiiiPresetAreaStart));
     PresetTable(out, 0, layout, 100, base);
-    for (int n = 1; n <= 100; ++n) out.PutLe32(408 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+    for (int n = 1; n < 100; ++n) out.PutLe32(408 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+    out.PutLe32(408 + 4 * 99, ClosingSampleEntry(bank, layout, 100));
   } else {
     for (std::size_t n = 0; n <= 100; ++n) out.PutLe32(4 * n, kPresetBase);
-    out.PutLe32(408 + 4 * 99, SampleEntry(layout, 1000));
+    out.PutLe32(408 + 4 * 99, ClosingSampleEntry(bank, layout, 1000));
   }
   out.PutLe32(808, code == 3 || code == 4 ? 0x02000000u : 0x01FFFFFFu);
   return InitResultRecord();
@@ -222,7 +233,8 @@ ResultRecord BuildEiiiExtendedBlock(CallContext&, const EiiiBank& bank, std::spa
   }
   const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
   PresetTable(out, 4224, layout, 256, 0);
-  for (int n = 1; n <= 1000; ++n) out.PutLe32(5256 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+  for (int n = 1; n < 1000; ++n) out.PutLe32(5256 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+  out.PutLe32(5256 + 4 * 999, ClosingSampleEntry(bank, layout, 1000));
   return InitResultRecord();
 }
 
