@@ -552,7 +552,9 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
       banks->push_back(std::move(out));
       return r;
     }
-    if (!out.presets.empty()) layout.presets.push_back({three ? 100 : 256, presetBytes});
+    // The closing node also for a bank of samples alone: it gives the table
+    // the end of an empty preset area.
+    layout.presets.push_back({three ? 100 : 256, presetBytes});
     layout.sampleAreaStart = layout.presetAreaStart + presetBytes + 1;
 
     const bool noPreset = out.presets.empty();
