@@ -194,8 +194,13 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());
   // The family holds samples without presets: a bank of samples alone keeps
   // them all as they are (no voice takes a copy of one, and stereo ones stay
-  // stereo, since no preset could restore them).
-  const bool samplesAlone = HoldsSamplesWithoutPresets(bank);
+  // stereo, since no preset could restore them). A sample that is only a
+  // part of its WAV file would need a copy of its own: such a bank goes the
+  // way of banks with presets.
+  const bool samplesAlone =
+      HoldsSamplesWithoutPresets(bank) && std::all_of(bank.samples.begin(), bank.samples.end(), [](const InternalSample& s) {
+        return s.status != kItemValid || s.start == 0;
+      });
   const int stereoMode = samplesAlone && request.stereoMode == 1 ? 2 : request.stereoMode;
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   if (r.ok() && !samplesAlone) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
