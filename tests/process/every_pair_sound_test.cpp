@@ -670,5 +670,34 @@ TEST_F(EveryPairSoundTest, BanksOfAnotherToolConvertWithTheirSound) {
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
+// A bank of another bank tool with presets converts to every family that
+// the conversion targets offer for it, and the bank made is read by its
+// family with sound in it.
+TEST_F(EveryPairSoundTest, ABankOfAnotherToolConvertsToEveryOfferedFamily) {
+  const std::string path = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/emu3-bank/emu3_test_add_sfz_1";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "fixture missing: " << path;
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Foreign"));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Foreign/SFZ.ESI", std::string(std::istreambuf_iterator<char>(in), {})));
+  const std::unique_ptr<Loaded> source = Load(kSamplerEsi, "Foreign", "SFZ.ESI");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  int count = 0;
+  std::vector<int> targets;
+  ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, kSamplerEsi), 1, &count, &targets, nullptr, nullptr).ok());
+  EXPECT_GE(targets.size(), 8u);
+  for (const int target : targets) {
+    SCOPED_TRACE(NameOf(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target);
+    const std::vector<std::string> files = ConvertAsProcess(kSamplerEsi, source.get(), nullptr, target, folder, &r);
+    ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
+    ASSERT_FALSE(files.empty());
+    const std::unique_ptr<Loaded> read = Load(target, folder, files.front());
+    ASSERT_TRUE(read->result.ok()) << read->result.text;
+    EXPECT_FALSE(Sounds(*read).empty());
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
 } // namespace
 } // namespace qorv
