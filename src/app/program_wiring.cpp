@@ -401,6 +401,7 @@ SamplerFamily EmulatorIIIFamily() {
             return ComputeEiiiSampleSize(ctx, sample, rate, 1, split, 1, samplerType, 0, size);
           },
           .limitsOneSample = true,
+          .holdsSamplesWithoutPresets = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return TranslateEmuIIIToInternal(ctx, *s.eiiiBank, s.location, 0, &bank, wavs, count, s.progress);
@@ -481,6 +482,7 @@ SamplerFamily Sp12Family() {
             return FitSampleToSp12Rate(ctx, sample, ownRange, rate, 1, nullptr, size);
           },
           .limitsOneSample = true,
+          .holdsSamplesWithoutPresets = true,
           .translateToInternal = [](CallContext& ctx, const FamilySourceTranslation& s, InternalBank& bank,
                                     WavRecordList& wavs, std::int32_t* count) {
             return GenerateSp12Bank(ctx, s.targetSamplerType, *s.bank, s.location, 0, bank, wavs, count,

@@ -75,6 +75,14 @@ ResultRecord MarkUsedItems(CallContext& ctx, InternalBank& bank) {
   return ResetStatusMarks(ctx, bank, kItemUnused);
 }
 
+bool HoldsSamplesWithoutPresets(const InternalBank& bank) {
+  const bool preset = std::any_of(bank.presets.begin(), bank.presets.end(),
+                                  [](const PresetNode& n) { return n.preset && n.preset->status != kItemEmpty; });
+  const bool sample = std::any_of(bank.samples.begin(), bank.samples.end(),
+                                  [](const InternalSample& s) { return s.status == kItemValid; });
+  return sample && !preset;
+}
+
 ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank) {
   for (InternalVoice& voice : bank.voices) {
     if (!Usable(voice.status)) continue;

@@ -15,6 +15,9 @@ inline constexpr std::int32_t kItemSampleTooLarge = 501;
 
 // 500 on everything that no valid preset leads to.
 ResultRecord MarkUsedItems(CallContext& ctx, InternalBank& bank);
+// Whether the bank holds valid samples and no preset at all: samples alone,
+// which a family that holds samples without presets takes as they are.
+bool HoldsSamplesWithoutPresets(const InternalBank& bank);
 // 506 on voices, voicegroups and presets that refer to nothing usable, and
 // on the bank when no preset and no sample is left.
 ResultRecord MarkMissingReferences(CallContext& ctx, InternalBank& bank);

@@ -10,6 +10,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/conversion_report_name.h"
+#include "internal/marking_passes.h"
 #include "internal/numbered_names.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2/sf2_placeholders.h"
@@ -274,6 +275,17 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     w.bank = const_cast<InternalBank*>(request.internalBank);
     w.wavFiles = request.wavFiles != nullptr ? const_cast<WavRecordList*>(request.wavFiles) : &emptyWavs;
     if (w.bank == nullptr) r = RefusedTarget(1834, typeName);
+  }
+
+  // A bank of samples alone goes only to a family whose banks hold samples
+  // without presets; for any other the refusal says why nothing is made.
+  if (r.ok() && !w.construction && HoldsSamplesWithoutPresets(*w.bank)) {
+    const SamplerFamily* family = FamilyOf(ctx, target);
+    if (family == nullptr || !family->holdsSamplesWithoutPresets)
+      r = MakeResult(1886, 'E',
+                     Format("Bank %s can not be translated because it holds samples but no presets, and %s banks can "
+                            "not hold samples without presets.",
+                            w.bank->sourceName.c_str(), SamplerLongName(ctx, target).c_str()));
   }
 
   // Translation.

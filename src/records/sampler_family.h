@@ -172,6 +172,9 @@ struct SamplerFamily {
   // Whether the family's limit checks hold one sample to the largest sample
   // of the type.
   bool limitsOneSample = false;
+  // Whether the family's banks hold samples without presets, so that a bank
+  // of samples alone converts to it.
+  bool holdsSamplesWithoutPresets = false;
   // The family's own fit of one key area of its layouts (area 1..count of a
   // layout of count areas, upper 1 the upper sound), fix 1 repairing what
   // does not fit; empty for a family whose areas its key-area rules fit.

@@ -326,6 +326,8 @@ ResultRecord ListRun(CallContext& ctx, PresetListing& L, EventObject& lines, int
                                group, L.facts.targetName.c_str()));
     values = {found->values[5] == kNoVoice ? -1 : found->values[5], found->values[6] == kNoVoice ? -1 : found->values[6]};
     stereo = found->values[2] == 1 ? 1 : 0;
+  } else if (in.eiiiBank != nullptr && group == kEiiiNoVoicegroup) {
+    // Keys without a voicegroup play nothing: listed as a voicegroup without voices.
   } else if (in.eiiiBank != nullptr) {
     const EiiiVoicegroup* found = nullptr;
     for (const EiiiVoicegroup& g : L.eiiiPreset->voicegroups)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -1000,6 +1002,113 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
         }
       }
     }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// ESI banks written by another bank tool (tests/fixtures/emu3-bank): each
+// converts to a SoundFont with the sound of every sample, and converted to
+// its own family it comes back with the same samples and presets; samples
+// without presets go to the family, which holds them so, and a SoundFont
+// refuses them saying why. A bank with nothing to play is refused.
+TEST_F(EveryPairSoundTest, BanksOfAnotherToolConvertWithTheirSound) {
+  struct Case {
+    const char* file;
+    int toSf2; // 0 when converted, else the code of the refusal
+    int toEsi; // to the Emulator III and the ESI
+  };
+  const std::vector<Case> cases{{"emu3_test_add_zone_3", 0, 0},
+                                {"emu3_test_add_sfz_1", 0, 0},
+                                {"emu3_test_add_sample_2", 1886, 0},
+                                {"emu3_test_add_preset_2", 1824, 739},
+                                {"empty_bank_esi2000", 1824, 739}};
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Foreign"));
+  auto trimmed = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/emu3-bank/" + c.file;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << "fixture missing: " << path;
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string name = std::string(c.file) + ".ESI";
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/Foreign/" + name, bytes));
+    const std::unique_ptr<Loaded> source = Load(kSamplerEsi, "Foreign", name);
+    ASSERT_TRUE(source->result.ok()) << source->result.text;
+    const std::vector<Sound> before = Sounds(*source);
+    ASSERT_EQ(before.size(), source->eiii.samples.size());
+    for (const int target : {kSamplerSoundFont, kSamplerEmulatorIII, kSamplerEsi}) {
+      SCOPED_TRACE(NameOf(target));
+      const std::string folder = Format("F%d", n++);
+      ResultRecord r;
+      const std::vector<std::string> files = ConvertAsProcess(kSamplerEsi, source.get(), nullptr, target, folder, &r);
+      const int refusal = target == kSamplerSoundFont ? c.toSf2 : c.toEsi;
+      if (refusal != 0) {
+        EXPECT_EQ(r.code, refusal) << r.text;
+        EXPECT_EQ(r.severity, 'E') << r.text;
+        EXPECT_TRUE(files.empty());
+        continue;
+      }
+      ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
+      ASSERT_EQ(files.size(), 1u);
+      const std::unique_ptr<Loaded> read = Load(target, folder, files.front());
+      ASSERT_TRUE(read->result.ok()) << read->result.text;
+      const std::vector<Sound> after = Sounds(*read);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].rate, before[i].rate) << i;
+        EXPECT_TRUE(after[i].points == before[i].points) << i << Dump(before[i]) << Dump(after[i]);
+      }
+      if (target == kSamplerSoundFont) continue;
+      const EiiiBank& was = source->eiii;
+      const EiiiBank& is = read->eiii;
+      ASSERT_EQ(is.samples.size(), was.samples.size());
+      for (std::size_t i = 0; i < was.samples.size(); ++i)
+        EXPECT_EQ(trimmed(is.samples[i].name), trimmed(was.samples[i].name)) << i;
+      ASSERT_EQ(is.presets.size(), was.presets.size());
+      for (std::size_t i = 0; i < was.presets.size(); ++i) {
+        const EiiiPreset& a = was.presets[i];
+        const EiiiPreset& b = is.presets[i];
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.status, 99);
+        EXPECT_EQ(b.keyMap, a.keyMap);
+        ASSERT_EQ(b.voices.size(), a.voices.size());
+        for (std::size_t v = 0; v < a.voices.size(); ++v) {
+          EXPECT_EQ(b.voices[v].status, 99) << v;
+          EXPECT_EQ(b.voices[v].originalKey, a.voices[v].originalKey) << v;
+          EXPECT_EQ(b.voices[v].sampleNumber, a.voices[v].sampleNumber) << v;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// A bank of another bank tool with presets converts to every family that
+// the conversion targets offer for it, and the bank made is read by its
+// family with sound in it.
+TEST_F(EveryPairSoundTest, ABankOfAnotherToolConvertsToEveryOfferedFamily) {
+  const std::string path = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/emu3-bank/emu3_test_add_sfz_1";
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "fixture missing: " << path;
+  ASSERT_TRUE(drive_->MakeHostFolder("QORV/Foreign"));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Foreign/SFZ.ESI", std::string(std::istreambuf_iterator<char>(in), {})));
+  const std::unique_ptr<Loaded> source = Load(kSamplerEsi, "Foreign", "SFZ.ESI");
+  ASSERT_TRUE(source->result.ok()) << source->result.text;
+  int count = 0;
+  std::vector<int> targets;
+  ASSERT_TRUE(GetConversionTargets(ctx, GetSamplerBankImageType(ctx, kSamplerEsi), 1, &count, &targets, nullptr, nullptr).ok());
+  EXPECT_GE(targets.size(), 8u);
+  for (const int target : targets) {
+    SCOPED_TRACE(NameOf(target));
+    ResultRecord r;
+    const std::string folder = Format("T%d", target);
+    const std::vector<std::string> files = ConvertAsProcess(kSamplerEsi, source.get(), nullptr, target, folder, &r);
+    ASSERT_TRUE(r.ok()) << r.code << " " << r.text;
+    ASSERT_FALSE(files.empty());
+    const std::unique_ptr<Loaded> read = Load(target, folder, files.front());
+    ASSERT_TRUE(read->result.ok()) << read->result.text;
+    EXPECT_FALSE(Sounds(*read).empty());
   }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }

@@ -8,6 +8,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/emu3/emu3_size_rules.h"
 #include "internal/emu3/internal_to_emu3.h"
+#include "internal/marking_passes.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {
@@ -212,6 +213,61 @@ ResultRecord FillEiiiBankCluster(CallContext& ctx, InternalBank& bank, const Pre
   return InitResultRecord();
 }
 
+namespace {
+
+// Samples alone fill one bank after the other in list order, each at a
+// rate on the ladder as for the samples of a preset; a sample that fits no
+// empty bank is left out as too large.
+ResultRecord BuildEiiiSampleClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
+                                     std::int32_t minRate, std::int32_t maxRate, int modelCode,
+                                     std::int32_t* clusterCount) {
+  const int type = GetEiiiTargetSamplerType(ctx, modelCode);
+  SamplerTypeInfo info;
+  ResultRecord r = GetSamplerTypeInfo(ctx, type, modelCode, &info);
+  if (!r.ok()) return r;
+  BankClusterList made;
+  BankCluster cluster = NewClusterState(ctx, bank);
+  bool filled = false;
+  for (InternalSample& s : bank.samples) {
+    if (s.status != kItemValid) continue;
+    ClusterPreset entry = NewClusterPreset(ctx);
+    ClusterSample one = NewClusterSample(ctx);
+    one.number = s.number;
+    entry.samples.push_back(one);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      BankCluster trial = cluster;
+      int fits = 0;
+      r = FitPresetSamplesInCluster(ctx, entry, bank, &trial, minRate, maxRate, info.MaxSamplePoints, type, &fits);
+      if (!r.ok()) return r;
+      if (fits == 1) {
+        cluster = std::move(trial);
+        filled = true;
+        break;
+      }
+      if (!filled) {
+        s.status = kItemSampleTooLarge;
+        break;
+      }
+      cluster.number = static_cast<std::int32_t>(made.size()) + 1;
+      made.push_back(std::move(cluster));
+      cluster = NewClusterState(ctx, bank);
+      filled = false;
+    }
+  }
+  if (filled) {
+    cluster.number = static_cast<std::int32_t>(made.size()) + 1;
+    made.push_back(std::move(cluster));
+  }
+  if (made.empty())
+    return MakeResult(736, 'E', Format("Bank %s can not be translated because none of its samples fits into a %s bank.",
+                                       bank.sourceName.c_str(), TypeName(ctx, type).c_str()));
+  if (clusterCount != nullptr) *clusterCount = static_cast<std::int32_t>(made.size());
+  if (clusters != nullptr) *clusters = std::move(made);
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClusterList* clusters,
                                    std::int32_t minRate, std::int32_t maxRate, int modelCode,
                                    std::int32_t* clusterCount, const ProgressPart& progress) {
@@ -225,6 +281,8 @@ ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClu
                              "because all presets contain at least one invalid object, or because none of its "
                              "presets and samples can be compressed into one or more %s banks. Sorry...",
                              bank.sourceName.c_str(), TypeName(ctx, type).c_str()));
+  if (HoldsSamplesWithoutPresets(bank))
+    return BuildEiiiSampleClusters(ctx, bank, clusters, minRate, maxRate, modelCode, clusterCount);
   BankClusterList made;
   std::int32_t placedSoFar = 0;
   auto restore = [&]() {

@@ -193,17 +193,28 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
                              modelType));
   // The samples as given: the working copies made below do not weigh in.
   const auto givenSamples = static_cast<std::int32_t>(bank.samples.size());
+  // The family holds samples without presets: a bank of samples alone keeps
+  // them all as they are (no voice takes a copy of one, and stereo ones stay
+  // stereo, since no preset could restore them). A sample that is only a
+  // part of its WAV file would need a copy of its own: such a bank goes the
+  // way of banks with presets.
+  const bool samplesAlone =
+      HoldsSamplesWithoutPresets(bank) && std::all_of(bank.samples.begin(), bank.samples.end(), [](const InternalSample& s) {
+        return s.status != kItemValid || s.start == 0;
+      });
+  const int stereoMode = samplesAlone && request.stereoMode == 1 ? 2 : request.stereoMode;
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, modelType, nullptr);
-  if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
+  if (r.ok() && !samplesAlone) r = MaterialiseSamplesAsWav(ctx, bank, 0, 3, temporaryWavs);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 1);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);
-  if (r.ok()) r = MarkUsedItems(ctx, bank);
+  if (r.ok() && !samplesAlone) r = MarkUsedItems(ctx, bank);
   if (r.ok()) r = MarkOversizedEiiiSamples(ctx, bank, request.minRate, model);
-  if (r.ok()) r = MarkEiiiPresetsWithTooManySamples(ctx, bank, model);
-  if (r.ok()) r = MarkPresetsOverSampleMemory(ctx, bank, request.minRate, model, 0);
-  if (r.ok()) r = MarkPresetsOverParameterMemory(ctx, bank, model, request.stereoMode);
+  // The preset passes leave out what no preset reaches; samples alone stay.
+  if (r.ok() && !samplesAlone) r = MarkEiiiPresetsWithTooManySamples(ctx, bank, model);
+  if (r.ok() && !samplesAlone) r = MarkPresetsOverSampleMemory(ctx, bank, request.minRate, model, 0);
+  if (r.ok() && !samplesAlone) r = MarkPresetsOverParameterMemory(ctx, bank, model, request.stereoMode);
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   if (!r.ok()) return r;
 
@@ -213,8 +224,7 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
   ProgressPart clusterSlice = request.progress;
   clusterSlice.progressStart = request.progress.progressStart + stereoSlice.progressShare;
   clusterSlice.progressShare = request.progress.progressShare - stereoSlice.progressShare;
-  r = HandleEiiiStereoSamples(ctx, bank, request.stereoMode, model, request.minRate, temporaryWavs, &stereo,
-                              stereoSlice);
+  r = HandleEiiiStereoSamples(ctx, bank, stereoMode, model, request.minRate, temporaryWavs, &stereo, stereoSlice);
   if (!r.ok()) return r;
   BankClusterList clusters;
   std::int32_t clusterCount = 0;

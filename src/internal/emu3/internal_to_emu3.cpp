@@ -1,6 +1,7 @@
 #include "internal/emu3/internal_to_emu3.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "base/format.h"
@@ -220,8 +221,18 @@ void TranslateEiiiPresetSettings(CallContext& ctx, const InternalPreset& P, bool
 
 // The voicegroups that keys play, the key ranges and the key map.
 ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, bool esi, EiiiPreset& e) {
+  // A voicegroup without voices plays nothing: its keys are written as keys
+  // without a voicegroup, as the family stores them, and a bank of the
+  // family comes back with the key map it had.
+  auto silent = [&](std::int32_t n) {
+    return std::any_of(P.voicegroups.begin(), P.voicegroups.end(), [&](const InternalVoicegroup& g) {
+      return g.number == n && g.status == kItemValid && g.priVoice == -1 && g.secVoice == -1;
+    });
+  };
+  std::array<std::int32_t, kEiiiKeyCount> keys{};
+  for (std::size_t k = 0; k < kEiiiKeyCount; ++k) keys[k] = P.keyMap[k] < 0 || silent(P.keyMap[k]) ? -1 : P.keyMap[k];
   // Voicegroups that keys play, in list order.
-  auto played = [&](std::int32_t g) { return std::find(P.keyMap.begin(), P.keyMap.end(), g) != P.keyMap.end(); };
+  auto played = [&](std::int32_t g) { return std::find(keys.begin(), keys.end(), g) != keys.end(); };
   e.voicegroups.clear();
   for (const InternalVoicegroup& g : P.voicegroups) {
     if (g.status != kItemValid || !played(g.number)) continue;
@@ -244,9 +255,9 @@ ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, b
   e.voicegroupCount = static_cast<std::int32_t>(e.voicegroups.size());
   e.keyRanges.clear();
   for (int k = 0; k < kEiiiKeyCount;) {
-    const std::int32_t g = P.keyMap[static_cast<std::size_t>(k)];
+    const std::int32_t g = keys[static_cast<std::size_t>(k)];
     int last = k;
-    while (last + 1 < kEiiiKeyCount && P.keyMap[static_cast<std::size_t>(last + 1)] == g) ++last;
+    while (last + 1 < kEiiiKeyCount && keys[static_cast<std::size_t>(last + 1)] == g) ++last;
     if (g >= 0) {
       const auto v = std::find_if(e.voicegroups.begin(), e.voicegroups.end(), [&](const EiiiVoicegroup& x) { return x.number == g; });
       if (v == e.voicegroups.end())
@@ -267,7 +278,7 @@ ResultRecord TranslateEiiiKeyLayout(CallContext& ctx, const InternalPreset& P, b
     k = last + 1;
   }
   e.keyRangeCount = static_cast<std::int32_t>(e.keyRanges.size());
-  for (std::size_t k = 0; k < kEiiiKeyCount; ++k) e.keyMap[k] = P.keyMap[k] < 0 ? -1 : P.keyMap[k];
+  for (std::size_t k = 0; k < kEiiiKeyCount; ++k) e.keyMap[k] = keys[k];
   return InitResultRecord();
 }
 
@@ -541,7 +552,9 @@ ResultRecord AssembleEiiiBanks(CallContext& ctx, const BankClusterList& clusters
       banks->push_back(std::move(out));
       return r;
     }
-    if (!out.presets.empty()) layout.presets.push_back({three ? 100 : 256, presetBytes});
+    // The closing node also for a bank of samples alone: it gives the table
+    // the end of an empty preset area.
+    layout.presets.push_back({three ? 100 : 256, presetBytes});
     layout.sampleAreaStart = layout.presetAreaStart + presetBytes + 1;
 
     const bool noPreset = out.presets.empty();

@@ -133,6 +133,11 @@ struct EiiiVoice {
   std::int32_t outputFirst = -1;
   std::int32_t outputLast = -1; // the ESI: real-time control of VCF note-on Q
   std::int32_t lfoRateCode = -1; // the LFO rate as a period in ms
+  // The ESI: bits 0-5 of byte 3 and bit 0 of byte 47 as loaded. The ESI
+  // reads nothing there (other tools leave an Emulator III output channel
+  // and arpeggiator switch in them), so they are written back as they were.
+  std::int32_t unusedOutputBits = 0;
+  std::int32_t unusedArpeggiatorBit = 0;
   // The 48 bytes as loaded, kept for a voice that failed its checks: the
   // sampler plays such a voice, so a bank written back holds it unchanged.
   std::vector<std::uint8_t> stored;

@@ -74,6 +74,16 @@ std::uint32_t SampleEntry(const EiiiBankLayout& layout, std::int32_t number) {
   return o == nullptr ? 0 : kSampleBase + static_cast<std::uint32_t>(o->offset);
 }
 
+// The entry of the last sample number: the end of the sample area, which
+// other tools read to place a sample they add. A translated layout closes
+// its list with that node; a loaded one lists the stored samples only, so
+// the end comes from the header's sample area.
+std::uint32_t ClosingSampleEntry(const EiiiBank& bank, const EiiiBankLayout& layout, std::int32_t number) {
+  if (FindSampleOffset(layout, number) != nullptr || bank.header.get() == nullptr) return SampleEntry(layout, number);
+  const BankRecord& h = HeaderOf(bank);
+  return kSampleBase + (static_cast<std::uint32_t>(h.sampleDataEnd) - static_cast<std::uint32_t>(layout.sampleAreaStart));
+}
+
 // The stored codes of the footswitch functions 0..11 and of the arpeggiator
 // resolutions 0..11.
 constexpr std::array<std::uint8_t, 12> kFootswitchCodes{0, 6, 7, 3, 4, 5, 1, 0, 8, 9, 2, 11};
@@ -182,10 +192,11 @@ ResultRecord BuildEiiiAddressBlock(CallContext&, const EiiiBank& bank, std::span
     // A loaded bank's preset area may start further on; it stays there.
     const std::uint32_t base = 0x1A000 + static_cast<std::uint32_t>(std::max(layout.presetAreaStart, kEiiiPresetAreaStart));
     PresetTable(out, 0, layout, 100, base);
-    for (int n = 1; n <= 100; ++n) out.PutLe32(408 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+    for (int n = 1; n < 100; ++n) out.PutLe32(408 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+    out.PutLe32(408 + 4 * 99, ClosingSampleEntry(bank, layout, 100));
   } else {
     for (std::size_t n = 0; n <= 100; ++n) out.PutLe32(4 * n, kPresetBase);
-    out.PutLe32(408 + 4 * 99, SampleEntry(layout, 1000));
+    out.PutLe32(408 + 4 * 99, ClosingSampleEntry(bank, layout, 1000));
   }
   out.PutLe32(808, code == 3 || code == 4 ? 0x02000000u : 0x01FFFFFFu);
   return InitResultRecord();
@@ -224,7 +235,8 @@ ResultRecord BuildEiiiExtendedBlock(CallContext&, const EiiiBank& bank, std::spa
   }
   const EiiiBankLayout layout = bank.layout.value_or(EiiiBankLayout{});
   PresetTable(out, 4224, layout, 256, 0);
-  for (int n = 1; n <= 1000; ++n) out.PutLe32(5256 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+  for (int n = 1; n < 1000; ++n) out.PutLe32(5256 + 4 * static_cast<std::size_t>(n - 1), SampleEntry(layout, n));
+  out.PutLe32(5256 + 4 * 999, ClosingSampleEntry(bank, layout, 1000));
   return InitResultRecord();
 }
 
@@ -238,7 +250,7 @@ ResultRecord EncodeEiiiVoiceBlock(CallContext& ctx, int samplerCode, EiiiVoice v
   b[2] = static_cast<std::uint8_t>((v.outputFirst - 1) & 0x3F);
   if (esi) b[2] |= high;
   const std::int32_t submix = std::max(v.submix, 0);
-  b[3] = static_cast<std::uint8_t>(esi ? submix * 64 : submix * 64 + ((v.outputLast - 1) & 0x3F));
+  b[3] = static_cast<std::uint8_t>(submix * 64 + ((esi ? v.unusedOutputBits : v.outputLast - 1) & 0x3F));
   std::array<std::uint8_t, 9> codes{};
   auto run = [&](ResultRecord r, std::size_t at, std::size_t count) {
     if (r.ok()) std::copy_n(codes.begin(), count, b.begin() + static_cast<std::ptrdiff_t>(at));
@@ -280,7 +292,7 @@ ResultRecord EncodeEiiiVoiceBlock(CallContext& ctx, int samplerCode, EiiiVoice v
   if (!(r = run(ConvertFilterTrack(ctx, blank, &v, codes, P, samplerCode), 42, 1)).ok()) return r;
   for (int i = 0; i < 8; ++i) b[46] |= Bit(v.controllerEnable[static_cast<std::size_t>(i)], 7 - i);
   if (esi && v.outputLast == 1) b[13] |= 0x80;
-  b[47] = static_cast<std::uint8_t>(Bit(v.arpeggiator, 0) | Bit(v.keyboardSolo, 1) | Bit(v.keyboardNontranspose, 2) |
+  b[47] = static_cast<std::uint8_t>(Bit(esi ? v.unusedArpeggiatorBit : v.arpeggiator, 0) | Bit(v.keyboardSolo, 1) | Bit(v.keyboardNontranspose, 2) |
                                     Bit(v.chorus, 3) | Bit(v.keyboardMode, 4) | (v.loopEnabled == 1 ? 0 : 0x20) |
                                     (v.leftEnabled == 1 ? 0 : 0x40) | (v.rightEnabled == 1 ? 0 : 0x80));
   std::copy_n(b.begin(), std::min(block.size(), b.size()), block.begin());

@@ -99,7 +99,8 @@ ResultRecord DecodeEiiiVoice(CallContext& ctx, std::int32_t voiceNumber, const B
   }
   if (d.Going()) {
     const int b2 = d.Byte(2), b3 = d.Byte(3);
-    const bool inRange = esi ? (b2 & 0x3F) <= 23 && (b3 & 0x3F) == 0 : b2 <= 31 && (b3 & 0x3F) <= 31;
+    // The ESI's one channel lies in byte 2; of byte 3 it reads the submix only.
+    const bool inRange = esi ? (b2 & 0x3F) <= 23 : b2 <= 31 && (b3 & 0x3F) <= 31;
     if (!inRange) {
       d.Fail(3);
     } else if (!esi && (b2 & 0x3F) > (b3 & 0x3F)) {
@@ -107,6 +108,7 @@ ResultRecord DecodeEiiiVoice(CallContext& ctx, std::int32_t voiceNumber, const B
     } else {
       v.outputFirst = (b2 & 0x3F) + 1;
       if (!esi) v.outputLast = (b3 & 0x3F) + 1;
+      else v.unusedOutputBits = b3 & 0x3F;
       v.submix = b3 >> 6;
     }
   }
@@ -182,6 +184,7 @@ ResultRecord DecodeEiiiVoice(CallContext& ctx, std::int32_t voiceNumber, const B
       d.Fail(32);
     } else {
       v.arpeggiator = esi ? 0 : (b47 & 1);
+      if (esi) v.unusedArpeggiatorBit = b47 & 1;
       v.keyboardSolo = (b47 >> 1) & 1;
       v.keyboardNontranspose = (b47 >> 2) & 1;
       v.chorus = (b47 >> 3) & 1;

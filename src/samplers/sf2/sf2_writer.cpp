@@ -32,6 +32,13 @@ template <class T> std::int32_t Written(const std::vector<T>& list) {
   return static_cast<std::int32_t>(
       std::count_if(list.begin(), list.end(), [](const T& r) { return r.status == 99; }));
 }
+// A zone without generators and modulators (read as status 4) is written
+// too: the zones after it and their owners' first zones keep their numbers,
+// and the file reads back as it was read.
+bool WrittenZone(const Sf2Zone& z) { return z.status == 99 || z.status == 4; }
+std::int32_t Written(const Sf2ZoneList& list) {
+  return static_cast<std::int32_t>(std::count_if(list.begin(), list.end(), WrittenZone));
+}
 std::int32_t WrittenSamples(const Sf2SampleList& list) {
   return static_cast<std::int32_t>(
       std::count_if(list.begin(), list.end(), [](const Sf2Sample& s) { return s.status == 99 || s.status == 98; }));
@@ -100,7 +107,7 @@ bool UnsignedInstrumentOperator(int op) {
 std::vector<std::pair<int, int>> ZoneIndexes(const Sf2ZoneList& zones, int generators, int modulators) {
   std::vector<std::pair<int, int>> out;
   for (const Sf2Zone& z : zones)
-    if (z.status == 99) out.push_back({z.firstGenerator, z.firstModulator});
+    if (WrittenZone(z)) out.push_back({z.firstGenerator, z.firstModulator});
   int nextGen = generators;
   int nextMod = modulators;
   for (std::size_t i = out.size(); i-- > 0;) {
@@ -299,9 +306,9 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
     return true;
   };
   auto valid = [](const auto& r) { return r.status == 99; };
-  if (!numbered(bank.presets, valid) || !numbered(bank.presetZones, valid) ||
+  if (!numbered(bank.presets, valid) || !numbered(bank.presetZones, WrittenZone) ||
       !numbered(bank.presetModulators, valid) || !numbered(bank.presetGenerators, valid) ||
-      !numbered(bank.instruments, valid) || !numbered(bank.instrumentZones, valid) ||
+      !numbered(bank.instruments, valid) || !numbered(bank.instrumentZones, WrittenZone) ||
       !numbered(bank.instrumentModulators, valid) || !numbered(bank.instrumentGenerators, valid) ||
       !numbered(bank.samples, [](const Sf2Sample& s) { return WrittenSample(s); }))
     return Refuse("numbering");
@@ -311,7 +318,7 @@ ResultRecord CheckSf2BankForWriting(CallContext&, const Sf2Bank& bank) {
     int lastGen = 0;
     int lastMod = 0;
     for (const Sf2Zone& z : zones) {
-      if (z.status != 99) continue;
+      if (!WrittenZone(z)) continue;
       if (z.firstGenerator < -1 || z.firstGenerator >= gens || z.firstModulator < -1 || z.firstModulator >= mods)
         return false;
       if (z.firstGenerator != -1 && z.firstGenerator < lastGen) return false;

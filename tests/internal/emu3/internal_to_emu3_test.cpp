@@ -406,6 +406,26 @@ TEST_F(InternalToEmu3Test, PresetSettings) {
   EXPECT_EQ(TranslatePresetToEiii(ctx, missing, bank, 0, 31, &e, translated).code, 747);
 }
 
+// Keys of a voicegroup without voices (as a bank of the family comes in,
+// its keys without a voicegroup gathered in one) are written as keys
+// without a voicegroup, and the voicegroup is not written.
+TEST_F(InternalToEmu3Test, KeysOfAVoicegroupWithoutVoicesHaveNoVoicegroup) {
+  Build();
+  InternalPreset& p = *bank.presets[1].preset;
+  p.voicegroups = {Group(0, 4, -1), Group(1, -1, -1)};
+  for (std::size_t k = 0; k < 88; ++k) p.keyMap[k] = k >= 10 && k <= 70 ? 0 : 1;
+  EiiiPreset e;
+  EiiiPresetTranslation translated;
+  ASSERT_TRUE(TranslatePresetToEiii(ctx, cluster.presets[1], bank, 0, 103, &e, translated).ok());
+  ASSERT_EQ(e.voicegroups.size(), 1u);
+  EXPECT_EQ(e.voicegroupCount, 1);
+  for (std::size_t k = 0; k < 88; ++k) EXPECT_EQ(e.keyMap[k], k >= 10 && k <= 70 ? 0 : -1) << k;
+  ASSERT_EQ(e.keyRanges.size(), 1u);
+  EXPECT_EQ(e.keyRanges[0].firstKey, 10);
+  EXPECT_EQ(e.keyRanges[0].lastKey, 70);
+  EXPECT_EQ(translated.size, 142 + 4 + 48);
+}
+
 TEST_F(InternalToEmu3Test, AMissingClusterWavIsNamedByTheWavTypeName) {
   Build();
   const WavRecordList none;

@@ -1,11 +1,14 @@
 #include "catalogue/image_types.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "filesys/hard_disk_image.h"
 #include "platform/testing/faults.h"
 #include "samplers/emu3/emu3_bank_generation.h"
@@ -200,6 +203,126 @@ TEST_F(EiiiBankLoadingTest, ASampleAreaEndingPast4GWritesBackAsRead) {
     EXPECT_EQ(again.samples, bank.samples);
     ASSERT_NE(again.header.get(), nullptr);
     EXPECT_EQ(static_cast<std::uint32_t>(again.header.get()->totalSampleBytes), 0xFFFFFFB0u);
+  }
+}
+
+// The bytes of a bank file of another bank tool (tests/fixtures/emu3-bank).
+EiiiBytes ForeignBank(const std::string& name) {
+  const std::string path = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/emu3-bank/" + name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << "fixture missing: " << path;
+  return EiiiBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t Le32Of(const EiiiBytes& b, std::size_t at) {
+  return at + 4 <= b.size() ? b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24
+                            : 0;
+}
+
+// ESI banks written by another bank tool load with every preset, voice and
+// sample as that tool lists them, and written back from the loaded records
+// they are the bank they were: the same preset area, the same address
+// tables with the entry that closes the samples, the same records read.
+TEST_F(EiiiBankLoadingTest, BanksOfAnotherToolLoadAndWriteBackAsTheyWere) {
+  struct Preset {
+    std::int32_t number;
+    std::string name;
+    std::size_t voices;
+  };
+  struct Case {
+    std::string file;
+    std::string bankName;
+    std::vector<Preset> presets;
+    std::vector<std::string> samples; // numbered from 1
+  };
+  const std::vector<Case> cases{
+      {"empty_bank_esi2000", "Untitled Bank", {}, {}},
+      {"emu3_test_add_sample_2", "emu3_test_add_sa", {}, {"s1", "s2"}},
+      {"emu3_test_add_preset_2", "emu3_test_add_pr", {{0, "Preset 0", 0}, {1, "Preset 1", 0}}, {}},
+      {"emu3_test_add_zone_3", "emu3_test_add_zo", {{0, "P0", 1}}, {"s1"}},
+      {"emu3_test_add_sfz_1", "emu3_test_add_sf", {{0, "test1", 6}}, {"s1", "s2", "sample 1", "sample 1", "sample 1 A", "sample 1"}},
+  };
+  auto trimmed = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const EiiiBytes bytes = ForeignBank(c.file);
+    ASSERT_GT(bytes.size(), 11122u);
+    const ResultRecord loaded = Load(bytes, kImageTypeEsiBank);
+    ASSERT_TRUE(loaded.ok()) << loaded.text;
+    ASSERT_NE(bank.header.get(), nullptr);
+    EXPECT_EQ(trimmed(bank.header.get()->name), c.bankName);
+    ASSERT_EQ(bank.presets.size(), c.presets.size());
+    for (std::size_t i = 0; i < c.presets.size(); ++i) {
+      const EiiiPreset& p = bank.presets[i];
+      EXPECT_EQ(p.number, c.presets[i].number);
+      EXPECT_EQ(p.name, c.presets[i].name);
+      EXPECT_EQ(p.status, 99) << p.name;
+      ASSERT_EQ(p.voices.size(), c.presets[i].voices) << p.name;
+      for (const EiiiVoice& v : p.voices) EXPECT_EQ(v.status, 99) << p.name << " voice " << v.number;
+    }
+    ASSERT_EQ(bank.samples.size(), c.samples.size());
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+      EXPECT_EQ(bank.samples[i].number, static_cast<std::int32_t>(i + 1));
+      EXPECT_EQ(trimmed(bank.samples[i].name), c.samples[i]);
+      EXPECT_EQ(bank.samples[i].status, kEiiiSampleValid) << c.samples[i];
+    }
+
+    std::vector<std::uint8_t> image(bytes.size());
+    const ResultRecord assembled = AssembleEiiiBankImage(ctx, bank, image);
+    ASSERT_TRUE(assembled.ok()) << assembled.text;
+    // The presets' data, up to the end that the closing entry of the table names.
+    const auto presetArea = static_cast<std::ptrdiff_t>(76 + 11046);
+    const auto presetEnd = presetArea + bank.layout->presets.back().offset;
+    for (std::ptrdiff_t at = presetArea; at < presetEnd; ++at)
+      EXPECT_EQ(image[static_cast<std::size_t>(at)], bytes[static_cast<std::size_t>(at)]) << "preset data at " << at;
+    for (std::size_t at = 0x17CA; at < 0x1BCE + 4000; at += 4)
+      EXPECT_EQ(Le32Of(image, at), Le32Of(bytes, at)) << "address table entry at " << at;
+    EXPECT_EQ(Le32Of(image, 0x1BD2 + 4 * 999), 0x400000u + Le32Of(bytes, 0x34)) << "the end of the sample area";
+    EXPECT_EQ(Le32Of(image, 0x30), Le32Of(bytes, 0x30));
+    EXPECT_EQ(Le32Of(image, 0x34), Le32Of(bytes, 0x34));
+
+    EiiiBank first = bank;
+    EiiiBank again;
+    const ResultRecord back = WriteBack(bytes, &again);
+    ASSERT_TRUE(back.ok()) << back.text;
+    EXPECT_EQ(again.samples, first.samples);
+    ASSERT_EQ(again.presets.size(), first.presets.size());
+    for (std::size_t i = 0; i < first.presets.size(); ++i) EXPECT_TRUE(again.presets[i] == first.presets[i]) << i;
+  }
+}
+
+// A loaded bank written back closes its sample table with the end of its
+// sample area (other tools place a sample they add there): the entry of
+// sample 100 for the Emulator III, of sample 1000 (and of 100 in the small
+// table) for the others; a stored sample 100 of an Emulator III bank stays.
+TEST_F(EiiiBankLoadingTest, AWrittenBackBankClosesItsSampleTable) {
+  struct Case {
+    int code;
+    int lastSample;
+    std::vector<std::size_t> closing; // file offsets of the closing entries
+  };
+  const std::vector<Case> cases{{3, 2, {0x204 + 4 * 99}},
+                                {3, 100, {}},
+                                {4, 2, {0x204 + 4 * 99, 0x1BD2 + 4 * 999}},
+                                {9, 2, {0x204 + 4 * 99, 0x1BD2 + 4 * 999}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Format("code %d, last sample %d", c.code, c.lastSample));
+    EiiiBankBuilder b;
+    b.code = c.code;
+    EiiiSampleSpec last;
+    last.number = c.lastSample;
+    b.samples.push_back({1, EiiiSampleBytes({})});
+    b.samples.push_back({c.lastSample, EiiiSampleBytes(last)});
+    const EiiiBytes bytes = b.Build();
+    ASSERT_TRUE(Load(bytes).ok());
+    ASSERT_EQ(bank.samples.size(), 2u);
+    std::vector<std::uint8_t> image(bytes.size());
+    ASSERT_TRUE(AssembleEiiiBankImage(ctx, bank, image).ok());
+    for (const std::size_t at : c.closing) EXPECT_EQ(Le32Of(image, at), 0x400000u + Le32Of(bytes, 0x34)) << at;
+    const std::size_t table = c.code == 3 ? 0x204 : 0x1BD2;
+    EXPECT_EQ(Le32Of(image, table + 4 * static_cast<std::size_t>(c.lastSample - 1)),
+              Le32Of(bytes, table + 4 * static_cast<std::size_t>(c.lastSample - 1)))
+        << "the last stored sample";
   }
 }
 

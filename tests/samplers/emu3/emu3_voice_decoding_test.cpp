@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "samplers/emu3/emu3_bank_builder.h"
+#include "samplers/emu3/emu3_bank_generation.h"
 
 namespace qorv {
 namespace {
@@ -45,7 +46,7 @@ TEST(EiiiVoiceDecodingTest, StatusesOfStoredCodes) {
     std::int32_t status;
   };
   const std::vector<Case> cases{
-      {3, 0, 88, 1},     {3, 1, 9, 2},       {3, 2, 0x20, 3},   {9, 3, 0x01, 3},   {9, 2, 24, 3},
+      {3, 0, 88, 1},     {3, 1, 9, 2},       {3, 2, 0x20, 3},   {9, 3, 0x1F, 99},  {9, 2, 24, 3},
       {3, 4, 128, 5},    {3, 20, 128, 19},   {3, 24, 200, 33},  {3, 26, 8, 23},    {3, 36, 128, 24},
       {3, 41, 100, 29},  {3, 44, 128, 30},   {3, 45, 0x04, 31}, {9, 45, 0xC1, 34}, {9, 45, 0x9B, 34},
       {3, 47, 0xC0, 32}, {3, 45, 0xC1, 2},   {9, 13, 0x85, 99}, {3, 41, 64, 99},   {3, 41, 192, 99},
@@ -99,6 +100,28 @@ TEST(EiiiVoiceDecodingTest, AShortBlockReadsAsZeros) {
   const Decoded d = Decode(3, EiiiBytes(3, 0), {0});
   EXPECT_EQ(d.voice.status, 99);
   EXPECT_EQ(d.voice.sampleNumber, 0);
+}
+
+// The ESI reads only the submix from byte 3 and nothing from bit 0 of byte
+// 47; whatever lies there (other tools store an Emulator III last output
+// channel and arpeggiator switch) is no reason to refuse the voice and is
+// written back as it was. The Emulator III still checks byte 3.
+TEST(EiiiVoiceDecodingTest, AnEsiVoiceKeepsTheBitsItDoesNotRead) {
+  for (const std::uint8_t b3 : {std::uint8_t{0x1F}, std::uint8_t{0x3F}, std::uint8_t{0x5F}, std::uint8_t{0xC1}}) {
+    const std::uint8_t b47 = b3 & 1;
+    const Decoded d = Decode(9, With(With(EiiiVoiceBlock(), 3, b3), 47, b47));
+    EXPECT_EQ(d.voice.status, 99) << int(b3);
+    EXPECT_EQ(d.voice.submix, b3 >> 6) << int(b3);
+    EXPECT_EQ(d.voice.outputFirst, 1) << int(b3);
+    EXPECT_EQ(d.voice.arpeggiator, 0) << int(b3);
+    CallContext ctx;
+    std::array<std::uint8_t, 48> block{};
+    ASSERT_TRUE(EncodeEiiiVoiceBlock(ctx, 9, d.voice, block).ok());
+    EXPECT_EQ(block[3], b3) << "written back as loaded";
+    EXPECT_EQ(block[47], b47) << "written back as loaded";
+  }
+  EXPECT_EQ(Decode(3, With(EiiiVoiceBlock(), 3, 0x3F)).voice.status, 3);
+  EXPECT_EQ(Decode(3, With(EiiiVoiceBlock(), 3, 0x1F)).voice.outputLast, 32);
 }
 
 } // namespace

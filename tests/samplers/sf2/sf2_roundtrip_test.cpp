@@ -303,5 +303,61 @@ TEST(RoundTripOfAReadBank, LoopsNearTheEndsKeepEveryPoint) {
   }
 }
 
+// Zones without generators and modulators (first, middle and last of their
+// owners, at both levels) read as empty; the bank as read, made ready for
+// writing as the translation makes its banks, is written byte for byte as
+// it was and reads back with the same zones.
+TEST(RoundTripOfAReadBank, EmptyZonesAreWrittenAsRead) {
+  CallContext ctx;
+  BankBuilder b;
+  const int one = b.Sample("One", 200, 10, 190);
+  const int two = b.Sample("Two", 120, 10, 100);
+  b.Instrument("I");
+  b.InstrumentZone({});
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, one}});
+  b.InstrumentZone({});
+  b.InstrumentZone({{kSf2OpSampleId, two}});
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpSampleId, two}});
+  b.InstrumentZone({});
+  b.Preset("P", 0);
+  b.PresetZone({});
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.PresetZone({});
+  const std::vector<std::uint8_t> file = sf2test::Image(ctx, b.Finish(ctx));
+  ASSERT_FALSE(file.empty());
+  Sf2Bank read;
+  ASSERT_TRUE(sf2test::ReadBack(ctx, file, read).ok());
+  auto empties = [](const Sf2ZoneList& zones) {
+    std::vector<int> n;
+    for (const Sf2Zone& z : zones)
+      if (z.status == 4) n.push_back(z.number);
+    return n;
+  };
+  ASSERT_EQ(empties(read.instrumentZones), (std::vector<int>{0, 2, 5}));
+  ASSERT_EQ(empties(read.presetZones), (std::vector<int>{0, 3}));
+
+  Sf2Bank again = read;
+  ASSERT_TRUE(FitSf2SampleMinimums(ctx, again, 1).ok());
+  ASSERT_TRUE(ArrangeSf2ZoneGenerators(ctx, again).ok());
+  LayOutSf2Header(ctx, again);
+  again.outcomes.fill(99);
+  std::vector<std::uint8_t> written;
+  const ResultRecord r = BuildSf2FileImage(ctx, again, ImageSound(file, read.header), written);
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(written == file) << "the file as it was";
+  Sf2Bank back;
+  ASSERT_TRUE(sf2test::ReadBack(ctx, written, back).ok());
+  EXPECT_EQ(empties(back.instrumentZones), empties(read.instrumentZones));
+  EXPECT_EQ(empties(back.presetZones), empties(read.presetZones));
+  ASSERT_EQ(back.presets.size(), read.presets.size());
+  for (std::size_t i = 0; i < read.presets.size(); ++i) EXPECT_EQ(back.presets[i].firstZone, read.presets[i].firstZone);
+  ASSERT_EQ(back.instruments.size(), read.instruments.size());
+  for (std::size_t i = 0; i < read.instruments.size(); ++i)
+    EXPECT_EQ(back.instruments[i].firstZone, read.instruments[i].firstZone);
+}
+
 } // namespace
 } // namespace qorv
