@@ -275,8 +275,10 @@ TEST_F(SourceOsStepTest, ASourceSystemThatCannotBeReadFailsTheItem) {
     return MakeResult(453, 'E', "Problem opening floppy image SOURCE.EII. Error is 5.");
   };
   transfer.reuseSourceOs = 1;
-  keys.Type(std::string(4, ' '));
+  keys.Type(" "); // the failure shown
   Extract();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_NE(console.Dump().find("Problem opening floppy image SOURCE.EII"), std::string::npos) << console.Dump();
   EXPECT_EQ(outcome, 2);
   EXPECT_EQ(result.code, 453) << result.text;
   EXPECT_NE(result.text.find("SOURCE.EII"), std::string::npos) << result.text;
