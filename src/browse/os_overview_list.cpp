@@ -12,6 +12,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "media/disk_access.h"
 #include "media/location_text.h"
 #include "os/os_list.h"
 #include "os/os_scan.h"
@@ -19,9 +20,11 @@
 #include "prefs/extension_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/working_folders.h"
+#include "records/disk_index.h"
 #include "screen/display_name_lists.h"
 #include "screen/event_object.h"
 #include "screen/prompts.h"
+#include "screen/screen_context.h"
 
 namespace qorv {
 namespace {
@@ -312,9 +315,23 @@ ResultRecord BuildOsOverviewList(CallContext& ctx, EventObject* screen, int* dep
   if (count == 0 || list.empty())
     return MakeResult(204, 'E',
                       Format("No %sOperating System found. Reasoncode is 1.", t.filterName.c_str()));
-  r = ReadOsListDetails(ctx, list, nullptr,
+  // An Akai floppy's index was read with the screen: the details go through
+  // it instead of reading the disk's index again.
+  BankReadingContext akaiDisk = NewBankReadingContext(ctx);
+  BankReadingContext* context = nullptr;
+  if (type == kImageTypeAkaiFloppyDisk && screen->source.contexts && screen->source.contexts->akaiIndex) {
+    const DiskIndexRecord& index = *screen->source.contexts->akaiIndex;
+    akaiDisk.medium.imageType = type;
+    akaiDisk.medium.addressScheme = req.location.addressScheme;
+    akaiDisk.indexData = index.indexData;
+    akaiDisk.entries = index.entries;
+    akaiDisk.clusters = index.clusters;
+    context = &akaiDisk;
+  }
+  r = ReadOsListDetails(ctx, list, context,
                         {.progressOn = req.progressShown, .progressLevel = req.progressLevel,
                          .progressStep = req.progressStep, .progressShare = req.progressSpan - scanShare});
+  FreeBankReadingContext(ctx, &akaiDisk);
   if (!r.ok()) return r;
   if (req.samplerType != kSamplerNone) {
     r = FilterOsListBySampler(ctx, list, req.samplerType, 1, req.verifiedOnly, &count);

@@ -746,7 +746,14 @@ private:
       transfer.noun = "DOS";
       transfer.targetSamplerTypes = targets_;
       transfer.targetSpecs = &copy;
-      transfer.dataKind = 2;
+      // Read from the source and extracted into temporary files, on a
+      // progress level of its own; a source without a fitting system leaves
+      // the choice to the next step, a failure is shown where it happens.
+      transfer.dataKind = 0;
+      transfer.skipIsSuccess = 1;
+      transfer.displayMode = 2;
+      transfer.progress = {.progressOn = 1, .progressShare = 1000};
+      transfer.showFailures = 1;
       OsTransferResult got;
       current_ = TransferOperatingSystem(ctx_, current_, depth_, transfer, &got);
       if (got.outcome != 1) {

@@ -9,14 +9,20 @@
 #include "browse/overview_fixture.h"
 #include "catalogue/image_types.h"
 #include "diskops/image_file_writing.h"
+#include "filesys/bank_index.h"
 #include "filesys/eii_hard_disk_image.h"
 #include "filesys/emu2/emu2_os_area.h"
 #include "filesys/hard_disk_image.h"
 #include "prefs/physical_formats.h"
 #include "os/os_fixture.h"
 #include "os/os_transfer.h"
+#include "platform/raw_device.h"
+#include "records/disk_index.h"
 #include "records/os_info.h"
+#include "samplers/akai/akai_volume_builder.h"
+#include "screen/screen_context.h"
 #include "settings/preferences.h"
+#include "support/drive_images.h"
 
 namespace qorv::testing {
 namespace {
@@ -146,6 +152,45 @@ TEST_F(OsScreensTest, TheOsFileFolderListsDateTimeAndSizeWithoutDetails) {
   EXPECT_EQ(screen->columnCount, 3);
   EXPECT_EQ(screen->lines[0].text.rfind("sys", 0), 0u) << screen->lines[0].text;
   EXPECT_FALSE(screen->lines[0].columns[2].empty());
+}
+
+// An Akai floppy disk's system is read through the index the screen holds,
+// not through the disk's index read again.
+TEST_F(OsScreensTest, AnAkaiFloppyDiskIsReadThroughTheScreensIndex) {
+  plat::InstallRawDeviceHooks();
+  AkaiVolumeBuilder volume;
+  volume.size = 1638400;
+  MapImageDrive(*drive_, 'A', "floppy, driver", volume.size);
+  volume.Start();
+  volume.File(0, "SHOWN OS", 'c', 2048, {6, 7});
+  ASSERT_TRUE(drive_->WriteHostFile("A.img", std::string(volume.bytes.begin(), volume.bytes.end())));
+  LocationRecord floppy;
+  InitLocation(ctx, &floppy);
+  floppy.imageType = kImageTypeAkaiFloppyDisk;
+  floppy.device.path = "\\\\.\\A:";
+  floppy.name = "A:";
+  floppy.status = 1;
+  BankReadingContext read = NewBankReadingContext(ctx);
+  read.medium.imageType = floppy.imageType;
+  ASSERT_TRUE(ReadDiskIndex(ctx, floppy, 1, 1, &read).ok());
+  DiskIndexRecord index;
+  index.entries = read.entries;
+  index.indexData = read.indexData;
+  index.clusters = read.clusters;
+  FreeBankReadingContext(ctx, &read);
+  // The disk's own index now names the system otherwise.
+  volume.File(0, "OTHER OS", 'c', 2048, {6, 7});
+  ASSERT_TRUE(drive_->WriteHostFile("A.img", std::string(volume.bytes.begin(), volume.bytes.end())));
+
+  EventObject* screen = PushEventObject(ctx, menu, &depth, 79);
+  screen->source.contexts = NewScreenContextSet(ctx);
+  screen->source.contexts->akaiIndex.Set(index);
+  OsOverviewListRequest req;
+  req.location = floppy;
+  const ResultRecord r = BuildOsOverviewList(ctx, screen, &depth, req);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(screen->lineCount, 1);
+  EXPECT_EQ(screen->lines[0].text.rfind("SHOWN OS", 0), 0u) << screen->lines[0].text;
 }
 
 // The Emulator II readers as doubles.

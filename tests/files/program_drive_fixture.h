@@ -79,7 +79,7 @@ protected:
     s.profile.entries[1].enabled = kMarkerYes;
     s.profile.entries[1].startSector = 4096;
     s.profile.entries[1].sectorCount = 2048;
-    ComputeProfileAddresses(ctx, &s.profile);
+    EXPECT_TRUE(ComputeProfileAddresses(ctx, &s.profile).ok());
     s.partitionNumber = 2;
     s.partitionIndex = 1;
     return s;

@@ -267,6 +267,25 @@ TEST_F(SourceOsStepTest, WithoutTransferTheHeldSystemOrTheChosenOneIsTaken) {
   EXPECT_TRUE(copiedTo.empty());
 }
 
+// A source whose system cannot be read fails the item with the reading's
+// reason: a blank system must not stand in for one that was there.
+TEST_F(SourceOsStepTest, ASourceSystemThatCannotBeReadFailsTheItem) {
+  services.GetOsDataForCopy = [](CallContext&, LocationRecord, int, int, const std::vector<std::uint8_t>*,
+                                 std::vector<OsInfo>*, int*, int) {
+    return MakeResult(453, 'E', "Problem opening floppy image SOURCE.EII. Error is 5.");
+  };
+  transfer.reuseSourceOs = 1;
+  keys.Type(" "); // the failure shown
+  Extract();
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_NE(console.Dump().find("Problem opening floppy image SOURCE.EII"), std::string::npos) << console.Dump();
+  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(result.code, 453) << result.text;
+  EXPECT_NE(result.text.find("SOURCE.EII"), std::string::npos) << result.text;
+  EXPECT_EQ(transfer.used, 0);
+  EXPECT_TRUE(copiedTo.empty());
+}
+
 TEST_F(SourceOsStepTest, MissingStepInformationOrDataFails) {
   const std::vector<std::uint8_t> data{1};
   transfer.stage = nullptr;

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/stand_in_answers.h"
 #include "catalogue/image_types.h"
+#include "diskops/image_file_writing.h"
+#include "os/os_fixture.h"
+#include "os/os_transfer.h"
 #include "platform/base.h"
 #include "platform/raw_device.h"
 #include "platform/testing/temp_drive.h"
@@ -427,6 +432,91 @@ TEST_F(EiiConfigurationStepTest, AConfigurationChosenOnTheWayBackIsKept) {
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(direction, 1);
   EXPECT_EQ(specs[2].physicalConfig, 0) << "the first visit took configuration 1";
+}
+
+// Emax banks from an Emax II floppy image that holds a system, to Emax floppy
+// disks with the source's system extracted for the targets.
+class SourceOsExtractionTest : public TargetWalkTest {
+protected:
+  void SetUp() override {
+    TargetWalkTest::SetUp();
+    drive_ = std::make_unique<plat::testing::TempDrive>('T');
+    plat::testing::TempDrive& drive = *drive_;
+    plat::InstallRawDeviceHooks();
+    testing::MapImageDrive(drive, 'A', "floppy, driver", 819200);
+    ASSERT_TRUE(drive.MakeHostFolder("Images"));
+    ASSERT_TRUE(drive.MakeHostFolder("Temp"));
+    SetTypeFolder(ctx, kImageTypeTemporary, 1, drive.Win("Temp\\").c_str());
+    LocationRecord& source = request.sourceLocation;
+    InitLocation(ctx, &source);
+    source.imageType = kImageTypeEmaxIIFloppyImage;
+    source.name = "SOURCE.EII";
+    source.fullPath = drive.Win("Images\\SOURCE.EII");
+    source.status = 1;
+    const ResultRecord made = InitImageFile(ctx, source);
+    ASSERT_TRUE(made.ok()) << made.text;
+    OsInfo os;
+    os.location = source;
+    os.modelIndex = 1;
+    ASSERT_TRUE(WriteOsData(ctx, os, 0, 266239, testing::EmaxIIOsData("EMAX II REV 2.14"), {}, {}).ok());
+    request.targetImageType = kImageTypeEmaxFloppyDisk;
+    request.targetSamplerType = kSamplerNone;
+    request.osCarryMode = 2;
+    Prefs().ReviewOs = 1;
+    Prefs().OsOnTargetDisks = 0; // added or replaced
+    Prefs().OsFromFolder = 0;
+    Prefs().OsReuseSource = 1;
+  }
+  std::unique_ptr<plat::testing::TempDrive> drive_;
+};
+
+// The source's system is extracted once for each target that reuses it: also
+// when "reuse" is answered after coming back from a "don't use it", and not
+// again when the walk comes back to the OS settings and goes on. Two target
+// types on one Emax floppy disk ask for the drive once.
+TEST_F(SourceOsExtractionTest, TheSourceSystemIsExtractedOncePerTargetThatReusesIt) {
+  struct Case {
+    const char* what;
+    std::vector<int> types;
+    const char* keys;
+    int extracted;
+  } cases[] = {
+      // Don't use it; ESC on the OS to store; reuse it; ESC on the drive;
+      // the OS settings as they are; the drive.
+      {"reused after coming back", {kSamplerEmaxII}, "1\r\x1b" "2\r\x1b" "\r\r", 1},
+      // Reuse it; ESC on the drive; the OS settings as they are; the drive,
+      // once for both.
+      {"two types on one floppy", {kSamplerEmaxI, kSamplerEmaxII}, "\r\x1b" "\r\r", 2},
+  };
+  for (const Case& c : cases) {
+    table = RunTypeTable{};
+    for (int t : c.types) Items(t, 1);
+    for (int t = 0; t < kRunSamplerTypes; ++t) InitTargetImageSpec(ctx, t, &specs[static_cast<std::size_t>(t)]);
+    Prefs().OsReuseSource = 1;
+    osList.clear();
+    osCount = temporary = direction = -1;
+    keys.Clear();
+    keys.Type(c.keys);
+    std::string stuck;
+    try {
+      Walk();
+    } catch (const plat::testing::ScriptExhausted& e) {
+      stuck = e.screen();
+      if (screen->child != nullptr) FreeEventObjectChain(ctx, screen->child);
+      screen->child = nullptr;
+      depth = 1;
+    }
+    ASSERT_EQ(direction, 1) << c.what << stuck;
+    EXPECT_EQ(keys.Remaining(), 0u) << c.what;
+    EXPECT_EQ(osCount, c.extracted) << c.what;
+    EXPECT_EQ(osList.size(), static_cast<std::size_t>(c.extracted)) << c.what;
+    EXPECT_EQ(temporary, 1) << c.what;
+    for (int t : c.types) {
+      const TargetImageSpec& s = specs[static_cast<std::size_t>(t)];
+      EXPECT_EQ(s.os.name, "EMAX II REV 2.14") << c.what << " " << t;
+      EXPECT_EQ(s.location.device.path, "\\\\.\\A:") << c.what << " " << t;
+    }
+  }
 }
 
 } // namespace
