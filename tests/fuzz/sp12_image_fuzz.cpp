@@ -1,9 +1,9 @@
 // SP-12 memory images from memory: bit 0 of the first byte picks the kind
 // (sound or sequence memory), its other bits and the next two bytes give the
 // length of the image part, high byte first (the rest is the name section):
-// a full memory's image is longer than two bytes can count. A valid load has its full item lists, sample
-// numbers that name samples, and a sound bank's names survive a round trip
-// through the name section it builds.
+// a full memory's image is longer than two bytes can count. A valid load has
+// its full item lists, sample numbers that name samples, and a sound bank's
+// names survive a round trip through the name section it builds.
 #include <cstddef>
 #include <cstdint>
 #include <span>
