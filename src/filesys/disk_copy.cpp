@@ -248,10 +248,13 @@ ResultRecord CopyEiiFileSystemPass(CallContext& ctx, const DiskCopyRequest& req,
   const bool inPlace = toIsTarget && !to.newImage;
   const std::uint64_t newBytes =
       area.size() + static_cast<std::uint64_t>(std::max(plan.banksToCopy, 0)) * bankSize;
-  r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .retry = 1, .retryCount = kBlockRetries},
+  std::uint64_t systemPlanned = 0, systemMoved = 0;
+  r = TransferEiiFileSystem(ctx,
+                            {.direction = 1, .part = 2, .retry = 1, .retryCount = kBlockRetries,
+                             .bytesPlanned = &systemPlanned, .bytesMoved = &systemMoved},
                             to.location, to.handle, &to.medium, plan.target, area);
   if (!r.ok()) {
-    if (inPlace) AddPartWrittenNote(r, to.words.mediumNoun, 0, newBytes);
+    if (inPlace && systemPlanned > 0) AddPartWrittenNote(r, to.words.mediumNoun, systemMoved, newBytes);
     return end(r);
   }
   progress.Advance(ctx, 1);

@@ -87,7 +87,13 @@ ResultRecord WriteFileSystemToDisk(CallContext& ctx, std::span<const std::uint8_
   }
   if (location.imageType == kImageTypeEmuIIHardDisk) {
     std::vector<std::uint8_t> copy(buffer.begin(), buffer.end());
-    r = TransferEiiFileSystem(ctx, {.direction = 1, .part = 2, .badSectorSource = 1}, location, h, &medium, *meta, copy);
+    std::uint64_t planned = 0, moved = 0;
+    r = TransferEiiFileSystem(
+        ctx, {.direction = 1, .part = 2, .badSectorSource = 1, .bytesPlanned = &planned, .bytesMoved = &moved},
+        location, h, &medium, *meta, copy);
+    // As below: what reached the disk stays. A transfer refused before its
+    // first write changed nothing.
+    if (planned > 0) AddPartWrittenNote(r, words.mediumNoun, moved, planned);
   } else {
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(C));
     auto writePiece = [&](std::uint64_t at, std::uint64_t length, int code) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -285,6 +286,8 @@ TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
     int type;
     const char* keys[5];
     const char* file;
+    const char* also = nullptr; // a second file the screens make, of `alsoType`
+    int alsoType = 0;
   } cases[] = {
       // The size offered first, no OS, the proposed volume name; then N.
       {kImageTypeAkaiFloppyImage, {"\r", "\r", "\r", "n", nullptr}, "AKAIS1000_IMAGE.AKI"},
@@ -295,6 +298,10 @@ TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
       {kImageTypeEmuIIIHardDiskImage, {"\r", "\r", "1\r", "\r", "n"}, nullptr},
       // The standard kind, no OS; then N.
       {kImageTypeEmaxIHardDiskImage, {"\r", "\r", "n", nullptr, nullptr}, nullptr},
+      // The size offered first, no OS, the default configuration with its
+      // DREM file; then N.
+      {kImageTypeEmuIIHardDiskImage, {"\r", "\r", "\r", "n", nullptr}, "EMULATORII_IMAGE.DSK",
+       "EMULATORII_IMAGE.CFG", kImageTypeEmuIIDremConfig},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -306,19 +313,28 @@ TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
     std::vector<std::string> made;
     for (const auto& entry : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
       made.push_back(entry.path().filename().string());
-    ASSERT_EQ(made.size(), 1u) << Seen();
+    std::sort(made.begin(), made.end());
+    ASSERT_EQ(made.size(), c.also != nullptr ? 2u : 1u) << Seen();
+    std::string name = made.front();
     if (c.file != nullptr) {
-      EXPECT_EQ(made.front(), c.file);
+      EXPECT_NE(std::find(made.begin(), made.end(), c.file), made.end()) << made.front();
+      name = c.file;
     }
-    const LocationRecord image = Image(made.front(), c.type);
+    const LocationRecord image = Image(name, c.type);
     std::int32_t notUsable = -1;
     ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, image, &notUsable, nullptr).ok());
-    EXPECT_EQ(notUsable, 0) << made.front();
+    EXPECT_EQ(notUsable, 0) << name;
     BankReadingContext index = NewBankReadingContext(ctx);
     const ResultRecord r = ReadDiskIndex(ctx, image, 1, 0, &index);
     EXPECT_TRUE(r.ok()) << r.text;
     FreeBankReadingContext(ctx, &index);
-    std::filesystem::remove(drive_->Host("QORV/Images/" + made.front()));
+    if (c.also != nullptr) {
+      EXPECT_NE(std::find(made.begin(), made.end(), c.also), made.end()) << made.back();
+      notUsable = -1;
+      ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, Image(c.also, c.alsoType), &notUsable, nullptr).ok());
+      EXPECT_EQ(notUsable, 0) << c.also;
+    }
+    for (const std::string& file : made) std::filesystem::remove(drive_->Host("QORV/Images/" + file));
   }
 }
 

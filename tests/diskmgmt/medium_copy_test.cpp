@@ -18,9 +18,14 @@
 #include "diskmgmt/copy_report.h"
 #include "diskmgmt/copy_report_lists.h"
 #include "app/medium_copy_wiring.h"
+#include "app/program_wiring.h"
 #include "diskmgmt/copy_services.h"
 #include "diskmgmt/os_copy_process.h"
 #include "diskmgmt/os_copy_report.h"
+#include "diskops/file_check.h"
+#include "diskops/image_file_writing.h"
+#include "filesys/emu2/emu2_fs_reading.h"
+#include "filesys/emu2/emu2_os_area.h"
 #include "filesys/filesys_fixture.h"
 #include "platform/base.h"
 #include "platform/config.h"
@@ -812,6 +817,71 @@ TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
   EXPECT_EQ(titles[0], "PLEASE INSERT AN EMAX FLOPPY DISK OR PRESS ESCAPE");
   EXPECT_FALSE(Seen("QORV is reading")) << LastScreen();
   EXPECT_TRUE(Seen("No EMAX floppy disk has been copied to an EMAX floppy disk image")) << LastScreen();
+}
+
+} // namespace
+} // namespace qorv::testing
+
+namespace qorv::testing {
+namespace {
+
+LocationRecord g_eiiOsFile;
+
+EventObject* PickEiiHardDiskOs(CallContext& ctx, EventObject* current, int*, int, int, int, int, OsInfo* os,
+                               int* status) {
+  BuildEiiHardDiskOsRecord(ctx, os);
+  os->name = "EII HD OS";
+  os->size = 72704;
+  os->location = g_eiiOsFile;
+  *status = 1;
+  return current;
+}
+
+class EiiOsCopyMediumTest : public MediumCopyTest {
+protected:
+  void SetUp() override {
+    MediumCopyTest::SetUp();
+    std::vector<std::uint8_t> os(72704, 0);
+    for (std::size_t i = 0; i < 68096; ++i) os[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    WriteBytes("Os/EIIHD.EOS", os);
+    g_eiiOsFile = Loc("Os/EIIHD.EOS", kImageTypeEmuIIOs);
+    // The Emulator II bank services make the images' empty banks.
+    services_ = ProgramServices();
+    MediumCopyServices calls = RealMediumCopyServices();
+    calls.SelectTargetOs = &PickEiiHardDiskOs;
+    services_.Put(calls);
+  }
+};
+
+// A hard-disk system copied onto Emulator II floppy and HxC images carries
+// the file system of the configuration chosen for it, which QORV finds on
+// each image again; the images stay usable.
+TEST_F(EiiOsCopyMediumTest, AHardDiskSystemOnFloppyImagesCarriesItsFileSystem) {
+  for (const int type : {kImageTypeEmuIIFloppyImage, kImageTypeEmuIIHxcImage}) {
+    SCOPED_TRACE(type);
+    const std::string name = "A/SET" + std::to_string(type) + "." + Extension(type);
+    const LocationRecord image = Loc(name, type);
+    const ResultRecord made = InitImageFile(ctx, image);
+    ASSERT_TRUE(made.ok()) << made.text;
+    // The configuration offered (the 46-bank disk), yes, and leave the report.
+    keys_.Type("\r").Type("y").Type("\x1b");
+    int status = -1;
+    (void)RunOsCopyProcess(ctx, List(type == kImageTypeEmuIIFloppyImage ? 189 : 281, type, {name}), &depth_,
+                           &status);
+    EXPECT_EQ(status, 1) << LastScreen();
+    EXPECT_TRUE(Seen("SUCCESS: File #1: SET")) << LastScreen();
+    EiiFileSystemMeta meta;
+    std::int32_t found = -1;
+    const ResultRecord r = ReadSamplerFileSystem(ctx, image, {}, {.meta = &meta, .status = &found});
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(meta.SlotCount, 46);
+    std::int32_t notUsable = -1;
+    ASSERT_TRUE(ValidateFileOfType(ctx, 0, 2, image, &notUsable, nullptr).ok());
+    EXPECT_EQ(notUsable, 0);
+    while (list_ != nullptr && list_->child != nullptr) list_ = list_->child;
+    while (list_ != nullptr) list_ = PopEventObject(ctx, list_, &depth_);
+  }
 }
 
 } // namespace

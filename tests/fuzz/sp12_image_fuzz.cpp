@@ -1,8 +1,9 @@
-// SP-12 memory images from memory: the first byte picks the kind (sound or
-// sequence memory), the next two give the length of the image part (the
-// rest is the name section). A valid load has its full item lists, sample
-// numbers that name samples, and a sound bank's names survive a round trip
-// through the name section it builds.
+// SP-12 memory images from memory: bit 0 of the first byte picks the kind
+// (sound or sequence memory), its other bits and the next two bytes give the
+// length of the image part, high byte first (the rest is the name section):
+// a full memory's image is longer than two bytes can count. A valid load has
+// its full item lists, sample numbers that name samples, and a sound bank's
+// names survive a round trip through the name section it builds.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,7 +19,8 @@ QORV_FUZZ_TARGET(sp12_image) {
   using namespace qorv;
   if (size < 3) return;
   const int type = data[0] % 2 == 0 ? kImageTypeSp12SoundBank : kImageTypeSp12Sequences;
-  const std::size_t imageLength = std::min<std::size_t>(static_cast<std::size_t>(data[1]) << 8 | data[2], size - 3);
+  const std::size_t imageLength = std::min<std::size_t>(
+      static_cast<std::size_t>(data[0] >> 1) << 16 | static_cast<std::size_t>(data[1]) << 8 | data[2], size - 3);
   const std::span<const std::uint8_t> image(data + 3, imageLength);
   const std::span<const std::uint8_t> names(data + 3 + imageLength, size - 3 - imageLength);
   CallContext ctx;

@@ -58,6 +58,8 @@ class EiiTransferRun {
     std::uint64_t total = 0;
     for (const TransferRun& run : runs_) total += run.length;
     if (total > buffer_.size()) return DataMissing();
+    if (q_.bytesPlanned != nullptr) *q_.bytesPlanned = total;
+    if (q_.bytesMoved != nullptr) *q_.bytesMoved = 0;
     MoveRuns();
     return r_;
   }
@@ -201,6 +203,10 @@ class EiiTransferRun {
     return true;
   }
 
+  void Count(std::uint64_t bytes) const {
+    if (q_.bytesMoved != nullptr) *q_.bytesMoved += bytes;
+  }
+
   void MoveRuns() {
     const bool retry = q_.retry == 1 && q_.retryCount >= 1;
     std::uint64_t offset = 0;
@@ -217,11 +223,16 @@ class EiiTransferRun {
                                      .errorCode = 2511,
                                      .position = static_cast<std::int64_t>(run.start)},
                                     location_, os_, at, length, &moved, medium_);
-        if (!r_.ok()) return;
         done = moved;
+        if (!r_.ok()) {
+          Count(done);
+          return;
+        }
       } else if (!MoveRunOnce(run, at, length, &done)) {
+        Count(done);
         return;
       }
+      Count(std::min(done, length));
       if (done != length) {
         r_ = MakeResult(2508, 'E',
                         Format("Problem %s file system %s %s %s. Reasoncode is %u/%u/%u", verb_, prep_,

@@ -21,7 +21,10 @@ namespace qorv {
 // byte 0 to the end of the meta area; 3: the meta area alone (of a hard-disk
 // record its directory). clusterMode 1 places clusters through the map of
 // `clusters`; 0 sectors through the record's system sector table. The retry
-// count matters only with the retry flag.
+// count matters only with the retry flag. `bytesPlanned` receives the bytes
+// the transfer is about to move once it starts moving them (left alone when
+// it stops before), `bytesMoved` those that reached their place, a failed
+// write's part included: a medium written in place keeps them.
 struct EiiTransfer {
   int direction = 0;
   int part = 3;
@@ -31,6 +34,8 @@ struct EiiTransfer {
   int retryCount = 0;
   const ClusterChain* clusters = nullptr;
   std::uint32_t clusterSize = 0;
+  std::uint64_t* bytesPlanned = nullptr;
+  std::uint64_t* bytesMoved = nullptr;
 };
 ResultRecord TransferEiiFileSystem(CallContext& ctx, const EiiTransfer& transfer, const LocationRecord& location,
                                    plat::HANDLE os, MediumHandle* medium, const EiiFileSystemMeta& meta,

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "catalogue/image_types.h"
+#include "filesys/emu2/emu2_meta.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/hd_format.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
 #include "platform/testing/faults.h"
+#include "prefs/physical_formats.h"
 
 namespace qorv::testing {
 namespace {
@@ -92,6 +94,67 @@ TEST_F(HdFormatTest, AFailedChunkSaysHowFarTheFileSystemGot) {
     EXPECT_TRUE(disk.substr(0, done) == std::string(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(done)));
     EXPECT_TRUE(disk.substr(done) == std::string(131072 - done, '\x77'));
   }
+}
+
+// An Emulator II disk gets its system area through its file system's
+// sector placement: a write there that fails says as well how far the new
+// data got, as the transfer counts it.
+TEST_F(HdFormatTest, AFailedEmulatorIISystemAreaSaysHowFarItGot) {
+  EiiFileSystemMeta meta;
+  InitFileSystemInfo(ctx, &meta);
+  meta.Kind = 0;
+  meta.SlotCount = 23;
+  meta.UsedBankCount = 23;
+  meta.FreeSlotCount = 0;
+  ASSERT_TRUE(GetPhysicalFormat(ctx, 5, &meta.Format).ok());
+  for (int i = 0; i < 23; ++i) {
+    EiiBankEntry& e = meta.BankEntries[static_cast<std::size_t>(i)];
+    e.bankNumber = i;
+    e.slot = i;
+    e.status = 0;
+    e.name = "BANK" + std::to_string(10 + i) + "      ";
+  }
+  std::vector<std::uint8_t> header(68096, 0);
+  for (std::size_t i = 0; i < header.size(); ++i) header[i] = static_cast<std::uint8_t>(i % 253 + 1);
+  std::vector<std::uint8_t> area;
+  EiiFileSystemMeta source = meta;
+  const ResultRecord generated =
+      GenerateSamplerFileSystem(ctx, {.sourceMode = 0, .imageType = kImageTypeEmuIIHardDisk}, &source, nullptr, &area);
+  ASSERT_TRUE(generated.ok()) << generated.text;
+  header.insert(header.end(), area.begin(), area.end());
+  // The area goes to the disk in one write: one that fails moves nothing,
+  // one cut short by a full device keeps what it wrote.
+  struct Case {
+    std::uint32_t kept; // bytes the first write keeps; 0 it fails
+    const char* note;
+  };
+  const std::vector<Case> cases = {
+      {0, " Writing stopped before the first of 75264 bytes was complete: the disk may now hold part of the new "
+          "data."},
+      {4096, " Writing stopped after 4096 of 75264 bytes: the disk now holds part of the new data."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kept);
+    const LocationRecord l = Disk(131072, 512, false, kImageTypeEmuIIHardDisk);
+    if (c.kept == 0) plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "E:", 1, 23);
+    else plat::testing::ShortenNthWrite("E:", 1, c.kept);
+    const std::uint64_t size = 131072;
+    const ResultRecord r = WriteFileSystemToDisk(ctx, header, 512, l, &size, &meta, {.progressShare = 1000});
+    EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "the failure was reached";
+    plat::testing::ResetFaults();
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.text.find("disk in drive E"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find(c.note), std::string::npos) << r.text;
+    const std::string disk = Bytes();
+    EXPECT_TRUE(disk.substr(0, c.kept) == std::string(header.begin(), header.begin() + c.kept));
+    EXPECT_TRUE(disk.substr(c.kept) == std::string(131072 - c.kept, '\x77')) << "the old bytes behind it";
+  }
+  // A whole write says nothing of the kind, and the disk holds the area.
+  const LocationRecord l = Disk(131072, 512, false, kImageTypeEmuIIHardDisk);
+  const std::uint64_t size = 131072;
+  const ResultRecord r = WriteFileSystemToDisk(ctx, header, 512, l, &size, &meta, {.progressShare = 1000});
+  ASSERT_TRUE(r.ok()) << r.text;
+  EXPECT_TRUE(Bytes().substr(0, header.size()) == std::string(header.begin(), header.end()));
 }
 
 TEST_F(HdFormatTest, ALastPartialSectorIsPaddedWithTheFillByte) {

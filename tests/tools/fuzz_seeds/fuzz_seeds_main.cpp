@@ -4,8 +4,12 @@
 // it: a long stereo WAV file with loops, a WAV file filling the sample
 // memory of the Emulator II target, an Akai sample file filling an S1000's
 // memory, a SoundFont 2 file with long samples (the bank of a small seed of
-// the corpus, its samples made long and written again). Run it by hand when a writer's layout changes; the corpus replay
-// of the test program then runs the seeds through their targets.
+// the corpus, its samples made long and written again), and the bank files
+// of the Emax II, Emulator II, Emulator III and SP-12 as a conversion of
+// long WAV files writes them, near the largest each target takes. Run it by
+// hand when a writer's layout changes; the corpus replay of the test program
+// then runs the seeds through their targets.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -13,8 +17,21 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_types.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_type_names.h"
+#include "internal/emax/wav_bank_builder.h"
+#include "prefs/default_folders.h"
+#include "prefs/working_folders.h"
+#include "records/internal_bank.h"
+#include "records/location.h"
+#include "process/generate_convert.h"
+#include "samplers/sp12/sp12_file.h"
+#include "samplers/sp12/sp12_midi_blocks.h"
 #include "records/sf2/sf2_records.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sf2/sf2_reader.h"
@@ -47,20 +64,21 @@ Bytes Points(std::uint32_t frames, int channel) {
 }
 
 bool WriteWav(CallContext& ctx, const plat::testing::TempDrive& drive, const std::string& name, int channels,
-              std::uint32_t frames, int loops) {
+              std::uint32_t frames, int loops, std::uint32_t rate = 44100, int sweep = 0) {
   WavFileRecord rec;
   rec.name = name;
   rec.path = drive.Win(name);
   rec.channels = channels;
   rec.bitsPerSample = 16;
-  rec.sampleRate = 44100;
+  rec.sampleRate = static_cast<std::int32_t>(rate);
   for (int n = 0; n < loops; ++n) {
     WavLoop& l = rec.loops[static_cast<std::size_t>(n % kLoopKinds)][static_cast<std::size_t>(n / kLoopKinds)];
     l.used = 1;
     l.start = frames / 4 + static_cast<std::uint32_t>(n) * 1000;
     l.end = frames - static_cast<std::uint32_t>(n) * 500;
   }
-  const ResultRecord r = WriteWavFile(ctx, rec, Points(frames, 0), channels == 2 ? Points(frames, 1) : Bytes{}, frames);
+  const ResultRecord r =
+      WriteWavFile(ctx, rec, Points(frames, sweep), channels == 2 ? Points(frames, sweep + 1) : Bytes{}, frames);
   if (!r.ok()) std::fprintf(stderr, "%s: %s\n", name.c_str(), r.text.c_str());
   return r.ok();
 }
@@ -136,6 +154,116 @@ bool LongSf2(CallContext& ctx, const std::string& seed, std::uint32_t dataBytes,
   return true;
 }
 
+// One bank file of `family` as a conversion writes it from `count` mono WAV
+// files of `frames` points at `rate` Hz, each with a loop, one key area
+// each: the WAV bank builder lays the bank out for the family and the
+// conversion writes it into OUT<family> on the drive.
+bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, int family, const char* extension,
+                   int count, std::uint32_t frames, std::uint32_t rate, std::string& file) {
+  WavRecordList wavs;
+  for (int n = 0; n < count; ++n) {
+    const std::string name = "B" + std::to_string(family) + "_" + std::to_string(n) + ".WAV";
+    if (!WriteWav(ctx, drive, name, 1, frames, 1, rate, 2 * n)) return false;
+    WavFileRecord w;
+    w.id = n;
+    w.name = name;
+    w.path = drive.Win(name);
+    if (!ReadWavFile(ctx, 1, w).ok()) return false;
+    wavs.push_back(w);
+  }
+  const int imageType = GetSamplerBankImageType(ctx, family);
+  SamplerFormat format;
+  ResultRecord r = BuildSamplerFormat(ctx, 0, family, imageType, &format);
+  InternalBank bank;
+  (void)InitBankHeader(ctx, 0, &bank); // a fresh header cannot fail
+  WavBankRequest build;
+  build.targetSamplerType = family;
+  build.memoryVariant = GetSamplerSubtypeOfIndex(ctx, family, format.memoryOption);
+  build.formatCategory = format.category;
+  build.sampleRate = format.minSampleRate;
+  build.bankName = "FULL LENGTH";
+  ResultRecord validation = InitResultRecord();
+  if (r.ok()) r = AddWavFilesToBank(ctx, bank, build, wavs, &validation);
+  const std::string folder = "OUT" + std::to_string(family);
+  if (r.ok() && !drive.MakeHostFolder(folder)) r = MakeResult(1, 'E', "no output folder");
+  if (r.ok()) {
+    ConversionRequest request;
+    LocationRecord item;
+    InitLocation(ctx, &item);
+    request.sourceInternalBank = &bank;
+    request.settings.constructionSubtype = 2;
+    request.itemLocation = &item;
+    request.conversionKind = 1;
+    request.lastKind = 1;
+    request.targetName.baseName = "OUT";
+    request.targetName.folder = drive.Win(folder) + "\\";
+    request.targetName.extension = extension;
+    request.targetName.location.imageType = imageType;
+    request.settings.sourceSamplerType = 999; // a bank under construction
+    request.settings.targetSamplerType = family;
+    request.settings.targetImageType = imageType;
+    request.settings.memoryVariant = format.memoryOption;
+    request.settings.imageSubtype = format.category;
+    request.settings.lowerRate = format.minSampleRate;
+    request.settings.upperRate = format.maxSampleRate;
+    request.settings.chorusMode = format.chorusToDetunedVoices;
+    request.settings.layerSelection = format.layerSelection;
+    request.settings.stereoLayerMode = format.stereoLayerMode;
+    request.settings.stereoMode = format.stereoSampleHandling;
+    r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+  }
+  if (!r.ok()) {
+    std::fprintf(stderr, "%s bank: %s\n", extension, r.text.c_str());
+    return false;
+  }
+  file = drive.ReadHostFile(folder + "/OUT." + extension);
+  if (file.empty()) {
+    std::fprintf(stderr, "%s bank: no OUT.%s made\n", extension, extension);
+    return false;
+  }
+  return true;
+}
+
+// The loader's and the MIDI blocks' seeds of an SP-12 sound file: its memory
+// image and name section behind the kind and the image's length (three
+// bytes: the kind byte's upper bits carry the length's highest), and the
+// wire form of as many 256-byte blocks of the image as fit the target's
+// input.
+bool Sp12Seeds(CallContext& ctx, const plat::testing::TempDrive& drive, const std::string& corpus,
+               const std::string& file) {
+  if (!drive.WriteHostFile("SOUND.SP12", file)) return false;
+  LocationRecord loc;
+  InitLocation(ctx, &loc);
+  loc.imageType = kImageTypeSp12SoundBank;
+  loc.name = "SOUND.SP12";
+  loc.fullPath = drive.Win("SOUND.SP12");
+  Bytes data, names, header;
+  Sp12FileSizes sizes;
+  std::int32_t reason = -1;
+  ResultRecord r = ReadSp12FileSections(ctx, kSp12SoundKind, 1, 1, loc, &data, &names, &header, &sizes, &reason);
+  if (!r.ok() || reason != 0) {
+    std::fprintf(stderr, "SOUND.SP12: %s (%d)\n", r.text.c_str(), reason);
+    return false;
+  }
+  const std::size_t n = data.size();
+  const Bytes prefix{static_cast<std::uint8_t>((n >> 16) << 1), static_cast<std::uint8_t>(n >> 8 & 0xFF),
+                     static_cast<std::uint8_t>(n & 0xFF)};
+  if (!Save(corpus, "sp12_image", "converted_long_sounds", prefix,
+            std::string(data.begin(), data.end()) + std::string(names.begin(), names.end())))
+    return false;
+  constexpr std::size_t kBlocks = 65536 / kSp12PackedBlockSize;
+  const Bytes head(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(n, kBlocks * kSp12BlockSize)));
+  Bytes packed(kBlocks * kSp12PackedBlockSize, 0);
+  int length = 0;
+  r = ConvertSp12MidiBlocks(ctx, 0, head, packed, &length);
+  if (!r.ok()) {
+    std::fprintf(stderr, "MIDI blocks: %s\n", r.text.c_str());
+    return false;
+  }
+  packed.resize(static_cast<std::size_t>(length));
+  return Save(corpus, "sp12_midi_blocks", "packed_long_sounds", {}, std::string(packed.begin(), packed.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,8 +272,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string corpus = argv[1];
-  CallContext ctx;
+  CallContext ctx{.services = &ProgramServices()};
   const plat::testing::TempDrive drive('S');
+  if (!drive.MakeHostFolder("TEMP")) return 1;
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, (drive.Win("TEMP") + "\\").c_str());
   bool ok = true;
 
   // Six seconds of stereo with loops of each kind: the file readers' targets.
@@ -187,5 +317,30 @@ int main(int argc, char** argv) {
   std::string sf2;
   ok = ok && LongSf2(ctx, corpus + "/sf2_file/stereo_globals", (4u << 20) - 8192, sf2);
   ok = ok && Save(corpus, "sf2_file", "long_stereo_samples", {}, sf2);
+  // The translation and the rename read the same kind of file; the rename's
+  // input begins with the new name's length and the name.
+  ok = ok && Save(corpus, "sf2_translate", "long_stereo_samples", {}, sf2);
+  const std::string name = "LONG SAMPLES";
+  Bytes renamePrefix{static_cast<std::uint8_t>(name.size())};
+  renamePrefix.insert(renamePrefix.end(), name.begin(), name.end());
+  ok = ok && Save(corpus, "sf2_rename", "long_stereo_samples", renamePrefix, sf2);
+
+  // Bank files of the families as a conversion of long WAV files writes
+  // them, each near the largest its target takes. Byte 0 of the Emax and
+  // Emulator III targets picks the bank file type (0: the family's own).
+  std::string bank;
+  ok = ok && ConvertedBank(ctx, drive, kSamplerEmaxII, "EB2", 4, 60000, 44100, bank);
+  ok = ok && Save(corpus, "emax_bank", "converted_long_samples", {0}, bank);
+  ok = ok && ConvertedBank(ctx, drive, kSamplerEmulatorII, "EII", 4, 100000, 44100, bank);
+  ok = ok && Save(corpus, "eii_bank", "converted_long_samples", {}, bank);
+  ok = ok && ConvertedBank(ctx, drive, kSamplerEmulatorIII, "E3B", 8, 250000, 44100, bank);
+  ok = ok && Save(corpus, "eiii_bank", "converted_long_samples", {0}, bank);
+  ok = ok && ConvertedBank(ctx, drive, kSamplerSp12, "SP12", 4, 32000, 26040, bank);
+  // The sound file read whole (byte 0: sound kind, whole data section), the
+  // translation's whole file, and the memory image and names of the loader
+  // (the image part's length in two bytes, at most 64 KB of it).
+  ok = ok && Save(corpus, "sp12_file", "converted_long_sounds", {2}, bank);
+  ok = ok && Save(corpus, "sp12_translation", "converted_long_sounds", {}, bank);
+  ok = ok && Sp12Seeds(ctx, drive, corpus, bank);
   return ok ? 0 : 1;
 }
