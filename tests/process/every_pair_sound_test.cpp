@@ -209,8 +209,9 @@ protected:
     p.voicegroups[0].priSlot[1] = 17;
   }
   // A construction bank of two WAV files, each a ramp of its own, on two
-  // neighbouring keys as the construction lays files; the other keys lie in
-  // an empty voicegroup.
+  // neighbouring keys as the construction lays files, with the original
+  // keys of the Emulator I's two areas that take them; the other keys lie
+  // in an empty voicegroup.
   std::vector<Sound> TwoRamps(BankBuilder& b) {
     std::vector<Sound> ramps;
     const char* names[] = {"RISE.WAV", "FALL.WAV"};
@@ -230,7 +231,7 @@ protected:
     p.keyMap.fill(2);
     for (std::size_t k = 0; k < 2; ++k) {
       p.keyMap[15 + k] = static_cast<std::int32_t>(k);
-      p.voicegroups[k].priSlot[1] = static_cast<std::int32_t>(15 + k);
+      p.voicegroups[k].priSlot[1] = k == 0 ? 22 : 34;
     }
     return ramps;
   }
@@ -459,6 +460,16 @@ std::string Dump(const Sound& s) {
   return t + "]";
 }
 
+// The Emulator I plays the ramp's keys from its one-area sound, whose
+// original key lies ten keys above the ramp's: there it plays a copy of the
+// ramp that much higher, its points taken at a rate that much higher.
+constexpr int kEmuIRampRise = 10;
+int Raised(int rate, int semitones) { return static_cast<int>(std::lround(rate * std::pow(2.0, semitones / 12.0))); }
+// Whether a bank of the family made from the ramp plays it on the ramp's
+// keys and original key: the Emulator I plays it on its area's, the SP-12
+// on keys of its own, where the Emulator I plays it as it is.
+bool RampKeys(int family) { return family != kSamplerEmulatorI && family != kSamplerSp12; }
+
 struct Family {
   int type;
   const char* name;
@@ -518,7 +529,8 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
       const std::vector<Sound> s = Sounds(*sources[source]);
       ASSERT_FALSE(s.empty()) << NameOf(source);
       sourceSound = s.front();
-      ASSERT_EQ(Follows(ramp, sourceSound), "") << NameOf(source) << " as made from the construction bank";
+      const Sound made{ramp.points, source == kSamplerEmulatorI ? Raised(ramp.rate, kEmuIRampRise) : ramp.rate};
+      ASSERT_EQ(Follows(made, sourceSound), "") << NameOf(source) << " as made from the construction bank";
     }
     for (const int target : targets) {
       const std::string pair = NameOf(source) + " to " + NameOf(target);
@@ -551,7 +563,9 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
       const std::vector<Sound> sounds = Sounds(*read);
       EXPECT_FALSE(sounds.empty()) << pair;
       if (sounds.empty()) continue;
-      EXPECT_EQ(Follows(sourceSound, sounds.front()), "") << pair << Dump(sourceSound) << Dump(sounds.front());
+      Sound wanted = sourceSound;
+      if (target == kSamplerEmulatorI && RampKeys(source)) wanted.rate = Raised(wanted.rate, kEmuIRampRise);
+      EXPECT_EQ(Follows(wanted, sounds.front()), "") << pair << Dump(wanted) << Dump(sounds.front());
     }
   }
   EXPECT_GT(pairsRun, 60);
@@ -634,7 +648,9 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
       const std::vector<PlayedLoop> loops = PlayedLoops(*sources[source]);
       ASSERT_FALSE(loops.empty()) << NameOf(source);
       from = loops.front();
-      EXPECT_EQ(SameLoop(wanted, from), "") << NameOf(source) << " as made from the construction bank";
+      PlayedLoop made = wanted;
+      if (source == kSamplerEmulatorI) made.rate = Raised(made.rate, kEmuIRampRise);
+      EXPECT_EQ(SameLoop(made, from), "") << NameOf(source) << " as made from the construction bank";
     }
     for (const int target : targets) {
       const std::string pair = NameOf(source) + " to " + NameOf(target);
@@ -672,14 +688,16 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
       const std::vector<PlayedLoop> loops = PlayedLoops(*read);
       ASSERT_FALSE(loops.empty());
       EXPECT_EQ(LoopRuleBroken(ctx, target, loops.front()), "");
-      EXPECT_EQ(SameLoop(from, loops.front()), "");
+      PlayedLoop raised = from;
+      if (target == kSamplerEmulatorI && RampKeys(source)) raised.rate = Raised(raised.rate, kEmuIRampRise);
+      EXPECT_EQ(SameLoop(raised, loops.front()), "");
     }
   }
   EXPECT_GT(pairsRun, 60);
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
-// An Emulator I bank whose sound is three points long, on four keys,
+// An Emulator I bank whose sound is three points long, on its keys,
 // converted to an SP-12 sound bank: the conversion does not end the
 // program, and what it writes holds the sound's points, padded.
 TEST_F(EveryPairSoundTest, AThreePointEmulatorISoundReachesAnSp12Bank) {
@@ -693,8 +711,8 @@ TEST_F(EveryPairSoundTest, AThreePointEmulatorISoundReachesAnSp12Bank) {
   InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
   p.name = "PRESET 0";
   p.keyMap.fill(1);
-  for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
-  p.voicegroups[0].priSlot[1] = 17;
+  for (std::size_t k = 15; k <= 38; ++k) p.keyMap[k] = 0;
+  p.voicegroups[0].priSlot[1] = 27;
   ResultRecord r;
   std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, kSamplerEmulatorI, "Src", &r);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -916,8 +934,9 @@ protected:
 // A sine on a key area, converted from a SoundFont to every family the
 // conversion offers for it and read back: every key the SoundFont plays
 // sounds at its pitch there, within the family's tuning step, also for key
-// areas wider than a family's voices reach and for tunings by whole
-// semitones. The SP-12 plays the keys' sounds on its pads.
+// areas wider than a family's voices reach, for tunings by whole semitones
+// and on the Emulator I's fixed key areas; and the Emulator I's bank plays
+// so again on the Emulator II. The SP-12 plays the keys' sounds on its pads.
 TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
   struct Case {
     const char* name;
@@ -959,19 +978,25 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
       ASSERT_NEAR(source[static_cast<std::size_t>(k)], 555.56 * std::pow(2.0, (k - t.originalKey + t.cents / 100.0) / 12), 1)
           << t.name << " key " << k;
     for (const int target : targets) {
-      // The Emulator I's key areas and their original keys are those of its
-      // fixed layouts, which this sine's areas are not.
-      if (target == kSamplerSoundFont || target == kSamplerEmulatorI) continue;
+      if (target == kSamplerSoundFont) continue;
       const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
       const std::string out = Format("%s_%d", folder.c_str(), target);
+      // The Emulator I's two sounds hold one voicegroup that spans both
+      // only where samples may be copied to consecutive key areas.
+      const bool fixedAreas = target == kSamplerEmulatorI;
+      Prefs().SampleReplication = fixedAreas ? 1 : 0;
       const std::vector<std::string> files = Convert(kSamplerSoundFont, sf2.get(), nullptr, target, out, &r);
       EXPECT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
       if (!r.ok() || files.empty()) continue;
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       EXPECT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
       if (!read->result.ok()) continue;
+      // The Emulator I's tuning range is that of one of its fixed key areas.
       FamilyTuningRange range;
-      ASSERT_TRUE(GetTuningRangeForFamily(ctx, target, -1, 0, kPresetKeyCount - 1, 0, 1, range).ok()) << pair;
+      ASSERT_TRUE(GetTuningRangeForFamily(ctx, target, -1, fixedAreas ? 15 : 0, fixedAreas ? 38 : kPresetKeyCount - 1,
+                                          fixedAreas ? 27 : 0, 1, range)
+                      .ok())
+          << pair;
       // Half the family's step, and what resampling and rounded rates add.
       const double tolerance = range.step / 2.0 + 8;
       const std::vector<double> played = KeyPitches(*read);
@@ -997,6 +1022,27 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
         if (got > 0) {
           EXPECT_LE(std::abs(1200 * std::log2(got / want)), tolerance)
               << pair << ": key " << k << " plays " << got << " Hz for " << want;
+        }
+      }
+      if (!fixedAreas) continue;
+      // The Emulator I bank as a source: its sounds, from the upper sound's
+      // first key on, play at their pitch on the Emulator II too.
+      const std::string back = out + "_2";
+      const std::vector<std::string> eii = Convert(kSamplerEmulatorI, read.get(), nullptr, kSamplerEmulatorII, back, &r);
+      EXPECT_TRUE(r.ok() && !eii.empty()) << pair << " to Emulator II: " << r.text;
+      if (!r.ok() || eii.empty()) continue;
+      const std::unique_ptr<Loaded> again = Load(kSamplerEmulatorII, back, eii.front());
+      ASSERT_TRUE(again->result.ok()) << pair << " to Emulator II: " << again->result.text;
+      FamilyTuningRange eiiRange;
+      ASSERT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorII, -1, 0, kPresetKeyCount - 1, 0, 1, eiiRange).ok());
+      const std::vector<double> replayed = KeyPitches(*again);
+      for (int k = 0; k < kPresetKeyCount; ++k) {
+        const double want = played[static_cast<std::size_t>(k)], got = replayed[static_cast<std::size_t>(k)];
+        if (want <= 0) continue;
+        EXPECT_GT(got, 0) << pair << " to Emulator II: key " << k << " plays nothing";
+        if (got > 0) {
+          EXPECT_LE(std::abs(1200 * std::log2(got / want)), eiiRange.step / 2.0 + 8)
+              << pair << " to Emulator II: key " << k << " plays " << got << " Hz for " << want;
         }
       }
     }
