@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "browse/file_details.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
@@ -36,7 +37,10 @@
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
 #include "samplers/sp12/sp12_load.h"
+#include "screen/event_object.h"
 #include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
 #include "wav/wav_test_support.h"
@@ -846,6 +850,61 @@ TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
       }
     }
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+class EiiSampleListScreenTest : public EveryPairSoundTest {
+protected:
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+};
+
+// An Emulator II bank keeps a sample's loop in the voices that play it: the
+// bank's sample list shows a sample with the loop of the voice whose
+// settings play and extract it, looped or not.
+TEST_F(EiiSampleListScreenTest, ASampleShowsTheLoopOfTheVoiceThatPlaysIt) {
+  std::vector<std::int16_t> points(3000);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>((static_cast<int>(i) % 100) * 200 - 10000);
+  for (const int looped : {1, 0}) {
+    SCOPED_TRACE(looped);
+    const std::string wav = Format("TONE%d.WAV", looped);
+    PutPcm(wav, 1, 27778, points, looped == 1 ? std::vector<SmplLoopSpec>{{0, 1000, 2499, 0}} : std::vector<SmplLoopSpec>{});
+    BankBuilder b(ctx);
+    b.bank.name = "LOOPS";
+    b.bank.sourceName = "PRESET 0";
+    InternalSample& sample = b.Sample(0, 1, 3000, 27778, Path(wav));
+    sample.loopOn = looped;
+    sample.loopStart = 1000;
+    sample.loopLength = 1500;
+    b.Voice(0, 0);
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(1);
+    MapKeys(p, 30, 40, 0);
+    p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = 35;
+    ResultRecord r;
+    const std::string folder = Format("Eii%d", looped);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerEmulatorII, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder, made.front());
+    ASSERT_TRUE(eii->result.ok()) << eii->result.text;
+    BankListNode node;
+    static_cast<BankHeader&>(node) = eii->bank;
+    ObjectLists lists;
+    lists.banks.Set(std::vector<BankListNode>{node});
+    int depth = 0;
+    EventObject* banks = PushEventObject(ctx, nullptr, &depth, 31, &lists);
+    SetScreenLine(*banks, 1, "bank");
+    banks->lines[0].selected = 1;
+    banks->selectedCount = 1;
+    keys.Type("\x1b");
+    int status = 0;
+    EventObject* list = RunFileDetailsScreen(ctx, banks, &depth, 'S', "-", 1, 0, &status);
+    EXPECT_EQ(status, 1) << console.Dump();
+    const std::string screen = console.Dump();
+    EXPECT_NE(screen.find("SAMPLE 0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(looped == 1 ? "Loop ON" : "Loop OFF"), std::string::npos) << screen;
+    while (list != nullptr) list = PopEventObject(ctx, list, &depth);
+  }
 }
 
 // The pitch in Hz of a sine's points at its rate, from the spacing of its
