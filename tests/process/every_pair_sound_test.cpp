@@ -1109,5 +1109,116 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
+// A sine on an Emax bank's key area, converted to Akai sample and program
+// files: every key of the program's keygroups plays what the Emax plays on
+// it, the Akai reading a sample's points at its nominal rate moved by the
+// sample's tune, the keygroup's tune and the zone's transpose from the
+// sample's root key.
+TEST_F(ConversionPitchTest, AkaiFilesPlayEachKeyAtTheEmaxBanksPitch) {
+  // A second area, when it has keys, plays the sample through a voice of
+  // its own: the sample's root key is then that of one of the two voices.
+  struct Case {
+    const char* name;
+    int low, high, originalKey, cents;
+    int secondLow = 0, secondHigh = -1, secondOriginalKey = 0;
+  };
+  const std::vector<Case> cases{{"wide", 15, 63, 51, 0},
+                                {"tuned", 30, 36, 33, 30},
+                                {"tuned down", 40, 44, 42, -40},
+                                {"two voices, two original keys", 15, 30, 20, 20, 40, 50, 45}};
+  std::vector<std::int16_t> sine(4000);
+  for (std::size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  PutPcm("SINE.WAV", 1, 27778, sine);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    BankBuilder b(ctx);
+    b.bank.name = "SINE";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, static_cast<std::int32_t>(sine.size()), 27778, Path("SINE.WAV"));
+    VoiceTuning(b.Voice(0, 0)) = t.cents;
+    b.Voice(1, 0);
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}, {1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(1);
+    MapKeys(p, t.low, t.high, 0);
+    p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
+    if (t.secondHigh >= t.secondLow) MapKeys(p, t.secondLow, t.secondHigh, 2);
+    p.voicegroups[2].priSlot[kVoiceSlotOriginalKey] = t.secondOriginalKey;
+    ResultRecord r;
+    const std::string folder = Format("Ex%zu", c);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerEmaxII, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> emax = Load(kSamplerEmaxII, folder, made.front());
+    ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+    const std::vector<double> source = KeyPitches(*emax);
+
+    const std::string out = folder + "_Akai";
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + out));
+    LocationList written;
+    std::int32_t count = 0;
+    r = ConvertEmaxBankToAkai(ctx, emax->bank, "OUT", Win(out + "\\"), "", 0, written, &count);
+    ASSERT_TRUE(r.ok()) << t.name << ": " << r.text;
+    // The one sample file: its header and its sine's pitch at the nominal rate.
+    AkaiSample sample = NewAkaiSample(ctx);
+    double nominalHz = 0;
+    Bytes program;
+    for (const std::string& name : Names(out)) {
+      const Bytes file = Host(out + "/" + name);
+      if (name.size() > 2 && name.substr(name.size() - 2) == ".P") program = file;
+      if (name.size() < 2 || name.substr(name.size() - 2) != ".S" || file.size() < kAkaiSampleHeaderSize) continue;
+      int usable = 0;
+      ASSERT_TRUE(ParseAkaiSampleHeader(ctx, 0, 1, std::span<const std::uint8_t>(file.data(), kAkaiSampleHeaderSize),
+                                        &sample, &usable)
+                      .ok());
+      ASSERT_EQ(usable, 1) << name;
+      Sound sound;
+      sound.rate = sample.nominalRate;
+      const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(kAkaiSampleHeaderSize), file.end());
+      for (std::size_t i = 0; i < sample.length && 2 * i + 1 < data.size(); ++i) sound.points.push_back(SampleAt(data, i));
+      nominalHz = SineHz(sound);
+    }
+    ASSERT_GT(nominalHz, 0) << t.name;
+    ASSERT_GE(program.size(), 300u) << t.name;
+    const auto semitonesOf = [&](std::uint8_t whole, std::uint8_t fraction) {
+      const AkaiTuneOffset tune = DecodeAkaiTune(ctx, whole, fraction);
+      return tune.sign * (tune.semitones + tune.cents / 100.0);
+    };
+    const double sampleTune = sample.tuneSign * (sample.semitones + sample.cents / 100.0);
+    std::vector<double> played(128, 0.0);
+    const int keygroups = program[42];
+    for (int g = 1; g <= keygroups && 150u * static_cast<std::size_t>(g + 1) <= program.size(); ++g) {
+      const std::size_t at = 150u * static_cast<std::size_t>(g);
+      const double tune = semitonesOf(program[at + 6], program[at + 5]);
+      const double transpose = semitonesOf(program[at + 34 + 15], program[at + 34 + 14]);
+      for (int k = program[at + 3]; k <= program[at + 4] && k < 128; ++k)
+        if (played[static_cast<std::size_t>(k)] == 0)
+          played[static_cast<std::size_t>(k)] =
+              nominalHz * std::pow(2.0, (k - sample.rootKey + sampleTune + tune + transpose) / 12);
+    }
+    // Akai keys are MIDI notes; the Akai plays none below note 24.
+    std::vector<int> keys;
+    for (int k = t.low; k <= t.high; ++k) keys.push_back(k);
+    for (int k = t.secondLow; k <= t.secondHigh; ++k) keys.push_back(k);
+    for (const int k : keys) {
+      const int note = k + 21;
+      if (note < 24) continue;
+      const bool second = k >= t.secondLow && k <= t.secondHigh;
+      const double want = source[static_cast<std::size_t>(k)], got = played[static_cast<std::size_t>(note)];
+      ASSERT_NEAR(want,
+                  555.56 * std::pow(2.0, second ? (k - t.secondOriginalKey) / 12.0
+                                                : (k - t.originalKey + t.cents / 100.0) / 12),
+                  2)
+          << t.name << ": the Emax bank's key " << k;
+      EXPECT_GT(got, 0) << t.name << ": note " << note << " plays nothing";
+      if (got > 0 && want > 0) {
+        EXPECT_LE(std::abs(1200 * std::log2(got / want)), 9)
+            << t.name << ": note " << note << " plays " << got << " Hz for " << want;
+      }
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
 } // namespace
 } // namespace qorv
