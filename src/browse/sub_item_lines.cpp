@@ -13,6 +13,7 @@
 #include "catalogue/display_names.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "diskops/voice_sample_lists.h"
 #include "prefs/preference_tables.h"
 #include "samplers/sp12/sp12_names.h"
 #include "screen/display_name_lists.h"
@@ -294,7 +295,8 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
       {.samples = &samples, .level = &level, .bank = &bank, .count = &count, .samplerType = &type});
   if (!r.ok()) return r;
   const std::string bankName = bank.name;
-  if (level == kItemsOfBank) screen->source.bank.Set(std::move(bank));
+  const BankRecord* held = &bank;
+  if (level == kItemsOfBank) held = &screen->source.bank.Set(std::move(bank));
   const std::string name = LongName(ctx, type, r);
   if (!r.ok()) return r;
   count = std::min<int>(count, static_cast<int>(samples.size()));
@@ -327,7 +329,17 @@ ResultRecord BuildSampleListLines(CallContext& ctx, EventObject* screen, int*, i
     line.columns[0] = Format("%d Hz", s.rate);
     line.columns[1] = Format("%lld ms", Milliseconds(points, s.rate));
     line.columns[2] = Format("%llu Kb", static_cast<unsigned long long>(points * bytesPerPoint) / 1024);
-    line.columns[3] = s.sustainLoop == 1 || s.releaseLoop == 1 || s.forwardBackward == 1 ? "Loop ON" : "Loop OFF";
+    // An Emulator II sample loops in its voices: it is shown with the loop
+    // of the voice whose settings it is played and extracted with.
+    BankSample played = s;
+    if (type == kSamplerEmulatorII && s.voiceSample == 0) {
+      int found = 0;
+      r = BuildVoiceSampleList(ctx, 0, *held, s, &played, &found, nullptr);
+      if (!r.ok()) return r;
+      if (found != 1) played = s;
+    }
+    line.columns[3] = played.sustainLoop == 1 || played.releaseLoop == 1 || played.forwardBackward == 1 ? "Loop ON"
+                                                                                                       : "Loop OFF";
   }
   Finish(*screen, count, 4);
   return InitResultRecord();

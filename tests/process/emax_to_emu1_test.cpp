@@ -42,13 +42,15 @@ TEST_F(EmaxToEmuITest, EachSampleKeepsItsSoundInTheImage) {
   b.Sample(1, 1, 2000, 27778, Path("HORN.WAV"));
   b.Voice(0, 0);
   b.Voice(1, 1);
-  // Two samples on two neighbouring keys, as two WAV files make them.
+  // Two samples on two neighbouring keys, as two WAV files make them, with
+  // the original keys of the two areas that take them, where they play at
+  // their own pitch.
   InternalPreset& p = b.Preset(0, {{0, -1}, {1, -1}});
   p.name = "PRESET 0";
   p.keyMap[15] = 0;
   p.keyMap[16] = 1;
-  p.voicegroups[0].priSlot[1] = 15;
-  p.voicegroups[1].priSlot[1] = 16;
+  p.voicegroups[0].priSlot[1] = 22;
+  p.voicegroups[1].priSlot[1] = 34;
   WavRecordList wavs;
   for (const char* name : {"BASS.WAV", "HORN.WAV"}) {
     wavs.push_back(Read(name));

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "browse/file_details.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_types.h"
 #include "catalogue/memory_options.h"
@@ -38,7 +39,10 @@
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
+#include "platform/testing/scripted_keys.h"
+#include "platform/testing/virtual_console.h"
 #include "samplers/sp12/sp12_load.h"
+#include "screen/event_object.h"
 #include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
 #include "wav/wav_test_support.h"
@@ -211,8 +215,9 @@ protected:
     p.voicegroups[0].priSlot[1] = 17;
   }
   // A construction bank of two WAV files, each a ramp of its own, on two
-  // neighbouring keys as the construction lays files; the other keys lie in
-  // an empty voicegroup.
+  // neighbouring keys as the construction lays files, with the original
+  // keys of the Emulator I's two areas that take them; the other keys lie
+  // in an empty voicegroup.
   std::vector<Sound> TwoRamps(BankBuilder& b) {
     std::vector<Sound> ramps;
     const char* names[] = {"RISE.WAV", "FALL.WAV"};
@@ -232,7 +237,7 @@ protected:
     p.keyMap.fill(2);
     for (std::size_t k = 0; k < 2; ++k) {
       p.keyMap[15 + k] = static_cast<std::int32_t>(k);
-      p.voicegroups[k].priSlot[1] = static_cast<std::int32_t>(15 + k);
+      p.voicegroups[k].priSlot[1] = k == 0 ? 22 : 34;
     }
     return ramps;
   }
@@ -461,6 +466,16 @@ std::string Dump(const Sound& s) {
   return t + "]";
 }
 
+// The Emulator I plays the ramp's keys from its one-area sound, whose
+// original key lies ten keys above the ramp's: there it plays a copy of the
+// ramp that much higher, its points taken at a rate that much higher.
+constexpr int kEmuIRampRise = 10;
+int Raised(int rate, int semitones) { return static_cast<int>(std::lround(rate * std::pow(2.0, semitones / 12.0))); }
+// Whether a bank of the family made from the ramp plays it on the ramp's
+// keys and original key: the Emulator I plays it on its area's, the SP-12
+// on keys of its own, where the Emulator I plays it as it is.
+bool RampKeys(int family) { return family != kSamplerEmulatorI && family != kSamplerSp12; }
+
 struct Family {
   int type;
   const char* name;
@@ -520,7 +535,8 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
       const std::vector<Sound> s = Sounds(*sources[source]);
       ASSERT_FALSE(s.empty()) << NameOf(source);
       sourceSound = s.front();
-      ASSERT_EQ(Follows(ramp, sourceSound), "") << NameOf(source) << " as made from the construction bank";
+      const Sound made{ramp.points, source == kSamplerEmulatorI ? Raised(ramp.rate, kEmuIRampRise) : ramp.rate};
+      ASSERT_EQ(Follows(made, sourceSound), "") << NameOf(source) << " as made from the construction bank";
     }
     for (const int target : targets) {
       const std::string pair = NameOf(source) + " to " + NameOf(target);
@@ -553,7 +569,9 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
       const std::vector<Sound> sounds = Sounds(*read);
       EXPECT_FALSE(sounds.empty()) << pair;
       if (sounds.empty()) continue;
-      EXPECT_EQ(Follows(sourceSound, sounds.front()), "") << pair << Dump(sourceSound) << Dump(sounds.front());
+      Sound wanted = sourceSound;
+      if (target == kSamplerEmulatorI && RampKeys(source)) wanted.rate = Raised(wanted.rate, kEmuIRampRise);
+      EXPECT_EQ(Follows(wanted, sounds.front()), "") << pair << Dump(wanted) << Dump(sounds.front());
     }
   }
   EXPECT_GT(pairsRun, 60);
@@ -636,7 +654,9 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
       const std::vector<PlayedLoop> loops = PlayedLoops(*sources[source]);
       ASSERT_FALSE(loops.empty()) << NameOf(source);
       from = loops.front();
-      EXPECT_EQ(SameLoop(wanted, from), "") << NameOf(source) << " as made from the construction bank";
+      PlayedLoop made = wanted;
+      if (source == kSamplerEmulatorI) made.rate = Raised(made.rate, kEmuIRampRise);
+      EXPECT_EQ(SameLoop(made, from), "") << NameOf(source) << " as made from the construction bank";
     }
     for (const int target : targets) {
       const std::string pair = NameOf(source) + " to " + NameOf(target);
@@ -674,14 +694,16 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
       const std::vector<PlayedLoop> loops = PlayedLoops(*read);
       ASSERT_FALSE(loops.empty());
       EXPECT_EQ(LoopRuleBroken(ctx, target, loops.front()), "");
-      EXPECT_EQ(SameLoop(from, loops.front()), "");
+      PlayedLoop raised = from;
+      if (target == kSamplerEmulatorI && RampKeys(source)) raised.rate = Raised(raised.rate, kEmuIRampRise);
+      EXPECT_EQ(SameLoop(raised, loops.front()), "");
     }
   }
   EXPECT_GT(pairsRun, 60);
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
-// An Emulator I bank whose sound is three points long, on four keys,
+// An Emulator I bank whose sound is three points long, on its keys,
 // converted to an SP-12 sound bank: the conversion does not end the
 // program, and what it writes holds the sound's points, padded.
 TEST_F(EveryPairSoundTest, AThreePointEmulatorISoundReachesAnSp12Bank) {
@@ -695,8 +717,8 @@ TEST_F(EveryPairSoundTest, AThreePointEmulatorISoundReachesAnSp12Bank) {
   InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
   p.name = "PRESET 0";
   p.keyMap.fill(1);
-  for (std::size_t k = 15; k <= 18; ++k) p.keyMap[k] = 0;
-  p.voicegroups[0].priSlot[1] = 17;
+  for (std::size_t k = 15; k <= 38; ++k) p.keyMap[k] = 0;
+  p.voicegroups[0].priSlot[1] = 27;
   ResultRecord r;
   std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, kSamplerEmulatorI, "Src", &r);
   ASSERT_TRUE(r.ok()) << r.text;
@@ -832,6 +854,61 @@ TEST_F(EveryPairSoundTest, LoopsOfAnEmaxBankComeBackFromAnEmulatorIIIBank) {
   EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
 }
 
+class EiiSampleListScreenTest : public EveryPairSoundTest {
+protected:
+  plat::testing::VirtualConsole console{80, 25};
+  plat::testing::ScriptedKeys keys;
+};
+
+// An Emulator II bank keeps a sample's loop in the voices that play it: the
+// bank's sample list shows a sample with the loop of the voice whose
+// settings play and extract it, looped or not.
+TEST_F(EiiSampleListScreenTest, ASampleShowsTheLoopOfTheVoiceThatPlaysIt) {
+  std::vector<std::int16_t> points(3000);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>((static_cast<int>(i) % 100) * 200 - 10000);
+  for (const int looped : {1, 0}) {
+    SCOPED_TRACE(looped);
+    const std::string wav = Format("TONE%d.WAV", looped);
+    PutPcm(wav, 1, 27778, points, looped == 1 ? std::vector<SmplLoopSpec>{{0, 1000, 2499, 0}} : std::vector<SmplLoopSpec>{});
+    BankBuilder b(ctx);
+    b.bank.name = "LOOPS";
+    b.bank.sourceName = "PRESET 0";
+    InternalSample& sample = b.Sample(0, 1, 3000, 27778, Path(wav));
+    sample.loopOn = looped;
+    sample.loopStart = 1000;
+    sample.loopLength = 1500;
+    b.Voice(0, 0);
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(1);
+    MapKeys(p, 30, 40, 0);
+    p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = 35;
+    ResultRecord r;
+    const std::string folder = Format("Eii%d", looped);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerEmulatorII, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << r.text;
+    const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder, made.front());
+    ASSERT_TRUE(eii->result.ok()) << eii->result.text;
+    BankListNode node;
+    static_cast<BankHeader&>(node) = eii->bank;
+    ObjectLists lists;
+    lists.banks.Set(std::vector<BankListNode>{node});
+    int depth = 0;
+    EventObject* banks = PushEventObject(ctx, nullptr, &depth, 31, &lists);
+    SetScreenLine(*banks, 1, "bank");
+    banks->lines[0].selected = 1;
+    banks->selectedCount = 1;
+    keys.Type("\x1b");
+    int status = 0;
+    EventObject* list = RunFileDetailsScreen(ctx, banks, &depth, 'S', "-", 1, 0, &status);
+    EXPECT_EQ(status, 1) << console.Dump();
+    const std::string screen = console.Dump();
+    EXPECT_NE(screen.find("SAMPLE 0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(looped == 1 ? "Loop ON" : "Loop OFF"), std::string::npos) << screen;
+    while (list != nullptr) list = PopEventObject(ctx, list, &depth);
+  }
+}
+
 // The pitch in Hz of a sine's points at its rate, from the spacing of its
 // rising zero crossings; 0 without two of them.
 double SineHz(const Sound& s) {
@@ -918,8 +995,9 @@ protected:
 // A sine on a key area, converted from a SoundFont to every family the
 // conversion offers for it and read back: every key the SoundFont plays
 // sounds at its pitch there, within the family's tuning step, also for key
-// areas wider than a family's voices reach and for tunings by whole
-// semitones. The SP-12 plays the keys' sounds on its pads.
+// areas wider than a family's voices reach, for tunings by whole semitones
+// and on the Emulator I's fixed key areas; and the Emulator I's bank plays
+// so again on the Emulator II. The SP-12 plays the keys' sounds on its pads.
 TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
   struct Case {
     const char* name;
@@ -961,19 +1039,25 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
       ASSERT_NEAR(source[static_cast<std::size_t>(k)], 555.56 * std::pow(2.0, (k - t.originalKey + t.cents / 100.0) / 12), 1)
           << t.name << " key " << k;
     for (const int target : targets) {
-      // The Emulator I's key areas and their original keys are those of its
-      // fixed layouts, which this sine's areas are not.
-      if (target == kSamplerSoundFont || target == kSamplerEmulatorI) continue;
+      if (target == kSamplerSoundFont) continue;
       const std::string pair = Format("%s on %s", t.name, NameOf(target).c_str());
       const std::string out = Format("%s_%d", folder.c_str(), target);
+      // The Emulator I's two sounds hold one voicegroup that spans both
+      // only where samples may be copied to consecutive key areas.
+      const bool fixedAreas = target == kSamplerEmulatorI;
+      Prefs().SampleReplication = fixedAreas ? 1 : 0;
       const std::vector<std::string> files = Convert(kSamplerSoundFont, sf2.get(), nullptr, target, out, &r);
       EXPECT_TRUE(r.ok() && !files.empty()) << pair << ": " << r.text;
       if (!r.ok() || files.empty()) continue;
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       EXPECT_TRUE(read->result.ok()) << pair << ": " << read->result.text;
       if (!read->result.ok()) continue;
+      // The Emulator I's tuning range is that of one of its fixed key areas.
       FamilyTuningRange range;
-      ASSERT_TRUE(GetTuningRangeForFamily(ctx, target, -1, 0, kPresetKeyCount - 1, 0, 1, range).ok()) << pair;
+      ASSERT_TRUE(GetTuningRangeForFamily(ctx, target, -1, fixedAreas ? 15 : 0, fixedAreas ? 38 : kPresetKeyCount - 1,
+                                          fixedAreas ? 27 : 0, 1, range)
+                      .ok())
+          << pair;
       // Half the family's step, and what resampling and rounded rates add.
       const double tolerance = range.step / 2.0 + 8;
       const std::vector<double> played = KeyPitches(*read);
@@ -1000,6 +1084,138 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
           EXPECT_LE(std::abs(1200 * std::log2(got / want)), tolerance)
               << pair << ": key " << k << " plays " << got << " Hz for " << want;
         }
+      }
+      if (!fixedAreas) continue;
+      // The Emulator I bank as a source: its sounds, from the upper sound's
+      // first key on, play at their pitch on the Emulator II too.
+      const std::string back = out + "_2";
+      const std::vector<std::string> eii = Convert(kSamplerEmulatorI, read.get(), nullptr, kSamplerEmulatorII, back, &r);
+      EXPECT_TRUE(r.ok() && !eii.empty()) << pair << " to Emulator II: " << r.text;
+      if (!r.ok() || eii.empty()) continue;
+      const std::unique_ptr<Loaded> again = Load(kSamplerEmulatorII, back, eii.front());
+      ASSERT_TRUE(again->result.ok()) << pair << " to Emulator II: " << again->result.text;
+      FamilyTuningRange eiiRange;
+      ASSERT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorII, -1, 0, kPresetKeyCount - 1, 0, 1, eiiRange).ok());
+      const std::vector<double> replayed = KeyPitches(*again);
+      for (int k = 0; k < kPresetKeyCount; ++k) {
+        const double want = played[static_cast<std::size_t>(k)], got = replayed[static_cast<std::size_t>(k)];
+        if (want <= 0) continue;
+        EXPECT_GT(got, 0) << pair << " to Emulator II: key " << k << " plays nothing";
+        if (got > 0) {
+          EXPECT_LE(std::abs(1200 * std::log2(got / want)), eiiRange.step / 2.0 + 8)
+              << pair << " to Emulator II: key " << k << " plays " << got << " Hz for " << want;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+// A sine on an Emax bank's key area, converted to Akai sample and program
+// files: every key of the program's keygroups plays what the Emax plays on
+// it, the Akai reading a sample's points at its nominal rate moved by the
+// sample's tune, the keygroup's tune and the zone's transpose from the
+// sample's root key.
+TEST_F(ConversionPitchTest, AkaiFilesPlayEachKeyAtTheEmaxBanksPitch) {
+  // A second area, when it has keys, plays the sample through a voice of
+  // its own: the sample's root key is then that of one of the two voices.
+  struct Case {
+    const char* name;
+    int low, high, originalKey, cents;
+    int secondLow = 0, secondHigh = -1, secondOriginalKey = 0;
+  };
+  const std::vector<Case> cases{{"wide", 15, 63, 51, 0},
+                                {"tuned", 30, 36, 33, 30},
+                                {"tuned down", 40, 44, 42, -40},
+                                {"two voices, two original keys", 15, 30, 20, 20, 40, 50, 45}};
+  std::vector<std::int16_t> sine(4000);
+  for (std::size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * static_cast<double>(i) / 50)));
+  PutPcm("SINE.WAV", 1, 27778, sine);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& t = cases[c];
+    BankBuilder b(ctx);
+    b.bank.name = "SINE";
+    b.bank.sourceName = "PRESET 0";
+    b.Sample(0, 1, static_cast<std::int32_t>(sine.size()), 27778, Path("SINE.WAV"));
+    VoiceTuning(b.Voice(0, 0)) = t.cents;
+    b.Voice(1, 0);
+    InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}, {1, -1}});
+    p.name = "PRESET 0";
+    p.keyMap.fill(1);
+    MapKeys(p, t.low, t.high, 0);
+    p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = t.originalKey;
+    if (t.secondHigh >= t.secondLow) MapKeys(p, t.secondLow, t.secondHigh, 2);
+    p.voicegroups[2].priSlot[kVoiceSlotOriginalKey] = t.secondOriginalKey;
+    ResultRecord r;
+    const std::string folder = Format("Ex%zu", c);
+    const std::vector<std::string> made = Convert(kConstruction, nullptr, &b.bank, kSamplerEmaxII, folder, &r);
+    ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
+    const std::unique_ptr<Loaded> emax = Load(kSamplerEmaxII, folder, made.front());
+    ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+    const std::vector<double> source = KeyPitches(*emax);
+
+    const std::string out = folder + "_Akai";
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + out));
+    LocationList written;
+    std::int32_t count = 0;
+    r = ConvertEmaxBankToAkai(ctx, emax->bank, "OUT", Win(out + "\\"), "", 0, written, &count);
+    ASSERT_TRUE(r.ok()) << t.name << ": " << r.text;
+    // The one sample file: its header and its sine's pitch at the nominal rate.
+    AkaiSample sample = NewAkaiSample(ctx);
+    double nominalHz = 0;
+    Bytes program;
+    for (const std::string& name : Names(out)) {
+      const Bytes file = Host(out + "/" + name);
+      if (name.size() > 2 && name.substr(name.size() - 2) == ".P") program = file;
+      if (name.size() < 2 || name.substr(name.size() - 2) != ".S" || file.size() < kAkaiSampleHeaderSize) continue;
+      int usable = 0;
+      ASSERT_TRUE(ParseAkaiSampleHeader(ctx, 0, 1, std::span<const std::uint8_t>(file.data(), kAkaiSampleHeaderSize),
+                                        &sample, &usable)
+                      .ok());
+      ASSERT_EQ(usable, 1) << name;
+      Sound sound;
+      sound.rate = sample.nominalRate;
+      const Bytes data(file.begin() + static_cast<std::ptrdiff_t>(kAkaiSampleHeaderSize), file.end());
+      for (std::size_t i = 0; i < sample.length && 2 * i + 1 < data.size(); ++i) sound.points.push_back(SampleAt(data, i));
+      nominalHz = SineHz(sound);
+    }
+    ASSERT_GT(nominalHz, 0) << t.name;
+    ASSERT_GE(program.size(), 300u) << t.name;
+    const auto semitonesOf = [&](std::uint8_t whole, std::uint8_t fraction) {
+      const AkaiTuneOffset tune = DecodeAkaiTune(ctx, whole, fraction);
+      return tune.sign * (tune.semitones + tune.cents / 100.0);
+    };
+    const double sampleTune = sample.tuneSign * (sample.semitones + sample.cents / 100.0);
+    std::vector<double> played(128, 0.0);
+    const int keygroups = program[42];
+    for (int g = 1; g <= keygroups && 150u * static_cast<std::size_t>(g + 1) <= program.size(); ++g) {
+      const std::size_t at = 150u * static_cast<std::size_t>(g);
+      const double tune = semitonesOf(program[at + 6], program[at + 5]);
+      const double transpose = semitonesOf(program[at + 34 + 15], program[at + 34 + 14]);
+      for (int k = program[at + 3]; k <= program[at + 4] && k < 128; ++k)
+        if (played[static_cast<std::size_t>(k)] == 0)
+          played[static_cast<std::size_t>(k)] =
+              nominalHz * std::pow(2.0, (k - sample.rootKey + sampleTune + tune + transpose) / 12);
+    }
+    // Akai keys are MIDI notes; the Akai plays none below note 24.
+    std::vector<int> keys;
+    for (int k = t.low; k <= t.high; ++k) keys.push_back(k);
+    for (int k = t.secondLow; k <= t.secondHigh; ++k) keys.push_back(k);
+    for (const int k : keys) {
+      const int note = k + 21;
+      if (note < 24) continue;
+      const bool second = k >= t.secondLow && k <= t.secondHigh;
+      const double want = source[static_cast<std::size_t>(k)], got = played[static_cast<std::size_t>(note)];
+      ASSERT_NEAR(want,
+                  555.56 * std::pow(2.0, second ? (k - t.secondOriginalKey) / 12.0
+                                                : (k - t.originalKey + t.cents / 100.0) / 12),
+                  2)
+          << t.name << ": the Emax bank's key " << k;
+      EXPECT_GT(got, 0) << t.name << ": note " << note << " plays nothing";
+      if (got > 0 && want > 0) {
+        EXPECT_LE(std::abs(1200 * std::log2(got / want)), 9)
+            << t.name << ": note " << note << " plays " << got << " Hz for " << want;
       }
     }
   }

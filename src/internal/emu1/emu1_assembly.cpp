@@ -74,8 +74,11 @@ void EmuIFilterToCutoff(CallContext&, std::int32_t setting, std::int32_t* cutoff
 
 ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, std::int32_t startAddress,
                                   const std::string& nameBase, SampleInfo s, BankSample* sample, WavFileRecord* wav,
-                                  std::int32_t* size) {
+                                  std::int32_t* size, int semitones) {
   if (size != nullptr) *size = 0;
+  // Points taken at a rate that many semitones above their own and resampled
+  // to the Emulator I's rate sound that much higher there.
+  s.sampleRate = TransposedEmuISampleRate(s.sampleRate, semitones);
   SampleInfo r27;
   RescaleSampleInfo(ctx, kEmuISampleRate, s, &r27);
   // The WAV file holds the frames from the sample's start on, so the sound
@@ -92,6 +95,7 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   source.name = GetFileNamePart(ctx, s.wavPath, nullptr);
   ResultRecord r = ReadWavFile(ctx, 1, source);
   if (!r.ok()) return r;
+  if (semitones != 0) source.sampleRate = TransposedEmuISampleRate(source.sampleRate, semitones);
   WavFileRecord target = source;
   target.id = wav != nullptr ? wav->id : 0;
   target.sampleRate = kEmuISampleRate;
@@ -179,10 +183,13 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
 
   int lowerCount = 0, upperCount = 0;
   EmuIAreaList lower{}, upper{};
+  std::array<int, 2> resampled{};
   ResultRecord r = FitEmuIKeyAreas(ctx, bank, preset.number, 1, bothInOne == 1 ? 2 : soundIndex, selection, &lowerCount,
-                                   &upperCount, &lower, &upper);
+                                   &upperCount, &lower, &upper, &resampled);
   if (!r.ok()) return r;
   const int count = soundIndex == 0 ? lowerCount : upperCount;
+  const int resample = resampled[soundIndex == 0 ? 0 : 1];
+  std::array<int, 6> semitones{};
   const EmuIAreaList& groups = soundIndex == 0 ? lower : upper;
   const int offset = soundIndex == 0 ? 0 : kEmuIUpperShift;
 
@@ -209,9 +216,10 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         if (v == nullptr || v->status != kItemValid) return VoiceMissing(1295, voiceNumber);
         const int sourceKey = slot[kSlotOriginalKey] - offset;
         nonTranspose += slot[kSlotNonTranspose] != 0 ? 1 : 0;
-        EmuIKeyTuningFit fit;
-        r = FitEmuIKeyTuning(ctx, count, k + 1, 0, sourceKey, P(*v, kVoiceTuning), fit);
+        EmuIAreaPitch fit;
+        r = FitEmuIAreaPitch(ctx, count, k + 1, sourceKey, P(*v, kVoiceTuning), resample, fit);
         if (!r.ok()) return r;
+        semitones[static_cast<std::size_t>(made)] = fit.semitones;
         clamped = fit.inRange == 0;
         std::int32_t percent = DecibelsToPercent(ctx, P(*v, kVoiceAttenuation)) * 1000;
         if (P(*v, kVoiceAmpAttack) + P(*v, kVoiceAmpHold) + P(*v, kVoiceAmpDecay) < 50)
@@ -265,7 +273,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   out.params[kEmuISoundAreaCountAgain] = areas;
   out.params[kEmuISoundVoiceCount] = made;
   out.status = Letter(anyClamp, anyMismatch);
-  voices = {.numbers = numbers, .areaVoices = areaList, .count = made};
+  voices = {.numbers = numbers, .areaVoices = areaList, .semitones = semitones, .count = made};
   return InitResultRecord();
 }
 
@@ -450,7 +458,8 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
           }
           wav->id = wavId;
           std::int32_t size = 0;
-          r = ConvertSampleForEmuI(ctx, firstSample + i, address, shortName, settings, &sample, wav, &size);
+          r = ConvertSampleForEmuI(ctx, firstSample + i, address, shortName, settings, &sample, wav, &size,
+                                   voices.semitones[static_cast<std::size_t>(i)]);
           if (!r.ok()) return failed(r);
           madeFiles.push_back(sample.sourceText);
           out.samples.push_back(sample);

@@ -72,10 +72,12 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                                EmuIConversionCounts& counts);
 
 // The voices a sound was built of, in order, with the key area of each
-// (-1 past the count).
+// (-1 past the count) and the semitones by which each voice's sample is
+// resampled to play its tuning at its area's original key.
 struct EmuISoundVoices {
   std::array<std::int32_t, 6> numbers{-1, -1, -1, -1, -1, -1};
   std::array<std::int32_t, 6> areaVoices{-1, -1, -1, -1, -1, -1};
+  std::array<int, 6> semitones{};
   std::int32_t count = 0;
 };
 
@@ -84,10 +86,11 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
                             const InternalPreset& preset, BankPreset* sound, EmuISoundVoices& voices);
 
 // The WAV file is made from the source's frames S.start .. S.start +
-// S.length - 1; *size is what the sample occupies in the sound.
+// S.length - 1, sounding `semitones` higher than they do; *size is what the
+// sample occupies in the sound.
 ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, std::int32_t startAddress,
                                   const std::string& nameBase, SampleInfo settings, BankSample* sample,
-                                  WavFileRecord* wav, std::int32_t* size);
+                                  WavFileRecord* wav, std::int32_t* size, int semitones = 0);
 
 void CutoffToEmuIFilter(CallContext& ctx, std::int32_t cutoff, std::int32_t* setting);
 void EmuIFilterToCutoff(CallContext& ctx, std::int32_t setting, std::int32_t* cutoff);

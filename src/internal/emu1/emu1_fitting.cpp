@@ -8,8 +8,10 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu1/emu1_sample_size.h"
+#include "internal/emu1/emu1_voice_words.h"
 #include "internal/item_lookup.h"
 #include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_tuning.h"
 
 namespace qorv {
 
@@ -29,29 +31,40 @@ using AreaCandidates = std::vector<KeyAreaCandidate>;
 // [layout index][area 0..5]
 using CandidateTable = std::array<std::array<AreaCandidates, 6>, 5>;
 
+// The candidate of a voicegroup for area `area` of `count` areas. With
+// resample 1 its size is that of the copy that plays the voice's tuning at
+// the area's original key (FitEmuIAreaPitch).
 KeyAreaCandidate MakeCandidate(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                               const InternalVoicegroup& g, int keys, int areaKeys) {
+                               const InternalVoicegroup& g, int keys, int areaKeys, int resample, int count, int area,
+                               int offset) {
   KeyAreaCandidate c;
   c.voicegroup = g.number;
   c.keys = keys;
   const auto mapped = std::count(preset.keyMap.begin(), preset.keyMap.end(), g.number);
   c.mismatch = std::abs(areaKeys - static_cast<int>(mapped));
-  const std::int32_t voiceNumber = g.priVoice != -1 ? g.priVoice : g.secVoice;
+  const bool pri = g.priVoice != -1;
+  const std::int32_t voiceNumber = pri ? g.priVoice : g.secVoice;
   if (voiceNumber == -1) return c;
   const InternalVoice* voice = FindVoice(ctx, bank, voiceNumber, -1, -1);
   if (voice == nullptr) return c;
   c.sample = VoiceSample(*voice);
   const SampleInfo* settings = HasOwnSample(*voice) ? &voice->ownSample : FindSample(ctx, bank, c.sample);
   if (settings != nullptr) {
+    SampleInfo played = *settings;
+    EmuIAreaPitch pitch;
+    const auto& slot = pri ? g.priSlot : g.secSlot;
+    (void)FitEmuIAreaPitch(ctx, count, area, slot[kSlotOriginalKey] - offset, VoiceTuning(*voice), resample,
+                           pitch); // never fails
+    played.sampleRate = TransposedEmuISampleRate(played.sampleRate, pitch.semitones);
     std::int64_t size = 0;
-    (void)ComputeEmuISampleSize(ctx, *settings, 1, kEmuISampleRate, 1, 0, &size); // never fails
+    (void)ComputeEmuISampleSize(ctx, played, 1, kEmuISampleRate, 1, 0, &size); // never fails
     c.size = static_cast<std::int32_t>(std::min<std::int64_t>(size, 0x7FFFFFFF));
   }
   return c;
 }
 
 void FillCandidates(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset, int statusFlag,
-                    int upperSound, CandidateTable* table) {
+                    int upperSound, int resample, CandidateTable* table) {
   const int offset = upperSound == 1 ? kEmuIUpperShift : 0;
   for (std::size_t li = 0; li < kLayouts.size(); ++li) {
     const int n = kLayouts[li];
@@ -70,7 +83,7 @@ void FillCandidates(CallContext& ctx, const InternalBank& bank, const InternalPr
         const InternalVoicegroup* g = FindVoicegroup(ctx, preset, value);
         if (g == nullptr || !Accepted(statusFlag, g->status)) continue;
         if (static_cast<int>(list.size()) < kMaxCandidates)
-          list.push_back(MakeCandidate(ctx, bank, preset, *g, keys, high - low + 1));
+          list.push_back(MakeCandidate(ctx, bank, preset, *g, keys, high - low + 1, resample, n, k, offset));
       }
       // Keys, then size, both descending; equal ones keep their order.
       for (std::size_t i = 0; i + 1 < list.size(); ++i)
@@ -175,7 +188,7 @@ int Compare(const KeyAreaCombination& u, const KeyAreaCombination& v, int primar
 // the first run that plays a sample takes the next area. Samples on keys so
 // close that no fixed area lies between them keep their sound this way.
 KeyAreaCombination SpreadSamples(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                 int statusFlag, int upperSound) {
+                                 int statusFlag, int upperSound, int resample) {
   KeyAreaCombination c;
   const int offset = upperSound == 1 ? kEmuIUpperShift : 0;
   const int low = GetEmuIKeyArea(ctx, 1, 1, kEmuIFieldLowKey) + offset;
@@ -187,10 +200,9 @@ KeyAreaCombination SpreadSamples(CallContext& ctx, const InternalBank& bank, con
     if (value == -1 || (key > low && preset.keyMap[static_cast<std::size_t>(key - 1)] == value)) continue;
     const InternalVoicegroup* g = FindVoicegroup(ctx, preset, value);
     if (g == nullptr || !Accepted(statusFlag, g->status)) continue;
-    const KeyAreaCandidate k = MakeCandidate(ctx, bank, preset, *g, 1, 1);
+    const KeyAreaCandidate k = MakeCandidate(ctx, bank, preset, *g, 1, 1, 0, 1, 1, offset);
     if (k.sample == -1 || !samples.insert(k.sample).second) continue;
     groups.push_back(g->number);
-    c.totalSize += k.size;
   }
   c.distinctSamples = static_cast<std::int32_t>(groups.size());
   if (groups.size() < 2 || groups.size() > 6) return c;
@@ -198,6 +210,9 @@ KeyAreaCombination SpreadSamples(CallContext& ctx, const InternalBank& bank, con
   for (std::size_t a = 0; a < groups.size(); ++a) {
     c.voicegroup[a] = groups[a];
     const int area = static_cast<int>(a) + 1;
+    c.totalSize += MakeCandidate(ctx, bank, preset, *FindVoicegroup(ctx, preset, groups[a]), 1, 1, resample,
+                                 c.areaCount, area, offset)
+                       .size;
     const int first = GetEmuIKeyArea(ctx, c.areaCount, area, kEmuIFieldLowKey) + offset;
     const int last = GetEmuIKeyArea(ctx, c.areaCount, area, kEmuIFieldHighKey) + offset +
                      (upperSound == 1 && area == c.areaCount ? 1 : 0);
@@ -212,17 +227,18 @@ KeyAreaCombination SpreadSamples(CallContext& ctx, const InternalBank& bank, con
 ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                                          int statusFlag, int upperSound, std::vector<KeyAreaCombination>* out) {
   CandidateTable table;
-  FillCandidates(ctx, bank, preset, statusFlag, upperSound, &table);
+  FillCandidates(ctx, bank, preset, statusFlag, upperSound, 0, &table);
   Enumerate(table, out);
   return InitResultRecord();
 }
 
 ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
                              int soundMode, const EmuISelection& selection, int* lowerCount, int* upperCount,
-                             EmuIAreaList* lower, EmuIAreaList* upper) {
+                             EmuIAreaList* lower, EmuIAreaList* upper, std::array<int, 2>* resampled) {
   const int replication = selection.replication, primary = selection.primary, secondary = selection.secondary;
   EmuIAreaList lists[2];
   int counts[2] = {0, 0};
+  std::array<int, 2> resampledSounds{1, 1};
   lists[0].fill(-1);
   lists[1].fill(-1);
   auto deliver = [&] {
@@ -230,6 +246,7 @@ ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::in
     if (upperCount != nullptr) *upperCount = counts[1];
     if (lower != nullptr) *lower = lists[0];
     if (upper != nullptr) *upper = lists[1];
+    if (resampled != nullptr) *resampled = resampledSounds;
   };
   deliver();
   SamplerTypeInfo info;
@@ -240,11 +257,6 @@ ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::in
   const InternalPreset* preset = node != nullptr ? PresetOf(*node) : nullptr;
   if (preset == nullptr || !Accepted(statusFlag, preset->status)) return r;
   for (int sound = 0; sound < 2; ++sound) {
-    std::vector<KeyAreaCombination> all;
-    (void)ListEmuIKeyAreaCombinations(ctx, bank, *preset, statusFlag, sound, &all);
-    std::stable_sort(all.begin(), all.end(), [&](const KeyAreaCombination& u, const KeyAreaCombination& v) {
-      return Compare(u, v, primary, secondary) < 0;
-    });
     auto admissible = [&](const KeyAreaCombination& c) {
       if (c.totalSize > limit) return false;
       if (replication != 1) {
@@ -255,19 +267,38 @@ ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::in
       }
       return true;
     };
-    KeyAreaCombination chosen;
-    for (const KeyAreaCombination& c : all) {
-      if (!admissible(c)) continue;
-      chosen = c;
-      break;
-    }
-    // Where the fixed areas drop a sample that the sound could hold, each
-    // sample gets an area of its own, unless that gives up kept keys when
-    // keys come first.
-    const KeyAreaCombination spread = SpreadSamples(ctx, bank, *preset, statusFlag, sound);
-    if (spread.areaCount > 0 && spread.distinctSamples > chosen.distinctSamples &&
-        (primary != 0 || spread.keptKeys >= chosen.keptKeys) && admissible(spread))
-      chosen = spread;
+    const auto choose = [&](int resample) {
+      CandidateTable table;
+      FillCandidates(ctx, bank, *preset, statusFlag, sound, resample, &table);
+      std::vector<KeyAreaCombination> all;
+      Enumerate(table, &all);
+      std::stable_sort(all.begin(), all.end(), [&](const KeyAreaCombination& u, const KeyAreaCombination& v) {
+        return Compare(u, v, primary, secondary) < 0;
+      });
+      KeyAreaCombination chosen;
+      for (const KeyAreaCombination& c : all) {
+        if (!admissible(c)) continue;
+        chosen = c;
+        break;
+      }
+      // Where the fixed areas drop a sample that the sound could hold, each
+      // sample gets an area of its own, unless that gives up kept keys when
+      // keys come first.
+      const KeyAreaCombination spread = SpreadSamples(ctx, bank, *preset, statusFlag, sound, resample);
+      if (spread.areaCount > 0 && spread.distinctSamples > chosen.distinctSamples &&
+          (primary != 0 || spread.keptKeys >= chosen.keptKeys) && admissible(spread))
+        chosen = spread;
+      return chosen;
+    };
+    // The areas play the source's pitch through resampled copies of their
+    // samples; only where the copies would keep less of the preset than the
+    // samples at their own pitch (the copies a sound cannot hold) are the
+    // tunings held to the areas' limits instead.
+    const KeyAreaCombination copies = choose(1), own = choose(0);
+    const auto kept = [&](const KeyAreaCombination& c) { return primary != 0 ? c.distinctSamples : c.keptKeys; };
+    const bool resampled = kept(copies) >= kept(own);
+    const KeyAreaCombination& chosen = resampled ? copies : own;
+    resampledSounds[static_cast<std::size_t>(sound)] = resampled ? 1 : 0;
     counts[sound] = chosen.areaCount;
     for (int a = 0; a < chosen.areaCount; ++a)
       lists[sound][static_cast<std::size_t>(a)] = chosen.voicegroup[static_cast<std::size_t>(a)];

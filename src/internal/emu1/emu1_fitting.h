@@ -54,13 +54,17 @@ struct EmuISelection {
 
 // statusFlag 1 also accepts the statuses an earlier marking gave (401, 513,
 // 502); soundMode 2 when both sounds go into one bank. A missing or not
-// accepted preset gives counts 0.
+// accepted preset gives counts 0. The areas are sized as the copies of their
+// samples that play the voices' tunings (FitEmuIAreaPitch); *resampled (per
+// sound) is 0 where the samples keep their own pitch instead, because their
+// copies would keep less of the preset.
 ResultRecord FitEmuIKeyAreas(CallContext& ctx, const InternalBank& bank, std::int32_t presetNumber, int statusFlag,
                              int soundMode, const EmuISelection& selection, int* lowerCount, int* upperCount,
-                             EmuIAreaList* lower, EmuIAreaList* upper);
+                             EmuIAreaList* lower, EmuIAreaList* upper, std::array<int, 2>* resampled = nullptr);
 
 // The combinations of one sound in enumeration order, as the fitting scores
-// them before it sorts (for checks of the enumeration).
+// them before it sorts, with the samples at their own pitch (for checks of
+// the enumeration).
 ResultRecord ListEmuIKeyAreaCombinations(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                                          int statusFlag, int upperSound, std::vector<KeyAreaCombination>* out);
 

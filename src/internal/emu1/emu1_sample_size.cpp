@@ -1,6 +1,7 @@
 #include "internal/emu1/emu1_sample_size.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "bank/sample_limits.h"
@@ -37,6 +38,11 @@ ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, i
   }
   if (size != nullptr) *size = points;
   return InitResultRecord();
+}
+
+std::int32_t TransposedEmuISampleRate(std::int32_t rate, int semitones) {
+  if (semitones == 0) return rate;
+  return static_cast<std::int32_t>(std::lround(rate * std::pow(2.0, semitones / 12.0)));
 }
 
 } // namespace qorv

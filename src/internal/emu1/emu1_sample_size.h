@@ -17,4 +17,9 @@ namespace qorv {
 ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, int countStart, std::int32_t rate,
                                    int margin, int word2, std::int64_t* size);
 
+// The rate at which a sample's points, played at their own rate, sound
+// `semitones` higher: a sample taken at this rate and resampled to its own
+// is its copy transposed by that much.
+std::int32_t TransposedEmuISampleRate(std::int32_t rate, int semitones);
+
 } // namespace qorv

@@ -159,6 +159,18 @@ ResultRecord SplitCentsToSemitones(CallContext&, int cents, int* remainder, int*
   return InitResultRecord();
 }
 
+ResultRecord FitEmuIAreaPitch(CallContext& ctx, int count, int area, int rootKey, int wanted, int resample,
+                              EmuIAreaPitch& pitch) {
+  EmuIKeyTuningFit fit;
+  ResultRecord r = FitEmuIKeyTuning(ctx, count, area, 0, rootKey, wanted, fit);
+  pitch = {.originalKey = fit.originalKey, .semitones = 0, .fitted = fit.fitted, .inRange = fit.inRange};
+  if (!r.ok() || fit.inRange == 1 || resample != 1) return r;
+  int remainder = 0, shift = 0;
+  r = SplitCentsToSemitones(ctx, fit.raw, &remainder, &shift);
+  if (r.ok()) pitch = {.originalKey = fit.originalKey, .semitones = -shift, .fitted = remainder, .inRange = 1};
+  return r;
+}
+
 ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents, std::span<std::uint8_t> out,
                                 int* bytesWritten) {
   SetTuningOut(bytesWritten, 0);

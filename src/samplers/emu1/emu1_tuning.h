@@ -69,6 +69,20 @@ struct EmuIKeyTuningFit {
 // Always sets the whole fit.
 ResultRecord FitEmuIKeyTuning(CallContext& ctx, int count, int area, int upper, int rootKey, int wanted,
                               EmuIKeyTuningFit& fit);
+// What an area's original key plays for a root key's tuning: with resample
+// 1, a tuning beyond the area's limits is reached by resampling its sample by
+// whole semitones (semitones above its own pitch), leaving -50..50 cents to
+// the tuning words; with resample 0, or within the limits, the tuning is held
+// to the limits as FitEmuIKeyTuning holds it. inRange 0 when it was held.
+struct EmuIAreaPitch {
+  int originalKey = 0;
+  int semitones = 0;
+  int fitted = 0;
+  int inRange = 0;
+};
+// Always sets the whole pitch.
+ResultRecord FitEmuIAreaPitch(CallContext& ctx, int count, int area, int rootKey, int wanted, int resample,
+                              EmuIAreaPitch& pitch);
 // cents = 100 * -shift + remainder with the remainder in -50..50.
 ResultRecord SplitCentsToSemitones(CallContext& ctx, int cents, int* remainder, int* shift);
 // The words of area `area` of `count` areas for a tuning in cents, from the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "catalogue/image_types.h"
 #include "internal/bank_builder.h"
 #include "internal/emu1/emu1_fixture.h"
@@ -9,6 +11,7 @@
 #include "platform/testing/faults.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
+#include "wav/wav_file.h"
 
 namespace qorv {
 namespace {
@@ -111,13 +114,27 @@ TEST_F(Emu1Assembly, SoundLetters) {
     EXPECT_EQ(r.counts.wavCount, 0);
   }
   {
-    SCOPED_TRACE("a clamped tuning");
+    SCOPED_TRACE("a distant original key: a copy 33 semitones lower plays it");
     BankBuilder b(ctx);
     OnePreset(b, 0).voicegroups[0].priSlot[kSlotOriginalKey] = 60;
     Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
+    EXPECT_EQ(r.banks[0].presets[0].status, kStatusValid);
+    EXPECT_EQ(r.banks[0].presets[0].voices[0].params[kEmuIVoiceTuning], 0);
+    EXPECT_EQ(r.counts.tuningFlag, 1);
+    ASSERT_EQ(r.wavs.size(), 1u);
+    EXPECT_NEAR(GetWavFrameCount(r.wavs[0]), 1000 * std::pow(2.0, 33 / 12.0), 2);
+  }
+  {
+    SCOPED_TRACE("a clamped tuning: the copy would not fit the sound");
+    BankBuilder b(ctx);
+    OnePreset(b, 0, 20000).voicegroups[0].priSlot[kSlotOriginalKey] = 60;
+    Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
+    ASSERT_TRUE(r.result.ok()) << r.result.text;
     EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
     EXPECT_EQ(r.counts.tuningFlag, 0);
+    ASSERT_EQ(r.wavs.size(), 1u);
+    EXPECT_EQ(GetWavFrameCount(r.wavs[0]), 20000u);
   }
   {
     SCOPED_TRACE("an area over keys of another voicegroup");

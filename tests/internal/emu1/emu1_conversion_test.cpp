@@ -108,6 +108,9 @@ TEST_F(Emu1Conversion, FittingStatuses) {
   InternalPreset& small = b.Preset(1, {{1, -1}, {0, -1}});
   for (int k = 15; k <= 37; ++k) small.keyMap[static_cast<std::size_t>(k)] = 0;
   small.keyMap[38] = 1;
+  // Rooted on the sound's top key, no area plays a shorter copy.
+  for (int p = 0; p < 2; ++p)
+    for (InternalVoicegroup& g : b.PresetAt(p).voicegroups) g.priSlot[kVoiceSlotOriginalKey] = 38;
   ASSERT_TRUE(MarkEmuIFittingItems(ctx, b.bank, 2, EmuISelection{}, {}).ok());
   EXPECT_EQ(b.PresetAt(0).status, kItemTotalSampleSizeExceeded);
   EXPECT_EQ(b.PresetAt(0).voicegroups[0].status, kItemNotChosenByFitting);

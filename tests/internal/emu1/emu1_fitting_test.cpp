@@ -50,6 +50,12 @@ protected:
     EXPECT_TRUE(r.ok()) << r.text;
     return f;
   }
+  // The bank with every voicegroup's original key at `key`: at an area's
+  // own original key its sample plays at its own pitch and size.
+  static InternalBank Rooted(InternalBank bank, int key) {
+    for (InternalVoicegroup& g : bank.presets[0].preset->voicegroups) g.priSlot[kVoiceSlotOriginalKey] = key;
+    return bank;
+  }
   static std::vector<std::int32_t> Head(const EmuIAreaList& list, int n) {
     return std::vector<std::int32_t>(list.begin(), list.begin() + n);
   }
@@ -109,8 +115,8 @@ TEST_F(Emu1Fitting, TheCasesOfTheKeyboard) {
   }
   {
     SCOPED_TRACE("too large for a sound");
-    EXPECT_EQ(Run(Bank(1, {{15, 38, 0}}, {}, 57084)).lower, 0) << "57,084 + 4 after + 1 before the loop";
-    EXPECT_EQ(Run(Bank(1, {{15, 38, 0}}, {}, 57083)).lower, 1);
+    EXPECT_EQ(Run(Rooted(Bank(1, {{15, 38, 0}}, {}, 57084), 27)).lower, 0) << "57,084 + 4 after + 1 before the loop";
+    EXPECT_EQ(Run(Rooted(Bank(1, {{15, 38, 0}}, {}, 57083), 27)).lower, 1);
   }
 }
 
@@ -180,7 +186,8 @@ TEST_F(Emu1Fitting, SamplesTooCloseForTheSplitsGetAreasOfTheirOwn) {
       {"key order, not voicegroup order", Bank(2, {{40, 40, 1}, {41, 41, 0}}), 0, {}, {1, 0}},
       {"five samples take six areas", Bank(5, {{15, 15, 0}, {16, 16, 1}, {17, 17, 2}, {18, 18, 3}, {19, 19, 4}}), 1,
        {0, 1, 2, 3, 4, -1}, {}},
-      {"too large together: the fixed split stays", Bank(2, {{15, 15, 0}, {16, 16, 1}}, {}, 30000), 1, {0, -1}, {}},
+      {"too large together: the fixed split stays", Rooted(Bank(2, {{15, 15, 0}, {16, 16, 1}}, {}, 30000), 27), 1,
+       {0, -1}, {}},
       {"a sample on many keys is not given up for one on a single key",
        Bank(3, {{15, 36, 0}, {37, 37, 1}, {38, 38, 2}}), 0, {0}, {}},
   };
