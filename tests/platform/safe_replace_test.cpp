@@ -228,7 +228,9 @@ TEST_F(SafeReplaceTest, AScratchFileIsMadeInPlaceAndGoesWhenItFails) {
       ReplaceStep failed = ReplaceStep::Open;
       const bool committed = written && scratch.Commit(&failed);
       EXPECT_EQ(committed, c.commits);
-      if (written && !committed) EXPECT_EQ(failed, ReplaceStep::Close);
+      if (written && !committed) {
+        EXPECT_EQ(failed, ReplaceStep::Close);
+      }
     }
     if (c.commits) {
       EXPECT_EQ(drive_->ReadHostFile("data/S_0.WAV"), "RIFFWAVE data");
