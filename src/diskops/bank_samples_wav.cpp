@@ -232,7 +232,7 @@ private:
     context.medium.imageType = location.imageType;
     context.indexData.location = location;
     WavOutputFile out(type_ == kSamplerSp12 ? kSp12Steps : kDecodedSteps, noun, name);
-    ResultRecord r = out.Create(record_.path);
+    ResultRecord r = out.Create(ctx_, record_.path);
     if (r.ok()) r = out.WriteHeader(header.data(), header.size());
     if (r.ok() && type_ == kSamplerSp12) r = WriteSp12Data(location, out);
     else if (r.ok()) r = WriteDecodedData(location, context, out, progress);

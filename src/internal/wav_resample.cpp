@@ -90,7 +90,7 @@ ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavF
   if (!r.ok()) return r;
 
   WavOutputFile out(kResampleTarget, noun, targetName);
-  r = out.Create(target.path);
+  r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
   r = out.WriteHeader(header.data(), header.size());

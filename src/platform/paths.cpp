@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -213,7 +214,10 @@ void FoldName(std::string_view name, std::u32string& out) {
 // as current as a reading of the folder. Any doubt drops a listing and the
 // folder is read again: a lost notice, the folder moved, removed or replaced,
 // another process sharing the queue. Only file systems whose every change is
-// made through this host's kernel are kept.
+// made through this host's kernel are kept. A run through the screens looks
+// into half a dozen folders in turn (the walk's folders, the temporary, log,
+// source and target folders): enough are kept for all of them, and the one
+// left longest unused makes room.
 class FolderListings {
 public:
   FolderListings() { (void)pthread_atfork(nullptr, nullptr, [] { forked_ = true; }); }
@@ -239,11 +243,12 @@ private:
     dev_t device = 0;
     ino_t inode = 0;
     bool inMemory = false; // tmpfs
+    std::uint64_t lastUse = 0;
     // By folded name, each in byte order (a folder of thousands of files
     // changes at every file written: a hash, not a tree).
     std::unordered_map<std::u32string, std::vector<std::string>> names;
   };
-  static constexpr std::size_t kFolders = 4;
+  static constexpr std::size_t kFolders = 16;
   static constexpr long kTmpfs = 0x01021994;
 
   static bool KeptFileSystem(long type) {
@@ -337,18 +342,28 @@ private:
     if (!S_ISDIR(st.st_mode)) return nullptr;
     for (std::size_t i = 0; i < listings_.size(); ++i) {
       if (listings_[i].folder != folder) continue;
-      if (listings_[i].device == st.st_dev && listings_[i].inode == st.st_ino) return &listings_[i];
+      if (listings_[i].device == st.st_dev && listings_[i].inode == st.st_ino) {
+        listings_[i].lastUse = ++uses_;
+        return &listings_[i];
+      }
       Drop(i); // another folder now stands at that path
       break;
     }
     return Read(folder, st);
   }
 
+  // Makes room by dropping the listing left longest unused.
+  void DropLeastUsed() {
+    const auto oldest = std::min_element(listings_.begin(), listings_.end(),
+                                         [](const Listing& a, const Listing& b) { return a.lastUse < b.lastUse; });
+    if (oldest != listings_.end()) Drop(static_cast<std::size_t>(oldest - listings_.begin()));
+  }
+
   // Watches the folder, then reads it: a change meanwhile is in both or is applied later.
   Listing* Read(const std::string& folder, const struct stat& before) {
     struct statfs fs{};
     if (host::Statfs(folder.c_str(), &fs) != 0 || !KeptFileSystem(static_cast<long>(fs.f_type))) return nullptr;
-    if (listings_.size() >= kFolders) Drop(0);
+    if (listings_.size() >= kFolders) DropLeastUsed();
     const int watch = inotify_add_watch(queue_, folder.c_str(),
                                         IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
                                             IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
@@ -361,6 +376,8 @@ private:
     l.device = before.st_dev;
     l.inode = before.st_ino;
     l.inMemory = fs.f_type == kTmpfs;
+    l.lastUse = ++uses_;
+    ++reads_;
     DIR* dir = opendir(folder.c_str());
     struct stat read{};
     bool same = dir != nullptr && host::Fstat(dirfd(dir), &read) == 0 && read.st_dev == l.device && read.st_ino == l.inode;
@@ -383,7 +400,13 @@ private:
     return &listings_.back();
   }
 
+public:
+  std::size_t reads() const { return reads_; }
+
+private:
   int queue_ = -1;
+  std::uint64_t uses_ = 0;
+  std::size_t reads_ = 0;
   // Set in a child process made after the listings were.
   static inline std::atomic<bool> forked_{false};
   std::vector<Listing> listings_;
@@ -994,6 +1017,8 @@ void RestoreStartFolder() {
   }
   if (CurrentHostFolder() != g_startFolder) (void)chdir(g_startFolder.c_str());
 }
+
+std::size_t CountFolderListingReads() { return Listings().reads(); }
 
 } // namespace testing
 

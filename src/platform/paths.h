@@ -7,6 +7,7 @@
 // converted only to be shown (NameToConsoleText).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -109,6 +110,8 @@ DWORD GetSystemWindowsDirectoryA(std::string& out);
 namespace testing {
 // Makes the host folder of the process the one it was at the first call.
 void RestoreStartFolder();
+// Folders read whole for the kept listings since the process began.
+std::size_t CountFolderListingReads();
 } // namespace testing
 
 } // namespace qorv::plat

@@ -121,9 +121,22 @@ BOOL FileReplacement::Open(const std::string& target) {
   return open() ? TRUE : FALSE;
 }
 
+BOOL FileReplacement::OpenScratch(const std::string& target) {
+  (void)Abandon();
+  const HANDLE h = CreateFileA(target, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+  if (h == INVALID_HANDLE_VALUE) return Open(target);
+  target_ = target;
+  temporary_ = target; // what an abandoned one deletes
+  handle_ = h;
+  inPlace_ = true;
+  unflushed_ = 0;
+  return TRUE;
+}
+
 BOOL FileReplacement::Write(const void* bytes, std::size_t count) {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
   if (!WriteAll(handle_, {static_cast<const std::uint8_t*>(bytes), count})) return FALSE;
+  if (inPlace_) return TRUE;
   // A long stream goes to the medium while it is being written, not all at
   // the commit's flush.
   unflushed_ += count;
@@ -142,6 +155,16 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
     return FailWith(error);
   };
   if (!open() && !kept_) return fail(ReplaceStep::Open);
+  if (inPlace_) {
+    if (open()) {
+      const HANDLE h = handle_;
+      handle_ = INVALID_HANDLE_VALUE;
+      if (!CloseHandle(h)) return fail(ReplaceStep::Close);
+    }
+    temporary_.clear();
+    kept_ = inPlace_ = false;
+    return TRUE;
+  }
   if (open()) {
     if (!FlushFileBuffers(handle_)) return fail(ReplaceStep::Flush);
     const HANDLE h = handle_;
@@ -157,7 +180,7 @@ BOOL FileReplacement::Commit(ReplaceStep* failed) {
 
 BOOL FileReplacement::Keep() {
   if (!open()) return FailWith(ERROR_INVALID_HANDLE);
-  const BOOL flushed = FlushFileBuffers(handle_);
+  const BOOL flushed = inPlace_ ? TRUE : FlushFileBuffers(handle_);
   const DWORD error = flushed ? 0 : GetLastError();
   const HANDLE h = handle_;
   handle_ = INVALID_HANDLE_VALUE;
@@ -179,7 +202,7 @@ BOOL FileReplacement::Abandon() {
     (void)DeleteFileA(temporary_);
     temporary_.clear();
   }
-  kept_ = false;
+  kept_ = inPlace_ = false;
   return closed ? TRUE : FailWith(error);
 }
 

@@ -62,6 +62,12 @@ public:
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   BOOL Open(const std::string& target);
+  // For a file of the run's own that it deletes again: where no file stands
+  // at `target`, the target itself is made new and written in place, and
+  // Commit only closes it (there are no old contents to keep safe, and a
+  // file that is deleted needs no flush); an abandoned one is deleted. Where
+  // a file stands, or the new file can not be made, this is Open.
+  BOOL OpenScratch(const std::string& target);
   BOOL Write(const void* bytes, std::size_t count);
   // *failed (may be null) receives the step that failed: Flush, Close or
   // Rename; after a failure the temporary file is deleted.
@@ -84,6 +90,7 @@ private:
   std::string temporary_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
   bool kept_ = false;
+  bool inPlace_ = false; // OpenScratch made the target itself
   std::size_t unflushed_ = 0; // bytes written since the host was last asked to start writing them out
 };
 

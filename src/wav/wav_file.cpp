@@ -149,7 +149,7 @@ ResultRecord WriteWavFile(CallContext& ctx, WavFileRecord& record, std::span<con
   record.fileSize = record.dataEnd + 1;
 
   WavOutputFile out(kWriterSteps, noun, name);
-  r = out.Create(record.path);
+  r = out.Create(ctx, record.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> head = MakeWavHeader(ctx, dataLength, record);
   r = out.WriteHeader(head.data(), head.size());

@@ -1,11 +1,13 @@
 #include "wav/wav_output.h"
 
 #include "base/format.h"
+#include "catalogue/image_types.h"
 #include "catalogue/labels.h"
 #include "media/location_text.h"
 #include "files/host_files.h"
 #include "platform/base.h"
 #include "platform/files.h"
+#include "prefs/working_folders.h"
 
 namespace qorv {
 
@@ -55,8 +57,13 @@ ResultRecord WavOutputFile::Failure(std::int32_t code, const MediumText& text, c
   return MediumStepFailure(code, 'E', text, noun_, name, nullptr);
 }
 
-ResultRecord WavOutputFile::Create(const std::string& path) {
-  if (!file_.Open(path)) return Failure(steps_.openCode, steps_.openText, openName_);
+ResultRecord WavOutputFile::Create(CallContext& ctx, const std::string& path) {
+  const std::size_t leaf = path.rfind('\\');
+  const bool temporary = leaf != std::string::npos &&
+                         CompareNamesNoCase(ctx, std::string_view(path).substr(0, leaf + 1),
+                                            GetTypeFolder(ctx, kImageTypeTemporary)) == 0;
+  if (!(temporary ? file_.OpenScratch(path) : file_.Open(path)))
+    return Failure(steps_.openCode, steps_.openText, openName_);
   return InitResultRecord();
 }
 

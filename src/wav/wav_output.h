@@ -78,7 +78,10 @@ public:
       : steps_(steps), noun_(std::move(noun)), name_(std::move(name)),
         openName_(openName.empty() ? name_ : std::move(openName)) {}
 
-  ResultRecord Create(const std::string& path);
+  // A new file in the folder for temporary files is one of the run's own,
+  // which it deletes again: it is written in place, without the flush and
+  // the rename that keep a user's file safe (plat::FileReplacement::OpenScratch).
+  ResultRecord Create(CallContext& ctx, const std::string& path);
   ResultRecord WriteHeader(const std::uint8_t* bytes, std::size_t count);
   ResultRecord WriteData(const std::uint8_t* bytes, std::size_t count);
   // Puts the file in place; a failure (the close code) leaves the old file.

@@ -123,7 +123,7 @@ ResultRecord StreamTransform(CallContext& ctx, const TransformSteps& steps, cons
   ResultRecord r = CheckWavFileSize(ctx, noun, targetName, target.fileSize);
   if (!r.ok()) return r;
   WavOutputFile out(steps.target, noun, targetName);
-  r = out.Create(target.path);
+  r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, GetWavDataLength(target), target);
   r = out.WriteHeader(header.data(), header.size());

@@ -178,7 +178,7 @@ TEST_F(StereoPassesTest, FailedWritesLeaveNoFileTheListDoesNotName) {
   b.Sample(0, 2, 300, 22050, Path("ST.WAV"));
   b.Sample(1, 2, 300, 22050, Path("ST.WAV"));
   WavRecordList list{Listed("ST.WAV", 0)};
-  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "P:\\QORV\\Temp\\*", 2, 112);
+  plat::testing::FailNthCall(plat::testing::FaultCall::CloseHandle, "P:\\QORV\\Temp\\*", 2, 112);
   const ResultRecord r = MixStereoSamplesToMono(ctx, b.bank, list);
   plat::testing::ResetFaults();
   EXPECT_FALSE(r.ok());

@@ -116,6 +116,31 @@ TEST_F(SampleDumpTest, ABankGoesOverRs422InFullPackets) {
   EXPECT_EQ(sim_->receivedBank, image);
 }
 
+// Every byte QORV sends takes its time on the line before the sampler has it
+// and can answer, as every byte it receives does: an upload lasts at least
+// the wire time of all it sent.
+TEST_F(SampleDumpTest, AnUploadLastsAtLeastTheWireTimeOfTheBytesSent) {
+  struct Case {
+    const char* name;
+    int port; // -1 MIDI
+  };
+  for (const Case c : {Case{"sample over MIDI", -1}, Case{"bank over RS422", 0}}) {
+    SCOPED_TRACE(c.name);
+    if (c.port >= 0) UsePort(c.port);
+    sim_->requests.clear();
+    const std::uint32_t start = plat::GetTickCount();
+    std::vector<std::uint8_t> image(kEmaxBankDumpBytes, 0x11);
+    const ResultRecord r = c.port >= 0 ? UploadBankDump(ctx_, settings_, image.data(), {.progressShare = 1000})
+                                       : Upload(Bytes(12000));
+    ASSERT_EQ(r.code, 0) << r.text;
+    const std::uint32_t took = plat::GetTickCount() - start;
+    std::size_t sent = 0;
+    for (const auto& m : sim_->requests) sent += m.size();
+    ASSERT_GT(sent, 10000u);
+    EXPECT_GE(static_cast<double>(took), static_cast<double>(sent) * 10000.0 / sim_->baud);
+  }
+}
+
 TEST_F(SampleDumpTest, ASampleOfTwoMillionWordsIsRefusedBeforeTheLinkIsOpened) {
   std::vector<std::uint8_t> data(3u << 21, 0);
   const ResultRecord r = Upload(data);

@@ -1,8 +1,8 @@
 // A simulated Emax or Emax II (and the release handshake of an Emulator II or
-// dpx-1) at the far end of a COM or MIDI test peer: it answers the requests
-// of the current preset dialogues after a latency plus the wire time at the
-// port's rate, records what it got, and on command drops, delays or corrupts
-// an answer. Header only: the link and the shell tests both use it.
+// dpx-1) at the far end of a COM or MIDI test peer: a request is in once its
+// bytes have had their wire time at the line's rate; it answers the requests
+// of the current preset dialogues after a latency plus the answer's wire time,
+// records what it got, and on command drops, delays or corrupts an answer. Header only: the link and the shell tests both use it.
 #pragma once
 
 #include <array>
@@ -87,6 +87,7 @@ private:
   void StoreDump();
   std::vector<std::uint8_t> DumpPacket(int index) const;
   std::vector<std::uint8_t> pending_;
+  std::int64_t inLineFreeUs_ = 0; // when the last byte received so far was in
   // The dump under way: 0 none, 1 receiving, 2 sending.
   int dumpState_ = 0;
   int dumpKey_ = 0, dumpLayer_ = 0, dumpFormat_ = 0, dumpMidi_ = 0, dumpRate_ = 0;
@@ -487,7 +488,11 @@ inline bool SamplerSim::AnswerDump(const std::vector<std::uint8_t>& q, std::int6
 
 inline void SamplerSim::Feed(const std::vector<std::uint8_t>& bytes, std::int64_t nowMs,
                       const std::function<void(const std::vector<std::uint8_t>&, std::int64_t)>& send) {
+  // The bytes come one after another at the line's rate, after any still on
+  // the way: a message is whole when its last byte is in.
+  const std::int64_t byteUs = 10000000 / std::max(1, baud);
   for (std::uint8_t b : bytes) {
+    inLineFreeUs_ = std::max(inLineFreeUs_, nowMs * 1000) + byteUs;
     // Raw handshake bytes of the Emulator II stand alone.
     if (pending_.empty() && (b == 0xFC || b == 0xFB || b == 0xFD)) pending_.push_back(b);
     else if (!pending_.empty() || b == 0xF0) pending_.push_back(b);
@@ -498,7 +503,8 @@ inline void SamplerSim::Feed(const std::vector<std::uint8_t>& bytes, std::int64_
                            : packet ? pending_.size() == 127 : (!pending_.empty() && b == 0xF7);
     if (!whole) continue;
     requests.push_back(pending_);
-    if (AnswerDump(pending_, nowMs + latencyMs + extraDelayMs, send)) {
+    const std::int64_t arrivedMs = (inLineFreeUs_ + 999) / 1000;
+    if (AnswerDump(pending_, arrivedMs + latencyMs + extraDelayMs, send)) {
       pending_.clear();
       continue;
     }
@@ -514,7 +520,7 @@ inline void SamplerSim::Feed(const std::vector<std::uint8_t>& bytes, std::int64_
       answer[1] = 0x19;
     }
     const std::int64_t wire = static_cast<std::int64_t>(answer.size()) * 10 * 1000 / std::max(1, baud);
-    send(answer, nowMs + latencyMs + extraDelayMs + wire);
+    send(answer, arrivedMs + latencyMs + extraDelayMs + wire);
   }
 }
 

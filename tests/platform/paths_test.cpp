@@ -308,6 +308,26 @@ TEST_F(PathsTest, HostNamesKeepTheirBytesAndLeadBackToTheirEntries) {
   EXPECT_TRUE(MatchesWildcards("*.*", "noextension"));
 }
 
+// A run looks for free names in several folders in turn: each folder is read
+// once, not again at every turn.
+TEST_F(PathsTest, FoldersLookedIntoInTurnAreReadOnce) {
+  constexpr int kFoldersInTurn = 8;
+  for (int f = 0; f < kFoldersInTurn; ++f) ASSERT_TRUE(drive_->MakeHostFolder("f" + std::to_string(f)));
+  std::size_t reads[3] = {};
+  for (std::size_t round = 0; round < 3; ++round) {
+    const std::size_t before = testing::CountFolderListingReads();
+    for (int f = 0; f < kFoldersInTurn; ++f) {
+      ResolvedPath rp;
+      ASSERT_EQ(ResolveWindowsPath("T:\\f" + std::to_string(f) + "\\FREE_" + std::to_string(round), rp), TRUE);
+      EXPECT_FALSE(rp.exists);
+    }
+    reads[round] = testing::CountFolderListingReads() - before;
+  }
+  EXPECT_LE(reads[0], static_cast<std::size_t>(kFoldersInTurn));
+  EXPECT_EQ(reads[1], 0u);
+  EXPECT_EQ(reads[2], 0u);
+}
+
 // A name that is not in a folder is known from the folder's entries as last
 // seen: whatever happens to the folder behind the program's back shows at once.
 TEST_F(PathsTest, LookupsSeeEveryChangeMadeOnTheHost) {
@@ -336,7 +356,7 @@ TEST_F(PathsTest, LookupsSeeEveryChangeMadeOnTheHost) {
   for (const Step& step : steps) {
     ASSERT_TRUE(step.change()) << step.what;
     // Once, other folders in between, more than are kept.
-    for (int f = 0; &step == &steps[3] && f < 6; ++f) {
+    for (int f = 0; &step == &steps[3] && f < 20; ++f) {
       ResolvedPath other;
       ASSERT_TRUE(drive_->MakeHostFolder("f" + std::to_string(f)));
       ASSERT_EQ(ResolveWindowsPath("T:\\f" + std::to_string(f) + "\\none", other), TRUE);

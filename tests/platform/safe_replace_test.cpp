@@ -197,5 +197,82 @@ TEST_F(SafeReplaceTest, AKeptTemporaryFileIsWrittenByItsPathBeforeItTakesThePlac
   EXPECT_EQ(Names(), (std::vector<std::string>{"IMG.BIN"}));
 }
 
+// A file of the run's own that it deletes again is written where it stands:
+// nothing is flushed or renamed, and any failure leaves no file behind.
+TEST_F(SafeReplaceTest, AScratchFileIsMadeInPlaceAndGoesWhenItFails) {
+  struct Case {
+    const char* step;
+    testing::Fault fault; // none when `where` is empty
+    bool commits;
+  };
+  const char* kScratch = "T:\\data\\S_0.WAV";
+  const Case cases[] = {
+      {"no failure", {}, true},
+      {"first write", {FaultCall::WriteFile, kScratch, 1, ERROR_IO_DEVICE, 0}, false},
+      {"second write", {FaultCall::WriteFile, kScratch, 2, ERROR_IO_DEVICE, 0}, false},
+      {"short write", {FaultCall::WriteFile, kScratch, 2, ERROR_SUCCESS, 5}, false},
+      {"closing", {FaultCall::CloseHandle, "T:", 1, ERROR_GEN_FAILURE, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    testing::ResetFaults();
+    // Armed, they would fail the safe replacement of a user's file.
+    testing::FailNthCall(FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE);
+    testing::FailNthCall(FaultCall::MoveFileExA, "T:", 1, ERROR_ACCESS_DENIED);
+    if (!c.fault.where.empty()) testing::InjectFault(c.fault);
+    {
+      FileReplacement scratch;
+      ASSERT_TRUE(scratch.OpenScratch(kScratch));
+      EXPECT_EQ(Names(), (std::vector<std::string>{"S_0.WAV"})) << "made under its own name";
+      const bool written = scratch.Write("RIFF", 4) && scratch.Write("WAVE data", 9);
+      ReplaceStep failed = ReplaceStep::Open;
+      const bool committed = written && scratch.Commit(&failed);
+      EXPECT_EQ(committed, c.commits);
+      if (written && !committed) {
+        EXPECT_EQ(failed, ReplaceStep::Close);
+      }
+    }
+    if (c.commits) {
+      EXPECT_EQ(drive_->ReadHostFile("data/S_0.WAV"), "RIFFWAVE data");
+      ASSERT_TRUE(DeleteFileA(kScratch));
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{}) << "nothing left";
+    EXPECT_EQ(testing::PendingFaults(), 2u) << "no flush, no rename";
+  }
+}
+
+// Where a file already stands, a scratch file replaces it only whole, as a
+// user's file is replaced: a failure at any step leaves it as it was.
+TEST_F(SafeReplaceTest, AScratchFileOverAnExistingOneIsASafeReplacement) {
+  const char* kScratch = "T:\\data\\S_0.WAV";
+  const testing::Fault faults[] = {
+      {FaultCall::WriteFile, "T:\\data\\*.tmp", 1, ERROR_IO_DEVICE, 0},
+      {FaultCall::FlushFileBuffers, "T:", 1, ERROR_IO_DEVICE, 0},
+      {FaultCall::CloseHandle, "T:", 1, ERROR_GEN_FAILURE, 0},
+      {FaultCall::MoveFileExA, kScratch, 1, ERROR_ACCESS_DENIED, 0},
+  };
+  for (const testing::Fault& fault : faults) {
+    SCOPED_TRACE(static_cast<int>(fault.call));
+    testing::ResetFaults();
+    ASSERT_TRUE(drive_->WriteHostFile("data/s_0.wav", "old"));
+    testing::InjectFault(fault);
+    {
+      FileReplacement scratch;
+      ASSERT_TRUE(scratch.OpenScratch(kScratch));
+      const bool committed = scratch.Write("new", 3) && scratch.Commit(nullptr);
+      EXPECT_FALSE(committed);
+    }
+    EXPECT_EQ(drive_->ReadHostFile("data/s_0.wav"), "old");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"s_0.wav"}));
+    EXPECT_EQ(testing::PendingFaults(), 0u) << "the fault was reached";
+  }
+  FileReplacement scratch;
+  ASSERT_TRUE(scratch.OpenScratch(kScratch));
+  ASSERT_TRUE(scratch.Write("new", 3));
+  ASSERT_TRUE(scratch.Commit(nullptr));
+  EXPECT_EQ(drive_->ReadHostFile("data/s_0.wav"), "new");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"s_0.wav"}));
+}
+
 } // namespace
 } // namespace qorv::plat

@@ -222,7 +222,7 @@ TEST_F(EmaxToAkaiTest, FailedSampleFileKeepsTheOldOne) {
 // conversion before any sample file, and Temp is left empty.
 TEST_F(EmaxToAkaiTest, TemporaryWavFilesAreNamedPerSample) {
   const BankHeader h = PutBank(MakeBank(kSamplerCodeEmaxII, {"PIANO"}, 4), "BANK1.EB2");
-  plat::testing::FailNthCall(plat::testing::FaultCall::MoveFileExA, "P:\\QORV\\Temp\\BANK1_4.WAV", 1, 112);
+  plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "P:\\QORV\\Temp\\BANK1_4.WAV", 1, 112);
   const ResultRecord r = Convert(h);
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(plat::testing::PendingFaults(), 0u) << "no temporary BANK1_4.WAV was written";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/byte_access.h"
+#include "platform/files.h"
 #include "platform/testing/faults.h"
 #include "prefs/preference_tables.h"
 #include "wav/wav_test_support.h"
@@ -140,6 +141,42 @@ TEST_F(WavWriterTest, StereoDataIsTheChannelsSideBySideAcrossBlocks) {
     const Bytes f = Get("SIDE.WAV");
     ASSERT_EQ(f.size(), 44 + expected.size()) << bits;
     EXPECT_TRUE(Bytes(f.begin() + 44, f.end()) == expected) << bits << " bits";
+  }
+}
+
+// A new file in the folder for temporary files is one of the run's own: it
+// is written in place, without the flush and the rename that keep a user's
+// file safe; a failure still leaves nothing. A user's file keeps them.
+TEST_F(WavWriterTest, ANewTemporaryFileIsWrittenInPlaceAndAUsersFileIsReplacedSafely) {
+  struct Case {
+    const char* folder;
+    FaultCall call;
+    int nth;
+    std::int32_t code;
+  };
+  for (const Case c : {Case{"Temp", FaultCall::FlushFileBuffers, 1, 0}, Case{"Temp", FaultCall::MoveFileExA, 1, 0},
+                       Case{"Temp", FaultCall::WriteFile, 2, 1061}, Case{"Temp", FaultCall::CloseHandle, 1, 2045},
+                       Case{"Wav", FaultCall::FlushFileBuffers, 1, 2045}, Case{"Wav", FaultCall::MoveFileExA, 1, 2045}}) {
+    SCOPED_TRACE(std::string(c.folder) + " " + std::to_string(static_cast<int>(c.call)));
+    WavFileRecord rec;
+    rec.name = "NEW_0.WAV";
+    rec.path = Win(std::string(c.folder) + "\\NEW_0.WAV");
+    rec.channels = 1;
+    rec.bitsPerSample = 16;
+    rec.sampleRate = 22050;
+    FailNthCall(c.call, "P:", c.nth, 29);
+    const ResultRecord r = WriteWavFile(ctx, rec, Samples({1, 2, 3}), {}, 3);
+    const std::size_t pending = plat::testing::PendingFaults();
+    plat::testing::ResetFaults();
+    EXPECT_EQ(r.code, c.code) << r.text;
+    EXPECT_EQ(pending, c.code == 0 ? 1u : 0u);
+    if (c.code == 0) {
+      const std::string file = drive_->ReadHostFile("QORV/" + std::string(c.folder) + "/NEW_0.WAV");
+      EXPECT_EQ(file.size(), 44u + 6u);
+      EXPECT_EQ(Names(c.folder), (std::vector<std::string>{"NEW_0.WAV"}));
+      ASSERT_TRUE(plat::DeleteFileA(rec.path));
+    }
+    EXPECT_TRUE(Names(c.folder).empty());
   }
 }
 

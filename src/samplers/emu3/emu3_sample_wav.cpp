@@ -139,7 +139,7 @@ ResultRecord WriteEmuIIISampleToWav(CallContext& ctx, const EiiiBank& bank, Eiii
   BankReadingContext& context = held ? *reading : *own;
 
   WavOutputFile out(kEiiiSteps, noun, name);
-  r = out.Create(record.path);
+  r = out.Create(ctx, record.path);
   if (r.ok()) r = out.WriteHeader(header.data(), header.size());
   std::vector<std::uint8_t> data(dataLength, 0);
   const std::uint64_t base = static_cast<std::uint64_t>(GetEiiiDataOffset(location.imageType)) +

@@ -1,0 +1,187 @@
+// An Emax II bank file of 1 MB converted to a SoundFont as a conversion run
+// does it (the bank read, translated through temporary WAV files into the
+// internal bank and written as a SoundFont file), with its sound in 1, 8 and
+// 32 samples, against `cp` of the bank file on the same drive. The drive is
+// on the host's disk, where the temporary files' flushes cost what they cost
+// a user.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "app/program_wiring.h"
+#include "base/call_context.h"
+#include "base/format.h"
+#include "bench/bench.h"
+#include "catalogue/conversion_catalogue.h"
+#include "catalogue/image_types.h"
+#include "catalogue/memory_options.h"
+#include "catalogue/sampler_types.h"
+#include "platform/files.h"
+#include "platform/testing/temp_drive.h"
+#include "prefs/working_folders.h"
+#include "process/generate_convert.h"
+#include "records/bank_record.h"
+#include "records/location.h"
+#include "samplers/emax/bank_header.h"
+#include "samplers/emax/bank_parameters.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace qorv;
+using qorv::bench::BenchCase;
+
+constexpr std::size_t kConversionBankBytes = 1u << 20;
+constexpr int kEmaxParameterBytes = 28672;
+
+struct ConversionInputs {
+  CallContext ctx;
+  std::unique_ptr<plat::testing::TempDrive> drive;
+  std::string copyFrom, copyTo; // host paths of the bank and its copy
+  std::vector<std::string> banks; // the bank files, by case
+  std::vector<std::size_t> sf2Bytes;
+};
+
+ConversionInputs& ConversionBench() {
+  static ConversionInputs in;
+  return in;
+}
+
+BankVoice BenchVoice(CallContext& ctx, int sample) {
+  BankVoice v;
+  (void)InitVoiceRecord(ctx, 0, &v);
+  v.name = "VOICE ";
+  v.params[33] = 10;
+  v.params[45] = sample;
+  return v;
+}
+
+// An Emax II bank of `samples` samples of equal length filling 1 MB, each
+// played by a preset of its own over the whole keyboard.
+bool PutEmaxBank(ConversionInputs& in, int samples, const std::string& name) {
+  CallContext& ctx = in.ctx;
+  BankRecord bank;
+  if (!ResetToEmptyBank(ctx, kSamplerCodeEmaxII, &bank).ok()) return false;
+  bank.name = "BENCH";
+  const BankPreset blank = bank.presets.front();
+  bank.presets.clear();
+  for (int i = 0; i < samples; ++i) {
+    BankPreset p = blank;
+    p.number = i;
+    p.name = Format("PRESET %d", i);
+    p.params[41] = 1;
+    BankVoiceGroup g;
+    g.number = 0;
+    g.keyArea = 0;
+    g.values = {0, 87, 0, 0, 0, 0, 255};
+    p.voiceGroups = {g};
+    p.voices = {BenchVoice(ctx, i + 1)};
+    bank.presets.push_back(p);
+  }
+  bank.presetCount = samples;
+  bank.presetAddress.fill(-1);
+  for (int i = 0; i < samples; ++i) bank.presetAddress[static_cast<std::size_t>(i)] = 428 + i;
+  bank.presetAddress[100] = 428 + samples;
+  const int words = static_cast<int>((kConversionBankBytes - kEmaxParameterBytes) / 2) / samples;
+  bank.samples.clear();
+  for (int n = 1; n <= samples; ++n) {
+    BankSample s;
+    s.number = n, s.start = (n - 1) * words, s.end = n * words - 1, s.rate = 27778;
+    bank.samples.push_back(s);
+  }
+  bank.sampleCount = samples;
+  bank.sampleParameterAddress = kEmaxParameterBytes - 32 * samples;
+  bank.totalSampleBytes = samples * words * 2;
+  bank.sampleDataEnd = kEmaxParameterBytes + bank.totalSampleBytes;
+  std::vector<std::uint8_t> block(kEmaxParameterBytes, 0);
+  if (!EncodeBankParameters(ctx, bank, block).ok()) return false;
+  for (int i = 0; i < bank.totalSampleBytes; ++i) block.push_back(static_cast<std::uint8_t>((i * 7) ^ (i >> 9)));
+  return in.drive->WriteHostFile("banks/" + name, std::string(block.begin(), block.end()));
+}
+
+bool PrepareConversion(ConversionInputs& in) {
+  in.ctx.services = &ProgramServices();
+  in.drive = std::make_unique<plat::testing::TempDrive>('K');
+  for (const char* folder : {"banks", "temp", "out", "copy"})
+    if (!in.drive->MakeHostFolder(folder)) return false;
+  for (int samples : {1, 8, 32}) {
+    const std::string name = Format("B%d.EB2", samples);
+    if (!PutEmaxBank(in, samples, name)) return false;
+    in.banks.push_back(name);
+  }
+  in.sf2Bytes.assign(in.banks.size(), 0);
+  in.copyFrom = in.drive->Host("banks/B8.EB2");
+  in.copyTo = in.drive->Host("copy/B8.EB2");
+  return true;
+}
+
+// `cp` of the bank, as a user would run it.
+void CopyBankFile(ConversionInputs& in) {
+  char cp[] = "cp";
+  std::vector<char*> argv = {cp, in.copyFrom.data(), in.copyTo.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) std::abort();
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+[[noreturn]] void Fail(const ResultRecord& r) {
+  std::fprintf(stderr, "conversion failed: %d %s\n", r.code, r.text.c_str());
+  std::abort();
+}
+
+// The bank read from its file and converted; the SoundFont's size.
+std::size_t ConvertBank(ConversionInputs& in, std::size_t which) {
+  CallContext& ctx = in.ctx;
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, in.drive->Win("temp\\").c_str());
+  LocationRecord item = NewLocation(ctx);
+  item.imageType = GetSamplerBankImageType(ctx, kSamplerEmaxII);
+  item.name = in.banks[which];
+  item.fullPath = in.drive->Win("banks\\" + item.name);
+  item.status = 1;
+  BankHeader header;
+  BankRecord bank;
+  ResultRecord r = ValidateBankHeader(ctx, 0, item, &header, 0, {}, 0, nullptr);
+  if (r.ok()) r = ValidateBankParameters(ctx, item, header, &bank, 0, {});
+  if (!r.ok()) Fail(r);
+  ConversionRequest request;
+  request.sourceBank = &bank;
+  request.itemLocation = &item;
+  request.conversionKind = 1;
+  request.lastKind = 1;
+  request.targetName.baseName = "OUT";
+  request.targetName.folder = in.drive->Win("out\\");
+  request.targetName.extension = "SF2";
+  const int imageType = GetSamplerBankImageType(ctx, kSamplerSoundFont);
+  request.targetName.location.imageType = imageType;
+  request.settings.sourceSamplerType = kSamplerEmaxII;
+  request.settings.targetSamplerType = kSamplerSoundFont;
+  request.settings.targetImageType = imageType;
+  request.settings.memoryVariant = GetDefaultSamplerSubtype(ctx, kSamplerSoundFont, imageType);
+  r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000}, {});
+  if (!r.ok()) Fail(r);
+  return in.drive->ReadHostFile("out/OUT.SF2").size();
+}
+
+void AddConversionCases(std::vector<BenchCase>& cases) {
+  ConversionInputs& in = ConversionBench();
+  if (!PrepareConversion(in)) std::abort();
+  constexpr const char* kCopy = "emax II bank of 1 MB, cp of the file";
+  cases.push_back({kCopy, kConversionBankBytes, [] { CopyBankFile(ConversionBench()); }, [] { return true; }, ""});
+  const int counts[] = {1, 8, 32};
+  for (std::size_t i = 0; i < 3; ++i)
+    cases.push_back({Format("emax II bank of 1 MB, %d samples, to SoundFont", counts[i]), kConversionBankBytes,
+                     [i] { ConversionBench().sf2Bytes[i] = ConvertBank(ConversionBench(), i); },
+                     [i] { return ConversionBench().sf2Bytes[i] > kConversionBankBytes - kEmaxParameterBytes; }, kCopy});
+}
+
+const qorv::bench::Registrar kEmaxSf2Registrar(AddConversionCases);
+
+} // namespace
