@@ -15,7 +15,10 @@
 #include "app/program_entry.h"
 #include "app/program_wiring.h"
 #include "app_test_support.h"
+#include "bank/bank_fixtures.h"
 #include "base/format.h"
+#include "samplers/emu3/emu3_bank_builder.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "filesys/check/check_images.h"
 #include "platform/config.h"
 #include "platform/raw_device.h"
@@ -65,7 +68,11 @@ public:
 
   int ReadKeyByte() override {
     polls_ = 0;
-    if (++reads_ > 4000) throw std::runtime_error("the walk does not end:\n" + console_.Dump());
+    if (++reads_ > 4000) {
+      std::string seen;
+      for (const std::string& row : last_) seen += row + "\n";
+      throw std::runtime_error("the walk does not end at " + where_ + ":\n" + seen);
+    }
     const EventObject* top = Top();
     Check(where_);
     const int key = Next(top);
@@ -94,6 +101,11 @@ private:
   }
 
   int Next(const EventObject* top) {
+    if (!pendingDigits_.empty()) {
+      const char c = pendingDigits_.front();
+      pendingDigits_.erase(pendingDigits_.begin());
+      return c;
+    }
     if (pending_ != 0) return std::exchange(pending_, 0);
     if (finished_) return leaveKeys_++ == 0 ? 'y' : 0x1b;
     if (stack_.empty()) {
@@ -121,6 +133,16 @@ private:
       stack_.push_back(MakeFrame(top, where_));
       return Choose();
     }
+    // A file overview listing a file of the walk: its line and Enter open
+    // the file's menu, once per overview.
+    if (!leaving_ && !IsMenuScreen(top) && files_.insert(top->type).second) {
+      const std::string number = WalkFileLine();
+      if (!number.empty()) {
+        pending_ = '\r';
+        for (std::size_t i = 1; i < number.size(); ++i) pendingDigits_.push_back(number[i]);
+        return number[0];
+      }
+    }
     // A drive list the menus open: Enter takes the marked drive into its
     // menu, once per list.
     if (!leaving_ && !IsMenuScreen(top) && ShowsDriveList() && drives_.insert(top->type).second) {
@@ -128,6 +150,8 @@ private:
       return '1';
     }
     leaving_ = true;
+    // Going back through a flow that asks whether to cancel it: yes.
+    if (Asks("Do you want to cancel") || Asks("Are you sure you want to cancel")) return 'y';
     if (++escapes_ > 6) {
       problems.push_back(where_ + ": ESC does not lead back to the menu " + frame.path + ":\n" + console_.Dump());
       escapes_ = 0;
@@ -139,6 +163,25 @@ private:
     int n = 0;
     for (; s != nullptr; s = s->parent) ++n;
     return n;
+  }
+
+  bool Asks(const char* question) const {
+    for (const std::string& row : last_)
+      if (row.find(question) != std::string::npos) return true;
+    return false;
+  }
+
+  // The number of the line that names a file of the walk, or "".
+  std::string WalkFileLine() const {
+    for (const std::string& row : last_) {
+      if (row.find("WALK") == std::string::npos) continue;
+      const std::size_t dot = row.find(". ");
+      if (dot == std::string::npos) continue;
+      std::size_t from = dot;
+      while (from > 0 && std::isdigit(static_cast<unsigned char>(row[from - 1]))) --from;
+      if (from < dot) return row.substr(from, dot - from);
+    }
+    return "";
   }
 
   bool ShowsDriveList() const {
@@ -207,7 +250,8 @@ private:
   plat::testing::VirtualConsole& console_;
   const EventObject* root_;
   std::vector<Frame> stack_;
-  std::set<int> visited_, drives_;
+  std::set<int> visited_, drives_, files_;
+  std::string pendingDigits_;
   std::vector<std::string> last_;
   std::string where_ = "start";
   bool leaving_ = false, finished_ = false;
@@ -229,6 +273,36 @@ protected:
     std::vector<std::string> unused;
     ASSERT_TRUE(plat::ParseDriveValue('B', "floppy:" + drive.Host("b.img") + ",driver", "/", m, unused));
     plat::testing::MapDrive(m);
+    PutWalkFiles();
+  }
+
+  void Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    ASSERT_FALSE(bytes.empty()) << name;
+    ASSERT_TRUE(drive.WriteHostFile("Images/" + name, std::string(bytes.begin(), bytes.end()))) << name;
+  }
+  // A bank file of several families in the images folder.
+  void PutWalkFiles() {
+    CallContext ctx{.services = &ProgramServices()};
+    for (const int family : {0, 1}) {
+      std::vector<std::uint8_t> bank(28672, 0);
+      ASSERT_TRUE(BuildEmptyBankData(ctx, family, bank).ok());
+      Put(family == 0 ? "WALK.EB1" : "WALK.EB2", bank);
+    }
+    sf2test::BankBuilder sf2;
+    sf2.bank.header.name = "Walk bank";
+    sf2.Sample("Piano", 4410, 100, 4000);
+    sf2.Instrument("Keys");
+    sf2.InstrumentZone({{43, 36, 96}, {53, 0}});
+    sf2.Preset("Grand", 0);
+    sf2.PresetZone({{41, 0}});
+    Put("WALK.SF2", sf2test::Image(ctx, sf2.Finish(ctx)));
+    testing::EiiiBankBuilder eiii;
+    eiii.code = 3;
+    eiii.presets[0] = testing::EiiiPresetData(testing::EiiiPresetBlock(3, "VELVET"), {testing::EiiiVoicegroupEntry(0)},
+                                              {testing::EiiiVoiceBlock()});
+    eiii.samples.push_back({1, testing::EiiiSampleBytes({})});
+    const testing::EiiiBytes bytes = eiii.Build();
+    Put("WALK.EB3", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   }
   void TearDown() override {
     app.log.reset();
