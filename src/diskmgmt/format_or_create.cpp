@@ -177,7 +177,10 @@ EventObject* CheckFormatDrive(CallContext& ctx, EventObject* current, int* depth
       run.driveInfo = d.driveInfo;
       run.partitionChosen = IsNumberedPartition(run.target.addressScheme) ? 1 : 0;
     }
-    if (run.sortReported == 0 && UpdateOverviewReturnRequest(ctx, current, a, 1, kFormatListKind) == 1)
+    // ESC on the request for the disk goes back one screen, to the menu the
+    // format was chosen on: the drive's screens stay.
+    const bool left = a == 0 && d.changeRequested == 0;
+    if (!left && run.sortReported == 0 && UpdateOverviewReturnRequest(ctx, current, a, 1, kFormatListKind) == 1)
       run.sortReported = 1;
   }
   *answer = a;
