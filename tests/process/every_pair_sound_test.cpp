@@ -162,10 +162,8 @@ protected:
     }
     return l;
   }
-  // The samples of a loaded bank as its family's translation into the
-  // internal bank decodes them.
-  std::vector<Sound> Sounds(const Loaded& l) {
-    GenerationRequest g;
+  // A loaded bank through its family's translation into the internal bank.
+  void Translate(const Loaded& l, GenerationRequest& g) {
     g.sourceBank = &l.bank;
     g.sourceEiiiBank = &l.eiii;
     g.sourceSf2Bank = &l.sf2;
@@ -174,6 +172,12 @@ protected:
     g.targetSamplerType = kSamplerSoundFont;
     const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
+  }
+  // The samples of a loaded bank as its family's translation into the
+  // internal bank decodes them.
+  std::vector<Sound> Sounds(const Loaded& l) {
+    GenerationRequest g;
+    Translate(l, g);
     std::vector<Sound> sounds;
     for (WavFileRecord& w : g.wavFiles) {
       if (w.path.rfind("P:\\QORV\\", 0) != 0) continue;
@@ -323,14 +327,7 @@ protected:
   // The internal samples that the family's translation makes of a loaded bank.
   std::vector<SampleInfo> InternalSamples(const Loaded& l) {
     GenerationRequest g;
-    g.sourceBank = &l.bank;
-    g.sourceEiiiBank = &l.eiii;
-    g.sourceSf2Bank = &l.sf2;
-    g.itemLocation = &l.location;
-    g.sourceSamplerType = l.family;
-    g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
-    EXPECT_TRUE(r.ok()) << r.text;
+    Translate(l, g);
     std::vector<SampleInfo> samples;
     if (g.internalBank) samples = g.internalBank->samples;
     for (WavFileRecord& w : g.wavFiles) w.id = -1;
@@ -341,14 +338,7 @@ protected:
   // the family's translation into the internal bank reads it.
   std::vector<PlayedLoop> PlayedLoops(const Loaded& l) {
     GenerationRequest g;
-    g.sourceBank = &l.bank;
-    g.sourceEiiiBank = &l.eiii;
-    g.sourceSf2Bank = &l.sf2;
-    g.itemLocation = &l.location;
-    g.sourceSamplerType = l.family;
-    g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
-    EXPECT_TRUE(r.ok()) << r.text;
+    Translate(l, g);
     std::vector<PlayedLoop> loops;
     if (g.internalBank)
       for (const InternalVoice& v : g.internalBank->voices) {
@@ -950,14 +940,7 @@ protected:
   std::vector<double> KeyPitches(const Loaded& l) {
     std::vector<double> pitches(kPresetKeyCount, 0.0);
     GenerationRequest g;
-    g.sourceBank = &l.bank;
-    g.sourceEiiiBank = &l.eiii;
-    g.sourceSf2Bank = &l.sf2;
-    g.itemLocation = &l.location;
-    g.sourceSamplerType = l.family;
-    g.targetSamplerType = kSamplerSoundFont;
-    const ResultRecord r = GenerateTargetBank(ctx, g, {.progressShare = 1000});
-    EXPECT_TRUE(r.ok()) << r.text;
+    Translate(l, g);
     std::map<std::string, double> sampleHz;
     if (g.internalBank) {
       const InternalBank& bank = *g.internalBank;
