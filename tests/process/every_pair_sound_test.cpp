@@ -88,6 +88,19 @@ std::string Extension(int family) {
   return extensions.at(family);
 }
 
+struct Family {
+  int type;
+  const char* name;
+};
+
+const std::vector<Family>& Families() {
+  static const std::vector<Family> families{
+      {kSamplerEmaxI, "Emax-I"}, {kSamplerEmaxII, "Emax II"}, {kSamplerEmulatorII, "Emulator II"},
+      {kSamplerEmulatorIII, "Emulator III"}, {kSamplerEmulatorIIIX, "Emulator IIIX"}, {kSamplerEsi, "ESI"},
+      {kSamplerSoundFont, "SoundFont 2"}, {kSamplerEmulatorI, "Emulator I"}, {kSamplerSp12, "SP-12"}};
+  return families;
+}
+
 class EveryPairSoundTest : public WavTest {
 protected:
   void SetUp() override {
@@ -161,6 +174,19 @@ protected:
     default: r = MakeResult(1, 'E', "no reader");
     }
     return l;
+  }
+  // A bank of each family made from the bank under construction, loaded.
+  void MakeSources(BankBuilder& b, std::map<int, std::unique_ptr<Loaded>>& sources) {
+    for (const Family& f : Families()) {
+      ResultRecord r;
+      const std::string folder = "Src" + std::to_string(f.type);
+      const std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, f.type, folder, &r);
+      ASSERT_TRUE(r.ok()) << f.name << ": " << r.text;
+      ASSERT_FALSE(files.empty()) << f.name;
+      std::unique_ptr<Loaded> l = Load(f.type, folder, files.front());
+      ASSERT_TRUE(l->result.ok()) << f.name << ": " << l->result.text;
+      sources[f.type] = std::move(l);
+    }
   }
   // A loaded bank through its family's translation into the internal bank.
   void Translate(const Loaded& l, GenerationRequest& g) {
@@ -466,19 +492,6 @@ int Raised(int rate, int semitones) { return static_cast<int>(std::lround(rate *
 // on keys of its own, where the Emulator I plays it as it is.
 bool RampKeys(int family) { return family != kSamplerEmulatorI && family != kSamplerSp12; }
 
-struct Family {
-  int type;
-  const char* name;
-};
-
-const std::vector<Family>& Families() {
-  static const std::vector<Family> families{
-      {kSamplerEmaxI, "Emax-I"}, {kSamplerEmaxII, "Emax II"}, {kSamplerEmulatorII, "Emulator II"},
-      {kSamplerEmulatorIII, "Emulator III"}, {kSamplerEmulatorIIIX, "Emulator IIIX"}, {kSamplerEsi, "ESI"},
-      {kSamplerSoundFont, "SoundFont 2"}, {kSamplerEmulatorI, "Emulator I"}, {kSamplerSp12, "SP-12"}};
-  return families;
-}
-
 std::string NameOf(int type) {
   if (type == kConstruction) return "construction";
   if (type == 7) return "Akai S1000";
@@ -492,16 +505,7 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesARampToEveryOfferedTarget) {
   BankBuilder b(ctx);
   Ramp(b);
   std::map<int, std::unique_ptr<Loaded>> sources;
-  for (const Family& f : Families()) {
-    ResultRecord r;
-    const std::string folder = "Src" + std::to_string(f.type);
-    const std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, f.type, folder, &r);
-    ASSERT_TRUE(r.ok()) << f.name << ": " << r.text;
-    ASSERT_FALSE(files.empty()) << f.name;
-    std::unique_ptr<Loaded> l = Load(f.type, folder, files.front());
-    ASSERT_TRUE(l->result.ok()) << f.name << ": " << l->result.text;
-    sources[f.type] = std::move(l);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSources(b, sources));
   const Sound ramp{[&] {
                      std::vector<std::int16_t> p;
                      const Bytes file = Get("RAMP.WAV");
@@ -622,16 +626,7 @@ TEST_F(EveryPairSoundTest, EverySourceFamilyCarriesALoopToEveryOfferedTarget) {
   sample.loopLength = 1800;
   sample.loopOn = 1;
   std::map<int, std::unique_ptr<Loaded>> sources;
-  for (const Family& f : Families()) {
-    ResultRecord r;
-    const std::string folder = "Src" + std::to_string(f.type);
-    const std::vector<std::string> files = Convert(kConstruction, nullptr, &b.bank, f.type, folder, &r);
-    ASSERT_TRUE(r.ok()) << f.name << ": " << r.text;
-    ASSERT_FALSE(files.empty()) << f.name;
-    std::unique_ptr<Loaded> l = Load(f.type, folder, files.front());
-    ASSERT_TRUE(l->result.ok()) << f.name << ": " << l->result.text;
-    sources[f.type] = std::move(l);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeSources(b, sources));
   std::vector<int> sourceTypes{kConstruction};
   for (const Family& f : Families()) sourceTypes.push_back(f.type);
   int pairsRun = 0;
