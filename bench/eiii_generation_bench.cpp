@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_wiring.h"
 #include "base/call_context.h"
 #include "base/format.h"
 #include "bench/bench.h"
@@ -61,6 +62,8 @@ std::string PcmWav(int channels, std::uint32_t rate, int frames, int seed) {
 }
 
 bool PrepareGenerationBench(GenerationBenchInputs& in) {
+  // The program's context: the translation asks the family table.
+  in.ctx.services = &qorv::ProgramServices();
   // On memory-backed storage where the host has it: the figure is the
   // program's work, not the disk's flush latency for each file.
   in.drive = qorv::bench::MemoryBackedDrive('G');
