@@ -43,6 +43,11 @@ private:
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
+// One operator's entry of that table; while a memo lives, without copying
+// the table.
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
+                                     char level, int preset, int instrument, int apply, char form,
+                                     int presetZone = -1);
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,

@@ -15,11 +15,8 @@ namespace {
 // amount2 the high one.
 ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset,
                             int instrument, int apply, int presetZone, Sf2Generator& range) {
-  Sf2GeneratorList table;
-  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, 'I', presetZone);
-  if (!r.ok()) return r;
-  range = table[kSf2OpKeyRange];
-  return r;
+  return CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, zone, level, preset, instrument, apply, 'I',
+                                 presetZone);
 }
 
 bool Local(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
