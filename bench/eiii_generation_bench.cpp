@@ -3,6 +3,7 @@
 // as bank files, against a plain copy of the bytes its samples hold.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -139,7 +140,10 @@ void TranslateAndGenerate(GenerationBenchInputs& in) {
   qorv::ResultRecord r = qorv::TranslateInternalToEmuIII(in.ctx, *bank, request, &banks, temporary, clusterWavs,
                                                          &outcome);
   if (r.ok()) r = qorv::GenerateEiiiBanks(in.ctx, banks, clusterWavs, {});
-  if (!r.ok()) std::abort();
+  if (!r.ok()) {
+    std::fprintf(stderr, "%d %s\n", r.code, r.text.c_str());
+    std::abort();
+  }
   in.banksWritten = outcome.bankCount;
   // The files made here go; the samples' own stay for the next run.
   for (std::size_t i = in.wavs.size(); i < temporary.size(); ++i) (void)qorv::DeleteTemporaryFile(in.ctx, temporary[i].path);

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -27,7 +30,18 @@ public:
   // The live memo for `bank`, or nullptr.
   static Sf2GeneratorMemo* For(const Sf2Bank& bank);
   using Key = std::array<int, 6>;
-  std::map<Key, Sf2GeneratorList> tables;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      std::size_t h = 0;
+      for (const int part : key) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
+      return h;
+    }
+  };
+  // Asked for tens of thousands of times in a large bank's translation.
+  std::unordered_map<Key, Sf2GeneratorList, KeyHash> tables;
+  // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
+  // every preset zone linking to one asks for its map.
+  std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
 
