@@ -256,6 +256,9 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   } else if (const Sf2GeneratorList* kept =
                  MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r)) {
     table = *kept;
+  } else {
+    // A failure leaves the table as it leaves it without a memo.
+    r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, nullptr);
   }
   if (!r.ok()) return r;
   if (form == 'E')
