@@ -229,8 +229,27 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
 const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
                                   char level, int preset, int instrument, int apply, int presetZone, ResultRecord& r) {
   if (apply != 1) preset = instrument = presetZone = -1;
-  if (preset == -1 || level != 'I' || instrument == -1) presetZone = -1;
-  const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, presetZone};
+  int keyZone = -3;
+  if (preset == -1 || level != 'I' || instrument == -1) {
+    presetZone = -1;
+  } else {
+    // The zone asked for and the first one linking to the instrument give
+    // one table when they are one zone.
+    const std::array<int, 3> asked{preset, instrument, presetZone};
+    auto reached = memo.reachedPresetZones.find(asked);
+    if (reached == memo.reachedPresetZones.end()) {
+      std::span<const Sf2Zone> zones;
+      const Sf2Zone* pz = nullptr;
+      r = ZonesOf(ctx, bank, 'P', preset, zones);
+      if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
+      if (!r.ok()) return nullptr;
+      reached = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
+    }
+    keyZone = reached->second;
+    if (keyZone != -2) presetZone = keyZone;
+  }
+  if (keyZone == -3) keyZone = presetZone;
+  const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, keyZone};
   if (const auto it = memo.tables.find(key); it != memo.tables.end()) return &it->second;
   Sf2GeneratorList table;
   r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, &memo);
@@ -278,7 +297,13 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   }
   ResultRecord r = InitResultRecord();
   const Sf2GeneratorList* kept = MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r);
-  if (kept == nullptr) return r;
+  Sf2GeneratorList failed;
+  if (kept == nullptr) {
+    // A failure is the one without a memo.
+    r = MakeZoneGenerators(ctx, bank, failed, zone, level, preset, instrument, apply, presetZone, nullptr);
+    if (!r.ok()) return r;
+    kept = &failed;
+  }
   // Each entry converts on its own.
   entry = (*kept)[static_cast<std::size_t>(op)];
   if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);

@@ -42,6 +42,9 @@ public:
   // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
   // every preset zone linking to one asks for its map.
   std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
+  // The preset zone a question reaches the instrument through, by preset,
+  // instrument and the preset zone asked for (-2: none).
+  std::map<std::array<int, 3>, int> reachedPresetZones;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
 
