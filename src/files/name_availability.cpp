@@ -42,7 +42,14 @@ bool BeginsWith(std::string_view upperName, std::string_view upperPrefix) {
 // Listed paths may be relative; only those need completing before the
 // comparison (which is what makes it slow).
 bool SamePathNoCase(CallContext& ctx, const std::string& upperPath, const std::string& listed) {
-  if (IsRelativePath(listed) == 0) return upperPath == UpperCaseCopy(listed);
+  if (IsRelativePath(listed) == 0) {
+    // Lists of planned files run to thousands in one folder: compared in
+    // place, lengths first, then from the end, where their names differ.
+    if (upperPath.size() != listed.size()) return false;
+    for (std::size_t i = listed.size(); i-- > 0;)
+      if (UpperCaseChar(listed[i]) != upperPath[i]) return false;
+    return true;
+  }
   return CompareNamesNoCase(ctx, upperPath, UpperCaseCopy(listed)) == 0;
 }
 

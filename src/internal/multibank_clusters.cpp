@@ -16,6 +16,7 @@
 #include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "internal/wav_resample.h"
+#include "records/location.h"
 #include "records/sampler_family.h"
 #include "wav/wav_temporary_files.h"
 
@@ -566,6 +567,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
   const std::int32_t base = GetClusterNumberBase(ctx, clusters);
   const std::string bankName = MakeSafeFileNameTrimmed(ctx, 0, bank.name);
   WavRecordList made;
+  LocationList taken; // the paths of `made`, kept as the files are made
   auto failed = [&](const ResultRecord& failure) {
     for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
     result.clear();
@@ -587,8 +589,7 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       if (!r.ok()) return failed(r);
       WavFileRecord target = NewWavRecord(ctx);
       int found = 0;
-      WavRecordList taken = made;
-      r = MakeTemporaryWavName(ctx, Format("%s_%d_%d", bankName.c_str(), cluster.number, k), &taken, &target.name,
+      r = MakeTemporaryWavName(ctx, Format("%s_%d_%d", bankName.c_str(), cluster.number, k), taken, &target.name,
                                &target.path, &found);
       if (!r.ok()) return failed(r);
       target.id = ComposeNumber(ctx, cluster.number, base, static_cast<std::int32_t>(j));
@@ -598,6 +599,8 @@ ResultRecord PrepareClusterWavFiles(CallContext& ctx, const BankClusterList& clu
       r = PrepareWavForImport(ctx, source, target);
       if (!r.ok()) return failed(r);
       made.push_back(target);
+      taken.push_back(LocationRecord{});
+      taken.back().fullPath = target.path;
     }
   }
   result = made;

@@ -307,7 +307,9 @@ ResultRecord ConvertStereoVoicesToMono(CallContext& ctx, InternalBank& bank, Wav
   return InitResultRecord();
 }
 
-ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+namespace {
+
+ResultRecord FreeTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList* taken,
                                   std::string* name, std::string* path, int* found) {
   UniqueNameRequest request;
   InitUniqueNameRequest(ctx, &request);
@@ -315,12 +317,9 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
   request.folderImageType = kImageTypeTemporary;
   request.extensionImageType = kWavImageType;
   request.baseName = base;
-  LocationList locations;
   if (taken != nullptr) {
     // The list's check compares paths alone.
-    locations.resize(taken->size());
-    for (std::size_t i = 0; i < taken->size(); ++i) locations[i].fullPath = (*taken)[i].path;
-    request.locationList = &locations;
+    request.locationList = taken;
     request.checkWhere = 2;
   }
   ResultRecord r = GenerateUniqueFileName(ctx, &request);
@@ -330,6 +329,26 @@ ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, con
     *path = request.resultRecord.location.fullPath;
   }
   return r;
+}
+
+} // namespace
+
+LocationList TakenWavPaths(CallContext&, const WavRecordList& list) {
+  LocationList locations(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) locations[i].fullPath = list[i].path;
+  return locations;
+}
+
+ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+                                  std::string* name, std::string* path, int* found) {
+  if (taken == nullptr) return FreeTemporaryWavName(ctx, base, nullptr, name, path, found);
+  const LocationList locations = TakenWavPaths(ctx, *taken);
+  return FreeTemporaryWavName(ctx, base, &locations, name, path, found);
+}
+
+ResultRecord FindTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
+                                  std::string* name, std::string* path, int* found) {
+  return FreeTemporaryWavName(ctx, base, &taken, name, path, found);
 }
 
 } // namespace qorv

@@ -58,13 +58,33 @@ void FreeVoiceSplitList(CallContext&, VoiceSplitList& list) { list.clear(); }
 StereoSplitList CopyStereoSplitList(CallContext&, const StereoSplitList& list) { return list; }
 VoiceSplitList CopyVoiceSplitList(CallContext&, const VoiceSplitList& list) { return list; }
 
-ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
-                                  std::string* name, std::string* path, int* found) {
-  ResultRecord r = FindTemporaryWavName(ctx, base, taken, name, path, found);
-  if (r.ok() && *found == 0)
+namespace {
+
+ResultRecord NamesExhausted(ResultRecord r, int found) {
+  if (r.ok() && found == 0)
     r = MakeResult(1478, 'E',
                    "QORV does not succeed in generating internal file names, due to file name length restrictions.");
   return r;
+}
+
+LocationRecord TakenPath(const std::string& path) {
+  LocationRecord location;
+  location.fullPath = path;
+  return location;
+}
+
+} // namespace
+
+ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+                                  std::string* name, std::string* path, int* found) {
+  ResultRecord r = FindTemporaryWavName(ctx, base, taken, name, path, found);
+  return NamesExhausted(r, *found);
+}
+
+ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
+                                  std::string* name, std::string* path, int* found) {
+  ResultRecord r = FindTemporaryWavName(ctx, base, taken, name, path, found);
+  return NamesExhausted(r, *found);
 }
 
 ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, StereoSplitList* splits,
@@ -88,6 +108,8 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
   std::vector<InternalSample> newSamples;
   std::vector<InternalVoice> newVoices;
   WavRecordList newWavs;
+  // The list's files and those named here, kept as the names are made.
+  LocationList taken = TakenWavPaths(ctx, wavList);
   StereoSplitList madeSplits;
   VoiceSplitList madeVoiceSplits;
   int done = 0;
@@ -114,11 +136,10 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
       WavFileRecord record = *source;
       record.id = nextWav++;
       record.channels = 1;
-      WavRecordList taken = wavList;
-      taken.insert(taken.end(), newWavs.begin(), newWavs.end());
       int found = 0;
-      ResultRecord r = MakeTemporaryWavName(ctx, kFilePrefix[kind] + base, &taken, &record.name, &record.path, &found);
+      ResultRecord r = MakeTemporaryWavName(ctx, kFilePrefix[kind] + base, taken, &record.name, &record.path, &found);
       if (!r.ok()) return r;
+      taken.push_back(TakenPath(record.path));
       part.wavPath = record.path;
       kindSample[kind] = part.number;
       kindPath[kind] = record.path;
@@ -314,16 +335,16 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     return failure;
   };
   std::int32_t nextWav = NextWavId(wavList);
+  // The list's files and the copies made here, kept as the copies are made.
+  LocationList taken = TakenWavPaths(ctx, wavList);
   for (InternalSample& w : working) {
     const WavFileRecord* found = FindWavRecordByPath(ctx, wavList, w.wavPath);
     if (found == nullptr) return failed(WavNotFound(w.wavPath));
     const WavFileRecord source = *found;
     WavFileRecord target = source;
     target.id = nextWav++;
-    WavRecordList taken = wavList;
-    taken.insert(taken.end(), made.begin(), made.end());
     int ok = 0;
-    ResultRecord r = MakeTemporaryWavName(ctx, Format("T%d_%s", target.id, WavBase(ctx, source).c_str()), &taken,
+    ResultRecord r = MakeTemporaryWavName(ctx, Format("T%d_%s", target.id, WavBase(ctx, source).c_str()), taken,
                                           &target.name, &target.path, &ok);
     if (!r.ok()) return failed(r);
     if (targetFamily == 9) {
@@ -335,6 +356,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
     }
     if (!r.ok()) return failed(r);
     made.push_back(target);
+    taken.push_back(TakenPath(target.path));
     w.wavPath = target.path;
     for (InternalVoice& v : bank.voices)
       if (v.status == kItemValid && VoiceSample(v) == w.number && HasOwnSample(v)) {

@@ -12,6 +12,7 @@
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "records/internal_bank.h"
+#include "records/location.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -67,6 +68,9 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int u
 // A free name for a WAV file in the temporary folder, free also of the files
 // of `taken`; *found 0 when none could be made.
 ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const WavRecordList* taken,
+                                  std::string* name, std::string* path, int* found);
+// The same with the taken files' locations (see FindTemporaryWavName).
+ResultRecord MakeTemporaryWavName(CallContext& ctx, const std::string& base, const LocationList& taken,
                                   std::string* name, std::string* path, int* found);
 
 } // namespace qorv

@@ -1,5 +1,7 @@
 #include "wav/wav_records.h"
 
+#include <string_view>
+
 #include "base/format.h"
 #include "base/helpers.h"
 #include "catalogue/text_utils.h"
@@ -80,10 +82,33 @@ const WavFileRecord* GetNthWavRecord(CallContext& ctx, const WavRecordList& list
   return GetNthWavRecord(ctx, const_cast<WavRecordList&>(list), n, found);
 }
 
+namespace {
+
+// What follows a path's last backslash: the compared form of a path (its
+// folder completed) ends with it unchanged.
+std::string_view LastPathPart(std::string_view path) {
+  const std::size_t cut = path.rfind('\\');
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+bool SameUpperCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (UpperCaseChar(text[i]) != upper[i]) return false;
+  return true;
+}
+
+} // namespace
+
 WavFileRecord* FindWavRecordByPath(CallContext& ctx, WavRecordList& list, const std::string& path) {
   const std::string wanted = UpperCaseCopy(path.substr(0, kPathMax));
+  const std::string_view wantedName = LastPathPart(wanted);
+  // Lists hold thousands of files: the full comparison, which completes both
+  // folders, runs only where the file names agree.
   for (WavFileRecord& record : list)
-    if (CompareNamesNoCase(ctx, UpperCaseCopy(record.path), wanted) == 0) return &record;
+    if (SameUpperCase(LastPathPart(record.path), wantedName) &&
+        CompareNamesNoCase(ctx, UpperCaseCopy(record.path), wanted) == 0)
+      return &record;
   return nullptr;
 }
 

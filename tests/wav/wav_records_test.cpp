@@ -34,6 +34,17 @@ TEST_F(WavRecordsTest, ListsAndLookups) {
   EXPECT_EQ(GetNthWavRecord(ctx, none, 1, &found), nullptr);
   EXPECT_EQ(FindWavRecordByPath(ctx, list, "p:\\qorv\\WAV\\f1.WAV"), &list[1]);
   EXPECT_EQ(FindWavRecordByPath(ctx, list, "P:\\F1.WAV"), nullptr);
+  // Among records of one file name only the folder decides; the first
+  // record of a path is the one found.
+  for (const char* path : {"P:\\QORV\\F1.wav", "F1.wav", "P:\\QORV\\Wav\\f1.wav"}) {
+    WavFileRecord r = NewWavRecord(ctx);
+    r.path = path;
+    list.push_back(r);
+  }
+  EXPECT_EQ(FindWavRecordByPath(ctx, list, "p:\\qorv\\f1.WAV"), &list[3]);
+  EXPECT_EQ(FindWavRecordByPath(ctx, list, "P:\\QORV\\WAV\\F1.WAV"), &list[1]);
+  EXPECT_EQ(FindWavRecordByPath(ctx, list, "P:\\QORV\\WAV\\F12.WAV"), nullptr);
+  EXPECT_EQ(FindWavRecordByPath(ctx, list, "P:\\QORV\\WAV\\"), nullptr);
   WavRecordList copy = CopyWavRecordList(ctx, list);
   copy[0].id = 9;
   EXPECT_EQ(list[0].id, 0);

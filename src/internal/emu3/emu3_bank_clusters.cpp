@@ -1,6 +1,7 @@
 #include "internal/emu3/emu3_bank_clusters.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -139,11 +140,17 @@ ResultRecord FitPresetSamplesInCluster(CallContext& ctx, const ClusterPreset& en
   std::int32_t members = 0;
   for (const ClusterSample& cs : cluster->samples) members += cs.member != 0 ? 1 : 0;
   if (members > info.MaxSamples) return InitResultRecord();
-  // Even at the minimum rate the members must fit.
+  // Even at the minimum rate the members must fit. A cluster holds hundreds
+  // of members: their samples are found through one index of the bank's.
+  std::unordered_map<std::int32_t, const InternalSample*> usable;
+  usable.reserve(bank.samples.size());
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) usable.emplace(s.number, &s);
   std::int64_t least = 0;
   for (const ClusterSample& cs : cluster->samples) {
     if (cs.member == 0) continue;
-    const InternalSample* s = UsableSample(bank, cs.number);
+    const auto found = usable.find(cs.number);
+    const InternalSample* s = found == usable.end() ? nullptr : found->second;
     std::int64_t words = 0;
     if (s != nullptr) (void)ComputeEiiiSampleSize(ctx, *s, std::min(s->sampleRate, minRate), 1, 1, 1, samplerType, 0, &words);
     least += words;

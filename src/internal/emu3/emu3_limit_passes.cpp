@@ -1,6 +1,7 @@
 #include "internal/emu3/emu3_limit_passes.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "catalogue/sampler_types.h"
@@ -13,28 +14,41 @@ namespace {
 
 constexpr std::int32_t kUnusable = 500;
 
-InternalVoice* FindVoice(InternalBank& bank, std::int32_t number) {
-  for (InternalVoice& v : bank.voices)
-    if (v.number == number) return &v;
-  return nullptr;
-}
+// The first voice and the first sample of each number. The passes look
+// them up for every voicegroup of every preset; they change statuses, never
+// the lists, while an index lives.
+class ItemIndex {
+public:
+  explicit ItemIndex(InternalBank& bank) {
+    voices_.reserve(bank.voices.size());
+    samples_.reserve(bank.samples.size());
+    for (InternalVoice& v : bank.voices) voices_.emplace(v.number, &v);
+    for (InternalSample& s : bank.samples) samples_.emplace(s.number, &s);
+  }
+  InternalVoice* Voice(std::int32_t number) const {
+    const auto it = voices_.find(number);
+    return it == voices_.end() ? nullptr : it->second;
+  }
+  InternalSample* Sample(std::int32_t number) const {
+    const auto it = samples_.find(number);
+    return it == samples_.end() ? nullptr : it->second;
+  }
 
-InternalSample* FindSample(InternalBank& bank, std::int32_t number) {
-  for (InternalSample& s : bank.samples)
-    if (s.number == number) return &s;
-  return nullptr;
-}
+private:
+  std::unordered_map<std::int32_t, InternalVoice*> voices_;
+  std::unordered_map<std::int32_t, InternalSample*> samples_;
+};
 
 // The distinct usable samples the preset's usable voicegroups reach.
-std::vector<InternalSample*> PresetSamples(InternalBank& bank, const InternalPreset& preset) {
+std::vector<InternalSample*> PresetSamples(const ItemIndex& index, const InternalPreset& preset) {
   std::vector<InternalSample*> out;
   for (const InternalVoicegroup& g : preset.voicegroups) {
     if (g.status >= kUnusable) continue;
     for (const std::int32_t n : {g.priVoice, g.secVoice}) {
       if (n == -1) continue;
-      const InternalVoice* v = FindVoice(bank, n);
+      const InternalVoice* v = index.Voice(n);
       if (v == nullptr || v->status >= kUnusable) continue;
-      InternalSample* s = FindSample(bank, v->parameters[kVoiceSampleNumber]);
+      InternalSample* s = index.Sample(v->parameters[kVoiceSampleNumber]);
       if (s != nullptr && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     }
   }
@@ -55,6 +69,7 @@ ResultRecord SampleWords(CallContext& ctx, const InternalSample& s, std::int32_t
 } // namespace
 
 void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, int parameterMode) {
+  const ItemIndex index(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     InternalPreset& p = *node.preset;
@@ -64,10 +79,10 @@ void MarkReachableItems(CallContext&, InternalBank& bank, std::int32_t reason, i
       g.status += kItemInUseMark;
       for (const std::int32_t n : {g.priVoice, g.secVoice}) {
         if (n == -1) continue;
-        InternalVoice* v = FindVoice(bank, n);
+        InternalVoice* v = index.Voice(n);
         if (v == nullptr || v->status >= kItemInUseMark) continue;
         v->status += kItemInUseMark;
-        InternalSample* s = FindSample(bank, v->parameters[kVoiceSampleNumber]);
+        InternalSample* s = index.Sample(v->parameters[kVoiceSampleNumber]);
         if (s != nullptr && s->status < kItemInUseMark) s->status += kItemInUseMark;
       }
     }
@@ -94,6 +109,7 @@ ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std:
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
+  const ItemIndex index(bank);
   for (InternalSample& s : bank.samples) {
     if (s.status == kUnusable) continue;
     std::int64_t words = 0;
@@ -103,7 +119,7 @@ ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std:
   }
   for (InternalVoice& v : bank.voices) {
     if (v.status == kUnusable) continue;
-    const InternalSample* s = FindSample(bank, v.parameters[kVoiceSampleNumber]);
+    const InternalSample* s = index.Sample(v.parameters[kVoiceSampleNumber]);
     if (s != nullptr && s->status == kItemSampleTooLarge) v.status = kItemSampleTooLarge;
   }
   for (PresetNode& node : bank.presets) {
@@ -111,7 +127,7 @@ ResultRecord MarkOversizedEiiiSamples(CallContext& ctx, InternalBank& bank, std:
     for (InternalVoicegroup& g : node.preset->voicegroups) {
       if (g.status == kUnusable) continue;
       for (const std::int32_t n : {g.priVoice, g.secVoice}) {
-        const InternalVoice* v = n == -1 ? nullptr : FindVoice(bank, n);
+        const InternalVoice* v = n == -1 ? nullptr : index.Voice(n);
         if (v != nullptr && v->status == kItemSampleTooLarge) {
           g.status = kItemSampleTooLarge;
           node.preset->status = kItemSampleTooLarge;
@@ -127,9 +143,10 @@ ResultRecord MarkEiiiPresetsWithTooManySamples(CallContext& ctx, InternalBank& b
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
+  const ItemIndex index(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
-    if (static_cast<std::int32_t>(PresetSamples(bank, *node.preset).size()) > info.MaxSamples)
+    if (static_cast<std::int32_t>(PresetSamples(index, *node.preset).size()) > info.MaxSamples)
       node.preset->status = kEiiiTooManySamples;
   }
   MarkReachableItems(ctx, bank, kEiiiTooManySamples, 0);
@@ -142,10 +159,11 @@ ResultRecord MarkPresetsOverSampleMemory(CallContext& ctx, InternalBank& bank, s
   SamplerTypeInfo info;
   ResultRecord r = ModelInfo(ctx, modelCode, &type, &info);
   if (!r.ok()) return r;
+  const ItemIndex index(bank);
   for (PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status >= kUnusable) continue;
     std::int64_t total = 0;
-    for (const InternalSample* s : PresetSamples(bank, *node.preset)) {
+    for (const InternalSample* s : PresetSamples(index, *node.preset)) {
       std::int64_t words = 0;
       r = SampleWords(ctx, *s, minRate, type, stereo, &words);
       if (!r.ok()) return r;

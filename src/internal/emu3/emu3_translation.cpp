@@ -1,7 +1,9 @@
 #include "internal/emu3/emu3_translation.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -100,6 +102,31 @@ std::unordered_set<std::int32_t> StereoPlayedVoices(const InternalBank& bank) {
   return played;
 }
 
+using SplitOfMono = std::unordered_map<std::int32_t, const VoiceSplitRecord*>;
+
+// Whether a trial of the preset replaces a slot: some usable voicegroup plays
+// a usable mono voice of a split sample.
+bool TrialChangesSlots(const InternalBank& bank, const InternalPreset& preset, const StereoSplitList& sorted,
+                       const SplitOfMono& splitOfMono) {
+  std::unordered_set<std::int32_t> monoSamples;
+  for (const StereoSplitRecord& ss : sorted) monoSamples.insert(ss.monoSample);
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (!StereoUsable(g.status)) continue;
+    for (const std::int32_t slot : {g.priVoice, g.secVoice}) {
+      const InternalVoice* v = nullptr;
+      for (const InternalVoice& x : bank.voices)
+        if (x.number == slot && StereoUsable(x.status)) {
+          v = &x;
+          break;
+        }
+      if (v != nullptr && monoSamples.count(v->parameters[kVoiceSampleNumber]) != 0 &&
+          splitOfMono.count(v->number) != 0)
+        return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank, int modelCode, int,
@@ -133,25 +160,46 @@ ResultRecord RestoreStereoSamplesPerPreset(CallContext& ctx, InternalBank& bank,
   units *= static_cast<double>(sorted.size());
   if (progress.progressOn != 0) BeginProgressStep(ctx, level, progress.progressStep + 1, units, progress.progressShare);
   int restored = 0, refused = 0;
+  // The first split of each mono voice.
+  SplitOfMono splitOfMono;
+  for (const VoiceSplitRecord& vs : voiceSplits) splitOfMono.emplace(vs.monoVoice, &vs);
   for (std::size_t i = 0; i < bank.presets.size(); ++i) {
     if (!bank.presets[i].preset || !StereoUsable(bank.presets[i].preset->status)) continue;
+    // A trial that changes no slot is dropped: whether one does shows on the
+    // bank itself (nothing changes before the first slot that does), so such
+    // a preset costs no copy of the bank.
+    if (!TrialChangesSlots(bank, *bank.presets[i].preset, sorted, splitOfMono)) {
+      for (std::size_t n = 0; n < sorted.size(); ++n)
+        if (progress.progressOn != 0) AdvanceProgress(ctx, 0, level, progress.progressStep + 1, ++done);
+      continue;
+    }
     std::unique_ptr<InternalBank> copy = CloneInternalBank(ctx, &bank);
     InternalPreset& p = *copy->presets[i].preset;
+    // The trial's voices by number, in list order: it asks for them for every
+    // split and slot, and changes statuses only.
+    std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
+    for (InternalVoice& x : copy->voices) voicesOf[x.number].push_back(&x);
+    const auto usableVoice = [&](std::int32_t number) -> const InternalVoice* {
+      const auto it = voicesOf.find(number);
+      if (it != voicesOf.end())
+        for (const InternalVoice* x : it->second)
+          if (StereoUsable(x->status)) return x;
+      return nullptr;
+    };
     bool changed = false;
     for (const StereoSplitRecord& ss : sorted) {
       for (InternalVoicegroup& g : p.voicegroups) {
         if (!StereoUsable(g.status)) continue;
         for (std::int32_t* slot : {&g.priVoice, &g.secVoice}) {
-          const InternalVoice* v = StereoVoiceOf(*copy, *slot, false);
+          const InternalVoice* v = usableVoice(*slot);
           if (v == nullptr || v->parameters[kVoiceSampleNumber] != ss.monoSample) continue;
-          for (const VoiceSplitRecord& vs : voiceSplits)
-            if (vs.monoVoice == v->number) {
-              *slot = vs.voice;
-              for (InternalVoice& x : copy->voices)
-                if (x.number == vs.voice) x.status = kItemValid;
-              changed = true;
-              break;
-            }
+          const auto split = splitOfMono.find(v->number);
+          if (split == splitOfMono.end()) continue;
+          const VoiceSplitRecord& vs = *split->second;
+          *slot = vs.voice;
+          if (const auto stereo = voicesOf.find(vs.voice); stereo != voicesOf.end())
+            for (InternalVoice* x : stereo->second) x->status = kItemValid;
+          changed = true;
         }
       }
       if (progress.progressOn != 0) AdvanceProgress(ctx, 0, level, progress.progressStep + 1, ++done);

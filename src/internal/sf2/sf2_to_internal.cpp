@@ -9,6 +9,7 @@
 #include "internal/sf2/sf2_to_internal_samples.h"
 #include "internal/sf2/sf2_to_internal_voices.h"
 #include "internal/target_names.h"
+#include "samplers/sf2/sf2_effective.h"
 #include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {
@@ -67,6 +68,9 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   std::vector<InternalVoice> voices;
   std::vector<InternalSample> samples;
   int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
+  // The presets, the sample references and the voices all ask for the zones'
+  // tables: each is made once for the whole translation.
+  Sf2GeneratorMemo memo(bank);
   ResultRecord r = TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   Sf2SampleRefList refs;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "base/format.h"
@@ -176,8 +177,10 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2
     preset->status = kItemEmpty;
     return InitResultRecord();
   }
-  // The key walks below ask for the same zones' tables again and again.
-  Sf2GeneratorMemo memo(bank);
+  // The key walks below ask for the same zones' tables again and again (the
+  // translation of the whole bank keeps them longer).
+  std::optional<Sf2GeneratorMemo> memo;
+  if (Sf2GeneratorMemo::For(bank) == nullptr) memo.emplace(bank);
   Sf2KeyLayerMaps maps;
   ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, sf2Preset, &maps);
   if (!r.ok()) return r;

@@ -171,12 +171,24 @@ ResultRecord PresetLevelTable(CallContext& ctx, const Sf2Bank& bank, int preset,
   return r;
 }
 
+const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
+                                  char level, int preset, int instrument, int apply, int presetZone, ResultRecord& r);
+
 ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                 char level, int preset, int instrument, int apply, int presetZone,
                                 Sf2GeneratorMemo* memo) {
-  ResultRecord r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', 1);
-  if (!r.ok()) return r;
-  if (level == 'I' && instrument != -1 && apply == 1) {
+  ResultRecord r = InitResultRecord();
+  if (memo != nullptr && preset != -1 && apply == 1 && level == 'I' && instrument != -1) {
+    // The instrument's part is the same under every preset: made once.
+    const Sf2GeneratorList* own = MemoTable(ctx, bank, *memo, zone, level, -1, instrument, apply, -1, r);
+    if (own == nullptr) return r;
+    table = *own;
+  } else {
+    if (!(r = GetSf2ZoneGenerators(ctx, table, bank, zone, level, 'I', 1)).ok()) return r;
+  }
+  if (memo != nullptr && preset != -1 && apply == 1 && level == 'I' && instrument != -1) {
+    // The global zone is already in.
+  } else if (level == 'I' && instrument != -1 && apply == 1) {
     std::span<const Sf2Zone> zones;
     if (!(r = ZonesOf(ctx, bank, 'I', instrument, zones)).ok()) return r;
     const Sf2Zone* g = FirstGlobal(zones);
@@ -211,6 +223,40 @@ ResultRecord MakeZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
   return InitResultRecord();
 }
 
+// The memo's table for a zone, made on first use; nullptr with r the failure.
+// Where the preset or the preset zone cannot weigh in, the key leaves them
+// out, so that the questions that differ only there share one table.
+const Sf2GeneratorList* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
+                                  char level, int preset, int instrument, int apply, int presetZone, ResultRecord& r) {
+  if (apply != 1) preset = instrument = presetZone = -1;
+  int keyZone = -3;
+  if (preset == -1 || level != 'I' || instrument == -1) {
+    presetZone = -1;
+  } else {
+    // The zone asked for and the first one linking to the instrument give
+    // one table when they are one zone.
+    const std::array<int, 3> asked{preset, instrument, presetZone};
+    auto reached = memo.reachedPresetZones.find(asked);
+    if (reached == memo.reachedPresetZones.end()) {
+      std::span<const Sf2Zone> zones;
+      const Sf2Zone* pz = nullptr;
+      r = ZonesOf(ctx, bank, 'P', preset, zones);
+      if (r.ok() && !zones.empty()) r = FindPresetZone(ctx, bank, zones, instrument, presetZone, &pz);
+      if (!r.ok()) return nullptr;
+      reached = memo.reachedPresetZones.emplace(asked, pz != nullptr ? pz->number : -2).first;
+    }
+    keyZone = reached->second;
+    if (keyZone != -2) presetZone = keyZone;
+  }
+  if (keyZone == -3) keyZone = presetZone;
+  const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, keyZone};
+  if (const auto it = memo.tables.find(key); it != memo.tables.end()) return &it->second;
+  Sf2GeneratorList table;
+  r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, &memo);
+  if (!r.ok()) return nullptr;
+  return &memo.tables.emplace(key, std::move(table)).first->second;
+}
+
 } // namespace
 
 Sf2GeneratorMemo::Sf2GeneratorMemo(const Sf2Bank& bank) : bank_(bank), outer_(g_memo) { g_memo = this; }
@@ -226,18 +272,41 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   ResultRecord r = InitResultRecord();
   if (memo == nullptr) {
     r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
+  } else if (const Sf2GeneratorList* kept =
+                 MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r)) {
+    table = *kept;
   } else {
-    const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, apply, presetZone};
-    if (const auto it = memo->tables.find(key); it != memo->tables.end()) {
-      table = it->second;
-    } else {
-      r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, memo);
-      if (r.ok()) memo->tables.emplace(key, table);
-    }
+    // A failure leaves the table as it leaves it without a memo.
+    r = MakeZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, presetZone, nullptr);
   }
   if (!r.ok()) return r;
   if (form == 'E')
     for (Sf2Generator& e : table) (void)ConvertSf2GeneratorToUnits(ctx, e, level);
+  return r;
+}
+
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
+                                     char level, int preset, int instrument, int apply, char form, int presetZone) {
+  Sf2GeneratorMemo* memo = Sf2GeneratorMemo::For(bank);
+  if (memo == nullptr || op < 0 || op >= kSf2OperatorCount) {
+    Sf2GeneratorList table;
+    ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, form,
+                                              presetZone);
+    if (r.ok() && op >= 0 && static_cast<std::size_t>(op) < table.size()) entry = table[static_cast<std::size_t>(op)];
+    return r;
+  }
+  ResultRecord r = InitResultRecord();
+  const Sf2GeneratorList* kept = MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r);
+  Sf2GeneratorList failed;
+  if (kept == nullptr) {
+    // A failure is the one without a memo.
+    r = MakeZoneGenerators(ctx, bank, failed, zone, level, preset, instrument, apply, presetZone, nullptr);
+    if (!r.ok()) return r;
+    kept = &failed;
+  }
+  // Each entry converts on its own.
+  entry = (*kept)[static_cast<std::size_t>(op)];
+  if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);
   return r;
 }
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -27,7 +30,21 @@ public:
   // The live memo for `bank`, or nullptr.
   static Sf2GeneratorMemo* For(const Sf2Bank& bank);
   using Key = std::array<int, 6>;
-  std::map<Key, Sf2GeneratorList> tables;
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+      std::size_t h = 0;
+      for (const int part : key) h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(part));
+      return h;
+    }
+  };
+  // Asked for tens of thousands of times in a large bank's translation.
+  std::unordered_map<Key, Sf2GeneratorList, KeyHash> tables;
+  // The key maps of instruments (BuildSf2KeyMap), by instrument and content:
+  // every preset zone linking to one asks for its map.
+  std::map<std::pair<int, char>, Sf2KeyMapList> instrumentKeyMaps;
+  // The preset zone a question reaches the instrument through, by preset,
+  // instrument and the preset zone asked for (-2: none).
+  std::map<std::array<int, 3>, int> reachedPresetZones;
   // What the preset level adds, by preset, instrument and preset zone.
   std::map<std::array<int, 3>, std::pair<bool, Sf2GeneratorList>> presetLevels;
 
@@ -43,6 +60,11 @@ private:
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorList& table, int zone,
                                       char level, int preset, int instrument, int apply, char form,
                                       int presetZone = -1);
+// One operator's entry of that table; while a memo lives, without copying
+// the table.
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2Generator& entry, int op, int zone,
+                                     char level, int preset, int instrument, int apply, char form,
+                                     int presetZone = -1);
 // The modulators are those of an instrument zone.
 ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2ModulatorList& list, int* count,
                                       int zone, int preset, int instrument, int apply, char form,

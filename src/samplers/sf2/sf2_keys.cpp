@@ -15,11 +15,8 @@ namespace {
 // amount2 the high one.
 ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset,
                             int instrument, int apply, int presetZone, Sf2Generator& range) {
-  Sf2GeneratorList table;
-  ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, table, zone, level, preset, instrument, apply, 'I', presetZone);
-  if (!r.ok()) return r;
-  range = table[kSf2OpKeyRange];
-  return r;
+  return CollectSf2ZoneGenerator(ctx, bank, range, kSf2OpKeyRange, zone, level, preset, instrument, apply, 'I',
+                                 presetZone);
 }
 
 bool Local(const Sf2Zone& z) { return z.status == 99 && z.isGlobal != 1; }
@@ -206,8 +203,31 @@ ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int 
   return InitResultRecord();
 }
 
+namespace {
+
+ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
+                           char content);
+
+} // namespace
+
 ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
                             char content) {
+  Sf2GeneratorMemo* memo = level == 'P' ? nullptr : Sf2GeneratorMemo::For(bank);
+  if (memo == nullptr) return MakeSf2KeyMap(ctx, map, bank, owner, level, content);
+  const std::pair<int, char> key{owner, content == 'B' ? 'B' : 'S'};
+  if (const auto it = memo->instrumentKeyMaps.find(key); it != memo->instrumentKeyMaps.end()) {
+    map = it->second;
+    return InitResultRecord();
+  }
+  ResultRecord r = MakeSf2KeyMap(ctx, map, bank, owner, level, content);
+  if (r.ok()) memo->instrumentKeyMaps.emplace(key, map);
+  return r;
+}
+
+namespace {
+
+ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
+                           char content) {
   map.assign(128, NewSf2KeyMapEntry(ctx));
   for (int key = 0; key < 128; ++key) {
     map[static_cast<std::size_t>(key)].owner = owner;
@@ -244,5 +264,7 @@ ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank&
   }
   return r;
 }
+
+} // namespace
 
 } // namespace qorv

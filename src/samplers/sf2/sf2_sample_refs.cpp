@@ -22,11 +22,11 @@ ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int pre
   Sf2ZoneList zones;
   ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, instrument, bank, 'I', -1);
   if (!r.ok()) return r;
-  Sf2GeneratorList table;
   for (const Sf2Zone& z : zones) {
     if (z.status != 99 || z.isGlobal == 1) continue;
-    if (!(r = CollectSf2ZoneGenerators(ctx, bank, table, z.number, 'I', preset, instrument, 1, 'E')).ok()) return r;
-    const Sf2Generator& id = table[kSf2OpSampleId];
+    Sf2Generator id;
+    if (!(r = CollectSf2ZoneGenerator(ctx, bank, id, kSf2OpSampleId, z.number, 'I', preset, instrument, 1, 'E')).ok())
+      return r;
     if (id.number == -1 || id.status != 99) continue;
     const int running = refs.back().running;
     if (running >= 0) refs.push_back(Sf2SampleRefEntry{});

@@ -123,5 +123,28 @@ TEST_F(EiiiLimitPassesTest, SampleMemoryCountsStereoOnlyWhenAsked) {
   EXPECT_EQ(bank.voices[0].status, 502);
 }
 
+TEST_F(EiiiLimitPassesTest, TheFirstItemOfANumberIsTheOneThatCounts) {
+  // Two samples and two voices under one number each: the passes look at the
+  // first of each, and mark only what that reaches.
+  Sample(1, 1000);
+  Sample(1, 5000000);
+  Sample(2, 5000000);
+  Voice(7, 1);
+  Voice(7, 2);
+  Preset(0, {7});
+  ASSERT_TRUE(MarkOversizedEiiiSamples(ctx, bank, 22050, 30).ok());
+  EXPECT_EQ(P(0).status, kItemValid) << "the first sample 1 is small";
+  EXPECT_EQ(bank.voices[0].status, kItemValid);
+  EXPECT_EQ(bank.voices[1].status, kItemSampleTooLarge) << "the second voice 7 plays sample 2";
+  for (InternalSample& s : bank.samples) s.status = kItemValid;
+  for (InternalVoice& v : bank.voices) v.status = kItemValid;
+  ASSERT_TRUE(MarkPresetsOverSampleMemory(ctx, bank, 22050, 30, 0).ok());
+  EXPECT_EQ(P(0).status, kItemValid);
+  EXPECT_EQ(bank.voices[0].status, kItemValid);
+  EXPECT_EQ(bank.samples[0].status, kItemValid);
+  EXPECT_NE(bank.voices[1].status, kItemValid) << "no preset reaches the second voice 7";
+  EXPECT_NE(bank.samples[1].status, kItemValid) << "nor the second sample 1";
+}
+
 } // namespace
 } // namespace qorv

@@ -2,6 +2,7 @@
 
 #include "samplers/sf2/sf2_arrange.h"
 #include "samplers/sf2/sf2_effective.h"
+#include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_item_lists.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_limits.h"
@@ -112,9 +113,69 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
         EXPECT_EQ(plain[op].amount2, kept[op].amount2);
         EXPECT_EQ(plain[op].value, kept[op].value);
       }
+      // One entry at a time: the same entries, the same failures.
+      for (int op = 0; op < kSf2OperatorCount; ++op) {
+        Sf2Generator entry;
+        const ResultRecord r3 = CollectSf2ZoneGenerator(ctx, b.bank, entry, op, a.zone, a.level, a.preset,
+                                                        a.instrument, a.apply, a.form, a.presetZone);
+        ASSERT_EQ(r3.code, r1.code) << "operator " << op;
+        if (!r3.ok()) break;
+        const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
+        EXPECT_EQ(entry.number, want.number) << "operator " << op;
+        EXPECT_EQ(entry.status, want.status) << "operator " << op;
+        EXPECT_EQ(entry.amount, want.amount) << "operator " << op;
+        EXPECT_EQ(entry.amount2, want.amount2) << "operator " << op;
+        EXPECT_EQ(entry.value, want.value) << "operator " << op;
+      }
     }
   EXPECT_FALSE(memo.tables.empty());
   EXPECT_FALSE(memo.presetLevels.empty());
+}
+
+TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
+  const int s = b.Sample("S", 100, 10, 90);
+  const int t = b.Sample("T", 100, 10, 90);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpKeyRange, 20, 30}}); // global: its range is no zone's
+  b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 127}, {kSf2OpSampleId, t}});
+  b.Instrument("J");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 80}, {kSf2OpSampleId, t}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpKeyRange, 30, 70}, {kSf2OpInstrument, 0}});
+  b.PresetZone({{kSf2OpKeyRange, 60, 90}, {kSf2OpInstrument, 1}});
+  b.Preset("Q", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  b.PresetZone({{kSf2OpKeyRange, 0, 10}, {kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  struct Ask {
+    int owner;
+    char level, content;
+  };
+  const std::vector<Ask> asks{{0, 'P', 'I'}, {0, 'P', 'B'}, {1, 'P', 'I'}, {1, 'P', 'B'}, {0, 'I', 'B'},
+                              {0, 'I', 'S'}, {1, 'I', 'B'}, {1, 'I', 'S'}, {7, 'I', 'B'}};
+  std::vector<Sf2KeyMapList> plain;
+  std::vector<ResultRecord> plainResults;
+  for (const Ask& a : asks) {
+    plain.emplace_back();
+    plainResults.push_back(BuildSf2KeyMap(ctx, plain.back(), b.bank, a.owner, a.level, a.content));
+  }
+  Sf2GeneratorMemo memo(b.bank);
+  for (int pass = 0; pass < 2; ++pass) // made, then copied
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "owner " << asks[i].owner << " level " << asks[i].level << " content "
+                                      << asks[i].content << " pass " << pass);
+      Sf2KeyMapList kept;
+      const ResultRecord r = BuildSf2KeyMap(ctx, kept, b.bank, asks[i].owner, asks[i].level, asks[i].content);
+      ASSERT_EQ(r.code, plainResults[i].code);
+      ASSERT_EQ(kept.size(), plain[i].size());
+      for (std::size_t key = 0; key < kept.size(); ++key) {
+        EXPECT_EQ(kept[key].owner, plain[i][key].owner);
+        EXPECT_EQ(kept[key].key, plain[i][key].key);
+        EXPECT_EQ(kept[key].values, plain[i][key].values) << "key " << key;
+      }
+    }
+  EXPECT_FALSE(memo.instrumentKeyMaps.empty());
 }
 
 TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
