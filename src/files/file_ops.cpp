@@ -191,11 +191,7 @@ ResultRecord ReplaceWholeHfeImage(CallContext& ctx, const WriteCodes& codes, con
                                   MediumHandle medium, std::span<const std::uint8_t> bytes,
                                   const std::string& noun, const std::string& name) {
   std::vector<std::uint8_t> file;
-  MediumHandle encoder;
-  const plat::HANDLE os = OpenMemoryMedium(ctx, &file, medium.imageType, medium.hfeVariant, &encoder);
-  ResultRecord r = WriteAt(ctx, codes, os, encoder, 0, bytes, 0, noun, name);
-  // Nothing of the user's file is touched by the encoder's close.
-  (void)CloseMedium(ctx, os, &encoder);
+  const ResultRecord r = EncodeHfeImageBytes(ctx, medium.imageType, medium.hfeVariant, bytes, &file);
   if (!r.ok()) return r;
   return ReplaceWholeFile(ctx, codes, target, medium, file, noun, name);
 }
