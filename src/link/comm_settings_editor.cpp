@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "audio/player/device_caps.h"
+#include "ports/audio_device_caps.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_traits.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "audio/player/device_caps.h"
+#include "ports/audio_device_caps.h"
 #include "base/format.h"
 #include "base/result_record.h"
 #include "catalogue/labels.h"

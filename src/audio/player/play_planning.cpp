@@ -9,17 +9,6 @@
 
 namespace qorv {
 
-void FillPcmWaveFormat(CallContext&, std::int32_t rate, std::uint16_t channels, plat::WAVEFORMATEX* format) {
-  if (format == nullptr) return;
-  *format = plat::WAVEFORMATEX{};
-  format->wFormatTag = plat::WAVE_FORMAT_PCM;
-  format->nChannels = channels;
-  format->nSamplesPerSec = static_cast<std::uint32_t>(rate);
-  format->wBitsPerSample = 16;
-  format->nBlockAlign = static_cast<std::uint16_t>(channels * 16 / 8);
-  format->nAvgBytesPerSec = format->nBlockAlign * static_cast<std::uint32_t>(rate);
-}
-
 ResultRecord PlanWavPlayback(CallContext& ctx, const PortSettings& settings, const WavFileRecord& record,
                              int loopKind, WavPlayPlan* plan) {
   ResultRecord r = InitResultRecord();

@@ -10,6 +10,7 @@
 #include "base/result_record.h"
 #include "media/medium.h"
 #include "platform/wave_out.h"
+#include "ports/audio_device_caps.h"
 #include "prefs/link_settings.h"
 #include "wav/wav_records.h"
 
@@ -30,8 +31,6 @@ struct WavPlayPlan {
   std::int32_t cyclesShown = 5;
 };
 
-// 16-bit PCM format record of that rate and channel count.
-void FillPcmWaveFormat(CallContext& ctx, std::int32_t rate, std::uint16_t channels, plat::WAVEFORMATEX* format);
 // loopKind -1 takes the kind the loop preference chooses. Never fails.
 ResultRecord PlanWavPlayback(CallContext& ctx, const PortSettings& settings, const WavFileRecord& record,
                              int loopKind, WavPlayPlan* plan);
