@@ -74,7 +74,6 @@
 #include "link/wav_key_upload.h"
 #include "os/os_copy.h"
 #include "os/os_scan.h"
-#include "ports/audio_device_services.h"
 #include "prefs/preference_tables.h"
 #include "prefscreens/emu2/emu2_config_screens.h"
 #include "process/akai/akai_file_copy.h"
@@ -709,7 +708,6 @@ FlowCalls MakeFlowCalls() {
 ServiceRegistry MakeProgramServices() {
   ServiceRegistry services;
   // The port checks reach the audio player's device test.
-  services.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
   // The file checks reach the construction files above them.
   services.Put(ConstructionFileServices{.readDetails = &ConstructionDetailsService});
   // The operating-system copy shows the screens of the browse layer.
@@ -781,8 +779,6 @@ std::vector<std::string> ListUnwiredServices(const ServiceRegistry& services) {
        "operating-system services");
   const auto* construction = services.Find<ConstructionFileServices>();
   need(construction != nullptr && construction->readDetails != nullptr, "construction file details");
-  const auto* audio = services.Find<AudioDeviceServices>();
-  need(audio != nullptr && audio->testFormats != nullptr, "audio device test");
   const auto* screens = services.Find<OsCopyScreenCalls>();
   need(screens != nullptr && screens->clearKey && screens->beginProgress && screens->showCompletion &&
            screens->showResult && screens->listMediumOs,

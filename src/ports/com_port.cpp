@@ -6,7 +6,7 @@
 #include "catalogue/sampler_types.h"
 #include "platform/comm.h"
 #include "platform/midi.h"
-#include "ports/audio_device_services.h"
+#include "ports/audio_device_caps.h"
 #include "ports/link_timing.h"
 #include "ports/midi_port.h"
 #include "prefs/port_settings.h"
@@ -304,7 +304,7 @@ ResultRecord FindDeviceByNameCode(CallContext& ctx, int index, int direction, in
     } else {
       SetPortSetting(temporary, 10 + direction, number);
       std::string name;
-      r = CallTestAudioDeviceFormats(ctx, 0, 1, direction, &temporary, &name, available);
+      r = TestAudioDeviceFormats(ctx, 0, 1, direction, &temporary, &name, available);
       *code = GetPortSetting(temporary, 12 + direction);
     }
     return r.code == 0;

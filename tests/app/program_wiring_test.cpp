@@ -180,7 +180,6 @@ TEST(ProgramWiring, AServiceMissingFromTheRegistryIsNamed) {
   EXPECT_EQ(ListUnwiredServices(ServiceRegistry{}),
             (std::vector<std::string>{"Emulator II bank services", "Akai volume services",
                                       "operating-system services", "construction file details",
-                                      "audio device test",
                                       "operating-system copy screens", "drive details",
                                       "partition profile list", "physical configuration choice",
                                       "flow entries", "selected items play",

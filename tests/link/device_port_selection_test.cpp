@@ -17,7 +17,6 @@
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
 #include "platform/time.h"
-#include "ports/audio_device_services.h"
 #include "ports/midi_port.h"
 #include "prefs/port_settings.h"
 #include "prefs/preference_tables.h"
@@ -39,7 +38,6 @@ protected:
     ResetPreferencesForTest();
     Prefs().PrefillResponse = 0;
     // The port checks reach the player's device test through the context.
-    services_.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
     ctx_.services = &services_;
     menu_ = PushEventObject(ctx_, nullptr, &depth_, -177);
   }

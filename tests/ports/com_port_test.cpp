@@ -11,10 +11,10 @@
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/time.h"
-#include "ports/audio_device_services.h"
 #include "ports/counting_clock.h"
 #include "support/pty_com_port.h"
 #include "ports/link_port.h"
+#include "ports/midi_port.h"
 #include "prefs/port_settings.h"
 #include "settings/preferences.h"
 
@@ -186,24 +186,22 @@ TEST_F(ComPortTest, AMovedPortIsFoundByItsNameCode) {
   EXPECT_EQ(number, 5);
 }
 
-// The audio port's devices are asked through the player's device test that
-// the context hands down; without it the search answers "not available yet".
-TEST_F(ComPortTest, TheAudioPortAsksTheDeviceTestHandedDown) {
+// The audio port's devices are found by the name code of their device test:
+// the second output device answers the code its name gives.
+TEST_F(ComPortTest, TheAudioPortFindsItsDeviceByNameCode) {
+  const plat::Configuration saved = plat::GetConfiguration();
+  plat::Configuration cfg = saved;
+  plat::ParseWaveVariable("out0=null,name=Speakers;out1=null,name=Headphones", "/", cfg);
+  plat::testing::SetConfiguration(cfg);
+  const int wanted = GetNameCode(ctx_, "Headphones");
   int number = 0, found = 0;
-  EXPECT_EQ(FindDeviceByNameCode(ctx_, 6, 1, &number, 42, &found).code, kNotAvailableYetCode);
-  EXPECT_EQ(found, 0);
-  ServiceRegistry services;
-  services.Put(AudioDeviceServices{
-      .testFormats = [](CallContext&, int, int, int kind, PortSettings* settings, std::string* name, int* tested) {
-        SetPortSetting(*settings, 12 + kind, 42);
-        *name = "double";
-        *tested = 1;
-        return InitResultRecord();
-      }});
-  ctx_.services = &services;
-  EXPECT_EQ(FindDeviceByNameCode(ctx_, 6, 1, &number, 42, &found).code, 0);
+  EXPECT_EQ(FindDeviceByNameCode(ctx_, 6, 1, &number, wanted, &found).code, 0);
   EXPECT_EQ(found, 1);
-  EXPECT_EQ(number, 0);
+  EXPECT_EQ(number, 1);
+  number = 0;
+  EXPECT_EQ(FindDeviceByNameCode(ctx_, 6, 1, &number, GetNameCode(ctx_, "Elsewhere"), &found).code, 0);
+  EXPECT_EQ(found, 0);
+  plat::testing::SetConfiguration(saved);
 }
 
 TEST(ComPortPty, TheLineFormatReachesTheTty) {

@@ -13,7 +13,6 @@
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/testing/wave_capture.h"
-#include "ports/audio_device_services.h"
 #include "prefs/port_settings.h"
 #include "prefs/working_folders.h"
 #include "prefscreens/preference_screen_test_support.h"
@@ -42,7 +41,6 @@ protected:
   void SetUp() override {
     preftest::PreferenceScreenTest::SetUp();
     // The port checks reach the player's device test through the context.
-    services.Put(AudioDeviceServices{.testFormats = &TestAudioDeviceFormats});
     ctx.services = &services;
     plat::testing::ResetWaveCapture();
     plat::SetClock(&clock);
