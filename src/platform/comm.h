@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/device_open.h"
+#include "platform/shares.h"
 
 namespace qorv::plat {
+
+// The opener of "\\.\COMn" that CreateFileA hands COM names to:
+// 2 unmapped, 21 when the device is missing or no tty, 5 when the port is
+// open already.
+HANDLE OpenComDevice(const DeviceOpenRequest& request);
 
 inline constexpr DWORD ERROR_SEM_TIMEOUT = 121;
 inline constexpr DWORD ERROR_TIMEOUT = 1460;

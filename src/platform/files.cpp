@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/comm.h"
 #include "platform/host_fs.h"
 #include "platform/path_status.h"
 #include "platform/testing/faults.h"
@@ -19,71 +20,6 @@
 namespace qorv::plat {
 
 namespace {
-
-// ---- share table -------------------------------------------------------
-
-struct ShareEntry {
-  ShareKey key;
-  DWORD access = 0;
-  DWORD share = 0;
-  // A file that its open created: the key is taken from the open file when
-  // another open is first checked against it (-1 once taken).
-  int keyFd = -1;
-};
-
-struct ShareTable {
-  std::map<std::uint64_t, ShareEntry> entries;
-  std::uint64_t next = 1;
-};
-ShareTable& Shares() {
-  static ShareTable table;
-  return table;
-}
-
-bool WantsRead(DWORD a) { return (a & (GENERIC_READ | GENERIC_ALL | GENERIC_EXECUTE | FILE_READ_DATA)) != 0; }
-bool WantsWrite(DWORD a) {
-  return (a & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA | FILE_APPEND_DATA)) != 0;
-}
-bool WantsDelete(DWORD a) { return (a & (DELETE | GENERIC_ALL)) != 0; }
-bool TakesPart(DWORD a) { return WantsRead(a) || WantsWrite(a) || WantsDelete(a); }
-
-bool Conflicts(DWORD access, DWORD share, const ShareEntry& e) {
-  if (WantsRead(access) && (e.share & FILE_SHARE_READ) == 0) return true;
-  if (WantsWrite(access) && (e.share & FILE_SHARE_WRITE) == 0) return true;
-  if (WantsDelete(access) && (e.share & FILE_SHARE_DELETE) == 0) return true;
-  if (WantsRead(e.access) && (share & FILE_SHARE_READ) == 0) return true;
-  if (WantsWrite(e.access) && (share & FILE_SHARE_WRITE) == 0) return true;
-  if (WantsDelete(e.access) && (share & FILE_SHARE_DELETE) == 0) return true;
-  return false;
-}
-
-ShareKey KeyOf(const struct stat& st) {
-  return FileShareKey(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
-}
-
-bool ShareConflicts(const ShareKey& key, DWORD access, DWORD share) {
-  if (!TakesPart(access)) return false;
-  for (auto& [ticket, e] : Shares().entries) {
-    if (e.keyFd >= 0) {
-      // An open file always has its status; a key that cannot be made matches nothing.
-      struct stat st{};
-      if (host::Fstat(e.keyFd, &st) == 0) e.key = KeyOf(st);
-      e.keyFd = -1;
-    }
-    if (e.key == key && Conflicts(access, share, e)) return true;
-  }
-  return false;
-}
-
-// Records the open of a file that the open itself created. No recorded open
-// can hold it (an inode is not reused while a descriptor holds it open), so
-// nothing is checked, and its key waits until another open is checked.
-void AcquireCreatedFileShare(int fd, DWORD desiredAccess, DWORD shareMode, std::uint64_t& ticket) {
-  ticket = 0;
-  if (!TakesPart(desiredAccess)) return;
-  ticket = Shares().next++;
-  Shares().entries[ticket] = ShareEntry{{}, desiredAccess, shareMode, fd};
-}
 
 // ---- attributes --------------------------------------------------------
 
@@ -327,27 +263,6 @@ BOOL CopyData(HANDLE from, HANDLE to) {
 
 } // namespace
 
-// ---- share seam --------------------------------------------------------
-
-ShareKey FileShareKey(std::uint64_t device, std::uint64_t inode) { return ShareKey{1, device, inode}; }
-ShareKey DriveShareKey(char letter) {
-  return ShareKey{2, static_cast<std::uint64_t>(static_cast<unsigned char>(letter)), 0};
-}
-ShareKey PortShareKey(int comPort) { return ShareKey{3, static_cast<std::uint64_t>(comPort), 0}; }
-
-BOOL AcquireShare(const ShareKey& key, DWORD desiredAccess, DWORD shareMode, std::uint64_t& ticket) {
-  ticket = 0;
-  if (!TakesPart(desiredAccess)) return TRUE;
-  if (ShareConflicts(key, desiredAccess, shareMode)) return FailWith(ERROR_SHARING_VIOLATION);
-  ticket = Shares().next++;
-  Shares().entries[ticket] = ShareEntry{key, desiredAccess, shareMode};
-  return TRUE;
-}
-
-void ReleaseShare(std::uint64_t ticket) {
-  if (ticket != 0) Shares().entries.erase(ticket);
-}
-
 // ---- devices -----------------------------------------------------------
 
 void SetDeviceOpenHook(DeviceOpenHook hook) { DeviceHook() = std::move(hook); }
@@ -388,8 +303,8 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  const bool canRead = WantsRead(desiredAccess);
-  const bool canWrite = WantsWrite(desiredAccess);
+  const bool canRead = AccessWantsRead(desiredAccess);
+  const bool canWrite = AccessWantsWrite(desiredAccess);
   if (creationDisposition == TRUNCATE_EXISTING && !canWrite) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
@@ -437,7 +352,7 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     obj->fd = fd;
     struct stat fst{};
     if (host::Fstat(fd, &fst) != 0) return failErrno(errno);
-    if (!AcquireShare(KeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
+    if (!AcquireShare(FileShareKeyOf(fst), desiredAccess, shareMode, obj->ticket)) return INVALID_HANDLE_VALUE;
     if (truncate) {
       const int r = canWrite ? host::Ftruncate(fd, 0) : host::Truncate(rp.hostPath.c_str(), 0);
       if (r != 0) return failErrno(errno);
@@ -674,7 +589,7 @@ BOOL DeleteFileA(const std::string& fileName) {
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
   if (!isLink && ReadOnlyMode(lst)) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckFolderWritable(rp)) return FALSE;
-  if (!isLink && ShareConflicts(KeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
+  if (!isLink && ShareConflicts(FileShareKeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return FailWith(ERROR_SHARING_VIOLATION);
   if (host::Unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);
   return TRUE;
@@ -699,7 +614,7 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
   const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   struct stat sTarget{};
   const bool srcIsFile = TargetStatus(src, sst, sTarget) && S_ISREG(sTarget.st_mode);
-  if (srcIsFile && ShareConflicts(KeyOf(sTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
+  if (srcIsFile && ShareConflicts(FileShareKeyOf(sTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
   if (!CheckFolderWritable(src) || (dst.hostFolder != src.hostFolder && !CheckFolderWritable(dst))) return FALSE;
 
   std::string target = dst.hostPath;
@@ -715,7 +630,7 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       const bool dstIsFile = TargetStatus(dst, dst_l, dTarget) && S_ISREG(dTarget.st_mode);
       if (!dstIsFile || S_ISDIR(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
       if (ReadOnlyMode(dTarget)) return FailWith(ERROR_ACCESS_DENIED);
-      if (ShareConflicts(KeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
+      if (ShareConflicts(FileShareKeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
     }
   }
   if (host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
@@ -917,7 +832,7 @@ BOOL SetAttributeOverlay(const std::string& windowsPath, DWORD attributes) {
 }
 
 void ResetFiles() {
-  Shares().entries.clear();
+  ResetShares();
   Overlays().clear();
   DeviceHook() = nullptr;
 }

@@ -8,27 +8,12 @@
 #include <string>
 
 #include "platform/base.h"
+#include "platform/device_open.h"
 #include "platform/paths.h"
+#include "platform/shares.h"
 #include "platform/time.h"
 
 namespace qorv::plat {
-
-// Access rights.
-inline constexpr DWORD GENERIC_READ = 0x80000000u;
-inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
-inline constexpr DWORD GENERIC_EXECUTE = 0x20000000u;
-inline constexpr DWORD GENERIC_ALL = 0x10000000u;
-inline constexpr DWORD FILE_READ_DATA = 0x0001;
-inline constexpr DWORD FILE_WRITE_DATA = 0x0002;
-inline constexpr DWORD FILE_APPEND_DATA = 0x0004;
-inline constexpr DWORD FILE_READ_ATTRIBUTES = 0x0080;
-inline constexpr DWORD FILE_WRITE_ATTRIBUTES = 0x0100;
-inline constexpr DWORD DELETE = 0x00010000;
-
-// Share modes.
-inline constexpr DWORD FILE_SHARE_READ = 1;
-inline constexpr DWORD FILE_SHARE_WRITE = 2;
-inline constexpr DWORD FILE_SHARE_DELETE = 4;
 
 // Dispositions.
 inline constexpr DWORD CREATE_NEW = 1;
@@ -148,55 +133,6 @@ DWORD GetFileAttributesA(const std::string& fileName);
 BOOL GetFileAttributesExA(const std::string& fileName, int infoLevel, Win32FileAttributeData* data);
 // Sets or clears READONLY (the host write bits); other attributes are ignored.
 BOOL SetFileAttributesA(const std::string& fileName, DWORD fileAttributes);
-
-// In-process share modes, for every kind of object that can be opened: a
-// key names the object (a host file, a drive, a port).
-struct ShareKey {
-  int space = 0; // 1 host file, 2 drive, 3 port
-  std::uint64_t a = 0;
-  std::uint64_t b = 0;
-  auto operator<=>(const ShareKey&) const = default;
-};
-ShareKey FileShareKey(std::uint64_t device, std::uint64_t inode);
-ShareKey DriveShareKey(char letter);
-ShareKey PortShareKey(int comPort);
-// Records an open with its access and share bits: FALSE with 32 when it
-// conflicts with an open already recorded. Opens without read, write or
-// delete access are not recorded and never conflict (ticket 0).
-BOOL AcquireShare(const ShareKey& key, DWORD desiredAccess, DWORD shareMode, std::uint64_t& ticket);
-// Forgets an open (ticket 0 is ignored).
-void ReleaseShare(std::uint64_t ticket);
-
-// Opens of raw device forms ("\\.\X:", "\\.\COMn", other "\\.\name").
-struct DeviceOpenRequest {
-  ResolvedPath path; // form, drive or port, mapping
-  DWORD desiredAccess = 0;
-  DWORD shareMode = 0;
-  DWORD creationDisposition = 0;
-  DWORD flagsAndAttributes = 0;
-};
-// What a device open hook returns a handle to: ReadFile, WriteFile,
-// SetFilePointer(Ex), GetFileSize(Ex) and FlushFileBuffers hand their work to
-// it. Each call sets the last error itself when it fails.
-class DeviceHandleObject : public HandleObject {
-public:
-  virtual BOOL Read(void* buffer, DWORD count, DWORD* done) = 0;
-  virtual BOOL Write(const void* buffer, DWORD count, DWORD* done) = 0;
-  virtual BOOL Seek(LONGLONG distance, DWORD moveMethod, LONGLONG* newPosition) = 0;
-  virtual BOOL GetSize(LONGLONG* size) = 0;
-  virtual BOOL Flush() { return TRUE; }
-};
-
-using DeviceOpenHook = std::function<HANDLE(const DeviceOpenRequest&)>;
-// Installs the code that opens raw devices; an empty hook restores the default.
-void SetDeviceOpenHook(DeviceOpenHook hook);
-// The default: no device exists. 2 for unmapped drives, ports and other names,
-// 5 for folder drives (no raw access to a folder), 21 for mapped device drives and ports.
-HANDLE OpenDeviceWithoutDriver(const DeviceOpenRequest& request);
-// The opener of "\\.\COMn" that CreateFileA hands COM names to (platform/comm):
-// 2 unmapped, 21 when the device is missing or no tty, 5 when the port is
-// open already.
-HANDLE OpenComDevice(const DeviceOpenRequest& request);
 
 namespace testing {
 // Adds attributes (SYSTEM, OFFLINE, ...) to what an existing entry reports; FALSE when it is missing.

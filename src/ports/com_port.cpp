@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "platform/comm.h"
+#include "platform/files.h"
 #include "platform/midi.h"
 #include "ports/audio_device_caps.h"
 #include "ports/link_timing.h"
