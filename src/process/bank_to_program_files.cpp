@@ -328,7 +328,8 @@ ResultRecord EmaxAkaiConversion::WriteSamples(const std::vector<BankSample>& unf
     ResultRecord r = MakeAkaiSampleFromBankSample(ctx_, s, unfitted[i], working_, prefix_, number, &node);
     if (!r.ok()) return r;
     std::vector<std::uint8_t> header(kAkaiSampleHeaderSize, 0);
-    (void)BuildAkaiSampleHeader(ctx_, node, header); // always succeeds
+    r = BuildAkaiSampleHeader(ctx_, node, header);
+    if (!r.ok()) return r;
     const std::string name = Format("%s_%d.%s", safeBase_.c_str(), number, sampleExt_.c_str());
     const std::string path = folder_ + name;
     r = WriteAkaiSampleFile(ctx_, header, made_->fitted[i], node, path);

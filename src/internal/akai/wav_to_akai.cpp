@@ -142,8 +142,8 @@ ResultRecord WriteAkaiSampleFiles(CallContext& ctx, WavFileRecord wav, LocationR
     if (Prefs().ConvertLoopsTo == 1) TakeWavLoops(ctx, working, s);
     took = s.loopCount;
     std::vector<std::uint8_t> header(kAkaiSampleHeaderSize, 0);
-    (void)BuildAkaiSampleHeader(ctx, s, header); // always succeeds
-    if (out.Write(header.data(), header.size()) == plat::FALSE)
+    r = BuildAkaiSampleHeader(ctx, s, header);
+    if (r.ok() && out.Write(header.data(), header.size()) == plat::FALSE)
       r = WavToAkaiProblem(431, "writing", targetNoun, target.fullPath, nullptr);
   }
   if (r.ok() &&
