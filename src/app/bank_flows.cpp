@@ -6,6 +6,7 @@
 #include "catalogue/image_screen_traits.h"
 #include "catalogue/image_types.h"
 #include "records/bank_record.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -39,9 +40,9 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     int menu = 0;
     switch (turn.type) {
-    case 65: menu = 'a'; break;
-    case 67: menu = 'c'; break;
-    case 222: menu = -222; break;
+    case kScreenEmaxIHardDiskBankOverview: menu = 'a'; break;
+    case kScreenEmaxIHardDiskImageBankOverview: menu = 'c'; break;
+    case kScreenEmaxIIHardDiskBankOverview: menu = -222; break;
     default: menu = -223; break;
     }
     flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks | flow::kDevice);

@@ -4,6 +4,7 @@
 
 #include "app/folder_check_keys.h"
 #include "app/menu_texts.h"
+#include "screen/event_types.h"
 #include "screen/screen_descriptors.h"
 #include "app/screen_flow.h"
 #include "browse/working_folder_check.h"
@@ -117,7 +118,11 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
 // handlers, never by the loop.
 bool DrawnByTheirOwners(int type) {
   switch (type) {
-  case 4: case 158: case 160: case 172: case 181: case 182: return true;
+  case kScreenAkaiFloppyDiskOverview: case kScreenUnloadSampleKeyMapOverview: case kScreenUploadSampleKeyMapOverview:
+  case kScreenEmulatorISingleLowerUpperSoundOverview:
+  case kScreenPresetSelectionForBankConstructionOverview:
+  case kScreenKeySelectionForKeyAreaConstructionOverview:
+    return true;
   default: return false;
   }
 }

@@ -26,6 +26,7 @@
 #include "prefscreens/target_settings_screens.h"
 #include "prefscreens/wav_loop_screens.h"
 #include "process/conversion_settings.h"
+#include "screen/event_types.h"
 #include "screen/result_screen.h"
 
 namespace qorv {
@@ -531,10 +532,26 @@ const PreferenceMenuRow* FindPreferenceMenuRow(int menu, char option) {
 
 bool IsPreferenceMenu(int eventType) {
   switch (eventType) {
-  case -177: case -178: case -194: case -196: case -197: case -198: case -199: case -200: case -201:
-  case -202: case -203: case -204: case -210: case -214: case -215: case -216: case -241: case -242:
-  case -243: case -244: case -262: case -263: case -264: case -265: case -266: case -270: case -271:
-  case -272: case -279: case -306: case -307: case -325: case -334: case -346: case -347:
+  case kScreenCommunicationPreferencesMenu: case kScreenCopyConversionPreferencesMenu:
+  case kScreenLookAndFeelPreferencesMenu: case kScreenEmaxRelatedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIRelatedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIIIXEsiRelatedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIIRelatedCopyConversionPreferencesMenu: case kScreenConversionToEmulatorIPreferencesMenu:
+  case kScreenCopyConversionFromEmulatorIPreferencesMenu:
+  case kScreenReportAndLogPreferencesMenu: case kScreenSoundfont2RelatedCopyConversionPreferencesMenu:
+  case kScreenWavRelatedCopyConversionPreferencesMenu: case kScreenAkaiS1000RelatedCopyConversionPreferencesMenu:
+  case kScreenFileDrivePreferencesMenu: case kScreenAutomationWorkflowPreferencesMenu:
+  case kScreenAdvancedAutomationPreferencesMenu: case kScreenResetPreferencesMenu: case kScreenOtherPreferencesMenu:
+  case kScreenResetFileAndDriveRelatedPreferencesMenu: case kScreenFileAndFolderOverviewAppearancePreferencesMenu:
+  case kScreenEmuSamplerRelatedCopyConversionPreferencesMenu: case kScreenSp12RelatedCopyConversionPreferencesMenu:
+  case kScreenConversionToSp12PreferencesMenu: case kScreenCopyConversionFromSp12PreferencesMenu:
+  case kScreenConversionToSp12KeySampleAssignmentPreferencesMenu: case kScreenAudioPreferencesMenu:
+  case kScreenOtherCommunicationPreferencesMenu:
+  case kScreenFileAndDiskManagerWarningPreferencesMenu: case kScreenScreenSizeAndConsoleModePreferencesMenu:
+  case kScreenFileExtensionPreferencesMenu: case kScreenScsi2sdPreferencesMenu:
+  case kScreenDisplayFormatAndNotationPreferencesMenu: case kScreenEmulatorIIHardDiskHardDiskImagePreferencesMenu:
+  case kScreenEmuAndSoundfont2SharedCopyConversionPreferencesMenu:
+  case kScreenEmulatorIIIBankAndFileNamingPreferencesMenu:
     return true;
   default:
     return false;

@@ -5,6 +5,7 @@
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -195,9 +196,9 @@ void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
 namespace {
 int VolumeCopyTarget(int type) {
   switch (type) {
-  case 6: case -6: return 13;
-  case 21: case -21: return 17;
-  case 12: case -12: return 16;
+  case kScreenAkaiVolumeProgramFileOverview: case kScreenAkaiVolumeProgramFileMenu: return 13;
+  case kScreenAkaiVolumeDrumsFileOverview: case kScreenAkaiVolumeDrumsFileMenu: return 17;
+  case kScreenAkaiVolumeOperatingSystemFileOverview: case kScreenAkaiVolumeOperatingSystemFileMenu: return 16;
   default: return 14; // samples and all files
   }
 }

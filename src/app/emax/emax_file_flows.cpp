@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -165,10 +166,10 @@ void HandleImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // Options 2 and 3: the other layout of the family, then the same layout.
   int other = 0, same = 0;
   switch (turn.type) {
-  case -295: other = 46, same = 42; break;
-  case -296: other = 42, same = 46; break;
-  case -297: other = 47, same = 43; break;
-  case -298: other = 43, same = 47; break;
+  case kScreenEmaxIFloppyDiskImageCopyMenu: other = 46, same = 42; break;
+  case kScreenEmaxIHxcFloppyImageCopyMenu: other = 42, same = 46; break;
+  case kScreenEmaxIIFloppyDiskImageCopyMenu: other = 47, same = 43; break;
+  case kScreenEmaxIIHxcFloppyImageCopyMenu: other = 43, same = 47; break;
   default: return;
   }
   switch (turn.key) {

@@ -6,6 +6,7 @@
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -102,14 +103,14 @@ void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
   default: break;
   }
   switch (turn.type) {
-  case -167:
+  case kScreenEmulatorIBankFileMenu:
     switch (turn.key) {
     case '5': EmuIList(app, 'P'); return;
     case '6': EmuIList(app, 'S'); return;
     case '7': EmuIDetails(app, f.ShowEmuIBankDetails); return;
     default: return;
     }
-  case -168:
+  case kScreenEmulatorILowerUpperSoundFileMenu:
     switch (turn.key) {
     case '5': ThroughRelay(app, 'W'); return;
     case '6': ThroughRelay(app, 'Y'); return;
@@ -189,7 +190,7 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.type) {
-  case 171:
+  case kScreenEmulatorILowerUpperSoundOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case Slot('Y', 0): EmuIList(app, 'S'); return;
@@ -198,13 +199,13 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case Slot('B', 0): flow::BankAction(app, 1); return;
     default: return;
     }
-  case 173:
+  case kScreenEmulatorIKeyAreaOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
     case Slot('Y', 0): EmuIList(app, 'S'); return;
     default: return;
     }
-  case 174:
+  case kScreenEmulatorISampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISampleDetails); return;
     case Slot('Y', 0): flow::BankAction(app, 2); return;
@@ -218,7 +219,7 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
-  case -171:
+  case kScreenEmulatorILowerUpperSoundMenu:
     switch (turn.key) {
     case '1': flow::BankAction(app, 0); return;
     case '2': flow::BankAction(app, 1); return;
@@ -227,13 +228,13 @@ void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
     case '5': EmuIDetails(app, f.ShowEmuISoundDetails); return;
     default: return;
     }
-  case -173:
+  case kScreenEmulatorIKeyAreaMenu:
     switch (turn.key) {
     case '1': EmuIList(app, 'S'); return;
     case '2': EmuIDetails(app, f.ShowEmuIKeyAreaDetails); return;
     default: return;
     }
-  case -174:
+  case kScreenEmulatorISampleMenu:
     switch (turn.key) {
     case '1': flow::BankAction(app, 2); return;
     case '2': flow::BankAction(app, 3); return;

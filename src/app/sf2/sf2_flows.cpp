@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "browse/flow_calls.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 namespace {
@@ -72,29 +73,29 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   }
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
-  case 138:
+  case kScreenSoundFontPresetOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2PresetDetails); return;
     case Slot('Y', 0): Sf2List(app, 'I'); return;
     case Slot('W', 0): Sf2List(app, 'Z'); return;
     default: return;
     }
-  case 139:
+  case kScreenSoundFontSampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2SampleDetails); return;
     case Slot('Y', 0): flow::BankAction(app, 2); return;
     case Slot('W', 0): flow::BankAction(app, 3); return;
     default: return;
     }
-  case 140:
+  case kScreenSoundFontInstrumentOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2InstrumentDetails); return;
     case Slot('Y', 0): Sf2List(app, 'S'); return;
     case Slot('W', 0): Sf2List(app, 'Z'); return;
     default: return;
     }
-  case 142:
-  case 143:
+  case kScreenSoundFontPresetZoneOverview:
+  case kScreenSoundFontInstrumentZoneOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2ZoneDetails); return;
     case Slot('Y', 0): Sf2List(app, turn.type == 142 ? 'I' : 'S'); return;
@@ -107,29 +108,29 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
 void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.type) {
-  case -138:
+  case kScreenSoundFontPresetMenu:
     switch (turn.key) {
     case '1': Sf2List(app, 'Z'); return;
     case '2': Sf2List(app, 'I'); return;
     case '3': Sf2Details(app, f.ShowSf2PresetDetails); return;
     default: return;
     }
-  case -139:
+  case kScreenSoundFontSampleMenu:
     switch (turn.key) {
     case '1': flow::BankAction(app, 2); return;
     case '2': flow::BankAction(app, 3); return;
     case '3': Sf2Details(app, f.ShowSf2SampleDetails); return;
     default: return;
     }
-  case -140:
+  case kScreenSoundFontInstrumentMenu:
     switch (turn.key) {
     case '1': Sf2List(app, 'Z'); return;
     case '2': Sf2List(app, 'S'); return;
     case '3': Sf2Details(app, f.ShowSf2InstrumentDetails); return;
     default: return;
     }
-  case -142:
-  case -143:
+  case kScreenSoundFontPresetZoneMenu:
+  case kScreenSoundFontInstrumentZoneMenu:
     switch (turn.key) {
     case '1': Sf2List(app, turn.type == -142 ? 'I' : 'S'); return;
     case '2': Sf2Details(app, f.ShowSf2ZoneDetails); return;
