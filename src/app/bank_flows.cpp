@@ -16,7 +16,9 @@ using flow::Slot;
 
 void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 75 ? 'k' : -221,
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmaxIFloppyDiskBankOverview ? kScreenEmaxIFloppyDiskBankMenu
+                                                                        : kScreenEmaxIIFloppyDiskBankMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kBuffer);
     return;
   }
@@ -40,10 +42,10 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     int menu = 0;
     switch (turn.type) {
-    case kScreenEmaxIHardDiskBankOverview: menu = 'a'; break;
-    case kScreenEmaxIHardDiskImageBankOverview: menu = 'c'; break;
-    case kScreenEmaxIIHardDiskBankOverview: menu = -222; break;
-    default: menu = -223; break;
+    case kScreenEmaxIHardDiskBankOverview: menu = kScreenEmaxIHardDiskBankMenu; break;
+    case kScreenEmaxIHardDiskImageBankOverview: menu = kScreenEmaxIHardDiskImageBankMenu; break;
+    case kScreenEmaxIIHardDiskBankOverview: menu = kScreenEmaxIIHardDiskBankMenu; break;
+    default: menu = kScreenEmaxIIHardDiskImageBankMenu; break;
     }
     flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks | flow::kDevice);
     return;
@@ -82,11 +84,15 @@ void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn)
   case '2': flow::BankAction(app, 1); return;
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(image ? -301 : -300); return;
+  case '5':
+    app.PushScreen(image ? kScreenEmaxIRs422HardDiskImageBankUploadMenu : kScreenEmaxIRs422HardDiskBankUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
   case '7': flow::EraseSelected(app); return;
   case '8': flow::RenameBanks(app); return;
-  case '9': app.PushScreen(image ? -305 : -304); return;
+  case '9':
+    app.PushScreen(image ? kScreenEmaxIHardDiskImageBankDetailsMenu : kScreenEmaxIHardDiskBankDetailsMenu);
+    return;
   default: return;
   }
 }
@@ -101,7 +107,10 @@ void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn
   case '6': flow::EraseSelected(app); return;
   case '7': flow::RenameBanks(app); return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(turn.type == -223 ? -349 : -348); return;
+  case '9':
+    app.PushScreen(turn.type == kScreenEmaxIIHardDiskImageBankMenu ? kScreenEmaxIIHardDiskImageBankDetailsMenu
+                                                                   : kScreenEmaxIIHardDiskBankDetailsMenu);
+    return;
   default: return;
   }
 }
@@ -119,7 +128,9 @@ void HandleBankDetailsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 18 ? -18 : -19,
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIIIHardDiskBankOverview ? kScreenEmulatorIIIHardDiskBankMenu
+                                                                            : kScreenEmulatorIIIHardDiskImageBankMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   }
@@ -151,7 +162,10 @@ void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn) {
   case '6': flow::EraseSelected(app); return;
   case '7': flow::RenameBanks(app); return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(turn.type == -18 ? -350 : -351); return;
+  case '9':
+    app.PushScreen(turn.type == kScreenEmulatorIIIHardDiskBankMenu ? kScreenEmulatorIIIHardDiskBankDetailsMenu
+                                                                   : kScreenEmulatorIIIHardDiskImageBankDetailsMenu);
+    return;
   default: return;
   }
 }
@@ -174,7 +188,7 @@ void PushItemMenu(ApplicationState& app, int menu) { flow::PushWithLists(app, me
 
 void HandlePresetList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 80 ? 'p' : -turn.type);
+    PushItemMenu(app, turn.type == kScreenEmaxIPresetOverview ? kScreenEmaxIPresetMenu : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -196,7 +210,7 @@ void HandlePresetMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleKeyAreaList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 71 ? 'g' : -turn.type);
+    PushItemMenu(app, turn.type == kScreenEmaxIKeyAreaOverview ? kScreenEmaxIKeyAreaMenu : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -216,7 +230,7 @@ void HandleKeyAreaMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleVoiceList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 86 ? 'v' : -turn.type);
+    PushItemMenu(app, turn.type == kScreenEmaxIVoiceOverview ? kScreenEmaxIVoiceMenu : -turn.type);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -241,13 +255,15 @@ int ChooseSampleMenu(const EventObject& sampleList) {
   const BankRecord* bank = sampleList.source.bank.get();
   const bool stored = bank != nullptr && !bank->locations.empty() &&
                       ImageScreenTraitsOf(bank->locations.front().imageType).storedBankSampleMenus;
-  if (stored) return emaxI ? 's' : -227;
-  return emaxI ? 'n' : -228;
+  if (stored) return emaxI ? kScreenEmaxISampleMenu : kScreenEmaxIISampleMenu;
+  return emaxI ? kScreenEmaxIUnstoredSampleMenu : kScreenEmaxIIUnstoredSampleMenu;
 }
 
 void HandleSampleList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    PushItemMenu(app, turn.type == 32 ? -32 : ChooseSampleMenu(*app.current));
+    PushItemMenu(app,
+                 turn.type == kScreenEmulatorIISampleOverview ? kScreenEmulatorIISampleMenu
+                                                              : ChooseSampleMenu(*app.current));
     return;
   }
   switch (flow::SlotOf(turn)) {

@@ -4,6 +4,7 @@
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -17,11 +18,11 @@ inline constexpr int kEiiiImageMenuLocationMissing = 2392;
 
 void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 70);
+    flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, 'f', flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, kScreenEmaxIFloppyDiskMenu, flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -46,12 +47,12 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
 
 void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 70); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmaxIFloppyDiskOverview); return;
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case '3': flow::OsOverview(app); return;
   case '4': flow::BankAction(app, 0); return;
-  case '5': app.PushScreen(-290); return;
+  case '5': app.PushScreen(kScreenEmaxIFloppyDiskCopyMenu); return;
   case '6': flow::BankAction(app, 1); return;
   case '7': flow::BankAction(app, 2); return;
   case '8': flow::BankAction(app, 3); return;
@@ -78,7 +79,8 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, emaxI ? 'z' : -217, flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, emaxI ? kScreenEmaxIHardDiskMenu : kScreenEmaxIIHardDiskMenu,
+                        flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -97,7 +99,7 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
 void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   const bool emaxI = turn.type == 'z';
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, emaxI ? 90 : 217); return;
+  case 0: flow::AlignDriveLocation(app, emaxI ? kScreenEmaxIHardDiskOverview : kScreenEmaxIIHardDiskOverview); return;
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, emaxI ? 5 : 3); return;
   case '3': flow::OsOverview(app); return;
@@ -110,15 +112,16 @@ void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleAkaiHardDiskList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 5);
+    flow::AlignDriveLocation(app, kScreenAkaiHardDisk);
     return;
   }
-  if (turn.key == 'D') flow::PushWithLists(app, -5, flow::kLocations | flow::kDevice | flow::kContexts);
+  if (turn.key == 'D')
+    flow::PushWithLists(app, kScreenAkaiHardDiskMenu, flow::kLocations | flow::kDevice | flow::kContexts);
 }
 
 void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   // The menu offers no options: only ESC leaves it.
-  if (turn.key == 0) flow::AlignDriveLocation(app, 5);
+  if (turn.key == 0) flow::AlignDriveLocation(app, kScreenAkaiHardDisk);
 }
 
 // ---- Emax hard-disk images ---------------------------------------------------------
@@ -159,11 +162,11 @@ void FormatEiiiHardDisk(ApplicationState& app) { flow::FormatDisk(app, kImageTyp
 
 void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 17);
+    flow::AlignDriveLocation(app, kScreenEmulatorIIIHardDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -17, flow::kLocations | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, kScreenEmulatorIIIHardDiskMenu, flow::kLocations | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -184,7 +187,7 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 17); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIIHardDiskOverview); return;
   case '1': flow::BankOverview(app, kSamplerNone); return;
   case '2': flow::BankOverview(app, kSamplerEmulatorIII); return;
   case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;

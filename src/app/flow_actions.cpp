@@ -3,6 +3,7 @@
 #include "browse/bank_overview_screen.h"
 #include "browse/flow_calls.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 #include "screen/screen_context.h"
 
@@ -136,7 +137,7 @@ void BankItemList(ApplicationState& app, char letter) {
   app.current = Flows(app.ctx).ShowBankItemList(app.ctx, app.current, &app.depth, letter, &app.status);
 }
 
-void ReportMenu(ApplicationState& app) { app.PushScreen(-164); }
+void ReportMenu(ApplicationState &app) { app.PushScreen(kScreenBankPresetReportMenu); }
 
 void OsDetails(ApplicationState& app) {
   app.current = Flows(app.ctx).ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);

@@ -10,6 +10,7 @@
 #include "catalogue/sampler_type_names.h"
 #include "link/preset_retrieval.h"
 #include "records/sampler_link.h"
+#include "screen/event_types.h"
 #include "screen/list_screen.h"
 #include "screen/screen_context.h"
 #include "screen/screen_descriptors.h"
@@ -157,7 +158,7 @@ void HandleEmulatorIISamplerMenu(ApplicationState& app, const EventObject& turn)
   case '1': app.RequestFileOverview(kImageTypeEmuIIBank); return;
   case '2': app.RequestFileOverview(kImageTypeEmuIIFloppyImage); return;
   case '3': app.RequestFileOverview(kImageTypeEmuIIHxcImage); return;
-  case '4': app.PushScreen(-339); return;
+  case '4': app.PushScreen(kScreenEmulatorIIHardDiskImageMenu); return;
   case '5': app.RequestDriveSelection(kImageTypeEmuIIHardDisk, 2); return;
   case '6': app.RequestFileOverview(kImageTypeEmuIIOs); return;
   case '7': app.current = Flows(app.ctx).UnloadBankToFile(app.ctx, app.current, &app.depth, &app.ports[1], 1,

@@ -4,6 +4,7 @@
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "screen/event_types.h"
 #include "screen/item_selection.h"
 
 namespace qorv {
@@ -67,7 +68,8 @@ bool UnderHardDisk(ApplicationState& app) { return IsBankScreenContext(app.ctx, 
 void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
   const bool emaxI = turn.type == 79;
   if (turn.key == 'D') {
-    flow::PushWithLists(app, emaxI ? 'o' : -236, flow::kOsList);
+    flow::PushWithLists(app, emaxI ? kScreenEmaxIOperatingSystemFileMenu : kScreenEmaxIIOperatingSystemFileMenu,
+                        flow::kOsList);
     return;
   }
   if (HandleOsCopyKey(app, turn, emaxI ? kEmaxIOs : kEmaxIIOs)) return;
@@ -88,7 +90,7 @@ void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '7': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1); return;
   case '8': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1); return;
-  case '9': flow::PushWithLists(app, -291, flow::kOsList); return;
+  case '9': flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); return;
   default: return;
   }
 }
@@ -113,7 +115,7 @@ void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, 'd', flow::kOsList);
+    flow::PushWithLists(app, kScreenEmaxIOperatingSystemMenu, flow::kOsList);
     return;
   }
   if (HandleOsCopyKey(app, turn, kEmaxIOs)) return;
@@ -123,7 +125,7 @@ void HandleEmaxIOsScreen(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -237, flow::kOsList);
+    flow::PushWithLists(app, kScreenEmaxIIOperatingSystemMenu, flow::kOsList);
     return;
   }
   if (HandleOsCopyKey(app, turn, kEmaxIIOs) || HandleEmaxIImageKey(app, turn)) return;
@@ -148,16 +150,16 @@ void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
   const bool hardDisk = UnderHardDisk(app);
   switch (turn.key) {
   case '7':
-    if (hardDisk) flow::PushWithLists(app, -324, flow::kOsList);
+    if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIBootableFloppyImageGenerationMenu, flow::kOsList);
     else flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1);
     return;
   case '8':
-    if (hardDisk) flow::PushWithLists(app, -323, flow::kOsList);
+    if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
     else flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1);
     return;
   case '9':
     if (hardDisk) flow::EraseSelected(app);
-    else flow::PushWithLists(app, -323, flow::kOsList);
+    else flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
     return;
   default: return;
   }
@@ -167,7 +169,7 @@ void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleWavFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, 'w', flow::kWavs);
+    flow::PushWithLists(app, kScreenWavFileMenu, flow::kWavs);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -191,7 +193,7 @@ void HandleWavConversionList(ApplicationState& app, const EventObject& turn) {
 void HandleWavFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::ConvertWavFiles(app); return;
-  case '2': app.PushScreen(-159); return;
+  case '2': app.PushScreen(kScreenEmaxIRs422OrMidiSampleUploadMenu); return;
   case '3': flow::SendWav(app, 1, kSamplerEmulatorII, 0); return;
   case '4': flow::SendWav(app, 5, kSamplerSp12, 1); return;
   case '5': flow::PlayWavFiles(app); return;

@@ -71,7 +71,8 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, hxc ? -284 : -2, flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, hxc ? kScreenAkaiHxcFloppyImageFileMenu : kScreenAkaiFloppyDiskImageFileMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -93,7 +94,9 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
 void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1':
-    flow::PushWithLists(app, turn.type == -284 ? -294 : -293,
+    flow::PushWithLists(app,
+                        turn.type == kScreenAkaiHxcFloppyImageFileMenu ? kScreenAkaiHxcFloppyImageCopyMenu
+                                                                       : kScreenAkaiFloppyDiskImageCopyMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   case '2': flow::BankAction(app, 2); return;
@@ -120,7 +123,7 @@ void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 4); return;
+  case 0: flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview); return;
   case '1': app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
   case '2': FormatAkaiFloppy(app, 0); return;
   case '3': FormatAkaiFloppy(app, 1); return;
@@ -135,11 +138,11 @@ void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 4);
+    flow::AlignDriveLocation(app, kScreenAkaiFloppyDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -4, flow::kLocations | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, kScreenAkaiFloppyDiskMenu, flow::kLocations | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -172,7 +175,8 @@ void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -8, flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
+    flow::PushWithLists(app, kScreenAkaiDiskVolumeMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {

@@ -32,7 +32,11 @@ void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 'D': flow::PushWithLists(app, turn.type == 218 ? -218 : -220, flow::kLocations | flow::kBanks); return;
+  case 'D':
+    flow::PushWithLists(
+        app, turn.type == kScreenEmaxIIBankFileOverview ? kScreenEmaxIIBankFileMenu : kScreenEmaxIIEmxFileMenu,
+        flow::kLocations | flow::kBanks);
+    return;
   // The bank actions keep their slots in every row.
   case 'W': flow::BankAction(app, 0); return;
   case 'V': flow::BankAction(app, 1); return;
@@ -55,7 +59,11 @@ void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
   case '2': flow::BankAction(app, 1); return;
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(turn.type == 'b' ? -161 : turn.type == 'e' ? -299 : -162); return;
+  case '5':
+    app.PushScreen(turn.type == kScreenEmaxIBankFileMenu      ? kScreenEmaxIRs422BankFileUploadMenu
+                       : turn.type == kScreenEmaxIEmxFileMenu ? kScreenEmaxIRs422EmxFileUploadMenu
+                                                              : kScreenEmaxIRs422SounddesignerForEmaxFileUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
   case '7': flow::FileDetailsKey(app, 'P'); return;
   case '8': flow::FileDetailsKey(app, 'S'); return;
@@ -84,7 +92,10 @@ void HandleBankActionMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 273 ? -273 : -282, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmaxIFloppyDiskImageFileOverview ? kScreenEmaxIFloppyDiskImageFileMenu
+                                                                             : kScreenEmaxIHxcFloppyImageFileMenu,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -109,7 +120,10 @@ void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 274 ? -274 : -283, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmaxIIFloppyDiskImageFileOverview ? kScreenEmaxIIFloppyDiskImageFileMenu
+                                                                              : kScreenEmaxIIHxcFloppyImageFileMenu,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -137,11 +151,13 @@ void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
   case '2': flow::BankAction(app, 1); return;
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(hxc ? -303 : -302); return;
+  case '5':
+    app.PushScreen(hxc ? kScreenEmaxIRs422HxcFloppyImageFileUploadMenu : kScreenEmaxIRs422FloppyImageFileUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
-  case '7': app.PushScreen(hxc ? -296 : -295); return;
+  case '7': app.PushScreen(hxc ? kScreenEmaxIHxcFloppyImageCopyMenu : kScreenEmaxIFloppyDiskImageCopyMenu); return;
   case '8': flow::OsUpdate(app); return;
-  case '9': app.PushScreen(hxc ? -288 : -275); return;
+  case '9': app.PushScreen(hxc ? kScreenEmaxIHxcFloppyImageDetailsMenu : kScreenEmaxIFloppyImageDetailsMenu); return;
   default: return;
   }
 }
@@ -154,10 +170,10 @@ void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
   case '5': flow::ReportMenu(app); return;
-  case '6': app.PushScreen(hxc ? -298 : -297); return;
+  case '6': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageCopyMenu : kScreenEmaxIIFloppyDiskImageCopyMenu); return;
   case '7': flow::OsUpdate(app); return;
   case '8': flow::BankDetails(app); return;
-  case '9': app.PushScreen(hxc ? -289 : -276); return;
+  case '9': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageDetailsMenu : kScreenEmaxIIFloppyImageDetailsMenu); return;
   default: return;
   }
 }

@@ -57,7 +57,10 @@ void HandleEmuIMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 280 ? -280 : -turn.type, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIHxcFloppyImageFileOverview ? kScreenEmulatorIHxcFloppyImageFileMenu
+                                                                                : -turn.type,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -120,11 +123,17 @@ void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
     }
   default:
     switch (turn.key) {
-    case '5': app.PushScreen(turn.type == -280 ? -327 : -326); return;
+    case '5':
+      app.PushScreen(turn.type == kScreenEmulatorIHxcFloppyImageFileMenu ? kScreenEmulatorIHxcFloppyImageCopyMenu
+                                                                         : kScreenEmulatorIFloppyDiskImageCopyMenu);
+      return;
     case '6': BootRom(app); return;
     case '7': flow::OsUpdate(app); return;
     case '8': EmuIDetails(app, f.ShowEmuIBankDetails); return;
-    case '9': app.PushScreen(turn.type == -280 ? -286 : -277); return;
+    case '9':
+      app.PushScreen(turn.type == kScreenEmulatorIHxcFloppyImageFileMenu ? kScreenEmulatorIHxcFloppyImageDetailsMenu
+                                                                         : kScreenEmulatorIFloppyImageDetailsMenu);
+      return;
     default: return;
     }
   }
@@ -142,7 +151,9 @@ void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
     flow::PushWithLists(app, -turn.type,
-                        turn.type == 175 ? flow::kLocations | flow::kBanks | flow::kOsList : flow::kOsList);
+                        turn.type == kScreenEmulatorIOperatingSystemOverview
+                            ? flow::kLocations | flow::kBanks | flow::kOsList
+                            : flow::kOsList);
     return;
   }
   switch (flow::SlotOf(turn)) {

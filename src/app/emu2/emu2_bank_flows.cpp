@@ -3,6 +3,7 @@
 // item handlers.
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -16,7 +17,7 @@ constexpr int kDpxPort = 7;
 
 void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -31, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app, kScreenEmulatorIIBankFileMenu, flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -48,7 +49,8 @@ void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
   case '7': flow::ReportMenu(app); return;
   case '8': flow::BankDetails(app); return;
   case '9':
-    flow::PushWithLists(app, -206, flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer);
+    flow::PushWithLists(app, kScreenEmulatorIIBankImageDetailsMenu,
+                        flow::kLocations | flow::kBanks | flow::kBank | flow::kBuffer);
     return;
   default: return;
   }

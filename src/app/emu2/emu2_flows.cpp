@@ -3,6 +3,7 @@
 #include "app/flow_actions.h"
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -26,7 +27,11 @@ constexpr unsigned kEiiImageMenuLists = flow::kLocations | flow::kBanks | flow::
 
 void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 189 ? -189 : -281, flow::kLocations | flow::kBanks);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIIFloppyDiskImageFileOverview
+                            ? kScreenEmulatorIIFloppyDiskImageFileMenu
+                            : kScreenEmulatorIIHxcFloppyImageFileMenu,
+                        flow::kLocations | flow::kBanks);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -61,20 +66,34 @@ void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
   case '2': flow::BankAction(app, 1); return;
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
-  case '5': flow::PushWithLists(app, floppy ? -328 : -329, kEiiImageMenuLists); return;
-  case '6': app.PushScreen(floppy ? -310 : -311); return;
+  case '5':
+    flow::PushWithLists(app,
+                        floppy ? kScreenEmulatorIIFloppyDiskImageCopyMenu : kScreenEmulatorIIHxcFloppyImageCopyMenu,
+                        kEiiImageMenuLists);
+    return;
+  case '6':
+    app.PushScreen(floppy ? kScreenEmulatorIIRs422FloppyImageFileUploadMenu
+                          : kScreenEmulatorIIRs422HxcFloppyImageFileUploadMenu);
+    return;
   case '7': flow::ReportMenu(app); return;
   case '8': {
     // With one image marked on the list below, the menu offers the
     // configuration too; with more the operating system is replaced at once.
     const EventObject* list = app.current->parent;
     if (list != nullptr && list->selectedCount == 1)
-      flow::PushWithLists(app, floppy ? -337 : -338, kEiiImageMenuLists);
+      flow::PushWithLists(app,
+                          floppy ? kScreenEmulatorIIFloppyImageAdditionalOptionsMenu
+                                 : kScreenEmulatorIIHxcFloppyImageAdditionalOptionsMenu,
+                          kEiiImageMenuLists);
     else
       flow::OsUpdate(app);
     return;
   }
-  case '9': flow::PushWithLists(app, floppy ? -205 : -285, kEiiImageMenuLists); return;
+  case '9':
+    flow::PushWithLists(app,
+                        floppy ? kScreenEmulatorIIFloppyImageDetailsMenu : kScreenEmulatorIIHxcFloppyImageDetailsMenu,
+                        kEiiImageMenuLists);
+    return;
   default: return;
   }
 }
@@ -126,8 +145,9 @@ void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   const bool file = turn.type == 190;
   if (turn.key == 'D') {
-    if (file) flow::PushWithLists(app, -190, flow::kOsList);
-    else flow::PushWithLists(app, -192, flow::kLocations | flow::kBanks | flow::kOsList);
+    if (file) flow::PushWithLists(app, kScreenEmulatorIIOperatingSystemFileMenu, flow::kOsList);
+    else
+      flow::PushWithLists(app, kScreenEmulatorIIOperatingSystemMenu, flow::kLocations | flow::kBanks | flow::kOsList);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -176,11 +196,11 @@ void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 330);
+    flow::AlignDriveLocation(app, kScreenEmulatorIIHardDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -330, flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, kScreenEmulatorIIHardDiskMenu, flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -201,7 +221,7 @@ void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 330); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIHardDiskOverview); return;
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
   case '3': flow::OsOverview(app); return;
@@ -248,7 +268,10 @@ void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn) 
 
 void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, turn.type == 332 ? -332 : -333, flow::kLocations | flow::kBanks | flow::kDevice);
+    flow::PushWithLists(app,
+                        turn.type == kScreenEmulatorIIHardDiskBankOverview ? kScreenEmulatorIIHardDiskBankMenu
+                                                                           : kScreenEmulatorIIHardDiskImageBankMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -276,12 +299,17 @@ void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
   case '2': flow::BankAction(app, 1); return;
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
-  case '5': app.PushScreen(disk ? -353 : -354); return;
+  case '5':
+    app.PushScreen(disk ? kScreenEmulatorIIRs422HardDiskBankUploadMenu
+                        : kScreenEmulatorIIRs422HardDiskImageBankUploadMenu);
+    return;
   case '6': flow::ReportMenu(app); return;
   case '7': flow::EraseSelected(app); return;
   case '8': flow::RenameBanks(app); return;
   case '9':
-    flow::PushWithLists(app, disk ? -335 : -336, flow::kLocations | flow::kBanks | flow::kDevice);
+    flow::PushWithLists(app,
+                        disk ? kScreenEmulatorIIHardDiskBankDetailsMenu : kScreenEmulatorIIHardDiskImageBankDetailsMenu,
+                        flow::kLocations | flow::kBanks | flow::kDevice);
     return;
   default: return;
   }

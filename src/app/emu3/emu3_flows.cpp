@@ -5,6 +5,7 @@
 #include "app/flow_handlers.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
+#include "screen/event_types.h"
 
 namespace qorv {
 
@@ -83,11 +84,11 @@ void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 0) {
-    flow::AlignDriveLocation(app, 316);
+    flow::AlignDriveLocation(app, kScreenEmulatorIIIFloppyDiskOverview);
     return;
   }
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -316, flow::kLocations | flow::kDevice);
+    flow::PushWithLists(app, kScreenEmulatorIIIFloppyDiskMenu, flow::kLocations | flow::kDevice);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -106,7 +107,7 @@ void HandleEiiiOsFloppyDriveList(ApplicationState& app, const EventObject& turn)
 
 void HandleEiiiOsFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 0: flow::AlignDriveLocation(app, 316); return;
+  case 0: flow::AlignDriveLocation(app, kScreenEmulatorIIIFloppyDiskOverview); return;
   case '1': flow::OsOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmuIIIOsFloppyDisk); return;
   case '3': flow::DiskCopy(app, kImageTypeEmuIIIOsFloppyImage); return;

@@ -23,7 +23,7 @@ void Sf2Details(ApplicationState& app, Sf2Page page) {
 
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithLists(app, -132, flow::kLocations | flow::kContexts);
+    flow::PushWithLists(app, kScreenSoundFontFileMenu, flow::kLocations | flow::kContexts);
     return;
   }
   switch (flow::SlotOf(turn)) {
@@ -51,7 +51,7 @@ void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn) {
   case '6': flow::RenameBanks(app); return;
   case '7': Sf2List(app, 'P'); return;
   case '8': Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
-  case '9': app.PushScreen(-352); return;
+  case '9': app.PushScreen(kScreenSoundFontBankDetailsMenu); return;
   default: return;
   }
 }
