@@ -38,7 +38,8 @@ void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
 // ---- Emax hard disk and hard-disk image banks -------------------------------------------
 
 void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 65 || turn.type == 67;
+  const bool emaxI =
+      turn.type == kScreenEmaxIHardDiskBankOverview || turn.type == kScreenEmaxIHardDiskImageBankOverview;
   if (turn.key == 'D') {
     int menu = 0;
     switch (turn.type) {
@@ -78,7 +79,7 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  const bool image = turn.type == 'c';
+  const bool image = turn.type == kScreenEmaxIHardDiskImageBankMenu;
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;
@@ -249,7 +250,7 @@ void HandleVoiceMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 int ChooseSampleMenu(const EventObject& sampleList) {
-  const bool emaxI = sampleList.type == 83;
+  const bool emaxI = sampleList.type == kScreenEmaxISampleOverview;
   // Banks of bank files, hard disks and their images; a missing bank record
   // or location counts as any other medium.
   const BankRecord* bank = sampleList.source.bank.get();

@@ -97,7 +97,7 @@ void HandleConstructionStartMenu(ApplicationState& app, const EventObject& turn)
     FreeScreenContextSet(app.ctx, app.current->source.contexts);
     return;
   }
-  if (turn.type == -176) {
+  if (turn.type == kScreenConstructionEmulatorIIIMenu) {
     switch (turn.key) {
     case '1': Start(app, kSamplerEmulatorIII); return;
     case '2': Start(app, kSamplerEmulatorIIIX); return;

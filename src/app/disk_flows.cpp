@@ -73,7 +73,7 @@ void HandleFloppyCopyMenu(ApplicationState& app, const EventObject& turn) {
 // ---- Emax and Akai hard disks ------------------------------------------------------
 
 void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 90;
+  const bool emaxI = turn.type == kScreenEmaxIHardDiskOverview;
   if (turn.key == 0) {
     flow::AlignDriveLocation(app, turn.type);
     return;
@@ -97,7 +97,7 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 'z';
+  const bool emaxI = turn.type == kScreenEmaxIHardDiskMenu;
   switch (turn.key) {
   case 0: flow::AlignDriveLocation(app, emaxI ? kScreenEmaxIHardDiskOverview : kScreenEmaxIIHardDiskOverview); return;
   case '1': flow::BankOverview(app); return;
@@ -128,7 +128,11 @@ void HandleAkaiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    flow::PushWithFirstSelectedLocation(app, turn.type == 73 ? 'i' : -219, kImageMenuLocationMissing);
+    flow::PushWithFirstSelectedLocation(app,
+                                        turn.type == kScreenEmaxIHardDiskImageFileOverview
+                                            ? kScreenEmaxIHardDiskImageFileMenu
+                                            : kScreenEmaxIIHardDiskImageFileMenu,
+                                        kImageMenuLocationMissing);
     return;
   }
   switch (flow::SlotOf(turn)) {

@@ -119,7 +119,8 @@ void HandleEmulatorIIIHardDiskImageMenu(ApplicationState& app, const EventObject
 }
 
 void HandleEmaxHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == -29 ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
+  const int imageType =
+      turn.type == kScreenEmaxIHardDiskImageMenu ? kImageTypeEmaxIHardDiskImage : kImageTypeEmaxIIHardDiskImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType); return;
   case '2': flow::CreateBlankImage(app, imageType); return;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "screen/event_object.h"
+#include "screen/event_types.h"
 #include "screen/list_view.h"
 
 namespace qorv {
@@ -96,7 +97,7 @@ const KeyGroupEntry kKeyGroupEntries[] = {
 };
 
 void FillKeyGroups(CallContext& ctx, const EventObject& object, KeyGroups& groups) {
-  if (object.type == 182) {
+  if (object.type == kScreenKeySelectionForKeyAreaConstructionOverview) {
     // Key selection for key-area construction: the groups follow its view.
     if (GetListViewMode(ctx, &object) == 0) {
       groups[1] = "XY";

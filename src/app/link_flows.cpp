@@ -39,12 +39,13 @@ KeyMapLink FindKeyMapLink(ApplicationState& app, int screenType, int level, int 
     return link;
   }
   link.found = true;
-  if (screenType != kUploadKeyListType && menu == -30) link = {1, kSamplerEmulatorII, 0, true};
-  else if (screenType != kUploadKeyListType && menu == -153)
+  if (screenType != kUploadKeyListType && menu == kScreenEmulatorIISamplerMenu) link = {1, kSamplerEmulatorII, 0, true};
+  else if (screenType != kUploadKeyListType && menu == kScreenEmaxIRs422OrMidiDownloadMenu)
     link = option == 4 ? KeyMapLink{0, kSamplerEmaxI, 0, true} : KeyMapLink{2, kSamplerEmaxI, 1, true};
-  else if (screenType != kUploadKeyListType && menu == -240)
+  else if (screenType != kUploadKeyListType && menu == kScreenEmaxIIRs422OrMidiSampleDownloadMenu)
     link = option == 1 ? KeyMapLink{3, kSamplerEmaxI, 0, true} : KeyMapLink{4, kSamplerEmaxI, 1, true};
-  else if (screenType == kUploadKeyListType && menu == -159 && option >= 1 && option <= 4) {
+  else if (screenType == kUploadKeyListType && menu == kScreenEmaxIRs422OrMidiSampleUploadMenu && option >= 1 &&
+           option <= 4) {
     static constexpr int ports[] = {0, 3, 2, 4};
     link = {ports[option - 1], kSamplerEmaxI, option >= 3 ? 1 : 0, true};
   } else {

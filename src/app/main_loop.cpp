@@ -144,7 +144,7 @@ void DrawCurrentScreen(ApplicationState& app, const EventObject& turn) {
     r = ReadMenuOption(app.ctx, app.current, header.menuTitle);
   } else if (DrawnByTheirOwners(turn.type)) {
     return;
-  } else if (turn.type == 256) {
+  } else if (turn.type == kScreenSp12MixOverview) {
     r = RunListScreen(app.ctx, app.current, header, nullptr, {.layout = 6}, nullptr);
   } else {
     r = RunDefaultListScreen(app.ctx, app.current, header);
@@ -237,7 +237,9 @@ bool RunOneTurn(ApplicationState& app) {
       app.driveSelection.state != kPendingRequested) {
     if (turn.key == 0) {
       DrawCurrentScreen(app, turn);
-    } else if (turn.key == 'Z' && turn.type != kMainMenuType && turn.type != 181 && turn.type != 182) {
+    } else if (turn.key == 'Z' && turn.type != kMainMenuType &&
+               turn.type != kScreenPresetSelectionForBankConstructionOverview &&
+               turn.type != kScreenKeySelectionForKeyAreaConstructionOverview) {
       app.Pop();
       turn = TakeTurnCopy(app.current);
     }

@@ -66,7 +66,7 @@ bool UnderHardDisk(ApplicationState& app) { return IsBankScreenContext(app.ctx, 
 } // namespace
 
 void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
-  const bool emaxI = turn.type == 79;
+  const bool emaxI = turn.type == kScreenEmaxIOperatingSystemFileOverview;
   if (turn.key == 'D') {
     flow::PushWithLists(app, emaxI ? kScreenEmaxIOperatingSystemFileMenu : kScreenEmaxIIOperatingSystemFileMenu,
                         flow::kOsList);

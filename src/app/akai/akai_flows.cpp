@@ -65,7 +65,7 @@ void EraseAkaiFiles(ApplicationState& app, bool fromMenu) {
 } // namespace
 
 void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == 284;
+  const bool hxc = turn.type == kScreenAkaiHxcFloppyImageFileOverview;
   if (turn.key == 0) {
     RefreshAkaiCatalogue(app);
     return;
@@ -112,7 +112,7 @@ void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleAkaiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == -294;
+  const bool hxc = turn.type == kScreenAkaiHxcFloppyImageCopyMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   case '2': flow::DiskCopy(app, hxc ? 11 : 48); return;
@@ -210,8 +210,9 @@ int VolumeCopyTarget(int type) {
 
 void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    const unsigned lists = turn.type == 12 ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
-                                           : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
+    const unsigned lists = turn.type == kScreenAkaiVolumeOperatingSystemFileOverview
+        ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
+        : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
     flow::PushWithLists(app, -turn.type, lists);
     return;
   }
@@ -219,7 +220,7 @@ void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
     CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
     return;
   }
-  if (turn.type == 7) {
+  if (turn.type == kScreenAkaiVolumeSampleFileOverview) {
     switch (turn.key) {
     case 'Y': flow::BankAction(app, 2); return;
     case 'W': flow::BankAction(app, 3); return;
@@ -235,7 +236,7 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
     CopyAkaiFiles(app, VolumeCopyTarget(turn.type));
     return;
   }
-  if (turn.type == -7) {
+  if (turn.type == kScreenAkaiVolumeSampleFileMenu) {
     switch (turn.key) {
     case '2': flow::BankAction(app, 2); return;
     case '3': flow::BankAction(app, 3); return;
@@ -249,14 +250,16 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
 // ---- Akai files of the computer -------------------------------------------------
 
 void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) {
-  const bool samples = turn.type == 10 || turn.type == 23;
+  const bool samples =
+      turn.type == kScreenAkaiComputerSampleFileOverview || turn.type == kScreenAkaiComputerFileOverview;
   switch (turn.key) {
   case 0:
-    if (turn.type != 11) RefreshAkaiCatalogue(app);
+    if (turn.type != kScreenAkaiComputerOperatingSystemFileOverview) RefreshAkaiCatalogue(app);
     return;
   case 'D': {
-    const unsigned lists = turn.type == 11 ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
-                                           : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
+    const unsigned lists = turn.type == kScreenAkaiComputerOperatingSystemFileOverview
+        ? flow::kLocations | flow::kDevice | flow::kOsList | flow::kContexts
+        : flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts;
     flow::PushWithLists(app, -turn.type, lists);
     return;
   }
@@ -270,7 +273,7 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
 }
 
 void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) {
-  const bool samples = turn.type == -10 || turn.type == -23;
+  const bool samples = turn.type == kScreenAkaiComputerSampleFileMenu || turn.type == kScreenAkaiComputerFileMenu;
   switch (turn.key) {
   case '1': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
   case '2': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
@@ -284,7 +287,7 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
 // ---- Image entry menus and the Emulator I image details ------------------------
 
 void HandleAkaiImageEntryMenu(ApplicationState& app, const EventObject& turn) {
-  const int imageType = turn.type == -292 ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
+  const int imageType = turn.type == kScreenAkaiHxcFloppyImageMenu ? kImageTypeAkaiHxcImage : kImageTypeAkaiFloppyImage;
   switch (turn.key) {
   case '1': app.RequestFileOverview(imageType, kSamplerNone, 1); return;
   case '2':

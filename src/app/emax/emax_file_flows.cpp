@@ -11,7 +11,9 @@ using flow::Slot;
 
 void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
   if (turn.key == 'D') {
-    const int menu = turn.type == 66 ? 'b' : turn.type == 69 ? 'e' : -137;
+    const int menu = turn.type == kScreenEmaxIBankFileOverview ? kScreenEmaxIBankFileMenu
+        : turn.type == kScreenEmaxIEmxFileOverview             ? kScreenEmaxIEmxFileMenu
+                                                               : kScreenEmaxISounddesignerForEmaxFileMenu;
     flow::PushWithLists(app, menu, flow::kLocations | flow::kBanks);
     return;
   }
@@ -145,7 +147,7 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == -282;
+  const bool hxc = turn.type == kScreenEmaxIHxcFloppyImageFileMenu;
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;
@@ -163,7 +165,7 @@ void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool hxc = turn.type == -283;
+  const bool hxc = turn.type == kScreenEmaxIIHxcFloppyImageFileMenu;
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;

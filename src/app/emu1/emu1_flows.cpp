@@ -70,7 +70,7 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankAction(app, 3); return;
   default: break;
   }
-  if (turn.type == 168) {
+  if (turn.type == kScreenEmulatorILowerUpperSoundFileOverview) {
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): ThroughRelay(app, 'Y'); return;
     case Slot('X', 1): ThroughRelay(app, 0); return;
@@ -85,7 +85,7 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): EmuIList(app, 'S'); return;
   default: break;
   }
-  if (turn.type == 167) return;
+  if (turn.type == kScreenEmulatorIBankFileOverview) return;
   switch (flow::SlotOf(turn)) {
   case Slot('Y', 1): EmuIList(app, 'O'); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmuIFloppyImage); return;
@@ -140,7 +140,7 @@ void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEmuIImageCopyMenu(ApplicationState& app, const EventObject& turn) {
-  const bool fromHxc = turn.type == -327;
+  const bool fromHxc = turn.type == kScreenEmulatorIHxcFloppyImageCopyMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, fromHxc ? 29 : 44); return;
   case '2': flow::DiskCopy(app, fromHxc ? 44 : 29); return;
@@ -183,7 +183,7 @@ void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
-  if (turn.type == 172) {
+  if (turn.type == kScreenEmulatorISingleLowerUpperSoundOverview) {
     // The relay: it only carries out the key set on it.
     switch (turn.key) {
     case 0: app.Pop(); return;

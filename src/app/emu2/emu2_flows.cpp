@@ -60,7 +60,7 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
-  const bool floppy = turn.type == -189;
+  const bool floppy = turn.type == kScreenEmulatorIIFloppyDiskImageFileMenu;
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;
@@ -100,8 +100,10 @@ void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiImageCopyMenu(ApplicationState& app, const EventObject& turn) {
   // -328 copies floppy images, -329 HxC images: each offers the other layout first.
-  const int other = turn.type == -328 ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
-  const int same = turn.type == -328 ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
+  const int other =
+      turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIHxcImage : kImageTypeEmuIIFloppyImage;
+  const int same =
+      turn.type == kScreenEmulatorIIFloppyDiskImageCopyMenu ? kImageTypeEmuIIFloppyImage : kImageTypeEmuIIHxcImage;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, other); return;
   case '2': flow::DiskCopy(app, same); return;
@@ -134,7 +136,8 @@ void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
   case '4': flow::BankDetails(app); return;
   case '5':
     // Only the image details menus show the operating system.
-    if (turn.type == -205 || turn.type == -285) flow::FileDetailsKey(app, 'O');
+    if (turn.type == kScreenEmulatorIIFloppyImageDetailsMenu || turn.type == kScreenEmulatorIIHxcFloppyImageDetailsMenu)
+      flow::FileDetailsKey(app, 'O');
     return;
   default: return;
   }
@@ -143,7 +146,7 @@ void HandleEiiDetailsMenu(ApplicationState& app, const EventObject& turn) {
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
-  const bool file = turn.type == 190;
+  const bool file = turn.type == kScreenEmulatorIIOperatingSystemFileOverview;
   if (turn.key == 'D') {
     if (file) flow::PushWithLists(app, kScreenEmulatorIIOperatingSystemFileMenu, flow::kOsList);
     else
@@ -171,7 +174,7 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const bool file = turn.type == -190;
+  const bool file = turn.type == kScreenEmulatorIIOperatingSystemFileMenu;
   switch (turn.key) {
   case '1': flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
   case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
@@ -293,7 +296,7 @@ void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
 }
 
 void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
-  const bool disk = turn.type == -332;
+  const bool disk = turn.type == kScreenEmulatorIIHardDiskBankMenu;
   switch (turn.key) {
   case '1': flow::BankAction(app, 0); return;
   case '2': flow::BankAction(app, 1); return;

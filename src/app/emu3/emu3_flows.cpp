@@ -41,7 +41,8 @@ bool CopyEiiiOsByOption(ApplicationState& app, char option) {
 // ---- Operating systems --------------------------------------------------------------
 
 void HandleEiiiOsMenu(ApplicationState& app, const EventObject& turn) {
-  const int samplerType = turn.type == -319 ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
+  const int samplerType =
+      turn.type == kScreenEmulatorIIIOperatingSystemMenu ? kSamplerEmulatorIII : kSamplerEmulatorIIIX;
   switch (turn.key) {
   case '1': app.RequestFileOverview(kImageTypeEmuIIIOs, samplerType); return;
   case '2': app.RequestFileOverview(kImageTypeEmuIIIOsFloppyImage, samplerType); return;
@@ -63,7 +64,9 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
   case Slot('X', 1):
     // Only the operating system of a disk or image can be erased.
-    if (turn.type == 314 || turn.type == 315) flow::EraseOnHardDisk(app);
+    if (turn.type == kScreenEmulatorIIIOperatingSystemItemOverview ||
+        turn.type == kScreenEmulatorIIIXOperatingSystemItemOverview)
+      flow::EraseOnHardDisk(app);
     return;
   default: return;
   }
@@ -76,7 +79,9 @@ void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
   case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
   case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
   case '7':
-    if (turn.type == -314 || turn.type == -315) flow::EraseOnHardDisk(app);
+    if (turn.type == kScreenEmulatorIIIOperatingSystemItemMenu ||
+        turn.type == kScreenEmulatorIIIXOperatingSystemItemMenu)
+      flow::EraseOnHardDisk(app);
     return;
   default: return;
   }
@@ -135,7 +140,8 @@ void HandleEiiiOsImageList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiOsImageMenu(ApplicationState& app, const EventObject& turn) {
   if (CopyEiiiOsByOption(app, turn.key)) return;
   // Floppy-image menus offer the HxC layout first, HxC-image menus the floppy one.
-  const bool floppy = turn.type == -317 || turn.type == -321;
+  const bool floppy =
+      turn.type == kScreenEmulatorIIIOsFloppyImageFileMenu || turn.type == kScreenEmulatorIIIXOsFloppyImageFileMenu;
   switch (turn.key) {
   case '1': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsHxcImage : kImageTypeEmuIIIOsFloppyImage); return;
   case '2': flow::DiskCopy(app, floppy ? kImageTypeEmuIIIOsFloppyImage : kImageTypeEmuIIIOsHxcImage); return;

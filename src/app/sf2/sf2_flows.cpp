@@ -98,7 +98,7 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   case kScreenSoundFontInstrumentZoneOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2ZoneDetails); return;
-    case Slot('Y', 0): Sf2List(app, turn.type == 142 ? 'I' : 'S'); return;
+    case Slot('Y', 0): Sf2List(app, turn.type == kScreenSoundFontPresetZoneOverview ? 'I' : 'S'); return;
     default: return;
     }
   default: return;
@@ -132,7 +132,7 @@ void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
   case kScreenSoundFontPresetZoneMenu:
   case kScreenSoundFontInstrumentZoneMenu:
     switch (turn.key) {
-    case '1': Sf2List(app, turn.type == -142 ? 'I' : 'S'); return;
+    case '1': Sf2List(app, turn.type == kScreenSoundFontPresetZoneMenu ? 'I' : 'S'); return;
     case '2': Sf2Details(app, f.ShowSf2ZoneDetails); return;
     default: return;
     }

@@ -127,7 +127,7 @@ void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn) {
   case '2': flow::BankAction(app, 1); return;
   case '3': flow::BankAction(app, 2); return;
   case '4': flow::BankAction(app, 3); return;
-  case '5': SendFiles(app, turn.type == -248 ? 1 : 0); return;
+  case '5': SendFiles(app, turn.type == kScreenSp12SoundBankFileWithItemsMenu ? 1 : 0); return;
   case '6': app.PushScreen(kScreenBankSoundReportMenu); return;
   case '7':
     Items(app, 'R');
@@ -141,7 +141,7 @@ void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleSp12SequenceFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': SendFiles(app, turn.type == -249 ? 1 : 0); return;
+  case '1': SendFiles(app, turn.type == kScreenSp12SequenceFileWithItemsMenu ? 1 : 0); return;
   case '2': app.PushScreen(kScreenBankSequenceReportMenu); return;
   case '3':
     Items(app, 'G');
