@@ -137,7 +137,7 @@ void BankItemList(ApplicationState& app, char letter) {
   app.current = Flows(app.ctx).ShowBankItemList(app.ctx, app.current, &app.depth, letter, &app.status);
 }
 
-void ReportMenu(ApplicationState &app) { app.PushScreen(kScreenBankPresetReportMenu); }
+void ReportMenu(ApplicationState& app) { app.PushScreen(kScreenBankPresetReportMenu); }
 
 void OsDetails(ApplicationState& app) {
   app.current = Flows(app.ctx).ShowOsDetails(app.ctx, app.current, &app.depth, &app.status);
