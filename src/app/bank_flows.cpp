@@ -25,10 +25,10 @@ void HandleFloppyBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::ReportMenu(app); return;
   default: return;
@@ -54,10 +54,10 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
   default: break;
@@ -81,10 +81,10 @@ void HandleHardDiskBankList(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
   const bool image = turn.type == kScreenEmaxIHardDiskImageBankMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5':
     app.PushScreen(image ? kScreenEmaxIRs422HardDiskImageBankUploadMenu : kScreenEmaxIRs422HardDiskBankUploadMenu);
     return;
@@ -100,10 +100,10 @@ void HandleEmaxIHardDiskBankMenu(ApplicationState& app, const EventObject& turn)
 
 void HandleEmaxIIHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::EraseSelected(app); return;
   case '7': flow::RenameBanks(app); return;
@@ -136,8 +136,8 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.key) {
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -145,9 +145,9 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
   case Slot('V', 1): flow::EraseSelected(app); return;
   default: return;
   }
@@ -155,10 +155,10 @@ void HandleEiiiBankList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiBankMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::EraseSelected(app); return;
   case '7': flow::RenameBanks(app); return;
@@ -269,16 +269,16 @@ void HandleSampleList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, 2); return;
-  case Slot('W', 0): flow::BankAction(app, 3); return;
+  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleSampleMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 2); return;
-  case '2': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '3': flow::ItemDetails(app, 'S'); return;
   default: return;
   }

@@ -32,10 +32,10 @@ void HandleFloppyDriveList(ApplicationState& app, const EventObject& turn) {
     return;
   case Slot('W', 0): flow::BankOverview(app); return;
   case Slot('V', 0): flow::OsOverview(app); return;
-  case Slot('B', 0): flow::BankAction(app, 0); return;
-  case Slot('C', 0): flow::BankAction(app, 1); return;
-  case Slot('X', 1): flow::BankAction(app, 2); return;
-  case Slot('Y', 1): flow::BankAction(app, 3); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('X', 1): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('Y', 1): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('W', 1): flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case Slot('V', 1): flow::DiskCopy(app, kImageTypeEmaxIFloppyImage); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeEmaxIHxcImage); return;
@@ -51,11 +51,11 @@ void HandleFloppyDriveMenu(ApplicationState& app, const EventObject& turn) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmaxFloppyDisk); return;
   case '3': flow::OsOverview(app); return;
-  case '4': flow::BankAction(app, 0); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case '5': app.PushScreen(kScreenEmaxIFloppyDiskCopyMenu); return;
-  case '6': flow::BankAction(app, 1); return;
-  case '7': flow::BankAction(app, 2); return;
-  case '8': flow::BankAction(app, 3); return;
+  case '6': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '9': flow::OsUpdate(app); return;
   default: return;
   }

@@ -37,8 +37,9 @@ void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code) {
   app.current = PushEventObject(app.ctx, app.current, &app.depth, type, &lists);
 }
 
-void BankAction(ApplicationState& app, int mode) {
-  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, mode, &app.ports[6], &app.status);
+void BankAction(ApplicationState& app, BankActionMode mode) {
+  app.current = Flows(app.ctx).StartCopyConvert(app.ctx, app.current, &app.depth, static_cast<int>(mode),
+                                                &app.ports[6], &app.status);
 }
 
 void BankOverview(ApplicationState& app, int samplerType) {

@@ -33,8 +33,10 @@ void PushWithLists(ApplicationState& app, int type, unsigned lists);
 // out of step are an inconsistency (code `code`), shown on the result screen.
 void PushWithFirstSelectedLocation(ApplicationState& app, int type, int code);
 
-// mode 0 copy, 1 convert, 2 samples to WAV files, 3 play.
-void BankAction(ApplicationState& app, int mode);
+// What a bank action does with the selected items; the copy and convert
+// entry takes the value as its mode.
+enum class BankActionMode { kCopy = 0, kConvert = 1, kSamplesToWav = 2, kPlay = 3 };
+void BankAction(ApplicationState& app, BankActionMode mode);
 // The banks of the selected disk or image; with kSamplerNone all of them.
 void BankOverview(ApplicationState& app, int samplerType = kSamplerNone);
 void OsOverview(ApplicationState& app);

@@ -84,11 +84,11 @@ void HandleAkaiImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('W', 1): ListAkaiFiles(app, kListDrums); return;
   case Slot('V', 0): flow::DiskCopy(app, hxc ? 11 : 48); return;
   case Slot('V', 1): flow::DiskCopy(app, hxc ? 48 : 11); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('B', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
-  if (turn.key == 'C') flow::BankAction(app, 3);
+  if (turn.key == 'C') flow::BankAction(app, flow::BankActionMode::kPlay);
 }
 
 void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
@@ -99,8 +99,8 @@ void HandleAkaiImageMenu(ApplicationState& app, const EventObject& turn) {
                                                                        : kScreenAkaiFloppyDiskImageCopyMenu,
                         flow::kLocations | flow::kBanks | flow::kDevice | flow::kContexts);
     return;
-  case '2': flow::BankAction(app, 2); return;
-  case '3': flow::BankAction(app, 3); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '4': ListAkaiFiles(app, kListAll); return;
   case '5': ListAkaiFiles(app, kListPrograms); return;
   case '6': ListAkaiFiles(app, kListSamples); return;
@@ -130,8 +130,8 @@ void HandleAkaiFloppyMenu(ApplicationState& app, const EventObject& turn) {
   case '4': flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
   case '5': flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
   case '6': flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
-  case '7': flow::BankAction(app, 2); return;
-  case '8': flow::BankAction(app, 3); return;
+  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -151,11 +151,11 @@ void HandleAkaiFloppyDriveList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyImage); return;
   case Slot('W', 0): app.RequestFileOverview(kImageTypeAkaiFloppyDisk, kSamplerNone, 1); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeAkaiHxcImage); return;
-  case Slot('V', 0): flow::BankAction(app, 2); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
   case Slot('V', 1): flow::DiskCopy(app, kImageTypeAkaiFloppyDisk); return;
   default: break;
   }
-  if (turn.key == 'B') flow::BankAction(app, 3);
+  if (turn.key == 'B') flow::BankAction(app, flow::BankActionMode::kPlay);
   else if (turn.key == 'C') FormatAkaiFloppy(app, 1);
 }
 
@@ -167,8 +167,8 @@ void HandleAkaiVolumeMenu(ApplicationState& app, const EventObject& turn) {
   case '4': ListAkaiFiles(app, kListDrums); return;
   case '5': flow::OsOverview(app); return;
   case '6': AkaiDiskInformation(app); return;
-  case '7': flow::BankAction(app, 2); return;
-  case '8': flow::BankAction(app, 3); return;
+  case '7': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '8': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -189,8 +189,8 @@ void HandleAkaiVolume(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 'W': ListAkaiFiles(app, kListSamples); return;
   case 'V': flow::OsOverview(app); return;
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -222,8 +222,8 @@ void HandleAkaiVolumeFileList(ApplicationState& app, const EventObject& turn) {
   }
   if (turn.type == kScreenAkaiVolumeSampleFileOverview) {
     switch (turn.key) {
-    case 'Y': flow::BankAction(app, 2); return;
-    case 'W': flow::BankAction(app, 3); return;
+    case 'Y': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case 'W': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case 'V': EraseAkaiFiles(app, false); return;
     default: return;
     }
@@ -238,8 +238,8 @@ void HandleAkaiVolumeFileMenu(ApplicationState& app, const EventObject& turn) {
   }
   if (turn.type == kScreenAkaiVolumeSampleFileMenu) {
     switch (turn.key) {
-    case '2': flow::BankAction(app, 2); return;
-    case '3': flow::BankAction(app, 3); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case '3': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case '4': EraseAkaiFiles(app, true); return;
     default: return;
     }
@@ -266,8 +266,8 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
   case 'X': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
   case 'Y': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
   case 'W': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
-  case 'V': if (samples) flow::BankAction(app, 2); return;
-  case 'B': if (samples) flow::BankAction(app, 3); return;
+  case 'V': if (samples) flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'B': if (samples) flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
@@ -278,8 +278,8 @@ void HandleAkaiComputerFileMenu(ApplicationState& app, const EventObject& turn) 
   case '1': CopyAkaiFiles(app, kImageTypeAkaiFloppyDisk); return;
   case '2': CopyAkaiFiles(app, kImageTypeAkaiFloppyImage); return;
   case '3': CopyAkaiFiles(app, kImageTypeAkaiHxcImage); return;
-  case '4': if (samples) flow::BankAction(app, 2); return;
-  case '5': if (samples) flow::BankAction(app, 3); return;
+  case '4': if (samples) flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '5': if (samples) flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }

@@ -20,10 +20,10 @@ void HandleEmaxIFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::Upload(app, 0); return;
   case Slot('W', 1): flow::Upload(app, 3); return;
@@ -40,10 +40,10 @@ void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
         flow::kLocations | flow::kBanks);
     return;
   // The bank actions keep their slots in every row.
-  case 'W': flow::BankAction(app, 0); return;
-  case 'V': flow::BankAction(app, 1); return;
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'W': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case 'V': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -57,10 +57,10 @@ void HandleEmaxIIFileList(ApplicationState& app, const EventObject& turn) {
 
 void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5':
     app.PushScreen(turn.type == kScreenEmaxIBankFileMenu      ? kScreenEmaxIRs422BankFileUploadMenu
                        : turn.type == kScreenEmaxIEmxFileMenu ? kScreenEmaxIRs422EmxFileUploadMenu
@@ -78,10 +78,10 @@ void HandleEmaxIFileMenu(ApplicationState& app, const EventObject& turn) {
 // options in the same order.
 void HandleBankActionMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::FileDetailsKey(app, 'P'); return;
   case '7': flow::FileDetailsKey(app, 'S'); return;
@@ -103,10 +103,10 @@ void HandleEmaxIImageList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::Upload(app, 0); return;
@@ -131,10 +131,10 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 1): flow::DiskCopy(app, kImageTypeEmaxIIFloppyImage); return;
@@ -149,10 +149,10 @@ void HandleEmaxIIImageList(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
   const bool hxc = turn.type == kScreenEmaxIHxcFloppyImageFileMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5':
     app.PushScreen(hxc ? kScreenEmaxIRs422HxcFloppyImageFileUploadMenu : kScreenEmaxIRs422FloppyImageFileUploadMenu);
     return;
@@ -167,10 +167,10 @@ void HandleEmaxIImageMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIIImageMenu(ApplicationState& app, const EventObject& turn) {
   const bool hxc = turn.type == kScreenEmaxIIHxcFloppyImageFileMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': app.PushScreen(hxc ? kScreenEmaxIIHxcFloppyImageCopyMenu : kScreenEmaxIIFloppyDiskImageCopyMenu); return;
   case '7': flow::OsUpdate(app); return;

@@ -64,10 +64,10 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (flow::SlotOf(turn)) {
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   if (turn.type == kScreenEmulatorILowerUpperSoundFileOverview) {
@@ -99,10 +99,10 @@ void HandleEmuIFileList(ApplicationState& app, const EventObject& turn) {
 void HandleEmuIFileMenu(ApplicationState& app, const EventObject& turn) {
   const FlowCalls& f = Flows(app.ctx);
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (turn.type) {
@@ -191,8 +191,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case 'X': EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case 'Y': EmuIList(app, 'S'); return;
     case 'W': EmuIList(app, 'K'); return;
-    case 'V': flow::BankAction(app, 0); return;
-    case 'B': flow::BankAction(app, 1); return;
+    case 'V': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+    case 'B': flow::BankAction(app, flow::BankActionMode::kConvert); return;
     default: return;
     }
   }
@@ -206,8 +206,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISoundDetails); return;
     case Slot('Y', 0): EmuIList(app, 'S'); return;
     case Slot('W', 0): EmuIList(app, 'K'); return;
-    case Slot('V', 0): flow::BankAction(app, 0); return;
-    case Slot('B', 0): flow::BankAction(app, 1); return;
+    case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+    case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
     default: return;
     }
   case kScreenEmulatorIKeyAreaOverview:
@@ -219,8 +219,8 @@ void HandleEmuIItemList(ApplicationState& app, const EventObject& turn) {
   case kScreenEmulatorISampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): EmuIDetails(app, f.ShowEmuISampleDetails); return;
-    case Slot('Y', 0): flow::BankAction(app, 2); return;
-    case Slot('W', 0): flow::BankAction(app, 3); return;
+    case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
     default: return;
     }
   default: return;
@@ -232,8 +232,8 @@ void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.type) {
   case kScreenEmulatorILowerUpperSoundMenu:
     switch (turn.key) {
-    case '1': flow::BankAction(app, 0); return;
-    case '2': flow::BankAction(app, 1); return;
+    case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
     case '3': EmuIList(app, 'K'); return;
     case '4': EmuIList(app, 'S'); return;
     case '5': EmuIDetails(app, f.ShowEmuISoundDetails); return;
@@ -247,8 +247,8 @@ void HandleEmuIItemMenu(ApplicationState& app, const EventObject& turn) {
     }
   case kScreenEmulatorISampleMenu:
     switch (turn.key) {
-    case '1': flow::BankAction(app, 2); return;
-    case '2': flow::BankAction(app, 3); return;
+    case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case '3': EmuIDetails(app, f.ShowEmuISampleDetails); return;
     default: return;
     }

@@ -23,10 +23,10 @@ void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
   case Slot('W', 1): flow::Upload(app, kEmulatorIIPort); return;
@@ -40,10 +40,10 @@ void HandleEiiBankFileList(ApplicationState& app, const EventObject& turn) {
 // text leaves them out otherwise.
 void HandleEiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::Upload(app, kEmulatorIIPort); return;
   case '6': flow::Upload(app, kDpxPort); return;
   case '7': flow::ReportMenu(app); return;

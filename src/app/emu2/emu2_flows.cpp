@@ -41,20 +41,20 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('Y', 0): flow::Upload(app, kEiiUploadPort); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'S'); return;
   case Slot('Y', 2): flow::OsUpdate(app); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::FileDetailsKey(app, 'O'); return;
   case Slot('W', 2): flow::AssignToConfiguration(app); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
   case Slot('V', 1): flow::Upload(app, kDpxUploadPort); return;
   case Slot('V', 2): flow::ReportMenu(app); return;
   default: break;
   }
   // B and C are ToWav and Play on row 0 and whole-image copies on the others.
   if (turn.key == 'B') {
-    if (turn.item == 0) flow::BankAction(app, 2);
+    if (turn.item == 0) flow::BankAction(app, flow::BankActionMode::kSamplesToWav);
     else flow::DiskCopy(app, kImageTypeEmuIIFloppyImage);
   } else if (turn.key == 'C') {
-    if (turn.item == 0) flow::BankAction(app, 3);
+    if (turn.item == 0) flow::BankAction(app, flow::BankActionMode::kPlay);
     else flow::DiskCopy(app, kImageTypeEmuIIHxcImage);
   }
 }
@@ -62,10 +62,10 @@ void HandleEiiFloppyImageList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
   const bool floppy = turn.type == kScreenEmulatorIIFloppyDiskImageFileMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5':
     flow::PushWithLists(app,
                         floppy ? kScreenEmulatorIIFloppyDiskImageCopyMenu : kScreenEmulatorIIHxcFloppyImageCopyMenu,
@@ -280,10 +280,10 @@ void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::FileDetailsKey(app, 'P'); return;
   case Slot('Y', 0): flow::FileDetailsKey(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): flow::FileDetailsKey(app, 'V'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
@@ -298,10 +298,10 @@ void HandleEiiHardDiskBankList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiHardDiskBankMenu(ApplicationState& app, const EventObject& turn) {
   const bool disk = turn.type == kScreenEmulatorIIHardDiskBankMenu;
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5':
     app.PushScreen(disk ? kScreenEmulatorIIRs422HardDiskBankUploadMenu
                         : kScreenEmulatorIIRs422HardDiskImageBankUploadMenu);

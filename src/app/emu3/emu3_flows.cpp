@@ -159,9 +159,9 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
     return;
   }
   switch (turn.key) {
-  case 'V': flow::BankAction(app, 1); return;
-  case 'B': flow::BankAction(app, 2); return;
-  case 'C': flow::BankAction(app, 3); return;
+  case 'V': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case 'B': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case 'C': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
@@ -169,7 +169,7 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 0): flow::BankItemList(app, 'S'); return;
   case Slot('Y', 1): flow::RenameBanks(app); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
   case Slot('W', 1): flow::ReportMenu(app); return;
   default: return;
   }
@@ -179,10 +179,10 @@ void HandleEiiiBankFileList(ApplicationState& app, const EventObject& turn) {
 // it; option 9 is served all the same.
 void HandleEiiiBankFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::RenameBanks(app); return;
   case '7': flow::BankItemList(app, 'P'); return;

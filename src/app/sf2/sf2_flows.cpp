@@ -29,10 +29,10 @@ void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): Sf2List(app, 'P'); return;
   case Slot('Y', 0): Sf2List(app, 'S'); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): Sf2Details(app, Flows(app.ctx).ShowSf2BankDetails); return;
   case Slot('Y', 1): Sf2List(app, 'I'); return;
   case Slot('W', 1): flow::RenameBanks(app); return;
@@ -43,10 +43,10 @@ void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {
 
 void HandleSf2FileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': flow::ReportMenu(app); return;
   case '6': flow::RenameBanks(app); return;
   case '7': Sf2List(app, 'P'); return;
@@ -83,8 +83,8 @@ void HandleSf2ItemList(ApplicationState& app, const EventObject& turn) {
   case kScreenSoundFontSampleOverview:
     switch (flow::SlotOf(turn)) {
     case Slot('X', 0): Sf2Details(app, f.ShowSf2SampleDetails); return;
-    case Slot('Y', 0): flow::BankAction(app, 2); return;
-    case Slot('W', 0): flow::BankAction(app, 3); return;
+    case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
     default: return;
     }
   case kScreenSoundFontInstrumentOverview:
@@ -117,8 +117,8 @@ void HandleSf2ItemMenu(ApplicationState& app, const EventObject& turn) {
     }
   case kScreenSoundFontSampleMenu:
     switch (turn.key) {
-    case '1': flow::BankAction(app, 2); return;
-    case '2': flow::BankAction(app, 3); return;
+    case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+    case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
     case '3': Sf2Details(app, f.ShowSf2SampleDetails); return;
     default: return;
     }

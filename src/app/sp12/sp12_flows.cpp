@@ -88,10 +88,10 @@ void HandleSp12SoundFileList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): Items(app, 'V'); return;
   case Slot('Y', 0): UploadFile(app, kScreenSp12SoundBankFileWithItemsMenu); return;
-  case Slot('W', 0): flow::BankAction(app, 0); return;
-  case Slot('V', 0): flow::BankAction(app, 1); return;
-  case Slot('B', 0): flow::BankAction(app, 2); return;
-  case Slot('C', 0): flow::BankAction(app, 3); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case Slot('V', 0): flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case Slot('B', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('C', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case Slot('X', 1): flow::BankDetails(app); return;
   case Slot('Y', 1): Items(app, 'R'); return;
   case Slot('W', 1): Items(app, 'S'); return;
@@ -123,10 +123,10 @@ void HandleSp12SequenceFileList(ApplicationState& app, const EventObject& turn) 
 
 void HandleSp12SoundFileMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 0); return;
-  case '2': flow::BankAction(app, 1); return;
-  case '3': flow::BankAction(app, 2); return;
-  case '4': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kCopy); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kConvert); return;
+  case '3': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '4': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '5': SendFiles(app, turn.type == kScreenSp12SoundBankFileWithItemsMenu ? 1 : 0); return;
   case '6': app.PushScreen(kScreenBankSoundReportMenu); return;
   case '7':
@@ -271,16 +271,16 @@ void HandleSp12SampleList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::ItemDetails(app, 'S'); return;
-  case Slot('Y', 0): flow::BankAction(app, 2); return;
-  case Slot('W', 0): flow::BankAction(app, 3); return;
+  case Slot('Y', 0): flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case Slot('W', 0): flow::BankAction(app, flow::BankActionMode::kPlay); return;
   default: return;
   }
 }
 
 void HandleSp12SampleMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::BankAction(app, 2); return;
-  case '2': flow::BankAction(app, 3); return;
+  case '1': flow::BankAction(app, flow::BankActionMode::kSamplesToWav); return;
+  case '2': flow::BankAction(app, flow::BankActionMode::kPlay); return;
   case '3': flow::ItemDetails(app, 'S'); return;
   default: return;
   }
