@@ -90,8 +90,8 @@ void HandleHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankOverview(app); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): flow::FormatDisk(app, emaxI ? 5 : 3); return;
-  case Slot('W', 1): flow::BackupRestore(app, 0); return;
-  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   default: return;
   }
 }
@@ -103,8 +103,8 @@ void HandleHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, emaxI ? 5 : 3); return;
   case '3': flow::OsOverview(app); return;
-  case '4': flow::BackupRestore(app, 0); return;
-  case '5': flow::BackupRestore(app, 1); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case '6': flow::DiskDetails(app); return;
   default: return;
   }
@@ -139,8 +139,8 @@ void HandleHardDiskImageList(ApplicationState& app, const EventObject& turn) {
   case Slot('W', 0): flow::DiskDetails(app); return;
   case Slot('V', 0): flow::BankOverview(app); return;
   case Slot('B', 0): flow::OsOverview(app); return;
-  case Slot('C', 0): flow::BackupRestore(app, 1); return; // restore to a hard disk
-  case Slot('X', 1): flow::BackupRestore(app, 0); return; // clone to another image
+  case Slot('C', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
+  case Slot('X', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
   default: return;
   }
 }
@@ -149,8 +149,8 @@ void HandleHardDiskImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, 1); return;
-  case '4': flow::BackupRestore(app, 0); return;
+  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '5': flow::DiskDetails(app); return;
   default: return;
   }
@@ -180,8 +180,8 @@ void HandleEiiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankOverview(app, kSamplerNone); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): FormatEiiiHardDisk(app); return;
-  case Slot('W', 1): flow::BackupRestore(app, 0); return;
-  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case Slot('B', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
   case Slot('C', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case Slot('X', 2): flow::BankOverview(app, kSamplerEsi); return;
@@ -198,8 +198,8 @@ void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   case '4': flow::BankOverview(app, kSamplerEsi); return;
   case '5': flow::OsOverview(app); return;
   case '6': FormatEiiiHardDisk(app); return;
-  case '7': flow::BackupRestore(app, 0); return;
-  case '8': flow::BackupRestore(app, 1); return;
+  case '7': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case '8': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case '9': flow::DiskDetails(app); return;
   default: return;
   }
@@ -209,13 +209,13 @@ void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case 'D': flow::PushWithFirstSelectedLocation(app, -27, kEiiiImageMenuLocationMissing); return;
   case 'B': flow::OsOverview(app); return;
-  case 'C': flow::BackupRestore(app, 1); return;
+  case 'C': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   default: break;
   }
   switch (flow::SlotOf(turn)) {
   case Slot('W', 0): flow::DiskDetails(app); return;
   case Slot('V', 0): flow::BankOverview(app, kSamplerNone); return;
-  case Slot('X', 1): flow::BackupRestore(app, 0); return;
+  case Slot('X', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case Slot('Y', 1): flow::BankOverview(app, kSamplerEmulatorIII); return;
   case Slot('W', 1): flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case Slot('V', 1): flow::BankOverview(app, kSamplerEsi); return;
@@ -230,8 +230,8 @@ void HandleEiiiImageMenu(ApplicationState& app, const EventObject& turn) {
   case '3': flow::BankOverview(app, kSamplerEmulatorIIIX); return;
   case '4': flow::BankOverview(app, kSamplerEsi); return;
   case '5': flow::OsOverview(app); return;
-  case '6': flow::BackupRestore(app, 1); return;
-  case '7': flow::BackupRestore(app, 0); return;
+  case '6': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
+  case '7': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '8': flow::DiskDetails(app); return;
   default: return;
   }

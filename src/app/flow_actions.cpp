@@ -80,8 +80,9 @@ void OsUpdate(ApplicationState& app) {
   app.current = Flows(app.ctx).RunOsCopyProcess(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void BackupRestore(ApplicationState& app, int kind) {
-  app.current = Flows(app.ctx).RunDiskBackupRestore(app.ctx, app.current, &app.depth, kind, &app.status);
+void BackupRestore(ApplicationState& app, BackupTarget target) {
+  app.current =
+      Flows(app.ctx).RunDiskBackupRestore(app.ctx, app.current, &app.depth, static_cast<int>(target), &app.status);
 }
 
 void AlignDriveLocation(ApplicationState& app, int eventType) {

@@ -49,8 +49,9 @@ void CreateBlankImage(ApplicationState& app, int imageType);
 // Copies the selected disks or images as a whole to the image type.
 void DiskCopy(ApplicationState& app, int targetImageType);
 void OsUpdate(ApplicationState& app);
-// kind 0: to a hard-disk image; 1: to a hard disk.
-void BackupRestore(ApplicationState& app, int kind);
+// Where a backup or restore of the selected disk or image goes.
+enum class BackupTarget { kImageFile = 0, kDisk = 1 };
+void BackupRestore(ApplicationState& app, BackupTarget target);
 // The drawing-turn step of the drive screens and their menus.
 void AlignDriveLocation(ApplicationState& app, int eventType);
 // 'P' presets, 'S' samples, 'O' the operating system of the selected file.

@@ -215,8 +215,8 @@ void HandleEiiHardDiskList(ApplicationState& app, const EventObject& turn) {
   case Slot('C', 0): flow::BankOverview(app); return;
   case Slot('X', 1): flow::OsOverview(app); return;
   case Slot('Y', 1): flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
-  case Slot('W', 1): flow::BackupRestore(app, 0); return;
-  case Slot('V', 1): flow::BackupRestore(app, 1); return;
+  case Slot('W', 1): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case Slot('V', 1): flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case Slot('B', 1): flow::AssignToConfiguration(app); return;
   default: return;
   }
@@ -228,8 +228,8 @@ void HandleEiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::FormatDisk(app, kImageTypeEmuIIHardDisk); return;
   case '3': flow::OsOverview(app); return;
-  case '4': flow::BackupRestore(app, 0); return;
-  case '5': flow::BackupRestore(app, 1); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
+  case '5': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   case '6': flow::DiskDetails(app); return;
   case '7': flow::AssignToConfiguration(app); return;
   default: return;
@@ -250,8 +250,8 @@ void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) 
   case Slot('X', 0): flow::DiskDetails(app); return;
   case Slot('Y', 0): flow::BankOverview(app); return;
   case Slot('W', 0): flow::OsOverview(app); return;
-  case Slot('V', 0): flow::BackupRestore(app, 1); return; // restore to a hard disk
-  case Slot('B', 0): flow::BackupRestore(app, 0); return; // clone to another image
+  case Slot('V', 0): flow::BackupRestore(app, flow::BackupTarget::kDisk); return; // restore to a hard disk
+  case Slot('B', 0): flow::BackupRestore(app, flow::BackupTarget::kImageFile); return; // clone to another image
   case Slot('C', 0): flow::AssignToConfiguration(app); return;
   default: return;
   }
@@ -261,8 +261,8 @@ void HandleEiiHardDiskImageMenu(ApplicationState& app, const EventObject& turn) 
   switch (turn.key) {
   case '1': flow::BankOverview(app); return;
   case '2': flow::OsOverview(app); return;
-  case '3': flow::BackupRestore(app, 1); return;
-  case '4': flow::BackupRestore(app, 0); return;
+  case '3': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
+  case '4': flow::BackupRestore(app, flow::BackupTarget::kImageFile); return;
   case '5': flow::DiskDetails(app); return;
   case '6': flow::AssignToConfiguration(app); return;
   default: return;
