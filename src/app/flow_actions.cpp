@@ -131,8 +131,9 @@ void RenameBanks(ApplicationState& app) {
   app.current = Flows(app.ctx).ChangeBankNamesInImages(app.ctx, app.current, &app.depth, &app.status);
 }
 
-void OsCopy(ApplicationState& app, int targetImageType, int mode) {
-  app.current = Flows(app.ctx).RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType, mode, &app.status);
+void OsCopy(ApplicationState& app, int targetImageType, OsCopyMode mode) {
+  app.current = Flows(app.ctx).RunOsCopyFlow(app.ctx, app.current, &app.depth, targetImageType,
+                                             static_cast<int>(mode), &app.status);
 }
 
 void BankItemList(ApplicationState& app, char letter) {

@@ -69,9 +69,10 @@ void EraseSelected(ApplicationState& app);
 // image; elsewhere the key is dropped and the screen drawn again.
 void EraseOnHardDisk(ApplicationState& app);
 void RenameBanks(ApplicationState& app);
-// mode 0 copy the operating system to the image type, 1 generate an empty
+// Copies the operating system to the image type, or generates an empty
 // bootable image of it.
-void OsCopy(ApplicationState& app, int targetImageType, int mode);
+enum class OsCopyMode { kCopy = 0, kNewBootableImage = 1 };
+void OsCopy(ApplicationState& app, int targetImageType, OsCopyMode mode);
 // 'P' presets, 'S' samples of the selected Emulator III family bank.
 void BankItemList(ApplicationState& app, char letter);
 void ReportMenu(ApplicationState& app);

@@ -25,14 +25,14 @@ constexpr OsTargets kEmaxIIOs{3, 4, 43, 47};
 // family share; false when the key is none of them.
 bool HandleOsCopyKey(ApplicationState& app, const EventObject& turn, const OsTargets& t) {
   switch (flow::SlotOf(turn)) {
-  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmaxOs, 0); return true;
-  case Slot('Y', 0): flow::OsCopy(app, t.hardDisk, 0); return true;
-  case Slot('W', 0): flow::OsCopy(app, t.hardDiskImage, 0); return true;
-  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmaxFloppyDisk, 0); return true;
-  case Slot('B', 0): flow::OsCopy(app, t.floppyImage, 0); return true;
-  case Slot('C', 0): flow::OsCopy(app, t.floppyImage, 1); return true;
-  case Slot('X', 1): flow::OsCopy(app, t.hxcImage, 0); return true;
-  case Slot('Y', 1): flow::OsCopy(app, t.hxcImage, 1); return true;
+  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmaxOs, flow::OsCopyMode::kCopy); return true;
+  case Slot('Y', 0): flow::OsCopy(app, t.hardDisk, flow::OsCopyMode::kCopy); return true;
+  case Slot('W', 0): flow::OsCopy(app, t.hardDiskImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmaxFloppyDisk, flow::OsCopyMode::kCopy); return true;
+  case Slot('B', 0): flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('C', 0): flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kNewBootableImage); return true;
+  case Slot('X', 1): flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('Y', 1): flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kNewBootableImage); return true;
   default: return false;
   }
 }
@@ -40,10 +40,10 @@ bool HandleOsCopyKey(ApplicationState& app, const EventObject& turn, const OsTar
 // The Emax II keys that write Emax-I floppy and HxC images.
 bool HandleEmaxIImageKey(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
-  case Slot('W', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 0); return true;
-  case Slot('V', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return true;
-  case Slot('B', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, 0); return true;
-  case Slot('C', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return true;
+  case Slot('W', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('V', 1): flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return true;
+  case Slot('B', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kCopy); return true;
+  case Slot('C', 1): flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return true;
   default: return false;
   }
 }
@@ -51,12 +51,12 @@ bool HandleEmaxIImageKey(ApplicationState& app, const EventObject& turn) {
 // Options 1 to 6 of the operating-system menus.
 bool HandleOsCopyOption(ApplicationState& app, char key, const OsTargets& t) {
   switch (key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxOs, 0); return true;
-  case '2': flow::OsCopy(app, kImageTypeEmaxFloppyDisk, 0); return true;
-  case '3': flow::OsCopy(app, t.hardDisk, 0); return true;
-  case '4': flow::OsCopy(app, t.hardDiskImage, 0); return true;
-  case '5': flow::OsCopy(app, t.floppyImage, 0); return true;
-  case '6': flow::OsCopy(app, t.hxcImage, 0); return true;
+  case '1': flow::OsCopy(app, kImageTypeEmaxOs, flow::OsCopyMode::kCopy); return true;
+  case '2': flow::OsCopy(app, kImageTypeEmaxFloppyDisk, flow::OsCopyMode::kCopy); return true;
+  case '3': flow::OsCopy(app, t.hardDisk, flow::OsCopyMode::kCopy); return true;
+  case '4': flow::OsCopy(app, t.hardDiskImage, flow::OsCopyMode::kCopy); return true;
+  case '5': flow::OsCopy(app, t.floppyImage, flow::OsCopyMode::kCopy); return true;
+  case '6': flow::OsCopy(app, t.hxcImage, flow::OsCopyMode::kCopy); return true;
   default: return false;
   }
 }
@@ -79,8 +79,8 @@ void HandleOsFileList(ApplicationState& app, const EventObject& turn) {
 void HandleOsFileMenu(ApplicationState& app, const EventObject& turn) {
   if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
   switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return;
+  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
@@ -88,8 +88,8 @@ void HandleOsFileMenu(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
   if (HandleOsCopyOption(app, turn.key, kEmaxIIOs)) return;
   switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1); return;
+  case '7': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '8': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '9': flow::PushWithLists(app, kScreenEmaxIIOsFileToFloppyImageMenu, flow::kOsList); return;
   default: return;
   }
@@ -97,18 +97,18 @@ void HandleEmaxIIOsFileMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleOsFloppyImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 0); return;
-  case '3': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return;
-  case '4': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kCopy); return;
+  case '3': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '4': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
 
 void HandleBootableImageMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1); return;
-  case '2': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '2': flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
@@ -135,8 +135,8 @@ void HandleEmaxIIOsScreen(ApplicationState& app, const EventObject& turn) {
 void HandleEmaxIOsMenu(ApplicationState& app, const EventObject& turn) {
   if (HandleOsCopyOption(app, turn.key, kEmaxIOs)) return;
   switch (turn.key) {
-  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, 1); return;
-  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, 1); return;
+  case '7': flow::OsCopy(app, kImageTypeEmaxIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '8': flow::OsCopy(app, kImageTypeEmaxIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '9':
     if (UnderHardDisk(app)) flow::EraseSelected(app);
     return;
@@ -151,11 +151,11 @@ void HandleEmaxIIOsMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
   case '7':
     if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIBootableFloppyImageGenerationMenu, flow::kOsList);
-    else flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, 1);
+    else flow::OsCopy(app, kImageTypeEmaxIIFloppyImage, flow::OsCopyMode::kNewBootableImage);
     return;
   case '8':
     if (hardDisk) flow::PushWithLists(app, kScreenEmaxIIOperatingSystemToFloppyImageMenu, flow::kOsList);
-    else flow::OsCopy(app, kImageTypeEmaxIIHxcImage, 1);
+    else flow::OsCopy(app, kImageTypeEmaxIIHxcImage, flow::OsCopyMode::kNewBootableImage);
     return;
   case '9':
     if (hardDisk) flow::EraseSelected(app);

@@ -159,22 +159,22 @@ void HandleEmuIOsList(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   case Slot('X', 1): BootRom(app); return;
-  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
-  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
-  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
-  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, 0); return;
-  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIOs, flow::OsCopyMode::kCopy); return;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kCopy); return;
+  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
 
 void HandleEmuIOsMenu(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIOs, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 0); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIHxcImage, 0); return;
-  case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, 1); return;
-  case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIOs, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kCopy); return;
+  case '4': flow::OsCopy(app, kImageTypeEmuIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '5': flow::OsCopy(app, kImageTypeEmuIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '6': BootRom(app); return;
   case '7': EmuIDetails(app, Flows(app.ctx).ShowEmuIOsDetails); return;
   default: return;

@@ -155,10 +155,10 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   }
   switch (flow::SlotOf(turn)) {
   case Slot('X', 0): flow::OsDetails(app); return;
-  case Slot('X', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, 0); return;
-  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
-  case Slot('Y', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, 1); return;
-  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
+  case Slot('X', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kCopy); return;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIOs, flow::OsCopyMode::kCopy); return;
+  case Slot('Y', 1): flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIHardDisk, flow::OsCopyMode::kCopy); return;
   case Slot('W', 1):
     if (file) flow::AssignToConfiguration(app);
     else flow::EraseOnHardDisk(app);
@@ -166,9 +166,9 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
   default: break;
   }
   switch (turn.key) {
-  case 'V': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, 0); return;
-  case 'B': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 0); return;
-  case 'C': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 1); return;
+  case 'V': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, flow::OsCopyMode::kCopy); return;
+  case 'B': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case 'C': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
   default: return;
   }
 }
@@ -176,13 +176,13 @@ void HandleEiiOsList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiOsMenu(ApplicationState& app, const EventObject& turn) {
   const bool file = turn.type == kScreenEmulatorIIOperatingSystemFileMenu;
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIIOs, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, 0); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, 0); return;
-  case '4': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 0); return;
-  case '5': flow::OsCopy(app, kImageTypeEmuIIHxcImage, 0); return;
-  case '6': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, 1); return;
-  case '7': flow::OsCopy(app, kImageTypeEmuIIHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIIOs, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIIHardDisk, flow::OsCopyMode::kCopy); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIIHardDiskImage, flow::OsCopyMode::kCopy); return;
+  case '4': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kCopy); return;
+  case '5': flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kCopy); return;
+  case '6': flow::OsCopy(app, kImageTypeEmuIIFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '7': flow::OsCopy(app, kImageTypeEmuIIHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '8':
     if (file) flow::AssignToConfiguration(app);
     else flow::OsDetails(app);

@@ -19,9 +19,9 @@ namespace {
 // of every operating-system list.
 bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
   switch (flow::SlotOf(turn)) {
-  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmuIIIOs, 0); return true;
-  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDisk, 0); return true;
-  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, 0); return true;
+  case Slot('X', 0): flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); return true;
+  case Slot('Y', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDisk, flow::OsCopyMode::kCopy); return true;
+  case Slot('W', 0): flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, flow::OsCopyMode::kCopy); return true;
   default: return false;
   }
 }
@@ -29,9 +29,9 @@ bool CopyEiiiOsByKey(ApplicationState& app, const EventObject& turn) {
 // The same copies as options 4 to 6 of their menus.
 bool CopyEiiiOsByOption(ApplicationState& app, char option) {
   switch (option) {
-  case '4': flow::OsCopy(app, kImageTypeEmuIIIOs, 0); return true;
-  case '5': flow::OsCopy(app, kImageTypeEmuIIIHardDisk, 0); return true;
-  case '6': flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, 0); return true;
+  case '4': flow::OsCopy(app, kImageTypeEmuIIIOs, flow::OsCopyMode::kCopy); return true;
+  case '5': flow::OsCopy(app, kImageTypeEmuIIIHardDisk, flow::OsCopyMode::kCopy); return true;
+  case '6': flow::OsCopy(app, kImageTypeEmuIIIHardDiskImage, flow::OsCopyMode::kCopy); return true;
   default: return false;
   }
 }
@@ -59,9 +59,9 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
   }
   if (CopyEiiiOsByKey(app, turn)) return;
   switch (flow::SlotOf(turn)) {
-  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, 0); return;
-  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
-  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
+  case Slot('V', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, flow::OsCopyMode::kCopy); return;
+  case Slot('B', 0): flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case Slot('C', 0): flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case Slot('X', 1):
     // Only the operating system of a disk or image can be erased.
     if (turn.type == kScreenEmulatorIIIOperatingSystemItemOverview ||
@@ -75,9 +75,9 @@ void HandleEiiiOsList(ApplicationState& app, const EventObject& turn) {
 void HandleEiiiOsListMenu(ApplicationState& app, const EventObject& turn) {
   if (CopyEiiiOsByOption(app, turn.key)) return;
   switch (turn.key) {
-  case '1': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, 0); return;
-  case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, 1); return;
-  case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, 1); return;
+  case '1': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyDisk, flow::OsCopyMode::kCopy); return;
+  case '2': flow::OsCopy(app, kImageTypeEmuIIIOsFloppyImage, flow::OsCopyMode::kNewBootableImage); return;
+  case '3': flow::OsCopy(app, kImageTypeEmuIIIOsHxcImage, flow::OsCopyMode::kNewBootableImage); return;
   case '7':
     if (turn.type == kScreenEmulatorIIIOperatingSystemItemMenu ||
         turn.type == kScreenEmulatorIIIXOperatingSystemItemMenu)
