@@ -207,7 +207,9 @@ void HandleEiiiHardDiskMenu(ApplicationState& app, const EventObject& turn) {
 
 void HandleEiiiImageList(ApplicationState& app, const EventObject& turn) {
   switch (turn.key) {
-  case 'D': flow::PushWithFirstSelectedLocation(app, -27, kEiiiImageMenuLocationMissing); return;
+  case 'D':
+    flow::PushWithFirstSelectedLocation(app, kScreenEmulatorIIIHardDiskImageFileMenu, kEiiiImageMenuLocationMissing);
+    return;
   case 'B': flow::OsOverview(app); return;
   case 'C': flow::BackupRestore(app, flow::BackupTarget::kDisk); return;
   default: break;

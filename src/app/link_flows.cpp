@@ -202,7 +202,7 @@ void HandleUnloadKeyMap(ApplicationState& app, const EventObject& turn) {
   if (!link.found) return;
   switch (turn.key) {
   case 0: DrawKeyMap(app, kUnloadKeyListType); return;
-  case 'D': PushWithContexts(app, -158); return;
+  case 'D': PushWithContexts(app, kScreenUnloadSampleKeyMapMenu); return;
   case 'X':
     if (turn.item == 0 && turn.selectedCount != 0) Details(app);
     else Retrieve(app, link.port, link.samplerType, link.medium, 0, 0);
@@ -236,7 +236,7 @@ void HandleUploadKeyMap(ApplicationState& app, const EventObject& turn) {
   if (!link.found) return;
   switch (turn.key) {
   case 0: DrawKeyMap(app, kUploadKeyListType); return;
-  case 'D': PushWithContexts(app, -160); return;
+  case 'D': PushWithContexts(app, kScreenUploadSampleKeyMapMenu); return;
   case 'X': Details(app); return;
   case 'Y': Play(app, link); return;
   case 'W': Retrieve(app, link.port, link.samplerType, link.medium, 1, 0); return;

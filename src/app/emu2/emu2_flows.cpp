@@ -242,7 +242,8 @@ void HandleEiiHardDiskImageList(ApplicationState& app, const EventObject& turn) 
     // to open.
     bool chosen = false;
     for (const ScreenLine& line : app.current->lines) chosen = chosen || line.selected == 1;
-    if (chosen) flow::PushWithFirstSelectedLocation(app, -331, kEiiImageMenuLocationMissing);
+    if (chosen)
+      flow::PushWithFirstSelectedLocation(app, kScreenEmulatorIIHardDiskImageFileMenu, kEiiImageMenuLocationMissing);
     else app.ClearKey();
     return;
   }
